@@ -1,0 +1,16 @@
+# Called by qv_resources(): writes OUT, a C++ file holding FILES as byte arrays and the
+# registration function FN.
+set(body "")
+set(regs "")
+set(i 0)
+foreach(f IN LISTS FILES)
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" n)
+  math(EXPR size "${n} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "const char kData${i}[] = {${bytes} 0};\n")
+  string(APPEND regs "  rtl::Resources::Register(\"${name}\", std::string_view(kData${i}, ${size}));\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE ${OUT} "// Generated from the resource files; do not edit.\n#include \"platform/rtl/resources.h\"\n\nnamespace {\n${body}}\n\nvoid ${FN}() {\n  static const bool done = [] {\n${regs}    return true;\n  }();\n  (void)done;\n}\n")
