@@ -1,18 +1,21 @@
 # Module and test helpers shared by every folder.
 #
-# qv_module(<name> [RECURSE] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...] [TEST_DEPS <libs>...])
+# qv_module(<name> [RECURSE] [EXCLUDE <regex>] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...] [TEST_DEPS <libs>...])
 #   Builds the static library qv_<name> from the folder's .cpp files (sub-folders too with
 #   RECURSE; never tests/), with the project root as include root, and one test program per
 #   tests/<stem>_test.cpp. The stem's suffix picks the ctest label:
 #   *_db_test.cpp -> db, *_net_test.cpp -> net, *_gui_test.cpp -> gui, otherwise unit.
 
 function(qv_module name)
-  cmake_parse_arguments(M "RECURSE" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "RECURSE" "EXCLUDE" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
   if(M_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER srcs EXCLUDE REGEX "/tests/")
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(M_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${M_EXCLUDE}")
   endif()
   if(NOT srcs AND NOT M_EXTRA_SOURCES)
     # A module whose first sources are still being written.

@@ -1,0 +1,86 @@
+#include "common/settings.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace common {
+
+namespace {
+
+// With the high bit set, ASCII text never scrambles into control bytes (NUL, CR, LF) that
+// would cut a line of a connection file.
+constexpr unsigned char kChaveSenhasPadrao = 0xA5;
+
+}  // namespace
+
+TSettings::TSettings() : ini_(std::make_unique<rtl::TMemIniFile>()) {}
+TSettings::~TSettings() = default;
+TSettings::TSettings(TSettings&&) noexcept = default;
+TSettings& TSettings::operator=(TSettings&&) noexcept = default;
+
+std::string TSettings::DefaultPath() {
+  const char* env = std::getenv("QUORVANTIX_SETTINGS");
+  if (env && *env) return env;
+  return rtl::ProgramPath() + "quorvantix.conf";
+}
+
+void TSettings::Load(const std::string& path) {
+  auto ini = std::make_unique<rtl::TMemIniFile>(path);
+  std::string aviso;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+    aviso = "O arquivo de configuração \"" + path +
+            "\" pode ser lido por outros usuários do sistema; restrinja-o ao dono "
+            "(chmod 600).";
+  }
+  ini_ = std::move(ini);
+  fileName_ = path;
+  permissionWarning_ = std::move(aviso);
+}
+
+std::string TSettings::ReadString(const std::string& section, const std::string& key,
+                                  const std::string& def) const {
+  const std::string var = "QUORVANTIX_" + rtl::UpperCase(section) + "_" + rtl::UpperCase(key);
+  if (const char* env = std::getenv(var.c_str())) return env;
+  return ini_->ReadString(section, key, def);
+}
+
+std::string TSettings::UsuarioSistema() const { return ReadString("sistema", "usuario"); }
+std::string TSettings::SenhaSistema() const { return ReadString("sistema", "senha"); }
+std::string TSettings::CodigoAtivacaoSat() const { return ReadString("sat", "codigo_ativacao"); }
+std::string TSettings::CnpjFabricante() const {
+  return rtl::Trim(ReadString("arquivos_cfg", "cnpj_fabricante"));
+}
+
+unsigned char TSettings::ChaveSenhas() const {
+  const std::string texto = rtl::Trim(ReadString("senhas", "chave"));
+  if (texto.empty()) return kChaveSenhasPadrao;
+  int valor = 0;
+  if (!rtl::TryStrToInt(texto, valor) || valor < 1 || valor > 255)
+    throw rtl::EConvertError(
+        "Configuração inválida: [senhas] chave deve ser um número de 1 a 255.");
+  return static_cast<unsigned char>(valor);
+}
+
+std::string TSettings::PastaLayout() const {
+  const std::string pasta = ReadString("layout", "pasta");
+  return pasta.empty() ? rtl::ProgramPath() : rtl::IncludeTrailingPathDelimiter(pasta);
+}
+
+TSettings& Settings() {
+  static TSettings instance = [] {
+    TSettings s;
+    s.Load(TSettings::DefaultPath());
+    return s;
+  }();
+  return instance;
+}
+
+}  // namespace common

@@ -1,0 +1,79 @@
+// TSettings: the values of the deployment that are never compiled in: accounts, passwords and
+// keys the shared procedures need. An INI text read through rtl::TMemIniFile; sections and
+// keys match without case:
+//
+//   [sistema]          the maker's central database, reached through TCad::con_sistema
+//   usuario=           its account
+//   senha=             that account's password
+//   [sat]
+//   codigo_ativacao=   the CF-e SAT activation code answered when the SAT works in
+//                      environment 2 (parametros_nota.sat_ambiente)
+//   [senhas]
+//   chave=165          the scramble byte of stored passwords and connection files, 1..255,
+//                      decimal or hexadecimal after "$" or "0x"; default 165 ($A5)
+//   [arquivos_cfg]
+//   cnpj_fabricante=   the maker's CNPJ as line 8 of its connection files carries it
+//                      ("99.999.999/9999-99"); empty accepts no connection file
+//   [layout]
+//   pasta=             folder of the grid layout files; default the program's folder
+//
+// Every key is overridden by the environment variable QUORVANTIX_<SECTION>_<KEY> in upper
+// case (QUORVANTIX_SISTEMA_SENHA), set or empty. Secrets are returned to the code that uses
+// them and must never reach a log or a message. Load before other threads start; reading is
+// then safe from any thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace rtl {
+class TMemIniFile;
+}
+
+namespace common {
+
+class TSettings {
+public:
+  TSettings();  // an empty configuration
+  ~TSettings();
+  TSettings(TSettings&&) noexcept;
+  TSettings& operator=(TSettings&&) noexcept;
+  TSettings(const TSettings&) = delete;
+  TSettings& operator=(const TSettings&) = delete;
+
+  // $QUORVANTIX_SETTINGS when set and not empty, else "quorvantix.conf" in the program's folder.
+  static std::string DefaultPath();
+
+  // Replaces the configuration by the file's. A missing file is an empty configuration.
+  // An existing file that cannot be read raises rtl::EFOpenError / rtl::EInOutError and
+  // leaves the configuration as it was. A file that group or others may read sets
+  // PermissionWarning(), for the caller to log.
+  void Load(const std::string& path);
+  const std::string& FileName() const { return fileName_; }
+  // "" when the file is private to its owner (or missing).
+  const std::string& PermissionWarning() const { return permissionWarning_; }
+
+  // The environment's override, else the file's value, else `def`.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& def = "") const;
+
+  std::string UsuarioSistema() const;
+  std::string SenhaSistema() const;
+  std::string CodigoAtivacaoSat() const;
+  // rtl::EConvertError naming the key (not its value) when the value is not a whole number
+  // in 1..255.
+  unsigned char ChaveSenhas() const;
+  std::string CnpjFabricante() const;
+  // With a trailing '/'.
+  std::string PastaLayout() const;
+
+private:
+  std::unique_ptr<rtl::TMemIniFile> ini_;
+  std::string fileName_;
+  std::string permissionWarning_;
+};
+
+// The process's configuration, loaded from DefaultPath() on first use.
+TSettings& Settings();
+
+}  // namespace common
