@@ -1,0 +1,1 @@
+#include "fiscal/core/dfe_win_crypt.h"

@@ -1,0 +1,1 @@
+#include "fiscal/core/dfe_win_sec_cng_crypt.h"

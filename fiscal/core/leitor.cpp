@@ -1,0 +1,331 @@
+#include "fiscal/core/leitor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "fiscal/core/xml_document.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+namespace {
+
+void AcrescentarUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The value of a character reference body ("#39", "#x1F4"); 0 when it is not one, or names
+// no character XML allows.
+uint32_t CodigoDaReferencia(std::string_view corpo) {
+  if (corpo.size() < 2 || corpo[0] != '#') return 0;
+  const bool hexa = corpo[1] == 'x' || corpo[1] == 'X';
+  const std::string_view digitos = corpo.substr(hexa ? 2 : 1);
+  if (digitos.empty() || digitos.size() > 8) return 0;
+  uint32_t cp = 0;
+  for (char c : digitos) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (hexa && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (hexa && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) return 0;
+    cp = cp * (hexa ? 16 : 10) + static_cast<uint32_t>(d);
+    if (cp > 0x10FFFF) return 0;
+  }
+  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
+  return cp;
+}
+
+// The five predefined entities and character references decoded in one pass, so "&amp;lt;"
+// gives "&lt;"; anything else after "&" stays as it is.
+std::string DecodificarEntidades(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      const std::size_t fim = s.find(';', i + 1);
+      if (fim != std::string::npos && fim - i <= 11) {
+        const std::string_view corpo(s.data() + i + 1, fim - i - 1);
+        char simples = 0;
+        if (corpo == "amp") simples = '&';
+        else if (corpo == "lt") simples = '<';
+        else if (corpo == "gt") simples = '>';
+        else if (corpo == "quot") simples = '"';
+        else if (corpo == "apos") simples = '\'';
+        const uint32_t cp = simples ? 0 : CodigoDaReferencia(corpo);
+        if (simples || cp) {
+          if (simples) out += simples;
+          else AcrescentarUtf8(out, cp);
+          i = fim;
+          continue;
+        }
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+// The number at `pos` (1-based) of `len` characters. A missing part reads as 0 when
+// `opcional`; anything else that is not a number raises rtl::EConvertError.
+int Parte(const std::string& s, int pos, int len, bool opcional = false) {
+  const std::string t = rtl::Copy(s, pos, len);
+  if (t.empty() && opcional) return 0;
+  return rtl::StrToInt(t);
+}
+
+// Seconds are present when their ":" is: "hh:nn-03:00" has none.
+int Segundos(const std::string& s, int pos) {
+  return rtl::Copy(s, pos - 1, 1) == ":" ? Parte(s, pos, 2, true) : 0;
+}
+
+rtl::TDateTime Data(int ano, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0) {
+  return rtl::EncodeDateTime(ano, mes, dia, hora, minuto, segundo, 0);
+}
+
+rtl::TDateTime LerDataHora(const std::string& t) {
+  if (rtl::Pos("/", t) > 0) {
+    // DD/MM/YYYY, then the time after a "T" or a blank, or right after the year.
+    const int h = (rtl::Copy(t, 11, 1) == "T" || rtl::Copy(t, 11, 1) == " ") ? 12 : 11;
+    return Data(Parte(t, 7, 4), Parte(t, 4, 2), Parte(t, 1, 2), Parte(t, h, 2, true),
+                Parte(t, h + 3, 2, true), Segundos(t, h + 6));
+  }
+  return Data(Parte(t, 1, 4), Parte(t, 6, 2), Parte(t, 9, 2), Parte(t, 12, 2, true),
+              Parte(t, 15, 2, true), Segundos(t, 18));
+}
+
+}  // namespace
+
+TLeitor::TLeitor() = default;
+TLeitor::~TLeitor() = default;
+
+bool TLeitor::CarregarArquivo(const std::string& caminhoArquivo) {
+  rtl::TStringList linhas;
+  linhas.LoadFromFile(caminhoArquivo);
+  arquivo_ = linhas.Text();
+  return true;
+}
+
+bool TLeitor::CarregarArquivo(const rtl::TStringStream& stream) {
+  arquivo_ = rtl::DecodeAnsiFallback(stream.DataString());
+  return true;
+}
+
+std::string TLeitor::rExtrai(int nivel, const std::string& tagInicio, const std::string& tagFim,
+                             int item) {
+  if (nivel < 1 || nivel >= static_cast<int>(niveis_.size()))
+    throw rtl::EArgumentOutOfRangeException();
+  const std::string inicio = rtl::Trim(tagInicio);
+  std::string fim = rtl::Trim(tagFim);
+  if (fim.empty()) fim = inicio;
+
+  niveis_[0] = arquivo_;
+  std::string texto = niveis_[static_cast<std::size_t>(nivel - 1)];
+  grupo_.clear();
+
+  const std::string fecha = "</" + fim + ">";
+  for (int i = 1; i < item; ++i) {
+    const std::size_t p = texto.find(fecha);
+    if (p == std::string::npos) return {};
+    texto.erase(0, p + fecha.size());
+  }
+  std::size_t corte = texto.find(fecha);
+  std::size_t tamanhoFecha = fecha.size();
+  if (corte == std::string::npos) {
+    corte = texto.find("</" + fim + ":");
+    tamanhoFecha = fim.size() + 3;
+  }
+  if (corte == std::string::npos) return {};
+  texto.resize(corte + tamanhoFecha);
+
+  std::size_t abre = texto.find("<" + inicio + ">");
+  if (abre == std::string::npos) abre = texto.find("<" + inicio + " ");
+  if (abre == std::string::npos) abre = texto.find("<" + inicio + ":");
+  if (abre == std::string::npos) return {};
+
+  grupo_ = rtl::TrimRight(texto.substr(abre));
+  niveis_[static_cast<std::size_t>(nivel)] = grupo_;
+  return grupo_;
+}
+
+TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
+                               const std::string& tagParada) {
+  const std::string nome = rtl::AnsiUpperCase(rtl::Trim(tag));
+  // The upper-cased text keeps every byte position of Grupo.
+  const std::string grupo = rtl::AnsiUpperCase(grupo_);
+  const std::string abre = "<" + nome + ">";
+  const std::string fecha = "</" + nome + ">";
+  const int ini = rtl::Pos(abre, grupo);
+  const std::string parada = rtl::AnsiUpperCase(rtl::Trim(tagParada));
+  int limite = 0;
+  if (!parada.empty()) {
+    limite = rtl::Pos("<" + parada + ">", grupo);
+    if (limite == 0) limite = ini;
+  } else {
+    limite = rtl::Pos(fecha, grupo);
+  }
+
+  std::string texto;
+  if (limite >= ini) {
+    // After "<TAG>", or after the last ">" before the limit when the tag has attributes.
+    int comeco = 0;
+    if (ini > 0) {
+      comeco = ini + static_cast<int>(abre.size());
+    } else if (limite > 1) {
+      const int p = PosLast(">", grupo.substr(0, static_cast<std::size_t>(limite - 1)));
+      if (p > 0) comeco = p + 1;
+    }
+    if (comeco > 0) {
+      const int f = rtl::Pos(fecha, grupo, comeco);
+      if (f > 0) texto = rtl::Trim(rtl::Copy(grupo_, comeco, f - comeco));
+    }
+  }
+
+  switch (tipo) {
+    case tcStr:
+      return DecodificarEntidades(texto);
+    case tcEsp:
+      return texto;
+    case tcInt:
+      return texto.empty() ? 0 : rtl::StrToIntDef(rtl::OnlyNumber(texto), 0);
+    case tcInt64:
+      return texto.empty() ? int64_t{0} : rtl::StrToInt64Def(rtl::OnlyNumber(texto), 0);
+    case tcDe1:
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10:
+      return LerDecimal(texto, tipo);
+    default:
+      break;
+  }
+  if (texto.empty()) {
+    switch (tipo) {
+      case tcDat:
+      case tcDatHor:
+      case tcHor:
+      case tcDatCFe:
+      case tcHorCFe:
+      case tcDatVcto:
+      case tcDatHorCFe:
+      case tcDatBol:
+        return 0.0;
+      default:
+        break;
+    }
+  }
+  const std::string& t = texto;
+  switch (tipo) {
+    case tcDat:
+      return Data(Parte(t, 1, 4), Parte(t, 6, 2), Parte(t, 9, 2));
+    case tcDatHor:
+      return LerDataHora(t);
+    case tcHor:
+      return rtl::EncodeTime(Parte(t, 1, 2), Parte(t, 4, 2), Parte(t, 7, 2, true), 0);
+    case tcDatCFe:
+      return Data(Parte(t, 1, 4), Parte(t, 5, 2), Parte(t, 7, 2));
+    case tcHorCFe:
+      return rtl::EncodeTime(Parte(t, 1, 2), Parte(t, 3, 2), Parte(t, 5, 2, true), 0);
+    case tcDatVcto:
+      return Data(Parte(t, 7, 4), Parte(t, 4, 2), Parte(t, 1, 2));
+    case tcDatHorCFe:
+      return Data(Parte(t, 1, 4), Parte(t, 5, 2), Parte(t, 7, 2), Parte(t, 9, 2, true),
+                  Parte(t, 11, 2, true), Parte(t, 13, 2, true));
+    case tcDatBol:
+      return Data(Parte(t, 5, 4), Parte(t, 3, 2), Parte(t, 1, 2));
+    default:
+      throw rtl::Exception("Tag <" + nome + "> com conteúdo inválido. " + texto);
+  }
+}
+
+TConteudoCampo TLeitor::LerDecimal(const std::string& texto, TRUViTipoCampo tipo) {
+  if (texto.empty()) return 0.0;
+  if (!rascunho_) rascunho_ = std::make_unique<TRUViXmlDocument>("v");
+  TRUViXmlNode* no = rascunho_->Root();
+  no->SetText(texto);
+  no->SetFloatIsIntString(floatIsIntString_);
+  return LerConteudoNode(no, tipo);
+}
+
+std::string TLeitor::rCampoCNPJCPF(const std::string& tagParada) {
+  auto texto = [&](const char* tag) {
+    const TConteudoCampo v = rCampo(tcStr, tag, tagParada);
+    return std::get<std::string>(v);
+  };
+  std::string documento = texto("CNPJ");
+  if (rtl::Trim(documento).empty()) documento = texto("CPF");
+  return documento;
+}
+
+std::string TLeitor::rAtributo(const std::string& atributo, const std::string& tag) {
+  std::string procurado = atributo;
+  int p = 0;
+  if (rtl::EndsStr("=", atributo)) {
+    p = rtl::Pos(procurado, grupo_);
+  } else {
+    procurado = atributo + "=";
+    p = rtl::Pos(procurado, grupo_);
+    if (p == 0) {
+      procurado = atributo + " ";
+      p = rtl::Pos(procurado, grupo_);
+    }
+  }
+  if (p > 0 && !tag.empty()) {
+    const int posTag = rtl::Pos(tag, grupo_);
+    if (posTag > 0 && p < posTag) p = rtl::Pos(procurado, grupo_, posTag);
+  }
+  if (p == 0) return {};
+
+  const std::size_t depois = static_cast<std::size_t>(p - 1) + procurado.size();
+  const std::size_t aspas = grupo_.find('"', depois);
+  const std::size_t apostrofo = grupo_.find('\'', depois);
+  const std::size_t abre = std::min(aspas, apostrofo);
+  if (abre == std::string::npos) return {};
+  const std::size_t fecha = grupo_.find(grupo_[abre], abre + 1);
+  if (fecha == std::string::npos) return {};
+  const std::string valor = grupo_.substr(abre + 1, fecha - abre - 1);
+  if (rtl::ContainsStr(valor, "<![CDATA[")) return valor;
+  return DecodificarEntidades(valor);
+}
+
+int TLeitor::PosLast(const std::string& subStr, const std::string& s) {
+  if (subStr.empty()) return 0;
+  const std::size_t p = s.rfind(subStr);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+void TLeitor::GroupStore() { pilha_.push_back(grupo_); }
+
+void TLeitor::GroupRestore(bool removeLast) {
+  if (pilha_.empty()) {
+    grupo_ = arquivo_;
+    return;
+  }
+  grupo_ = pilha_.back();
+  if (removeLast) pilha_.pop_back();
+}
+
+}  // namespace dfe

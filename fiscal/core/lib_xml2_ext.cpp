@@ -1,0 +1,343 @@
+#include "fiscal/core/lib_xml2_ext.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+namespace {
+
+// libxml2 keeps its initialisation per process, so its flag is process-wide too.
+std::atomic<bool>& Inicializada() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+
+// A run-time library of another major version, or older than our headers, may lack what
+// the headers promise.
+bool VersaoCompativel() {
+  const int versao = std::atoi(xmlParserVersion);
+  return versao / 10000 == LIBXML_VERSION / 10000 && versao >= LIBXML_VERSION;
+}
+
+// Options that would load or substitute outside content, validate against a DTD, drop
+// blanks (a signed document must keep its bytes) or lift libxml2's own size limits.
+constexpr int kOpcoesInseguras = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR |
+                                 XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE | XML_PARSE_NOBLANKS |
+                                 XML_PARSE_HUGE;
+// Errors go to the last-error record only, never to standard error.
+constexpr int kOpcoesFixas = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Parses with its own context rather than xmlReadMemory: the context starts from libxml2's
+// process defaults, and a caller that turned on entity substitution or external-DTD
+// loading there (the signer does) would otherwise re-enable both for every later parse.
+xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const char* encoding,
+                    int options) {
+  VerificarTamanhoXml(size);
+  xmlResetLastError();
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(buffer, static_cast<int>(size));
+  if (ctxt == nullptr) return nullptr;
+  xmlCtxtUseOptions(ctxt, (options & ~kOpcoesInseguras) | kOpcoesFixas);
+  ctxt->options &= ~kOpcoesInseguras;
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  if (encoding != nullptr) {
+    if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding))
+      xmlSwitchToEncoding(ctxt, handler);
+  }
+  if (url != nullptr && ctxt->input != nullptr && ctxt->input->filename == nullptr)
+    ctxt->input->filename = reinterpret_cast<char*>(::xmlStrdup(BAD_CAST url));
+  xmlParseDocument(ctxt);
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (!ctxt->wellFormed && doc != nullptr) {
+    ::xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+}  // namespace
+
+void VerificarTamanhoXml(std::size_t tamanho) {
+  if (tamanho > kTamanhoMaximoXml)
+    throw ERUViXmlException("XML de " + rtl::IntToStr(static_cast<int64_t>(tamanho)) +
+                            " bytes excede o tamanho máximo permitido de " +
+                            rtl::IntToStr(static_cast<int64_t>(kTamanhoMaximoXml)) +
+                            " bytes (50 MiB).");
+}
+
+std::mutex& LibXml2Lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+bool InicializarLibXml2() {
+  if (Inicializada().load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> guard(LibXml2Lock());
+  if (Inicializada().load(std::memory_order_relaxed)) return true;
+  // xmlInitParser runs the encoding, globals and thread set-up itself, once.
+  xmlInitParser();
+  if (!VersaoCompativel()) return false;
+  Inicializada().store(true, std::memory_order_release);
+  return true;
+}
+
+bool LibXml2Inicializada() { return Inicializada().load(std::memory_order_acquire); }
+
+bool FinalizarLibXml2() {
+  std::lock_guard<std::mutex> guard(LibXml2Lock());
+  if (!Inicializada().load(std::memory_order_relaxed)) return true;
+  xmlCleanupParser();
+  Inicializada().store(false, std::memory_order_release);
+  return false;
+}
+
+std::string UltimoErroLibXml2(const std::string& semErro) {
+  const xmlError* erro = ::xmlGetLastError();
+  if (erro == nullptr || erro->message == nullptr) return semErro;
+  std::string texto = rtl::TrimRight(rtl::DecodeAnsiFallback(erro->message));
+  return texto.empty() ? semErro : texto;
+}
+
+// ---- Documents and parsing -------------------------------------------------------------
+
+_xmlDoc* xmlParseDoc(const xmlChar* cur) {
+  if (!InicializarLibXml2() || cur == nullptr) return nullptr;
+  const char* texto = reinterpret_cast<const char*>(cur);
+  return LerSeguro(texto, std::strlen(texto), nullptr, nullptr, 0);
+}
+
+_xmlDoc* xmlParseFile(const char* filename) {
+  if (!InicializarLibXml2() || filename == nullptr) return nullptr;
+  std::string bytes;
+  try {
+    // Read at most one byte past the limit: a device or a growing file cannot make us
+    // read without end.
+    rtl::TFileStream arquivo(filename, rtl::fmOpenRead);
+    char bloco[65536];
+    for (;;) {
+      const int64_t lidos = arquivo.Read(bloco, sizeof bloco);
+      if (lidos <= 0) break;
+      bytes.append(bloco, static_cast<std::size_t>(lidos));
+      if (bytes.size() > kTamanhoMaximoXml) break;
+    }
+  } catch (const rtl::EInOutError&) {
+    xmlResetLastError();
+    return nullptr;
+  }
+  return LerSeguro(bytes.data(), bytes.size(), filename, nullptr, 0);
+}
+
+_xmlDoc* xmlReadMemory(const char* buffer, int size, const char* URL, const char* encoding,
+                       int options) {
+  if (!InicializarLibXml2() || buffer == nullptr || size < 0) return nullptr;
+  return LerSeguro(buffer, static_cast<std::size_t>(size), URL, encoding, options);
+}
+
+_xmlDoc* xmlNewDoc(const xmlChar* version) {
+  return InicializarLibXml2() ? ::xmlNewDoc(version) : nullptr;
+}
+
+void xmlFreeDoc(_xmlDoc* cur) {
+  if (InicializarLibXml2()) ::xmlFreeDoc(cur);
+}
+
+// ---- Serialisation ---------------------------------------------------------------------
+
+long xmlSaveDoc(_xmlSaveCtxt* ctxt, _xmlDoc* doc) {
+  return InicializarLibXml2() ? ::xmlSaveDoc(ctxt, doc) : -1;
+}
+
+int xmlSaveClose(_xmlSaveCtxt* ctxt) {
+  return InicializarLibXml2() ? ::xmlSaveClose(ctxt) : -1;
+}
+
+_xmlSaveCtxt* xmlSaveToFilename(const char* filename, const char* encoding, int options) {
+  return InicializarLibXml2() ? ::xmlSaveToFilename(filename, encoding, options) : nullptr;
+}
+
+_xmlSaveCtxt* xmlSaveToBuffer(_xmlBuffer* buffer, const char* encoding, int options) {
+  return InicializarLibXml2() ? ::xmlSaveToBuffer(buffer, encoding, options) : nullptr;
+}
+
+void xmlDocDumpMemory(_xmlDoc* cur, xmlChar** mem, int* size) {
+  if (InicializarLibXml2()) ::xmlDocDumpMemory(cur, mem, size);
+}
+
+int xmlC14NDocDumpMemory(_xmlDoc* doc, _xmlNodeSet* nodes, int mode,
+                         xmlChar** inclusive_ns_prefixes, int with_comments,
+                         xmlChar** doc_txt_ptr) {
+  return InicializarLibXml2() ? ::xmlC14NDocDumpMemory(doc, nodes, mode, inclusive_ns_prefixes,
+                                                       with_comments, doc_txt_ptr)
+                              : -1;
+}
+
+int xmlNodeDump(_xmlBuffer* buf, _xmlDoc* doc, _xmlNode* cur, int level, int format) {
+  return InicializarLibXml2() ? ::xmlNodeDump(buf, doc, cur, level, format) : -1;
+}
+
+_xmlBuffer* xmlBufferCreate() { return InicializarLibXml2() ? ::xmlBufferCreate() : nullptr; }
+
+void xmlBufferFree(_xmlBuffer* buf) {
+  if (InicializarLibXml2()) ::xmlBufferFree(buf);
+}
+
+// ---- Tree ------------------------------------------------------------------------------
+
+_xmlNode* xmlDocGetRootElement(const _xmlDoc* doc) {
+  return InicializarLibXml2() ? ::xmlDocGetRootElement(doc) : nullptr;
+}
+
+_xmlNode* xmlDocSetRootElement(_xmlDoc* doc, _xmlNode* root) {
+  return InicializarLibXml2() ? ::xmlDocSetRootElement(doc, root) : nullptr;
+}
+
+_xmlNode* xmlDocCopyNode(_xmlNode* node, _xmlDoc* doc, int recursive) {
+  return InicializarLibXml2() ? ::xmlDocCopyNode(node, doc, recursive) : nullptr;
+}
+
+_xmlNode* xmlCopyNode(_xmlNode* node, int recursive) {
+  return InicializarLibXml2() ? ::xmlCopyNode(node, recursive) : nullptr;
+}
+
+_xmlNode* xmlNewText(const xmlChar* content) {
+  return InicializarLibXml2() ? ::xmlNewText(content) : nullptr;
+}
+
+_xmlNode* xmlNewDocNode(_xmlDoc* doc, _xmlNs* ns, const xmlChar* name, const xmlChar* content) {
+  return InicializarLibXml2() ? ::xmlNewDocNode(doc, ns, name, content) : nullptr;
+}
+
+_xmlNode* xmlNewCDataBlock(_xmlDoc* doc, const xmlChar* content, int len) {
+  return InicializarLibXml2() ? ::xmlNewCDataBlock(doc, content, len) : nullptr;
+}
+
+_xmlNode* xmlAddChild(_xmlNode* parent, _xmlNode* cur) {
+  return InicializarLibXml2() ? ::xmlAddChild(parent, cur) : nullptr;
+}
+
+_xmlNode* xmlAddChildList(_xmlNode* parent, _xmlNode* cur) {
+  return InicializarLibXml2() ? ::xmlAddChildList(parent, cur) : nullptr;
+}
+
+void xmlUnlinkNode(_xmlNode* cur) {
+  if (InicializarLibXml2()) ::xmlUnlinkNode(cur);
+}
+
+void xmlFreeNode(_xmlNode* cur) {
+  if (InicializarLibXml2()) ::xmlFreeNode(cur);
+}
+
+xmlChar* xmlNodeGetContent(const _xmlNode* cur) {
+  return InicializarLibXml2() ? ::xmlNodeGetContent(cur) : nullptr;
+}
+
+void xmlNodeSetContent(_xmlNode* cur, const xmlChar* content) {
+  if (InicializarLibXml2()) ::xmlNodeSetContent(cur, content);
+}
+
+void xmlNodeAddContent(_xmlNode* cur, const xmlChar* content) {
+  if (InicializarLibXml2()) ::xmlNodeAddContent(cur, content);
+}
+
+void xmlNodeSetName(_xmlNode* cur, const xmlChar* name) {
+  if (InicializarLibXml2()) ::xmlNodeSetName(cur, name);
+}
+
+_xmlNs* xmlNewNs(_xmlNode* node, const xmlChar* href, const xmlChar* prefix) {
+  return InicializarLibXml2() ? ::xmlNewNs(node, href, prefix) : nullptr;
+}
+
+void xmlSetNs(_xmlNode* node, _xmlNs* ns) {
+  if (InicializarLibXml2()) ::xmlSetNs(node, ns);
+}
+
+void xmlFreeNs(_xmlNs* cur) {
+  if (InicializarLibXml2()) ::xmlFreeNs(cur);
+}
+
+xmlChar* xmlGetNoNsProp(const _xmlNode* node, const xmlChar* name) {
+  return InicializarLibXml2() ? ::xmlGetNoNsProp(node, name) : nullptr;
+}
+
+_xmlAttr* xmlSetProp(_xmlNode* node, const xmlChar* name, const xmlChar* value) {
+  return InicializarLibXml2() ? ::xmlSetProp(node, name, value) : nullptr;
+}
+
+int xmlRemoveProp(_xmlAttr* cur) { return InicializarLibXml2() ? ::xmlRemoveProp(cur) : -1; }
+
+int xmlUnsetNsProp(_xmlNode* node, _xmlNs* ns, const xmlChar* name) {
+  return InicializarLibXml2() ? ::xmlUnsetNsProp(node, ns, name) : -1;
+}
+
+void xmlFree(void* mem) {
+  if (InicializarLibXml2() && mem != nullptr) ::xmlFree(mem);
+}
+
+// ---- Schemas ---------------------------------------------------------------------------
+
+_xmlSchemaParserCtxt* xmlSchemaNewParserCtxt(const char* URL) {
+  return InicializarLibXml2() ? ::xmlSchemaNewParserCtxt(URL) : nullptr;
+}
+
+_xmlSchema* xmlSchemaParse(_xmlSchemaParserCtxt* ctxt) {
+  return InicializarLibXml2() ? ::xmlSchemaParse(ctxt) : nullptr;
+}
+
+_xmlSchemaValidCtxt* xmlSchemaNewValidCtxt(_xmlSchema* schema) {
+  return InicializarLibXml2() ? ::xmlSchemaNewValidCtxt(schema) : nullptr;
+}
+
+int xmlSchemaValidateDoc(_xmlSchemaValidCtxt* ctxt, _xmlDoc* instance) {
+  return InicializarLibXml2() ? ::xmlSchemaValidateDoc(ctxt, instance) : -1;
+}
+
+void xmlSchemaFreeParserCtxt(_xmlSchemaParserCtxt* ctxt) {
+  if (InicializarLibXml2()) ::xmlSchemaFreeParserCtxt(ctxt);
+}
+
+void xmlSchemaFreeValidCtxt(_xmlSchemaValidCtxt* ctxt) {
+  if (InicializarLibXml2()) ::xmlSchemaFreeValidCtxt(ctxt);
+}
+
+void xmlSchemaFree(_xmlSchema* schema) {
+  if (InicializarLibXml2()) ::xmlSchemaFree(schema);
+}
+
+// ---- Errors and process-wide settings --------------------------------------------------
+
+_xmlError* xmlGetLastError() { return InicializarLibXml2() ? ::xmlGetLastError() : nullptr; }
+
+int xmlSubstituteEntitiesDefault(int val) {
+  return InicializarLibXml2() ? ::xmlSubstituteEntitiesDefault(val) : -1;
+}
+
+void SetXmlLoadExtDtdDefaultValue(int value) {
+  if (InicializarLibXml2()) xmlLoadExtDtdDefaultValue = value;
+}
+
+void SetXmlIndentTreeOutput(int value) {
+  if (InicializarLibXml2()) xmlIndentTreeOutput = value;
+}
+
+void SetXmlSaveNoEmptyTags(int value) {
+  if (InicializarLibXml2()) xmlSaveNoEmptyTags = value;
+}
+
+}  // namespace dfe

@@ -1,0 +1,295 @@
+#include "fiscal/core/xml_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fiscal/core/xml_base.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+
+namespace dfe {
+namespace {
+
+class TWriterTeste : public TRUViXmlWriter {
+public:
+  bool GerarXml() override { return true; }
+};
+
+// What the writer's document holds once `no` is its root's only child ("-" for no element).
+std::string Serializar(TRUViXmlWriter& w, std::unique_ptr<TRUViXmlNode> no) {
+  if (!no) return "-";
+  auto raiz = w.Document().CreateElement("r");
+  raiz->AppendChild(std::move(no));
+  w.Document().SetRoot(std::move(raiz));
+  std::string xml = w.Document().Xml();
+  if (!xml.empty() && xml.back() == '\n') xml.pop_back();
+  return xml.substr(3, xml.size() - 7);  // inside <r>...</r>
+}
+
+std::vector<std::string> Alertas(const TRUViXmlWriter& w) {
+  return {w.ListaDeAlertas().begin(), w.ListaDeAlertas().end()};
+}
+
+// The default alert of field B02/f described as "Campo".
+std::string A(const std::string& msg) { return "TAG:%TAGNIVEL% ID:B02/f(Campo) - " + msg + "."; }
+
+const rtl::TDateTime kData = rtl::EncodeDate(2024, 3, 5);
+const rtl::TDateTime kDataHora = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
+const rtl::TDateTime kHora = rtl::EncodeTime(14, 7, 9, 0);
+
+struct CasoCampo {
+  const char* nome;
+  TRUViTipoCampo tipo;
+  int min, max, ocorrencias;
+  TValorCampo valor;
+  std::string xml;
+  std::vector<std::string> alertas;
+  enum Ajuste { kPadrao, kVirgula, kSuprimir, kComAcentos, kSemLimpeza, kAtributo };
+  Ajuste ajuste = kPadrao;
+};
+
+// Expected texts: the layouts' formats (ISO dates, "0.00" masks, zero padding) and the
+// writer's own alert messages.
+const CasoCampo kCasos[] = {
+    // Text: cleaned (accents, double blanks, line breaks), escaped by the document.
+    {"str limpo", tcStr, 1, 60, 1, "  Ação  do   cliente\r\nfim ", "<f>Acao do cliente;fim</f>", {}},
+    {"str acentos mantidos", tcStr, 1, 60, 1, "Ação", "<f>Ação</f>", {}, CasoCampo::kComAcentos},
+    {"str escapado", tcStr, 1, 60, 1, "a<b&c", "<f>a&lt;b&amp;c</f>", {}},
+    {"str cdata", tcStr, 1, 60, 1, "<![CDATA[a<b]]>", "<f><![CDATA[a<b]]></f>", {}},
+    {"str sem limpeza", tcStr, 1, 60, 1, "a  b", "<f>a  b</f>", {}, CasoCampo::kSemLimpeza},
+    {"str obrigatorio vazio", tcStr, 1, 60, 1, "", "<f></f>", {A("Nenhum valor informado")}},
+    {"str obrigatorio vazio min 0", tcStr, 0, 60, 1, "", "<f></f>", {}},
+    {"str opcional vazio", tcStr, 1, 60, 0, "   ", "-", {}},
+    {"str um caractere", tcStr, 2, 60, 1, "a", "<f>a</f>", {}},
+    {"str curto", tcStr, 3, 60, 1, "ab", "<f>ab</f>",
+     {A("Tamanho menor que o mínimo permitido [ab]")}},
+    {"str longo", tcStr, 1, 5, 1, "abcdef", "<f>abcdef</f>",
+     {A("Tamanho maior que o máximo permitido [abcdef]")}},
+    // Sizes count characters: three letters in five bytes fit max 3.
+    {"str caracteres", tcStr, 1, 3, 1, "ÇÃO", "<f>CAO</f>", {}},
+    {"str atributo", tcStr, 1, 60, 1, "x", "<f Id=\"NFe1\">x</f>", {}, CasoCampo::kAtributo},
+    {"str numero", tcStr, 1, 60, 1, 1234.5, "<f>1234,5</f>", {}},
+    // Untrimmed: the blanks count for the size, the cleaning still trims the content.
+    {"strorig", tcStrOrig, 1, 3, 1, " ab ", "<f>ab</f>",
+     {A("Tamanho maior que o máximo permitido [ ab ]")}},
+    {"strorig sem limpeza", tcStrOrig, 1, 60, 1, " a  b ", "<f> a  b </f>", {}, CasoCampo::kSemLimpeza},
+    {"numstr", tcNumStr, 5, 5, 1, " 42 ", "<f>00042</f>", {}},
+    {"numstr opcional vazio", tcNumStr, 5, 5, 0, "", "-", {}},
+    {"esp", tcEsp, 1, 14, 1, " 12345678 ", "<f>12345678</f>", {}},
+    {"esp invalido", tcEsp, 1, 14, 1, "12.345", "<f>12.345</f>", {A("Conteúdo inválido")}},
+    {"esp opcional vazio", tcEsp, 0, 14, 0, "", "-", {A("Conteúdo inválido")}},
+    // Integers.
+    {"int zeros", tcInt, 3, 3, 1, 7, "<f>007</f>", {}},
+    {"int texto", tcInt, 1, 9, 1, " 12 ", "<f>12</f>", {}},
+    {"int nao converte", tcInt, 1, 9, 1, "abc", "<f>0</f>", {}},
+    {"int zero opcional", tcInt, 1, 9, 0, 0, "-", {}},
+    {"int zero obrigatorio", tcInt, 1, 9, 1, 0, "<f>0</f>", {}},
+    {"int longo", tcInt, 1, 2, 1, 123, "<f>123</f>",
+     {A("Tamanho maior que o máximo permitido [123]")}},
+    {"int64", tcInt64, 1, 15, 1, int64_t{123456789012345}, "<f>123456789012345</f>", {}},
+    // Decimals: rounded half away from zero on the decimal value; max grows by one.
+    {"de2", tcDe2, 1, 13, 1, 1234.5, "<f>1234.50</f>", {}},
+    {"de2 max", tcDe2, 1, 5, 1, 1234.5, "<f>1234.50</f>",
+     {A("Tamanho maior que o máximo permitido [1234,5]")}},
+    {"de2 virgula", tcDe2, 1, 13, 1, 1234.5, "<f>1234,50</f>", {}, CasoCampo::kVirgula},
+    {"de2 arredonda", tcDe2, 1, 13, 1, 2.675, "<f>2.68</f>", {}},
+    {"de2 negativo", tcDe2, 1, 13, 1, -1.005, "<f>-1.01</f>", {}},
+    {"de2 moeda meio", tcDe2, 1, 13, 1, rtl::Currency::FromRaw(1250), "<f>0.13</f>", {}},
+    {"de2 texto virgula", tcDe2, 1, 13, 1, "12,5", "<f>12.50</f>", {}},
+    {"de2 texto ponto", tcDe2, 1, 13, 1, "12.5", "<f>12.50</f>", {}},
+    {"de2 nao converte", tcDe2, 1, 13, 1, "abc", "<f>0.00</f>", {}},
+    {"de2 suprime inteiro", tcDe2, 1, 13, 1, 10.0, "<f>10</f>", {}, CasoCampo::kSuprimir},
+    {"de2 suprime fracao", tcDe2, 1, 13, 1, 10.5, "<f>10.50</f>", {}, CasoCampo::kSuprimir},
+    // Without the extra room, the text with its mark passes max.
+    {"de2 suprime max", tcDe2, 1, 4, 1, 10.5, "<f>10.50</f>",
+     {A("Tamanho maior que o máximo permitido [10,5]")}, CasoCampo::kSuprimir},
+    {"de2 zeros", tcDe2, 5, 13, 1, 1.5, "<f>001.50</f>", {}},
+    {"de2 zero opcional", tcDe2, 1, 13, 0, 0.0, "-", {}},
+    {"de2 zero obrigatorio", tcDe2, 1, 13, 1, 0.0, "<f>0.00</f>", {}},
+    {"de1", tcDe1, 1, 13, 1, 2.25, "<f>2.3</f>", {}},
+    {"de3", tcDe3, 1, 13, 1, 1.2345, "<f>1.235</f>", {}},
+    {"de4 moeda", tcDe4, 1, 13, 1, rtl::Currency::FromRaw(12345), "<f>1.2345</f>", {}},
+    {"de5", tcDe5, 1, 13, 1, 1, "<f>1.00000</f>", {}},
+    {"de6", tcDe6, 1, 13, 1, 1.0 / 3, "<f>0.333333</f>", {}},
+    {"de7", tcDe7, 1, 13, 1, 0.5, "<f>0.5000000</f>", {}},
+    {"de8", tcDe8, 1, 13, 1, 0.125, "<f>0.12500000</f>", {}},
+    {"de10", tcDe10, 1, 15, 1, 0.1, "<f>0.1000000000</f>", {}},
+    // Dates and times.
+    {"dat", tcDat, 10, 10, 1, kData, "<f>2024-03-05</f>", {}},
+    {"dat texto", tcDat, 10, 10, 1, "05/03/2024", "<f>2024-03-05</f>", {}},
+    {"dat iso", tcDat, 10, 10, 1, "2024-03-05T10:00:00-03:00", "<f>2024-03-05</f>", {}},
+    {"dat zero opcional", tcDat, 10, 10, 0, 0.0, "-", {}},
+    {"dat zero obrigatorio", tcDat, 10, 10, 1, 0.0, "<f></f>", {A("Nenhum valor informado")}},
+    {"dat nao converte", tcDat, 10, 10, 1, "ontem", "<f></f>", {A("Nenhum valor informado")}},
+    {"dathor", tcDatHor, 19, 19, 1, kDataHora, "<f>2024-03-05T14:07:09</f>", {}},
+    {"dathor meia-noite", tcDatHor, 19, 19, 1, kData, "<f>2024-03-05T00:00:00</f>", {}},
+    {"datcfe", tcDatCFe, 8, 8, 1, kData, "<f>20240305</f>", {}},
+    {"dathorcfe", tcDatHorCFe, 14, 14, 1, kDataHora, "<f>20240305140709</f>", {}},
+    {"datvcto", tcDatVcto, 10, 10, 1, kData, "<f>05/03/2024</f>", {}},
+    {"datusa", tcDatUSA, 10, 10, 1, kData, "<f>03/05/2024</f>", {}},
+    {"datbol", tcDatBol, 8, 8, 1, kData, "<f>05032024</f>", {}},
+    {"hor", tcHor, 8, 8, 1, kHora, "<f>14:07:09</f>", {}},
+    {"hor da data e hora", tcHor, 8, 8, 1, kDataHora, "<f>14:07:09</f>", {}},
+    {"hor meia-noite opcional", tcHor, 8, 8, 0, kData, "-", {}},
+    {"horcfe", tcHorCFe, 6, 6, 1, kHora, "<f>140709</f>", {}},
+    // Booleans are never empty.
+    {"bool", tcBool, 4, 5, 1, true, "<f>true</f>", {}},
+    {"bool falso opcional", tcBool, 4, 5, 0, false, "<f>false</f>", {}},
+    {"boolstr texto", tcBoolStr, 4, 5, 0, "TRUE", "<f>true</f>", {}},
+};
+
+TEST(XmlWriter, EscreverCampoPorTipo) {
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.nome);
+    TWriterTeste w;
+    if (c.ajuste == CasoCampo::kVirgula) w.Opcoes().DecimalChar = ',';
+    w.Opcoes().SuprimirDecimais = c.ajuste == CasoCampo::kSuprimir;
+    w.Opcoes().RetirarAcentos = c.ajuste != CasoCampo::kComAcentos;
+    auto no = w.EscreverCampo(c.tipo, " B02 ", " f ", c.min, c.max, c.ocorrencias, c.valor,
+                              "Campo", c.ajuste != CasoCampo::kSemLimpeza,
+                              c.ajuste == CasoCampo::kAtributo ? " Id = NFe1 " : "");
+    EXPECT_EQ(Serializar(w, std::move(no)), c.xml);
+    EXPECT_EQ(Alertas(w), c.alertas);
+  }
+}
+
+TEST(XmlWriter, OcorrenciaNegativaNaoEscreveNemAlerta) {
+  TWriterTeste w;
+  EXPECT_EQ(w.EscreverCampo(tcEsp, "B02", "f", 5, 1, -1, "x"), nullptr);
+  EXPECT_EQ(w.ListaDeAlertas().Count(), 0);
+}
+
+TEST(XmlWriter, SomenteValidarRegistraSemCriar) {
+  TWriterTeste w;
+  w.Opcoes().SomenteValidar = true;
+  EXPECT_EQ(w.EscreverCampo(tcStr, "B02", "f", 1, 60, 1, "", "Campo"), nullptr);
+  EXPECT_EQ(w.EscreverCampo(tcStr, "B02", "f", 1, 60, 1, "ok", "Campo"), nullptr);
+  EXPECT_EQ(Alertas(w), std::vector<std::string>{A("Nenhum valor informado")});
+}
+
+TEST(XmlWriter, PrefixoPadraoNosElementos) {
+  TWriterTeste w;
+  w.SetPrefixoPadrao("ns2");
+  EXPECT_EQ(w.EscreverCampo(tcStr, "B02", "f", 1, 60, 1, "x")->Name(), "ns2:f");
+}
+
+TEST(XmlWriter, FormatoDoAlerta) {
+  struct Caso {
+    const char* formato;
+    const char* descricao;
+    const char* alerta;
+    const char* esperado;  // nullptr: nothing recorded
+  };
+  const Caso casos[] = {
+      {"TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.", "  Código  ", "Erro",
+       "TAG:%TAGNIVEL% ID:B02/cUF(Código) - Erro."},
+      {"%MSG%|%TAG%|%TAG%|%ID%|%DESCRICAO%", "d", "m", "m|cUF|cUF|B02|d"},
+      {"TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.", "d", "   ", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.formato);
+    TWriterTeste w;
+    w.Opcoes().FormatoAlerta = c.formato;
+    w.RegistrarAlerta("B02", "cUF", c.descricao, c.alerta);
+    if (c.esperado == nullptr)
+      EXPECT_EQ(w.ListaDeAlertas().Count(), 0);
+    else
+      EXPECT_EQ(Alertas(w), std::vector<std::string>{c.esperado});
+  }
+}
+
+// Valid numbers: 11.222.333/0001-81 and 123.456.789-09 (check digits worked by hand), and
+// 12.ABC.345/01DE-35, the published example of the alphanumeric CNPJ.
+TEST(XmlWriter, EscreverCampoCNPJCPF) {
+  const std::string invalidoCNPJ = "TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - Conteúdo inválido.";
+  const std::string invalidoCPF = "TAG:%TAGNIVEL% ID:C02a/CPF(CPF) - Conteúdo inválido.";
+  const std::string tamanho = "TAG:%TAGNIVEL% ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.";
+  struct Caso {
+    const char* documento;
+    int ocorrencias;
+    bool zeros;
+    std::string xml;
+    std::vector<std::string> alertas;
+  };
+  const Caso casos[] = {
+      {"11.222.333/0001-81", 1, true, "<CNPJ>11222333000181</CNPJ>", {}},
+      {"12.ABC.345/01DE-35", 1, true, "<CNPJ>12ABC34501DE35</CNPJ>", {}},
+      {"11.222.333/0001-80", 1, true, "<CNPJ>11222333000180</CNPJ>", {invalidoCNPJ}},
+      {"123.456.789-09", 1, true, "<CPF>12345678909</CPF>", {}},
+      {"123.456.789-00", 1, true, "<CPF>12345678900</CPF>", {invalidoCPF}},
+      // 13 characters: a CNPJ, padded, or kept with the length alert.
+      {"1122233300018", 1, true, "<CNPJ>01122233300018</CNPJ>", {invalidoCNPJ}},
+      {"1122233300018", 1, false, "<CNPJ>1122233300018</CNPJ>", {invalidoCNPJ, tamanho}},
+      {"1234567", 1, true, "<CPF>00001234567</CPF>", {invalidoCPF}},
+      {"1234567", 1, false, "<CPF>1234567</CPF>", {invalidoCPF, tamanho}},
+      // A required empty document becomes fourteen zeros, which no CNPJ is.
+      {"", 1, true, "<CNPJ>00000000000000</CNPJ>", {invalidoCNPJ}},
+      {"", 0, true, "-", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.documento) + (c.zeros ? " com zeros" : " sem zeros"));
+    TWriterTeste w;
+    auto no = w.EscreverCampoCNPJCPF("C02", "C02a", c.documento, c.ocorrencias, c.zeros);
+    EXPECT_EQ(Serializar(w, std::move(no)), c.xml);
+    EXPECT_EQ(Alertas(w), c.alertas);
+  }
+}
+
+TEST(XmlWriter, EscreverCampoCNPJ) {
+  const std::string invalido = "TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ(MF)) - Conteúdo inválido.";
+  struct Caso {
+    const char* cnpj;
+    int cPais;
+    std::string xml;
+    std::vector<std::string> alertas;
+  };
+  const Caso casos[] = {
+      {" 11.222.333/0001-81 ", 1058, "<CNPJ>11222333000181</CNPJ>", {}},
+      {"12.abc.345/01de-35", 1058, "<CNPJ>12ABC34501DE35</CNPJ>", {}},
+      {"11222333000180", 1058, "<CNPJ>11222333000180</CNPJ>", {invalido}},
+      {"1122233300018", 1058, "<CNPJ>1122233300018</CNPJ>",
+       {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ(MF)) - Tamanho menor que o mínimo permitido "
+        "[1122233300018].",
+        invalido}},
+      {"11222333000181", 1600, "<CNPJ></CNPJ>", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cnpj);
+    TWriterTeste w;
+    EXPECT_EQ(Serializar(w, w.EscreverCampoCNPJ("C02", c.cnpj, c.cPais, true)), c.xml);
+    EXPECT_EQ(Alertas(w), c.alertas);
+  }
+}
+
+TEST(XmlWriter, EscreverAssinatura) {
+  TWriterTeste w;
+  w.SetPrefixoPadrao("ns1");
+  TSignature s;
+  s.URI = "#NFe1";
+  s.DigestValue = "ZGln";
+  s.SignatureValue = "c2ln";
+  s.X509Certificate = "Y2VydA==";
+  s.IdSignature = " Id=\"nao-usado\"";
+  // The enveloped XMLDSig block: C14N 1.0, RSA-SHA1, SHA-1 digest.
+  EXPECT_EQ(Serializar(w, w.EscreverAssinatura(s)),
+            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\">"
+            "</CanonicalizationMethod>"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\">"
+            "</SignatureMethod>"
+            "<Reference URI=\"#NFe1\"><Transforms>"
+            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\">"
+            "</Transform>"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform>"
+            "</Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod>"
+            "<DigestValue>ZGln</DigestValue></Reference></SignedInfo>"
+            "<SignatureValue>c2ln</SignatureValue>"
+            "<KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate></X509Data></KeyInfo>"
+            "</Signature>");
+}
+
+}  // namespace
+}  // namespace dfe

@@ -1,0 +1,291 @@
+#include "fiscal/core/xml_base.h"
+
+#include <cstddef>
+
+#include "fiscal/core/xml_document.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+namespace {
+
+std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+  return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
+}
+
+// Every run of blanks becomes one blank.
+std::string ColapsarBrancos(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+  return r;
+}
+
+int CasasDecimais(TRUViTipoCampo tipo) {
+  switch (tipo) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+  }
+}
+
+double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
+  if (texto.empty()) return 0;
+  std::string s;
+  if (inteiroComCasas) {
+    // Digits with `casas` implied decimals; one leading zero more keeps a digit before the
+    // point ("5" as tcDe2 is 0.05).
+    s = texto;
+    if (static_cast<int>(s.size()) < casas + 1) s.insert(0, casas + 1 - s.size(), '0');
+    s.insert(s.size() - static_cast<std::size_t>(casas), ".");
+  } else {
+    // "." and "," both mark the decimals; only the last mark counts.
+    const std::size_t ultima = texto.find_last_of(".,");
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+      const char c = texto[i];
+      if (i == ultima) s += '.';
+      else if (c != '.' && c != ',') s += c;
+    }
+  }
+  double valor = 0;
+  return rtl::TryStrToFloat(s, valor, rtl::TFormatSettings::Invariant()) ? valor : 0;
+}
+
+rtl::TFormatSettings FormatoDatas(const char* ordem) {
+  rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
+  fs.ShortDateFormat = ordem;
+  fs.DateSeparator = '/';
+  fs.TimeSeparator = ':';
+  return fs;
+}
+
+// A date and optional time written year first (as "2024-01-15T10:30:00-03:00"), read as the
+// local date and time written; the zone offset and fractions of a second are dropped.
+rtl::TDateTime LerDataHoraAMD(const std::string& texto) {
+  std::string s = Trocar(rtl::UpperCase(rtl::Trim(texto)), "Z", "");
+  std::size_t corte = s.find('T');
+  if (corte == std::string::npos) corte = s.find(' ');
+  std::string data = s.substr(0, corte);
+  std::string hora = corte == std::string::npos ? std::string() : s.substr(corte + 1);
+  data = Trocar(rtl::LeftStr(data, 10), "-", "/");
+  const std::size_t fuso = hora.find_first_of("-+ ");
+  if (fuso != std::string::npos) hora.erase(fuso);
+  const std::size_t fracao = hora.find('.');
+  if (fracao != std::string::npos) hora.erase(fracao);
+
+  if (data.size() == 6) {  // year and month: the first day
+    data += rtl::StrIsNumber(data) ? "01" : "/01";
+  } else if (data.size() == 7) {
+    data = data[2] == '/' ? "01/" + data : data + "/01";
+  }
+  if (data.size() == 8 && rtl::StrIsNumber(data))
+    data = data.substr(0, 4) + "/" + data.substr(4, 2) + "/" + data.substr(6, 2);
+
+  // "01/" put in front of a month and year gives day, month and year.
+  const bool diaPrimeiro = data.size() > 2 && data[2] == '/';
+  const std::string ano = diaPrimeiro ? rtl::RightStr(data, 4) : rtl::LeftStr(data, 4);
+  if (ano == "0000") return 0;
+  const rtl::TFormatSettings fs = FormatoDatas(diaPrimeiro ? "dd/mm/yyyy" : "yyyy/mm/dd");
+  hora = rtl::Trim(hora);
+  return hora.empty() ? rtl::StrToDate(data, fs) : rtl::StrToDateTime(data + " " + hora, fs);
+}
+
+int Parte(const std::string& texto, int inicio, int tamanho) {
+  const std::string parte = rtl::Copy(texto, inicio, tamanho);
+  return parte.empty() ? 0 : rtl::StrToInt(parte);
+}
+
+}  // namespace
+
+void TSignature::Clear() { *this = TSignature(); }
+
+std::string TSignature::GerarXML() const {
+  return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"" + IdSignature + ">" +
+         "<SignedInfo>"
+         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+         "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+         "<Reference URI=\"" + URI + "\">" +
+         "<Transforms>"
+         "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+         "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+         "</Transforms>"
+         "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
+         "<DigestValue>" + DigestValue + "</DigestValue>" +
+         "</Reference></SignedInfo>"
+         "<SignatureValue" + IdSignatureValue + ">" + SignatureValue + "</SignatureValue>" +
+         "<KeyInfo><X509Data><X509Certificate>" + X509Certificate +
+         "</X509Certificate></X509Data></KeyInfo>"
+         "</Signature>";
+}
+
+std::string PrepararTextoXml(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
+                             const std::string& quebraLinha, bool substituirQuebras) {
+  std::string s = retirarAcentos ? rtl::RemoveAccents(texto) : texto;
+  if (retirarEspacos) s = ColapsarBrancos(s);
+  if (substituirQuebras && !rtl::Trim(s).empty()) s = rtl::ChangeLineBreak(s, quebraLinha);
+  return rtl::Trim(s);
+}
+
+std::string RemoverEspacosEntreTags(const std::string& xml) {
+  std::string semQuebras;
+  semQuebras.reserve(xml.size());
+  for (char c : xml)
+    if (c != '\r' && c != '\n') semQuebras += c;
+  // A run of blanks goes when a ">" precedes it or a "<" follows it; dropping a run never
+  // puts another run next to a tag, so one pass equals replacing until nothing changes.
+  std::string r;
+  r.reserve(semQuebras.size());
+  for (std::size_t i = 0; i < semQuebras.size();) {
+    if (semQuebras[i] != ' ') {
+      r += semQuebras[i++];
+      continue;
+    }
+    std::size_t fim = i;
+    while (fim < semQuebras.size() && semQuebras[fim] == ' ') ++fim;
+    const bool aposTag = !r.empty() && r.back() == '>';
+    const bool antesTag = fim < semQuebras.size() && semQuebras[fim] == '<';
+    if (!aposTag && !antesTag) r.append(semQuebras, i, fim - i);
+    i = fim;
+  }
+  return r;
+}
+
+std::string EscaparMenorMaior(const std::string& texto) {
+  return Trocar(Trocar(texto, "<", "&lt;"), ">", "&gt;");
+}
+
+std::string DesescaparEntidadesXml(const std::string& texto) {
+  return Trocar(Trocar(Trocar(texto, "&lt;", "<"), "&gt;", ">"), "&quot;", "\"");
+}
+
+std::string EnvolverCDATA(const std::string& texto) { return "<![CDATA[" + texto + "]]>"; }
+
+std::string RemoverCDATA(const std::string& texto) {
+  return Trocar(Trocar(texto, "<![CDATA[", ""), "]]>", "");
+}
+
+std::string RemoverPrefixosTags(const std::string& xml, const std::vector<std::string>& prefixos) {
+  std::string s = xml;
+  for (const std::string& p : prefixos) {
+    if (p.empty()) continue;
+    s = Trocar(s, "<" + p, "<");
+    s = Trocar(s, "</" + p, "</");
+  }
+  return s;
+}
+
+std::string RemoverPrefixosPadrao(const std::string& xml) {
+  static const std::vector<std::string> kPrefixos = {"ns1:", "ns2:", "ns3:", "ns4:",
+                                                     "ns5:", "tc:",  "ii:",  "p1:",
+                                                     "nfse:", "m:",  "s01:"};
+  return RemoverPrefixosTags(xml, kPrefixos);
+}
+
+std::string NormalizarQuebrasLinha(const std::string& xml) {
+  std::string s = Trocar(xml, "\n", "");
+  s = Trocar(s, "<br >", ";");
+  s = Trocar(s, "<br>", ";");
+  s = Trocar(s, "</br>", ";");
+  for (const char* remover : {"&#xD;", "&#xd;", "&amp;lt;", "&amp;gt;", "&#13;", "\t", "\r"})
+    s = Trocar(s, remover, "");
+  return s;
+}
+
+std::string NormalizarTextoBooleano(const std::string& texto) {
+  return rtl::LowerCase(texto) == "true" ? "True" : "False";
+}
+
+std::string ObterConteudoAtributo(const TRUViXmlAttribute* atributo) {
+  return atributo == nullptr ? std::string() : rtl::Trim(atributo->Content());
+}
+
+TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
+  const std::string texto = node == nullptr ? std::string() : rtl::Trim(node->Content());
+  switch (tipo) {
+    case tcStr:
+    case tcEsp:
+    case tcStrOrig:
+    case tcNumStr:
+      return texto;
+    case tcInt:
+      return texto.empty() ? 0 : rtl::StrToIntDef(rtl::OnlyNumber(texto), 0);
+    case tcInt64:
+      return texto.empty() ? int64_t{0} : rtl::StrToInt64Def(rtl::OnlyNumber(texto), 0);
+    case tcDe1:
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10:
+      return LerDecimal(texto, CasasDecimais(tipo), node != nullptr && node->FloatIsIntString());
+    case tcDat:
+    case tcDatHor:
+    case tcDatCFe:
+    case tcDatHorCFe:
+      return texto.empty() ? 0.0 : LerDataHoraAMD(texto);
+    case tcHor:
+      return texto.empty() ? 0.0
+                           : rtl::EncodeTime(Parte(texto, 1, 2), Parte(texto, 4, 2),
+                                             Parte(texto, 7, 2), 0);
+    case tcHorCFe:
+      return texto.empty() ? 0.0
+                           : rtl::EncodeTime(Parte(texto, 1, 2), Parte(texto, 3, 2),
+                                             Parte(texto, 5, 2), 0);
+    case tcDatVcto:
+      return texto.empty() ? 0.0 : rtl::StrToDate(texto, FormatoDatas("dd/mm/yyyy"));
+    case tcDatUSA:
+      return texto.empty() ? 0.0 : rtl::StrToDate(texto, FormatoDatas("mm/dd/yyyy"));
+    case tcDatBol:
+      return texto.empty() ? 0.0
+                           : rtl::EncodeDate(Parte(texto, 5, 4), Parte(texto, 3, 2),
+                                             Parte(texto, 1, 2));
+    case tcBool:
+    case tcBoolStr:
+      return !texto.empty() && rtl::LowerCase(texto) == "true";
+  }
+  throw rtl::Exception("Node <" + (node == nullptr ? std::string() : node->Name()) +
+                       "> com conteúdo inválido. " + texto);
+}
+
+std::string LerCNPJCPFNode(const TRUViXmlNode* node) {
+  if (node == nullptr) return std::string();
+  std::string documento = std::get<std::string>(LerConteudoNode(node->Childrens().Find("CNPJ"), tcStr));
+  if (rtl::Trim(documento).empty())
+    documento = std::get<std::string>(LerConteudoNode(node->Childrens().Find("CPF"), tcStr));
+  return documento;
+}
+
+void LerAssinatura(const TRUViXmlNode* signature, TSignature& assinatura) {
+  if (signature == nullptr) return;
+  auto filho = [](const TRUViXmlNode* pai, const char* nome) -> const TRUViXmlNode* {
+    return pai == nullptr ? nullptr : pai->Childrens().FindAnyNs(nome);
+  };
+  auto texto = [](const TRUViXmlNode* no) {
+    return std::get<std::string>(LerConteudoNode(no, tcStr));
+  };
+  const TRUViXmlNode* reference = filho(filho(signature, "SignedInfo"), "Reference");
+  assinatura.URI = reference == nullptr
+                       ? std::string()
+                       : ObterConteudoAtributo(reference->Attributes().Items("URI"));
+  assinatura.DigestValue = texto(filho(reference, "DigestValue"));
+  assinatura.SignatureValue = texto(filho(signature, "SignatureValue"));
+  assinatura.X509Certificate =
+      texto(filho(filho(filho(signature, "KeyInfo"), "X509Data"), "X509Certificate"));
+}
+
+}  // namespace dfe

@@ -1,0 +1,390 @@
+// The XML object model every DOM-based writer and reader of the fiscal documents uses. A
+// TRUViXmlDocument owns one libxml2 document and the wrapper of its root element; every
+// node wrapper owns its libxml2 node and the wrappers of its children (every node type),
+// attributes and namespace declarations, made for the whole subtree when the wrapper is
+// made. Destroying a wrapper unlinks and frees what it wraps. A node wrapper must not
+// outlive the document it was made in, including an element created and never appended.
+// Text is UTF-8: names and values handed in that are not valid UTF-8 are taken as
+// Windows-1252 and stored as UTF-8, so contents, attribute values and URIs read back as the
+// text stored. Parsing is safe for outside data (see lib_xml2_ext.h). Failures of the layer
+// raise ERUViXmlException (declared in lib_xml2_ext.h); conversions, indexes and files raise
+// the rtl errors named at each call. Not thread-safe: one document, one thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/core/lib_xml2_ext.h"
+#include "platform/rtl/datetime.h"
+
+namespace rtl {
+class TStream;
+}
+
+namespace dfe {
+
+class TRUViXmlDocument;
+class TRUViXmlNode;
+class TRUViXmlAttribute;
+class TRUViXmlNamespace;
+
+// libxml2's node type n (1..21) is the member of ordinal n; any other is ntUnknown.
+enum TRUViXmlNodeType {
+  ntUnknown,
+  ntElement,
+  ntAttribute,
+  ntText,
+  ntCData,
+  ntEntityRef,
+  ntEntity,
+  ntProcessingInstr,
+  ntComment,
+  ntDocument,
+  ntDocType,
+  ntDocFragment,
+  ntNotation,
+  ntHtmlDocument,
+  ntDtd,
+  ntElementDeclaration,
+  ntAttributeDeclaration,
+  ntEntityDeclaration,
+  ntNamespaceDeclaration,
+  ntXIncludeStart,
+  ntXIncludeEnd,
+  ntDocbDocument,
+};
+
+// Nodes found by the Find* routines; the list does not own them.
+using TRUViXmlNodeArray = std::vector<TRUViXmlNode*>;
+
+// libxml2's save-option bits; a TSaveOptions is their sum.
+enum TSaveOption : unsigned {
+  xsoFormat = 1,  // indented output
+  xsoNoDecl = 2,  // no XML declaration
+  xsoNoEmpty = 4,  // empty elements as a start and an end tag
+  xsoNoXhtml = 8,
+  xsoXhtml = 16,
+  xsoAsXml = 32,
+  xsoAsHtml = 64,
+  xsoWsNonSig = 128,
+};
+using TSaveOptions = unsigned;
+
+// Iteration over a list's owned wrappers, yielding references.
+template <class T>
+class TRUViXmlListIterator {
+public:
+  using Base = typename std::vector<std::unique_ptr<T>>::const_iterator;
+  explicit TRUViXmlListIterator(Base it) : it_(it) {}
+  T& operator*() const { return **it_; }
+  T* operator->() const { return it_->get(); }
+  TRUViXmlListIterator& operator++() {
+    ++it_;
+    return *this;
+  }
+  bool operator==(const TRUViXmlListIterator& o) const { return it_ == o.it_; }
+  bool operator!=(const TRUViXmlListIterator& o) const { return it_ != o.it_; }
+
+private:
+  Base it_;
+};
+
+// The child wrappers of a node, in document order.
+class TRUViXMLNodeList {
+public:
+  explicit TRUViXMLNodeList(TRUViXmlNode* parent) : parent_(parent) {}
+  TRUViXMLNodeList(const TRUViXMLNodeList&) = delete;
+  TRUViXMLNodeList& operator=(const TRUViXMLNodeList&) = delete;
+
+  TRUViXmlNode* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  // 0-based; outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException.
+  TRUViXmlNode* Items(int index) const;
+  // The first child whose Name equals `name` exactly, or null.
+  TRUViXmlNode* Find(const std::string& name) const;
+  TRUViXmlNodeArray FindAll(const std::string& name) const;
+  // The same on LocalName, so "infNFe" finds an element created as "ns2:infNFe".
+  TRUViXmlNode* FindAnyNs(const std::string& name) const;
+  TRUViXmlNodeArray FindAllAnyNs(const std::string& name) const;
+  // Destroys the child (unlinking and freeing its subtree); the others keep their order.
+  // A node not in this list raises "Item não se encontra na lista.".
+  void Remove(TRUViXmlNode* item);
+
+  TRUViXmlListIterator<TRUViXmlNode> begin() const {
+    return TRUViXmlListIterator<TRUViXmlNode>(items_.begin());
+  }
+  TRUViXmlListIterator<TRUViXmlNode> end() const {
+    return TRUViXmlListIterator<TRUViXmlNode>(items_.end());
+  }
+
+private:
+  friend class TRUViXmlNode;
+  TRUViXmlNode* parent_;
+  std::vector<std::unique_ptr<TRUViXmlNode>> items_;
+};
+
+// The attribute wrappers of an element, in document order.
+class TRUViXMLAttributeList {
+public:
+  explicit TRUViXMLAttributeList(TRUViXmlNode* parent) : parent_(parent) {}
+  TRUViXMLAttributeList(const TRUViXMLAttributeList&) = delete;
+  TRUViXMLAttributeList& operator=(const TRUViXMLAttributeList&) = delete;
+
+  TRUViXmlNode* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  // The first attribute named exactly `name`, or null.
+  TRUViXmlAttribute* Items(const std::string& name) const;
+  // Removes the attribute from its element; "Item não se encontra na lista." when absent.
+  void Remove(TRUViXmlAttribute* item);
+
+  TRUViXmlListIterator<TRUViXmlAttribute> begin() const {
+    return TRUViXmlListIterator<TRUViXmlAttribute>(items_.begin());
+  }
+  TRUViXmlListIterator<TRUViXmlAttribute> end() const {
+    return TRUViXmlListIterator<TRUViXmlAttribute>(items_.end());
+  }
+
+private:
+  friend class TRUViXmlNode;
+  TRUViXmlNode* parent_;
+  std::vector<std::unique_ptr<TRUViXmlAttribute>> items_;
+};
+
+// The namespace declarations made on an element, in document order.
+class TRUViXMLNamespaceList {
+public:
+  explicit TRUViXMLNamespaceList(TRUViXmlNode* parent) : parent_(parent) {}
+  TRUViXMLNamespaceList(const TRUViXMLNamespaceList&) = delete;
+  TRUViXMLNamespaceList& operator=(const TRUViXMLNamespaceList&) = delete;
+
+  TRUViXmlNode* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  // 0-based; outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException.
+  TRUViXmlNamespace* Items(int index) const;
+  // Declares the namespace on the parent element and binds the element to it. Errors as
+  // TRUViXmlNode::SetNamespace.
+  TRUViXmlNamespace* Add(const std::string& ns, const std::string& prefix = "");
+  // Unlinks and frees the declaration; elements and attributes bound to it lose their
+  // namespace. "Item não se encontra na lista." when absent.
+  void Remove(TRUViXmlNamespace* item);
+
+  TRUViXmlListIterator<TRUViXmlNamespace> begin() const {
+    return TRUViXmlListIterator<TRUViXmlNamespace>(items_.begin());
+  }
+  TRUViXmlListIterator<TRUViXmlNamespace> end() const {
+    return TRUViXmlListIterator<TRUViXmlNamespace>(items_.end());
+  }
+
+private:
+  friend class TRUViXmlNode;
+  TRUViXmlNode* parent_;
+  std::vector<std::unique_ptr<TRUViXmlNamespace>> items_;
+};
+
+class TRUViXmlNode {
+public:
+  // Takes ownership of `node` and wraps its whole subtree. A null document raises
+  // "XmlDocument não pode ser nulo.", a null node "XmlNode não pode ser nulo." (nothing is
+  // owned then).
+  TRUViXmlNode(TRUViXmlDocument* document, _xmlNode* node);
+  ~TRUViXmlNode();
+  TRUViXmlNode(const TRUViXmlNode&) = delete;
+  TRUViXmlNode& operator=(const TRUViXmlNode&) = delete;
+
+  TRUViXmlDocument* Document() const { return document_; }
+  _xmlNode* XmlNode() const { return node_; }
+
+  // As libxml2 holds it: without the prefix for parsed elements (it belongs to the
+  // namespace), the whole text given for elements created with a prefixed name.
+  std::string Name() const;
+  // An empty name raises "O nome do nó não pode ser vazio.".
+  void SetName(const std::string& name);
+  // Name after its first ":" (all of it when there is none).
+  std::string LocalName() const;
+  TRUViXmlNodeType NodeType() const;
+
+  TRUViXMLNamespaceList& Namespaces() { return namespaces_; }
+  TRUViXMLNodeList& Childrens() { return childrens_; }
+  TRUViXMLAttributeList& Attributes() { return attributes_; }
+  const TRUViXMLNamespaceList& Namespaces() const { return namespaces_; }
+  const TRUViXMLNodeList& Childrens() const { return childrens_; }
+  const TRUViXMLAttributeList& Attributes() const { return attributes_; }
+
+  // The text of the node and all its descendants.
+  std::string Content() const;
+  // A value holding "<![CDATA[" appends a CDATA child with the text between the markers
+  // ("]]>" or the end); any other value is appended to the node's text and escaped on
+  // output. Setting it twice appends twice.
+  void SetContent(const std::string& value);
+  // The serialisation of the node with its subtree / of each child in turn, unformatted.
+  std::string OuterXml() const;
+  std::string InnerXml() const;
+
+  bool FloatIsIntString() const { return floatIsIntString_; }
+  void SetFloatIsIntString(bool value) { floatIsIntString_ = value; }
+
+  // A new element appended as the last child, its namespace declared when given.
+  TRUViXmlNode* AddChild(const std::string& name, const std::string& ns = "",
+                         const std::string& prefix = "");
+  // Links the node as the last child and keeps its wrapper in Childrens; returns it. A
+  // null wrapper is ignored (null result). A text node that libxml2 merges into a
+  // preceding text child is freed, and that child's wrapper is returned.
+  TRUViXmlNode* AppendChild(std::unique_ptr<TRUViXmlNode> node);
+  // Parses "<a>" + text + "</a>" and appends a deep copy of each element of it, in order;
+  // text, comments and other nodes of the fragment are dropped. An empty text does
+  // nothing; a fragment that does not parse raises with libxml2's message and appends
+  // nothing.
+  void ImportXml(const std::string& xml);
+  // Sets or replaces the attribute (one entry per name). An empty name raises "O nome do
+  // atributo não pode ser vazio.", a refusal "Erro ao adicionar atributo".
+  void SetAttribute(const std::string& name, const std::string& content);
+  // Declares a namespace on the node (the default one when the prefix is blank) without
+  // binding the node to it. A blank URI raises "Erro Namespace não pode ser vazio ou
+  // nulo", a prefix already declared here "Erro ao adicionar namespace".
+  void SetNamespace(const std::string& href, const std::string& prefix = "");
+  // Removes the first text child, then appends a text child holding `content`.
+  void SetText(const std::string& content);
+
+  // Each call delivers the next item and true; after the last, null and false, and the
+  // following call starts again from the first.
+  bool GetNextChild(TRUViXmlNode*& node);
+  bool GetNextAttribute(TRUViXmlAttribute*& attribute);
+  bool GetNextNamespace(TRUViXmlNamespace*& ns);
+
+  std::string AsString() const { return Content(); }
+  // rtl::StrToInt / StrToFloat (process default format) of Content; a bad text raises
+  // rtl::EConvertError.
+  int AsInteger() const;
+  double AsDouble() const;
+  // Content read with the day, month and year order and the separators of `format` (a
+  // blank separates its date part from its time part, as "dd/mm/yyyy hh:nn:ss"); an empty
+  // text or "0" gives 0; a bad text raises rtl::EConvertError.
+  rtl::TDateTime AsDateTime(const std::string& format) const;
+  rtl::TDateTime AsDate(const std::string& format) const;
+  rtl::TDateTime AsTime(const std::string& format) const;
+
+private:
+  friend class TRUViXmlDocument;
+  friend class TRUViXMLNodeList;
+  friend class TRUViXMLNamespaceList;
+  void WrapSubtree();
+  void SetDocumentTree(TRUViXmlDocument* document);
+  void SyncLastChild();
+  TRUViXmlNamespace* DeclareNamespace(const std::string& href, const std::string& prefix);
+
+  TRUViXmlDocument* document_;
+  _xmlNode* node_;
+  TRUViXMLNamespaceList namespaces_;
+  TRUViXMLNodeList childrens_;
+  TRUViXMLAttributeList attributes_;
+  int childCursor_ = -1;
+  int attributeCursor_ = -1;
+  int namespaceCursor_ = -1;
+  bool floatIsIntString_ = false;
+};
+
+class TRUViXmlAttribute {
+public:
+  // Wraps an attribute of `node`'s element; destroying the wrapper removes the attribute.
+  TRUViXmlAttribute(TRUViXmlNode* node, _xmlAttr* attribute);
+  ~TRUViXmlAttribute();
+  TRUViXmlAttribute(const TRUViXmlAttribute&) = delete;
+  TRUViXmlAttribute& operator=(const TRUViXmlAttribute&) = delete;
+
+  TRUViXmlNode* Node() const { return node_; }
+  std::string Name() const;
+  // Renames the attribute keeping its value; an empty name raises "O nome do atributo não
+  // pode ser vazio.".
+  void SetName(const std::string& name);
+  std::string Content() const;
+  void SetContent(const std::string& value);
+
+private:
+  friend class TRUViXmlNode;
+  TRUViXmlNode* node_;
+  _xmlAttr* attribute_;
+};
+
+class TRUViXmlNamespace {
+public:
+  // Takes ownership of a declaration made on `node`'s element; destroying the wrapper
+  // unlinks and frees it, and elements and attributes bound to it lose their namespace.
+  TRUViXmlNamespace(TRUViXmlNode* node, _xmlNs* ns);
+  ~TRUViXmlNamespace();
+  TRUViXmlNamespace(const TRUViXmlNamespace&) = delete;
+  TRUViXmlNamespace& operator=(const TRUViXmlNamespace&) = delete;
+
+  TRUViXmlNode* Node() const { return node_; }
+  // Changing the prefix or the URI replaces the declaration in place; what was bound to
+  // the old one is bound to the new one. A prefix already declared on the element raises
+  // "Erro ao adicionar namespace", a blank URI "Erro Namespace não pode ser vazio ou nulo".
+  std::string Prefixo() const;
+  void SetPrefixo(const std::string& prefix);
+  std::string Content() const;
+  void SetContent(const std::string& href);
+
+private:
+  friend class TRUViXmlNode;
+  friend class TRUViXMLNamespaceList;
+  void Replace(const std::string& href, const std::string& prefix);
+  TRUViXmlNode* node_;
+  _xmlNs* ns_;
+};
+
+class TRUViXmlDocument {
+public:
+  // A document of XML version "1.0"; with a name, its root element of that name (no
+  // namespace binding), on which `ns` is declared when given.
+  explicit TRUViXmlDocument(const std::string& name = "", const std::string& ns = "",
+                            const std::string& prefix = "");
+  ~TRUViXmlDocument();
+  TRUViXmlDocument(const TRUViXmlDocument&) = delete;
+  TRUViXmlDocument& operator=(const TRUViXmlDocument&) = delete;
+
+  _xmlDoc* XmlDoc() const { return doc_.get(); }
+  std::string Name() const;
+  // Null when the document has no root.
+  TRUViXmlNode* Root() const { return root_.get(); }
+  // Frees the previous root with its tree and makes `root` the document's root element.
+  void SetRoot(std::unique_ptr<TRUViXmlNode> root);
+  // Default {xsoFormat, xsoAsXml}: indented, with the XML declaration.
+  TSaveOptions SaveOptions() const { return saveOptions_; }
+  void SetSaveOptions(TSaveOptions options) { saveOptions_ = options; }
+
+  // An element of this document not yet linked anywhere; a prefixed name stays one name.
+  std::unique_ptr<TRUViXmlNode> CreateElement(const std::string& name, const std::string& ns = "",
+                                              const std::string& prefix = "");
+  std::unique_ptr<TRUViXmlNode> CreateCDATA(const std::string& content);
+
+  // The document serialised in UTF-8 with SaveOptions.
+  std::string Xml() const;
+  // Writes Xml() to the file through rtl::WriteFileBytes (the old file stays whole on
+  // failure; rtl::EFCreateError).
+  void SaveToFile(const std::string& filename) const;
+  void SaveToStream(rtl::TStream& stream) const;
+
+  // Parse a text, a file or the rest of a stream. On failure the document stays as it was
+  // and ERUViXmlException carries libxml2's message ("Não foi possível carregar a
+  // biblioteca LibXml2." when the library is not ready); an input above kTamanhoMaximoXml
+  // is refused before parsing.
+  void LoadFromXml(const std::string& xml);
+  void LoadFromFile(const std::string& filename);
+  void LoadFromStream(rtl::TStream& stream);
+
+  // Frees the root with its tree; Root() becomes null.
+  void Clear();
+
+private:
+  struct TLiberarDoc {
+    void operator()(_xmlDoc* doc) const;
+  };
+  void Adopt(_xmlDoc* parsed);
+
+  // Declared before the root, so the root's tree is freed first.
+  std::unique_ptr<_xmlDoc, TLiberarDoc> doc_;
+  std::unique_ptr<TRUViXmlNode> root_;
+  TSaveOptions saveOptions_ = xsoFormat | xsoAsXml;
+};
+
+}  // namespace dfe

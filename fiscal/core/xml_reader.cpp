@@ -1,0 +1,43 @@
+#include "fiscal/core/xml_reader.h"
+
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+TRUViXmlReader::TRUViXmlReader() : document_(std::make_unique<TRUViXmlDocument>()) {}
+
+TRUViXmlReader::~TRUViXmlReader() = default;
+
+TConteudoCampo TRUViXmlReader::ObterConteudo(const TRUViXmlNode* node,
+                                             TRUViTipoCampo tipo) const {
+  return LerConteudoNode(node, tipo);
+}
+
+bool TRUViXmlReader::CarregarArquivo(const std::string& caminhoArquivo) {
+  rtl::TStringList linhas;
+  linhas.LoadFromFile(caminhoArquivo);
+  arquivo_ = linhas.Text();
+  return true;
+}
+
+bool TRUViXmlReader::CarregarArquivo(rtl::TStream& stream) {
+  stream.SetPosition(0);
+  arquivo_ = rtl::DecodeAnsiFallback(stream.ReadAll());
+  return true;
+}
+
+std::string TRUViXmlReader::ObterCNPJCPF(const TRUViXmlNode* node) const {
+  if (node == nullptr) return {};
+  auto texto = [&](const char* nome) {
+    const TConteudoCampo v = ObterConteudo(node->Childrens().Find(nome), tcStr);
+    const std::string* s = std::get_if<std::string>(&v);
+    return s ? *s : std::string();
+  };
+  std::string documento = texto("CNPJ");
+  if (rtl::Trim(documento).empty()) documento = texto("CPF");
+  return documento;
+}
+
+}  // namespace dfe

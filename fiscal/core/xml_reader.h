@@ -1,0 +1,56 @@
+// The base of every DOM-based document reader (NF-e, CT-e, MDF-e, NFS-e): the XML text to
+// read (Arquivo), the document to parse it into, and the typed reading of a node's content
+// by field kind. A concrete reader overrides LerXml, which parses Arquivo into Document and
+// walks the tree into its document model. Not thread-safe: one reader, one thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "fiscal/core/dfe_conversao.h"  // TRUViTipoCampo
+#include "fiscal/core/xml_base.h"       // TConteudoCampo
+#include "fiscal/core/xml_document.h"
+
+namespace rtl {
+class TStream;
+}
+
+namespace dfe {
+
+class TRUViXmlReader {
+public:
+  TRUViXmlReader();
+  virtual ~TRUViXmlReader();
+  TRUViXmlReader(const TRUViXmlReader&) = delete;
+  TRUViXmlReader& operator=(const TRUViXmlReader&) = delete;
+
+  // Created without a root.
+  TRUViXmlDocument& Document() { return *document_; }
+  const TRUViXmlDocument& Document() const { return *document_; }
+  const std::string& Arquivo() const { return arquivo_; }
+  void SetArquivo(std::string arquivo) { arquivo_ = std::move(arquivo); }
+
+  // Parses Arquivo into Document and fills the document model; true when it was read.
+  virtual bool LerXml() = 0;
+
+  // The node's trimmed content by kind, as LerConteudoNode: a null node reads as "", 0 or
+  // false; a bad date or time raises rtl::EConvertError.
+  virtual TConteudoCampo ObterConteudo(const TRUViXmlNode* node, TRUViTipoCampo tipo) const;
+
+  // The file's lines, each followed by CR LF, become Arquivo (a UTF-8 byte-order mark is
+  // skipped; text that is not UTF-8 is read as Windows-1252); true. A file that cannot be
+  // read raises rtl::EFOpenError.
+  bool CarregarArquivo(const std::string& caminhoArquivo);
+  // The whole stream from its start becomes Arquivo (not UTF-8: read as Windows-1252); true.
+  bool CarregarArquivo(rtl::TStream& stream);
+
+  // The text of the child named exactly "CNPJ" or, when that is blank, of "CPF" (names with
+  // their prefixes); "" when neither is there.
+  std::string ObterCNPJCPF(const TRUViXmlNode* node) const;
+
+private:
+  std::unique_ptr<TRUViXmlDocument> document_;
+  std::string arquivo_;
+};
+
+}  // namespace dfe

@@ -1,0 +1,436 @@
+#include "fiscal/core/xml_writer.h"
+
+#include <cmath>
+#include <optional>
+
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_writer_internal.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+namespace {
+
+const rtl::TFormatSettings& Brasil() {
+  static const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
+  return fs;
+}
+
+const rtl::TFormatSettings& ComPonto() {
+  static const rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
+  return fs;
+}
+
+// TDateTime range of years 1..9999; anything outside (or not finite) is no date.
+bool DataNoIntervalo(long double v) {
+  return std::isfinite(v) && v >= -693593.0L && v < 2958466.0L;
+}
+
+// |v| below 2^63, so that it has a 64-bit integer part.
+bool CabeEmInt64(long double v) { return std::isfinite(v) && std::fabs(v) < 9.2e18L; }
+
+bool LerReal(const std::string& texto, long double& out) {
+  const std::string s = rtl::Trim(texto);
+  return rtl::TryStrToFloat(s, out, Brasil()) || rtl::TryStrToFloat(s, out, ComPonto());
+}
+
+bool ParaInteiro(const TValorCampo& v, int64_t& out) {
+  switch (v.Tipo()) {
+    case TValorCampo::TTipo::Texto:
+      return rtl::TryStrToInt64(rtl::Trim(v.Texto()), out);
+    case TValorCampo::TTipo::Inteiro:
+      out = v.Inteiro();
+      return true;
+    case TValorCampo::TTipo::Real:
+      if (!CabeEmInt64(v.Real())) return false;
+      out = rtl::Round(v.Real());
+      return true;
+    case TValorCampo::TTipo::Moeda:
+      out = rtl::RoundHalfEven(v.Moeda(), 0).Raw() / 10000;
+      return true;
+    case TValorCampo::TTipo::Logico:
+      out = v.Logico() ? 1 : 0;
+      return true;
+  }
+  return false;
+}
+
+bool ParaReal(const TValorCampo& v, long double& out) {
+  switch (v.Tipo()) {
+    case TValorCampo::TTipo::Texto:
+      return LerReal(v.Texto(), out) && std::isfinite(out);
+    case TValorCampo::TTipo::Inteiro:
+      out = static_cast<long double>(v.Inteiro());
+      return true;
+    case TValorCampo::TTipo::Real:
+      out = v.Real();
+      return std::isfinite(out);
+    case TValorCampo::TTipo::Moeda:
+      out = v.Moeda().ToExtended();
+      return true;
+    case TValorCampo::TTipo::Logico:
+      out = v.Logico() ? 1 : 0;
+      return true;
+  }
+  return false;
+}
+
+// The value as a TDateTime; 0 (the zero date, written as no date) when it is none.
+rtl::TDateTime ParaData(const TValorCampo& v) {
+  long double dt = 0;
+  switch (v.Tipo()) {
+    case TValorCampo::TTipo::Texto: {
+      const std::string s = rtl::Trim(v.Texto());
+      rtl::TDateTime lido = 0;
+      if (!s.empty() &&
+          (rtl::TryStrToDateTime(s, lido, Brasil()) || rtl::TryISO8601ToDate(s, lido)))
+        dt = lido;
+      break;
+    }
+    case TValorCampo::TTipo::Inteiro:
+      dt = static_cast<long double>(v.Inteiro());
+      break;
+    case TValorCampo::TTipo::Real:
+      dt = v.Real();
+      break;
+    case TValorCampo::TTipo::Moeda:
+      dt = v.Moeda().ToExtended();
+      break;
+    case TValorCampo::TTipo::Logico:
+      break;
+  }
+  return DataNoIntervalo(dt) ? static_cast<rtl::TDateTime>(dt) : 0.0;
+}
+
+bool ParaLogico(const TValorCampo& v) {
+  switch (v.Tipo()) {
+    case TValorCampo::TTipo::Texto: {
+      if (rtl::SameText(rtl::Trim(v.Texto()), "true")) return true;
+      long double n = 0;
+      return LerReal(v.Texto(), n) && n != 0;
+    }
+    case TValorCampo::TTipo::Inteiro:
+      return v.Inteiro() != 0;
+    case TValorCampo::TTipo::Real:
+      return v.Real() != 0;
+    case TValorCampo::TTipo::Moeda:
+      return v.Moeda() != rtl::Currency();
+    case TValorCampo::TTipo::Logico:
+      return v.Logico();
+  }
+  return false;
+}
+
+int CasasDecimais(TRUViTipoCampo tipo) {
+  switch (tipo) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+  }
+}
+
+std::string PreencherZeros(const std::string& s, int min) {
+  return rtl::UTF8Length(s) < min ? rtl::PadLeft(s, min, '0') : s;
+}
+
+void FormatarDecimal(TRUViTipoCampo tipo, int& min, int& max, int ocorrencias,
+                     const TValorCampo& valor, const campo::TRegras& regras, campo::TCampo& c) {
+  const int casas = CasasDecimais(tipo);
+  if (!regras.suprimirDecimais) {  // room for the decimal mark
+    ++min;
+    ++max;
+  }
+  std::optional<rtl::TFormatSettings> outra;  // only for a mark other than "." or ","
+  const rtl::TFormatSettings* fs = regras.decimalChar == ',' ? &Brasil() : &ComPonto();
+  if (regras.decimalChar != ',' && regras.decimalChar != '.') {
+    outra.emplace(ComPonto());
+    outra->DecimalSeparator = regras.decimalChar;
+    fs = &*outra;
+  }
+  const std::string mascara = "0." + std::string(static_cast<std::size_t>(casas), '0');
+
+  bool zero = true;
+  bool inteiro = true;
+  std::string textoInteiro = "0";
+  long double real = 0;
+  if (valor.Tipo() == TValorCampo::TTipo::Moeda) {
+    // Exact amounts keep their exact decimal rounding.
+    const rtl::Currency m = valor.Moeda();
+    c.texto = rtl::FormatCurr(mascara, m, *fs);
+    zero = m == rtl::Currency();
+    inteiro = m.Raw() % 10000 == 0;
+    textoInteiro = rtl::IntToStr(m.Raw() / 10000);
+  } else if (ParaReal(valor, real)) {
+    c.texto = rtl::FormatFloat(mascara, real, *fs);
+    zero = real == 0;
+    inteiro = CabeEmInt64(real) && std::truncl(real) == real;
+    if (inteiro) textoInteiro = rtl::IntToStr(static_cast<int64_t>(real));
+  } else {
+    c.texto = "0.00";
+  }
+  c.vazio = zero && ocorrencias == 0;
+
+  // Digits past the allowed places. The rule reads the written text, which the mask bounds,
+  // so a formatted value never trips it.
+  const int marca = rtl::Pos(std::string(1, regras.decimalChar), c.texto);
+  if (rtl::StrToIntDef(rtl::Copy(c.texto, marca + casas + 1, 10), 0) > 0)
+    c.alertas.push_back("Numero máximo de casas decimais permitidas " + rtl::IntToStr(casas));
+
+  if (regras.suprimirDecimais && inteiro) c.texto = textoInteiro;
+  c.texto = PreencherZeros(c.texto, min);
+}
+
+void FormatarData(const char* formato, const TValorCampo& valor, campo::TCampo& c) {
+  const rtl::TDateTime dt = ParaData(valor);
+  c.texto = rtl::FormatDateTime(formato, dt, Brasil());
+  c.vazio = rtl::DateOf(dt) == 0;
+}
+
+void FormatarHora(const char* formato, const TValorCampo& valor, campo::TCampo& c) {
+  const rtl::TDateTime dt = ParaData(valor);
+  c.texto = rtl::FormatDateTime(formato, dt, Brasil());
+  int h = 0, n = 0, s = 0, ms = 0;
+  rtl::DecodeTime(dt, h, n, s, ms);
+  c.vazio = h == 0 && n == 0 && s == 0;
+}
+
+// Kinds for which the text-based writer produces no text (their element is written empty).
+bool SemTextoNoLegado(TRUViTipoCampo tipo) {
+  return tipo == tcDe7 || tipo == tcBool || tipo == tcDatUSA || tipo == tcDatBol;
+}
+
+std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+  return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
+}
+
+// Sets the text only when there is one, so an empty value leaves no empty text node.
+void DefinirTexto(TRUViXmlNode* no, const std::string& texto) {
+  if (!texto.empty()) no->SetContent(texto);
+}
+
+}  // namespace
+
+std::string TValorCampo::ComoTexto() const {
+  switch (tipo_) {
+    case TTipo::Texto: return texto_;
+    case TTipo::Inteiro: return rtl::IntToStr(inteiro_);
+    case TTipo::Real: return rtl::FloatToStr(real_, Brasil());
+    case TTipo::Moeda: return rtl::CurrToStr(moeda_, Brasil());
+    case TTipo::Logico: return logico_ ? "True" : "False";
+  }
+  return {};
+}
+
+namespace campo {
+
+TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TValorCampo& valor,
+                const TRegras& regras) {
+  TCampo c;
+  if (regras.legado && SemTextoNoLegado(tipo)) {
+    // No text: the element is always written, empty.
+  } else {
+    switch (tipo) {
+      case tcStr:
+        c.texto = rtl::Trim(valor.ComoTexto());
+        c.vazio = c.texto.empty();
+        break;
+      case tcStrOrig:
+        c.texto = valor.ComoTexto();
+        c.vazio = c.texto.empty();
+        break;
+      case tcNumStr:
+        c.texto = rtl::Trim(valor.ComoTexto());
+        c.vazio = c.texto.empty();
+        c.texto = PreencherZeros(c.texto, min);
+        break;
+      case tcEsp:
+        c.texto = rtl::Trim(valor.ComoTexto());
+        c.vazio = c.texto.empty();
+        if (!rtl::StrIsNumber(c.texto)) c.alertas.push_back(kConteudoInvalido);
+        break;
+      case tcInt:
+      case tcInt64: {
+        int64_t n = 0;
+        c.texto = ParaInteiro(valor, n) ? rtl::IntToStr(n) : "0";
+        c.vazio = c.texto == "0" && ocorrencias == 0;
+        c.texto = PreencherZeros(c.texto, min);
+        break;
+      }
+      case tcDe1:
+      case tcDe2:
+      case tcDe3:
+      case tcDe4:
+      case tcDe5:
+      case tcDe6:
+      case tcDe7:
+      case tcDe8:
+      case tcDe10:
+        FormatarDecimal(tipo, min, max, ocorrencias, valor, regras, c);
+        break;
+      case tcDat: FormatarData("yyyy-mm-dd", valor, c); break;
+      case tcDatCFe: FormatarData("yyyymmdd", valor, c); break;
+      case tcDatHor: FormatarData("yyyy-mm-dd'T'hh:nn:ss", valor, c); break;
+      case tcDatHorCFe: FormatarData("yyyymmddhhnnss", valor, c); break;
+      case tcDatVcto: FormatarData("dd/mm/yyyy", valor, c); break;
+      case tcDatUSA: FormatarData("mm/dd/yyyy", valor, c); break;
+      case tcDatBol: FormatarData("ddmmyyyy", valor, c); break;
+      case tcHor: FormatarHora("hh:nn:ss", valor, c); break;
+      case tcHorCFe: FormatarHora("hhnnss", valor, c); break;
+      case tcBool:
+      case tcBoolStr:
+        c.texto = ParaLogico(valor) ? "true" : "false";
+        break;
+    }
+  }
+
+  // At most one size alert; a later rule replaces an earlier one.
+  const int tamanho = rtl::UTF8Length(c.texto);
+  std::string alerta;
+  if (ocorrencias == 1 && c.vazio && min > 0)
+    alerta = kNenhumValor;
+  else if (tamanho < min && tamanho > (regras.legado ? 0 : 1))
+    alerta = kTamanhoMenor;
+  if (tamanho > max) alerta = kTamanhoMaior;
+  if (!alerta.empty()) {
+    if (alerta != kNenhumValor && !c.vazio) alerta += " [" + valor.ComoTexto() + "]";
+    c.alertas.push_back(alerta);
+  }
+  return c;
+}
+
+}  // namespace campo
+
+TRUViXmlWriter::TRUViXmlWriter(std::unique_ptr<TRUViXmlWriterOptions> opcoes)
+    : opcoes_(opcoes ? std::move(opcoes) : std::make_unique<TRUViXmlWriterOptions>()),
+      document_(std::make_unique<TRUViXmlDocument>()) {
+  document_->SetSaveOptions(xsoNoDecl | xsoNoEmpty);
+}
+
+TRUViXmlWriter::~TRUViXmlWriter() = default;
+
+std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::CriarElemento(const std::string& name,
+                                                           const std::string& ns,
+                                                           const std::string& prefix) {
+  const std::string nome = prefixoPadrao_.empty() ? name : prefixoPadrao_ + ":" + name;
+  return document_->CreateElement(nome, ns, prefix);
+}
+
+std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
+    TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
+    int ocorrencias, const TValorCampo& valor, const std::string& descricao, bool parseTextoXml,
+    const std::string& atributo) {
+  if (ocorrencias < 0) return nullptr;
+  const std::string idCampo = rtl::Trim(id);
+  const std::string tagCampo = rtl::Trim(tag);
+  const std::string atributoCampo = rtl::Trim(atributo);
+
+  const TRUViXmlWriterOptions& op = *opcoes_;
+  const campo::TCampo c = campo::Formatar(
+      tipo, min, max, ocorrencias, valor,
+      campo::TRegras{.legado = false, .decimalChar = op.DecimalChar,
+                     .suprimirDecimais = op.SuprimirDecimais});
+  for (const auto& alerta : c.alertas) RegistrarAlerta(idCampo, tagCampo, descricao, alerta);
+
+  if (op.SomenteValidar) return nullptr;
+  if (ocorrencias == 1 && c.vazio) return CriarElemento(tagCampo);
+  if (ocorrencias != 1 && c.vazio) return nullptr;
+
+  auto no = CriarElemento(tagCampo);
+  DefinirTexto(no.get(), parseTextoXml ? PrepararTextoXml(op.RetirarEspacos, c.texto,
+                                                          op.RetirarAcentos, op.QuebraLinha, true)
+                                       : c.texto);
+  if (!atributoCampo.empty()) {
+    const int igual = rtl::Pos("=", atributoCampo);
+    if (igual == 0)
+      no->SetAttribute(atributoCampo, "");
+    else
+      no->SetAttribute(rtl::Trim(rtl::Copy(atributoCampo, 1, igual - 1)),
+                       rtl::Trim(rtl::Copy(atributoCampo, igual + 1, static_cast<int>(
+                                                                         atributoCampo.size()))));
+  }
+  return no;
+}
+
+void TRUViXmlWriter::RegistrarAlerta(const std::string& id, const std::string& tag,
+                                     const std::string& descricao, const std::string& alerta) {
+  if (rtl::Trim(alerta).empty()) return;
+  std::string s = Trocar(opcoes_->FormatoAlerta, "%TAG%", tag);
+  s = Trocar(s, "%ID%", id);
+  s = Trocar(s, "%MSG%", alerta);
+  s = Trocar(s, "%DESCRICAO%", rtl::Trim(descricao));
+  alertas_.Add(s);
+}
+
+std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampoCNPJCPF(const std::string& idCNPJ,
+                                                                   const std::string& idCPF,
+                                                                   const std::string& cnpjCpf,
+                                                                   int ocorrencias,
+                                                                   bool preencheZeros) {
+  std::string documento = rtl::OnlyAlphaNum(rtl::Trim(cnpjCpf));
+  int n = static_cast<int>(documento.size());
+  std::unique_ptr<TRUViXmlNode> no;
+  if (n == 0 || n > 11) {
+    if (preencheZeros && (ocorrencias != 0 || n > 0) && n != 14) {
+      documento = rtl::PadLeft(documento, 14, '0');
+      n = 14;
+    }
+    no = EscreverCampo(tcStr, idCNPJ, "CNPJ", 0, 14, ocorrencias, documento);
+    if (n > 0 && !CNPJValido(documento))
+      RegistrarAlerta(idCNPJ, "CNPJ", "CNPJ", campo::kConteudoInvalido);
+  } else {
+    if (preencheZeros && n != 11) {
+      documento = rtl::PadLeft(documento, 11, '0');
+      n = 11;
+    }
+    no = EscreverCampo(tcStr, idCPF, "CPF", 0, 11, ocorrencias, documento);
+    if (!CPFValido(documento)) RegistrarAlerta(idCPF, "CPF", "CPF", campo::kConteudoInvalido);
+  }
+  if (n != 0 && n != 11 && n != 14)
+    RegistrarAlerta(idCNPJ + "-" + idCPF, "CNPJ-CPF", "CNPJ/CPF", campo::kConteudoInvalido);
+  return no;
+}
+
+std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampoCNPJ(const std::string& id,
+                                                                const std::string& cnpj, int cPais,
+                                                                bool obrigatorio) {
+  if (cPais != 1058) return EscreverCampo(tcStr, id, "CNPJ", 0, 0, 1, "");
+  const std::string documento = rtl::UpperCase(rtl::OnlyAlphaNum(rtl::Trim(cnpj)));
+  auto no = EscreverCampo(tcStr, id, "CNPJ", 14, 14, obrigatorio ? 1 : 0, documento, "CNPJ(MF)");
+  if (!CNPJValido(documento)) RegistrarAlerta(id, "CNPJ", "CNPJ(MF)", campo::kConteudoInvalido);
+  return no;
+}
+
+std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverAssinatura(const TSignature& assinatura) {
+  static constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+  auto signature = document_->CreateElement("Signature", "http://www.w3.org/2000/09/xmldsig#");
+  TRUViXmlNode* signedInfo = signature->AddChild("SignedInfo");
+  signedInfo->AddChild("CanonicalizationMethod")->SetAttribute("Algorithm", kC14N);
+  signedInfo->AddChild("SignatureMethod")
+      ->SetAttribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+  TRUViXmlNode* reference = signedInfo->AddChild("Reference");
+  reference->SetAttribute("URI", assinatura.URI);
+  TRUViXmlNode* transforms = reference->AddChild("Transforms");
+  transforms->AddChild("Transform")
+      ->SetAttribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
+  transforms->AddChild("Transform")->SetAttribute("Algorithm", kC14N);
+  reference->AddChild("DigestMethod")
+      ->SetAttribute("Algorithm", "http://www.w3.org/2000/09/xmldsig#sha1");
+  DefinirTexto(reference->AddChild("DigestValue"), assinatura.DigestValue);
+  DefinirTexto(signature->AddChild("SignatureValue"), assinatura.SignatureValue);
+  DefinirTexto(signature->AddChild("KeyInfo")->AddChild("X509Data")->AddChild("X509Certificate"),
+               assinatura.X509Certificate);
+  return signature;
+}
+
+}  // namespace dfe
