@@ -1,0 +1,53 @@
+// TNFe: the model of one NF-e (model 55) or NFC-e (model 65) of layout 4.00 with the
+// tax-reform groups, and the fields of the older layouts 2.00 to 3.10 that the reader can meet
+// and the writer can still produce. One struct per XML group, fields named after the layout's
+// tags; every group and list is owned by value and present from construction, so an absent
+// group is one whose fields are empty or zero. Lists are rtl::TOwnedCollection: Items(i)
+// outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException, the only error of the model.
+// Copying (Assign or copy assignment) copies every group and every list item, the tax-reform
+// groups included, and shares nothing with the source. Not thread-safe.
+#pragma once
+
+#include "fiscal/core/xml_base.h"
+#include "fiscal/nfe/model/nfe_det.h"
+#include "fiscal/nfe/model/nfe_ide.h"
+#include "fiscal/nfe/model/nfe_imposto.h"
+#include "fiscal/nfe/model/nfe_participantes.h"
+#include "fiscal/nfe/model/nfe_total.h"
+#include "fiscal/nfe/model/reforma_tributaria.h"
+
+namespace nfe {
+
+struct TNFe {
+  // Brazil (1058, "BRASIL") as the country of the issuer's and the recipient's addresses.
+  TNFe();
+
+  void Assign(const TNFe& source) { *this = source; }
+
+  TinfNFe infNFe;
+  TIde Ide;
+  TEmit Emit;
+  TAvulsa Avulsa;
+  TDest Dest;
+  TRetirada Retirada;
+  TEntrega Entrega;
+  TautXMLCollection autXML;
+  TDetCollection Det;
+  TTotal Total;
+  TTransp Transp;
+  TCobr Cobr;
+  TpagCollection pag;
+  TinfIntermed infIntermed;
+  TInfAdic InfAdic;
+  TExporta exporta;
+  TCompra compra;
+  Tcana cana;
+  TinfNFeSupl infNFeSupl;
+  dfe::TSignature signature;
+  TProtocoloDFe procNFe;
+  TinfRespTec infRespTec;
+  Tagropecuario agropecuario;
+  TinfPAA infPAA;  // filled by the reader only
+};
+
+}  // namespace nfe
