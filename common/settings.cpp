@@ -18,6 +18,20 @@ namespace {
 // would cut a line of a connection file.
 constexpr unsigned char kChaveSenhasPadrao = 0xA5;
 
+// The trimmed, non-empty entries of a ";"-separated value.
+std::vector<std::string> ListaConfigurada(const std::string& valor) {
+  std::vector<std::string> itens;
+  std::size_t inicio = 0;
+  while (inicio <= valor.size()) {
+    std::size_t fim = valor.find(';', inicio);
+    if (fim == std::string::npos) fim = valor.size();
+    const std::string item = rtl::Trim(valor.substr(inicio, fim - inicio));
+    if (!item.empty()) itens.push_back(item);
+    inicio = fim + 1;
+  }
+  return itens;
+}
+
 }  // namespace
 
 TSettings::TSettings() : ini_(std::make_unique<rtl::TMemIniFile>()) {}
@@ -72,6 +86,42 @@ unsigned char TSettings::ChaveSenhas() const {
 std::string TSettings::PastaLayout() const {
   const std::string pasta = ReadString("layout", "pasta");
   return pasta.empty() ? rtl::ProgramPath() : rtl::IncludeTrailingPathDelimiter(pasta);
+}
+
+std::string TSettings::UrlApi() const { return rtl::Trim(ReadString("servicos", "api_url")); }
+std::string TSettings::ChaveApi() const { return rtl::Trim(ReadString("servicos", "api_chave")); }
+std::string TSettings::HostWebhookWhatsapp() const {
+  return rtl::Trim(ReadString("servicos", "webhook_whatsapp"));
+}
+std::string TSettings::HostWebhookRelatorio() const {
+  return rtl::Trim(ReadString("servicos", "webhook_relatorio"));
+}
+std::string TSettings::HostAtualizacao() const {
+  return rtl::Trim(ReadString("servicos", "atualizacao"));
+}
+std::string TSettings::ChavePublicaFabricante() const {
+  return rtl::Trim(ReadString("servicos", "chave_publica"));
+}
+std::string TSettings::ProgramaSuporte() const {
+  const std::string nome = rtl::Trim(ReadString("suporte", "programa"));
+  return nome.empty() ? "SuporteVNC" : nome;
+}
+std::string TSettings::ArquivoCA() const { return rtl::Trim(ReadString("rede", "ca_arquivo")); }
+std::string TSettings::HostGeocodificacao() const {
+  const std::string host = rtl::Trim(ReadString("rede", "geocodificacao"));
+  return host.empty() ? "maps.googleapis.com" : host;
+}
+
+std::string TSettings::SenhaPelix() const { return ReadString("monitor", "senha_pelix"); }
+std::string TSettings::SenhaMonitor() const { return ReadString("monitor", "senha_monitor"); }
+std::string TSettings::HostBancoInterno() const {
+  return rtl::Trim(ReadString("monitor", "host_interno"));
+}
+std::vector<std::string> TSettings::RedesInternas() const {
+  return ListaConfigurada(ReadString("monitor", "redes_internas"));
+}
+std::vector<std::string> TSettings::ArquivosDesenvolvedor() const {
+  return ListaConfigurada(ReadString("monitor", "arquivos_desenvolvedor"));
 }
 
 TSettings& Settings() {

@@ -16,6 +16,28 @@
 //                      ("99.999.999/9999-99"); empty accepts no connection file
 //   [layout]
 //   pasta=             folder of the grid layout files; default the program's folder
+//   [servicos]         the maker's services
+//   api_url=           base address of the maker's API, "https://" + host (no path)
+//   api_chave=         the API key sent in every request to it (32 lowercase hex digits)
+//   webhook_whatsapp=  host of the messaging automation service (WhatsApp queue)
+//   webhook_relatorio= host of the automation service (rejected-note reports)
+//   atualizacao=       host of the update service ("versoes/...", "arquivos/...")
+//   chave_publica=     PEM file of the maker's public key (RSA or Ed25519) that signs the
+//                      programs downloaded from the update service
+//   [suporte]
+//   programa=SuporteVNC  file name of the remote-support tool in the program's folder
+//   [rede]
+//   ca_arquivo=        PEM file of the CAs trusted by the system's own exchanges; empty (the
+//                      default) trusts the system's store
+//   geocodificacao=maps.googleapis.com  host of the geocoding API
+//   [monitor]          the monitor's database accounts and its self-update check
+//   senha_pelix=       password of the maker's administrative account "pelix"
+//   senha_monitor=     password of the monitor's own account "monitor"
+//   host_interno=      the maker's internal database host, reached with the connection
+//                      file's account; empty matches no host
+//   redes_internas=    IPv4 prefixes of the maker's offices ("10.0.5."), ";"-separated: no
+//                      self-update check on a machine whose address holds one
+//   arquivos_desenvolvedor=  full paths, ";"-separated: no self-update check where one exists
 //
 // Every key is overridden by the environment variable QUORVANTIX_<SECTION>_<KEY> in upper
 // case (QUORVANTIX_SISTEMA_SENHA), set or empty. Secrets are returned to the code that uses
@@ -25,6 +47,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rtl {
 class TMemIniFile;
@@ -66,6 +89,25 @@ public:
   std::string CnpjFabricante() const;
   // With a trailing '/'.
   std::string PastaLayout() const;
+  // [servicos]; hosts trimmed, "" when unset.
+  std::string UrlApi() const;
+  std::string ChaveApi() const;
+  std::string HostWebhookWhatsapp() const;
+  std::string HostWebhookRelatorio() const;
+  std::string HostAtualizacao() const;
+  std::string ChavePublicaFabricante() const;
+  // [suporte] programa, "SuporteVNC" when unset or empty.
+  std::string ProgramaSuporte() const;
+  // [rede]; HostGeocodificacao() is "maps.googleapis.com" when unset or empty.
+  std::string ArquivoCA() const;
+  std::string HostGeocodificacao() const;
+  // [monitor]; the passwords as written, the host trimmed, "" when unset. The lists are
+  // trimmed entries without the empty ones.
+  std::string SenhaPelix() const;
+  std::string SenhaMonitor() const;
+  std::string HostBancoInterno() const;
+  std::vector<std::string> RedesInternas() const;
+  std::vector<std::string> ArquivosDesenvolvedor() const;
 
 private:
   std::unique_ptr<rtl::TMemIniFile> ini_;

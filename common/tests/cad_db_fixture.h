@@ -21,7 +21,7 @@ namespace qvtest {
 class TCadDbTest : public TDatabaseTest {
 protected:
   std::vector<std::string> SchemaFiles() const override {
-    return rtl::FindFiles(FixturePath("../../db/schema"), "*.sql");
+    return qvtest::ErpSchemaFiles();
   }
   void SetUp() override {
     TDatabaseTest::SetUp();

@@ -4,6 +4,12 @@ CREATE TABLE parametros (
   codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   empresa INT NOT NULL DEFAULT 0,
   sincronizado CHAR(1) DEFAULT 'N',
+  cnpj VARCHAR(20),
+  fantasia VARCHAR(150),
+  fone VARCHAR(30),
+  clienteterminal INT DEFAULT 0,
+  wa_instancia VARCHAR(100),
+  google_chave VARCHAR(100),
   KEY ix_parametros_empresa (empresa)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -13,6 +19,11 @@ CREATE TABLE parametros_nota (
   sat_ambiente INT DEFAULT 0,
   sat_codativacao VARCHAR(50),
   sat_chavetravenquist TEXT,
+  certificado MEDIUMBLOB,
+  senha_certificado VARCHAR(100),
+  vencimento_cerficado DATE,
+  hora_sefaz TIME,
+  monitorparado DATETIME,
   KEY ix_parametros_nota_empresa (empresa)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -27,6 +38,7 @@ CREATE TABLE parametrizacao (
 CREATE TABLE sistema_configuracao (
   codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   empresa INT NOT NULL DEFAULT 0,
+  codigo_cliente INT DEFAULT 0,
   KEY ix_sistema_configuracao_empresa (empresa)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

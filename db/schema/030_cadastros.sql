@@ -5,6 +5,7 @@
 CREATE TABLE cliente (
   codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   razao VARCHAR(150),
+  fone2 VARCHAR(30),
   ativo CHAR(1) DEFAULT 'S',
   opcao VARCHAR(20) DEFAULT 'CLIENTE',
   usuario INT DEFAULT 0,

@@ -1,5 +1,7 @@
 #include "tests/support/test_database.h"
 
+#include "platform/rtl/files.h"
+
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -9,6 +11,10 @@
 #include "tests/support/test_support.h"
 
 namespace qvtest {
+
+std::vector<std::string> ErpSchemaFiles() {
+  return rtl::FindFiles(std::string(QV_SOURCE_DIR) + "/db/schema", "*.sql");
+}
 
 namespace {
 

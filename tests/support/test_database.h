@@ -39,6 +39,9 @@ private:
   std::string name_;
 };
 
+// Every ERP table script of db/schema/ in load order (their names are numbered).
+std::vector<std::string> ErpSchemaFiles();
+
 // A fixture with a fresh database per test; SchemaFiles() names the scripts to run.
 class TDatabaseTest : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/qt/qt_text_internal.h"
-#include "platform/ui/qt/view_models.h"
+#include "platform/ui/view_models.h"
 
 namespace ui::qt {
 

@@ -13,15 +13,14 @@ class QPlainTextEdit;
 class QProgressBar;
 
 namespace ui {
+class TCheckBoxModel;
 class TEdit;
 class TLabel;
 class TMemo;
+class TProgressModel;
 }  // namespace ui
 
 namespace ui::qt {
-
-class TCheckBoxModel;
-class TProgressModel;
 
 // Owns the link between one widget and its model; moving hands it over.
 class TBinding {

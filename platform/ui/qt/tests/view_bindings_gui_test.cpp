@@ -19,7 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/qt/tests/gui_test_app.h"
-#include "platform/ui/qt/view_models.h"
+#include "platform/ui/view_models.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(ViewBindings, TwoWayBindingsFollowBothSides) {
   EXPECT_EQ(line.text(), QString::fromUtf8("Razão social"));
   EXPECT_EQ(edit.Text(), "Raz\xe3o social");
 
-  ui::qt::TCheckBoxModel check;
+  ui::TCheckBoxModel check;
   check.SetCaption("Enviar e-mail");
   QCheckBox box;
   bindings.push_back(ui::qt::BindCheckBox(box, check));
@@ -101,10 +101,10 @@ TEST(ViewBindings, WindowFromTheBindingsDrawsToAPng) {
   status.SetCaption("<b>Última consulta</b>: 10:20");
   ui::TEdit cnpj;
   cnpj.SetText("12.345.678/0001-95");
-  ui::qt::TCheckBoxModel automatic;
+  ui::TCheckBoxModel automatic;
   automatic.SetCaption("Envio automático");
   automatic.SetChecked(true);
-  ui::qt::TProgressModel progress;
+  ui::TProgressModel progress;
   ui::TMemo log;
   log.Add("10:20:01 NF-e 123 autorizada");
   log.Add("10:20:02 NF-e 124 rejeitada: 539 Duplicidade");

@@ -1,12 +1,12 @@
-// Models of the monitor window's check box and progress bar, controls platform/ui has no
-// model of: plain values with a change observer, as ui::TEdit, for view_bindings.h to
-// mirror. Not copyable (the observer belongs to one widget); the main thread owns them.
+// Models of a check box and a progress bar, besides the controls of controls.h:
+// plain values with a change observer, as ui::TEdit, that a desktop view
+// mirrors. Not copyable (the observer belongs to one widget); the main thread owns them.
 #pragma once
 
 #include <functional>
 #include <string>
 
-namespace ui::qt {
+namespace ui {
 
 class TCheckBoxModel {
 public:
@@ -44,4 +44,4 @@ private:
   int percent_ = 0;
 };
 
-}  // namespace ui::qt
+}  // namespace ui

@@ -1,8 +1,8 @@
-#include "platform/ui/qt/view_models.h"
+#include "platform/ui/view_models.h"
 
 #include <algorithm>
 
-namespace ui::qt {
+namespace ui {
 
 void TCheckBoxModel::SetChecked(bool checked) {
   if (checked == checked_) return;
@@ -23,4 +23,4 @@ void TProgressModel::SetPercent(int percent) {
   if (OnChange) OnChange();
 }
 
-}  // namespace ui::qt
+}  // namespace ui

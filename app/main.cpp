@@ -1,0 +1,133 @@
+// quorvantix-monitor: the unattended monitor. With a desktop it shows the tray icon and the
+// monitor window; with --headless it runs the same start-up and timers on a QCoreApplication,
+// its log lines on standard output and every box answered by the scripted interface;
+// --once runs the start-up and one main cycle and ends (status 1 when the start-up failed).
+// A restart after a self-update passes "N", which is accepted and changes nothing.
+
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/qt/tela_quorvantix_view.h"
+#include "app/tela_quorvantix.h"
+#include "common/dados.h"
+#include "common/settings.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/qt/qt_user_interface.h"
+#include "platform/ui/qt/timer_driver.h"
+#include "platform/ui/qt/tray_icon.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/ui/user_interface.h"
+
+namespace {
+
+bool TemAmbienteGrafico() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* valor = std::getenv(var);
+    if (valor && *valor) return true;
+  }
+  return false;
+}
+
+// A line of the headless program itself, in the log's form.
+void Informa(const std::string& texto) {
+  std::cout << '[' << rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) << "] " << texto
+            << std::endl;
+}
+
+// The start-up, then one main cycle with --once, else the timers on the event loop. Headless,
+// the start-up's and the cycle's ends are told on standard output, since a start-up that
+// succeeds writes no line of its own.
+int Executa(monitor::TForm_TelaQuorvantix& form, QCoreApplication& app, bool umCiclo,
+            bool semJanela) {
+  form.Evento([&form] { form.FormCreate(); });
+  if (form.Encerrar()) return 0;
+  if (semJanela) {
+    if (form.Iniciado())
+      Informa("Monitor iniciado: versão " + common::Cad()._versao + ", banco " + form.base.Text() +
+              " em " + form.host.Text() + ":" + form.port.Text() + ".");
+    else
+      Informa("Inicialização interrompida: nenhum disparo até o próximo ciclo manual.");
+  }
+  if (umCiclo) {
+    if (!form.Iniciado()) return 1;
+    form.Evento([&form] { form.TimerTimer(); });
+    if (semJanela) Informa("Ciclo principal concluído.");
+    return 0;
+  }
+  ui::qt::TTimerDriver principal(form.Timer);
+  ui::qt::TTimerDriver whatsapp(form.Timer1);
+  ui::qt::TTimerDriver transporte(form.TimerTransporte);
+  return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Quorvantix: monitor de documentos fiscais eletrônicos", "quorvantix-monitor"};
+  bool semJanela = false;
+  bool umCiclo = false;
+  std::vector<std::string> reinicio;
+  cli.add_flag("--headless", semJanela, "Sem janela: o log vai para a saída padrão");
+  cli.add_flag("--once", umCiclo, "Executa a inicialização e um ciclo principal e termina");
+  cli.add_option("reinicio", reinicio, "\"N\": reinício depois de uma atualização")
+      ->check(CLI::IsMember({"N"}));
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!semJanela && !TemAmbienteGrafico()) {
+    std::cerr << "quorvantix-monitor: sem ambiente gráfico (DISPLAY); use --headless\n";
+    return 2;
+  }
+
+  std::string aviso;
+  try {
+    aviso = common::Settings().PermissionWarning();
+  } catch (const rtl::Exception& e) {
+    std::cerr << "quorvantix-monitor: " << e.Message << '\n';
+    return 1;
+  }
+
+  // The data module first: the window's datasets point to its connection.
+  common::TCad cad;
+
+  if (semJanela) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Quorvantix");
+    ui::TScriptedUi scripted;
+    scripted.OnLog = [](const std::string& linha) { std::cout << linha << std::endl; };
+    ui::SetUi(&scripted);
+    int status = 0;
+    {
+      monitor::TForm_TelaQuorvantix form;
+      form.MemoDados.OnAdd = [](const std::string& linha) { std::cout << linha << std::endl; };
+      if (!aviso.empty()) form.Log(aviso);
+      status = Executa(form, app, umCiclo, true);
+    }
+    ui::SetUi(nullptr);
+    return status;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quorvantix");
+  QApplication::setQuitOnLastWindowClosed(false);
+  ui::qt::TQtUserInterface qtUi;
+  ui::SetUi(&qtUi);
+  int status = 0;
+  {
+    monitor::TForm_TelaQuorvantix form;
+    monitor::TTelaQuorvantixView view(form);
+    qtUi.SetTrayIcon(&view.Tray());
+    if (!aviso.empty()) form.Log(aviso);
+    status = Executa(form, app, umCiclo, false);
+    qtUi.SetTrayIcon(nullptr);
+  }
+  ui::SetUi(nullptr);
+  return status;
+}

@@ -1,0 +1,173 @@
+// TForm_TelaQuorvantix: the monitor window as models, without a toolkit. It owns the three
+// timers that drive every duty, the on-screen log MemoDados, the configuration tab's models
+// (section MONITOR of ERP.INI), the tray icon's and the window's visibility, the company
+// datasets on Cad().erp and the handlers that the Qt view (app/qt/) and the headless program
+// call. One window per process, created after TCad; main thread only. The three ticks never
+// overlap: a tick that arrives while another is in progress returns at once, and the
+// WhatsApp and transport ticks also do nothing while the main timer is off.
+//
+// Handlers let exceptions out, as the original's event handlers; Evento runs one as the
+// application's event loop does, so that a failure becomes the log line "] Erro: ".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/atualiza_versao.h"
+#include "common/rede.h"
+#include "platform/db/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/view_models.h"
+#include "platform/ui/timer.h"
+
+namespace monitor {
+
+class TTarefasMonitor;
+
+// The WhatsApp dispatch of one company, as the tick calls it: the code, CNPJ, trade name,
+// telephone and messaging instance of its parametros row; returns "200", "100" or the
+// webhook's reply.
+using TDisparoWhatsapp =
+    std::function<std::string(int empresa, const std::string& cnpj, const std::string& fantasia,
+                              const std::string& fone, const std::string& instancia)>;
+
+class TForm_TelaQuorvantix {
+public:
+  // Needs Cad(). Prepares the datasets, the design-time texts and the timers (all disabled,
+  // intervals 600000, 120000 and 120000 ms, each tick run through Evento); connects nothing.
+  TForm_TelaQuorvantix();
+  ~TForm_TelaQuorvantix();
+  TForm_TelaQuorvantix(const TForm_TelaQuorvantix&) = delete;
+  TForm_TelaQuorvantix& operator=(const TForm_TelaQuorvantix&) = delete;
+
+  // --- Where the start-up reads (the program's defaults; tests point them elsewhere) ---
+  std::string ArquivoIni;  // "ERP.INI" of the process's current directory
+  std::string PastaCFG;    // the maker's connection files: the program's folder
+
+  // --- Tab "Monitor" ---
+  ui::TMemo MemoDados;
+  ui::TLabel horadisparo;  // "00:00:00", then the main cycle's status line
+  ui::TLabel lversao;      // "Versão 1.0.0.0", then "Versão " + the program's version
+  ui::TProgressModel ProgressBar1;
+
+  // --- Tab "Configuração": the database and one switch per duty (ERP.INI key) ---
+  ui::TEdit host, port, base;                // HOST, PORT, DATABASE
+  ui::TCheckBoxModel ckcontingencia;     // MONITORAR
+  ui::TCheckBoxModel ckcontador;         // NOTACONTADOR
+  ui::TCheckBoxModel ckdownloadxml;      // CONSULTASEFAZ
+  ui::TCheckBoxModel cknaomanifesta;     // NAOMANIFESTA (hidden; read and written only)
+  ui::TCheckBoxModel ckibpt;             // IBPT
+  ui::TCheckBoxModel cknfse;             // NFSE
+  ui::TCheckBoxModel ckdisparos;         // GERAL / UTILIZAWHATSAP
+  ui::TCheckBoxModel ckgeranotaservico;  // GERANFSE
+  ui::TCheckBoxModel ckImportaNotaAuto;  // IMPORTANOTAAUTO
+  ui::TCheckBoxModel ckCte, ckGnre, ckCiot;  // CTE, GNRE, CIOT
+
+  // --- Timers: the main cycle, the WhatsApp tick, the transport tick ---
+  ui::TTimer Timer, Timer1, TimerTransporte;
+
+  // --- The tray icon and the window; OnVisibilidade runs after either changes ---
+  bool TrayIcon1Visible() const { return trayVisivel_; }
+  void SetTrayIcon1Visible(bool visivel);
+  bool Visivel() const { return visivel_; }
+  void SetVisivel(bool visivel);
+  std::function<void()> OnVisibilidade;
+
+  // --- State ---
+  bool _pausa = false;
+  int _cod_cliente = 0;
+  std::string _CNPJ;  // ATUALIZADOR / CNPJ
+  std::string drive;  // the first character of the program's folder
+  std::string hd;     // the serial of that volume (SerialVolume)
+
+  // --- Datasets on Cad().erp ---
+  db::TQuery parametros;       // the companies with a certificate, by codigo
+  db::TQuery parametros3;      // the same, for the transport tick
+  db::TQuery parametros2;      // every company: codigo, empresa, cnpj, fantasia, fone, wa_instancia
+  db::TQuery parametros_nota;  // of the current row of parametros
+  db::TQuery configuracao;     // sistema_configuracao
+  db::TQuery Query1;           // the statements of CriaUsuarioMonitor
+
+  // The REST client of the maker's services and webhooks (common::OpcoesHttp() at creation).
+  common::TClienteRest Rest;
+  // The self-update check that FormCreate runs.
+  TAtualizacaoVersao Atualizacao;
+
+  // --- Seams ---
+  // The duties of later modules; a TTarefasMonitor that does nothing until one is set.
+  void SetTarefas(std::unique_ptr<TTarefasMonitor> tarefas);
+  TTarefasMonitor& Tarefas() { return *tarefas_; }
+  // The WhatsApp tick's dispatch; DisparaMensagensWhatsapp on Rest by default.
+  TDisparoWhatsapp DisparaWhatsapp;
+
+  // --- Handlers (names of the original window) ---
+  // The start-up: ERP.INI, the self-update, the connection in one of its two modes, the
+  // account "monitor", the parameters, the installation report and the timers. Every failure
+  // is shown or logged here and ends the start-up with the timers off.
+  void FormCreate();
+  // Whether the start-up ran to its end (the timers armed).
+  bool Iniciado() const { return iniciado_; }
+  // Whether the self-update started the new program: the process must end.
+  bool Encerrar() const { return encerrar_; }
+  void FormClose() {}  // the close box does nothing
+  void Button2Click();   // "Salvar"
+  void Button3Click();   // "Pausar disparos"
+  void Button13Click();  // "Iniciar disparos"
+  void Button4Click();   // "Limpar logs"
+  void Button1Click() { TimerTimer(); }  // "Disparar timer"
+  void btEsconderClick() { ApplicationEvents1Minimize(); }
+  void SpeedButton1Click();  // "Fechar"
+  void pmnuiExitClick() { SpeedButton1Click(); }
+  void TrayIcon1DblClick() { MostraSistema(); }
+  void pmnuiOpenClick() { MostraSistema(); }
+  void ApplicationEvents1Minimize();
+  // Appends "[dd/mm/yyyy hh:nn:ss] Erro: " + mensagem to MemoDados.
+  void ApplicationEvents1Exception(const std::string& mensagem);
+  // Runs `handler`: rtl::EAbort ends it silently, any other exception goes to
+  // ApplicationEvents1Exception.
+  void Evento(const std::function<void()>& handler);
+
+  void TimerTimer();            // the main cycle
+  void Timer1Timer();           // the WhatsApp tick
+  void TimerTransporteTimer();  // the transport tick
+
+  void MostraSistema();
+  // A desktop notification titled "<< " + titulo + " >>".
+  void MostraNotificacao(const std::string& texto, const std::string& titulo);
+  // Creates the database account "monitor" (host "%") with SELECT, INSERT, UPDATE and DELETE
+  // on the ERP database only, when it does not exist; failures are swallowed.
+  void CriaUsuarioMonitor();
+  // The self-update check with `cnpj`; sets Encerrar() when the new program was started.
+  void atualizaVersao2(const std::string& cnpj);
+
+  // "[dd/mm/yyyy hh:nn:ss] " + texto, as one line of MemoDados.
+  void Log(const std::string& texto);
+
+private:
+  enum class TModo { Falhou, Arquivo, Administrativo };
+
+  TModo Conecta();
+  void TrocaParaMonitor();
+  void LeConfiguracao();
+  void RearmaTimers();
+  bool TransporteLigado() const;
+  bool Reconecta();
+  void CicloPrincipal();
+  void CicloEmpresa(std::string& dif);
+  void FimDoCiclo();
+  void Protegido(const std::string& texto, const std::function<void()>& passo);
+
+  std::unique_ptr<TTarefasMonitor> tarefas_;
+  bool trayVisivel_ = false;
+  bool visivel_ = false;
+  bool iniciado_ = false;
+  bool encerrar_ = false;
+  // The tick in progress, one flag per tick.
+  bool emCiclo_ = false;
+  bool emWhatsapp_ = false;
+  bool emTransporte_ = false;
+};
+
+}  // namespace monitor

@@ -1,0 +1,12 @@
+-- The demo company: one company with its parameters and note parameters. The certificate is
+-- a placeholder (no fiscal duty runs in the demo); its expiry date a year ahead selects the
+-- company for the monitor's cycles.
+INSERT INTO parametros (empresa, cnpj, fantasia, fone, wa_instancia)
+VALUES (1, '11444777000161', 'Loja Demonstração', '4433221100', '');
+
+INSERT INTO parametros_nota (empresa, certificado, senha_certificado, vencimento_cerficado)
+VALUES (1, 'certificado de demonstração', '', DATE_ADD(CURRENT_DATE, INTERVAL 1 YEAR));
+
+INSERT INTO sistema_configuracao (empresa, codigo_cliente) VALUES (1, 1001);
+
+INSERT INTO parametrizacao (campo, valor, empresa) VALUES ('EMITE_NOTA_AUTOMATICO', 'N', 1);
