@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/dialogos.h"
+#include "platform/brasil/documentos.h"
+#include "platform/brasil/ufs.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
@@ -49,17 +51,6 @@ constexpr std::array<unsigned char, 256> kSemAcento = [] {
   map("\xBA\xAA", '.');  // º ª
   return t;
 }();
-
-struct TUF {
-  std::string_view Sigla;
-  int Codigo;
-};
-constexpr TUF kUFs[] = {
-    {"RO", 11}, {"AC", 12}, {"AM", 13}, {"RR", 14}, {"PA", 15}, {"AP", 16}, {"TO", 17},
-    {"MA", 21}, {"PI", 22}, {"CE", 23}, {"RN", 24}, {"PB", 25}, {"PE", 26}, {"AL", 27},
-    {"SE", 28}, {"BA", 29}, {"MG", 31}, {"ES", 32}, {"RJ", 33}, {"SP", 35}, {"PR", 41},
-    {"SC", 42}, {"RS", 43}, {"MS", 50}, {"MT", 51}, {"GO", 52}, {"DF", 53},
-};
 
 void ConfereTextos(const ui::TStringGrid& grid, const std::vector<std::string>& textos) {
   if (textos.size() > static_cast<std::size_t>(grid.ColCount()))
@@ -221,26 +212,9 @@ bool ValidaCPF(const std::string& cpf) {
   return v[9] == DigitoModulo11(v, 9, 10) && v[10] == DigitoModulo11(v, 10, 11);
 }
 
-bool ValidaCNPJ(const std::string& cnpj) {
-  const std::string s = SemCaracteres(cnpj, "./-");
-  if (s.size() != 14 || s == "00000000000000") return false;
-  // The alphanumeric CNPJ weighs each character by its code minus 48 ("A" is 17), which
-  // leaves the digits as they are.
-  int v[14];
-  for (int i = 0; i < 14; ++i) {
-    const char c = s[static_cast<std::size_t>(i)];
-    const bool letra = i < 12 && c >= 'A' && c <= 'Z';
-    if (!IsDigit(c) && !letra) return false;
-    v[i] = c - '0';
-  }
-  return v[12] == DigitoModulo11(v, 12, 5) && v[13] == DigitoModulo11(v, 13, 6);
-}
+bool ValidaCNPJ(const std::string& cnpj) { return brasil::CNPJValido(cnpj); }
 
-int CodigoIBGEUF(const std::string& uf) {
-  for (const TUF& e : kUFs)
-    if (e.Sigla == uf) return e.Codigo;
-  return 0;
-}
+int CodigoIBGEUF(const std::string& uf) { return brasil::CodigoUF(uf); }
 
 bool DataValida(const std::string& texto) {
   static const rtl::TFormatSettings kBrasil = rtl::TFormatSettings::Brazil();

@@ -1,7 +1,6 @@
 #include "fiscal/core/auxiliar.h"
 
-#include <string_view>
-
+#include "platform/brasil/ufs.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -11,20 +10,6 @@ namespace dfe {
 
 namespace {
 
-struct TUFCodigo {
-  int codigo;
-  std::string_view uf;
-};
-
-// IBGE state codes; 90 and 91 (special regimes) belong to DF.
-constexpr TUFCodigo kUFs[] = {
-    {12, "AC"}, {27, "AL"}, {16, "AP"}, {13, "AM"}, {29, "BA"}, {23, "CE"}, {53, "DF"},
-    {32, "ES"}, {52, "GO"}, {21, "MA"}, {51, "MT"}, {50, "MS"}, {31, "MG"}, {15, "PA"},
-    {25, "PB"}, {41, "PR"}, {26, "PE"}, {22, "PI"}, {33, "RJ"}, {24, "RN"}, {43, "RS"},
-    {11, "RO"}, {14, "RR"}, {42, "SC"}, {35, "SP"}, {28, "SE"}, {17, "TO"}, {90, "DF"},
-    {91, "DF"},
-};
-
 std::string ReplaceAll(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
@@ -32,9 +17,8 @@ std::string ReplaceAll(const std::string& s, const std::string& de, const std::s
 }  // namespace
 
 std::string ObterUFPorCodigo(int codigo) {
-  for (const auto& item : kUFs)
-    if (item.codigo == codigo) return std::string(item.uf);
-  return {};
+  // 90 and 91 (special regimes) belong to DF.
+  return codigo == 90 || codigo == 91 ? "DF" : brasil::UFDoCodigo(codigo);
 }
 
 std::string PrepararTextoXmlEscapado(bool retirarEspacos, const std::string& texto,

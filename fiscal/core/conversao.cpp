@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/brasil/ufs.h"
 #include "platform/rtl/strings.h"
 
 namespace dfe {
@@ -149,17 +150,6 @@ constexpr RODAdUzodOrurov kEventosSemNome[] = {
     tePagamentoOperacao, teConfirmaServMDFe,        teAlteracaoPagtoServMDFe,
     teInsucessoEntregaNFe, teCancInsucessoEntregaNFe};
 
-// The 27 federative units with their IBGE codes.
-struct TUF {
-  string_view sigla;
-  int codigo;
-};
-constexpr TUF kUFs[] = {
-    {"AC", 12}, {"AL", 27}, {"AP", 16}, {"AM", 13}, {"BA", 29}, {"CE", 23}, {"DF", 53},
-    {"ES", 32}, {"GO", 52}, {"MA", 21}, {"MT", 51}, {"MS", 50}, {"MG", 31}, {"PA", 15},
-    {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22}, {"RJ", 33}, {"RN", 24}, {"RS", 43},
-    {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17}};
-
 }  // namespace
 
 int IndiceValorEnumeradoPcn(const std::string& s, std::span<const std::string_view> textos) {
@@ -230,15 +220,10 @@ std::string TpEventoToNome(RODAdUzodOrurov v) {
 }
 
 int UFToCodigoUF(const std::string& uf) {
-  for (const TUF& e : kUFs)
-    if (e.sigla == uf) return e.codigo;
-  return -1;
+  const int codigo = brasil::CodigoUF(uf);
+  return codigo == 0 ? -1 : codigo;
 }
 
-std::string CodigoUFToUF(int codigo) {
-  for (const TUF& e : kUFs)
-    if (e.codigo == codigo) return std::string(e.sigla);
-  return {};
-}
+std::string CodigoUFToUF(int codigo) { return brasil::UFDoCodigo(codigo); }
 
 }  // namespace dfe

@@ -10,6 +10,10 @@
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
+#include "platform/brasil/documentos.h"
+#include "platform/brasil/ibge.h"
+#include "platform/brasil/inscricao_estadual.h"
+#include "platform/brasil/ufs.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -139,10 +143,6 @@ constexpr int kPaises[] = {
 static_assert(std::size(kPaises) == 254);
 
 int AnoAtualDoisDigitos() { return rtl::YearOf(rtl::Date()) % 100; }
-
-bool TodosIguais(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return c == s[0]; });
-}
 
 }  // namespace
 
@@ -375,42 +375,19 @@ bool ISUFValida(const std::string& isuf) {
   return Valor(isuf[8]) == esperado;
 }
 
-bool CNPJValido(const std::string& cnpj) {
-  std::string s = cnpj;
-  for (const char* separador : {".", "/", "-"})
-    s = rtl::StringReplace(s, separador, "", rtl::rfReplaceAll);
-  if (s.size() != 14 || s == "00000000000000") return false;
-  for (std::size_t i = 0; i < 14; ++i) {
-    const char c = s[i];
-    if (!rtl::CharIsNum(c) && !(i < 12 && c >= 'A' && c <= 'Z')) return false;
-  }
-  const std::string_view v = s;
-  return Valor(s[12]) == Modulo11(v.substr(0, 12), 2, 9) &&
-         Valor(s[13]) == Modulo11(v.substr(0, 13), 2, 9);
-}
+bool CNPJValido(const std::string& cnpj) { return brasil::CNPJValido(cnpj); }
 
-bool CPFValido(const std::string& cpf) {
-  std::string s = cpf;
-  for (const char* separador : {".", "-"})
-    s = rtl::StringReplace(s, separador, "", rtl::rfReplaceAll);
-  if (s.size() != 11 || !rtl::StrIsNumber(s) || TodosIguais(s)) return false;
-  const std::string_view v = s;
-  return Valor(s[9]) == Modulo11(v.substr(0, 9), 2, 11) &&
-         Valor(s[10]) == Modulo11(v.substr(0, 10), 2, 11);
-}
+bool CPFValido(const std::string& cpf) { return brasil::CPFValido(cpf); }
 
 bool CNPJouCPFValido(const std::string& documento) {
   return documento.size() > 11 ? CNPJValido(documento) : CPFValido(documento);
 }
 
-bool GTINValido(const std::string& gtin) {
-  const std::size_t n = gtin.size();
-  if ((n != 8 && n != 12 && n != 13 && n != 14) || !rtl::StrIsNumber(gtin)) return false;
-  int soma = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    soma += Valor(gtin[n - 2 - i]) * (i % 2 == 0 ? 3 : 1);
-  return Valor(gtin[n - 1]) == (10 - soma % 10) % 10;
-}
+bool IEValida(const std::string& ie, const std::string& uf) { return brasil::IEValida(ie, uf); }
+
+bool GTINValido(const std::string& gtin) { return brasil::GTINValido(gtin); }
+
+bool PrefixoGTINValido(const std::string& gtin) { return brasil::PrefixoGTINValido(gtin); }
 
 bool TextoNumerico(const std::string& texto) { return rtl::StrIsNumber(texto); }
 
@@ -418,6 +395,38 @@ std::string AjustarNumeroEndereco(bool ajustar, const std::string& numero) {
   const std::string n = rtl::Trim(numero);
   if (!ajustar || !rtl::StrIsNumber(n) || n.size() > 2) return n;
   return rtl::PadLeft(n, 3, '0');
+}
+
+// --- IBGE municipalities -------------------------------------------------------------------
+
+void BuscarMunicipioPorCodigo(int codigo, std::string& uf, const std::string& pasta,
+                              std::string& municipio, bool lancarExcecao) {
+  uf.clear();
+  municipio.clear();
+  const std::string prefixo = rtl::Copy(rtl::IntToStr(codigo), 1, 2);
+  if (!rtl::StrIsNumber(prefixo) || !CodigoUFValido(rtl::StrToInt(prefixo))) return;
+  try {
+    if (const auto m = brasil::TIBGE(pasta).BuscarPorCodigo(codigo)) {
+      uf = m->UF;
+      municipio = m->Municipio;
+    }
+  } catch (const brasil::EIBGEException& e) {
+    if (lancarExcecao) throw ERUViDFeException(e.Message);
+  }
+}
+
+int BuscarCodigoMunicipio(const std::string& municipio, const std::string& uf,
+                          const std::string& pasta) {
+  try {
+    const auto m = brasil::TIBGE(pasta).BuscarPorNome(municipio, uf);
+    return m ? m->CodMunicipio : 0;
+  } catch (const brasil::EIBGEException& e) {
+    throw ERUViDFeException(e.Message);
+  }
+}
+
+int BuscarCodigoUF(const std::string& uf, const std::string& /*pasta*/) {
+  return brasil::CodigoUF(uf);
 }
 
 // --- XML text ------------------------------------------------------------------------------

@@ -104,6 +104,7 @@ bool NumeroRECOPIValido(const std::string& numero);
 bool CodigoNVEValido(const std::string& nve);
 // SUFRAMA registration: at least 9 digits, the ninth character its check digit.
 bool ISUFValida(const std::string& isuf);
+// The document validators of platform/brasil (documentos.h, inscricao_estadual.h).
 // 14 characters once ".", "/" and "-" are removed, the first 12 digits or letters A-Z, the
 // last two their mod-11 check digits; fourteen zeros are refused.
 bool CNPJValido(const std::string& cnpj);
@@ -112,13 +113,37 @@ bool CNPJValido(const std::string& cnpj);
 bool CPFValido(const std::string& cpf);
 // As CNPJ when the text has more than 11 characters, otherwise as CPF.
 bool CNPJouCPFValido(const std::string& documento);
+// The state registration by the rule of state `uf` (abbreviation); "ISENTO" in any case is
+// valid in every state, an unknown state gives false.
+bool IEValida(const std::string& ie, const std::string& uf);
 // GTIN-8, -12, -13 or -14: digits only, the last the GS1 mod-10 check digit.
 bool GTINValido(const std::string& gtin);
+// The GTIN's GS1 prefix is in a range GS1 has assigned (countries, restricted circulation,
+// publications, coupons); unassigned ranges and texts that are no GTIN give false.
+bool PrefixoGTINValido(const std::string& gtin);
 // Not empty and digits only.
 bool TextoNumerico(const std::string& texto);
 
 // Trimmed; with ajustar, an all-digit number of one or two characters is zero-padded to 3.
 std::string AjustarNumeroEndereco(bool ajustar, const std::string& numero);
+
+// --- IBGE municipalities -------------------------------------------------------------------
+// The table is brasil::TIBGE's: the built-in IBGE table, or the cache file "RUViIBGE.txt" of
+// `pasta` (the program's folder when empty) when that file exists, read on each call.
+
+// uf and municipio are emptied; then, when the code's first two digits are a state code
+// (CodigoUFValido), they get the state and name of the municipality of that code, and stay
+// empty when the table has none. A table that cannot be read raises ERUViDFeException with
+// the table's message when lancarExcecao, and is ignored otherwise.
+void BuscarMunicipioPorCodigo(int codigo, std::string& uf, const std::string& pasta,
+                              std::string& municipio, bool lancarExcecao);
+// The code of the first municipality of that name in that state (accents and case ignored);
+// 0 when none. A table that cannot be read raises ERUViDFeException with its message.
+int BuscarCodigoMunicipio(const std::string& municipio, const std::string& uf,
+                          const std::string& pasta = "");
+// The IBGE code of a state abbreviation (upper case); 0 when unknown. The state table is
+// built in, so `pasta` is not read.
+int BuscarCodigoUF(const std::string& uf, const std::string& pasta = "");
 
 // --- XML text ------------------------------------------------------------------------------
 

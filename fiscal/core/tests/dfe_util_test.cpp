@@ -8,6 +8,7 @@
 
 #include "fiscal/core/dfe_exception.h"
 #include "platform/rtl/datetime.h"
+#include "tests/support/test_support.h"
 
 namespace dfe {
 namespace {
@@ -505,6 +506,39 @@ TEST(DfeUtil, HashCSRT) {
   // Base64 of SHA-1 over the bytes, from python's hashlib.
   EXPECT_EQ(HashCSRTBase64("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", kChaveExemplo),
             "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+}
+
+TEST(DfeUtil, MunicipiosDoIBGE) {
+  qvtest::TTempDir vazia;  // no cache file: the built-in table
+  std::string uf = "x", municipio = "x";
+  BuscarMunicipioPorCodigo(3550308, uf, vazia.Path(), municipio, true);
+  EXPECT_EQ(uf, "SP");
+  EXPECT_EQ(municipio, "São Paulo");
+  BuscarMunicipioPorCodigo(9950308, uf, vazia.Path(), municipio, true);  // 99 is no state
+  EXPECT_EQ(uf, "");
+  EXPECT_EQ(municipio, "");
+  EXPECT_EQ(BuscarCodigoMunicipio("sao paulo", "SP", vazia.Path()), 3550308);
+  EXPECT_EQ(BuscarCodigoMunicipio("São Paulo", "RJ", vazia.Path()), 0);
+  EXPECT_EQ(BuscarCodigoUF("PR"), 41);
+  EXPECT_EQ(BuscarCodigoUF("pr"), 0);
+
+  // A cache file that cannot be read: raised only when asked to.
+  qvtest::TTempDir quebrada;
+  qvtest::WriteFile(quebrada.File("RUViIBGE.txt"), "sem cabecalho\n1;2;3\n");
+  BuscarMunicipioPorCodigo(3550308, uf, quebrada.Path(), municipio, false);
+  EXPECT_EQ(municipio, "");
+  EXPECT_THROW(BuscarMunicipioPorCodigo(3550308, uf, quebrada.Path(), municipio, true),
+               ERUViDFeException);
+  EXPECT_THROW(BuscarCodigoMunicipio("São Paulo", "SP", quebrada.Path()), ERUViDFeException);
+}
+
+TEST(DfeUtil, InscricaoEstadualEPrefixoGTIN) {
+  EXPECT_TRUE(IEValida("ISENTO", "SP"));
+  EXPECT_TRUE(IEValida("110.042.490.114", "SP"));   // the state's published example
+  EXPECT_FALSE(IEValida("110.042.490.115", "SP"));
+  EXPECT_FALSE(IEValida("110042490114", "XX"));
+  EXPECT_TRUE(PrefixoGTINValido("7891234567895"));   // 789: Brazil
+  EXPECT_FALSE(PrefixoGTINValido("1401234567892"));  // 140-199: unassigned
 }
 
 }  // namespace
