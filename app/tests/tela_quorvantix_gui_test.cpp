@@ -1,6 +1,6 @@
 // The monitor window on the offscreen Qt platform: its captions, the models it mirrors, the
 // buttons that reach the handlers, the hidden start, the close box and minimising. The
-// window is grabbed to a PNG under a temporary folder.
+// window is grabbed to a PNG in the build folder (screenshots/monitor.png).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,10 +106,10 @@ TEST_F(TelaQuorvantixGui, JanelaComAsLegendasDoMonitor) {
   janela.close();
   EXPECT_TRUE(janela.isVisible());
 
-  qvtest::TTempDir pasta;
+  // Kept in the build folder so that it can be looked at after the run.
   const QPixmap imagem = janela.grab();
   EXPECT_FALSE(imagem.isNull());
-  EXPECT_TRUE(imagem.save(QString::fromStdString(pasta.File("monitor.png"))));
+  EXPECT_TRUE(imagem.save(QStringLiteral(QV_SCREENSHOT_DIR "/monitor.png")));
 
   janela.showMinimized();
   Spin(50);
