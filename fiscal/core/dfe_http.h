@@ -95,7 +95,7 @@ public:
   void SetSoapAction(const std::string& v) { soapAction_ = v; }
   // PEM file of the CAs trusted for the server's certificate; empty (the default) trusts
   // the system's store. Debian's store lacks the ICP-Brasil roots that some authorities'
-  // servers chain to.
+  // servers chain to. The facade sets it from its own ArquivoCA.
   const std::string& ArquivoCA() const { return arquivoCA_; }
   void SetArquivoCA(const std::string& v) { arquivoCA_ = v; }
 

@@ -13,6 +13,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/dfe_win_crypt.h"
 #include "fiscal/core/dfe_win_sec_cng_crypt.h"
+#include "fiscal/core/dfe_xs_lib_xml2.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
@@ -67,6 +68,7 @@ std::string Embaralhar(const std::string& texto, const std::string& chave) {
 struct TRegistroAssinador {
   std::mutex trava;
   TDFeSSLXmlSignLibXml2Factory fabrica;
+  bool definido = false;  // a maker was installed (a null one included)
 };
 
 TRegistroAssinador& RegistroAssinador() {
@@ -362,7 +364,21 @@ void RegistrarSSLXmlSignLibXml2(TDFeSSLXmlSignLibXml2Factory factory) {
   TRegistroAssinador& registro = RegistroAssinador();
   std::lock_guard<std::mutex> trava(registro.trava);
   registro.fabrica = std::move(factory);
+  registro.definido = true;
 }
+
+namespace {
+
+// The libxml2 signer, unless a maker was chosen before.
+void RegistrarAssinadorPadrao() {
+  TRegistroAssinador& registro = RegistroAssinador();
+  std::lock_guard<std::mutex> trava(registro.trava);
+  if (registro.definido) return;
+  registro.fabrica = NovoDFeSSLXmlSignLibXml2;
+  registro.definido = true;
+}
+
+}  // namespace
 
 // --- TDFeSendThread ----------------------------------------------------------------------
 
@@ -388,7 +404,7 @@ TDFeSendThread::TDFeSendThread(TDFeSSL* ssl, const std::string& conteudoXML,
     throw ERUViDFeException("TDFeSendThread, parâmetros inválidos");
   estado_ = std::make_shared<Estado>();
   estado_->copia = ssl->CopiaParaEnvio();
-  estado_->http = ssl->NovoSSLHttpClass(ssl->SSLHttpLib(), *estado_->copia);
+  estado_->http = ssl->NovoSSLHttpClassComCA(ssl->SSLHttpLib(), *estado_->copia);
   estado_->travaEnvio = ssl->sendLock_;
   estado_->conteudoXML = conteudoXML;
   estado_->url = url;
@@ -457,7 +473,10 @@ void TDFeSendThread::Abandonar() {
 
 // --- TDFeSSL -----------------------------------------------------------------------------
 
-TDFeSSL::TDFeSSL() : sendLock_(std::make_shared<std::mutex>()) { Clear(); }
+TDFeSSL::TDFeSSL() : sendLock_(std::make_shared<std::mutex>()) {
+  RegistrarAssinadorPadrao();
+  Clear();
+}
 
 TDFeSSL::~TDFeSSL() {
   if (sslCrypt_) sslCrypt_->DescarregarCertificado();
@@ -478,6 +497,7 @@ void TDFeSSL::Clear() {
   proxyUser_.clear();
   proxyPass_.clear();
   nameSpaceURI_.clear();
+  arquivoCA_.clear();
   sslType_ = LT_TLSv1_2;
   sslDgst_ = dgstSHA1;
   sslC14NMode_ = cmC14N_1_0;
@@ -516,7 +536,7 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib lib) {
   const TSSLHttpLib anterior = sslHttpLib_;
   sslHttpLib_ = lib;
   try {
-    sslHttp_ = NovoSSLHttpClass(lib, *this);
+    sslHttp_ = NovoSSLHttpClassComCA(lib, *this);
   } catch (...) {
     sslHttpLib_ = anterior;
     throw;
@@ -558,6 +578,18 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib lib) {
 
 std::unique_ptr<TDFeSSLHttpClass> TDFeSSL::NovoSSLHttpClass(TSSLHttpLib lib, TDFeSSL& owner) {
   return NovoDFeSSLHttpClass(lib, owner);
+}
+
+std::unique_ptr<TDFeSSLHttpClass> TDFeSSL::NovoSSLHttpClassComCA(TSSLHttpLib lib,
+                                                                 TDFeSSL& owner) {
+  std::unique_ptr<TDFeSSLHttpClass> http = NovoSSLHttpClass(lib, owner);
+  http->SetArquivoCA(owner.arquivoCA_);
+  return http;
+}
+
+void TDFeSSL::SetArquivoCA(const std::string& v) {
+  arquivoCA_ = v;
+  sslHttp_->SetArquivoCA(v);
 }
 
 void TDFeSSL::DescarregarSeLido() {
@@ -787,6 +819,7 @@ std::unique_ptr<TDFeSSL> TDFeSSL::CopiaParaEnvio() {
   copia->timeOut_ = timeOut_;
   copia->nameSpaceURI_ = nameSpaceURI_;
   copia->useCertificateHTTP_ = useCertificateHTTP_;
+  copia->arquivoCA_ = arquivoCA_;
   copia->senhaCifrada_ = senhaCifrada_;
   copia->chaveSenha_ = chaveSenha_;
   // A loaded certificate travels as its PFX bytes; otherwise the sources as they are.

@@ -217,10 +217,10 @@ protected:
 
 // Makes the libxml2 signer for a facade.
 using TDFeSSLXmlSignLibXml2Factory = std::function<std::unique_ptr<TDFeSSLXmlSignClass>(TDFeSSL&)>;
-// Installs the maker used when a facade selects xsLibXml2; the signer's unit calls it at
-// start-up, before any facade selects it (the one maker is kept for the whole process and
-// read under a lock). Until then selecting xsLibXml2 raises
-// "Suporte a \"xsLibXml2\" não registrado".
+// Installs the maker used when a facade selects xsLibXml2 (the one maker is kept for the
+// whole process and read under a lock). The first facade created installs the libxml2
+// signer (dfe_xs_lib_xml2.h) unless a maker was installed before; a null maker removes it,
+// after which selecting xsLibXml2 raises "Suporte a \"xsLibXml2\" não registrado".
 void RegistrarSSLXmlSignLibXml2(TDFeSSLXmlSignLibXml2Factory factory);
 
 // Hook called before signing: it may change the text, which is then the result unsigned.
@@ -339,6 +339,10 @@ public:
   // Authenticate HTTP exchanges with the certificate; default true.
   bool UseCertificateHTTP() const { return useCertificateHTTP_; }
   void SetUseCertificateHTTP(bool v) { useCertificateHTTP_ = v; }
+  // PEM file of the CAs trusted for the servers of the HTTPS exchanges; empty (the default)
+  // trusts the system's store. Handed to the HTTP back end, and to a send worker's.
+  const std::string& ArquivoCA() const { return arquivoCA_; }
+  void SetArquivoCA(const std::string& v);
   const TDFeSSLAntesDeAssinar& AntesDeAssinar() const { return antesDeAssinar_; }
   void SetAntesDeAssinar(TDFeSSLAntesDeAssinar v) { antesDeAssinar_ = std::move(v); }
 
@@ -443,6 +447,8 @@ private:
   // A facade holding copies of the settings this one's HTTP back end reads and the loaded
   // certificate's PFX bytes, sharing the send lock; for a send worker.
   std::unique_ptr<TDFeSSL> CopiaParaEnvio();
+  // NovoSSLHttpClass with the owner's ArquivoCA.
+  std::unique_ptr<TDFeSSLHttpClass> NovoSSLHttpClassComCA(TSSLHttpLib lib, TDFeSSL& owner);
   void DescarregarSeLido();
   std::string Codificar(const std::string& bytes, TSSLHashOutput modoSaida) const;
 
@@ -466,6 +472,7 @@ private:
   bool timeOutPorThread_ = false;
   std::string nameSpaceURI_;
   bool useCertificateHTTP_ = true;
+  std::string arquivoCA_;
   TDFeSSLAntesDeAssinar antesDeAssinar_;
 };
 

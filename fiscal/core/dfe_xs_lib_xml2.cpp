@@ -1,0 +1,468 @@
+#include "fiscal/core/dfe_xs_lib_xml2.h"
+
+#include <libxml/c14n.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstring>
+
+#include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/core/lib_xml2_ext.h"
+#include "platform/rtl/encoding.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+namespace {
+
+constexpr const char* kNsXmlDsig = "http://www.w3.org/2000/09/xmldsig#";
+constexpr const char* kFalhaInterpretar = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+constexpr const char* kFalhaRaiz = "Erro: Falha ao localizar o nó Raiz";
+constexpr const char* kFalhaAssinatura = "Erro: Falha ao localizar o nó de Assinatura";
+
+struct TLiberarDoc {
+  void operator()(xmlDoc* doc) const { dfe::xmlFreeDoc(doc); }
+};
+using TDoc = std::unique_ptr<xmlDoc, TLiberarDoc>;
+
+// The message followed by " --> <code>" and " - <text>" of the calling thread's last libxml2
+// error; unchanged when there is none.
+std::string ComErroLibXml2(const std::string& mensagem) {
+  const xmlError* erro = dfe::xmlGetLastError();
+  if (erro == nullptr) return mensagem;
+  std::string texto = mensagem + " --> " + std::to_string(erro->code);
+  const std::string descricao = UltimoErroLibXml2("");
+  if (!descricao.empty()) texto += " - " + descricao;
+  return texto;
+}
+
+// The safe parse of the binding, of the whole text (a NUL byte inside it is refused by the
+// parser rather than ending the text there). Null with `erro` set when it fails.
+TDoc Interpretar(const std::string& xml, std::string& erro) {
+  try {
+    VerificarTamanhoXml(xml.size());
+  } catch (const ERUViXmlException& e) {
+    erro = std::string(kFalhaInterpretar) + " --> " + e.Message;
+    return nullptr;
+  }
+  TDoc doc(dfe::xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0));
+  if (!doc) erro = ComErroLibXml2(kFalhaInterpretar);
+  return doc;
+}
+
+// The text after the last ":" (the local name of a prefixed name).
+std::string NomeLocal(const std::string& nome) {
+  const size_t p = nome.rfind(':');
+  return p == std::string::npos ? nome : nome.substr(p + 1);
+}
+
+bool EhElemento(const xmlNode* no, const std::string& nome, const char* ns) {
+  if (no == nullptr || no->type != XML_ELEMENT_NODE || no->name == nullptr) return false;
+  if (nome != reinterpret_cast<const char*>(no->name)) return false;
+  if (ns == nullptr) return true;
+  return no->ns != nullptr && no->ns->href != nullptr &&
+         std::strcmp(reinterpret_cast<const char*>(no->ns->href), ns) == 0;
+}
+
+bool EhAssinatura(const xmlNode* no) { return EhElemento(no, "Signature", kNsXmlDsig); }
+
+// The node itself when it is the element, else the first such element below it in document
+// order; null when none.
+xmlNode* Procurar(xmlNode* inicio, const std::string& nome, const char* ns = nullptr) {
+  xmlNode* no = inicio;
+  while (no != nullptr) {
+    if (EhElemento(no, nome, ns)) return no;
+    if (no->type == XML_ELEMENT_NODE && no->children != nullptr) {
+      no = no->children;
+      continue;
+    }
+    while (no != inicio && no->next == nullptr) no = no->parent;
+    if (no == inicio) return nullptr;
+    no = no->next;
+  }
+  return nullptr;
+}
+
+// The existing signature of infElement: among the children of its parent from the last one
+// back to it, then its following siblings, then the root's last child, then what follows the
+// root. Only the last two places without infElement.
+xmlNode* LocalizarAssinatura(xmlDoc* doc, const std::string& infElement) {
+  xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
+  if (raiz == nullptr) return nullptr;
+  xmlNode* elemento = infElement.empty() ? nullptr : Procurar(raiz, NomeLocal(infElement));
+  if (elemento != nullptr) {
+    xmlNode* pai = elemento->parent;
+    if (pai != nullptr && pai->type == XML_ELEMENT_NODE) {
+      for (xmlNode* no = pai->last; no != nullptr && no != elemento; no = no->prev)
+        if (EhAssinatura(no)) return no;
+    }
+    for (xmlNode* no = elemento->next; no != nullptr; no = no->next)
+      if (EhAssinatura(no)) return no;
+  }
+  if (EhAssinatura(raiz->last)) return raiz->last;
+  for (xmlNode* no = raiz->next; no != nullptr; no = no->next)
+    if (EhAssinatura(no)) return no;
+  return nullptr;
+}
+
+bool Contido(const xmlNode* no, const xmlNode* ancestral) {
+  for (; no != nullptr; no = no->parent)
+    if (no == ancestral) return true;
+  return false;
+}
+
+// The node set canonicalised: the subtree of `apice` (the whole document when null), minus
+// the subtree of `excluido`, which is how the enveloped-signature transform leaves out the
+// signature.
+struct TSubconjunto {
+  const xmlNode* apice;
+  const xmlNode* excluido;
+};
+
+int NoVisivel(void* dados, xmlNode* no, xmlNode* pai) {
+  const auto* conjunto = static_cast<const TSubconjunto*>(dados);
+  // A namespace node comes with the element it is in scope for; an attribute has its element
+  // as parent, as an element or text node has.
+  const xmlNode* alvo = (no == nullptr || no->type == XML_NAMESPACE_DECL) ? pai : no;
+  if (alvo == nullptr) return 0;
+  if (conjunto->excluido != nullptr && Contido(alvo, conjunto->excluido)) return 0;
+  return conjunto->apice == nullptr || Contido(alvo, conjunto->apice) ? 1 : 0;
+}
+
+// The canonical form of the subtree of `apice` (of the whole document when null) in the
+// document's own context, so ancestors' namespaces and xml: attributes count as they do for
+// any verifier; comments are left out. Failure or an empty result: "Erro ao aplicar
+// transformação C14N".
+std::string Canonicalizar(xmlDoc* doc, const xmlNode* apice, const xmlNode* excluido,
+                          TSSLC14NMode modo) {
+  const int modoLibXml2 = modo == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
+  xmlOutputBuffer* saida = xmlAllocOutputBuffer(nullptr);
+  if (saida == nullptr) throw ERUViDFeException("Erro ao aplicar transformação C14N");
+  TSubconjunto conjunto{apice, excluido};
+  const bool todo = apice == nullptr && excluido == nullptr;
+  const int r = xmlC14NExecute(doc, todo ? nullptr : NoVisivel, todo ? nullptr : &conjunto,
+                               modoLibXml2, nullptr, 0, saida);
+  std::string canonico;
+  if (r >= 0 && xmlOutputBufferGetContent(saida) != nullptr)
+    canonico.assign(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
+                    xmlOutputBufferGetSize(saida));
+  xmlOutputBufferClose(saida);
+  if (r < 0 || canonico.empty()) throw ERUViDFeException("Erro ao aplicar transformação C14N");
+  return canonico;
+}
+
+// The canonical form of the element named `nome` (found from the root), or of the whole
+// document when there is no name or the element is the root.
+std::string CanonicalizarElemento(xmlDoc* doc, const std::string& nome, const xmlNode* excluido,
+                                  TSSLC14NMode modo) {
+  if (nome.empty()) return Canonicalizar(doc, nullptr, excluido, modo);
+  xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
+  if (raiz == nullptr) throw ERUViDFeException(kFalhaRaiz);
+  xmlNode* elemento = Procurar(raiz, NomeLocal(nome));
+  if (elemento == nullptr) throw ERUViDFeException(kFalhaAssinatura);
+  return Canonicalizar(doc, elemento == raiz ? nullptr : elemento, excluido, modo);
+}
+
+std::string Conteudo(const xmlNode* no) {
+  xmlChar* texto = dfe::xmlNodeGetContent(no);
+  if (texto == nullptr) return {};
+  std::string resultado(reinterpret_cast<const char*>(texto));
+  dfe::xmlFree(texto);
+  return resultado;
+}
+
+std::string Atributo(const xmlNode* no, const char* nome) {
+  xmlChar* valor = dfe::xmlGetNoNsProp(no, reinterpret_cast<const xmlChar*>(nome));
+  if (valor == nullptr) return {};
+  std::string resultado(reinterpret_cast<const char*>(valor));
+  dfe::xmlFree(valor);
+  return resultado;
+}
+
+void DefinirConteudo(xmlNode* no, const std::string& texto) {
+  // Base64 holds no character that xmlNodeSetContent would read as markup.
+  dfe::xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(texto.c_str()));
+}
+
+// Base64 as it appears in a signature (line breaks allowed); "" when it is not Base64.
+std::string DecodificarBase64(const std::string& texto) {
+  try {
+    return rtl::DecodeBase64(texto);
+  } catch (const rtl::EConvertError&) {
+    return {};
+  }
+}
+
+// The element named `nome` in the XMLDSig namespace inside the signature; raises `falta`.
+xmlNode* NoDaAssinatura(xmlNode* assinatura, const char* nome, const char* falta) {
+  xmlNode* no = Procurar(assinatura, nome, kNsXmlDsig);
+  if (no == nullptr) throw ERUViDFeException(falta);
+  return no;
+}
+
+bool DeclaraUTF8(const std::string& xml) {
+  const std::string inicio = rtl::LowerCase(xml.substr(0, 50));
+  const size_t encoding = inicio.find("encoding");
+  return encoding != std::string::npos && inicio.find("utf-8", encoding) != std::string::npos;
+}
+
+// The text without its XML declaration (the first "<?" up to the next "?>").
+std::string SemDeclaracao(const std::string& xml) {
+  const size_t inicio = xml.find("<?");
+  if (inicio == std::string::npos) return xml;
+  const size_t fim = xml.find("?>", inicio);
+  if (fim == std::string::npos) return xml;
+  return xml.substr(0, inicio) + xml.substr(fim + 2);
+}
+
+std::string SemQuebrasDeLinha(const std::string& xml) {
+  std::string resultado;
+  resultado.reserve(xml.size());
+  for (char c : xml)
+    if (c != '\r' && c != '\n') resultado += c;
+  return resultado;
+}
+
+// The declaration libxml2 would write for the document.
+std::string Declaracao(const xmlDoc* doc) {
+  std::string texto = "<?xml version=\"";
+  texto += doc->version != nullptr ? reinterpret_cast<const char*>(doc->version) : "1.0";
+  texto += "\"";
+  if (doc->encoding != nullptr)
+    texto += std::string(" encoding=\"") + reinterpret_cast<const char*>(doc->encoding) + "\"";
+  if (doc->standalone == 0) texto += " standalone=\"no\"";
+  if (doc->standalone == 1) texto += " standalone=\"yes\"";
+  return texto + "?>";
+}
+
+// The document as UTF-8, unindented, empty elements as a start and an end tag. The nodes are
+// written one after the other without the line breaks libxml2 puts between the declaration
+// and the top-level nodes, so nothing is added that the digest did not cover.
+std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
+  xmlBuffer* buffer = dfe::xmlBufferCreate();
+  if (buffer == nullptr) throw ERUViDFeException("Erro ao salvar o XML assinado");
+  xmlSaveCtxt* ctxt = dfe::xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY);
+  if (ctxt == nullptr) {
+    dfe::xmlBufferFree(buffer);
+    throw ERUViDFeException("Erro ao salvar o XML assinado");
+  }
+  long escrito = 0;
+  for (xmlNode* no = doc->children; no != nullptr && escrito >= 0; no = no->next)
+    escrito = xmlSaveTree(ctxt, no);
+  const bool fechou = dfe::xmlSaveClose(ctxt) >= 0;
+  std::string corpo;
+  if (const xmlChar* conteudo = xmlBufferContent(buffer))
+    corpo.assign(reinterpret_cast<const char*>(conteudo),
+                 static_cast<size_t>(xmlBufferLength(buffer)));
+  dfe::xmlBufferFree(buffer);
+  if (escrito < 0 || !fechou || corpo.empty())
+    throw ERUViDFeException("Erro ao salvar o XML assinado");
+  return comDeclaracao ? Declaracao(doc) + corpo : corpo;
+}
+
+// The certificate loaded for a check is given back on every way out.
+class TDescarregarAoSair {
+public:
+  explicit TDescarregarAoSair(TDFeSSL& ssl) : ssl_(ssl) {}
+  ~TDescarregarAoSair() { ssl_.DescarregarCertificado(); }
+  TDescarregarAoSair(const TDescarregarAoSair&) = delete;
+  TDescarregarAoSair& operator=(const TDescarregarAoSair&) = delete;
+
+private:
+  TDFeSSL& ssl_;
+};
+
+// libxml2 reports schema errors to standard error unless given a handler; the last-error
+// record, which the messages read, is kept either way.
+void SemSaida(void*, xmlError*) {}
+
+}  // namespace
+
+void TDFeSSLXmlSignLibXml2::PrepararLibXml2() {
+  if (!InicializarLibXml2()) throw ERUViDFeException("Erro ao inicializar a Biblioteca LibXML2");
+  if (libXml2Inicializada_) return;
+  // Output defaults only: entity substitution and external-DTD loading stay off, so no parse
+  // in this process ever opens a file or an address that a document names.
+  SetXmlIndentTreeOutput(1);
+  SetXmlSaveNoEmptyTags(1);
+  libXml2Inicializada_ = true;
+}
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
+                                           const std::string& docElement,
+                                           const std::string& infElement, const std::string&,
+                                           const std::string&, const std::string& idSignature,
+                                           const std::string& idAttr,
+                                           const std::string& idSignatureValue) {
+  PrepararLibXml2();
+  // Line breaks go before the digest, not after the signature: removing them from signed
+  // text would change what was signed.
+  std::string xml = SemQuebrasDeLinha(rtl::DecodeAnsiFallback(conteudoXML));
+  const bool declaravaUTF8 = DeclaraUTF8(xml);
+  if (!declaravaUTF8) xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(xml);
+  const std::string id = ObterURIReferencia(xml, docElement, idAttr);
+
+  std::string erro;
+  TDoc doc = Interpretar(xml, erro);
+  if (!doc) throw ERUViDFeException(erro);
+  xmlNode* raiz = dfe::xmlDocGetRootElement(doc.get());
+  if (raiz == nullptr) throw ERUViDFeException(kFalhaRaiz);
+
+  if (xmlNode* anterior = LocalizarAssinatura(doc.get(), infElement)) {
+    dfe::xmlUnlinkNode(anterior);
+    dfe::xmlFreeNode(anterior);
+  }
+
+  const TSSLC14NMode modo = ssl_.SSLC14NMode();
+  const TSSLDgst digest = ssl_.SSLDgst();
+  const std::string digestInput =
+      id.empty() ? Canonicalizar(doc.get(), nullptr, nullptr, modo)
+                 : CanonicalizarElemento(doc.get(), infElement, nullptr, modo);
+
+  xmlNode* destino = docElement.empty() ? raiz : Procurar(raiz, NomeLocal(docElement));
+  if (destino == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
+  const std::string modelo = "<a>" +
+                             GerarTemplateAssinatura(id, true, idSignature, modo,
+                                                     idSignatureValue, digest) +
+                             "</a>";
+  TDoc docModelo = Interpretar(modelo, erro);
+  if (!docModelo) throw ERUViDFeException(erro);
+  xmlNode* raizModelo = dfe::xmlDocGetRootElement(docModelo.get());
+  xmlNode* assinatura = nullptr;
+  for (xmlNode* no = raizModelo->children; no != nullptr; no = no->next) {
+    xmlNode* copia = dfe::xmlDocCopyNode(no, doc.get(), 1);
+    if (copia == nullptr || dfe::xmlAddChild(destino, copia) == nullptr) {
+      if (copia != nullptr) dfe::xmlFreeNode(copia);
+      throw ERUViDFeException("Erro ao selecionar os elementos do XML.");
+    }
+    if (assinatura == nullptr && EhAssinatura(copia)) assinatura = copia;
+  }
+  if (assinatura == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
+
+  DefinirConteudo(NoDaAssinatura(assinatura, "DigestValue", "Node DigestValue não encontrado"),
+                  ssl_.CalcHash(digestInput, digest, outBase64, false));
+  xmlNode* signedInfo = NoDaAssinatura(assinatura, "SignedInfo", "Node SignedInfo não encontrado");
+  xmlNode* signatureValue =
+      NoDaAssinatura(assinatura, "SignatureValue", "Node SignatureValue não encontrado");
+  DefinirConteudo(signatureValue,
+                  ssl_.CalcHash(Canonicalizar(doc.get(), signedInfo, nullptr, modo), digest,
+                                outBase64, true));
+  DefinirConteudo(
+      NoDaAssinatura(assinatura, "X509Certificate", "Node X509Certificate não encontrado"),
+      ssl_.DadosCertificado().DERBase64());
+
+  return Serializar(doc.get(), declaravaUTF8);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXML, const std::string& arqSchema,
+                                    std::string& msgErro) {
+  PrepararLibXml2();
+  msgErro.clear();
+  TDoc doc = Interpretar(conteudoXML, msgErro);
+  if (!doc) return false;
+  if (dfe::xmlDocGetRootElement(doc.get()) == nullptr) {
+    msgErro = ComErroLibXml2(kFalhaInterpretar);
+    return false;
+  }
+
+  xmlResetLastError();
+  xmlSchemaParserCtxt* contextoSchema = dfe::xmlSchemaNewParserCtxt(arqSchema.c_str());
+  if (contextoSchema == nullptr) {
+    msgErro = ComErroLibXml2(
+        "Error: não foi possivel criar um contexto de validação para o Schema");
+    return false;
+  }
+  xmlSchemaSetParserStructuredErrors(contextoSchema, SemSaida, nullptr);
+  xmlSchema* schema = dfe::xmlSchemaParse(contextoSchema);
+  dfe::xmlSchemaFreeParserCtxt(contextoSchema);
+  if (schema == nullptr) {
+    msgErro = ComErroLibXml2("Erro: Schema inválido");
+    return false;
+  }
+  xmlSchemaValidCtxt* contextoValidacao = dfe::xmlSchemaNewValidCtxt(schema);
+  if (contextoValidacao == nullptr) {
+    msgErro = ComErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
+    dfe::xmlSchemaFree(schema);
+    return false;
+  }
+  xmlSchemaSetValidStructuredErrors(contextoValidacao, SemSaida, nullptr);
+  xmlResetLastError();
+  const int resultado = dfe::xmlSchemaValidateDoc(contextoValidacao, doc.get());
+  if (resultado != 0) {
+    msgErro = ComErroLibXml2("");
+    if (msgErro.empty()) msgErro = "Erro indefinido, ao validar o Documento com o Schema";
+  }
+  dfe::xmlSchemaFreeValidCtxt(contextoValidacao);
+  dfe::xmlSchemaFree(schema);
+  return resultado == 0;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML,
+                                                std::string& msgErro,
+                                                const std::string& infElement,
+                                                const std::string&, const std::string&,
+                                                const std::string&, const std::string&) {
+  PrepararLibXml2();
+  TDescarregarAoSair descarregar(ssl_);
+  msgErro.clear();
+  TDoc doc = Interpretar(conteudoXML, msgErro);
+  if (!doc) return false;
+  if (dfe::xmlDocGetRootElement(doc.get()) == nullptr) {
+    msgErro = kFalhaRaiz;
+    return false;
+  }
+  xmlNode* assinatura = LocalizarAssinatura(doc.get(), infElement);
+  if (assinatura == nullptr) {
+    msgErro = kFalhaAssinatura;
+    return false;
+  }
+
+  std::string textoAssinatura;
+  if (xmlBuffer* buffer = dfe::xmlBufferCreate()) {
+    if (dfe::xmlNodeDump(buffer, doc.get(), assinatura, 0, 0) >= 0 && xmlBufferContent(buffer))
+      textoAssinatura.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                             static_cast<size_t>(xmlBufferLength(buffer)));
+    dfe::xmlBufferFree(buffer);
+  }
+  const TSSLDgst digest = ObterDigestDaAssinatura(textoAssinatura);
+
+  try {
+    const TSSLC14NMode modo = ssl_.SSLC14NMode();
+    const xmlNode* referencia = Procurar(assinatura, "Reference", kNsXmlDsig);
+    const std::string uri = referencia != nullptr ? Atributo(referencia, "URI") : std::string();
+    const std::string digestValue = DecodificarBase64(
+        Conteudo(NoDaAssinatura(assinatura, "DigestValue", "Node DigestValue não encontrado")));
+    const std::string digestInput = uri.empty()
+                                        ? Canonicalizar(doc.get(), nullptr, assinatura, modo)
+                                        : CanonicalizarElemento(doc.get(), infElement, assinatura,
+                                                                modo);
+    if (digestValue.empty() || !ssl_.ValidarHash(digestInput, digest, digestValue, false)) {
+      msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+      return false;
+    }
+
+    const std::string certificado = Conteudo(
+        NoDaAssinatura(assinatura, "X509Certificate", "Node X509Certificate não encontrado"));
+    const std::string signatureValue = DecodificarBase64(Conteudo(
+        NoDaAssinatura(assinatura, "SignatureValue", "Node SignatureValue não encontrado")));
+    const std::string signedInfo = Canonicalizar(
+        doc.get(), NoDaAssinatura(assinatura, "SignedInfo", "Node SignedInfo não encontrado"),
+        nullptr, modo);
+    // Without the document's own certificate the check would fall back on the company's.
+    if (signatureValue.empty() || !ssl_.CarregarCertificadoPublico(certificado)) return false;
+    return ssl_.ValidarHash(signedInfo, digest, signatureValue, true);
+  } catch (const ERUViDFeException& e) {
+    msgErro = e.Message;
+    return false;
+  }
+}
+
+std::unique_ptr<TDFeSSLXmlSignClass> NovoDFeSSLXmlSignLibXml2(TDFeSSL& ssl) {
+  return std::make_unique<TDFeSSLXmlSignLibXml2>(ssl);
+}
+
+}  // namespace dfe

@@ -1,0 +1,333 @@
+#include "fiscal/core/dfe_xs_lib_xml2.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/dfe_ssl.h"
+#include "fiscal/core/dfe_util.h"
+#include "tests/peers/peers.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using dfe::ERUViDFeException;
+using qvtest::PkiFile;
+
+constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kIdNFe = "NFe35240112345678000195550010000000011000000019";
+
+std::string Fixture(const std::string& nome) {
+  return qvtest::FixturePath("dfe/dfe_xs_lib_xml2/" + nome);
+}
+
+struct TSaida {
+  int codigo = -1;
+  std::string texto;  // standard output and error
+};
+
+TSaida Rodar(const std::string& comando) {
+  TSaida saida;
+  FILE* p = popen((comando + " 2>&1").c_str(), "r");
+  if (p == nullptr) return saida;
+  char bloco[4096];
+  size_t lidos = 0;
+  while ((lidos = fread(bloco, 1, sizeof bloco, p)) > 0) saida.texto.append(bloco, lidos);
+  const int status = pclose(p);
+  saida.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return saida;
+}
+
+bool TemPrograma(const std::string& nome) {
+  return Rodar("command -v " + nome + " >/dev/null").codigo == 0;
+}
+
+// The independent verifier's verdict on a signed text, with the test CA as the only trust.
+TSaida XmlsecVerifica(const qvtest::TTempDir& pasta, const std::string& assinado,
+                      const std::string& idAttr) {
+  const std::string arquivo = pasta.File("assinado.xml");
+  qvtest::WriteFile(arquivo, assinado);
+  std::string comando = "xmlsec1 --verify --trusted-pem '" + PkiFile("ca.pem") + "'";
+  if (!idAttr.empty()) comando += " --id-attr:Id " + idAttr;
+  return Rodar(comando + " '" + arquivo + "'");
+}
+
+int Ocorrencias(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
+  return n;
+}
+
+// The text between "<tag>" and "</tag>" (first occurrence).
+std::string Entre(const std::string& texto, const std::string& tag) {
+  const size_t inicio = texto.find("<" + tag + ">");
+  const size_t fim = texto.find("</" + tag + ">");
+  if (inicio == std::string::npos || fim == std::string::npos) return {};
+  return texto.substr(inicio + tag.size() + 2, fim - inicio - tag.size() - 2);
+}
+
+std::string Erro(const std::function<void()>& chamada) {
+  try {
+    chamada();
+  } catch (const ERUViDFeException& e) {
+    return e.Message;
+  }
+  return "(no ERUViDFeException)";
+}
+
+class AssinadorLibXml2 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ssl_.SetSSLCryptLib(dfe::cryOpenSSL);
+    ssl_.SetSSLXmlSignLib(dfe::xsLibXml2);
+    ssl_.SetDadosPFX(qvtest::ReadFile(PkiFile("client.pfx")));
+    ssl_.SetSenha(qvtest::kPkiPassword);
+    nfe_ = qvtest::ReadFile(Fixture("nfe.xml"));
+  }
+
+  dfe::TDFeSSL ssl_;
+  std::string nfe_;
+  qvtest::TTempDir pasta_;
+};
+
+TEST_F(AssinadorLibXml2, FacadeEscolheOAssinadorLibXml2) {
+  EXPECT_EQ(ssl_.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignLibXml2");
+}
+
+TEST_F(AssinadorLibXml2, AssinaturaAceitaPeloXmlsec) {
+  if (!TemPrograma("xmlsec1")) GTEST_SKIP() << "xmlsec1 not installed (scripts/deps installs it)";
+  const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+  const std::string exc = "http://www.w3.org/2001/10/xml-exc-c14n#";
+  const std::string rsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+  const std::string sha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+  struct Caso {
+    const char* nome;
+    std::string xml, docElement, infElement, idAttrXmlsec;
+    // What the signature follows and what ends the signed text.
+    std::string fimAssinado, fimDocumento;
+    dfe::TSSLDgst digest;
+    dfe::TSSLC14NMode modo;
+    std::string c14nId, assinaturaId, digestId;
+  };
+  const std::string inut =
+      "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+      "<infInut Id=\"ID35241234567800019555001000000001000000010\"><xJust>Numeração "
+      "pulada</xJust></infInut></inutNFe>";
+  const Caso casos[] = {
+      {"NF-e, SHA-1, C14N 1.0", nfe_, "NFe", "infNFe", "infNFe", "</infNFe>", "</Signature></NFe>",
+       dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
+      {"NF-e, SHA-256", nfe_, "NFe", "infNFe", "infNFe", "</infNFe>", "</Signature></NFe>",
+       dfe::dgstSHA256, dfe::cmC14N_1_0, c14n,
+       "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256",
+       "http://www.w3.org/2001/04/xmlenc#sha256"},
+      {"NF-e, SHA-512", nfe_, "NFe", "infNFe", "infNFe", "</infNFe>", "</Signature></NFe>",
+       dfe::dgstSHA512, dfe::cmC14N_1_0, c14n,
+       "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512",
+       "http://www.w3.org/2001/04/xmlenc#sha512"},
+      {"NF-e, exclusive C14N", nfe_, "NFe", "infNFe", "infNFe", "</infNFe>", "</Signature></NFe>",
+       dfe::dgstSHA1, dfe::cmC14N_EXCLUSIVE, exc, rsaSha1, sha1},
+      {"prefixed infElement, no declaration", inut, "inutNFe", "nfe:infInut", "infInut",
+       "</infInut>", "</Signature></inutNFe>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1,
+       sha1},
+      // No Id: the whole document is signed and the signature left out of its own digest.
+      {"whole document", "<a><b>São</b><c x=\"1\"/></a>", "", "", "", "</c>",
+       "</Signature></a>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ssl_.SetSSLDgst(c.digest);
+    ssl_.SetSSLC14NMode(c.modo);
+    const std::string assinado = ssl_.Assinar(c.xml, c.docElement, c.infElement);
+
+    const bool comDeclaracao = c.xml.rfind(kDeclaracao, 0) == 0;
+    EXPECT_EQ(assinado.rfind(kDeclaracao, 0) == 0, comDeclaracao);
+    EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
+    EXPECT_NE(
+        assinado.find(c.fimAssinado + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"),
+        std::string::npos);
+    EXPECT_EQ(assinado.substr(assinado.size() - c.fimDocumento.size()), c.fimDocumento);
+    if (c.c14nId == exc) {
+      EXPECT_EQ(Ocorrencias(assinado, c14n), 0);
+    }
+    EXPECT_EQ(Ocorrencias(assinado, "Algorithm=\"" + c.c14nId + "\""), 2);
+    EXPECT_EQ(Ocorrencias(assinado, "<SignatureMethod Algorithm=\"" + c.assinaturaId + "\">"), 1);
+    EXPECT_EQ(Ocorrencias(assinado, "<DigestMethod Algorithm=\"" + c.digestId + "\">"), 1);
+    const TSaida xmlsec = XmlsecVerifica(pasta_, assinado, c.idAttrXmlsec);
+    EXPECT_EQ(xmlsec.codigo, 0) << xmlsec.texto << "\n" << assinado;
+    std::string msg;
+    EXPECT_TRUE(ssl_.VerificarAssinatura(assinado, msg, c.infElement)) << msg;
+
+    // Signing the signed text replaces its signature.
+    const std::string reassinado = ssl_.Assinar(assinado, c.docElement, c.infElement);
+    EXPECT_EQ(Ocorrencias(reassinado, "<Signature xmlns="), 1);
+    EXPECT_EQ(Ocorrencias(reassinado, "</Signature>"), 1);
+    EXPECT_EQ(XmlsecVerifica(pasta_, reassinado, c.idAttrXmlsec).codigo, 0);
+  }
+}
+
+TEST_F(AssinadorLibXml2, AssinadoGuardaOTextoDoDocumento) {
+  const std::string assinado = ssl_.Assinar(nfe_, "NFe", "infNFe");
+  // Everything before the signature is the input's bytes, accents and escapes included.
+  EXPECT_EQ(assinado.substr(0, assinado.find("<Signature")),
+            nfe_.substr(0, nfe_.find("</NFe>")));
+  EXPECT_EQ(Entre(assinado, "X509Certificate"),
+            Rodar("openssl x509 -in '" + PkiFile("client.pem") + "' -outform DER | base64 -w0")
+                .texto);
+
+  // An indented text comes back on one line and still verifies: its line breaks were taken
+  // out before the digest.
+  std::string indentado = nfe_;
+  for (const char* tag : {"<ide>", "<emit>", "<det ", "</infNFe>"}) {
+    const size_t p = indentado.find(tag);
+    indentado.insert(p, "\r\n  ");
+  }
+  const std::string deUmaLinha = ssl_.Assinar(indentado, "NFe", "infNFe");
+  EXPECT_EQ(deUmaLinha.find_first_of("\r\n"), std::string::npos);
+  std::string msg;
+  EXPECT_TRUE(ssl_.VerificarAssinatura(deUmaLinha, msg, "infNFe")) << msg;
+}
+
+TEST_F(AssinadorLibXml2, FalhasDeAssinatura) {
+  struct Caso {
+    const char* nome;
+    std::string xml, docElement, infElement, esperado;
+  };
+  const Caso casos[] = {
+      {"docElement absent", nfe_, "nfeProc", "infNFe", "Nenhum elemento encontrado"},
+      {"infElement absent", nfe_, "NFe", "infCTe", "Erro: Falha ao localizar o nó de Assinatura"},
+      // The last of the two errors xmllint reports for it; 77 is XML_ERR_TAG_NOT_FINISHED.
+      {"not well formed", "<NFe><infNFe Id=\"NFe1\"></NFe>", "NFe", "infNFe",
+       "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag "
+       "NFe line 1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Erro([&] { ssl_.Assinar(c.xml, c.docElement, c.infElement); }), c.esperado);
+  }
+}
+
+TEST_F(AssinadorLibXml2, VerificaAssinaturaFeitaPeloXmlsec) {
+  if (!TemPrograma("xmlsec1")) GTEST_SKIP() << "xmlsec1 not installed (scripts/deps installs it)";
+  // A template for xmlsec1 to fill: the signature placed as the signer places it.
+  const std::string modelo =
+      nfe_.substr(0, nfe_.find("</NFe>")) +
+      dfe::GerarTemplateAssinatura(kIdNFe, true, "", dfe::cmC14N_1_0, "", dfe::dgstSHA1) +
+      "</NFe>";
+  qvtest::WriteFile(pasta_.File("modelo.xml"), modelo);
+  const TSaida assinatura =
+      Rodar("xmlsec1 --sign --pkcs12 '" + PkiFile("client.pfx") + "' --pwd " +
+            qvtest::kPkiPassword + " --id-attr:Id infNFe --output '" +
+            pasta_.File("xmlsec.xml") + "' '" + pasta_.File("modelo.xml") + "'");
+  ASSERT_EQ(assinatura.codigo, 0) << assinatura.texto;
+  const std::string doXmlsec = qvtest::ReadFile(pasta_.File("xmlsec.xml"));
+  ASSERT_NE(doXmlsec.find('\n', doXmlsec.find("<SignatureValue>")), std::string::npos)
+      << "xmlsec1 writes its Base64 in lines; the check must read it so";
+
+  std::string msg = "anterior";
+  EXPECT_TRUE(ssl_.VerificarAssinatura(doXmlsec, msg, "infNFe"));
+  EXPECT_EQ(msg, "");
+  // The check unloads the certificate: signing afterwards loads the company's again.
+  EXPECT_FALSE(ssl_.CertificadoLido());
+  EXPECT_TRUE(ssl_.VerificarAssinatura(ssl_.Assinar(doXmlsec, "NFe", "infNFe"), msg, "infNFe"));
+}
+
+TEST_F(AssinadorLibXml2, AlteracaoDepoisDaAssinatura) {
+  const std::string assinado = ssl_.Assinar(nfe_, "NFe", "infNFe");
+  std::string msg;
+  ASSERT_TRUE(ssl_.VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+
+  std::string conteudo = assinado;
+  conteudo.replace(conteudo.find("Venda de"), 5, "Vendo");
+  std::string valor = assinado;
+  const size_t p = valor.find("<SignatureValue>") + 16;
+  valor[p] = valor[p] == 'A' ? 'B' : 'A';
+  struct Caso {
+    const char* nome;
+    std::string xml, esperado;
+  };
+  const Caso casos[] = {
+      {"one character of infNFe",
+       conteudo, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"},
+      // A signature that does not hold has no message of its own.
+      {"one character of SignatureValue", valor, ""},
+      {"no signature", nfe_, "Erro: Falha ao localizar o nó de Assinatura"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    msg = "anterior";
+    EXPECT_FALSE(ssl_.VerificarAssinatura(c.xml, msg, "infNFe"));
+    EXPECT_EQ(msg, c.esperado);
+    if (TemPrograma("xmlsec1")) {
+      EXPECT_NE(XmlsecVerifica(pasta_, c.xml, "infNFe").codigo, 0);
+    }
+  }
+}
+
+TEST_F(AssinadorLibXml2, ValidaContraSchemaComInclude) {
+  // The same schema pair from a folder whose name has a blank and an accent.
+  const std::string copia = pasta_.File("esquemas de validação");
+  std::filesystem::create_directory(copia);
+  for (const char* xsd : {"pedido.xsd", "tipos.xsd"})
+    std::filesystem::copy_file(Fixture(xsd), copia + "/" + xsd);
+
+  const std::string ns = "http://exemplo.com.br/pedido";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    bool valido;
+    std::string msg;
+  };
+  const Caso casos[] = {
+      {"valid", "<pedido xmlns=\"" + ns + "\"><cliente>João</cliente><cep>01310100</cep></pedido>",
+       true, ""},
+      // The text xmllint --schema prints for it; 1839 is XML_SCHEMAV_CVC_PATTERN_VALID.
+      {"pattern of the included type",
+       "<pedido xmlns=\"" + ns + "\"><cliente>João</cliente><cep>1234-567</cep></pedido>", false,
+       " --> 1839 - Element '{" + ns + "}cep': [facet 'pattern'] The value '1234-567' is not "
+       "accepted by the pattern '[0-9]{8}'."},
+      {"not well formed", "<pedido>", false,
+       "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag "
+       "pedido line 1"},
+  };
+  for (const std::string& pasta : {Fixture(""), copia + "/"}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(pasta + " " + c.nome);
+      std::string msg = "anterior";
+      EXPECT_EQ(ssl_.Validar(c.xml, pasta + "pedido.xsd", msg), c.valido);
+      EXPECT_EQ(msg, c.msg);
+    }
+  }
+}
+
+TEST_F(AssinadorLibXml2, DocumentoAssinadoValidoNoSchemaOficial) {
+  QV_REQUIRE_SCHEMAS();
+  const std::string schema = qvtest::SchemasDir() + "/nfe/4.00-PL_009o/inutNFe_v4.00.xsd";
+  const std::string inut =
+      std::string(kDeclaracao) +
+      "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+      "<infInut Id=\"ID35241234567800019555001000000001000000010\"><tpAmb>2</tpAmb>"
+      "<xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>12345678000195</CNPJ>"
+      "<mod>55</mod><serie>1</serie><nNFIni>1</nNFIni><nNFFin>10</nNFFin>"
+      "<xJust>Inutilização por falha na numeração</xJust></infInut></inutNFe>";
+  std::string msg;
+  ASSERT_FALSE(ssl_.Validar(inut, schema, msg)) << "the layout requires the signature";
+
+  const std::string assinado = ssl_.Assinar(inut, "inutNFe", "infInut");
+  EXPECT_TRUE(ssl_.Validar(assinado, schema, msg)) << msg;
+  EXPECT_EQ(msg, "");
+  if (TemPrograma("xmllint")) {
+    qvtest::WriteFile(pasta_.File("inut.xml"), assinado);
+    const TSaida xmllint =
+        Rodar("xmllint --noout --nonet --schema '" + schema + "' '" + pasta_.File("inut.xml") +
+              "'");
+    EXPECT_EQ(xmllint.codigo, 0) << xmllint.texto;
+  }
+}
+
+}  // namespace
