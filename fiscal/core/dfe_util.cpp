@@ -369,7 +369,8 @@ bool CodigoNVEValido(const std::string& nve) {
 bool ISUFValida(const std::string& isuf) {
   if (rtl::OnlyNumber(isuf).size() < 9) return false;
   int soma = 0;
-  for (int i = 0; i < 9; ++i) soma += Valor(isuf[static_cast<std::size_t>(i)]) * (9 - i);
+  // Weights 9 down to 2 over the first eight digits; the ninth is the check digit.
+  for (int i = 0; i < 8; ++i) soma += Valor(isuf[static_cast<std::size_t>(i)]) * (9 - i);
   const int resto = soma % 11;
   const int esperado = resto <= 1 ? 0 : 11 - resto;
   return Valor(isuf[8]) == esperado;
@@ -544,11 +545,6 @@ constexpr TFusoUF kFusosUF[] = {
     {"AC", -300}, {"AM", -240}, {"MS", -240}, {"MT", -240}, {"RO", -240}, {"RR", -240},
 };
 
-int FusoDaUF(const std::string& uf) {
-  for (const TFusoUF& f : kFusosUF)
-    if (f.uf == uf) return f.minutos;
-  return -180;
-}
 
 // Minutes east of UTC of an offset written "+hh:mm" or "-hh:mm".
 int MinutosDoFuso(const std::string& fuso) {
@@ -568,6 +564,12 @@ rtl::TDateTime AgoraUTC() {
 }
 
 }  // namespace
+
+int FusoDaUF(const std::string& uf) {
+  for (const TFusoUF& f : kFusosUF)
+    if (f.uf == uf) return f.minutos;
+  return -180;
+}
 
 rtl::TDateTime DataHoraAtualFusoConfigurado(const TWebServicesConf& webServices) {
   const TTimeZoneConf& tz = webServices.TimeZoneConf();

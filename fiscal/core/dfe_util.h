@@ -127,6 +127,10 @@ bool TextoNumerico(const std::string& texto);
 // Trimmed; with ajustar, an all-digit number of one or two characters is zero-padded to 3.
 std::string AjustarNumeroEndereco(bool ajustar, const std::string& numero);
 
+// The standard UTC offset of a state in minutes (-180 for Brasília time; AC -300; AM, MS,
+// MT, RO, RR -240); -180 for an unknown abbreviation.
+int FusoDaUF(const std::string& uf);
+
 // --- IBGE municipalities -------------------------------------------------------------------
 // The table is brasil::TIBGE's: the built-in IBGE table, or the cache file "RUViIBGE.txt" of
 // `pasta` (the program's folder when empty) when that file exists, read on each call.

@@ -335,8 +335,10 @@ TEST(DfeUtil, Validadores) {
       {"RECOPI digit 19", NumeroRECOPIValido("20250101093045000081"), false},
       {"RECOPI digit 20", NumeroRECOPIValido("20250101093045000092"), false},
       {"RECOPI 19 digits", NumeroRECOPIValido("2025010109304500009"), false},
-      {"SUFRAMA", ISUFValida("100101401"), true},
-      {"SUFRAMA wrong digit", ISUFValida("100101402"), false},
+      // Weights 9..2 over the first eight digits, modulo 11.
+      {"SUFRAMA", ISUFValida("100101402"), true},
+      {"SUFRAMA", ISUFValida("100000002"), true},
+      {"SUFRAMA wrong digit", ISUFValida("100101401"), false},
       {"SUFRAMA 8 digits", ISUFValida("10010140"), false},
       {"CNPJ", CNPJValido("11222333000181"), true},
       {"CNPJ formatted", CNPJValido("11.222.333/0001-81"), true},

@@ -44,7 +44,7 @@ struct TNFe {
   Tcana cana;
   TinfNFeSupl infNFeSupl;
   dfe::TSignature signature;
-  TProtocoloDFe procNFe;
+  TProcDFe procNFe;
   TinfRespTec infRespTec;
   Tagropecuario agropecuario;
   TinfPAA infPAA;  // filled by the reader only

@@ -8,6 +8,7 @@
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
+#include "fiscal/nfe/model/proc_dfe.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/owned_collection.h"
@@ -109,21 +110,9 @@ struct TinfPAA {
   std::string Exponent;
 };
 
-// The protocol of an authorised note (protNFe/infProt) as the note keeps it; a non-empty
-// nProt makes the writer wrap the note in nfeProc. The processed-document wrapper that
-// composes that text from files or replies is a class of its own.
-struct TProtocoloDFe {
-  std::string Id;
-  dfe::TRUViTipoAmbiente tpAmb = dfe::taProducao;
-  std::string verAplic;
-  std::string chDFe;
-  rtl::TDateTime dhRecbto = 0;
-  std::string nProt;
-  std::string digVal;
-  int cStat = 0;
-  std::string xMotivo;
-  int cMsg = 0;
-  std::string xMsg;
-};
+// The protocol of an authorised note is the processed-document wrapper's (proc_dfe.h); a
+// non-empty nProt makes the writer wrap the note in nfeProc. The old name stays for the
+// code written against it.
+using TProtocoloDFe = TProcDFe;
 
 }  // namespace nfe

@@ -1,0 +1,816 @@
+#include "fiscal/nfe/xml/dfe_rtc_xml_writer.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/nfe/xml/nfe_xml_writer_internal.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/strings.h"
+
+namespace nfe {
+
+using dfe::tcDe2;
+using dfe::tcDe4;
+using dfe::tcInt;
+using dfe::tcStr;
+
+namespace {
+
+constexpr const char* kDescCST = "Código da situação tributária ";
+constexpr const char* kDescClassTrib = "Código de Classificação Tributária do IBS e CBS";
+constexpr const char* kDescCredPres = "Valor do Crédito Presumido";
+constexpr const char* kDescCredPresCondSus = "Valor do Crédito Presumido em condição suspensiva.";
+constexpr const char* kDescDif = "Valor do Diferimento";
+constexpr const char* kDescDevTrib = "Valor do tributo devolvido";
+
+// "yyyy-mm" of an assessment period; a period that is not set gives "", which the required
+// field reports as missing.
+std::string Competencia(rtl::TDateTime data) {
+  if (data == 0) return {};
+  return rtl::FormatDateTime("yyyy'-'mm", data);
+}
+
+// The occurrence switches of the IBSCBSTot sub-groups: 1 always, 0 when some value is
+// above zero, anything else never.
+bool GerarPorOcorrencia(int ocorrencia, bool algumValor) {
+  return ocorrencia == 1 || (ocorrencia == 0 && algumValor);
+}
+
+bool ContemCST(dfe::TCSTIBSCBS cst, std::initializer_list<dfe::TCSTIBSCBS> lista) {
+  for (dfe::TCSTIBSCBS c : lista)
+    if (c == cst) return true;
+  return false;
+}
+
+}  // namespace
+
+TDFeRTCXmlWriter::TDFeRTCXmlWriter(std::unique_ptr<dfe::TRUViXmlWriterOptions> opcoes)
+    : dfe::TRUViXmlWriter(opcoes ? std::move(opcoes)
+                                 : std::make_unique<dfe::TRUViXmlWriterOptions>()) {}
+
+TNoXml TDFeRTCXmlWriter::CriarElementoSimples(const std::string& nome) {
+  return Document().CreateElement(nome);
+}
+
+// ---- Item IBSCBS ------------------------------------------------------------------------------
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBS(const TIBSCBS& IBSCBS) {
+  if (IBSCBS.CST == dfe::cstNenhum || IBSCBS.cClassTrib.empty()) return nullptr;
+  FpGerarGrupoIBSCBSTot = true;
+
+  TNoXml e = CriarElemento("IBSCBS");
+  e->AppendChild(
+      EscreverCampo(tcStr, "#1", "CST", 3, 3, 1, dfe::CSTIBSCBSToStr(IBSCBS.CST), kDescCST));
+  e->AppendChild(
+      EscreverCampo(tcStr, "#2", "cClassTrib", 6, 6, 1, IBSCBS.cClassTrib, kDescClassTrib));
+  if (IBSCBS.indDoacao == dfe::tieSim)
+    e->AppendChild(EscreverCampo(tcStr, "#3", "indDoacao", 1, 1, 0, "1", "Informar quando doação"));
+
+  switch (ModelosDFe()) {
+    case dfe::mdfBPe:
+    case dfe::mdfBPeTM:
+    case dfe::mdfBPeTA:
+      e->AppendChild(Gerar_IBSCBSBPe(IBSCBS));
+      break;
+    case dfe::mdfCTe:
+    case dfe::mdfCTeOS:
+    case dfe::mdfCTeSimp:
+    case dfe::mdfGTVe:
+      e->AppendChild(Gerar_IBSCBSCTe(IBSCBS));
+      break;
+    case dfe::mdfNF3e:
+      e->AppendChild(Gerar_IBSCBSNF3e(IBSCBS));
+      break;
+    case dfe::mdfNFAg:
+      e->AppendChild(Gerar_IBSCBSNFAg(IBSCBS));
+      break;
+    case dfe::mdfNFCom:
+      e->AppendChild(Gerar_IBSCBSNFCom(IBSCBS));
+      break;
+    case dfe::mdfNFe:
+    case dfe::mdfNFCe:
+      e->AppendChild(Gerar_IBSCBSNFe(IBSCBS));
+      break;
+    case dfe::mdfNFGas:
+      e->AppendChild(Gerar_IBSCBSNFGas(IBSCBS));
+      break;
+  }
+
+  const bool nfe55 = ModelosDFe() == dfe::mdfNFe;
+  const TgEstornoCred& estorno = IBSCBS.gEstornoCred;
+  // A stock-loss debit note reverses the credit of every item, even one with nothing to
+  // reverse.
+  if (estorno.vIBSEstCred > 0 || estorno.vCBSEstCred > 0 ||
+      (nfe55 && tpNFDebito() == dfe::tdPerdaEmEstoque))
+    e->AppendChild(Gerar_gEstornoCred(estorno));
+  if (nfe55) {
+    if (IBSCBS.gCredPresOper.cCredPres != dfe::cpNenhum)
+      e->AppendChild(Gerar_gCredPresOper(IBSCBS.gCredPresOper));
+    else if (IBSCBS.gCredPresIBSZFM.tpCredPresIBSZFM != dfe::tcpNenhum)
+      e->AppendChild(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
+  }
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSBPe(const TIBSCBS& IBSCBS) {
+  const bool lista = ModelosDFe() == dfe::mdfBPeTM
+                         ? IBSCBS.CST == dfe::cst200
+                         : ContemCST(IBSCBS.CST, {dfe::cst000, dfe::cst200, dfe::cst222});
+  return lista ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSCTe(const TIBSCBS& IBSCBS) {
+  bool lista = false;
+  switch (ModelosDFe()) {
+    case dfe::mdfCTeOS:
+      lista = ContemCST(IBSCBS.CST, {dfe::cst000, dfe::cst200, dfe::cst222});
+      break;
+    case dfe::mdfGTVe:
+      break;
+    default:
+      lista = ContemCST(IBSCBS.CST, {dfe::cst000, dfe::cst200});
+      break;
+  }
+  return lista ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNF3e(const TIBSCBS& IBSCBS) {
+  if (ContemCST(IBSCBS.CST, {dfe::cst000, dfe::cst200, dfe::cst510, dfe::cst830}))
+    return Gerar_gIBSCBS(IBSCBS.gIBSCBS);
+  return nullptr;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNFAg(const TIBSCBS& IBSCBS) {
+  return IBSCBS.CST == dfe::cst000 ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNFCom(const TIBSCBS& IBSCBS) {
+  if (ContemCST(IBSCBS.CST, {dfe::cst000, dfe::cst200})) return Gerar_gIBSCBS(IBSCBS.gIBSCBS);
+  return nullptr;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS) {
+  if (IBSCBS.CST == dfe::cst620) return Gerar_gIBSCBSMono(IBSCBS.gIBSCBSMono);
+  if (ModelosDFe() == dfe::mdfNFCe) {
+    if (ContemCST(IBSCBS.CST, {dfe::cst000, dfe::cst200})) return Gerar_gIBSCBS(IBSCBS.gIBSCBS);
+    return nullptr;
+  }
+  if (ContemCST(IBSCBS.CST,
+                {dfe::cst000, dfe::cst200, dfe::cst510, dfe::cst515, dfe::cst550, dfe::cst830}))
+    return Gerar_gIBSCBS(IBSCBS.gIBSCBS);
+  if (IBSCBS.CST == dfe::cst800) return Gerar_gTransfCred(IBSCBS.gTransfCred);
+  if (IBSCBS.CST == dfe::cst811) return Gerar_gAjusteCompet(IBSCBS.gAjusteCompet);
+  return nullptr;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS) {
+  return IBSCBS.CST == dfe::cst000 ? Gerar_gIBSCBS(IBSCBS.gIBSCBS) : nullptr;
+}
+
+// ---- gIBSCBS ----------------------------------------------------------------------------------
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
+  TNoXml e = CriarElemento("gIBSCBS");
+  e->AppendChild(
+      EscreverCampo(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
+  e->AppendChild(Gerar_gIBSUF(g.gIBSUF));
+  e->AppendChild(Gerar_gIBSMun(g.gIBSMun));
+  e->AppendChild(EscreverCampo(tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  e->AppendChild(Gerar_gCBS(g.gCBS));
+  if (g.gTribRegular.CSTReg != dfe::cstNenhum) e->AppendChild(Gerar_gTribRegular(g.gTribRegular));
+  // The government-purchase rates apply only when the identification names the buyer.
+  if (g.gTribCompraGov.pAliqIBSUF > 0 && FtpEnteGov != dfe::tcgNenhum)
+    e->AppendChild(Gerar_gTribCompraGov(g.gTribCompraGov));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
+  TNoXml e = CriarElemento("gIBSUF");
+  e->AppendChild(EscreverCampo(tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF,
+                               "Alíquota do IBS de competência das UF"));
+  if (g.gDif.pDif > 0) e->AppendChild(Gerar_gDif(g.gDif));
+  if (g.gDevTrib.vDevTrib > 0) e->AppendChild(Gerar_gDevTrib(g.gDevTrib));
+  if (g.gRed.pRedAliq > 0 || g.gRed.pAliqEfet > 0 || FpRedutor > 0)
+    e->AppendChild(Gerar_gRed(g.gRed));
+  e->AppendChild(EscreverCampo(tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF,
+                               "Valor do IBS de competência da UF"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSMun(const TgIBSMunValores& g) {
+  TNoXml e = CriarElemento("gIBSMun");
+  e->AppendChild(EscreverCampo(tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun,
+                               "Alíquota do IBS de competência do Município"));
+  if (g.gDif.pDif > 0) e->AppendChild(Gerar_gDif(g.gDif));
+  if (g.gDevTrib.vDevTrib > 0) e->AppendChild(Gerar_gDevTrib(g.gDevTrib));
+  if (g.gRed.pRedAliq > 0 || g.gRed.pAliqEfet > 0 || FpRedutor > 0)
+    e->AppendChild(Gerar_gRed(g.gRed));
+  e->AppendChild(EscreverCampo(tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun,
+                               "Valor do IBS de competência do Município"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCBS(const TgCBSValores& g) {
+  TNoXml e = CriarElemento("gCBS");
+  e->AppendChild(EscreverCampo(tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS"));
+  if (g.gDif.pDif > 0) e->AppendChild(Gerar_gDif(g.gDif));
+  if (g.gDevTrib.vDevTrib > 0) e->AppendChild(Gerar_gDevTrib(g.gDevTrib));
+  if (g.gRed.pRedAliq > 0 || g.gRed.pAliqEfet > 0 || FpRedutor > 0)
+    e->AppendChild(Gerar_gRed(g.gRed));
+  if (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0)
+    e->AppendChild(Gerar_gALCZFMCBS(g.gALCZFMCBS));
+  e->AppendChild(EscreverCampo(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gDif(const TgDif& g) {
+  TNoXml e = CriarElemento("gDif");
+  e->AppendChild(EscreverCampo(tcDe4, "#10", "pDif", 1, 7, 1, g.pDif, "Percentual de diferimento"));
+  e->AppendChild(EscreverCampo(tcDe2, "#11", "vDif", 1, 15, 1, g.vDif, "Valor do Diferimento"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gDevTrib(const TgDevTrib& g) {
+  TNoXml e = CriarElemento("gDevTrib");
+  e->AppendChild(EscreverCampo(tcDe2, "#12", "pDevTrib", 1, 15, 0, g.pDevTrib,
+                               "Percentual de devolução do IBS"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "#13", "vDevTrib", 1, 15, 1, g.vDevTrib, "Valor do tributo devolvido"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gRed(const TgRed& g) {
+  TNoXml e = CriarElemento("gRed");
+  e->AppendChild(EscreverCampo(tcDe4, "#15", "pRedAliq", 1, 7, 1, g.pRedAliq,
+                               "Percentual da redução de alíquota"));
+  e->AppendChild(EscreverCampo(
+      tcDe4, "#16", "pAliqEfet", 1, 7, 1, g.pAliqEfet,
+      "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gALCZFMCBS(const TgALCZFMCBS& g) {
+  TNoXml e = CriarElementoSimples("gALCZFMCBS");
+  e->AppendChild(EscreverCampo(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1,
+                               dfe::TpALCZFMCBSToStr(g.tpALCZFMCBS),
+                               "Tipo de aplicação da alíquota zero da CBS"));
+  e->AppendChild(EscreverCampo(tcStr, "UB66c", "nProcSuframa", 8, 12, 0, g.nProcSuframa,
+                               "Número do processo na Suframa para o item comercializado"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS,
+                               "Percentual efetivo sem a redução"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS,
+                               "Valor efetivo sem a redução"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gTribRegular(const TgTribRegular& g) {
+  TNoXml e = CriarElemento("gTribRegular");
+  e->AppendChild(
+      EscreverCampo(tcStr, "#56", "CSTReg", 3, 3, 1, dfe::CSTIBSCBSToStr(g.CSTReg), kDescCST));
+  e->AppendChild(
+      EscreverCampo(tcStr, "#57", "cClassTribReg", 6, 6, 1, g.cClassTribReg, kDescClassTrib));
+  e->AppendChild(EscreverCampo(tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, g.pAliqEfetRegIBSUF,
+                               "Valor da alíquota"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, g.vTribRegIBSUF, "Valor do Tributo"));
+  e->AppendChild(EscreverCampo(tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, g.pAliqEfetRegIBSMun,
+                               "Valor da alíquota"));
+  e->AppendChild(EscreverCampo(tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, g.vTribRegIBSMun,
+                               "Valor do Tributo"));
+  e->AppendChild(EscreverCampo(tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS,
+                               "Valor da alíquota"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "#63", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor do Tributo"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
+  TNoXml e = CriarElemento("gTribCompraGov");
+  e->AppendChild(
+      EscreverCampo(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF"));
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vTribIBSUF", 1, 15, 1, g.vTribIBSUF,
+                               "Valor da Tributação do IBS UF"));
+  e->AppendChild(EscreverCampo(tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, g.pAliqIBSMun,
+                               "Aliquota do IBS Municipal"));
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vTribIBSMun", 1, 15, 1, g.vTribIBSMun,
+                               "Valor da Tributação do IBS Municipal"));
+  e->AppendChild(EscreverCampo(tcDe4, "#1", "pAliqCBS", 1, 7, 1, g.pAliqCBS, "Aliquota do CBS"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "#1", "vTribCBS", 1, 15, 1, g.vTribCBS, "Valor da Tributação do CBS"));
+  return e;
+}
+
+// ---- Single-phase (fuel) ----------------------------------------------------------------------
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
+  const TgIBSMonoAdRem& ibsRem = g.gIBSMonoAdRem;
+  const TgIBSMonoAdValorem& ibsVal = g.gIBSMonoAdValorem;
+  const TgCBSMonoAdRem& cbsRem = g.gCBSMonoAdRem;
+  const TgCBSMonoAdValorem& cbsVal = g.gCBSMonoAdValorem;
+  // The biofuel differences alone do not make a single-phase group.
+  const bool ibsAdRem = ibsRem.gMonoPadrao.qBCMono > 0 || ibsRem.gMonoReten.qBCMonoReten > 0 ||
+                        ibsRem.gMonoRet.vIBSMonoRet > 0;
+  const bool ibsAdValorem = ibsVal.gMonoPadrao.vBCMono > 0 || ibsVal.gMonoReten.vBCMonoReten > 0 ||
+                            ibsVal.gMonoRet.vIBSMonoRet > 0;
+  const bool cbsAdRem = cbsRem.gMonoPadrao.qBCMono > 0 || cbsRem.gMonoReten.qBCMonoReten > 0 ||
+                        cbsRem.gMonoRet.vCBSMonoRet > 0;
+  const bool cbsAdValorem = cbsVal.gMonoPadrao.vBCMono > 0 || cbsVal.gMonoReten.vBCMonoReten > 0 ||
+                            cbsVal.gMonoRet.vCBSMonoRet > 0;
+  if (!ibsAdRem && !ibsAdValorem && !cbsAdRem && !cbsAdValorem) return nullptr;
+
+  TNoXml e = CriarElementoSimples("gIBSCBSMono");
+  if (ibsAdRem)
+    e->AppendChild(Gerar_gIBSMonoAdRem(ibsRem));
+  else if (ibsAdValorem)
+    e->AppendChild(Gerar_gIBSMonoAdValorem(ibsVal));
+  if (cbsAdRem)
+    e->AppendChild(Gerar_gCBSMonoAdRem(cbsRem));
+  else if (cbsAdValorem)
+    e->AppendChild(Gerar_gCBSMonoAdValorem(cbsVal));
+  e->AppendChild(EscreverCampo(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem,
+                               "Total de IBS Monofásico."));
+  e->AppendChild(EscreverCampo(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem,
+                               "Total da CBS Monofásica"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g) {
+  TNoXml e = CriarElementoSimples("gIBSMonoAdRem");
+  if (g.gMonoPadrao.qBCMono > 0) e->AppendChild(Gerar_gMonoPadraoIBSQtde(g.gMonoPadrao));
+  if (g.gMonoReten.qBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenIBSQtde(g.gMonoReten));
+  if (g.gMonoRet.vIBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetIBS(g.gMonoRet));
+  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaIBS(g.gpBioDiferenca));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g) {
+  TNoXml e = CriarElementoSimples("gIBSMonoAdValorem");
+  if (g.gMonoPadrao.vBCMono > 0) e->AppendChild(Gerar_gMonoPadraoIBSAliq(g.gMonoPadrao));
+  if (g.gMonoReten.vBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenIBSAliq(g.gMonoReten));
+  if (g.gMonoRet.vIBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetIBS(g.gMonoRet));
+  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaIBS(g.gpBioDiferenca));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g) {
+  TNoXml e = CriarElementoSimples("gCBSMonoAdRem");
+  if (g.gMonoPadrao.qBCMono > 0) e->AppendChild(Gerar_gMonoPadraoCBSQtde(g.gMonoPadrao));
+  if (g.gMonoReten.qBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenCBSQtde(g.gMonoReten));
+  if (g.gMonoRet.vCBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetCBS(g.gMonoRet));
+  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaCBS(g.gpBioDiferenca));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g) {
+  TNoXml e = CriarElementoSimples("gCBSMonoAdValorem");
+  if (g.gMonoPadrao.vBCMono > 0) e->AppendChild(Gerar_gMonoPadraoCBSAliq(g.gMonoPadrao));
+  if (g.gMonoReten.vBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenCBSAliq(g.gMonoReten));
+  if (g.gMonoRet.vCBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetCBS(g.gMonoRet));
+  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaCBS(g.gpBioDiferenca));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g) {
+  TNoXml e = CriarElementoSimples("gMonoPadrao");
+  e->AppendChild(
+      EscreverCampo(tcDe4, "UB85", "qBCMono", 1, 15, 0, g.qBCMono, "Quantidade tributada"));
+  e->AppendChild(
+      EscreverCampo(tcDe4, "UB86", "adRemIBS", 1, 7, 1, g.adRemIBS, "Alíquota ad rem do IBS"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB88", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g) {
+  TNoXml e = CriarElementoSimples("gMonoReten");
+  e->AppendChild(EscreverCampo(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, g.qBCMonoReten,
+                               "Quantidade tributada sujeita a retenção"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, g.adRemIBSReten,
+                               "Alíquota ad rem do imposto sujeito a retenção"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
+                               "Valor do IBS monofásico sujeito a retenção"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetIBS(const TgMonoRetIBS& g) {
+  TNoXml e = CriarElementoSimples("gMonoRet");
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, g.vIBSMonoRet,
+                               "Valor do IBS monofásico retido anteriormente"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g) {
+  TNoXml e = CriarElementoSimples("gpBioDiferenca");
+  e->AppendChild(EscreverCampo(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, g.qBCBioComb,
+                               "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB93", "vIBSDiferenca", 1, 15, 1, g.vIBSDiferenca,
+                    "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g) {
+  TNoXml e = CriarElementoSimples("gMonoPadrao");
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB85", "vBCMono", 1, 15, 0, g.vBCMono, "Valor tributado na monofasia"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB86", "pAliqMonoUF", 1, 7, 1, g.pAliqMonoUF,
+                               "Alíquota ad valorem do IBS Estadual"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB88", "vIBSMonoUF", 1, 15, 1, g.vIBSMonoUF,
+                               "Valor do IBS monofásico Estadual"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB88", "pAliqMonoMun", 1, 15, 1, g.pAliqMonoMun,
+                               "Alíquota ad valorem do IBS Municipal"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB88", "vIBSMonoMun", 1, 15, 1, g.vIBSMonoMun,
+                               "Valor do IBS monofásico do Municipal"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB88", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g) {
+  TNoXml e = CriarElementoSimples("gMonoReten");
+  e->AppendChild(EscreverCampo(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, g.vBCMonoReten,
+                               "Valor tributado sujeito à retenção na monofasia"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, g.pAliqMonoReten,
+                               "Alíquota ad valorem do IBS sujeito à retenção"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
+                               "Valor do IBS monofásico sujeito a retenção"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g) {
+  TNoXml e = CriarElementoSimples("gMonoPadrao");
+  e->AppendChild(
+      EscreverCampo(tcDe4, "UB85", "qBCMono", 1, 15, 0, g.qBCMono, "Quantidade tributada"));
+  e->AppendChild(
+      EscreverCampo(tcDe4, "UB86", "adRemCBS", 1, 7, 1, g.adRemCBS, "Alíqutoa ad rem da CBS"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB88", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g) {
+  TNoXml e = CriarElementoSimples("gMonoReten");
+  e->AppendChild(EscreverCampo(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, g.qBCMonoReten,
+                               "Quantidade tributada sujeita a retenção"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, g.adRemCBSReten,
+                               "Alíquota ad rem da CBS sujeita à retenção"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
+                               "Valor total da CBS monofásica sujeita a retenção"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetCBS(const TgMonoRetCBS& g) {
+  TNoXml e = CriarElementoSimples("gMonoRet");
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, g.vCBSMonoRet,
+                               "Valor da CBS monofásica retida anteriormente"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g) {
+  TNoXml e = CriarElementoSimples("gpBioDiferenca");
+  e->AppendChild(EscreverCampo(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, g.qBCBioComb,
+                               "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB93", "vCBSDiferenca", 1, 15, 1, g.vCBSDiferenca,
+                    "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g) {
+  TNoXml e = CriarElementoSimples("gMonoPadrao");
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB85", "vBCMono", 1, 15, 0, g.vBCMono, "Valor tributado na monofasia"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB86", "pAliqMonoCBS", 1, 7, 1, g.pAliqMonoCBS,
+                               "Alíquota ad valorem da CBS"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB88", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g) {
+  TNoXml e = CriarElementoSimples("gMonoReten");
+  e->AppendChild(EscreverCampo(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, g.vBCMonoReten,
+                               "Valor tributado sujeito à retenção na monofasia"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, g.pAliqMonoReten));
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
+                               "Valor total da CBS monofásica sujeita a retenção"));
+  return e;
+}
+
+// ---- Other item groups ------------------------------------------------------------------------
+
+TNoXml TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
+  TNoXml e = CriarElementoSimples("gTransfCred");
+  e->AppendChild(EscreverCampo(tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gAjusteCompet(const TgAjusteCompet& g) {
+  TNoXml e = CriarElementoSimples("gAjusteCompet");
+  e->AppendChild(EscreverCampo(tcStr, "UB112", "competApur", 7, 7, 1, Competencia(g.competApur)));
+  e->AppendChild(EscreverCampo(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
+  TNoXml e = CriarElemento("gEstornoCred");
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred,
+                               "Valor do IBS a ser estornado"));
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
+                               "Valor do CBS a ser estornado"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCredPresOper(const TgCredPresOper& g) {
+  TNoXml e = CriarElementoSimples("gCredPresOper");
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
+                               "Valor da Base de Cálculo do Crédito Presumido da Operação "));
+  e->AppendChild(
+      EscreverCampo(tcStr, "#1", "cCredPres", 2, 2, 1, dfe::CCredPresToStr(g.cCredPres)));
+  if (g.gIBSCredPres.pCredPres > 0)
+    e->AppendChild(Gerar_gIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
+  if (g.gCBSCredPres.pCredPres > 0)
+    e->AppendChild(Gerar_gIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g,
+                                               const std::string& nomeGrupo) {
+  TNoXml e = CriarElementoSimples(nomeGrupo);
+  e->AppendChild(EscreverCampo(tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres,
+                               "Percentual do Crédito Presumido"));
+  // The credit is either under a suspensive condition or not: one of the two values.
+  if (g.vCredPresCondSus > 0)
+    e->AppendChild(EscreverCampo(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+                                 kDescCredPresCondSus));
+  else
+    e->AppendChild(EscreverCampo(tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
+  TNoXml e = CriarElementoSimples("gCredPresIBSZFM");
+  e->AppendChild(EscreverCampo(tcStr, "UB132", "competApur", 7, 7, 1, Competencia(g.competApur)));
+  e->AppendChild(EscreverCampo(
+      tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, dfe::TpCredPresIBSZFMToStr(g.tpCredPresIBSZFM),
+      "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito "
+      "presumido na ZFM"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1, g.vCredPresIBSZFM,
+                    "Valor do crédito presumido calculado sobre o saldo devedor apurado"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_ISel(const TgIS& g) {
+  TNoXml e = CriarElementoSimples("IS");
+  e->AppendChild(EscreverCampo(tcStr, "UB03", "CSTIS", 3, 3, 1, g.CSTIS, kDescCST));
+  e->AppendChild(
+      EscreverCampo(tcStr, "UB04", "cClassTribIS", 6, 6, 1, g.cClassTribIS, kDescClassTrib));
+  const bool temUnidade = !g.uTrib.empty() || g.qTrib > 0;
+  if (g.vBCIS > 0 || g.pIS > 0 || g.qTrib > 0 || g.vIS > 0 || !g.uTrib.empty()) {
+    e->AppendChild(EscreverCampo(tcDe2, "UB06", "vBCIS", 1, 15, 1, g.vBCIS,
+                                 "Valor da Base de Cálculo do Imposto Seletivo"));
+    e->AppendChild(EscreverCampo(tcDe2, "UB07", "pIS", 1, 5, 1, g.pIS,
+                                 "Alíquota do Imposto Seletivo (percentual)"));
+    e->AppendChild(EscreverCampo(tcDe4, "UB08", "adRemIS", 1, 5, 0, g.adRemIS,
+                                 "Alíquota do Imposto Seletivo (por valor)"));
+    if (temUnidade) {
+      e->AppendChild(EscreverCampo(tcStr, "UB09", "uTrib", 1, 6, 1, g.uTrib, "Unidade Tributável"));
+      e->AppendChild(
+          EscreverCampo(tcDe4, "UB10", "qTrib", 1, 15, 0, g.qTrib, "Quantidade Tributável"));
+    }
+    e->AppendChild(
+        EscreverCampo(tcDe2, "UB11", "vIS", 1, 15, 1, g.vIS, "Valor do Imposto Seletivo"));
+  }
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_DFeReferenciado(const TDFeReferenciado& g) {
+  if (rtl::Trim(g.chaveAcesso).empty()) return nullptr;
+  constexpr const char* kDesc = "Chave de acesso do DF-e referenciado";
+  TNoXml e = CriarElementoSimples("DFeReferenciado");
+  e->AppendChild(EscreverCampo(tcStr, "VB02", "chaveAcesso", 44, 44, 1, g.chaveAcesso, kDesc));
+  if (!dfe::ChaveAcessoValida(g.chaveAcesso))
+    RegistrarAlerta("VB02", "chaveAcesso", kDesc, "Conteúdo inválido");
+  e->AppendChild(EscreverCampo(tcInt, "VB03", "nItem", 1, 3, 0, g.nItem, "Numero do item"));
+  return e;
+}
+
+// ---- Identification ---------------------------------------------------------------------------
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
+  FpRedutor = g.pRedutor;
+  FtpEnteGov = g.tpEnteGov;
+  if (!(g.pRedutor > 0)) return nullptr;
+  TNoXml e = CriarElementoSimples("gCompraGov");
+  e->AppendChild(EscreverCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
+                               "Tipo de Ente governamental"));
+  e->AppendChild(EscreverCampo(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
+                               "Percentual de redução de aliquota em compra governamental"));
+  e->AppendChild(EscreverCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
+                               "Tipo de Operação com o ente governamental"));
+  for (const TDFErefCollectionItem& ref : g.refDFeAnt)
+    e->AppendChild(
+        EscreverCampo(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g) {
+  FpRedutor = g.pRedutor;
+  FtpEnteGov = g.tpEnteGov;
+  if (!(g.pRedutor > 0)) return nullptr;
+  TNoXml e = CriarElementoSimples("gCompraGov");
+  e->AppendChild(EscreverCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
+                               "Tipo de Ente governamental"));
+  e->AppendChild(EscreverCampo(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
+                               "Percentual de redução de aliquota em compra governamental"));
+  e->AppendChild(EscreverCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
+                               "Tipo de Operação com o ente governamental"));
+  for (const TrefDFeAntCollectionItem& ref : g.refDFe)
+    e->AppendChild(
+        EscreverCampo(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeAnt, "Chave do DFe"));
+  return e;
+}
+
+namespace {
+
+constexpr int kMaximoPagAntecipado = 99;
+constexpr int kMaximoPgto = 99;
+
+}  // namespace
+
+TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipado(const TgPagAntecipado& g) {
+  if (g.refNFe.Empty()) return nullptr;
+  constexpr const char* kDesc = "NFe Referenciada";
+  TNoXml e = CriarElementoSimples("gPagAntecipado");
+  for (const TrefDFePagAntCollectionItem& ref : g.refNFe)
+    e->AppendChild(EscreverCampo(tcStr, "BC02", "refNFe", 44, 44, 1, ref.refDFEChave, kDesc));
+  if (g.refNFe.Count() > kMaximoPagAntecipado)
+    RegistrarAlerta("BB02", "refNFe", kDesc,
+                    escrita::kMaximoOcorrencias + std::to_string(kMaximoPagAntecipado));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
+  if (g.refNFe.Empty()) return nullptr;
+  constexpr const char* kDesc = "NFe Referenciada";
+  TNoXml e = CriarElementoSimples("gPagAntecipado");
+  for (const TrefDFePagAntCollectionItem& ref : g.refNFe)
+    e->AppendChild(EscreverCampo(tcStr, "BC02", "chDFePagAnt", 44, 44, 1, ref.refDFEChave, kDesc));
+  if (g.refNFe.Count() > kMaximoPagAntecipado)
+    RegistrarAlerta("BB02", "chDFePagAnt", kDesc,
+                    escrita::kMaximoOcorrencias + std::to_string(kMaximoPagAntecipado));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& g) {
+  TNoXml e = CriarElementoSimples("gPagAntecipado");
+  e->AppendChild(EscreverCampo(tcStr, "#171", "chDFePagAnt", 44, 44, 1, g.chDFePagAnt,
+                               "Chave de acesso do DF-e de antecipação de pagamento"));
+  e->AppendChild(
+      EscreverCampo(tcInt, "#172", "nItemPagAnt", 1, 3, 0, g.nItemPagAnt,
+                    "Nùmero do item do DF-e de antecipação para refência direta a um item"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_pgtoVinc(const TpgtoVinc& g) {
+  if (g.pgto.Empty()) return nullptr;
+  TNoXml e = CriarElemento("pgtoVinc");
+  escrita::AnexarNos(*e, Gerar_pgto(g.pgto));
+  return e;
+}
+
+TNosXml TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& pgto) {
+  TNosXml nos;
+  nos.reserve(static_cast<size_t>(pgto.Count()));
+  for (const TpgtoCollectionItem& item : pgto) {
+    TNoXml e = CriarElemento("pgto");
+    e->SetAttribute("nPag", std::to_string(item.nPag));
+    e->SetAttribute("idTransacao", item.idTransacao);
+    e->AppendChild(EscreverCampo(tcStr, "#44", "tpMeioPgto", 2, 2, 1, item.tpMeioPgto,
+                                 "Meio de pagamento utilizado"));
+    e->AppendChild(EscreverCampo(tcStr, "#44", "CNPJReceb", 14, 14, 1, item.CNPJReceb,
+                                 "CNPJ do recebedor do pagamento"));
+    e->AppendChild(EscreverCampo(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, item.CNPJBasePSP,
+                                 "CNPJ base da instituição financeira"));
+    nos.push_back(std::move(e));
+  }
+  if (pgto.Count() > kMaximoPgto)
+    RegistrarAlerta("#42", "pgto", "", escrita::kMaximoOcorrencias + std::to_string(kMaximoPgto));
+  if (pgto.Empty())
+    RegistrarAlerta("#42", "pgto", "",
+                    "Número de ocorrências menor que o mínimo permitido - Mínimo 1");
+  return nos;
+}
+
+// ---- Totals -----------------------------------------------------------------------------------
+
+TNoXml TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& g) {
+  if (!(g.vIS > 0)) return nullptr;
+  TNoXml e = CriarElementoSimples("ISTot");
+  e->AppendChild(
+      EscreverCampo(tcDe2, "W35", "vIS", 1, 15, 1, g.vIS, "Valor Total do Imposto Seletivo"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& g) {
+  if (!FpGerarGrupoIBSCBSTot) return nullptr;
+  TNoXml e = CriarElemento("IBSCBSTot");
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, g.vBCIBSCBS,
+                               "Total da Base de cálculo do IBS/CBS"));
+  const TgIBS& ibs = g.gIBS;
+  if (GerarPorOcorrencia(nrOcorrgIBSTot_,
+                         ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 || ibs.gIBSMunTot.vDif > 0 ||
+                             ibs.gIBSUFTot.vDevTrib > 0 || ibs.gIBSMunTot.vDevTrib > 0 ||
+                             ibs.vCredPres > 0 || ibs.vCredPresCondSus > 0))
+    e->AppendChild(Gerar_gIBSTot(ibs));
+  const TgCBS& cbs = g.gCBS;
+  if (GerarPorOcorrencia(nrOcorrgCBSTot_, cbs.vCBS > 0 || cbs.vDif > 0 || cbs.vDevTrib > 0 ||
+                                              cbs.vCredPres > 0 || cbs.vCredPresCondSus > 0))
+    e->AppendChild(Gerar_gCBSTot(cbs));
+  const TgMono& mono = g.gMono;
+  if (GerarPorOcorrencia(nrOcorrgMonoTot_, mono.vIBSMono > 0 || mono.vCBSMono > 0 ||
+                                               mono.vIBSMonoReten > 0 || mono.vCBSMonoReten > 0 ||
+                                               mono.vIBSMonoRet > 0 || mono.vCBSMonoRet > 0))
+    e->AppendChild(Gerar_gMonoTot(mono));
+  if (g.gEstornoCred.vIBSEstCred > 0 || g.gEstornoCred.vCBSEstCred > 0)
+    e->AppendChild(Gerar_gEstornoCredTot(g.gEstornoCred));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& g) {
+  TNoXml e = CriarElemento("gIBS");
+  e->AppendChild(Gerar_gIBSUFTot(g.gIBSUFTot));
+  e->AppendChild(Gerar_gIBSMunTot(g.gIBSMunTot));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "#15", "vIBS", 1, 15, 1, g.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
+  if (ModelosDFe() == dfe::mdfNFe || ModelosDFe() == dfe::mdfNFCe) {
+    e->AppendChild(EscreverCampo(tcDe2, "#15", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres));
+    e->AppendChild(EscreverCampo(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+                                 kDescCredPresCondSus));
+  }
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSUFTot(const TgIBSUFTot& g) {
+  TNoXml e = CriarElemento("gIBSUF");
+  e->AppendChild(EscreverCampo(tcDe2, "#4", "vDif", 1, 15, 1, g.vDif, kDescDif));
+  e->AppendChild(EscreverCampo(tcDe2, "#5", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
+  e->AppendChild(EscreverCampo(tcDe2, "#7", "vIBSUF", 1, 15, 1, g.vIBSUF,
+                               "Valor do IBS de competência da UF"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSMunTot(const TgIBSMunTot& g) {
+  TNoXml e = CriarElemento("gIBSMun");
+  e->AppendChild(EscreverCampo(tcDe2, "#9", "vDif", 1, 15, 1, g.vDif, kDescDif));
+  e->AppendChild(EscreverCampo(tcDe2, "#10", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
+  e->AppendChild(EscreverCampo(tcDe2, "#12", "vIBSMun", 1, 15, 1, g.vIBSMun,
+                               "Valor do IBS de competência do Município"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gCBSTot(const TgCBS& g) {
+  TNoXml e = CriarElemento("gCBS");
+  e->AppendChild(EscreverCampo(tcDe2, "#17", "vDif", 1, 15, 1, g.vDif, kDescDif));
+  e->AppendChild(EscreverCampo(tcDe2, "#18", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
+  e->AppendChild(EscreverCampo(tcDe2, "#21", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  if (ModelosDFe() == dfe::mdfNFe || ModelosDFe() == dfe::mdfNFCe) {
+    e->AppendChild(EscreverCampo(tcDe2, "#15", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres));
+    e->AppendChild(EscreverCampo(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+                                 kDescCredPresCondSus));
+  }
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoTot(const TgMono& g) {
+  TNoXml e = CriarElementoSimples("gMono");
+  e->AppendChild(
+      EscreverCampo(tcDe2, "W58", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "W59", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica"));
+  e->AppendChild(EscreverCampo(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
+                               "Valor do IBS monofásico sujeito a retenção"));
+  e->AppendChild(EscreverCampo(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
+                               "Valor total da CBS monofásica sujeita a retenção"));
+  e->AppendChild(EscreverCampo(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, g.vIBSMonoRet,
+                               "Valor do IBS monofásico retido anteriormente"));
+  e->AppendChild(EscreverCampo(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, g.vCBSMonoRet,
+                               "Valor da CBS monofásica retida anteriormente"));
+  return e;
+}
+
+TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCredTot(const TgEstornoCred& g) {
+  TNoXml e = CriarElemento("gEstornoCred");
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred,
+                               "Valor do IBS a ser estornado"));
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
+                               "Valor do CBS a ser estornado"));
+  return e;
+}
+
+}  // namespace nfe

@@ -1,0 +1,134 @@
+// TDFeRTCXmlWriter: the writer of the consumption-tax reform groups (IBS with its state and
+// municipal shares, CBS and the selective tax IS), the base between the core's typed writer
+// and the document writers. It writes no document frame: each Gerar_ operation takes one
+// model group and returns its element, unlinked, or null when the group is not to be
+// written; the document writer appends it. Which item group a CST carries depends on the
+// document model, so ModelosDFe chooses among the model families.
+// State carried within one document run: an item that writes IBSCBS lets the totals write
+// IBSCBSTot (the document writer clears the flag at the start of each run), and the
+// government-purchase group of the identification decides gRed and gTribCompraGov of the
+// items. Never raises for bad content: problems become alerts. Not thread-safe.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/core/dfe_conversao.h"
+#include "fiscal/core/xml_writer.h"
+#include "fiscal/nfe/model/reforma_tributaria.h"
+
+namespace nfe {
+
+using TNoXml = std::unique_ptr<dfe::TRUViXmlNode>;
+using TNosXml = std::vector<TNoXml>;
+
+class TDFeRTCXmlWriter : public dfe::TRUViXmlWriter {
+public:
+  // Default mdfBPe (the first model); the document writer sets it at the start of each run.
+  dfe::TModelosDFe ModelosDFe() const { return modelosDFe_; }
+  void SetModelosDFe(dfe::TModelosDFe v) { modelosDFe_ = v; }
+  // Default tdNenhum; the NF-e writer copies Ide.tpNFDebito at the start of each run.
+  dfe::TtpNFDebito tpNFDebito() const { return tpNFDebito_; }
+  void SettpNFDebito(dfe::TtpNFDebito v) { tpNFDebito_ = v; }
+  // Occurrence of gIBS / gCBS / gMono in IBSCBSTot: 1 always written, 0 (the default)
+  // written when one of its values is above zero, any other value never written.
+  int NrOcorrgIBSTot() const { return nrOcorrgIBSTot_; }
+  void SetNrOcorrgIBSTot(int v) { nrOcorrgIBSTot_ = v; }
+  int NrOcorrgCBSTot() const { return nrOcorrgCBSTot_; }
+  void SetNrOcorrgCBSTot(int v) { nrOcorrgCBSTot_ = v; }
+  int NrOcorrgMonoTot() const { return nrOcorrgMonoTot_; }
+  void SetNrOcorrgMonoTot(int v) { nrOcorrgMonoTot_ = v; }
+
+protected:
+  // Null options give the core's TRUViXmlWriterOptions with its defaults.
+  explicit TDFeRTCXmlWriter(std::unique_ptr<dfe::TRUViXmlWriterOptions> opcoes = nullptr);
+
+  // Item: IBSCBS when CST is set and cClassTrib is not empty (and then the totals may write
+  // IBSCBSTot); the selective tax IS; the referenced document, when its key is not blank.
+  TNoXml Gerar_IBSCBS(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_ISel(const TgIS& IS);
+  TNoXml Gerar_DFeReferenciado(const TDFeReferenciado& DFeReferenciado);
+  // Identification: gCompraGov (stores pRedutor and tpEnteGov first, on every call) and
+  // gPagAntecipado; null when absent.
+  TNoXml Gerar_gCompraGov(const TgCompraGov& gCompraGov);
+  TNoXml Gerar_gCompraGovReduzido(const TgCompraGovReduzido& gCompraGov);
+  TNoXml Gerar_gPagAntecipado(const TgPagAntecipado& gPagAntecipado);
+  TNoXml Gerar_gPagAntecipadoIde(const TgPagAntecipado& gPagAntecipado);
+  TNoXml Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& gPagAntecipado);
+  TNoXml Gerar_pgtoVinc(const TpgtoVinc& pgtoVinc);
+  TNosXml Gerar_pgto(const TpgtoCollection& pgto);
+  // Totals: ISTot when vIS > 0; IBSCBSTot when some item of this run wrote IBSCBS.
+  TNoXml Gerar_ISTot(const TISTot& ISTot);
+  TNoXml Gerar_IBSCBSTot(const TIBSCBSTot& IBSCBSTot);
+
+  // Set by Gerar_IBSCBS; the document writer clears it at the start of every run.
+  bool FpGerarGrupoIBSCBSTot = false;
+
+private:
+  // The model group of IBSCBS for the item's CST, by model family; null for a CST the
+  // family does not list.
+  TNoXml Gerar_IBSCBSBPe(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_IBSCBSCTe(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_IBSCBSNF3e(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_IBSCBSNFAg(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_IBSCBSNFCom(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_IBSCBSNFe(const TIBSCBS& IBSCBS);
+  TNoXml Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS);
+
+  TNoXml Gerar_gIBSCBS(const TgIBSCBS& gIBSCBS);
+  TNoXml Gerar_gIBSUF(const TgIBSUFValores& gIBSUF);
+  TNoXml Gerar_gIBSMun(const TgIBSMunValores& gIBSMun);
+  TNoXml Gerar_gCBS(const TgCBSValores& gCBS);
+  TNoXml Gerar_gDif(const TgDif& gDif);
+  TNoXml Gerar_gDevTrib(const TgDevTrib& gDevTrib);
+  TNoXml Gerar_gRed(const TgRed& gRed);
+  TNoXml Gerar_gALCZFMCBS(const TgALCZFMCBS& gALCZFMCBS);
+  TNoXml Gerar_gTribRegular(const TgTribRegular& gTribRegular);
+  TNoXml Gerar_gTribCompraGov(const TgTribCompraGov& gTribCompraGov);
+
+  TNoXml Gerar_gIBSCBSMono(const TgIBSCBSMono& gIBSCBSMono);
+  TNoXml Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g);
+  TNoXml Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g);
+  TNoXml Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g);
+  TNoXml Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g);
+  TNoXml Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g);
+  TNoXml Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g);
+  TNoXml Gerar_gMonoRetIBS(const TgMonoRetIBS& g);
+  TNoXml Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g);
+  TNoXml Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g);
+  TNoXml Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g);
+  TNoXml Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g);
+  TNoXml Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g);
+  TNoXml Gerar_gMonoRetCBS(const TgMonoRetCBS& g);
+  TNoXml Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g);
+  TNoXml Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g);
+  TNoXml Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g);
+
+  TNoXml Gerar_gTransfCred(const TgTransfCred& gTransfCred);
+  TNoXml Gerar_gAjusteCompet(const TgAjusteCompet& gAjusteCompet);
+  TNoXml Gerar_gEstornoCred(const TgEstornoCred& gEstornoCred);
+  TNoXml Gerar_gCredPresOper(const TgCredPresOper& gCredPresOper);
+  TNoXml Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g, const std::string& nomeGrupo);
+  TNoXml Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& gCredPresIBSZFM);
+
+  TNoXml Gerar_gIBSTot(const TgIBS& gIBS);
+  TNoXml Gerar_gIBSUFTot(const TgIBSUFTot& gIBSUFTot);
+  TNoXml Gerar_gIBSMunTot(const TgIBSMunTot& gIBSMunTot);
+  TNoXml Gerar_gCBSTot(const TgCBS& gCBS);
+  TNoXml Gerar_gMonoTot(const TgMono& gMono);
+  TNoXml Gerar_gEstornoCredTot(const TgEstornoCred& gEstornoCred);
+
+  // An element created directly in the document, never prefixed.
+  TNoXml CriarElementoSimples(const std::string& nome);
+
+  dfe::TModelosDFe modelosDFe_ = dfe::mdfBPe;
+  dfe::TtpNFDebito tpNFDebito_ = dfe::tdNenhum;
+  int nrOcorrgIBSTot_ = 0;
+  int nrOcorrgCBSTot_ = 0;
+  int nrOcorrgMonoTot_ = 0;
+  double FpRedutor = 0;
+  dfe::TtpEnteGov FtpEnteGov = dfe::tcgNenhum;
+};
+
+}  // namespace nfe

@@ -1,0 +1,246 @@
+#include "fiscal/nfe/xml/nfe_xml_writer.h"
+
+#include <string>
+
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/nfe/xml/nfe_xml_writer_internal.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+// The closing groups of infNFe (infIntermed YB01, infAdic Z01, exporta ZA01, compra ZB01,
+// cana ZC01, infRespTec ZD01) and the authorisation protocol protNFe that nfeProc carries
+// after NFe. Lists longer than the layout allows give one alert and are written whole.
+
+namespace nfe {
+
+namespace {
+
+// The observation's field name: at most 20 characters and not blank. The attribute keeps
+// the stored text either way.
+void ConferirXCampo(dfe::TRUViXmlWriter& w, const std::string& xCampo, const char* id) {
+  const int tamanho = rtl::UTF8Length(rtl::Trim(xCampo));
+  if (tamanho > 20)
+    w.RegistrarAlerta(id, "xCampo", "Identificação do Campo",
+                      "Tamanho maior que o máximo permitido");
+  else if (tamanho == 0)
+    w.RegistrarAlerta(id, "xCampo", "Identificação do Campo", "Nenhum valor informado");
+}
+
+// One obsCont or obsFisco element per entry; both lists allow 10.
+template <class TLista>
+TNosXml EscreverObservacoes(dfe::TRUViXmlWriter& w, const TLista& lista, const char* nome,
+                            const char* idLista, const char* descLista, const char* idCampo,
+                            const char* idTexto) {
+  escrita::AlertarOcorrencias(w, lista.Count(), 10, idLista, nome, descLista);
+  TNosXml nos;
+  for (const auto& obs : lista) {
+    TNoXml no = w.CriarElemento(nome);
+    no->SetAttribute("xCampo", obs.xCampo);
+    ConferirXCampo(w, obs.xCampo, idCampo);
+    escrita::AnexarCampo(w, *no, dfe::tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto,
+                         "Conteúdo do Campo");
+    nos.push_back(std::move(no));
+  }
+  return nos;
+}
+
+// A protocol element: its text as given, empty when there is none.
+void AnexarTexto(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& pai, const char* nome,
+                 const std::string& texto) {
+  TNoXml no = w.CriarElemento(nome);
+  if (!texto.empty()) no->SetContent(texto);
+  pai.AppendChild(std::move(no));
+}
+
+}  // namespace
+
+TNoXml TNFeXmlWriter::Gerar_infIntermed() {
+  const TinfIntermed& i = nfe_.infIntermed;
+  if (nfe_.infNFe.Versao < 4.00 || (rtl::Trim(i.CNPJ).empty() && rtl::Trim(i.idCadIntTran).empty()))
+    return nullptr;
+  TNoXml grupo = CriarElemento("infIntermed");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ,
+                       "CNPJ do Intermediador da Transação");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "YB03", "idCadIntTran", 2, 60, 1,
+                       i.idCadIntTran,
+                       "Nome do usuário ou identificação do perfil do vendedor no site do "
+                       "intermediador");
+  return grupo;
+}
+
+TNoXml TNFeXmlWriter::Gerar_infAdic() {
+  const TInfAdic& a = nfe_.InfAdic;
+  if (rtl::Trim(a.infAdFisco).empty() && rtl::Trim(a.infCpl).empty() && a.obsCont.Empty() &&
+      a.obsFisco.Empty() && a.procRef.Empty())
+    return nullptr;
+  TNoXml grupo = CriarElemento("infAdic");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco,
+                       "Informações adicionais de interesse do Fisco");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
+                       "Informações complementares de interesse do Contribuinte");
+  escrita::AnexarNos(*grupo, Gerar_obsCont());
+  escrita::AnexarNos(*grupo, Gerar_obsFisco());
+  escrita::AnexarNos(*grupo, Gerar_procRef());
+  return grupo;
+}
+
+TNosXml TNFeXmlWriter::Gerar_obsCont() {
+  return EscreverObservacoes(*this, nfe_.InfAdic.obsCont, "obsCont", "Z04",
+                             "Observações de interesse do Contribuite", "Z05", "Z06");
+}
+
+TNosXml TNFeXmlWriter::Gerar_obsFisco() {
+  return EscreverObservacoes(*this, nfe_.InfAdic.obsFisco, "obsFisco", "Z07",
+                             "Observações de interesse do Fisco", "Z08", "Z09");
+}
+
+TNosXml TNFeXmlWriter::Gerar_procRef() {
+  const TprocRefCollection& processos = nfe_.InfAdic.procRef;
+  TNosXml nos;
+  for (const TprocRefCollectionItem& p : processos) {
+    TNoXml no = CriarElemento("procRef");
+    escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z11", "nProc", 1, 60, 1, p.nProc,
+                         "Identificador do processo ou ato concessório");
+    escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z12", "indProc", 1, 1, 1,
+                         IndicadorProcessoToStr(p.indProc), "Indicador da origem do processo");
+    if (p.tpAto != taNenhum)
+      escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z13", "tpAto", 2, 2, 0, TpAtoToStr(p.tpAto),
+                           "Tipo do Ato Concessório");
+    nos.push_back(std::move(no));
+  }
+  escrita::AlertarOcorrencias(*this, processos.Count(), 100, "Z10", "procRef",
+                              "Observações de interesse do Fisco");
+  return nos;
+}
+
+TNoXml TNFeXmlWriter::Gerar_exporta() {
+  const TExporta& e = nfe_.exporta;
+  // Layout 3.10 renamed the state and place of shipment and added the dispatch place.
+  const bool v310 = nfe_.infNFe.Versao >= 3.10;
+  const std::string& uf = v310 ? e.UFSaidaPais : e.UFembarq;
+  const std::string& local = v310 ? e.xLocExporta : e.xLocEmbarq;
+  if (rtl::Trim(uf).empty() && rtl::Trim(local).empty()) return nullptr;
+
+  const char* tagUF = v310 ? "UFSaidaPais" : "UFEmbarq";
+  TNoXml grupo = CriarElemento("exporta");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA02", tagUF, 2, 2, 1, uf,
+                       "Sigla da UF onde ocorrerá o embarque dos produtos");
+  if (!dfe::UFValida(rtl::Trim(uf)))
+    RegistrarAlerta("ZA02", tagUF, "Sigla da UF onde ocorrerá o embarque dos produtos",
+                    "Conteúdo inválido");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA03", v310 ? "xLocExporta" : "xLocEmbarq",
+                       1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
+  if (v310)
+    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA04", "xLocDespacho", 1, 60, 0,
+                         e.xLocDespacho, "Local de Despacho");
+  return grupo;
+}
+
+TNoXml TNFeXmlWriter::Gerar_compra() {
+  const TCompra& c = nfe_.compra;
+  if (rtl::Trim(c.xNEmp).empty() && rtl::Trim(c.xPed).empty() && rtl::Trim(c.xCont).empty())
+    return nullptr;
+  TNoXml grupo = CriarElemento("compra");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp,
+                       "Nota de Empenho");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont,
+                       "Contrato");
+  return grupo;
+}
+
+TNoXml TNFeXmlWriter::Gerar_cana() {
+  const Tcana& c = nfe_.cana;
+  if (rtl::Trim(c.safra).empty() && rtl::Trim(c.ref).empty() && c.fordia.Empty() &&
+      c.deduc.Empty())
+    return nullptr;
+  TNoXml grupo = CriarElemento("cana");
+  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  campo(dfe::tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
+  campo(dfe::tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
+  escrita::AnexarNos(*grupo, Gerar_forDia());
+  campo(dfe::tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
+  campo(dfe::tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
+  campo(dfe::tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
+  escrita::AnexarNos(*grupo, Gerar_deduc());
+  campo(dfe::tcDe2, "ZC13", "vFor", 1, 15, 1, c.vFor, "Valor dos Fornecimentos");
+  campo(dfe::tcDe2, "ZC14", "vTotDed", 1, 15, 1, c.vTotDed, "Valor Total da Dedução");
+  campo(dfe::tcDe2, "ZC15", "vLiqFor", 1, 15, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
+  return grupo;
+}
+
+TNosXml TNFeXmlWriter::Gerar_forDia() {
+  const TForDiaCollection& dias = nfe_.cana.fordia;
+  escrita::AlertarOcorrencias(*this, dias.Count(), 31, "ZC04", "forDia",
+                              "Grupo de Fornecimento diário de cana");
+  TNosXml nos;
+  for (const TForDiaCollectionItem& d : dias) {
+    TNoXml no = CriarElemento("forDia");
+    no->SetAttribute("dia", rtl::IntToStr(d.dia));
+    escrita::AnexarCampo(*this, *no, dfe::tcDe10, "ZC06", "qtde", 11, 21, 1, d.qtde,
+                         "Quantidade");
+    nos.push_back(std::move(no));
+  }
+  return nos;
+}
+
+TNosXml TNFeXmlWriter::Gerar_deduc() {
+  const TDeducCollection& deducoes = nfe_.cana.deduc;
+  escrita::AlertarOcorrencias(*this, deducoes.Count(), 10, "ZC10", "deduc",
+                              "Grupo de Deduções – Taxas e Contribuições");
+  TNosXml nos;
+  for (const TDeducCollectionItem& d : deducoes) {
+    TNoXml no = CriarElemento("deduc");
+    escrita::AnexarCampo(*this, *no, dfe::tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed,
+                         "Descrição da Dedução");
+    escrita::AnexarCampo(*this, *no, dfe::tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed,
+                         "Valor da Dedução");
+    nos.push_back(std::move(no));
+  }
+  return nos;
+}
+
+TNoXml TNFeXmlWriter::Gerar_infRespTec() {
+  const TinfRespTec& r = nfe_.infRespTec;
+  if (r.CNPJ.empty()) return nullptr;
+  TNoXml grupo = CriarElemento("infRespTec");
+  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  grupo->AppendChild(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
+  campo(dfe::tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
+  campo(dfe::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
+  campo(dfe::tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");
+  // The CSRT itself is a secret: only its hash with this run's key reaches the document.
+  if (idCSRT_ != 0 && !csrt_.empty()) {
+    campo(dfe::tcInt, "#086", "idCSRT", 2, 2, 1, idCSRT_,
+          "Identificador do código de segurança do responsável técnico");
+    campo(dfe::tcStr, "#087", "hashCSRT", 28, 28, 1, dfe::HashCSRTBase64(csrt_, FpChaveNFe),
+          "Hash do token do código de segurança do responsável técnico");
+  }
+  return grupo;
+}
+
+TNoXml TNFeXmlWriter::Gerar_protNFe() {
+  const TProtocoloDFe& p = nfe_.procNFe;
+  const double versao = nfe_.infNFe.Versao;
+  TNoXml prot = CriarElemento("protNFe");
+  prot->SetAttribute("versao", rtl::FormatFloat("0.00", versao, rtl::TFormatSettings::Invariant()));
+  TNoXml inf = CriarElemento("infProt");
+  AnexarTexto(*this, *inf, "tpAmb", dfe::TipoAmbienteToStr(p.tpAmb));
+  AnexarTexto(*this, *inf, "verAplic", p.verAplic);
+  AnexarTexto(*this, *inf, "chNFe", p.chDFe);
+  // Layout 3.10 added the offset; a protocol without a receipt time leaves the element empty.
+  std::string recebimento;
+  if (p.dhRecbto != 0)
+    recebimento = versao >= 3.10 ? escrita::DataHoraComFuso(p.dhRecbto, nfe_.Ide.cUF, timeZoneConf_)
+                                 : escrita::DataHoraSemFuso(p.dhRecbto);
+  AnexarTexto(*this, *inf, "dhRecbto", recebimento);
+  AnexarTexto(*this, *inf, "nProt", p.nProt);
+  AnexarTexto(*this, *inf, "digVal", p.digVal);
+  AnexarTexto(*this, *inf, "cStat", rtl::IntToStr(p.cStat));
+  AnexarTexto(*this, *inf, "xMotivo", p.xMotivo);
+  prot->AppendChild(std::move(inf));
+  return prot;
+}
+
+}  // namespace nfe

@@ -1,0 +1,46 @@
+// Helpers shared by the .cpp files of the NF-e writer (nfe_xml_writer*.cpp and
+// dfe_rtc_xml_writer.cpp). Not for use outside fiscal/nfe/xml.
+#pragma once
+
+#include <string>
+
+#include "fiscal/core/auxiliar.h"  // TTimeZoneConf
+#include "fiscal/nfe/xml/dfe_rtc_xml_writer.h"
+#include "platform/rtl/datetime.h"
+
+namespace nfe::escrita {
+
+// The alert of a list longer than the layout allows; the maximum follows it.
+inline constexpr const char* kMaximoOcorrencias =
+    "Número de ocorrências maior que o máximo permitido - Máximo ";
+
+// Appends every node in order; null entries are skipped.
+void AnexarNos(dfe::TRUViXmlNode& pai, TNosXml nos);
+
+// "YYYY-MM-DDThh:mm:ss", the wall-clock time as held.
+std::string DataHoraSemFuso(rtl::TDateTime dt);
+// The UTC offset ("-03:00") written after a local date-time of the state with IBGE code
+// cUF at that moment: the machine's (tzSistema), the state's standard offset (tzPCN; a code
+// that is no state gives Brasília's) or the configured text (tzManual).
+std::string FusoHorarioUF(const dfe::TTimeZoneConf& tz, int cUF, rtl::TDateTime momento);
+// DataHoraSemFuso followed by FusoHorarioUF: 25 characters.
+std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf& tz);
+
+// Appends the typed field (EscreverCampo, text cleaned) to `grupo`; an optional field left
+// empty comes back null and appends nothing.
+inline void AnexarCampo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& grupo,
+                        dfe::TRUViTipoCampo tipo, const std::string& id, const std::string& tag,
+                        int min, int max, int ocorrencias, const dfe::TValorCampo& valor,
+                        const std::string& descricao) {
+  grupo.AppendChild(w.EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
+}
+
+// The alert of a list of `quantidade` entries when it passes `maximo`; nothing otherwise.
+inline void AlertarOcorrencias(dfe::TRUViXmlWriter& w, int quantidade, int maximo,
+                               const std::string& id, const std::string& tag,
+                               const std::string& descricao) {
+  if (quantidade > maximo)
+    w.RegistrarAlerta(id, tag, descricao, kMaximoOcorrencias + std::to_string(maximo));
+}
+
+}  // namespace nfe::escrita
