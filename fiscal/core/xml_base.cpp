@@ -60,7 +60,8 @@ double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
     }
   }
   double valor = 0;
-  return rtl::TryStrToFloat(s, valor, rtl::TFormatSettings::Invariant()) ? valor : 0;
+  static const rtl::TFormatSettings kPonto = rtl::TFormatSettings::Invariant();
+  return rtl::TryStrToFloat(s, valor, kPonto) ? valor : 0;
 }
 
 rtl::TFormatSettings FormatoDatas(const char* ordem) {

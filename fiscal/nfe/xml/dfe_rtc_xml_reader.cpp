@@ -1,0 +1,503 @@
+#include "fiscal/nfe/xml/dfe_rtc_xml_reader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <variant>
+
+#include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_document.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+
+namespace nfe {
+
+using dfe::TRUViXmlNode;
+using dfe::tcDe2;
+using dfe::tcDe4;
+
+namespace {
+
+// Currency holds about ±922 trillion; beyond that a text is no amount of a note.
+constexpr double kMaiorMoeda = 9.2e14;
+
+}  // namespace
+
+// ---- Typed leaf reads ------------------------------------------------------------------------
+
+const TRUViXmlNode* TDFeRTCXmlReader::Filho(const TRUViXmlNode* pai, const std::string& nome) {
+  return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
+}
+
+std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* no) const {
+  dfe::TConteudoCampo v = ObterConteudo(no, dfe::tcStr);
+  std::string* s = std::get_if<std::string>(&v);
+  return s == nullptr ? std::string() : std::move(*s);
+}
+
+std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* pai, const std::string& nome) const {
+  return Texto(Filho(pai, nome));
+}
+
+int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* no) const {
+  const dfe::TConteudoCampo v = ObterConteudo(no, dfe::tcInt);
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  if (const int64_t* l = std::get_if<int64_t>(&v)) return static_cast<int>(*l);
+  return 0;
+}
+
+int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* pai, const std::string& nome) const {
+  return Inteiro(Filho(pai, nome));
+}
+
+double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* no, dfe::TRUViTipoCampo tipo) const {
+  const dfe::TConteudoCampo v = ObterConteudo(no, tipo);
+  if (const double* d = std::get_if<double>(&v)) return std::isfinite(*d) ? *d : 0;
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  return 0;
+}
+
+double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* pai, const std::string& nome,
+                                 dfe::TRUViTipoCampo tipo) const {
+  return Decimal(Filho(pai, nome), tipo);
+}
+
+rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, const std::string& nome,
+                                      dfe::TRUViTipoCampo tipo) const {
+  const double v = Decimal(pai, nome, tipo);
+  return std::fabs(v) < kMaiorMoeda ? rtl::Currency(v) : rtl::Currency();
+}
+
+rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, const std::string& nome,
+                                      dfe::TRUViTipoCampo tipo) const {
+  const dfe::TConteudoCampo v = ObterConteudo(Filho(pai, nome), tipo);
+  const double* d = std::get_if<double>(&v);
+  return d == nullptr ? 0 : *d;
+}
+
+rtl::TDateTime TDFeRTCXmlReader::Competencia(const TRUViXmlNode* pai) const {
+  rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
+  fs.ShortDateFormat = "yyyy-mm-dd";
+  fs.DateSeparator = '-';
+  return rtl::StrToDate(Texto(pai, "competApur") + "-01", fs);
+}
+
+// ---- Item groups -----------------------------------------------------------------------------
+
+void TDFeRTCXmlReader::Ler_IBSCBS(const TRUViXmlNode* no, TIBSCBS& g) const {
+  if (no == nullptr) return;
+  g.CST = dfe::StrToCSTIBSCBS(Texto(no, "CST"));
+  g.cClassTrib = Texto(no, "cClassTrib");
+  g.indDoacao = dfe::StrToIndicadorEx(Texto(no, "indDoacao"));
+  Ler_gIBSCBS(Filho(no, "gIBSCBS"), g.gIBSCBS);
+  Ler_gIBSCBSMono(Filho(no, "gIBSCBSMono"), g.gIBSCBSMono);
+  Ler_gTransfCred(Filho(no, "gTransfCred"), g.gTransfCred);
+  Ler_gAjusteCompet(Filho(no, "gAjusteCompet"), g.gAjusteCompet);
+  Ler_gEstornoCred(Filho(no, "gEstornoCred"), g.gEstornoCred);
+  Ler_gCredPresOper(Filho(no, "gCredPresOper"), g.gCredPresOper);
+  Ler_gCredPresIBSZFM(Filho(no, "gCredPresIBSZFM"), g.gCredPresIBSZFM);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSCBS(const TRUViXmlNode* no, TgIBSCBS& g) const {
+  if (no == nullptr) return;
+  g.vBC = Decimal(no, "vBC");
+  g.vIBS = Decimal(no, "vIBS");
+  Ler_gIBSUF(Filho(no, "gIBSUF"), g.gIBSUF);
+  Ler_gIBSMun(Filho(no, "gIBSMun"), g.gIBSMun);
+  Ler_gCBS(Filho(no, "gCBS"), g.gCBS);
+  Ler_gTribRegular(Filho(no, "gTribRegular"), g.gTribRegular);
+  Ler_gTribCompraGov(Filho(no, "gTribCompraGov"), g.gTribCompraGov);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSUF(const TRUViXmlNode* no, TgIBSUFValores& g) const {
+  if (no == nullptr) return;
+  g.pIBSUF = Decimal(no, "pIBSUF", tcDe4);
+  Ler_gDif(Filho(no, "gDif"), g.gDif);
+  Ler_gDevTrib(Filho(no, "gDevTrib"), g.gDevTrib);
+  Ler_gRed(Filho(no, "gRed"), g.gRed);
+  g.vIBSUF = Decimal(no, "vIBSUF");
+}
+
+void TDFeRTCXmlReader::Ler_gIBSMun(const TRUViXmlNode* no, TgIBSMunValores& g) const {
+  if (no == nullptr) return;
+  g.pIBSMun = Decimal(no, "pIBSMun", tcDe4);
+  Ler_gDif(Filho(no, "gDif"), g.gDif);
+  Ler_gDevTrib(Filho(no, "gDevTrib"), g.gDevTrib);
+  Ler_gRed(Filho(no, "gRed"), g.gRed);
+  g.vIBSMun = Decimal(no, "vIBSMun");
+}
+
+void TDFeRTCXmlReader::Ler_gCBS(const TRUViXmlNode* no, TgCBSValores& g) const {
+  if (no == nullptr) return;
+  g.pCBS = Decimal(no, "pCBS", tcDe4);
+  Ler_gDif(Filho(no, "gDif"), g.gDif);
+  Ler_gDevTrib(Filho(no, "gDevTrib"), g.gDevTrib);
+  Ler_gRed(Filho(no, "gRed"), g.gRed);
+  Ler_gALCZFMCBS(Filho(no, "gALCZFMCBS"), g.gALCZFMCBS);
+  g.vCBS = Decimal(no, "vCBS");
+}
+
+void TDFeRTCXmlReader::Ler_gDif(const TRUViXmlNode* no, TgDif& g) const {
+  if (no == nullptr) return;
+  g.pDif = Decimal(no, "pDif", tcDe4);
+  g.vDif = Decimal(no, "vDif");
+}
+
+void TDFeRTCXmlReader::Ler_gDevTrib(const TRUViXmlNode* no, TgDevTrib& g) const {
+  if (no == nullptr) return;
+  g.pDevTrib = Decimal(no, "pDevTrib", tcDe4);
+  g.vDevTrib = Decimal(no, "vDevTrib");
+}
+
+void TDFeRTCXmlReader::Ler_gRed(const TRUViXmlNode* no, TgRed& g) const {
+  if (no == nullptr) return;
+  g.pRedAliq = Decimal(no, "pRedAliq", tcDe4);
+  g.pAliqEfet = Decimal(no, "pAliqEfet", tcDe4);
+}
+
+void TDFeRTCXmlReader::Ler_gALCZFMCBS(const TRUViXmlNode* no, TgALCZFMCBS& g) const {
+  if (no == nullptr) return;
+  g.tpALCZFMCBS = dfe::StrToTpALCZFMCBS(Texto(no, "tpALCZFMCBS"));
+  g.nProcSuframa = Texto(no, "nProcSuframa");
+  g.pAliqEfetRegCBS = Decimal(no, "pAliqEfetRegCBS", tcDe4);
+  g.vTribRegCBS = Decimal(no, "vTribRegCBS");
+}
+
+void TDFeRTCXmlReader::Ler_gTribRegular(const TRUViXmlNode* no, TgTribRegular& g) const {
+  if (no == nullptr) return;
+  g.CSTReg = dfe::StrToCSTIBSCBS(Texto(no, "CSTReg"));
+  g.cClassTribReg = Texto(no, "cClassTribReg");
+  g.pAliqEfetRegIBSUF = Decimal(no, "pAliqEfetRegIBSUF", tcDe4);
+  g.vTribRegIBSUF = Decimal(no, "vTribRegIBSUF");
+  g.pAliqEfetRegIBSMun = Decimal(no, "pAliqEfetRegIBSMun", tcDe4);
+  g.vTribRegIBSMun = Decimal(no, "vTribRegIBSMun");
+  g.pAliqEfetRegCBS = Decimal(no, "pAliqEfetRegCBS", tcDe4);
+  g.vTribRegCBS = Decimal(no, "vTribRegCBS");
+}
+
+void TDFeRTCXmlReader::Ler_gTribCompraGov(const TRUViXmlNode* no, TgTribCompraGov& g) const {
+  if (no == nullptr) return;
+  g.pAliqIBSUF = Decimal(no, "pAliqIBSUF", tcDe4);
+  g.vTribIBSUF = Decimal(no, "vTribIBSUF");
+  g.pAliqIBSMun = Decimal(no, "pAliqIBSMun", tcDe4);
+  g.vTribIBSMun = Decimal(no, "vTribIBSMun");
+  g.pAliqCBS = Decimal(no, "pAliqCBS", tcDe4);
+  g.vTribCBS = Decimal(no, "vTribCBS");
+}
+
+void TDFeRTCXmlReader::Ler_gEstornoCred(const TRUViXmlNode* no, TgEstornoCred& g) const {
+  if (no == nullptr) return;
+  g.vIBSEstCred = Decimal(no, "vIBSEstCred");
+  g.vCBSEstCred = Decimal(no, "vCBSEstCred");
+}
+
+void TDFeRTCXmlReader::Ler_gIBSCBSMono(const TRUViXmlNode* no, TgIBSCBSMono& g) const {
+  if (no == nullptr) return;
+  Ler_gIBSMonoAdRem(Filho(no, "gIBSMonoAdRem"), g.gIBSMonoAdRem);
+  Ler_gIBSMonoAdValorem(Filho(no, "gIBSMonoAdValorem"), g.gIBSMonoAdValorem);
+  Ler_gCBSMonoAdRem(Filho(no, "gCBSMonoAdRem"), g.gCBSMonoAdRem);
+  Ler_gCBSMonoAdValorem(Filho(no, "gCBSMonoAdValorem"), g.gCBSMonoAdValorem);
+  g.vTotIBSMonoItem = Decimal(no, "vTotIBSMonoItem");
+  g.vTotCBSMonoItem = Decimal(no, "vTotCBSMonoItem");
+}
+
+void TDFeRTCXmlReader::Ler_gIBSMonoAdRem(const TRUViXmlNode* no, TgIBSMonoAdRem& g) const {
+  if (no == nullptr) return;
+  Ler_gMonoPadraoIBSQtde(Filho(no, "gMonoPadrao"), g.gMonoPadrao);
+  Ler_gMonoRetenIBSQtde(Filho(no, "gMonoReten"), g.gMonoReten);
+  Ler_gMonoRetIBS(Filho(no, "gMonoRet"), g.gMonoRet);
+  Ler_gpBioDiferencaIBS(Filho(no, "gpBioDiferenca"), g.gpBioDiferenca);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSMonoAdValorem(const TRUViXmlNode* no,
+                                             TgIBSMonoAdValorem& g) const {
+  if (no == nullptr) return;
+  Ler_gMonoPadraoIBSAliq(Filho(no, "gMonoPadrao"), g.gMonoPadrao);
+  Ler_gMonoRetenIBSAliq(Filho(no, "gMonoReten"), g.gMonoReten);
+  Ler_gMonoRetIBS(Filho(no, "gMonoRet"), g.gMonoRet);
+}
+
+void TDFeRTCXmlReader::Ler_gCBSMonoAdRem(const TRUViXmlNode* no, TgCBSMonoAdRem& g) const {
+  if (no == nullptr) return;
+  Ler_gMonoPadraoCBSQtde(Filho(no, "gMonoPadrao"), g.gMonoPadrao);
+  Ler_gMonoRetenCBSQtde(Filho(no, "gMonoReten"), g.gMonoReten);
+  Ler_gMonoRetCBS(Filho(no, "gMonoRet"), g.gMonoRet);
+  Ler_gpBioDiferencaCBS(Filho(no, "gpBioDiferenca"), g.gpBioDiferenca);
+}
+
+void TDFeRTCXmlReader::Ler_gCBSMonoAdValorem(const TRUViXmlNode* no,
+                                             TgCBSMonoAdValorem& g) const {
+  if (no == nullptr) return;
+  Ler_gMonoPadraoCBSAliq(Filho(no, "gMonoPadrao"), g.gMonoPadrao);
+  Ler_gMonoRetenCBSAliq(Filho(no, "gMonoReten"), g.gMonoReten);
+  Ler_gMonoRetCBS(Filho(no, "gMonoRet"), g.gMonoRet);
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoIBSQtde(const TRUViXmlNode* no,
+                                              TgMonoPadraoIBSQtde& g) const {
+  if (no == nullptr) return;
+  g.qBCMono = Decimal(no, "qBCMono", tcDe4);
+  g.adRemIBS = Decimal(no, "adRemIBS", tcDe4);
+  g.vIBSMono = Decimal(no, "vIBSMono");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenIBSQtde(const TRUViXmlNode* no,
+                                             TgMonoRetenIBSQtde& g) const {
+  if (no == nullptr) return;
+  g.qBCMonoReten = Decimal(no, "qBCMonoReten", tcDe4);
+  g.adRemIBSReten = Decimal(no, "adRemIBSReten", tcDe4);
+  g.vIBSMonoReten = Decimal(no, "vIBSMonoReten");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetIBS(const TRUViXmlNode* no, TgMonoRetIBS& g) const {
+  if (no == nullptr) return;
+  g.vIBSMonoRet = Decimal(no, "vIBSMonoRet");
+}
+
+void TDFeRTCXmlReader::Ler_gpBioDiferencaIBS(const TRUViXmlNode* no,
+                                             TgpBioDiferencaIBS& g) const {
+  if (no == nullptr) return;
+  g.qBCBioComb = Decimal(no, "qBCBioComb", tcDe4);
+  g.vIBSDiferenca = Decimal(no, "vIBSDiferenca");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoIBSAliq(const TRUViXmlNode* no,
+                                              TgMonoPadraoIBSAliq& g) const {
+  if (no == nullptr) return;
+  g.vBCMono = Decimal(no, "vBCMono");
+  g.pAliqMonoUF = Decimal(no, "pAliqMonoUF", tcDe4);
+  g.vIBSMonoUF = Decimal(no, "vIBSMonoUF");
+  g.pAliqMonoMun = Decimal(no, "pAliqMonoMun", tcDe4);
+  g.vIBSMonoMun = Decimal(no, "vIBSMonoMun");
+  g.vIBSMono = Decimal(no, "vIBSMono");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenIBSAliq(const TRUViXmlNode* no,
+                                             TgMonoRetenIBSAliq& g) const {
+  if (no == nullptr) return;
+  g.vBCMonoReten = Decimal(no, "vBCMonoReten");
+  g.pAliqMonoReten = Decimal(no, "pAliqMonoReten", tcDe4);
+  g.vIBSMonoReten = Decimal(no, "vIBSMonoReten");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoCBSQtde(const TRUViXmlNode* no,
+                                              TgMonoPadraoCBSQtde& g) const {
+  if (no == nullptr) return;
+  g.qBCMono = Decimal(no, "qBCMono", tcDe4);
+  g.adRemCBS = Decimal(no, "adRemCBS", tcDe4);
+  g.vCBSMono = Decimal(no, "vCBSMono");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenCBSQtde(const TRUViXmlNode* no,
+                                             TgMonoRetenCBSQtde& g) const {
+  if (no == nullptr) return;
+  g.qBCMonoReten = Decimal(no, "qBCMonoReten", tcDe4);
+  g.adRemCBSReten = Decimal(no, "adRemCBSReten", tcDe4);
+  g.vCBSMonoReten = Decimal(no, "vCBSMonoReten");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetCBS(const TRUViXmlNode* no, TgMonoRetCBS& g) const {
+  if (no == nullptr) return;
+  g.vCBSMonoRet = Decimal(no, "vCBSMonoRet");
+}
+
+void TDFeRTCXmlReader::Ler_gpBioDiferencaCBS(const TRUViXmlNode* no,
+                                             TgpBioDiferencaCBS& g) const {
+  if (no == nullptr) return;
+  g.qBCBioComb = Decimal(no, "qBCBioComb", tcDe4);
+  g.vCBSDiferenca = Decimal(no, "vCBSDiferenca");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoPadraoCBSAliq(const TRUViXmlNode* no,
+                                              TgMonoPadraoCBSAliq& g) const {
+  if (no == nullptr) return;
+  g.vBCMono = Decimal(no, "vBCMono");
+  g.pAliqMonoCBS = Decimal(no, "pAliqMonoCBS", tcDe4);
+  g.vCBSMono = Decimal(no, "vCBSMono");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoRetenCBSAliq(const TRUViXmlNode* no,
+                                             TgMonoRetenCBSAliq& g) const {
+  if (no == nullptr) return;
+  g.vBCMonoReten = Decimal(no, "vBCMonoReten");
+  g.pAliqMonoReten = Decimal(no, "pAliqMonoReten", tcDe4);
+  g.vCBSMonoReten = Decimal(no, "vCBSMonoReten");
+}
+
+void TDFeRTCXmlReader::Ler_gTransfCred(const TRUViXmlNode* no, TgTransfCred& g) const {
+  if (no == nullptr) return;
+  g.vIBS = Decimal(no, "vIBS");
+  g.vCBS = Decimal(no, "vCBS");
+}
+
+void TDFeRTCXmlReader::Ler_gAjusteCompet(const TRUViXmlNode* no, TgAjusteCompet& g) const {
+  if (no == nullptr) return;
+  g.competApur = Competencia(no);
+  g.vIBS = Decimal(no, "vIBS");
+  g.vCBS = Decimal(no, "vCBS");
+}
+
+void TDFeRTCXmlReader::Ler_gCredPresOper(const TRUViXmlNode* no, TgCredPresOper& g) const {
+  if (no == nullptr) return;
+  g.vBCCredPres = Decimal(no, "vBCCredPres");
+  g.cCredPres = dfe::StrToCCredPres(Texto(no, "cCredPres"));
+  Ler_gIBSCredPres(Filho(no, "gIBSCredPres"), g.gIBSCredPres);
+  Ler_gCBSCredPres(Filho(no, "gCBSCredPres"), g.gCBSCredPres);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSCredPres(const TRUViXmlNode* no, TgIBSCBSCredPres& g) const {
+  if (no == nullptr) return;
+  g.pCredPres = Decimal(no, "pCredPres", tcDe4);
+  g.vCredPres = Decimal(no, "vCredPres");
+  g.vCredPresCondSus = Decimal(no, "vCredPresCondSus");
+}
+
+void TDFeRTCXmlReader::Ler_gCBSCredPres(const TRUViXmlNode* no, TgIBSCBSCredPres& g) const {
+  Ler_gIBSCredPres(no, g);
+}
+
+void TDFeRTCXmlReader::Ler_gCredPresIBSZFM(const TRUViXmlNode* no, TCredPresIBSZFM& g) const {
+  if (no == nullptr) return;
+  g.competApur = Competencia(no);
+  g.tpCredPresIBSZFM = dfe::StrToTpCredPresIBSZFM(Texto(no, "tpCredPresIBSZFM"));
+  g.vCredPresIBSZFM = Decimal(no, "vCredPresIBSZFM");
+}
+
+void TDFeRTCXmlReader::Ler_ISel(const TRUViXmlNode* no, TgIS& g) const {
+  if (no == nullptr) return;
+  g.CSTIS = Texto(no, "CSTIS");
+  g.cClassTribIS = Texto(no, "cClassTribIS");
+  g.vBCIS = Decimal(no, "vBCIS");
+  g.pIS = Decimal(no, "pIS", tcDe4);
+  g.adRemIS = Decimal(no, "adRemIS", tcDe4);
+  g.uTrib = Texto(no, "uTrib");
+  g.qTrib = Decimal(no, "qTrib", tcDe4);
+  g.vIS = Decimal(no, "vIS");
+}
+
+void TDFeRTCXmlReader::Ler_DFeReferenciado(const TRUViXmlNode* no, TDFeReferenciado& g) const {
+  if (no == nullptr) return;
+  g.chaveAcesso = Texto(no, "chaveAcesso");
+  g.nItem = Inteiro(no, "nItem");
+}
+
+// ---- Identification groups -------------------------------------------------------------------
+
+void TDFeRTCXmlReader::Ler_gCompraGov(const TRUViXmlNode* no, TgCompraGov& g) const {
+  if (no == nullptr) return;
+  g.tpEnteGov = dfe::StrToTpEnteGov(Texto(no, "tpEnteGov"));
+  g.pRedutor = Decimal(no, "pRedutor", tcDe4);
+  g.tpOperGov = dfe::StrToTpOperGov(Texto(no, "tpOperGov"));
+  g.refDFeAnt.Clear();
+  for (const TRUViXmlNode* ref : no->Childrens().FindAll("refDFeAnt"))
+    g.refDFeAnt.New().refDFeChave = Texto(ref);
+}
+
+void TDFeRTCXmlReader::Ler_gCompraGovReduzido(const TRUViXmlNode* no,
+                                              TgCompraGovReduzido& g) const {
+  if (no == nullptr) return;
+  g.tpEnteGov = dfe::StrToTpEnteGov(Texto(no, "tpEnteGov"));
+  g.pRedutor = Decimal(no, "pRedutor", tcDe4);
+  g.tpOperGov = dfe::StrToTpOperGov(Texto(no, "tpOperGov"));
+  g.refDFe.Clear();
+  for (const TRUViXmlNode* ref : no->Childrens().FindAll("refDFeAnt"))
+    g.refDFe.New().refDFeAnt = Texto(ref);
+}
+
+void TDFeRTCXmlReader::Ler_gPagAntecipado(const TRUViXmlNode* no, TgPagAntecipado& g) const {
+  if (no == nullptr) return;
+  for (const TRUViXmlNode* ref : no->Childrens().FindAll("refNFe"))
+    g.refNFe.New().refDFEChave = Texto(ref);
+}
+
+void TDFeRTCXmlReader::Ler_gPagAntecipadoIde(const TRUViXmlNode* no, TgPagAntecipado& g) const {
+  if (no == nullptr) return;
+  for (const TRUViXmlNode* ref : no->Childrens().FindAll("chDFePagAnt"))
+    g.refNFe.New().refDFEChave = Texto(ref);
+}
+
+void TDFeRTCXmlReader::Ler_gPagAntecipadoProd(const TRUViXmlNode* no,
+                                              TgPagAntecipadoProd& g) const {
+  if (no == nullptr) return;
+  g.chDFePagAnt = Texto(no->Childrens().FindAnyNs("chDFePagAnt"));
+  g.nItemPagAnt = Inteiro(no->Childrens().FindAnyNs("nItemPagAnt"));
+}
+
+void TDFeRTCXmlReader::Ler_pgtoVinc(const TRUViXmlNode* no, TpgtoVinc& g) const {
+  if (no == nullptr) return;
+  for (const TRUViXmlNode* pgto : no->Childrens().FindAll("pgto")) Ler_pgto(pgto, g.pgto);
+}
+
+void TDFeRTCXmlReader::Ler_pgto(const TRUViXmlNode* no, TpgtoCollection& lista) const {
+  if (no == nullptr) return;
+  TpgtoCollectionItem& item = lista.New();
+  const dfe::TRUViXmlAttribute* nPag = no->Attributes().Items("nPag");
+  item.nPag = rtl::StrToInt(nPag == nullptr ? std::string() : nPag->Content());
+  item.idTransacao = dfe::ObterConteudoAtributo(no->Attributes().Items("idTransacao"));
+  item.tpMeioPgto = Texto(no, "tpMeioPgto");
+  item.CNPJReceb = Texto(no, "CNPJReceb");
+  item.CNPJBasePSP = Texto(no, "CNPJBasePSP");
+}
+
+// ---- Totals ----------------------------------------------------------------------------------
+
+void TDFeRTCXmlReader::Ler_ISTot(const TRUViXmlNode* no, TISTot& g) const {
+  if (no == nullptr) return;
+  g.vIS = Decimal(no, "vIS");
+}
+
+void TDFeRTCXmlReader::Ler_IBSCBSTot(const TRUViXmlNode* no, TIBSCBSTot& g) const {
+  if (no == nullptr) return;
+  g.vBCIBSCBS = Decimal(no, "vBCIBSCBS");
+  Ler_gIBSTot(Filho(no, "gIBS"), g.gIBS);
+  Ler_gCBSTot(Filho(no, "gCBS"), g.gCBS);
+  Ler_gMonoTot(Filho(no, "gMono"), g.gMono);
+  Ler_gEstornoCredTot(Filho(no, "gEstornoCred"), g.gEstornoCred);
+}
+
+void TDFeRTCXmlReader::Ler_gIBSTot(const TRUViXmlNode* no, TgIBS& g) const {
+  if (no == nullptr) return;
+  Ler_gIBSUFTot(Filho(no, "gIBSUF"), g.gIBSUFTot);
+  Ler_gIBSMunTot(Filho(no, "gIBSMun"), g.gIBSMunTot);
+  g.vIBS = Decimal(no, "vIBS");
+  g.vCredPres = Decimal(no, "vCredPres");
+  g.vCredPresCondSus = Decimal(no, "vCredPresCondSus");
+}
+
+void TDFeRTCXmlReader::Ler_gIBSUFTot(const TRUViXmlNode* no, TgIBSUFTot& g) const {
+  if (no == nullptr) return;
+  g.vDif = Decimal(no, "vDif");
+  g.vDevTrib = Decimal(no, "vDevTrib");
+  g.vIBSUF = Decimal(no, "vIBSUF");
+}
+
+void TDFeRTCXmlReader::Ler_gIBSMunTot(const TRUViXmlNode* no, TgIBSMunTot& g) const {
+  if (no == nullptr) return;
+  g.vDif = Decimal(no, "vDif");
+  g.vDevTrib = Decimal(no, "vDevTrib");
+  g.vIBSMun = Decimal(no, "vIBSMun");
+}
+
+void TDFeRTCXmlReader::Ler_gCBSTot(const TRUViXmlNode* no, TgCBS& g) const {
+  if (no == nullptr) return;
+  g.vDif = Decimal(no, "vDif");
+  g.vDevTrib = Decimal(no, "vDevTrib");
+  g.vCBS = Decimal(no, "vCBS");
+  g.vCredPres = Decimal(no, "vCredPres");
+  g.vCredPresCondSus = Decimal(no, "vCredPresCondSus");
+}
+
+void TDFeRTCXmlReader::Ler_gMonoTot(const TRUViXmlNode* no, TgMono& g) const {
+  if (no == nullptr) return;
+  g.vIBSMono = Decimal(no, "vIBSMono");
+  g.vCBSMono = Decimal(no, "vCBSMono");
+  g.vIBSMonoReten = Decimal(no, "vIBSMonoReten");
+  g.vCBSMonoReten = Decimal(no, "vCBSMonoReten");
+  g.vIBSMonoRet = Decimal(no, "vIBSMonoRet");
+  g.vCBSMonoRet = Decimal(no, "vCBSMonoRet");
+}
+
+void TDFeRTCXmlReader::Ler_gEstornoCredTot(const TRUViXmlNode* no, TgEstornoCred& g) const {
+  Ler_gEstornoCred(no, g);
+}
+
+}  // namespace nfe

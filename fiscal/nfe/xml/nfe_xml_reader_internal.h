@@ -1,0 +1,17 @@
+// Helpers shared by the .cpp files of the NF-e reader (nfe_xml_reader*.cpp). Not for use
+// outside fiscal/nfe/xml.
+#pragma once
+
+#include <string>
+
+namespace nfe::leitura {
+
+// A table converter of the model's enumerations, which never raises: an empty or unlisted
+// text gives the value its table names for it.
+template <class E>
+E Tabela(E (*converter)(bool&, const std::string&), const std::string& texto) {
+  bool ok = false;
+  return converter(ok, texto);
+}
+
+}  // namespace nfe::leitura
