@@ -21,24 +21,6 @@ namespace {
 constexpr const char* kSecaoDFe = "DFe";
 constexpr const char* kSecaoProxy = "Proxy";
 
-// The byte-wise exclusive or of the stored passwords: the key is repeated along the text and
-// a byte equal to its key byte is left as it is (so no byte becomes zero). Applied twice it
-// gives the text back; an empty key or text leaves the text unchanged.
-std::string CifraXor(const std::string& texto, const std::string& chave) {
-  if (texto.empty() || chave.empty()) return texto;
-  std::string r = texto;
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    const char k = chave[i % chave.size()];
-    if (r[i] != k) r[i] = static_cast<char>(r[i] ^ k);
-  }
-  return r;
-}
-
-// A secret as the INI keeps it; "" when there is no key, so it is never written in clear.
-std::string CifrarParaIni(const std::string& segredo, const std::string& chave) {
-  if (segredo.empty() || chave.empty()) return "";
-  return rtl::EncodeBase64(CifraXor(segredo, chave));
-}
 
 std::string DecodificarBase64(const std::string& valor, const std::string& secao,
                               const std::string& ident) {
@@ -108,6 +90,21 @@ constexpr TCombinacaoSSL kCombinacoesSSL[] = {
 };
 
 }  // namespace
+
+std::string CifraXor(const std::string& texto, const std::string& chave) {
+  if (texto.empty() || chave.empty()) return texto;
+  std::string r = texto;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const char k = chave[i % chave.size()];
+    if (r[i] != k) r[i] = static_cast<char>(r[i] ^ k);
+  }
+  return r;
+}
+
+std::string CifrarParaIni(const std::string& segredo, const std::string& chave) {
+  if (segredo.empty() || chave.empty()) return "";
+  return rtl::EncodeBase64(CifraXor(segredo, chave));
+}
 
 // --- TGeralConf ---------------------------------------------------------------------------
 

@@ -26,6 +26,14 @@ class TMemIniFile;
 
 namespace dfe {
 
+// The byte-wise exclusive or of the secrets kept in a configuration INI: the key is repeated
+// along the text and a byte equal to its key byte is left as it is (so no byte becomes zero).
+// Applied twice it gives the text back; an empty key or text leaves the text unchanged.
+std::string CifraXor(const std::string& texto, const std::string& chave);
+// A secret as the INI keeps it (CifraXor, then Base64); "" when there is no key, so a secret
+// is never written in clear.
+std::string CifrarParaIni(const std::string& segredo, const std::string& chave);
+
 class TRUViDFe;
 class TConfiguracoes;
 

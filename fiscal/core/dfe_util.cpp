@@ -1,5 +1,7 @@
 #include "fiscal/core/dfe_util.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -569,6 +571,30 @@ int FusoDaUF(const std::string& uf) {
   for (const TFusoUF& f : kFusosUF)
     if (f.uf == uf) return f.minutos;
   return -180;
+}
+
+std::string TextoDoFuso(int minutos) {
+  const char sinal = minutos < 0 ? '-' : '+';
+  const int total = minutos < 0 ? -minutos : minutos;
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "%c%02d:%02d", sinal, total / 60 % 100, total % 60);
+  return texto;
+}
+
+std::string FusoHorarioDaUF(const TTimeZoneConf& tz, const std::string& uf, rtl::TDateTime momento) {
+  switch (tz.ModoDeteccao()) {
+    case tzManual:
+      return tz.TimeZoneStr();
+    case tzPCN:
+      return TextoDoFuso(FusoDaUF(uf));
+    case tzSistema:
+      break;
+  }
+  try {
+    return TextoDoFuso(rtl::LocalUTCOffsetMinutes(momento));
+  } catch (const rtl::EConvertError&) {
+    return FusoHorarioSistema();
+  }
 }
 
 rtl::TDateTime DataHoraAtualFusoConfigurado(const TWebServicesConf& webServices) {

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "fiscal/core/auxiliar.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "platform/rtl/datetime.h"
 
@@ -130,6 +131,12 @@ std::string AjustarNumeroEndereco(bool ajustar, const std::string& numero);
 // The standard UTC offset of a state in minutes (-180 for Brasília time; AC -300; AM, MS,
 // MT, RO, RR -240); -180 for an unknown abbreviation.
 int FusoDaUF(const std::string& uf);
+// "+hh:mm" / "-hh:mm" of an offset in minutes.
+std::string TextoDoFuso(int minutos);
+// The offset written after the date-times of a document of state `uf` at `momento`: the
+// configured text (tzManual), the state's standard offset (tzPCN), or the machine's offset
+// at that moment (tzSistema; today's offset for a moment the C library cannot place).
+std::string FusoHorarioDaUF(const TTimeZoneConf& tz, const std::string& uf, rtl::TDateTime momento);
 
 // --- IBGE municipalities -------------------------------------------------------------------
 // The table is brasil::TIBGE's: the built-in IBGE table, or the cache file "RUViIBGE.txt" of

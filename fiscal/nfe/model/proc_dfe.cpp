@@ -1,5 +1,7 @@
 #include "fiscal/nfe/model/proc_dfe.h"
 
+#include "fiscal/core/dfe_util.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -46,45 +48,6 @@ std::string Elemento(const std::string& tag, const std::string& conteudo) {
 std::string LerArquivo(const std::string& nome) {
   if (!rtl::FileExists(nome)) throw rtl::Exception("Arquivo não encontrado");
   return rtl::ReadFileBytes(nome);
-}
-
-struct TFusoUF {
-  std::string_view uf;
-  int minutos;
-};
-
-// Standard offsets of the states that are not on Brasília time (-03:00); none keeps
-// daylight saving time.
-constexpr TFusoUF kFusosUF[] = {
-    {"AC", -300}, {"AM", -240}, {"MS", -240}, {"MT", -240}, {"RO", -240}, {"RR", -240},
-};
-
-std::string TextoDoFuso(int minutos) {
-  const char sinal = minutos < 0 ? '-' : '+';
-  const int total = minutos < 0 ? -minutos : minutos;
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "%c%02d:%02d", sinal, total / 60 % 100, total % 60);
-  return texto;
-}
-
-std::string FusoDaUF(const dfe::TTimeZoneConf& tz, const std::string& uf,
-                     rtl::TDateTime momento) {
-  switch (tz.ModoDeteccao()) {
-    case dfe::tzManual:
-      return tz.TimeZoneStr();
-    case dfe::tzPCN:
-      for (const TFusoUF& f : kFusosUF)
-        if (f.uf == uf) return TextoDoFuso(f.minutos);
-      return TextoDoFuso(-180);
-    case dfe::tzSistema:
-      break;
-  }
-  try {
-    return TextoDoFuso(rtl::LocalUTCOffsetMinutes(momento));
-  } catch (const rtl::EConvertError&) {
-    // A moment the C library cannot place (the unset 1899-12-30 on some systems).
-    return dfe::FusoHorarioSistema();
-  }
 }
 
 std::string DataHora(rtl::TDateTime dt) {
@@ -155,7 +118,7 @@ std::string TProcDFe::GerarXML() {
                   Elemento("tpAmb", dfe::TipoAmbienteToStr(tpAmb)) +
                   Elemento("verAplic", Escapar(verAplic)) +
                   Elemento(tagChave, Escapar(chDFe)) +
-                  Elemento("dhRecbto", DataHora(dhRecbto) + FusoDaUF(timeZoneConf_, uf, dhRecbto)) +
+                  Elemento("dhRecbto", DataHora(dhRecbto) + dfe::FusoHorarioDaUF(timeZoneConf_, uf, dhRecbto)) +
                   Elemento("nProt", Escapar(nProt)) + Elemento("digVal", Escapar(digVal)) +
                   Elemento("cStat", rtl::IntToStr(cStat)) +
                   Elemento("xMotivo", Escapar(xMotivo)) + Elemento("cMsg", rtl::IntToStr(cMsg)) +

@@ -36,10 +36,11 @@ public:
   // PathRetConsReciDFe (its "prot"+Tag whose key equals chDFe; none gives no protocol) or
   // the situation-query reply PathRetConsSitDFe (the cancellation block for cStat 101, 151
   // and 155, else infProt); both reply paths set give no protocol. Returns "" whenever the
-  // document or the protocol is missing, or the document holds no "<Tag xmlns". A missing
-  // file raises rtl::Exception "Arquivo não encontrado"; a document without an
-  // Id="<Tag>... key raises rtl::Exception "Numero da chave da DFe:Nenhum valor informado".
-  // A batch-receipt reply that cannot be read gives "" without raising.
+  // document or the protocol is missing, or the document holds no "<Tag xmlns" element
+  // with its end tag. A missing file raises rtl::Exception "Arquivo não encontrado"; a
+  // document without an Id="<Tag>... key raises rtl::Exception "Numero da chave da
+  // DFe:Nenhum valor informado" (nProt is then already reduced to its digits). A
+  // batch-receipt reply that cannot be read gives "" without raising.
   std::string GerarXML();
 
   // The offset written after dhRecbto when the protocol is built from the fields: the

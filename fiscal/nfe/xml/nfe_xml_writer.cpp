@@ -33,31 +33,11 @@ std::string DataHoraSemFuso(rtl::TDateTime dt) {
 
 namespace {
 
-std::string TextoDoFuso(int minutos) {
-  const char sinal = minutos < 0 ? '-' : '+';
-  const int total = minutos < 0 ? -minutos : minutos;
-  char texto[8];
-  std::snprintf(texto, sizeof texto, "%c%02d:%02d", sinal, total / 60 % 100, total % 60);
-  return texto;
-}
 
 }  // namespace
 
 std::string FusoHorarioUF(const dfe::TTimeZoneConf& tz, int cUF, rtl::TDateTime momento) {
-  switch (tz.ModoDeteccao()) {
-    case dfe::tzManual:
-      return tz.TimeZoneStr();
-    case dfe::tzPCN:
-      return TextoDoFuso(dfe::FusoDaUF(brasil::UFDoCodigo(cUF)));
-    case dfe::tzSistema:
-      break;
-  }
-  try {
-    return TextoDoFuso(rtl::LocalUTCOffsetMinutes(momento));
-  } catch (const rtl::EConvertError&) {
-    // A moment the C library cannot place (far outside its range): today's offset.
-    return dfe::FusoHorarioSistema();
-  }
+  return dfe::FusoHorarioDaUF(tz, brasil::UFDoCodigo(cUF), momento);
 }
 
 std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf& tz) {

@@ -1,0 +1,644 @@
+#include "fiscal/nfe/nfe_notas_fiscais.h"
+
+#include <cctype>
+#include <string_view>
+#include <variant>
+
+#include "fiscal/core/dfe.h"
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/core/leitor.h"
+#include "fiscal/nfe/nfe_configuracoes.h"
+#include "fiscal/nfe/rules/nfe_validar_regras.h"
+#include "fiscal/nfe/xml/nfe_xml_reader.h"
+#include "fiscal/nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kQuebra = "\r\n";
+
+// Status codes of the authority: authorised (also "processed") and cancelled.
+bool CstatConfirmada(int c) { return c == 100 || c == 120 || c == 150; }
+bool CstatCancelada(int c) { return c == 101 || c == 135 || c == 151 || c == 155; }
+
+// Whether the note goes to the authorisation service (else the older reception one) and so
+// which schema checks it; Amazonas (13) kept the reception service for NFC-e 3.10.
+bool EhAutorizacao(TpcnVersaoDF versao, TpcnModeloDF modelo, int cUF) {
+  if (modelo == moNFCe && versao == ve310) return cUF != 13;
+  return versao == ve310 || versao == ve400;
+}
+
+// "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
+bool DeclaraUTF8(const std::string& texto) {
+  const std::string inicio = rtl::LowerCase(texto.substr(0, 50));
+  const std::size_t p = inicio.find("encoding");
+  return p != std::string::npos && inicio.find("utf-8", p) != std::string::npos;
+}
+
+// Where a leading "<?xml ...?>" begins and ends (past "?>"); false when there is none.
+bool LocalizarDeclaracao(const std::string& texto, std::size_t& inicio, std::size_t& fim) {
+  inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string::npos || texto.compare(inicio, 5, "<?xml") != 0) return false;
+  const char depois = inicio + 5 < texto.size() ? texto[inicio + 5] : '\0';
+  if (depois != '?' && !std::isspace(static_cast<unsigned char>(depois))) return false;
+  const std::size_t f = texto.find("?>", inicio);
+  if (f == std::string::npos) return false;
+  fim = f + 2;
+  return true;
+}
+
+std::string SemDeclaracao(const std::string& texto) {
+  std::size_t inicio = 0, fim = 0;
+  if (!LocalizarDeclaracao(texto, inicio, fim)) return texto;
+  return texto.substr(0, inicio) + texto.substr(fim);
+}
+
+// The encoding named by a leading declaration, lower-cased; "" when none is named.
+std::string CodificacaoDeclarada(const std::string& texto) {
+  std::size_t inicio = 0, fim = 0;
+  if (!LocalizarDeclaracao(texto, inicio, fim)) return "";
+  const std::string declaracao = texto.substr(inicio, fim - inicio);
+  std::size_t p = declaracao.find("encoding");
+  if (p == std::string::npos) return "";
+  p = declaracao.find_first_of("\"'", p);
+  if (p == std::string::npos) return "";
+  const std::size_t q = declaracao.find(declaracao[p], p + 1);
+  if (q == std::string::npos) return "";
+  return rtl::LowerCase(rtl::Trim(declaracao.substr(p + 1, q - p - 1)));
+}
+
+bool CodificacaoLatina(const std::string& nome) {
+  static constexpr std::string_view kLatinas[] = {
+      "iso-8859-1", "iso8859-1", "iso_8859-1", "latin1",      "latin-1",
+      "l1",         "iso-8859-15", "windows-1252", "cp1252",  "us-ascii", "ascii"};
+  for (const std::string_view n : kLatinas)
+    if (nome == n) return true;
+  return false;
+}
+
+// Outside bytes as UTF-8 text without byte-order mark and declaration, by the XML rule.
+std::string TextoXmlEmUTF8(std::string bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  const std::string texto = CodificacaoLatina(CodificacaoDeclarada(bytes))
+                                ? rtl::Cp1252ToUtf8(bytes)
+                                : rtl::DecodeAnsiFallback(bytes);
+  return SemDeclaracao(texto);
+}
+
+// Position of the next "<tag" at or after `de` that is a whole start tag; npos when none.
+std::size_t AchaInicioTag(const std::string& texto, const std::string& tag, std::size_t de) {
+  const std::string abre = "<" + tag;
+  for (std::size_t p = texto.find(abre, de); p != std::string::npos;
+       p = texto.find(abre, p + 1)) {
+    const std::size_t q = p + abre.size();
+    if (q >= texto.size()) return std::string::npos;
+    const char c = texto[q];
+    if (c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c))) return p;
+  }
+  return std::string::npos;
+}
+
+// The next note of the text from `pos` on: a wrapped one (nfeProc, or procNFe) up to its
+// own closing tag, so it keeps its protocol, or a bare NFe. False when no complete one
+// remains; otherwise `peca` is its text and `pos` moves past it.
+bool ProximaNota(const std::string& texto, std::size_t& pos, std::string& peca) {
+  static constexpr const char* kTags[] = {"nfeProc", "procNFe", "NFe"};
+  std::size_t inicio = std::string::npos;
+  const char* tag = nullptr;
+  for (const char* t : kTags) {
+    const std::size_t p = AchaInicioTag(texto, t, pos);
+    if (p < inicio) {
+      inicio = p;
+      tag = t;
+    }
+  }
+  if (tag == nullptr) return false;
+  const std::string fecha = std::string("</") + tag + ">";
+  const std::size_t fim = texto.find(fecha, inicio);
+  if (fim == std::string::npos) return false;
+  pos = fim + fecha.size();
+  peca = texto.substr(inicio, pos - inicio);
+  return true;
+}
+
+bool SoLetrasEDigitos(const std::string& s) {
+  for (const char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string Texto(const dfe::TConteudoCampo& valor) {
+  const std::string* s = std::get_if<std::string>(&valor);
+  return s ? *s : "";
+}
+
+INotasFiscaisOwner& ExigirOwner(INotasFiscaisOwner* owner) {
+  if (owner == nullptr) throw ERUViNFeException("AOwner deve ser do tipo TRUViNFe");
+  return *owner;
+}
+
+}  // namespace
+
+// --- NotaFiscal ---------------------------------------------------------------------------
+
+NotaFiscal::NotaFiscal(TNotasFiscais& lista)
+    : lista_(lista),
+      nfe_(std::make_unique<TNFe>()),
+      writer_(std::make_unique<TNFeXmlWriter>(*nfe_)),
+      reader_(std::make_unique<TNFeXmlReader>(nfe_.get())),
+      intercambio_(lista.RUViNFe().CriarIntercambio(*nfe_)) {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  TIde& ide = nfe_->Ide;
+  ide.tpNF = dfe::tnSaida;
+  ide.indPag = ipVista;
+  ide.verProc = "RUViNFe";
+  nfe_->Emit.EnderEmit.xPais = "BRASIL";
+  nfe_->Emit.EnderEmit.cPais = 1058;
+  nfe_->Emit.EnderEmit.nro = "SEM NUMERO";
+  nfe_->Dest.EnderDest.xPais = "BRASIL";
+  nfe_->Dest.EnderDest.cPais = 1058;
+  ide.modelo = conf.Geral().ModeloDFCodigo();
+  nfe_->infNFe.Versao = VersaoDFToDbl(conf.Geral().VersaoDF());
+  ide.tpAmb = conf.WebServices().Ambiente();
+  ide.tpEmis = conf.Geral().FormaEmissao();
+  if (const INFeDANFEReport* danfe = Owner().DANFE()) ide.tpImp = danfe->TipoDANFE();
+}
+
+NotaFiscal::~NotaFiscal() = default;
+
+INotasFiscaisOwner& NotaFiscal::Owner() const { return lista_.RUViNFe(); }
+
+TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return lista_.Configuracoes(); }
+
+INFeIntercambio& NotaFiscal::Intercambio() const {
+  if (!intercambio_) throw ERUViNFeException("Intercâmbio INI/JSON da NFe não associado");
+  return *intercambio_;
+}
+
+INFeDANFEReport& NotaFiscal::ExigirDANFE() const {
+  INFeDANFEReport* danfe = Owner().DANFE();
+  if (danfe == nullptr) {
+    const std::string prefixo = ModeloDFToPrefixo(Configuracoes().Geral().ModeloDF());
+    throw ERUViNFeException("Componente DA" + prefixo + " não associado.");
+  }
+  return *danfe;
+}
+
+void NotaFiscal::SetXMLOriginal(const std::string& valor) {
+  if (DeclaraUTF8(valor))
+    xmlOriginal_ = valor;
+  else
+    xmlOriginal_ = kDeclaracaoUTF8 + rtl::DecodeAnsiFallback(SemDeclaracao(valor));
+  xmlAssinado_ = dfe::ContemAssinatura(xmlOriginal_) ? xmlOriginal_ : "";
+}
+
+const std::string& NotaFiscal::XMLAssinado() {
+  if (xmlAssinado_.empty()) Assinar();
+  return xmlAssinado_;
+}
+
+bool NotaFiscal::Confirmada() const { return CstatConfirmada(cStat()); }
+bool NotaFiscal::Processada() const { return CstatConfirmada(cStat()); }
+bool NotaFiscal::Cancelada() const { return CstatCancelada(cStat()); }
+
+std::string NotaFiscal::NumID() const { return dfe::ChaveSemPrefixo(nfe_->infNFe.ID); }
+
+std::string NotaFiscal::GerarXML() {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  const std::string idAnterior = nfe_->infNFe.ID;
+
+  TNFeXmlWriterOptions& o = writer_->Opcoes();
+  o.FormatoAlerta = conf.Geral().FormatoAlerta();
+  o.RetirarAcentos = conf.Geral().RetirarAcentos();
+  o.RetirarEspacos = conf.Geral().RetirarEspacos();
+  o.IdentarXML = conf.Geral().IdentarXML();
+  o.NormatizarMunicipios = conf.Arquivos().NormatizarMunicipios();
+  o.PathArquivoMunicipios = conf.Arquivos().PathArquivoMunicipios();
+  o.CamposFatObrigatorios = conf.Geral().CamposFatObrigatorios();
+  o.ForcarGerarTagRejeicao938 = conf.Geral().ForcarGerarTagRejeicao938();
+  o.ForcarGerarTagRejeicao906 = conf.Geral().ForcarGerarTagRejeicao906();
+  o.QuebraLinha = conf.WebServices().QuebradeLinha();
+  writer_->SetTimeZoneConf(conf.WebServices().TimeZoneConf());
+  writer_->SetVersaoDF(conf.Geral().VersaoDF());
+  writer_->SetModeloDF(conf.Geral().ModeloDF());
+  writer_->SettpAmb(conf.WebServices().Ambiente());
+  writer_->SettpEmis(conf.Geral().FormaEmissao());
+  writer_->SetIdCSRT(conf.RespTec().IdCSRT());
+  writer_->SetCSRT(conf.RespTec().CSRT());
+
+  writer_->GerarXml();
+  SetXMLOriginal(writer_->Document().Xml());
+
+  if (!nomeArq_.empty() && nfe_->infNFe.ID != idAnterior)
+    nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
+
+  alertas_.clear();
+  for (const std::string& alerta : writer_->ListaDeAlertas()) alertas_ += alerta + kQuebra;
+  return xmlOriginal_;
+}
+
+void NotaFiscal::Assinar() {
+  dfe::TRUViDFe& componente = Owner().DFe();
+  dfe::TDFeSSL& ssl = componente.SSL();
+  if (!ssl.AntesDeAssinar()) ssl.ValidarCNPJCertificado(nfe_->Emit.CNPJCPF);
+
+  GerarXML();
+  xmlAssinado_ = ssl.Assinar(xmlOriginal_, "NFe", "infNFe");
+  xmlOriginal_ = xmlAssinado_;
+
+  dfe::TLeitor leitor;
+  leitor.SetArquivo(xmlAssinado_);
+  leitor.SetGrupo(xmlAssinado_);
+  dfe::TSignature& assinatura = nfe_->signature;
+  assinatura.URI = leitor.rAtributo("Reference URI=");
+  assinatura.DigestValue = Texto(leitor.rCampo(dfe::tcStr, "DigestValue"));
+  assinatura.SignatureValue = Texto(leitor.rCampo(dfe::tcStr, "SignatureValue"));
+  assinatura.X509Certificate = Texto(leitor.rCampo(dfe::tcStr, "X509Certificate"));
+
+  TIde& ide = nfe_->Ide;
+  if (ide.modelo == 65 || (ide.modelo == 55 && ide.tpImp == dfe::tiSimplificadoTipo2)) {
+    nfe_->infNFeSupl.qrCode = Owner().GetURLQRCode(*nfe_);
+    if (nfe_->infNFe.Versao >= 4.00)
+      nfe_->infNFeSupl.urlChave =
+          Owner().GetURLConsultaNFCe(ide.cUF, ide.tpAmb, nfe_->infNFe.Versao);
+    // The writer puts infNFeSupl after infNFe and the Signature from the values read back,
+    // so the new text carries the same, still valid, signature.
+    GerarXML();
+  }
+
+  const TArquivosConfNFe& arquivos = Configuracoes().Arquivos();
+  if (arquivos.Salvar() && !arquivos.SalvarApenasNFeProcessadas())
+    componente.Gravar(nomeArq_.empty() ? CalcularNomeArquivoCompleto() : nomeArq_, xmlAssinado_);
+}
+
+std::string NotaFiscal::ElementoNFe() const {
+  const std::string& xml = xmlAssinado_.empty() ? xmlOriginal_ : xmlAssinado_;
+  return dfe::IsolarElementoComNamespace(xml, "NFe", kNamespaceNFe);
+}
+
+void NotaFiscal::Validar() {
+  erroValidacao_.clear();
+  erroValidacaoCompleto_.clear();
+  const std::string elemento = ElementoNFe();
+  std::string mensagem;
+  bool valido = false;
+  if (elemento.empty()) {
+    mensagem = "NFe não encontrada no XML";
+  } else {
+    bool ok = false;
+    const TpcnVersaoDF versao = DblToVersaoDF(ok, nfe_->infNFe.Versao);
+    const TpcnModeloDF modelo = StrToModeloDF(ok, rtl::IntToStr(nfe_->Ide.modelo));
+    const TLayOut layOut =
+        EhAutorizacao(versao, modelo, nfe_->Ide.cUF) ? LayNfeAutorizacao : LayNfeRecepcao;
+    const std::string schema = Owner().GerarNomeArqSchema(layOut, nfe_->infNFe.Versao);
+    valido = Owner().DFe().SSL().Validar(elemento, schema, mensagem);
+  }
+  if (valido) return;
+  erroValidacao_ = "Falha na validação dos dados da nota: " + rtl::IntToStr(nfe_->Ide.nNF) +
+                   kQuebra + alertas_;
+  erroValidacaoCompleto_ = erroValidacao_ + kQuebra + mensagem;
+  throw ERUViNFeException(Configuracoes().Geral().ExibirErroSchema() ? erroValidacaoCompleto_
+                                                                     : erroValidacao_);
+}
+
+bool NotaFiscal::VerificarAssinatura() {
+  const std::string elemento = ElementoNFe();
+  std::string mensagem;
+  bool valida = false;
+  if (elemento.empty())
+    mensagem = "NFe não encontrada no XML";
+  else
+    valida = Owner().DFe().SSL().VerificarAssinatura(elemento, mensagem, "infNFe");
+  if (!valida)
+    erroValidacao_ = "Falha na validação da assinatura da nota: " +
+                     rtl::IntToStr(nfe_->Ide.nNF) + kQuebra + mensagem;
+  return valida;
+}
+
+bool NotaFiscal::ValidarRegrasdeNegocios() {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  TNFeValidarRegrasConf regras;
+  regras.VersaoDF = conf.Geral().VersaoDF();
+  regras.Ambiente = conf.WebServices().Ambiente();
+  regras.tpEmis = conf.Geral().FormaEmissaoCodigo();
+  regras.CodigoUF = conf.WebServices().UFCodigo();
+  regras.UF = conf.WebServices().UF();
+  return ValidarRegrasNFe(*nfe_, regras, dfe::DataHoraAtualFusoConfigurado(conf.WebServices()),
+                          erroRegrasdeNegocios_);
+}
+
+bool NotaFiscal::LerXML(const std::string& xml) {
+  SetXMLOriginal(xml);
+  reader_->SetArquivo(xmlOriginal_);
+  reader_->LerXml();
+  return true;
+}
+
+bool NotaFiscal::LerArqIni(const std::string& ini) {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  Intercambio().LerIni(ini, conf.Geral().VersaoDF(),
+                       conf.WebServices().Ambiente() == dfe::taProducao ? 1 : 2,
+                       conf.Geral().FormaEmissaoCodigo());
+  GerarXML();
+  return true;
+}
+
+std::string NotaFiscal::GerarNFeIni() { return Intercambio().GravarIni(); }
+
+bool NotaFiscal::LerJSON(const std::string& json) {
+  Intercambio().LerJSON(json);
+  GerarXML();
+  return true;
+}
+
+std::string NotaFiscal::GerarJSON() { return Intercambio().GerarJSON(); }
+
+bool NotaFiscal::GravarXML(const std::string& nomeArquivo, const std::string& pathArquivo) {
+  if (xmlOriginal_.empty()) GerarXML();
+  nomeArq_ = CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo);
+  return Owner().DFe().Gravar(nomeArq_, xmlOriginal_);
+}
+
+bool NotaFiscal::GravarTXT(const std::string& nomeArquivo, const std::string& pathArquivo) {
+  nomeArq_ = CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo);
+  const std::string arquivo = rtl::ChangeFileExt(nomeArq_, ".txt");
+  const std::string pasta = rtl::ExtractFileDir(arquivo);
+  if (!pasta.empty() && !rtl::ForceDirectories(pasta))
+    throw rtl::EFCreateError("Cannot create folder \"" + pasta + "\"");
+  rtl::WriteFileBytes(arquivo, GerarTXT());
+  return true;
+}
+
+bool NotaFiscal::GravarStream(rtl::TStream& stream) {
+  if (xmlOriginal_.empty()) GerarXML();
+  stream.SetSize(0);
+  stream.SetPosition(0);
+  stream.WriteString(xmlOriginal_);
+  return true;
+}
+
+std::string NotaFiscal::CalcularNomeArquivoCompleto(const std::string& nomeArquivo,
+                                                    const std::string& pathArquivo) {
+  std::string nome = rtl::NormalizePathDelimiters(nomeArquivo);
+  if (nome.empty()) {
+    // The key comes from outside data when the note was loaded: anything but letters and
+    // digits could lead the file out of its folder.
+    const std::string id = NumID();
+    if (id.empty() || !SoLetrasEDigitos(id))
+      throw ERUViNFeException("ID Inválido. Impossível Salvar XML");
+    nome = id + "-nfe.xml";
+  }
+  if (!rtl::ExtractFilePath(nome).empty()) return nome;
+
+  std::string pasta = rtl::Trim(rtl::NormalizePathDelimiters(pathArquivo));
+  if (pasta.empty()) {
+    TArquivosConfNFe& arquivos = Configuracoes().Arquivos();
+    const rtl::TDateTime data = arquivos.EmissaoPathNFe() ? nfe_->Ide.dEmi : rtl::Now();
+    pasta = rtl::Trim(arquivos.GetPathNFe(data, nfe_->Emit.CNPJCPF, nfe_->Emit.IE,
+                                          nfe_->Ide.modelo));
+  }
+  // An empty folder keeps the name relative, never under the root.
+  if (!pasta.empty()) pasta = rtl::IncludeTrailingPathDelimiter(pasta);
+  return pasta + nome;
+}
+
+void NotaFiscal::Imprimir() { ExigirDANFE().ImprimirDANFE(nfe_.get()); }
+
+void NotaFiscal::ImprimirPDF() {
+  INFeDANFEReport& danfe = ExigirDANFE();
+  const std::string classe = danfe.ClassName();
+  const int primeiro = classe == "TRUViNFeDANFCEFR" || classe == "TRUViNFeDANFEFR" ? 1 : 0;
+  danfe.SetIndexImpressaoIndividual(lista_.IndexOf(*this) + primeiro);
+  danfe.ImprimirDANFEPDF(nfe_.get());
+}
+
+bool NotaFiscal::ImprimirPDF(rtl::TStream& stream) {
+  INFeDANFEReport& danfe = ExigirDANFE();
+  stream.SetSize(0);
+  danfe.ImprimirDANFEPDF(stream, nfe_.get());
+  return true;
+}
+
+void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const rtl::TStringList* sMensagem, bool enviaPDF,
+                             const rtl::TStringList* sCC, const rtl::TStringList* anexos,
+                             const rtl::TStringList* sReplyTo, bool manterPDFSalvo,
+                             const rtl::TStringList* sBCC) {
+  dfe::TRUViDFe& componente = Owner().DFe();
+  if (componente.MAIL() == nullptr)
+    throw ERUViNFeException("Componente ZORiDudi não associado");
+
+  // The PDF made for this mail goes away however the sending ends.
+  struct TPdfTemporario {
+    std::string arquivo;
+    bool manter = true;
+    ~TPdfTemporario() {
+      if (!manter && !arquivo.empty()) rtl::DeleteFile(arquivo);
+    }
+  } pdf;
+  pdf.manter = manterPDFSalvo;
+
+  rtl::TStringList anexosEnvio;
+  if (anexos != nullptr) anexosEnvio.Assign(*anexos);
+  rtl::TMemoryStream xml;
+  GravarStream(xml);
+  INFeDANFEReport* danfe = Owner().DANFE();
+  if (enviaPDF && danfe != nullptr) {
+    danfe->ImprimirDANFEPDF(nfe_.get());
+    pdf.arquivo = danfe->ArquivoPDF();
+    if (!pdf.arquivo.empty()) anexosEnvio.Add(pdf.arquivo);
+  }
+  componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexosEnvio, &xml,
+                         NumID() + "-nfe.xml", sReplyTo, sBCC);
+}
+
+// --- TNotasFiscais ------------------------------------------------------------------------
+
+TNotasFiscais::TNotasFiscais(INotasFiscaisOwner* owner)
+    : owner_(ExigirOwner(owner)), configuracoes_(owner_.Configuracoes()) {}
+
+TNotasFiscais::~TNotasFiscais() = default;
+
+NotaFiscal& TNotasFiscais::Add() {
+  // NotaFiscal's constructor is private to the list; the pointer is owned at once.
+  notas_.push_back(std::unique_ptr<NotaFiscal>(new NotaFiscal(*this)));
+  return *notas_.back();
+}
+
+NotaFiscal& TNotasFiscais::Insert(int index) {
+  if (index < 0 || index > Count()) throw rtl::EArgumentOutOfRangeException();
+  std::unique_ptr<NotaFiscal> nota(new NotaFiscal(*this));
+  NotaFiscal& r = *nota;
+  notas_.insert(notas_.begin() + index, std::move(nota));
+  return r;
+}
+
+NotaFiscal& TNotasFiscais::Items(int index) const {
+  if (index < 0 || index >= Count()) throw rtl::EArgumentOutOfRangeException();
+  return *notas_[static_cast<std::size_t>(index)];
+}
+
+void TNotasFiscais::Clear() { notas_.clear(); }
+
+int TNotasFiscais::IndexOf(const NotaFiscal& nota) const {
+  for (std::size_t i = 0; i < notas_.size(); ++i)
+    if (notas_[i].get() == &nota) return static_cast<int>(i);
+  return -1;
+}
+
+void TNotasFiscais::GerarNFe() {
+  for (const auto& nota : notas_) nota->GerarXML();
+}
+
+void TNotasFiscais::Assinar() {
+  for (const auto& nota : notas_) nota->Assinar();
+}
+
+void TNotasFiscais::Validar() {
+  for (const auto& nota : notas_) nota->Validar();
+}
+
+bool TNotasFiscais::VerificarAssinatura(std::string& erros) {
+  erros.clear();
+  if (notas_.empty()) {
+    erros = "Nenhuma " + ModeloDFToPrefixo(configuracoes_.Geral().ModeloDF()) + " carregada";
+    return false;
+  }
+  bool todas = true;
+  for (const auto& nota : notas_) {
+    if (nota->VerificarAssinatura()) continue;
+    todas = false;
+    erros += nota->ErroValidacao() + kQuebra;
+  }
+  return todas;
+}
+
+bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& erros) {
+  erros.clear();
+  bool todas = true;
+  for (const auto& nota : notas_) {
+    if (nota->ValidarRegrasdeNegocios()) continue;
+    todas = false;
+    if (erros.find(nota->ErroRegrasdeNegocios()) == std::string::npos)
+      erros += nota->ErroRegrasdeNegocios() + kQuebra;
+  }
+  return todas;
+}
+
+INFeDANFEReport& TNotasFiscais::ExigirDANFE() const {
+  INFeDANFEReport* danfe = owner_.DANFE();
+  if (danfe == nullptr) throw ERUViNFeException("Componente DANFE não associado.");
+  return *danfe;
+}
+
+void TNotasFiscais::Imprimir() { ExigirDANFE().ImprimirDANFE(nullptr); }
+void TNotasFiscais::ImprimirCancelado() { ExigirDANFE().ImprimirDANFECancelado(nullptr); }
+void TNotasFiscais::ImprimirResumido() { ExigirDANFE().ImprimirDANFEResumido(nullptr); }
+void TNotasFiscais::ImprimirPDF() { ExigirDANFE().ImprimirDANFEPDF(nullptr); }
+void TNotasFiscais::ImprimirPDF(rtl::TStream& stream) {
+  ExigirDANFE().ImprimirDANFEPDF(stream, nullptr);
+}
+void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE().ImprimirDANFEResumidoPDF(nullptr); }
+void TNotasFiscais::ImprimirResumidoPDF(rtl::TStream& stream) {
+  ExigirDANFE().ImprimirDANFEResumidoPDF(stream, nullptr);
+}
+
+template <class F>
+NotaFiscal& TNotasFiscais::AdicionarLendo(F&& ler) {
+  NotaFiscal& nota = Add();
+  try {
+    ler(nota);
+  } catch (...) {
+    // A half-read note would pass for a loaded one.
+    notas_.pop_back();
+    throw;
+  }
+  return nota;
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
+  const std::string texto = TextoXmlEmUTF8(xml);
+  bool adicionou = false;
+  std::size_t pos = 0;
+  std::string peca;
+  while (ProximaNota(texto, pos, peca)) {
+    AdicionarLendo([&](NotaFiscal& nota) {
+      nota.LerXML(peca);
+      if (gerarNFe) nota.GerarXML();
+    });
+    adicionou = true;
+  }
+  return adicionou;
+}
+
+bool TNotasFiscais::LoadFromStream(rtl::TStream& stream, bool gerarNFe) {
+  stream.SetPosition(0);
+  return LoadFromString(stream.ReadAll(), gerarNFe);
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFe) {
+  if (!rtl::FileExists(caminhoArquivo))
+    throw rtl::EFOpenError("Arquivo: " + caminhoArquivo + " não encontrado.");
+  const int antes = Count();
+  if (!LoadFromString(rtl::ReadFileBytes(caminhoArquivo), gerarNFe)) return false;
+  for (int i = antes; i < Count(); ++i) Items(i).SetNomeArq(caminhoArquivo);
+  return true;
+}
+
+bool TNotasFiscais::LoadFromIni(const std::string& ini) {
+  AdicionarLendo([&](NotaFiscal& nota) { nota.LerArqIni(ini); });
+  return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromJSON(const std::string& json) {
+  AdicionarLendo([&](NotaFiscal& nota) { nota.LerJSON(json); });
+  return Count() > 0;
+}
+
+std::string TNotasFiscais::GerarIni() { return notas_.empty() ? "" : notas_[0]->GerarNFeIni(); }
+
+std::string TNotasFiscais::GerarJSON() { return notas_.empty() ? "" : notas_[0]->GerarJSON(); }
+
+bool TNotasFiscais::GravarXML(const std::string& pathNomeArquivo) {
+  const std::string caminho = rtl::NormalizePathDelimiters(pathNomeArquivo);
+  const std::string pasta = rtl::ExtractFilePath(caminho);
+  // One name for several notes would leave only the last one on disk.
+  const std::string nome = notas_.size() > 1 ? "" : rtl::ExtractFileName(caminho);
+  for (const auto& nota : notas_)
+    if (!nota->GravarXML(nome, pasta)) return false;
+  return true;
+}
+
+bool TNotasFiscais::GravarTXT(const std::string& pathNomeArquivo) {
+  if (notas_.empty()) return false;
+  rtl::TStringList linhas;
+  linhas.Add("NOTA FISCAL|" + rtl::IntToStr(Count()));
+  for (const auto& nota : notas_) {
+    rtl::TStringList txt;
+    txt.SetText(nota->GerarTXT());
+    for (const std::string& linha : txt)
+      if (!linha.empty()) linhas.Add(linha);
+  }
+  std::string destino = pathNomeArquivo;
+  if (destino.empty()) {
+    const std::string pasta = configuracoes_.Arquivos().PathSalvar();
+    destino = (pasta.empty() ? "" : rtl::IncludeTrailingPathDelimiter(pasta)) + "NFe.TXT";
+  }
+  const std::string pasta = rtl::ExtractFileDir(destino);
+  if (!pasta.empty() && !rtl::ForceDirectories(pasta))
+    throw rtl::EFCreateError("Cannot create folder \"" + pasta + "\"");
+  linhas.SaveToFile(destino);
+  return true;
+}
+
+}  // namespace nfe
