@@ -1,0 +1,91 @@
+// TSefazPeer: a local NF-e/NFC-e tax authority (layout 4.00) on a TTlsPeer that requires a
+// client certificate of the test PKI. It checks what a real service checks (SOAP 1.2
+// envelope, nfeDadosMsg or gzip + Base64 nfeDadosMsgZip, the official schema with xmllint,
+// signatures with xmlsec1) and answers from the recorded replies of tests/fixtures/nfe/sefaz/
+// filled from the request; it remembers what it authorised while it lives. Started on
+// construction, stopped on destruction; switches and records may be used from any thread.
+// Needs xmllint and xmlsec1 on PATH. Linked only into test programs.
+//
+// Answers: status 107; lot 103 (receipt then 105 while in processing, then 104) or,
+// synchronous, 104 (452 for several notes; 106 for an unknown receipt); protocol 100 with the
+// note's chNFe and digVal, 204 (same key again), 539 (same number, other key), 297 (bad signature),
+// 225 for any message failing its schema; protocol query 100, 101/151 once cancelled, 217 unknown;
+// events 128 with 135 or 155 each (217, 222, 297, 573 refused); voiding 102; registry 111;
+// distribution 138 with four zipped documents of another company addressed to the requester (137
+// when none is left).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+struct TSefazPeerOptions {
+  // PEM files of the server certificate and key, and of the CA that client certificates
+  // and message signatures must chain to; empty: the test PKI's server.pem, server.key and
+  // ca.pem.
+  std::string CertFile, KeyFile, CaFile;
+  // PEM key and certificate of the other company whose documents distribution delivers;
+  // empty: the test PKI's other-client.key and other-client.pem.
+  std::string OtherCompanyKeyFile, OtherCompanyCertFile;
+  // The official schemas folder (holding nfe/); empty: $QUORVANTIX_SCHEMAS, else
+  // ../shared/schemas beside the checkout. A missing folder makes the constructor throw.
+  std::string SchemasDir;
+  // The package folder under nfe/ of the layout-4.00 schemas.
+  std::string NFePackage = "4.00-PL_010d";
+  // Folder for the files handed to xmllint and xmlsec1; empty: a temporary folder of the
+  // peer's own, removed on destruction.
+  std::string WorkDir;
+};
+
+// One message the peer answered (or refused before reading it as a message).
+struct TSefazRequest {
+  std::string Service;  // WSDL name: "NFeStatusServico4", "NFeAutorizacao4"...; "" when none
+  int CStat = 0;        // cStat of the reply (the lot's, the event lot's); 0 for a fault
+  std::string Message;  // the request's message, unzipped
+  std::string Body;     // the HTTP body as received
+  std::string Reply;    // the HTTP body answered
+  std::string Detail;   // why a message was refused: the validator's or xmlsec1's report
+};
+
+class TSefazPeer {
+public:
+  // Starts serving; std::runtime_error when the schemas, the work folder or the socket are
+  // not available.
+  explicit TSefazPeer(TSefazPeerOptions options = {});
+  ~TSefazPeer();
+  TSefazPeer(const TSefazPeer&) = delete;
+  TSefazPeer& operator=(const TSefazPeer&) = delete;
+
+  int Port() const;
+  // "https://127.0.0.1:<port>" + path.
+  std::string Url(const std::string& path = "/") const;
+  // A services INI whose NFe_ and NFCe_ sections of every state, of SVRS, SVAN, SVC-AN,
+  // SVC-RS and AN, in both environments, point every service at this peer, with the
+  // namespace and action sections of layout 4.00 and the QR-code and consultation keys.
+  std::string ServicosIni() const;
+
+  // --- Behaviour (each takes effect from the next request) ---
+  // Receipt queries of an asynchronous lot answer 105 this many times before the result;
+  // default 0.
+  void SetReceiptQueriesInProcessing(int n);
+  // The next note received gets a protocol with this cStat and xMotivo instead of being
+  // checked and authorised; once.
+  void RejectNextNote(int cStat, const std::string& xMotivo);
+  // The next lot is processed as usual (its notes are authorised here) but the connection
+  // closes in the middle of the reply, so the client sees no answer; once.
+  void DropNextLotReply();
+  // Cancellations are homologated out of time: 155 instead of 135; default false.
+  void SetLateCancellation(bool late);
+
+  // Oldest first.
+  std::vector<TSefazRequest> Requests() const;
+  std::vector<TSefazRequest> RequestsTo(const std::string& service) const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qvtest
