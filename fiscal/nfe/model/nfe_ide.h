@@ -110,9 +110,8 @@ struct TinfPAA {
   std::string Exponent;
 };
 
-// The protocol of an authorised note is the processed-document wrapper's (proc_dfe.h); a
-// non-empty nProt makes the writer wrap the note in nfeProc. The old name stays for the
-// code written against it.
+// The protocol of an authorised note is a processed-document wrapper (proc_dfe.h); a
+// non-empty nProt makes the writer wrap the note in nfeProc.
 using TProtocoloDFe = TProcDFe;
 
 }  // namespace nfe

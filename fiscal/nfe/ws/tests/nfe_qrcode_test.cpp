@@ -10,10 +10,10 @@
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/nfe/model/nfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
+#include "fiscal/nfe/recursos_nfe.h"
 #include "tests/peers/peers.h"
 #include "tests/support/test_support.h"
 
-void RegistrarRecursosNFe();
 
 namespace nfe {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "fiscal/core/dfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
+#include "fiscal/nfe/recursos_nfe.h"
 
-void RegistrarRecursosNFe();
 
 namespace nfe {
 namespace {
