@@ -26,21 +26,6 @@ std::string ColapsarBrancos(const std::string& s) {
   return r;
 }
 
-int CasasDecimais(TRUViTipoCampo tipo) {
-  switch (tipo) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-  }
-}
-
 double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
   if (texto.empty()) return 0;
   std::string s;
@@ -109,6 +94,21 @@ int Parte(const std::string& texto, int inicio, int tamanho) {
 }
 
 }  // namespace
+
+int CasasDecimais(TRUViTipoCampo tipo) {
+  switch (tipo) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+  }
+}
 
 void TSignature::Clear() { *this = TSignature(); }
 

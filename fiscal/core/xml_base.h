@@ -14,6 +14,9 @@
 
 namespace dfe {
 
+// The decimal places of a decimal field kind (tcDe1 to tcDe10); 0 for every other kind.
+int CasasDecimais(TRUViTipoCampo tipo);
+
 class TRUViXmlAttribute;
 class TRUViXmlNode;
 

@@ -125,21 +125,6 @@ bool ParaLogico(const TValorCampo& v) {
   return false;
 }
 
-int CasasDecimais(TRUViTipoCampo tipo) {
-  switch (tipo) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-  }
-}
-
 std::string PreencherZeros(const std::string& s, int min) {
   return rtl::UTF8Length(s) < min ? rtl::PadLeft(s, min, '0') : s;
 }
