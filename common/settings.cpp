@@ -107,6 +107,10 @@ std::string TSettings::ProgramaSuporte() const {
   return nome.empty() ? "SuporteVNC" : nome;
 }
 std::string TSettings::ArquivoCA() const { return rtl::Trim(ReadString("rede", "ca_arquivo")); }
+std::string TSettings::ArquivoCASefaz() const {
+  return rtl::Trim(ReadString("sefaz", "ca_arquivo"));
+}
+std::string TSettings::ChaveIniNFe() const { return ReadString("sefaz", "chave_ini"); }
 std::string TSettings::HostGeocodificacao() const {
   const std::string host = rtl::Trim(ReadString("rede", "geocodificacao"));
   return host.empty() ? "maps.googleapis.com" : host;
@@ -123,6 +127,15 @@ std::vector<std::string> TSettings::RedesInternas() const {
 std::vector<std::string> TSettings::ArquivosDesenvolvedor() const {
   return ListaConfigurada(ReadString("monitor", "arquivos_desenvolvedor"));
 }
+
+std::string TSettings::RespTecCnpj() const { return rtl::Trim(ReadString("resp_tec", "cnpj")); }
+std::string TSettings::RespTecContato() const {
+  return rtl::Trim(ReadString("resp_tec", "contato"));
+}
+std::string TSettings::RespTecEmail() const { return rtl::Trim(ReadString("resp_tec", "email")); }
+std::string TSettings::RespTecFone() const { return rtl::Trim(ReadString("resp_tec", "fone")); }
+std::string TSettings::RespTecCsrt() const { return rtl::Trim(ReadString("resp_tec", "csrt")); }
+std::string TSettings::SiteFabricante() const { return rtl::Trim(ReadString("resp_tec", "site")); }
 
 TSettings& Settings() {
   static TSettings instance = [] {

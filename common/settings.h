@@ -30,6 +30,11 @@
 //   ca_arquivo=        PEM file of the CAs trusted by the system's own exchanges; empty (the
 //                      default) trusts the system's store
 //   geocodificacao=maps.googleapis.com  host of the geocoding API
+//   [sefaz]
+//   ca_arquivo=        PEM file of the CAs trusted by the NF-e components' exchanges with
+//                      the tax authorities; empty (the default) trusts the system's store
+//   chave_ini=         the key with which an NF-e configuration saved to an INI keeps its
+//                      secrets (certificate password, CSC, CSRT); a secret
 //   [monitor]          the monitor's database accounts and its self-update check
 //   senha_pelix=       password of the maker's administrative account "pelix"
 //   senha_monitor=     password of the monitor's own account "monitor"
@@ -38,6 +43,14 @@
 //   redes_internas=    IPv4 prefixes of the maker's offices ("10.0.5."), ";"-separated: no
 //                      self-update check on a machine whose address holds one
 //   arquivos_desenvolvedor=  full paths, ";"-separated: no self-update check where one exists
+//   [resp_tec]         the maker as technical responsible of the NF-e/NFC-e it issues
+//   cnpj=              its CNPJ (digits)
+//   contato=           the contact person
+//   email=             the contact e-mail
+//   fone=              the contact telephone (digits with the area code)
+//   csrt=              the default CSRT (36 characters) the tax authority gave the maker,
+//                      identifier 1; a secret
+//   site=              the maker's web address printed on the NFC-e receipts
 //
 // Every key is overridden by the environment variable QUORVANTIX_<SECTION>_<KEY> in upper
 // case (QUORVANTIX_SISTEMA_SENHA), set or empty. Secrets are returned to the code that uses
@@ -101,6 +114,10 @@ public:
   // [rede]; HostGeocodificacao() is "maps.googleapis.com" when unset or empty.
   std::string ArquivoCA() const;
   std::string HostGeocodificacao() const;
+  // [sefaz] ca_arquivo, trimmed; "" when unset.
+  std::string ArquivoCASefaz() const;
+  // [sefaz] chave_ini, as written; "" when unset.
+  std::string ChaveIniNFe() const;
   // [monitor]; the passwords as written, the host trimmed, "" when unset. The lists are
   // trimmed entries without the empty ones.
   std::string SenhaPelix() const;
@@ -108,6 +125,13 @@ public:
   std::string HostBancoInterno() const;
   std::vector<std::string> RedesInternas() const;
   std::vector<std::string> ArquivosDesenvolvedor() const;
+  // [resp_tec]; each trimmed, "" when unset.
+  std::string RespTecCnpj() const;
+  std::string RespTecContato() const;
+  std::string RespTecEmail() const;
+  std::string RespTecFone() const;
+  std::string RespTecCsrt() const;
+  std::string SiteFabricante() const;  // [resp_tec] site
 
 private:
   std::unique_ptr<rtl::TMemIniFile> ini_;

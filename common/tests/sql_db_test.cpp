@@ -115,20 +115,22 @@ TEST_F(SqlTest, BoundValuesAreStoredAsTypedAndNeverShownInErrors) {
 }
 
 TEST_F(SqlTest, StatusAberto) {
-  Sql("create table pedido (codigo int primary key, status char(1))");
-  Sql("insert into pedido values (1, 'A'), (2, 'F'), (3, NULL)");
+  Sql("create table status_teste (codigo int primary key, status char(1))");
+  Sql("insert into status_teste values (1, 'A'), (2, 'F'), (3, NULL)");
   struct Caso {
     int codigo;
     const char* tabela;
     bool aberto;
   };
-  const Caso casos[] = {{1, "pedido", true}, {2, "pedido", false}, {99, "pedido", true},
-                        {2, "PEDIDO", false}};
+  const Caso casos[] = {{1, "status_teste", true},
+                        {2, "status_teste", false},
+                        {99, "status_teste", true},
+                        {2, "STATUS_TESTE", false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codigo);
     EXPECT_EQ(common::StatusAberto(c.codigo, c.tabela), c.aberto);
   }
-  for (const char* tabela : {"pedido where 1=1", "pedido;", "", "ped-ido"}) {
+  for (const char* tabela : {"status_teste where 1=1", "status_teste;", "", "status-teste"}) {
     SCOPED_TRACE(tabela);
     EXPECT_THROW(common::StatusAberto(1, tabela), rtl::Exception);
   }

@@ -5,7 +5,8 @@ CREATE TABLE perfil (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE setor (
-  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  serie_nota INT DEFAULT 0  -- the invoice series of the sector's users; 0: the company's
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- senha holds the password scrambled by the program's one-byte routine.

@@ -1,0 +1,926 @@
+#include "emission/gera_nfce.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "common/dados.h"
+#include "common/dados_nfe.h"
+#include "common/dialogos.h"
+#include "common/settings.h"
+#include "common/sql.h"
+#include "common/valores.h"
+#include "fiscal/core/conversao.h"
+#include "fiscal/core/dfe_conversao.h"
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/nfe/model/conversao_nfe.h"
+#include "fiscal/nfe/model/nfe.h"
+#include "fiscal/nfe/nfe.h"
+#include "fiscal/nfe/nfe_configuracoes.h"
+#include "fiscal/nfe/nfe_notas_fiscais.h"
+#include "platform/db/query.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+#include "platform/ui/user_interface.h"
+
+namespace emission {
+
+namespace {
+
+using common::CADNFE;
+using rtl::Currency;
+
+std::string Texto(const db::TDataSet& d, const char* campo) {
+  return d.FieldByName(campo).AsString();
+}
+bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(Texto(d, campo)).empty(); }
+Currency Valor(const db::TDataSet& d, const char* campo) {
+  return d.FieldByName(campo).AsCurrency();
+}
+double Numero(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
+// A code kept as text, read as a number; `padrao` when it is none.
+int Inteiro(const db::TDataSet& d, const char* campo, int padrao = 0) {
+  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), padrao);
+}
+std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
+
+// A field of the company's row; "" while that query is closed (the missing-row message is
+// built before the company is known).
+std::string Parametro(const char* campo) {
+  const db::TQuery& p = CADNFE().qparametros;
+  return p.Active() ? Texto(p, campo) : std::string();
+}
+
+void Abre(db::TQuery& q, const std::string& sql, const common::TParametrosSQL& parametros) {
+  q.SetConnection(&common::Cad().erp);
+  q.Close();
+  q.SetSQL(sql);
+  for (const auto& [nome, valor] : parametros) valor.BindTo(q.ParamByName(nome));
+  q.Open();
+}
+
+// The CPF/CNPJ dialog: the document (its check digits validated, asked again until right,
+// empty or cancelled) and an observation; none when the operator cancels the document.
+struct TConsumidor {
+  std::string documento;
+  std::string observacao;
+};
+
+std::optional<TConsumidor> PerguntaConsumidor() {
+  const std::string titulo = "Informar CPF / Observação";
+  std::string prompt = "CPF ou CNPJ do consumidor:";
+  TConsumidor c;
+  for (;;) {
+    if (!ui::Ui().InputQuery(titulo, prompt, c.documento)) return std::nullopt;
+    const std::string digitos = Digitos(c.documento);
+    if (digitos.empty() || dfe::CNPJouCPFValido(digitos)) break;
+    prompt = "CPF/CNPJ inválido. Informe o CPF ou CNPJ do consumidor:";
+  }
+  if (!ui::Ui().InputQuery(titulo, "Observação:", c.observacao)) c.observacao.clear();
+  c.observacao = rtl::Trim(c.observacao);
+  return c;
+}
+
+nfe::TpcnCRT CRTDoTipoEmpresa(int tipoempresa, nfe::TpcnCRT padrao) {
+  switch (tipoempresa) {
+    case 0: return nfe::crtSimplesNacional;
+    case 1: return nfe::crtMEI;
+    case 2:
+    case 3: return nfe::crtRegimeNormal;
+    case 4: return nfe::crtSimplesExcessoReceita;
+    default: return padrao;
+  }
+}
+
+// Origins 0, 3, 4 and 5 are national goods for the approximate taxes.
+bool OrigemNacional(int origem) { return origem == 0 || origem == 3 || origem == 4 || origem == 5; }
+
+class TConstrutor {
+public:
+  TConstrutor(nfe::TRUViNFe& componente, const TOpcoesNFCe& opcoes)
+      : componente_(componente), opcoes_(opcoes), m_(CADNFE()), nota_(m_.nota) {}
+
+  void Executar() {
+    try {
+      nota_.Close();
+      nota_.Open();
+      nota_.First();
+      if (nota_.IsEmpty())
+        throw EGeraNFCe("Atenção! Não foram encontrados registro para a nota " +
+                        Parametro("numnota1") + " série " + Parametro("serienota1"));
+      AbreParametros();
+      Numera();
+      m_.qtotalitens.Close();
+      m_.qtotalitens.Open();
+      componente_.NotasFiscais().Clear();
+      n_ = &componente_.NotasFiscais().Add().NFe();
+      Identificacao();
+      Autorizacao();
+      Referenciadas();
+      Emitente();
+      Destinatario();
+      Itens();
+      Totais();
+      Exportacao();
+      Pagamentos();
+    } catch (const EGeraNFCe&) {
+      throw;
+    } catch (const rtl::EAbort&) {
+      throw;  // its message was shown where it was raised
+    } catch (const std::exception& e) {
+      throw EGeraNFCe(std::string("Erro ao gerar nota para envio: ") + e.what());
+    }
+  }
+
+private:
+  const db::TQuery& P() const { return m_.qparametros; }
+  int Codigo() const { return nota_.FieldByName("codigo").AsInteger(); }
+  int Empresa() const { return nota_.FieldByName("empresa").AsInteger(); }
+  bool Simples() const { return rtl::Trim(Texto(P(), "tipoempresa")) == "0"; }
+
+  // The caller opens the company's row; a closed query or another company's row is
+  // reopened for the note's company.
+  void AbreParametros() {
+    db::TQuery& p = m_.qparametros;
+    if (!p.Active() || p.IsEmpty() || p.FieldByName("empresa").AsInteger() != Empresa()) {
+      p.Close();
+      p.ParamByName("empresa").SetAsInteger(Empresa());
+      p.Open();
+    }
+    if (p.IsEmpty())
+      throw rtl::Exception("parâmetros da empresa " + std::to_string(Empresa()) +
+                           " não encontrados.");
+  }
+
+  // A row without number takes the highest of its type, direction, series and company plus
+  // one (1 for the first), compared as numbers although the column is text.
+  void Numera() {
+    if (Inteiro(nota_, "nota") != 0) return;
+    db::TQuery q;
+    Abre(q,
+         "select cast(nota.nota as unsigned) + 1 as proximo from nota\n"
+         "where tipo = :tipo and saidaentrada = :saidaentrada and serie = :serie\n"
+         "  and empresa = :empresa\n"
+         "order by cast(nota.nota as unsigned) desc limit 1",
+         {{"tipo", nota_.FieldByName("tipo").AsInteger()},
+          {"saidaentrada", Texto(nota_, "saidaentrada")},
+          {"serie", Texto(nota_, "serie")},
+          {"empresa", Empresa()}});
+    int64_t numero = q.IsEmpty() ? 0 : q.Fields(0).AsLargeInt();
+    if (numero < 1) numero = 1;
+    common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
+                       {{"nota", rtl::IntToStr(numero)}, {"codigo", Codigo()}});
+    nota_.Close();
+    nota_.Open();
+  }
+
+  void Identificacao() {
+    nfe::TConfiguracoesNFe& cfg = componente_.Configuracoes();
+    nfe::TNFe& n = *n_;
+    const rtl::TDateTime agora = rtl::Now();
+
+    cfg.Geral().SetModeloDF(nfe::moNFCe);
+    n.infNFe.ID = Texto(nota_, "chave_nfe");
+    const double versao = nfe::VersaoDFToDbl(cfg.Geral().VersaoDF());
+    n.infNFe.Versao = versao > 0 ? versao : 4;
+
+    n.infRespTec.CNPJ = common::Settings().RespTecCnpj();
+    n.infRespTec.xContato = common::Settings().RespTecContato();
+    n.infRespTec.email = common::Settings().RespTecEmail();
+    n.infRespTec.fone = common::Settings().RespTecFone();
+
+    nfe::TIde& ide = n.Ide;
+    ide.verProc = common::Cad()._versao;
+    ide.natOp = Texto(nota_, "descnatureza");
+    ide.cNF = Codigo();
+    ide.serie = Inteiro(nota_, "serie", 99);
+    ide.nNF = Inteiro(nota_, "nota");
+    ide.dEmi = agora;
+    ide.dSaiEnt = agora;
+    ide.hSaiEnt = agora;
+    ide.modelo = 65;
+    ide.tpImp = dfe::tiNFCe;
+    ide.indFinal = nfe::cfConsumidorFinal;
+    ide.tpAmb = cfg.WebServices().Ambiente();
+    ide.cUF = dfe::UFToCodigoUF(Texto(P(), "uf"));
+    ide.cMunFG = Inteiro(P(), "cidcod");
+    bool ok = false;
+    ide.finNFe = nfe::StrToFinalidadeNFe(ok, rtl::Trim(Texto(nota_, "tipoenvio")));
+    ide.indPres = nfe::StrToPresencaComprador(ok, rtl::Trim(Texto(nota_, "presencial")));
+    ide.tpEmis = cfg.Geral().FormaEmissao();
+    if (ide.tpEmis == dfe::teOffLine && Texto(nota_, "nfe_protocolo") != "CONTINGENCIA" &&
+        nota_.FieldByName("nfe_codstatus").AsInteger() >= 0) {
+      ide.dhCont = agora;
+      ide.xJust = "FALHA DE COMUNICAÇÃO COM SISTEMA DA SEFAZ";
+    }
+    if (!Vazio(nota_, "marketingplace_cnpj")) {
+      ide.indIntermed = nfe::StrToIndIntermed(ok, "1");
+      n.infIntermed.CNPJ = Texto(nota_, "marketingplace_cnpj");
+      n.infIntermed.idCadIntTran = Texto(nota_, "marketingplace_id");
+    } else {
+      ide.indIntermed = nfe::StrToIndIntermed(ok, "0");
+    }
+    const std::string ufclie = Texto(nota_, "ufclie");
+    const std::string presencial = Texto(nota_, "presencial");
+    if (ufclie == Texto(P(), "uf") || presencial == "1" || presencial == "S")
+      ide.idDest = nfe::doInterna;
+    else
+      ide.idDest = ufclie == "EX" ? nfe::doExterior : nfe::doInterestadual;
+    ide.tpNFDebito = dfe::StrToTpNFDebito(rtl::Trim(Texto(nota_, "tipodebito")));
+    ide.tpNFCredito = nfe::StrToTpNFCredito(rtl::Trim(Texto(nota_, "tipocredito")));
+    ide.gCompraGov.tpEnteGov = dfe::StrToTpEnteGov(rtl::Trim(Texto(nota_, "entidade_gov")));
+    ide.gCompraGov.pRedutor = Numero(nota_, "redutor_gov");
+    ide.gCompraGov.tpOperGov = dfe::StrToTpOperGov(rtl::Trim(Texto(nota_, "tipooperacaogov")));
+    ide.tpNF = Texto(nota_, "saidaentrada") == "S" ? dfe::tnSaida : dfe::tnEntrada;
+
+    n.Transp.modFrete = nfe::mfSemFrete;
+    n.InfAdic.infCpl = Texto(nota_, "dadosadicionais") + " " + MontaObsICMSSTNFCe();
+  }
+
+  // An authorised row keeps its protocol in the model, for printing and queries.
+  void Autorizacao() {
+    const std::string chave = Texto(nota_, "chave_nfe");
+    if (chave.empty() || Texto(nota_, "nfe_protocolo") == "CONTINGENCIA") return;
+    nfe::TProtocoloDFe& p = n_->procNFe;
+    p.chDFe = chave;
+    p.dhRecbto = nota_.FieldByName("nfe_datarecibo").AsDateTime();
+    p.digVal = Texto(nota_, "nfe_digval");
+    p.xMotivo = Texto(nota_, "nfe_motivo");
+    if (Texto(nota_, "status") == "C") {
+      p.nProt = Texto(nota_, "nfe_protocolocan");
+      p.cStat = 101;
+    } else {
+      p.nProt = Texto(nota_, "nfe_protocolo");
+      p.cStat = nota_.FieldByName("nfe_codstatus").AsInteger();
+    }
+  }
+
+  void Referenciadas() {
+    if (nota_.FieldByName("notareferenciada").AsInteger() >= 1)
+      n_->Ide.NFref.New().refNFe = Texto(nota_, "chave_nota_ref");
+    db::TQuery q;
+    Abre(q, "select chave from nota_referenciada where nota = :nota order by codigo",
+         {{"nota", Codigo()}});
+    for (q.First(); !q.Eof(); q.Next()) n_->Ide.NFref.New().refNFe = Texto(q, "chave");
+  }
+
+  void Emitente() {
+    nfe::TEmit& e = n_->Emit;
+    e.CNPJCPF = Texto(P(), "cnpj");
+    e.IE = Digitos(Texto(P(), "insc_estadual"));
+    db::TQuery q;
+    Abre(q, "select inscricao from inscricaost where uf = :uf",
+         {{"uf", Texto(nota_, "ufclie")}});
+    e.IEST = q.IsEmpty() ? std::string() : Texto(q, "inscricao");
+    e.xNome = Texto(P(), "razao");
+    e.xFant = Texto(P(), "fantasia");
+    nfe::TenderEmit& end = e.EnderEmit;
+    end.fone = Texto(P(), "fone");
+    end.CEP = rtl::StrToIntDef(Digitos(Texto(P(), "cep")), 0);
+    end.xLgr = Texto(P(), "endereco");
+    end.nro = Texto(P(), "numero");
+    end.xCpl.clear();
+    end.xBairro = Texto(P(), "bairro");
+    end.cMun = Inteiro(P(), "cidcod");
+    end.xMun = Texto(P(), "cidade");
+    end.UF = Texto(P(), "uf");
+    end.cPais = 1058;
+    end.xPais = "BRASIL";
+    e.IM.clear();
+    e.CNAE.clear();
+    e.CRT = CRTDoTipoEmpresa(P().FieldByName("tipoempresa").AsInteger(), e.CRT);
+  }
+
+  void Destinatario() {
+    nfe::TDest& d = n_->Dest;
+    d.indIEDest = dfe::inNaoContribuinte;
+    d.ISUF.clear();
+    const std::string origem = Texto(nota_, "origem");
+    const std::string cnpj = Digitos(Texto(nota_, "cnpj"));
+    if (rtl::UTF8Length(origem) >= 6) {
+      d.CNPJCPF = Digitos(origem);
+      d.xNome = Texto(nota_, "fantasia");
+      if (!Vazio(nota_, "logradouro") && !Vazio(nota_, "bairro") && !Vazio(nota_, "cep") &&
+          !Vazio(nota_, "cidadeclie"))
+        EnderecoDestinatario();
+    } else if (!cnpj.empty()) {
+      d.CNPJCPF = cnpj;
+      d.xNome = Texto(nota_, "razao");
+      EnderecoDestinatario();
+    } else {
+      ConsumidorFinal();
+    }
+  }
+
+  void ConsumidorFinal() {
+    nfe::TDest& d = n_->Dest;
+    d.xNome = "Consumidor final";
+    const bool pergunta = opcoes_.pedecpf && opcoes_.interativo &&
+                          Vazio(nota_, "cpf_cliente") && Vazio(nota_, "nfe_codstatus") &&
+                          rtl::Trim(opcoes_.cpfcnpj).empty();
+    if (!pergunta) {
+      d.CNPJCPF = Digitos(Texto(nota_, "cpf_cliente"));
+      if (!opcoes_.obsnota.empty()) n_->InfAdic.infCpl += " " + opcoes_.obsnota;
+      return;
+    }
+    const std::optional<TConsumidor> c = PerguntaConsumidor();
+    if (!c) return;
+    d.CNPJCPF = Digitos(c->documento);
+    if (c->observacao.empty()) {
+      common::ExecutaSQL("update nota set cpf_cliente = :cpf where codigo = :codigo", "E",
+                         {{"cpf", c->documento}, {"codigo", Codigo()}});
+      return;
+    }
+    n_->InfAdic.infCpl += " " + c->observacao;
+    const std::string dados = Texto(nota_, "dadosadicionais");
+    common::ExecutaSQL(
+        "update nota set cpf_cliente = :cpf, dadosadicionais = :dados where codigo = :codigo",
+        "E",
+        {{"cpf", c->documento},
+         {"dados", dados.empty() ? c->observacao : dados + " " + c->observacao},
+         {"codigo", Codigo()}});
+  }
+
+  void EnderecoDestinatario() {
+    nfe::TEnderDest& e = n_->Dest.EnderDest;
+    e.CEP = rtl::StrToIntDef(Digitos(Texto(nota_, "cep")), 0);
+    e.xLgr = Texto(nota_, "logradouro");
+    e.nro = Texto(nota_, "num");
+    e.xCpl = rtl::UTF8Copy(Texto(nota_, "complemento"), 1, 40);
+    e.xBairro = Texto(nota_, "bairro");
+    e.cMun = Inteiro(nota_, "cidade");
+    e.xMun = Texto(nota_, "cidadeclie");
+    e.UF = Texto(nota_, "ufclie");
+    const std::string fone = Texto(nota_, "fone1");
+    if (Digitos(fone).size() >= 8) e.fone = fone;
+    const std::string pais = rtl::Trim(Texto(nota_, "cod_pais"));
+    if (!pais.empty() && pais != "1058") {
+      e.cPais = rtl::StrToIntDef(pais, 0);
+      e.xPais = Texto(nota_, "nomepais");
+    } else {
+      e.cPais = 1058;
+      e.xPais = "BRASIL";
+    }
+  }
+
+  void Itens() {
+    db::TQuery& it = m_.itens;
+    it.Close();
+    it.Open();
+    int numero = 0;
+    for (it.First(); !it.Eof(); it.Next()) {
+      nfe::TDetCollectionItem& det = n_->Det.New();
+      if (Vazio(it, "origem_mercadoria"))
+        throw EGeraNFCe("Atenção! Origen da mercadoria no cadastro do produto " +
+                        Texto(it, "nomeproduto") + " não está definido! Favor corrigir!");
+      Produto(det, ++numero);
+      if (Texto(it, "servico") == "S")
+        Servico(det);
+      else
+        Mercadoria(det);
+      if (!Vazio(it, "cst_ibs_cbs")) IBSCBS(det);
+      if (Numero(it, "valoris") > 0) ImpostoSeletivo(det);
+      TributosAproximados();
+    }
+  }
+
+  void Produto(nfe::TDetCollectionItem& det, int numero) {
+    const db::TQuery& it = m_.itens;
+    nfe::TProd& p = det.Prod;
+    p.nItem = numero;
+    p.CFOP = Texto(it, "cfop");
+    p.cProd = Texto(it, "produto");
+    p.NCM = Texto(it, "cod_mercosul");
+    if (!Vazio(it, "cest")) p.CEST = Texto(it, "cest");
+    const std::string beneficio = rtl::Trim(Texto(it, "beneficio"));
+    if (!beneficio.empty() && beneficio != "0") p.cBenef = beneficio;
+    p.EXTIPI.clear();
+    p.xProd = Texto(it, "nomeproduto");
+    det.infAdProd = Texto(it, "observacao");
+    const std::string unidade = Texto(it, "descunidade");
+    const std::string controle = Texto(it, "descunicontrole");
+    p.uCom = unidade;
+    p.uTrib = rtl::Trim(controle).empty() ? unidade : controle;
+    p.vProd = Valor(it, "total") + Valor(it, "desconto") - Valor(it, "outrasdespesas");
+    p.qCom = Valor(it, "quantidade");
+    p.vUnCom = Numero(it, "valor");
+    if (Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() && controle != unidade) {
+      const double q =
+          common::ArredondaValor(-3, Numero(it, "quantidade") * Numero(it, "medidaproduto"));
+      if (q == 0)
+        throw rtl::Exception("a quantidade tributável do produto " + p.xProd + " é zero.");
+      p.qTrib = q;
+      p.vUnTrib = p.vProd.ToDouble() / q;
+    } else {
+      p.vUnTrib = Numero(it, "valor");
+      p.qTrib = Valor(it, "quantidade");
+    }
+    p.cEAN = Texto(it, "cod_gtin_ean");
+    p.cEANTrib = Texto(it, "cod_gtin_ean");
+    p.vFrete = Valor(it, "valfrete");
+    p.vSeg = 0;
+    p.vDesc = Valor(it, "desconto");
+    p.vOutro = Valor(it, "outrasdespesas");
+    p.indBemMovelUsado = dfe::tieNao;
+    det.vItem = 0;
+    Importacao(p);
+    Combustivel(p);
+  }
+
+  // Only an incoming note from abroad that is not to a final consumer declares an import.
+  void Importacao(nfe::TProd& p) {
+    if (Texto(nota_, "ufclie") != "EX" || Texto(nota_, "consum_final") == "S" ||
+        Texto(nota_, "saidaentrada") != "E")
+      return;
+    nfe::TDICollectionItem& di = p.DI.New();
+    di.nDi = Texto(nota_, "num_ndi");
+    di.dDi = nota_.FieldByName("data_ndi").AsDateTime();
+    di.xLocDesemb = Texto(nota_, "local_desembaraco");
+    di.UFDesemb = Texto(nota_, "uf_desembaraco");
+    di.dDesemb = nota_.FieldByName("data_desembaraco").AsDateTime();
+    di.cExportador = Texto(nota_, "cliente");
+    nfe::TAdiCollectionItem& adi = di.adi.New();
+    adi.nAdicao = nota_.FieldByName("numero_adicao").AsInteger();
+    adi.nSeqAdi = 1;
+    adi.cFabricante = Texto(nota_, "razao");
+    adi.vDescDI = 0;
+  }
+
+  void Combustivel(nfe::TProd& p) {
+    const db::TQuery& it = m_.itens;
+    if (it.FieldByName("anp").AsInteger() < 1) return;
+    nfe::TComb& c = p.comb;
+    c.cProdANP = it.FieldByName("anp").AsInteger();
+    c.descANP = Texto(it, "descanp");
+    c.CODIF = Texto(it, "codif");
+    c.qTemp = 0;
+    c.UFcons = Texto(nota_, "ufclie");
+    c.pGLP = Valor(it, "perc_glp");
+    c.pGNn = Valor(it, "perc_nat_nacional");
+    c.pGNi = Valor(it, "perc_nat_importado");
+    c.vPart = Valor(it, "valor_partida");
+    if (Texto(it, "envia_origem_combustivel") == "S") {
+      nfe::TorigCombCollectionItem& o = c.origComb.New();
+      const int origem = Inteiro(it, "origem_mercadoria");
+      o.indImport =
+          OrigemNacional(origem) || origem == 9 ? nfe::iiNacional : nfe::iiImportado;
+      o.cUFOrig = dfe::UFToCodigoUF(Texto(P(), "uf"));
+      o.pOrig = 100;
+    }
+    c.CIDE = nfe::TCIDE{};
+    c.ICMS.vBCICMS = Valor(it, "baseicms");
+    c.ICMS.vICMS = Valor(it, "valoricms");
+    c.ICMS.vBCICMSST = Valor(it, "baseicmsst");
+    c.ICMS.vICMSST = Valor(it, "valoricmsst");
+    c.ICMSInter = nfe::TICMSInter{};
+    c.ICMSCons = nfe::TICMSCons{};
+  }
+
+  void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN = nfe::TISSQN{}; }
+
+  void Mercadoria(nfe::TDetCollectionItem& det) {
+    const db::TQuery& it = m_.itens;
+    const std::string st = rtl::Trim(Texto(it, "situa_tribut"));
+    if (st.empty())
+      throw EGeraNFCe(
+          "Atenção! a situação tributária do produto é de preenchimento obrigatório!");
+    nfe::TICMS& icms = det.Imposto.ICMS;
+    icms.modBC = nfe::dbiValorOperacao;
+    if (Simples() && st != "61")
+      icms.CSOSN = dfe::StrToCSOSNIcms(st);
+    else
+      icms.CST = dfe::StrToCSTIcms(st);
+    icms.orig = dfe::StrToOrigemMercadoria(rtl::Trim(Texto(it, "origem_mercadoria")));
+    icms.vBC = Valor(it, "baseicms") > Currency(0) ? Valor(it, "baseicms") : Currency(0);
+    icms.pICMS = Valor(it, "icms");
+    icms.vICMS = Valor(it, "valoricms");
+    icms.vICMSOp = 0;
+    if (icms.CST == dfe::cst51 && Valor(it, "valoricmsop") > Currency(0))
+      icms.vICMSOp = Valor(it, "valoricmsop");
+    icms.qBCMonoRet = Valor(it, "qbcmonoret");
+    icms.adRemICMSRet = Valor(it, "adremicmsret");
+    icms.vICMSMonoRet = Valor(it, "vicmsmonoret");
+    icms.modBCST = nfe::dbisMargemValorAgregado;
+    if (st == "41" || st == "60") {
+      icms.vBCSTDest = 0;
+      icms.vBCSTRet = 0;
+      icms.vICMSSTDest = 0;
+      icms.vICMSSTRet = 0;
+    } else if (st == "500") {
+      icms.vBCSTRet = Valor(it, "baseicmsst");
+      icms.vICMSSTRet = Valor(it, "valoricmsst");
+    } else {
+      icms.pMVAST = Valor(it, "margemlucro");
+      icms.pRedBCST = Valor(it, "reducao");
+      icms.vBCST = Valor(it, "baseicmsst");
+      icms.pICMSST = Valor(it, "icmsst");
+      icms.vICMSST = Valor(it, "valoricmsst");
+      icms.pRedBC = Valor(it, "reducao");
+    }
+    if (Simples() && st == "101") {
+      db::TQuery q;
+      Abre(q,
+           "select aliquota from tabela_aliquota_simples where empresa = :empresa\n"
+           "  and year(data) = year(current_date) and month(data) = month(current_date)",
+           {{"empresa", Empresa()}});
+      if (q.IsEmpty())
+        throw rtl::Exception(
+            "A tabela de aliquota do simples nacional não está preenchida! Favor preencher "
+            "para poder continuar!");
+      icms.pCredSN = Valor(q, "aliquota");
+      icms.vCredICMSSN = Valor(it, "total") * icms.pCredSN / 100;
+    }
+
+    nfe::TII& ii = det.Imposto.II;
+    ii.vBc = Valor(it, "baseii");
+    ii.vDespAdu = Valor(it, "despaduii");
+    ii.vII = Valor(it, "ii");
+    ii.vIOF = Valor(it, "valoriofii");
+
+    nfe::TPIS& pis = det.Imposto.PIS;
+    pis.CST = dfe::StrToCSTPis(rtl::Trim(Texto(it, "situa_tribut_pis")));
+    pis.vBC = Valor(it, "basepis");
+    pis.pPIS = Valor(it, "pis");
+    pis.vPIS = Valor(it, "valorpis");
+    pis.qBCProd = 0;
+    pis.vAliqProd = 0;
+    nfe::TPISST& pisst = det.Imposto.PISST;
+    pisst.vBc = Valor(it, "basepisst");
+    pisst.pPis = Valor(it, "pisst");
+    pisst.vPIS = Valor(it, "valorpisst");
+    pisst.qBCProd = 0;
+    pisst.vAliqProd = 0;
+
+    nfe::TCOFINS& cofins = det.Imposto.COFINS;
+    cofins.CST = dfe::StrToCSTCofins(rtl::Trim(Texto(it, "situa_tribut_cofins")));
+    cofins.vBC = Valor(it, "basecofins");
+    cofins.pCOFINS = Valor(it, "cofins");
+    cofins.vCOFINS = Valor(it, "valorcofins");
+    cofins.qBCProd = 0;
+    cofins.vAliqProd = 0;
+    nfe::TCOFINSST& cofinsst = det.Imposto.COFINSST;
+    cofinsst.vBC = Valor(it, "basecofinsst");
+    cofinsst.pCOFINS = Valor(it, "cofinsst");
+    cofinsst.vCOFINS = Valor(it, "valorcofinsst");
+    cofinsst.qBCProd = 0;
+    cofinsst.vAliqProd = 0;
+  }
+
+  // The deferral, returned-tax and reduction groups of one IBS/CBS share, each only when its
+  // value is above zero.
+  template <class G>
+  void Parcela(G& g, const char* perdif, const char* valordif, const char* devtrib,
+               const char* perred, const char* aliqefet) {
+    const db::TQuery& it = m_.itens;
+    if (Numero(it, valordif) > 0) {
+      g.gDif.pDif = Numero(it, perdif);
+      g.gDif.vDif = Numero(it, valordif);
+    }
+    if (Numero(it, devtrib) > 0) g.gDevTrib.vDevTrib = Numero(it, devtrib);
+    if (Numero(it, perred) > 0) {
+      g.gRed.pRedAliq = Numero(it, perred);
+      g.gRed.pAliqEfet = Numero(it, aliqefet);
+    }
+  }
+
+  void IBSCBS(nfe::TDetCollectionItem& det) {
+    const db::TQuery& it = m_.itens;
+    const auto v = [&it](const char* campo) { return Numero(it, campo); };
+    nfe::TIBSCBS& g = det.Imposto.IBSCBS;
+    g.CST = dfe::StrToCSTIBSCBS(rtl::Trim(Texto(it, "cst_ibs_cbs")));
+    g.cClassTrib = Texto(it, "cclasstrib");
+
+    nfe::TgIBSCBS& b = g.gIBSCBS;
+    b.vBC = v("baseibs");
+    b.vIBS = v("valoribs");
+    b.gIBSUF.pIBSUF = v("aliqibsuf");
+    b.gIBSUF.vIBSUF = v("valoribsuf");
+    Parcela(b.gIBSUF, "perdifibsuf", "valordifibsuf", "valordevtribuf", "perredaliqibsuf",
+            "aliqefetibsuf");
+    b.gIBSMun.pIBSMun = v("aliqibsmun");
+    b.gIBSMun.vIBSMun = v("valoribsmun");
+    Parcela(b.gIBSMun, "perdifibsmun", "valordifibsmun", "valordevtribmun", "perredaliqibsmun",
+            "aliqefetibsmun");
+    b.gCBS.pCBS = v("aliqcbs");
+    b.gCBS.vCBS = v("valorcbs");
+    Parcela(b.gCBS, "perdifcbs", "valordifcbs", "valordevtribcbs", "perredaliqcbs",
+            "aliqefetcbs");
+
+    if (!Vazio(it, "cstreg") && !Vazio(it, "cclasstribeg")) {
+      nfe::TgTribRegular& r = b.gTribRegular;
+      r.CSTReg = dfe::StrToCSTIBSCBS(rtl::Trim(Texto(it, "cstreg")));
+      r.cClassTribReg = Texto(it, "cclasstribeg");
+      r.pAliqEfetRegIBSUF = v("aliqefetregibsuf");
+      r.vTribRegIBSUF = v("valortribregibsuf");
+      r.pAliqEfetRegIBSMun = v("aliqefetregibsmun");
+      r.vTribRegIBSMun = v("valortribregibsmun");
+      r.pAliqEfetRegCBS = v("aliqefetregcbs");
+      r.vTribRegCBS = v("valortribregcbs");
+    }
+    if (v("valorcredpres_ibs") > 0 || v("valorcredpres_cbs") > 0) {
+      nfe::TgCredPresOper& c = g.gCredPresOper;
+      c.cCredPres = dfe::StrToCCredPres(rtl::Trim(Texto(it, "ccredpres_ibs")));
+      c.vBCCredPres = v("baseibs");
+      if (v("valorcredpres_ibs") > 0) {
+        c.gIBSCredPres.pCredPres = v("percredpres_ibs");
+        c.gIBSCredPres.vCredPres = v("valorcredpres_ibs");
+        c.gIBSCredPres.vCredPresCondSus = 0;
+      }
+      if (v("valorcredpres_cbs") > 0) {
+        c.gCBSCredPres.pCredPres = v("percredpres_cbs");
+        c.gCBSCredPres.vCredPres = v("valorcredpres_cbs");
+        c.gCBSCredPres.vCredPresCondSus = 0;
+      }
+    }
+    if (v("valortribcompgovibsuf") > 0) {
+      nfe::TgTribCompraGov& c = b.gTribCompraGov;
+      c.pAliqIBSUF = v("aliqcompgovibsuf");
+      c.vTribIBSUF = v("valortribcompgovibsuf");
+      c.pAliqIBSMun = v("aliqcompgovibsmun");
+      c.vTribIBSMun = v("valortribcompgovibsmun");
+      c.pAliqCBS = v("aliqcompgovcbs");
+      c.vTribCBS = v("valortribcompgovcbs");
+    }
+    if (v("valortotibsmono") > 0) {
+      nfe::TgIBSCBSMono& mono = g.gIBSCBSMono;
+      if (v("valoribsmono") > 0) {
+        mono.gIBSMonoAdRem.gMonoPadrao.qBCMono = v("qbcmono");
+        mono.gIBSMonoAdRem.gMonoPadrao.adRemIBS = v("adremibsmono");
+        mono.gIBSMonoAdRem.gMonoPadrao.vIBSMono = v("valoribsmono");
+      }
+      if (v("valorcbsmono") > 0) {
+        mono.gCBSMonoAdRem.gMonoPadrao.qBCMono = v("qbcmono");
+        mono.gCBSMonoAdRem.gMonoPadrao.adRemCBS = v("adremcbsmono");
+        mono.gCBSMonoAdRem.gMonoPadrao.vCBSMono = v("valorcbsmono");
+      }
+      nfe::TgMonoPadraoIBSAliq& ibs = mono.gIBSMonoAdValorem.gMonoPadrao;
+      ibs.vBCMono = v("baseibs");
+      ibs.pAliqMonoUF = v("aliqibsuf");
+      ibs.vIBSMonoUF = v("valoribsuf");
+      ibs.pAliqMonoMun = v("aliqibsmun");
+      ibs.vIBSMonoMun = v("valoribsmun");
+      ibs.vIBSMono = v("valoribsmono");
+      nfe::TgMonoPadraoCBSAliq& cbs = mono.gCBSMonoAdValorem.gMonoPadrao;
+      cbs.vBCMono = v("baseibs");
+      cbs.pAliqMonoCBS = v("aliqcbs");
+      cbs.vCBSMono = v("valorcbs");
+      if (v("valoribsmonoretant") > 0) {
+        mono.gIBSMonoAdRem.gMonoReten.qBCMonoReten = v("qbcmonoretant");
+        mono.gIBSMonoAdRem.gMonoReten.adRemIBSReten = v("adremibsretant");
+        mono.gIBSMonoAdRem.gMonoReten.vIBSMonoReten = v("valoribsmonoretant");
+      }
+      if (v("valorcbsmonoretant") > 0) {
+        mono.gCBSMonoAdRem.gMonoReten.qBCMonoReten = v("qbcmonoretant");
+        mono.gCBSMonoAdRem.gMonoReten.adRemCBSReten = v("adremcbsretant");
+        mono.gCBSMonoAdRem.gMonoReten.vCBSMonoReten = v("valorcbsmonoretant");
+      }
+      if (v("valoribsmonoret") > 0)
+        mono.gIBSMonoAdRem.gMonoRet.vIBSMonoRet = v("valoribsmonoret");
+      if (v("valorcbsmonoret") > 0)
+        mono.gCBSMonoAdRem.gMonoRet.vCBSMonoRet = v("valorcbsmonoret");
+      mono.vTotIBSMonoItem = v("valortotibsmono");
+      mono.vTotCBSMonoItem = v("valortotcbsmono");
+    }
+  }
+
+  void ImpostoSeletivo(nfe::TDetCollectionItem& det) {
+    const db::TQuery& it = m_.itens;
+    nfe::TgIS& is = det.Imposto.ISel;
+    is.cClassTribIS = Texto(it, "cclasstribis");
+    is.vBCIS = Numero(it, "baseis");
+    is.pIS = Numero(it, "aliqis");
+    is.vIS = Numero(it, "valoris");
+    if (Numero(it, "aliqisespec") > 0) {
+      is.uTrib = Texto(it, "utribis");
+      is.qTrib = Numero(it, "qtribis");
+    }
+  }
+
+  // The rates of the item's NCM and EX for the note's company; the last item's source wins.
+  // Only the federal and state shares are printed, so the municipal one is not summed.
+  void TributosAproximados() {
+    const db::TQuery& it = m_.itens;
+    db::TQuery& q = m_.qibpt;
+    q.Close();
+    q.ParamByName("ncm").SetAsString(Texto(it, "ncm"));
+    q.ParamByName("ex").SetAsString(Texto(it, "ex"));
+    q.ParamByName("empresa").SetAsInteger(Empresa());
+    q.Open();
+    const long double total = it.FieldByName("total").AsExtended();
+    const bool nacional = OrigemNacional(Inteiro(it, "origem_mercadoria", -1));
+    if (!q.IsEmpty()) {
+      federal_ += total * Numero(q, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
+      estadual_ += total * Numero(q, "aliquota_estadual") / 100;
+    }
+    if (!q.IsEmpty() && !Vazio(q, "fonte"))
+      fonte_ = "Fonte: " + Texto(q, "fonte") + " " + Texto(P(), "uf") + "   " + Texto(q, "chave");
+    else
+      fonte_.clear();
+  }
+
+  void Totais() {
+    nfe::TTotal& t = n_->Total;
+    const auto v = [this](const char* campo) { return Valor(nota_, campo); };
+    const auto d = [this](const char* campo) { return Numero(nota_, campo); };
+    nfe::TICMSTot& icms = t.ICMSTot;
+    icms.vBC = v("basecalculoicms");
+    icms.vICMS = v("valoricms");
+    icms.vBCST = v("baseicmssubstituicao");
+    icms.vST = v("valoricmssubstituicao");
+    icms.vProd = v("totalproduto");
+    icms.vNF = v("total");
+    icms.qBCMonoRet = v("qbcmonoret");
+    icms.vICMSMonoRet = v("vicmsmonoret");
+    icms.vIPI = v("totalipi");
+    icms.vPIS = v("totalpis");
+    icms.vCOFINS = v("totalcofins");
+    icms.vII = v("totalii");
+    icms.vFrete = v("valorfrete");
+    icms.vSeg = v("valorseguro");
+    icms.vDesc = v("valordesconto");
+    icms.vOutro = v("valordespesas");
+    t.ISSQNtot = nfe::TISSQNtot{};
+    t.retTrib = nfe::TretTrib{};
+    t.ISTot.vIS = d("totalis");
+    nfe::TIBSCBSTot& r = t.IBSCBSTot;
+    r.vBCIBSCBS = d("totalbaseibs");
+    r.gIBS.vIBS = d("totalibs");
+    r.gIBS.vCredPres = d("totalcredpresibs");
+    r.gIBS.vCredPresCondSus = d("totalcredprescondsusibs");
+    r.gIBS.gIBSUFTot.vDif = d("totaldifibsuf");
+    r.gIBS.gIBSUFTot.vDevTrib = d("totaldevtribuf");
+    r.gIBS.gIBSUFTot.vIBSUF = d("totalibsuf");
+    r.gIBS.gIBSMunTot.vDif = d("totaldifibsmun");
+    r.gIBS.gIBSMunTot.vDevTrib = d("totaldevtribmun");
+    r.gIBS.gIBSMunTot.vIBSMun = d("totalibsmun");
+    r.gCBS.vDif = d("totaldifcbs");
+    r.gCBS.vDevTrib = d("totaldevtribcbs");
+    r.gCBS.vCBS = d("totalcbs");
+    r.gCBS.vCredPres = d("totalcredprescbs");
+    r.gCBS.vCredPresCondSus = d("totalcredprescondsuscbs");
+    r.gMono.vIBSMono = d("totalibsmono");
+    r.gMono.vCBSMono = d("totalcbsmono");
+    r.gMono.vIBSMonoReten = d("totalibsmonoreten");
+    r.gMono.vCBSMonoReten = d("totalcbsmonoreten");
+    r.gMono.vIBSMonoRet = d("totalibsmonoret");
+    r.gMono.vCBSMonoRet = d("totalcbsmonoret");
+    t.vNFTot = d("total");
+
+    if (nota_.FieldByName("mostratributosnota").AsInteger() == 1 && !fonte_.empty())
+      n_->InfAdic.infCpl += " Tribut aprox R$:" + rtl::FormatFloat("#,##0.00", federal_) +
+                            " Federal e " + rtl::FormatFloat("#,##0.00", estadual_) +
+                            " Estadual " + fonte_;
+  }
+
+  void Exportacao() {
+    if (rtl::Trim(Texto(nota_, "cod_pais")) == "1058" || Texto(nota_, "saidaentrada") != "S")
+      return;
+    nfe::TExporta& e = n_->exporta;
+    e.UFembarq = Texto(nota_, "uf_desembaraco");
+    e.UFSaidaPais = e.UFembarq;
+    e.xLocEmbarq = Texto(nota_, "local_desembaraco");
+    e.xLocExporta = e.xLocEmbarq;
+    e.xLocDespacho = e.xLocEmbarq;
+  }
+
+  // The payment form is compared with the company's codes in this order; the first equal
+  // one decides.
+  void Pagamentos() {
+    db::TQuery& b = m_.qbaixas_nota;
+    b.Close();
+    b.Open();
+    const char* const formas[] = {"dinheiro", "cheque_avista", "tef",         "cartao_avista",
+                                  "duplicata", "deposito",     "pix",         "assinatura",
+                                  "adiantamento"};
+    for (b.First(); !b.Eof(); b.Next()) {
+      nfe::TpagCollectionItem& pag = n_->pag.New();
+      pag.vPag = Valor(b, "valor") - Valor(b, "troco");
+      const int forma = b.FieldByName("form_pagto").AsInteger();
+      std::string achada;
+      for (const char* f : formas)
+        if (P().FieldByName(f).AsInteger() == forma) {
+          achada = f;
+          break;
+        }
+      const bool credito = Texto(b, "tipo") == "C";
+      bool ok = false;
+      if (achada == "dinheiro") {
+        pag.tPag = nfe::fpDinheiro;
+      } else if (achada == "cheque_avista") {
+        pag.tPag = nfe::fpCheque;
+      } else if (achada == "tef" || achada == "cartao_avista") {
+        pag.tPag = credito ? nfe::fpCartaoCredito : nfe::fpCartaoDebito;
+        pag.CNPJ = Digitos(Texto(b, "cnpj_bandeira"));
+        pag.tBand = nfe::StrToBandeiraCartao(ok, rtl::Trim(Texto(b, "codigo_bandeira")));
+        if (achada == "tef") {
+          pag.tpIntegra = dfe::tiPagIntegrado;
+          pag.indPag = IndicadorPagamento(b.FieldByName("condicao").AsInteger());
+          pag.cAut = Texto(b, "tef_nsu");
+        } else {
+          pag.tpIntegra = dfe::tiPagNaoIntegrado;
+          pag.cAut = Texto(b, "numero_cartao");
+        }
+      } else if (achada == "duplicata") {
+        pag.tPag = nfe::fpCreditoLoja;
+      } else if (achada == "deposito") {
+        pag.tPag = nfe::fpDepositoBancario;
+      } else if (achada == "pix") {
+        pag.tPag = nfe::fpPagamentoInstantaneoEstatico;
+      } else if (achada == "assinatura") {
+        pag.tPag = nfe::fpCartaoCredito;
+      } else if (achada == "adiantamento" || forma != 0) {
+        pag.tPag = nfe::fpOutro;
+        pag.xPag = Texto(b, "descforma");
+      } else {
+        pag.tPag = nfe::fpSemPagamento;
+      }
+    }
+  }
+
+  static nfe::TpcnIndicadorPagamento IndicadorPagamento(int condicao) {
+    switch (condicao) {
+      case 0: return nfe::ipVista;
+      case 1: return nfe::ipPrazo;
+      case 2: return nfe::ipOutras;
+      default: return nfe::ipNenhum;
+    }
+  }
+
+  nfe::TRUViNFe& componente_;
+  const TOpcoesNFCe& opcoes_;
+  common::TCADNFE& m_;
+  db::TQuery& nota_;
+  nfe::TNFe* n_ = nullptr;
+  long double federal_ = 0, estadual_ = 0;
+  std::string fonte_;
+};
+
+}  // namespace
+
+bool GeraNFCe(nfe::TRUViNFe& componente, const TOpcoesNFCe& opcoes) {
+  try {
+    TConstrutor(componente, opcoes).Executar();
+    return true;
+  } catch (const EGeraNFCe& e) {
+    CADNFE().nota.Close();
+    if (!opcoes.interativo) throw;
+    common::MensagemFalha(e.Message);
+    return false;
+  } catch (...) {
+    CADNFE().nota.Close();
+    throw;
+  }
+}
+
+std::string MontaObsICMSSTNFCe() {
+  const db::TQuery& nota = CADNFE().nota;
+  if (!nota.Active() || nota.IsEmpty() || Texto(nota, "consum_final") != "S") return {};
+  const bool mt = Texto(nota, "uf") == "MT";
+  db::TQuery& q = common::Cad().Qaux;
+  q.SetConnection(&common::Cad().erp);
+  q.Close();
+  q.SetSQL("select * from items_nota where cod_nota = :codigo order by codigo");
+  q.ParamByName("codigo").SetAsInteger(nota.FieldByName("codigo").AsInteger());
+  q.Open();
+  struct TFecha {
+    db::TQuery& q;
+    ~TFecha() { q.Close(); }
+  } fecha{q};
+  long double somaBase = 0, somaValor = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const long double icmsst = q.FieldByName("icmsst").AsExtended();
+    if (icmsst <= 0) continue;
+    const long double icms = q.FieldByName("icms").AsExtended();
+    const long double reducao = q.FieldByName("reducao").AsExtended();
+    const long double ipi = q.FieldByName("ipi").AsExtended();
+    const long double base = q.FieldByName("quantidade").AsExtended() *
+                                 q.FieldByName("valor").AsExtended() -
+                             q.FieldByName("desconto").AsExtended();
+    const long double reduzida = reducao > 0 ? base - base * reducao / 100 : base;
+    const long double proprio = reduzida * icms / 100;
+    const long double valorIpi = ipi > 0 ? base * ipi / 100 : 0;
+    long double baseST = 0, valorST = 0;
+    if (!mt) {
+      baseST = reduzida + valorIpi;
+      const long double margem = q.FieldByName("margemlucro").AsExtended();
+      if (margem > 0) baseST += baseST * margem / 100;
+      valorST = baseST * icmsst / 100 - proprio;
+    } else {
+      const long double aliqproduto = q.FieldByName("aliqproduto").AsExtended();
+      const long double x = base + valorIpi;
+      baseST = (aliqproduto * x / 100 + x * icms / 100) / icmsst * 100;
+      valorST = aliqproduto * base / 100;
+    }
+    somaBase += baseST;
+    somaValor += valorST;
+  }
+  if (somaBase <= 0 || somaValor <= 0) return {};
+  return " Base de ICMS S.T: " + rtl::FormatFloat("#,##0.00", somaBase) +
+         " - ICMS S.T: " + rtl::FormatFloat("#,##0.00", somaValor) + ";";
+}
+
+}  // namespace emission
