@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "app/qt/tela_quorvantix_view.h"
+#include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
+#include "common/dados_nfe.h"
 #include "common/settings.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -94,8 +96,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The data module first: the window's datasets point to its connection.
+  // The data modules first: the window's datasets point to their connection.
   common::TCad cad;
+  common::TCADNFE cadnfe;
 
   if (semJanela) {
     QCoreApplication app(argc, argv);
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
       monitor::TForm_TelaQuorvantix form;
+      form.SetTarefas(std::make_unique<monitor::TTarefasNFe>());
       form.MemoDados.OnAdd = [](const std::string& linha) { std::cout << linha << std::endl; };
       if (!aviso.empty()) form.Log(aviso);
       status = Executa(form, app, umCiclo, true);
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     monitor::TForm_TelaQuorvantix form;
+    form.SetTarefas(std::make_unique<monitor::TTarefasNFe>());
     monitor::TTelaQuorvantixView view(form);
     qtUi.SetTrayIcon(&view.Tray());
     if (!aviso.empty()) form.Log(aviso);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/configura_nfe.h"
 #include "app/duties.h"
 #include "app/ws_liberacao_kz.h"
 #include "app/ws_n8n.h"
@@ -15,6 +16,7 @@
 #include "common/settings.h"
 #include "common/sql.h"
 #include "common/texto.h"
+#include "fiscal/nfe/nfe.h"
 #include "platform/db/connection.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
@@ -59,7 +61,9 @@ std::string NomeBancoParaGrant(const std::string& nome) {
 }  // namespace
 
 TForm_TelaQuorvantix::TForm_TelaQuorvantix()
-    : tarefas_(std::make_unique<TTarefasMonitor>()) {
+    : nfe_(std::make_unique<nfe::TRUViNFe>()),
+      tarefas_(std::make_unique<TTarefasMonitor>()) {
+  PreparaNFeMonitor(*nfe_);
   std::error_code erro;
   const std::filesystem::path atual = std::filesystem::current_path(erro);
   ArquivoIni = (erro ? std::string() : rtl::IncludeTrailingPathDelimiter(atual.string())) + "ERP.INI";

@@ -22,6 +22,10 @@
 #include "platform/ui/view_models.h"
 #include "platform/ui/timer.h"
 
+namespace nfe {
+class TRUViNFe;
+}
+
 namespace monitor {
 
 class TTarefasMonitor;
@@ -89,6 +93,11 @@ public:
   db::TQuery parametros_nota;  // of the current row of parametros
   db::TQuery configuracao;     // sistema_configuracao
   db::TQuery Query1;           // the statements of CriaUsuarioMonitor
+
+  // The NF-e component of the incoming-document duties, configured for each company by
+  // the main cycle (TTarefasMonitor::CarregaConfiguracaoNFe); its design-time settings are
+  // those of PreparaNFeMonitor (configura_nfe.h).
+  nfe::TRUViNFe& nfe() const { return *nfe_; }
 
   // The REST client of the maker's services and webhooks (common::OpcoesHttp() at creation).
   common::TClienteRest Rest;
@@ -159,6 +168,7 @@ private:
   void FimDoCiclo();
   void Protegido(const std::string& texto, const std::function<void()>& passo);
 
+  std::unique_ptr<nfe::TRUViNFe> nfe_;
   std::unique_ptr<TTarefasMonitor> tarefas_;
   bool trayVisivel_ = false;
   bool visivel_ = false;

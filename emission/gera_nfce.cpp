@@ -9,6 +9,7 @@
 #include "common/dados.h"
 #include "common/dados_nfe.h"
 #include "common/dialogos.h"
+#include "common/numeracao.h"
 #include "common/settings.h"
 #include "common/sql.h"
 #include "common/valores.h"
@@ -156,24 +157,12 @@ private:
                            " não encontrados.");
   }
 
-  // A row without number takes the highest of its type, direction, series and company plus
-  // one (1 for the first), compared as numbers although the column is text.
+  // A row without number takes the next of its type, series and company, under the shared
+  // numbering lock, so two workstations never take the same number.
   void Numera() {
     if (Inteiro(nota_, "nota") != 0) return;
-    db::TQuery q;
-    Abre(q,
-         "select cast(nota.nota as unsigned) + 1 as proximo from nota\n"
-         "where tipo = :tipo and saidaentrada = :saidaentrada and serie = :serie\n"
-         "  and empresa = :empresa\n"
-         "order by cast(nota.nota as unsigned) desc limit 1",
-         {{"tipo", nota_.FieldByName("tipo").AsInteger()},
-          {"saidaentrada", Texto(nota_, "saidaentrada")},
-          {"serie", Texto(nota_, "serie")},
-          {"empresa", Empresa()}});
-    int64_t numero = q.IsEmpty() ? 0 : q.Fields(0).AsLargeInt();
-    if (numero < 1) numero = 1;
-    common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
-                       {{"nota", rtl::IntToStr(numero)}, {"codigo", Codigo()}});
+    common::ProximoNumeroNota(rtl::IntToStr(nota_.FieldByName("tipo").AsInteger()),
+                              Texto(nota_, "serie"), Codigo(), Empresa());
     nota_.Close();
     nota_.Open();
   }

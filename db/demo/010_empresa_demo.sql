@@ -1,6 +1,6 @@
 -- The demo company: one company with its parameters and note parameters. The certificate is
--- a placeholder (no fiscal duty runs in the demo); its expiry date a year ahead selects the
--- company for the monitor's cycles.
+-- a placeholder that scripts/demo replaces with the build's test certificate; its expiry date
+-- a year ahead selects the company for the monitor's cycles.
 INSERT INTO parametros (empresa, cnpj, fantasia, fone, wa_instancia)
 VALUES (1, '11444777000161', 'Loja Demonstração', '4433221100', '');
 

@@ -81,6 +81,7 @@ CREATE TABLE parametros_nota (
   vencimento_cerficado DATE,
   hora_sefaz TIME,
   monitorparado DATETIME,
+  aviso_contingencia DATE,
   -- "S" when the company issues its receipts through the SAT device; the mail account
   -- of its documents (senha is a secret).
   utiliza_sat CHAR(1) DEFAULT 'N',

@@ -1,0 +1,173 @@
+#include "app/contingencia.h"
+
+#include <exception>
+
+#include "app/tela_quorvantix.h"
+#include "app/ws_liberacao_kz.h"
+#include "common/dados.h"
+#include "common/dados_nfe.h"
+#include "common/sql.h"
+#include "emission/envia_nfce.h"
+#include "platform/db/query.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+#include "platform/ui/user_interface.h"
+
+namespace monitor {
+
+namespace {
+
+// The NFC-e of the point of sale's offline emission waiting for their retransmission.
+constexpr const char* kEmContingencia =
+    "nota.tipo = 4 and nota.status = 'F' and nota.nfe_protocolo = 'CONTINGENCIA'\n"
+    "and nota.nfe_codstatus = -1 and nota.empresa = :empresa";
+
+void GravaBatimento() {
+  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
+}
+
+// Opens the company's ticket when the last notice is not from today, and dates the notice.
+void AvisoSuporte(TForm_TelaQuorvantix& form, int empresa, int quantidade,
+                  rtl::TDateTime maisAntiga) {
+  db::TQuery aviso;
+  aviso.SetConnection(&common::Cad().erp);
+  aviso.SetSQL(
+      "select aviso_contingencia < CURRENT_DATE or aviso_contingencia is null as avisar\n"
+      "from parametros_nota where empresa = :empresa");
+  aviso.ParamByName("empresa").SetAsInteger(empresa);
+  aviso.Open();
+  const bool avisar = aviso.IsEmpty() || aviso.FieldByName("avisar").AsInteger() != 0;
+  aviso.Close();
+  if (!avisar) return;
+  try {
+    gravaChamado(form.Rest, form._cod_cliente, "MONITOR NOTA", common::Cad()._versao,
+                 "NOTA(S)EM CONTINGENCIA OU ERRO",
+                 "Atencao! Existem " + rtl::IntToStr(quantidade) +
+                     " notas para serem enviadas em contigencia ou com erro !" +
+                     "Data da mais antiga: " + rtl::FormatDateTime("dd/mm/yyyy", maisAntiga),
+                 "NOTA CONTINGENCIA", 0, "");
+  } catch (const std::exception& e) {
+    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.what());
+  }
+  common::ExecutaSQL(
+      "update parametros_nota set aviso_contingencia = current_date where empresa = " +
+          rtl::IntToStr(empresa), "E");
+}
+
+// Makes the note current in the NF-e data module, as the send routines read it.
+void TornaNotaAtual(int codigo) {
+  common::TCADNFE& cadnfe = common::CADNFE();
+  cadnfe._cod_nota = rtl::IntToStr(codigo);
+  cadnfe.nota.Close();
+  cadnfe.nota.Open();
+  const int empresa = cadnfe.nota.FieldByName("empresa").AsInteger();
+  for (db::TQuery* q : {&cadnfe.qparametros, &cadnfe.qparametros_nota}) {
+    q->Close();
+    q->ParamByName("empresa").SetAsInteger(empresa);
+    q->Open();
+  }
+}
+
+void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNota& reenvia) {
+  common::TCad& cad = common::Cad();
+  for (notas.First(); !notas.Eof(); notas.Next()) {
+    cad._empresa = notas.FieldByName("empresa").AsInteger();
+    cad._usuario = notas.FieldByName("usuario").AsInteger();
+    ui::Ui().ProcessMessages();
+    const std::string nota = notas.FieldByName("nota").AsString();
+    try {
+      const int codigo = notas.FieldByName("codigo").AsInteger();
+      TornaNotaAtual(codigo);
+      form.Log("Enviando nota em Contingência nº: " + nota + " Código:" + rtl::IntToStr(codigo));
+      const std::string retorno = reenvia();
+      if (!rtl::Trim(retorno).empty()) {
+        const std::string mensagem = emission::ClassificaRetornoContingencia(retorno);
+        ui::Ui().Notify("NFCE: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
+                            notas.FieldByName("tentativas_envio").AsString(),
+                        mensagem + "   ");
+        form.Log("Retorno SEFAZ envio de nota: " + mensagem);
+      }
+    } catch (const std::exception& e) {
+      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.what());
+      form.Log(std::string("Erro ao enviar nota em Contingência: ") + e.what());
+    }
+  }
+}
+
+void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
+  const int empresa = form.parametros.FieldByName("empresa").AsInteger();
+  db::TConnection* erp = &common::Cad().erp;
+
+  db::TQuery notas;
+  db::TQuery esgotadas;
+  esgotadas.SetConnection(erp);
+  esgotadas.SetSQL(std::string("select count(*) as quantidade,\n"
+                               "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga\n"
+                               "from nota\nwhere ") +
+                   kEmContingencia + "\nand nota.tentativas_envio >= :tentativas");
+  db::TQuery certificado;
+  certificado.SetConnection(erp);
+  certificado.SetSQL(
+      "select vencimento_cerficado, vencimento_cerficado <= CURRENT_DATE as vencido\n"
+      "from parametros_nota where empresa = :empresa");
+  try {
+    esgotadas.ParamByName("tentativas").SetAsInteger(emission::kTentativasReenvio);
+    for (db::TQuery* q : {&esgotadas, &certificado}) {
+      q->Close();
+      q->ParamByName("empresa").SetAsInteger(empresa);
+      q->Open();
+    }
+    emission::AbreNotasContingencia(notas, empresa);
+  } catch (const rtl::Exception& e) {
+    form.Log(e.Message);
+    throw rtl::EAbort();
+  }
+
+  form.Log("Verificando contingencia..........");
+
+  const int quantidade = esgotadas.FieldByName("quantidade").AsInteger();
+  if (quantidade == 0)
+    common::ExecutaSQL(
+        "update parametros_nota set aviso_contingencia = null where empresa = " +
+            rtl::IntToStr(empresa), "E");
+  else
+    AvisoSuporte(form, empresa, quantidade, esgotadas.FieldByName("mais_antiga").AsDateTime());
+  esgotadas.Close();
+
+  if (notas.IsEmpty()) {
+    form.Log("Sem notas em contingencia para envio..........");
+  } else if (!certificado.IsEmpty() && !certificado.FieldByName("vencido").IsNull() &&
+             certificado.FieldByName("vencido").AsInteger() != 0) {
+    // Every note of the company would be refused for the same reason before any exchange.
+    const std::string texto =
+        "Atenção! Certificado digital da EMPRESA: " + rtl::IntToStr(empresa) + " vencido em : " +
+        rtl::FormatDateTime("dd/mm/yyyy",
+                            certificado.FieldByName("vencimento_cerficado").AsDateTime());
+    ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", texto);
+    form.Log(texto);
+  } else {
+    EnviaNotas(form, notas, reenvia);
+  }
+  notas.Close();
+  certificado.Close();
+}
+
+}  // namespace
+
+void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
+  try {
+    Verifica(form, reenvia);
+  } catch (...) {
+    try {
+      GravaBatimento();
+    } catch (const std::exception&) {
+      // The duty's own failure is the one reported.
+    }
+    throw;
+  }
+  GravaBatimento();
+}
+
+}  // namespace monitor

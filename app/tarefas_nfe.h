@@ -1,0 +1,35 @@
+// TTarefasNFe: the monitor's NF-e duties in the main cycle, installed on the window with
+// SetTarefas: the set-up of the window's NF-e component for each company (configura_nfe.h)
+// and the resend of the NFC-e held in offline contingency (contingencia.h) through the send
+// dialog's unattended resend. Main thread only, like the window.
+#pragma once
+
+#include <string>
+
+#include "app/contingencia.h"
+#include "app/duties.h"
+
+namespace monitor {
+
+class TTarefasNFe : public TTarefasMonitor {
+public:
+  // PastaPrograma the program's folder; ReenviaNota the send dialog's contingency resend.
+  TTarefasNFe();
+  TTarefasNFe(const TTarefasNFe&) = delete;
+  TTarefasNFe& operator=(const TTarefasNFe&) = delete;
+
+  // CarregaConfiguracaoNFe (configura_nfe.h) of form.nfe() with PastaPrograma + "ERP.INI"
+  // and the window's parametros and parametros_nota.
+  void CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) override;
+  // EnviaNotasContingencia (contingencia.h) with ReenviaNota.
+  void EnviaNotasContingencia(TForm_TelaQuorvantix& form) override;
+
+  // Where ERP.INI and the folder "Schemas/NFe/" are, with a trailing '/'; the send dialog
+  // is given the same folder.
+  std::string PastaPrograma;
+  // The resend of one note. By default a send dialog that is never shown runs the send
+  // routines' EnviaNFCeContingencia and the answer's message comes back.
+  TReenviaNota ReenviaNota;
+};
+
+}  // namespace monitor
