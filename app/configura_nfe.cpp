@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/settings.h"
+#include "emission/configura_nfe.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_ssl.h"
@@ -91,9 +92,7 @@ void CarregaConfiguracaoNFe(nfe::TRUViNFe& nfe, const std::string& arquivoIni,
     certificados.SetNumeroSerie(certificado);
   }
 
-  geral.SetAtualizarXMLCancelado(ini.ReadBool("Geral", "AtualizarXML", true));
-  geral.SetExibirErroSchema(ini.ReadBool("Geral", "ExibirErroSchema", true));
-  geral.SetFormatoAlerta(ini.ReadString("Geral", "FormatoAlerta", dfe::kFormatoAlertaPadrao));
+  emission::LeGeralNFe(ini, geral);
   geral.SetModeloDF(nfe::moNFe);
   geral.SetVersaoDF(nfe::ve400);
   geral.SetIdCSC(parametros.FieldByName("csc_id").AsString());
@@ -104,19 +103,8 @@ void CarregaConfiguracaoNFe(nfe::TRUViNFe& nfe, const std::string& arquivoIni,
   ws.SetVisualizar(ini.ReadBool("WebService", "Visualizar", false));
   ws.SetSalvar(ini.ReadBool("WebService", "SalvarSOAP", false));
   ws.SetTimeOut(5000);
-  arquivos.SetPathSalvar(ini.ReadString("Geral", "PathSalvar", ""));
-  arquivos.SetPathSchemas(pastaPrograma + "Schemas/NFe/");
+  emission::LeArquivosNFe(ini, pastaPrograma, arquivos);
   arquivos.SetIniServicos(pastaPrograma + "RUViNFeServicos.ini");
-  arquivos.SetSalvar(ini.ReadBool("Arquivos", "Salvarseparado", false));
-  arquivos.SetSepararPorMes(ini.ReadBool("Arquivos", "PastaMensal", false));
-  arquivos.SetAdicionarLiteral(ini.ReadBool("Arquivos", "AddLiteral", false));
-  arquivos.SetEmissaoPathNFe(ini.ReadBool("Arquivos", "EmissaoPathNFe", false));
-  arquivos.SetSalvarEvento(ini.ReadBool("Arquivos", "SalvarPathEvento", false));
-  arquivos.SetSepararPorCNPJ(ini.ReadBool("Arquivos", "SepararPorCNPJ", false));
-  arquivos.SetSepararPorModelo(ini.ReadBool("Arquivos", "SepararPorModelo", false));
-  arquivos.SetPathNFe(ini.ReadString("Arquivos", "PathNFe", ""));
-  arquivos.SetPathInu(ini.ReadString("Arquivos", "PathInu", ""));
-  arquivos.SetPathEvento(ini.ReadString("Arquivos", "PathEvento", ""));
   ws.SetAjustaAguardaConsultaRet(ini.ReadBool("WebService", "AjustarAut", false));
 
   nfe.SSL().SetArquivoCA(common::Settings().ArquivoCASefaz());

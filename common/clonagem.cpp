@@ -12,8 +12,11 @@ namespace common {
 
 namespace {
 
-// `para` := `de`, in the source's own type; a null clears.
-void Copia(const db::TField& de, db::TField& para) {
+bool Mesmo(const db::TField& f, const char* nome) { return rtl::SameText(f.FieldName(), nome); }
+
+}  // namespace
+
+void CopiaCampo(const db::TField& de, db::TField& para) {
   if (de.IsNull()) {
     para.Clear();
     return;
@@ -41,10 +44,6 @@ void Copia(const db::TField& de, db::TField& para) {
       break;
   }
 }
-
-bool Mesmo(const db::TField& f, const char* nome) { return rtl::SameText(f.FieldName(), nome); }
-
-}  // namespace
 
 int ClonaRegistro(const std::string& tabela, const std::string& campoChave,
                   const std::string& valorChave, db::TConnection* conexao, bool mantemChave,
@@ -82,7 +81,7 @@ int ClonaRegistro(const std::string& tabela, const std::string& campoChave,
       db::TField* para = copia.FindField(de.FieldName());
       if (!para || de.IsNull() || (chaveCodigo && Mesmo(de, "codigo"))) continue;
       try {
-        Copia(de, *para);
+        CopiaCampo(de, *para);
       } catch (const rtl::Exception&) {
         para->Clear();  // the destination refuses this value: the column stays empty
       }
@@ -139,7 +138,7 @@ void ClonaItens(const std::string& tabela, const std::string& campoMestre, int v
       if (!para || Mesmo(de, "codigo") ||
           (!campoIgnorado.empty() && rtl::SameText(de.FieldName(), campoIgnorado)))
         continue;
-      Copia(de, *para);
+      CopiaCampo(de, *para);
     }
     copia.FieldByName(campoMestre).SetAsInteger(novoMestre);
     if (db::TField* f = copia.FindField("empresa"); f && empresa > 0) f->SetAsInteger(empresa);

@@ -9,9 +9,15 @@
 
 namespace db {
 class TConnection;
+class TField;
 }
 
 namespace common {
+
+// `para` := `de`, converted from the source's own type (whole numbers and booleans as 64-bit
+// integers, floats and BCD as floats, dates and times as TDateTime, blobs as bytes, anything
+// else as text); a null clears. Raises what `para`'s setter raises for a value it refuses.
+void CopiaCampo(const db::TField& de, db::TField& para);
 
 // Copies the row of `tabela` whose `campoChave` equals `valorChave` (and, when `campoExtra`
 // is given, whose `campoExtra` equals `valorExtra`) into `conexao`'s database, or the ERP's

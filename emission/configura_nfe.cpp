@@ -86,6 +86,28 @@ std::string Texto(const db::TDataSet& d, const char* campo) {
 
 }  // namespace
 
+void LeGeralNFe(const rtl::TMemIniFile& ini, nfe::TGeralConfNFe& geral) {
+  geral.SetAtualizarXMLCancelado(ini.ReadBool("Geral", "AtualizarXML", true));
+  geral.SetExibirErroSchema(ini.ReadBool("Geral", "ExibirErroSchema", true));
+  geral.SetFormatoAlerta(ini.ReadString("Geral", "FormatoAlerta", dfe::kFormatoAlertaPadrao));
+}
+
+void LeArquivosNFe(const rtl::TMemIniFile& ini, const std::string& pastaPrograma,
+                   nfe::TArquivosConfNFe& arquivos) {
+  arquivos.SetPathSalvar(ini.ReadString("Geral", "PathSalvar", ""));
+  arquivos.SetPathSchemas(pastaPrograma + "Schemas/NFe/");
+  arquivos.SetSalvar(ini.ReadBool("Arquivos", "Salvarseparado", false));
+  arquivos.SetSepararPorMes(ini.ReadBool("Arquivos", "PastaMensal", false));
+  arquivos.SetAdicionarLiteral(ini.ReadBool("Arquivos", "AddLiteral", false));
+  arquivos.SetEmissaoPathNFe(ini.ReadBool("Arquivos", "EmissaoPathNFe", false));
+  arquivos.SetSalvarEvento(ini.ReadBool("Arquivos", "SalvarPathEvento", false));
+  arquivos.SetSepararPorCNPJ(ini.ReadBool("Arquivos", "SepararPorCNPJ", false));
+  arquivos.SetSepararPorModelo(ini.ReadBool("Arquivos", "SepararPorModelo", false));
+  arquivos.SetPathNFe(ini.ReadString("Arquivos", "PathNFe", ""));
+  arquivos.SetPathInu(ini.ReadString("Arquivos", "PathInu", ""));
+  arquivos.SetPathEvento(ini.ReadString("Arquivos", "PathEvento", ""));
+}
+
 void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   const rtl::TMemIniFile ini(form.PastaPrograma + "ERP.INI");
   const db::TDataSet& par = Aberta(common::CADNFE().qparametros, "qparametros");
@@ -94,7 +116,6 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   nfe::TConfiguracoesNFe& conf = nfe.Configuracoes();
   nfe::TGeralConfNFe& geral = conf.Geral();
   dfe::TWebServicesConf& ws = conf.WebServices();
-  nfe::TArquivosConfNFe& arq = conf.Arquivos();
 
   // The key under which a saved configuration keeps its secrets; without it the CSC and the
   // CSRT would not be written at all.
@@ -140,9 +161,7 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   }
 
   // 4. General, and the company's NFC-e security code that the QR code needs.
-  geral.SetAtualizarXMLCancelado(ini.ReadBool("Geral", "AtualizarXML", true));
-  geral.SetExibirErroSchema(ini.ReadBool("Geral", "ExibirErroSchema", true));
-  geral.SetFormatoAlerta(ini.ReadString("Geral", "FormatoAlerta", dfe::kFormatoAlertaPadrao));
+  LeGeralNFe(ini, geral);
   geral.SetModeloDF(nfe::moNFCe);
   geral.SetVersaoDF(static_cast<nfe::TpcnVersaoDF>(Ordinal(ini, "Geral", "VersaoDF", 3, nfe::ve400)));
   geral.SetVersaoQRCode(
@@ -179,19 +198,7 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
     geral.SetFormaEmissao(ContingenciaSVCRS(dfe::UFToCodigoUF(uf)) ? dfe::teSVCRS : dfe::teSVCAN);
 
   // 9. Folders.
-  arq.SetPathSalvar(ini.ReadString("Geral", "PathSalvar", ""));
-  arq.SetPathSchemas(form.PastaPrograma + "Schemas/NFe/");
-  arq.SetSalvar(ini.ReadBool("Arquivos", "Salvarseparado", false));
-  arq.SetSepararPorMes(ini.ReadBool("Arquivos", "PastaMensal", false));
-  arq.SetAdicionarLiteral(ini.ReadBool("Arquivos", "AddLiteral", false));
-  arq.SetEmissaoPathNFe(ini.ReadBool("Arquivos", "EmissaoPathNFe", false));
-  arq.SetSalvarEvento(ini.ReadBool("Arquivos", "SalvarPathEvento", false));
-  arq.SetSepararPorCNPJ(ini.ReadBool("Arquivos", "SepararPorCNPJ", false));
-  arq.SetSepararPorModelo(ini.ReadBool("Arquivos", "SepararPorModelo", false));
-  arq.SetPathNFe(ini.ReadString("Arquivos", "PathNFe", ""));
-  arq.SetPathInu(ini.ReadString("Arquivos", "PathInu", ""));
-  arq.SetPathEvento(ini.ReadString("Arquivos", "PathEvento", ""));
-  arq.SetPathSalvar(ini.ReadString("Geral", "PathSalvar", ""));
+  LeArquivosNFe(ini, form.PastaPrograma, conf.Arquivos());
 
   // 10. Waits of the lot-result query.
   Espera(ini, "Aguardar", "0", [&](uint32_t ms) { ws.SetAguardarConsultaRet(ms); });

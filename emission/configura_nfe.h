@@ -8,6 +8,17 @@
 // component or the dialog, never to a message. Main thread only.
 #pragma once
 
+#include <string>
+
+namespace nfe {
+class TArquivosConfNFe;
+class TGeralConfNFe;
+}  // namespace nfe
+
+namespace rtl {
+class TMemIniFile;
+}
+
 namespace emission {
 
 class TForm_EnviarDFe;
@@ -19,5 +30,17 @@ class TForm_EnviarDFe;
 // a back end or certificate the component refuses (its ERUViDFeException). Every caller
 // turns that into answer -2.
 void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora);
+
+// The keys of ERP.INI that this set-up and the monitor's read alike, in two steps so that
+// each caller keeps its own order. Neither raises: a key that is missing or not a number
+// takes its default.
+// Geral/AtualizarXML (1), Geral/ExibirErroSchema (1), Geral/FormatoAlerta (the component's
+// default format).
+void LeGeralNFe(const rtl::TMemIniFile& ini, nfe::TGeralConfNFe& geral);
+// Geral/PathSalvar (""), the schemas folder `pastaPrograma` + "Schemas/NFe/", then
+// Arquivos/Salvarseparado, PastaMensal, AddLiteral, EmissaoPathNFe, SalvarPathEvento,
+// SepararPorCNPJ, SepararPorModelo (all 0), PathNFe, PathInu, PathEvento ("").
+void LeArquivosNFe(const rtl::TMemIniFile& ini, const std::string& pastaPrograma,
+                   nfe::TArquivosConfNFe& arquivos);
 
 }  // namespace emission

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/atividade.h"
+#include "common/clonagem.h"
 #include "common/dados.h"
 #include "common/dialogos.h"
 #include "common/parametrizacao.h"
@@ -53,34 +54,7 @@ const std::string& ListaCodigos(const std::string& codigos) {
   return codigos;
 }
 
-void CopiaCampo(const db::TField& de, db::TField& para) {
-  if (de.IsNull()) {
-    para.Clear();
-    return;
-  }
-  switch (de.DataType()) {
-    case db::TFieldType::ftInteger:
-    case db::TFieldType::ftLargeint:
-    case db::TFieldType::ftBoolean:
-      para.SetAsLargeInt(de.AsLargeInt());
-      break;
-    case db::TFieldType::ftFloat:
-    case db::TFieldType::ftBCD:
-      para.SetAsFloat(de.AsFloat());
-      break;
-    case db::TFieldType::ftDate:
-    case db::TFieldType::ftTime:
-    case db::TFieldType::ftDateTime:
-      para.SetAsDateTime(de.AsDateTime());
-      break;
-    case db::TFieldType::ftBlob:
-      para.SetAsBytes(de.AsBytes());
-      break;
-    default:
-      para.SetAsString(de.AsString());
-      break;
-  }
-}
+void CopiaCampo(const db::TField& de, db::TField& para) { common::CopiaCampo(de, para); }
 
 double R(double valor) { return common::ArredondaValor(-2, valor); }
 

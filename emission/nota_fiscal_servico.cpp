@@ -1,5 +1,6 @@
 // Service notes (nota.tipo 1): from the service items of orders, from receivables, or from one
 // appointment. Each generation runs in one transaction on the ERP connection.
+#include <exception>
 #include <string>
 
 #include "common/atividade.h"
@@ -55,6 +56,17 @@ void Retencao(db::TDataSet& it, const char* taxa, const char* valor, double aliq
   } else if (zeraValor) {
     it.FieldByName(valor).SetAsFloat(0);
   }
+}
+
+// A generation that failed: its transaction rolled back while still open, then the cause
+// raised as ENotaFiscal, or shown when the screen is to open; 0 then.
+int FalhaNaGeracao(db::TConnection& erp, bool iniciou, const std::exception& e, bool abretela) {
+  if (iniciou) erp.Rollback();
+  const auto* ex = dynamic_cast<const rtl::Exception*>(&e);
+  const std::string texto = ex ? ex->Message : std::string(e.what());
+  if (!abretela) throw ENotaFiscal(texto);
+  common::MensagemFalha(texto);
+  return 0;
 }
 
 }  // namespace
@@ -449,12 +461,7 @@ int TNotaFiscal::GeraNotaServico(const std::string& tipomovimento,
     iniciou = false;
     erp.Commit();
   } catch (const std::exception& e) {
-    if (iniciou) erp.Rollback();
-    const auto* ex = dynamic_cast<const rtl::Exception*>(&e);
-    const std::string texto = ex ? ex->Message : std::string(e.what());
-    if (!abretela) throw ENotaFiscal(texto);
-    common::MensagemFalha(texto);
-    return 0;
+    return FalhaNaGeracao(erp, iniciou, e, abretela);
   }
   if (viaPedido) {
     cad.parametros.Close();
@@ -512,12 +519,7 @@ int TNotaFiscal::GeraNotaServicoAgenda(const std::string& codigo_, bool abretela
     iniciou = false;
     erp.Commit();
   } catch (const std::exception& e) {
-    if (iniciou) erp.Rollback();
-    const auto* ex = dynamic_cast<const rtl::Exception*>(&e);
-    const std::string texto = ex ? ex->Message : std::string(e.what());
-    if (!abretela) throw ENotaFiscal(texto);
-    common::MensagemFalha(texto);
-    return 0;
+    return FalhaNaGeracao(erp, iniciou, e, abretela);
   }
   cad.parametros.Close();
   cad.parametros.Open();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 
-#include "fiscal/core/xml_document.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -15,24 +16,6 @@
 namespace dfe {
 
 namespace {
-
-void AcrescentarUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // The value of a character reference body ("#39", "#x1F4"); 0 when it is not one, or names
 // no character XML allows.
@@ -74,7 +57,7 @@ std::string DecodificarEntidades(const std::string& s) {
         const uint32_t cp = simples ? 0 : CodigoDaReferencia(corpo);
         if (simples || cp) {
           if (simples) out += simples;
-          else AcrescentarUtf8(out, cp);
+          else rtl::AppendUtf8(out, cp);
           i = fim;
           continue;
         }
@@ -205,23 +188,11 @@ TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
       return DecodificarEntidades(texto);
     case tcEsp:
       return texto;
-    case tcInt:
-      return texto.empty() ? 0 : rtl::StrToIntDef(rtl::OnlyNumber(texto), 0);
-    case tcInt64:
-      return texto.empty() ? int64_t{0} : rtl::StrToInt64Def(rtl::OnlyNumber(texto), 0);
-    case tcDe1:
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe5:
-    case tcDe6:
-    case tcDe7:
-    case tcDe8:
-    case tcDe10:
-      return LerDecimal(texto, tipo);
     default:
       break;
   }
+  if (std::optional<TConteudoCampo> numero = LerConteudoNumerico(texto, tipo, floatIsIntString_))
+    return *std::move(numero);
   if (texto.empty()) {
     switch (tipo) {
       case tcDat:
@@ -259,15 +230,6 @@ TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
     default:
       throw rtl::Exception("Tag <" + nome + "> com conteúdo inválido. " + texto);
   }
-}
-
-TConteudoCampo TLeitor::LerDecimal(const std::string& texto, TRUViTipoCampo tipo) {
-  if (texto.empty()) return 0.0;
-  if (!rascunho_) rascunho_ = std::make_unique<TRUViXmlDocument>("v");
-  TRUViXmlNode* no = rascunho_->Root();
-  no->SetText(texto);
-  no->SetFloatIsIntString(floatIsIntString_);
-  return LerConteudoNode(no, tipo);
 }
 
 std::string TLeitor::rCampoCNPJCPF(const std::string& tagParada) {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,6 @@ class TStringStream;
 }
 
 namespace dfe {
-
-class TRUViXmlDocument;
 
 class TLeitor {
 public:
@@ -75,15 +72,11 @@ public:
   void GroupRestore(bool removeLast = true);
 
 private:
-  TConteudoCampo LerDecimal(const std::string& texto, TRUViTipoCampo tipo);
-
   std::string arquivo_;
   std::string grupo_;
   bool floatIsIntString_ = false;
   std::array<std::string, 11> niveis_;
   std::vector<std::string> pilha_;
-  // One element whose text is set to each decimal read, so the rule is LerConteudoNode's.
-  std::unique_ptr<TRUViXmlDocument> rascunho_;
 };
 
 }  // namespace dfe

@@ -1,6 +1,7 @@
 #include "fiscal/core/xml_base.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "fiscal/core/xml_document.h"
 #include "platform/rtl/datetime.h"
@@ -212,14 +213,9 @@ std::string ObterConteudoAtributo(const TRUViXmlAttribute* atributo) {
   return atributo == nullptr ? std::string() : rtl::Trim(atributo->Content());
 }
 
-TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
-  const std::string texto = node == nullptr ? std::string() : rtl::Trim(node->Content());
+std::optional<TConteudoCampo> LerConteudoNumerico(const std::string& texto, TRUViTipoCampo tipo,
+                                                  bool inteiroComCasas) {
   switch (tipo) {
-    case tcStr:
-    case tcEsp:
-    case tcStrOrig:
-    case tcNumStr:
-      return texto;
     case tcInt:
       return texto.empty() ? 0 : rtl::StrToIntDef(rtl::OnlyNumber(texto), 0);
     case tcInt64:
@@ -233,7 +229,23 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
     case tcDe7:
     case tcDe8:
     case tcDe10:
-      return LerDecimal(texto, CasasDecimais(tipo), node != nullptr && node->FloatIsIntString());
+      return LerDecimal(texto, CasasDecimais(tipo), inteiroComCasas);
+    default:
+      return std::nullopt;
+  }
+}
+
+TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
+  const std::string texto = node == nullptr ? std::string() : rtl::Trim(node->Content());
+  if (std::optional<TConteudoCampo> numero =
+          LerConteudoNumerico(texto, tipo, node != nullptr && node->FloatIsIntString()))
+    return *std::move(numero);
+  switch (tipo) {
+    case tcStr:
+    case tcEsp:
+    case tcStrOrig:
+    case tcNumStr:
+      return texto;
     case tcDat:
     case tcDatHor:
     case tcDatCFe:
@@ -258,6 +270,8 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
     case tcBool:
     case tcBoolStr:
       return !texto.empty() && rtl::LowerCase(texto) == "true";
+    default:
+      break;  // the integer and decimal kinds are read above
   }
   throw rtl::Exception("Node <" + (node == nullptr ? std::string() : node->Name()) +
                        "> com conteúdo inválido. " + texto);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,6 +72,13 @@ std::string NormalizarTextoBooleano(const std::string& texto);
 
 // The attribute's content trimmed; "" for null.
 std::string ObterConteudoAtributo(const TRUViXmlAttribute* atributo);
+// The integer and decimal kinds read from a field's trimmed text, as both the DOM readers and
+// the text-based reader read them: tcInt and tcInt64 from its digits, tcDe1 to tcDe10 with
+// "." or "," as the decimal mark (the last one counts) or, with `inteiroComCasas`, as digits
+// with the kind's implied decimals; 0 when empty or not a number. std::nullopt for every
+// other kind.
+std::optional<TConteudoCampo> LerConteudoNumerico(const std::string& texto, TRUViTipoCampo tipo,
+                                                  bool inteiroComCasas);
 // The node's content trimmed and converted by kind; a null node reads as an empty text
 // ("", 0 or false). Integers and decimals never raise (0 when they do not convert); a bad
 // date or time raises rtl::EConvertError; a kind outside the enumeration raises

@@ -47,6 +47,8 @@ Decoded DecodeAt(std::string_view s, std::size_t i) {
   return {cp, len, true};
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -64,6 +66,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 // Case pairs kept to U+0000..U+017F, where every pair has the same UTF-8 length; the few
 // letters of that range without a same-length partner (ß, ı, İ, ĸ, ŉ, ſ) stay as they are.

@@ -35,6 +35,8 @@ bool IsValidUTF8(std::string_view s);
 int UTF8Length(const std::string& s);
 // `count` code points from code point `index` (1-based), with Copy's edge rules.
 std::string UTF8Copy(const std::string& s, int index, int count);
+// Appends code point `cp` (at most U+10FFFF) in its 1- to 4-byte form.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // --- Blanks and case ---------------------------------------------------------------------
 

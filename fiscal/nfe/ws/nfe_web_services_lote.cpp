@@ -63,6 +63,28 @@ std::string GZipLote(const std::string& texto) {
   return gz;
 }
 
+// The receipt query, the same for TNFeRetRecepcao and TNFeRecibo: DefinirServicoEActionPadrao's
+// arguments for the layout (the older service under LayNfeRetRecepcao) and the message.
+struct TServicoRecibo {
+  bool layout400;
+  const char* servico4;
+  const char* acao4;
+  const char* servicoAntigo;
+};
+
+TServicoRecibo ServicoRecibo(TLayOut layout, TpcnVersaoDF versaoDF) {
+  if (layout == LayNfeRetRecepcao) return {false, "", "", "NfeRetRecepcao2"};
+  return {versaoDF >= ve400, "NFeRetAutorizacao4", "/nfeRetAutorizacaoLote", "NfeRetAutorizacao"};
+}
+
+std::string MensagemRecibo(const std::string& versaoServico, dfe::TRUViTipoAmbiente tpAmb,
+                           const std::string& recibo) {
+  TConsReciDFe consulta(versaoServico, kAtributoNamespaceNFe, "NFe");
+  consulta.tpAmb = tpAmb;
+  consulta.nRec = rtl::Trim(recibo);
+  return consulta.GerarXML();
+}
+
 }  // namespace
 
 // --- The protocol of a note -----------------------------------------------------------------
@@ -425,18 +447,12 @@ void TNFeRetRecepcao::DefinirURL() {
 }
 
 void TNFeRetRecepcao::DefinirServicoEAction() {
-  if (Layout() == LayNfeRetRecepcao)
-    DefinirServicoEActionPadrao(false, "", "", "NfeRetRecepcao2");
-  else
-    DefinirServicoEActionPadrao(versaoDF_ >= ve400, "NFeRetAutorizacao4",
-                                "/nfeRetAutorizacaoLote", "NfeRetAutorizacao");
+  const TServicoRecibo s = ServicoRecibo(Layout(), versaoDF_);
+  DefinirServicoEActionPadrao(s.layout400, s.servico4, s.acao4, s.servicoAntigo);
 }
 
 void TNFeRetRecepcao::DefinirDadosMsg() {
-  TConsReciDFe consulta(VersaoServico(), kAtributoNamespaceNFe, "NFe");
-  consulta.tpAmb = tpAmb_;
-  consulta.nRec = Recibo();
-  SetDadosMsg(consulta.GerarXML());
+  SetDadosMsg(MensagemRecibo(VersaoServico(), tpAmb_, recibo_));
 }
 
 bool TNFeRetRecepcao::TratarResposta() {
@@ -571,18 +587,12 @@ void TNFeRecibo::DefinirURL() {
 }
 
 void TNFeRecibo::DefinirServicoEAction() {
-  if (Layout() == LayNfeRetRecepcao)
-    DefinirServicoEActionPadrao(false, "", "", "NfeRetRecepcao2");
-  else
-    DefinirServicoEActionPadrao(versaoDF_ >= ve400, "NFeRetAutorizacao4",
-                                "/nfeRetAutorizacaoLote", "NfeRetAutorizacao");
+  const TServicoRecibo s = ServicoRecibo(Layout(), versaoDF_);
+  DefinirServicoEActionPadrao(s.layout400, s.servico4, s.acao4, s.servicoAntigo);
 }
 
 void TNFeRecibo::DefinirDadosMsg() {
-  TConsReciDFe consulta(VersaoServico(), kAtributoNamespaceNFe, "NFe");
-  consulta.tpAmb = tpAmb_;
-  consulta.nRec = rtl::Trim(recibo_);
-  SetDadosMsg(consulta.GerarXML());
+  SetDadosMsg(MensagemRecibo(VersaoServico(), tpAmb_, recibo_));
 }
 
 bool TNFeRecibo::TratarResposta() {

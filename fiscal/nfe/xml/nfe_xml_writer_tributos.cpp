@@ -28,6 +28,137 @@ bool IPINaoTributado(TpcnCstIpi cst) { return cst >= ipi01 && cst <= ipi55; }
 constexpr const char* kDescVBC = "Valor da BC do ICMS";
 constexpr const char* kDescCST = "Código da situação tributária";
 
+// What the PIS and COFINS groups and their ST groups hold, whichever the tax.
+struct TValoresPisCofins {
+  Currency vBC;
+  Currency aliquota;  // pPIS / pCOFINS, in percent
+  Currency valor;     // vPIS / vCOFINS
+  Currency qBCProd;
+  Currency vAliqProd;
+};
+
+// The tags, IDs and descriptions in which the PIS groups (Q01, R01) and the COFINS groups
+// (S01, T01) differ; the rules that build them are the same. A main group's children are its
+// name + "Aliq", "Qtde", "NT" or "Outr"; idAlerta is the alert of a rate given together with
+// a quantity.
+struct TLeiautePisCofins {
+  const char* grupo;
+  const char* tagAliquota;
+  const char* tagValor;
+  const char* idCST;  // main groups only
+  const char* idVBC;
+  const char* idAliquota;
+  const char* idQBCProd;
+  const char* idVAliqProd;
+  const char* idValor;
+  const char* idAlerta;
+  const char* descAliquota;
+  const char* descValor;
+  const char* descAlerta;
+};
+
+// Each row: the group; the tags of the rate and of the tax; the IDs of CST, vBC, the rate,
+// qBCProd, vAliqProd, the tax and the alert; the descriptions of the rate, the tax and the
+// alert (COFINSOutr's alert keeps the PIS group's wording).
+constexpr TLeiautePisCofins kPIS = {
+    "PIS", "pPIS", "vPIS",
+    "Q06", "Q07", "Q08", "Q10", "Q11", "Q09", "Q05",
+    "Alíquota do PIS (em percentual)", "Valor do PIS", "Grupo PIS outras operações"};
+constexpr TLeiautePisCofins kPISST = {
+    "PISST", "pPIS", "vPIS",
+    "", "R02", "R03", "R04", "R05", "R06", "R01",
+    "Alíquota do PIS (em percentual)", "Valor do PIS", "Grupo PIS outras operações"};
+constexpr TLeiautePisCofins kCOFINS = {
+    "COFINS", "pCOFINS", "vCOFINS",
+    "S06", "S07", "S08", "S09", "S10", "S11", "S05",
+    "Alíquota da COFINS (em percentual)", "Valor do COFINS", "Grupo PIS outras operações"};
+constexpr TLeiautePisCofins kCOFINSST = {
+    "COFINSST", "pCOFINS", "vCOFINS",
+    "", "T02", "T03", "T04", "T05", "T06", "T01",
+    "Alíquota da COFINS (em percentual)", "Valor do COFINS",
+    "Grupo de COFINS Substituição Tributária"};
+
+// The kind and maximum size of the rate fields in this run.
+struct TCampoAliquota {
+  dfe::TRUViTipoCampo tipo;
+  int maximo;
+};
+
+// Whether the group goes by quantity (qBCProd or vAliqProd above zero); a rate given as well
+// is an alert on tagAlerta, and the quantity wins.
+bool PorQuantidade(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l, const TValoresPisCofins& v,
+                   const std::string& tagAlerta) {
+  const bool porQuantidade = Positivo(v.vAliqProd + v.qBCProd);
+  if (porQuantidade && Positivo(v.aliquota + v.vBC))
+    w.RegistrarAlerta(l.idAlerta, tagAlerta, l.descAlerta,
+                      std::string("As TAG <vBC> e <") + l.tagAliquota +
+                          "> não podem ser informadas em conjunto com as TAG <qBCProd> e "
+                          "<vAliqProd>");
+  return porQuantidade;
+}
+
+// vBC and the rate, or qBCProd and vAliqProd when porQuantidade; then the tax.
+void AnexarBaseEValor(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& no, const TLeiautePisCofins& l,
+                      const TValoresPisCofins& v, TCampoAliquota aliquota, bool porQuantidade) {
+  auto campo = [&w, &no](auto&&... args) { escrita::AnexarCampo(w, no, args...); };
+  if (porQuantidade) {
+    campo(dfe::tcDe4, l.idQBCProd, "qBCProd", 1, 16, 1, v.qBCProd, "BC da CIDE");
+    campo(dfe::tcDe4, l.idVAliqProd, "vAliqProd", 1, 15, 1, v.vAliqProd,
+          "Valor da alíquota (em reais)");
+  } else {
+    campo(dfe::tcDe2, l.idVBC, "vBC", 1, 15, 1, v.vBC, kDescVBC);
+    campo(aliquota.tipo, l.idAliquota, l.tagAliquota, 1, aliquota.maximo, 1, v.aliquota,
+          l.descAliquota);
+  }
+  campo(dfe::tcDe2, l.idValor, l.tagValor, 1, 15, 1, v.valor, l.descValor);
+}
+
+// The PIS or COFINS group of a note of model `modelo`, by its two-digit CST: 01 and 02 by
+// rate, 03 by quantity, 04 to 09 not taxed, any other as other operations.
+TNoXml GerarPisCofins(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l, const std::string& cst,
+                      const TValoresPisCofins& v, TCampoAliquota aliquota, int modelo) {
+  const bool naoTributado = cst >= "04" && cst <= "09";
+  // An NFC-e leaves out a group with nothing to say unless its CST is one the authority wants
+  // to see even then.
+  const bool cstSempre = naoTributado || cst == "49" || cst == "99";
+  const Currency zero;
+  if (modelo != 55 && v.vBC == zero && v.aliquota == zero && v.valor == zero &&
+      v.qBCProd == zero && v.vAliqProd == zero && !cstSempre)
+    return nullptr;
+
+  TNoXml grupo = w.CriarElemento(l.grupo);
+  TNoXml filho;
+  auto abrir = [&](const char* forma) {
+    filho = w.CriarElemento(std::string(l.grupo) + forma);
+    escrita::AnexarCampo(w, *filho, dfe::tcStr, l.idCST, "CST", 2, 2, 1, cst, kDescCST);
+  };
+  if (cst == "01" || cst == "02") {
+    abrir("Aliq");
+    AnexarBaseEValor(w, *filho, l, v, aliquota, false);
+  } else if (cst == "03") {
+    abrir("Qtde");
+    AnexarBaseEValor(w, *filho, l, v, aliquota, true);
+  } else if (naoTributado) {
+    abrir("NT");
+  } else {
+    abrir("Outr");
+    AnexarBaseEValor(w, *filho, l, v, aliquota,
+                     PorQuantidade(w, l, v, std::string(l.grupo) + "Outr"));
+  }
+  grupo->AppendChild(std::move(filho));
+  return grupo;
+}
+
+// The PISST or COFINSST group; null when it has neither a rate nor a quantity.
+TNoXml GerarPisCofinsST(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l,
+                        const TValoresPisCofins& v, TCampoAliquota aliquota) {
+  if (!Positivo(v.aliquota + v.vBC) && !Positivo(v.vAliqProd + v.qBCProd)) return nullptr;
+  const bool porQuantidade = PorQuantidade(w, l, v, l.grupo);
+  TNoXml grupo = w.CriarElemento(l.grupo);
+  AnexarBaseEValor(w, *grupo, l, v, aliquota, porQuantidade);
+  return grupo;
+}
+
 }  // namespace
 
 TNoXml TNFeXmlWriter::Gerar_IPI(int Index) {
@@ -109,176 +240,39 @@ TNoXml TNFeXmlWriter::Gerar_II(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_PIS(int Index) {
   const TPIS& pis = nfe_.Det.Items(Index).Imposto.PIS;
-  const Currency zero;
-  // An NFC-e leaves out a PIS with nothing to say unless its CST is one the authority wants
-  // to see even then.
-  const bool cstSempre = (pis.CST >= dfe::pis04 && pis.CST <= dfe::pis09) ||
-                         pis.CST == dfe::pis49 || pis.CST == dfe::pis99;
-  if (nfe_.Ide.modelo != 55 && pis.vBC == zero && pis.pPIS == zero && pis.vPIS == zero &&
-      pis.qBCProd == zero && pis.vAliqProd == zero && !cstSempre)
-    return nullptr;
-
-  const int maxAliq = FpUsar_tcDe4 ? 7 : 5;
-  TNoXml grupo = CriarElemento("PIS");
-  TNoXml filho;
-  auto campo = [this, &filho](auto&&... args) { escrita::AnexarCampo(*this, *filho, args...); };
-  auto cst = [&] { campo(dfe::tcStr, "Q06", "CST", 2, 2, 1, dfe::CSTPisToStr(pis.CST), kDescCST); };
-  auto aliquota = [&] {
-    campo(dfe::tcDe2, "Q07", "vBC", 1, 15, 1, pis.vBC, kDescVBC);
-    campo(FormatoValor4ou2, "Q08", "pPIS", 1, maxAliq, 1, pis.pPIS,
-          "Alíquota do PIS (em percentual)");
-  };
-  auto quantidade = [&] {
-    campo(dfe::tcDe4, "Q10", "qBCProd", 1, 16, 1, pis.qBCProd, "BC da CIDE");
-    campo(dfe::tcDe4, "Q11", "vAliqProd", 1, 15, 1, pis.vAliqProd,
-          "Valor da alíquota (em reais)");
-  };
-  auto valor = [&] { campo(dfe::tcDe2, "Q09", "vPIS", 1, 15, 1, pis.vPIS, "Valor do PIS"); };
-
-  if (pis.CST == dfe::pis01 || pis.CST == dfe::pis02) {
-    filho = CriarElemento("PISAliq");
-    cst();
-    aliquota();
-    valor();
-  } else if (pis.CST == dfe::pis03) {
-    filho = CriarElemento("PISQtde");
-    cst();
-    quantidade();
-    valor();
-  } else if (pis.CST <= dfe::pis09) {
-    filho = CriarElemento("PISNT");
-    cst();
-  } else {
-    filho = CriarElemento("PISOutr");
-    cst();
-    const bool porQuantidade = Positivo(pis.vAliqProd + pis.qBCProd);
-    if (porQuantidade && Positivo(pis.pPIS + pis.vBC))
-      RegistrarAlerta("Q05", "PISOutr", "Grupo PIS outras operações",
-                      "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG "
-                      "<qBCProd> e <vAliqProd>");
-    if (porQuantidade)
-      quantidade();
-    else
-      aliquota();
-    valor();
-  }
-  grupo->AppendChild(std::move(filho));
-  return grupo;
+  return GerarPisCofins(*this, kPIS, dfe::CSTPisToStr(pis.CST),
+                        {pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd},
+                        {FormatoValor4ou2, FpUsar_tcDe4 ? 7 : 5}, nfe_.Ide.modelo);
 }
 
 TNoXml TNFeXmlWriter::Gerar_PISST(int Index) {
   const TPISST& st = nfe_.Det.Items(Index).Imposto.PISST;
-  const bool porAliquota = Positivo(st.pPis + st.vBc);
-  const bool porQuantidade = Positivo(st.vAliqProd + st.qBCProd);
-  if (!porAliquota && !porQuantidade) return nullptr;
-  if (porAliquota && porQuantidade)
-    RegistrarAlerta("R01", "PISST", "Grupo PIS outras operações",
-                    "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG "
-                    "<qBCProd> e <vAliqProd>");
-
-  TNoXml grupo = CriarElemento("PISST");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
-  if (porQuantidade) {
-    campo(dfe::tcDe4, "R04", "qBCProd", 1, 16, 1, st.qBCProd, "BC da CIDE");
-    campo(dfe::tcDe4, "R05", "vAliqProd", 1, 15, 1, st.vAliqProd, "Valor da alíquota (em reais)");
-  } else {
-    campo(dfe::tcDe2, "R02", "vBC", 1, 15, 1, st.vBc, kDescVBC);
-    campo(FormatoValor4ou2, "R03", "pPIS", 1, FpUsar_tcDe4 ? 7 : 5, 1, st.pPis,
-          "Alíquota do PIS (em percentual)");
-  }
-  campo(dfe::tcDe2, "R06", "vPIS", 1, 15, 1, st.vPIS, "Valor do PIS");
-  if (nfe_.infNFe.Versao >= 4.00 && st.indSomaPISST != ispNenhum)
-    campo(dfe::tcStr, "R07", "indSomaPISST", 1, 1, 1, IndSomaPISSTToStr(st.indSomaPISST),
-          "Indica se o valor do PIS ST compõe o valor total da NF-e");
+  TNoXml grupo = GerarPisCofinsST(*this, kPISST,
+                                  {st.vBc, st.pPis, st.vPIS, st.qBCProd, st.vAliqProd},
+                                  {FormatoValor4ou2, FpUsar_tcDe4 ? 7 : 5});
+  if (grupo && nfe_.infNFe.Versao >= 4.00 && st.indSomaPISST != ispNenhum)
+    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "R07", "indSomaPISST", 1, 1, 1,
+                         IndSomaPISSTToStr(st.indSomaPISST),
+                         "Indica se o valor do PIS ST compõe o valor total da NF-e");
   return grupo;
 }
 
 TNoXml TNFeXmlWriter::Gerar_COFINS(int Index) {
   const TCOFINS& cof = nfe_.Det.Items(Index).Imposto.COFINS;
-  const Currency zero;
-  const bool cstSempre = (cof.CST >= dfe::cof04 && cof.CST <= dfe::cof09) ||
-                         cof.CST == dfe::cof49 || cof.CST == dfe::cof99;
-  if (nfe_.Ide.modelo != 55 && cof.vBC == zero && cof.pCOFINS == zero && cof.vCOFINS == zero &&
-      cof.qBCProd == zero && cof.vAliqProd == zero && !cstSempre)
-    return nullptr;
-
-  const int maxAliq = FpUsar_tcDe4 ? 7 : 5;
-  TNoXml grupo = CriarElemento("COFINS");
-  TNoXml filho;
-  auto campo = [this, &filho](auto&&... args) { escrita::AnexarCampo(*this, *filho, args...); };
-  auto cst = [&] {
-    campo(dfe::tcStr, "S06", "CST", 2, 2, 1, dfe::CSTCofinsToStr(cof.CST), kDescCST);
-  };
-  auto aliquota = [&] {
-    campo(dfe::tcDe2, "S07", "vBC", 1, 15, 1, cof.vBC, kDescVBC);
-    campo(FormatoValor4ou2, "S08", "pCOFINS", 1, maxAliq, 1, cof.pCOFINS,
-          "Alíquota da COFINS (em percentual)");
-  };
-  auto quantidade = [&] {
-    campo(dfe::tcDe4, "S09", "qBCProd", 1, 16, 1, cof.qBCProd, "BC da CIDE");
-    campo(dfe::tcDe4, "S10", "vAliqProd", 1, 15, 1, cof.vAliqProd,
-          "Valor da alíquota (em reais)");
-  };
-  auto valor = [&] {
-    campo(dfe::tcDe2, "S11", "vCOFINS", 1, 15, 1, cof.vCOFINS, "Valor do COFINS");
-  };
-
-  if (cof.CST == dfe::cof01 || cof.CST == dfe::cof02) {
-    filho = CriarElemento("COFINSAliq");
-    cst();
-    aliquota();
-    valor();
-  } else if (cof.CST == dfe::cof03) {
-    filho = CriarElemento("COFINSQtde");
-    cst();
-    quantidade();
-    valor();
-  } else if (cof.CST <= dfe::cof09) {
-    filho = CriarElemento("COFINSNT");
-    cst();
-  } else {
-    filho = CriarElemento("COFINSOutr");
-    cst();
-    const bool porQuantidade = Positivo(cof.vAliqProd + cof.qBCProd);
-    if (porQuantidade && Positivo(cof.pCOFINS + cof.vBC))
-      RegistrarAlerta("S05", "COFINSOutr", "Grupo PIS outras operações",
-                      "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as "
-                      "TAG <qBCProd> e <vAliqProd>");
-    if (porQuantidade)
-      quantidade();
-    else
-      aliquota();
-    valor();
-  }
-  grupo->AppendChild(std::move(filho));
-  return grupo;
+  return GerarPisCofins(*this, kCOFINS, dfe::CSTCofinsToStr(cof.CST),
+                        {cof.vBC, cof.pCOFINS, cof.vCOFINS, cof.qBCProd, cof.vAliqProd},
+                        {FormatoValor4ou2, FpUsar_tcDe4 ? 7 : 5}, nfe_.Ide.modelo);
 }
 
 TNoXml TNFeXmlWriter::Gerar_COFINSST(int Index) {
   const TCOFINSST& st = nfe_.Det.Items(Index).Imposto.COFINSST;
-  const bool porAliquota = Positivo(st.pCOFINS + st.vBC);
-  const bool porQuantidade = Positivo(st.vAliqProd + st.qBCProd);
-  if (!porAliquota && !porQuantidade) return nullptr;
-  if (porAliquota && porQuantidade)
-    RegistrarAlerta("T01", "COFINSST", "Grupo de COFINS Substituição Tributária",
-                    "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG "
-                    "<qBCProd> e <vAliqProd>");
-
-  TNoXml grupo = CriarElemento("COFINSST");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
-  if (porQuantidade) {
-    campo(dfe::tcDe4, "T04", "qBCProd", 1, 16, 1, st.qBCProd, "BC da CIDE");
-    campo(dfe::tcDe4, "T05", "vAliqProd", 1, 15, 1, st.vAliqProd, "Valor da alíquota (em reais)");
-  } else {
-    campo(dfe::tcDe2, "T02", "vBC", 1, 15, 1, st.vBC, kDescVBC);
-    campo(FormatoValor4ou2, "T03", "pCOFINS", 1, FpUsar_tcDe4 ? 7 : 5, 1, st.pCOFINS,
-          "Alíquota da COFINS (em percentual)");
-  }
-  campo(dfe::tcDe2, "T06", "vCOFINS", 1, 15, 1, st.vCOFINS, "Valor do COFINS");
-  if (nfe_.infNFe.Versao >= 4.00 && st.indSomaCOFINSST != iscNenhum)
-    campo(dfe::tcStr, "T07", "indSomaCOFINSST", 1, 1, 1,
-          IndSomaCOFINSSTToStr(st.indSomaCOFINSST),
-          "Indica se o valor da COFINS ST compõe o valor total da NF-e");
+  TNoXml grupo = GerarPisCofinsST(*this, kCOFINSST,
+                                  {st.vBC, st.pCOFINS, st.vCOFINS, st.qBCProd, st.vAliqProd},
+                                  {FormatoValor4ou2, FpUsar_tcDe4 ? 7 : 5});
+  if (grupo && nfe_.infNFe.Versao >= 4.00 && st.indSomaCOFINSST != iscNenhum)
+    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "T07", "indSomaCOFINSST", 1, 1, 1,
+                         IndSomaCOFINSSTToStr(st.indSomaCOFINSST),
+                         "Indica se o valor da COFINS ST compõe o valor total da NF-e");
   return grupo;
 }
 
