@@ -77,4 +77,12 @@ void FormataXML(const std::string& xml, ui::TMemo& memo) {
   }
 }
 
+void CentralizaPainel(int larguraCliente, int alturaCliente, ui::TPanelModel& painel,
+                      bool visivel) {
+  painel.Left = larguraCliente / 2 - painel.Width / 2;
+  painel.Top = alturaCliente / 2 - painel.Height / 2;
+  painel.Visible = visivel;
+  painel.Changed();
+}
+
 }  // namespace common

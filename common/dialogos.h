@@ -10,6 +10,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/memo.h"
+#include "platform/ui/view_models.h"
 
 namespace common {
 
@@ -47,5 +48,9 @@ void GravaLogMemo(ui::TMemo& memo, const std::string& texto, bool comData);
 // clears the memo; a text that is not well-formed leaves one line, "Erro ao formatar XML: "
 // and the parser's message. Never raises.
 void FormataXML(const std::string& xml, ui::TMemo& memo);
+
+// Places `painel` in the middle of a client area of `larguraCliente` x `alturaCliente`
+// pixels (integer halves), shows or hides it, and has it repainted at once.
+void CentralizaPainel(int larguraCliente, int alturaCliente, ui::TPanelModel& painel, bool visivel);
 
 }  // namespace common

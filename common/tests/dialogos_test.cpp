@@ -90,4 +90,17 @@ TEST(FormataXML, EmptyAndBrokenText) {
   EXPECT_GT(memo.Lines()[0].size(), std::string("Erro ao formatar XML: ").size());
 }
 
+TEST(CentralizaPainel, MeioDaAreaEmMetadesInteiras) {
+  ui::TPanelModel painel;
+  painel.Width = 101;
+  painel.Height = 40;
+  int avisos = 0;
+  painel.OnChange = [&] { ++avisos; };
+  common::CentralizaPainel(800, 601, painel, false);
+  EXPECT_EQ(painel.Left, 350);  // 400 - 50
+  EXPECT_EQ(painel.Top, 280);   // 300 - 20
+  EXPECT_FALSE(painel.Visible);
+  EXPECT_EQ(avisos, 1);
+}
+
 }  // namespace

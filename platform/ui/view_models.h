@@ -1,4 +1,4 @@
-// Models of a check box and a progress bar, besides the controls of controls.h:
+// Models of a check box, a progress bar and a panel, besides the controls of controls.h:
 // plain values with a change observer, as ui::TEdit, that a desktop view
 // mirrors. Not copyable (the observer belongs to one widget); the main thread owns them.
 #pragma once
@@ -42,6 +42,23 @@ public:
 
 private:
   int percent_ = 0;
+};
+
+// A panel's place and size in its form's client area, in pixels, and whether it shows.
+class TPanelModel {
+public:
+  TPanelModel() = default;
+  TPanelModel(const TPanelModel&) = delete;
+  TPanelModel& operator=(const TPanelModel&) = delete;
+
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Visible = true;
+
+  // Tells the view to move, show or hide and repaint the panel at once.
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+  std::function<void()> OnChange;
 };
 
 }  // namespace ui
