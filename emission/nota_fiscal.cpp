@@ -166,6 +166,12 @@ TNotaFiscal::TNotaFiscal(int movimento_, int servidor_, const std::string& cpfcn
   qparametros_.Open();
 }
 
+void TNotaFiscal::ImprimeNotaFiscal(int tipo) {
+  if (tipo != 4) return;
+  common::CaixaMensagem("ENTROU", "", ui::mtCustom);
+  if (movimento < 1) common::CaixaMensagem("Movimento não selecionado!", "", ui::mtCustom);
+}
+
 TNotaFiscal::~TNotaFiscal() = default;
 
 db::TConnection& TNotaFiscal::ConexaoNota() {

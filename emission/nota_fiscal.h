@@ -54,6 +54,10 @@ class TNotaFiscal {
     tipo = tiponota;
   }
   void setCodigoNota(int value) { codigo = value; }
+  // Prints nothing: the printouts went to the DANFE. Kind 4 (a counter sale's receipt) still
+  // answers as it always has, "ENTROU" and then "Movimento não selecionado!", since the
+  // object never holds a sale of its own; the other kinds do nothing.
+  void ImprimeNotaFiscal(int tipo);
   // Put in front of every generated note's dadosadicionais.
   void setDadosAdicionais(const std::string& dados) { _dadosadicionais = dados; }
   // The editor and natures dialog of interactive runs; nullptr restores the default, which

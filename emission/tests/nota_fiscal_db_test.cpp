@@ -424,4 +424,16 @@ TEST_F(ServidorNotaTest, NotaNoServidorComOsCadastrosCopiados) {
             "500:Cerveja lata:18,501:Cerveja long neck:18");
 }
 
+TEST_F(GeraNotaTest, ImpressaoAntigaNaoImprimeEAvisaSoNoCupom) {
+  TNotaFiscal nf(50, 0, "", "", 0);
+  nf.setReimpressao(true);
+  nf.setCodigoNota(1);
+  for (const int tipo : {1, 2, 3}) nf.ImprimeNotaFiscal(tipo);
+  EXPECT_TRUE(ui_.Shown().empty());
+  nf.ImprimeNotaFiscal(4);
+  ASSERT_EQ(ui_.Shown().size(), 2u);
+  EXPECT_EQ(ui_.Shown()[0].Text, "ENTROU");
+  EXPECT_EQ(ui_.Shown()[1].Text, "Movimento não selecionado!");
+}
+
 }  // namespace
