@@ -62,7 +62,8 @@ struct TConfiguracaoTributaria::Impl {
         "select c.simples, c.tipo, c.ins_estadual, c.suframa, c.consum_final, ci.uf, c.fantasia\n"
         "from cliente c left join cidade ci on ci.codigo = c.cidade where c.codigo = :cliente");
     // The four tries in one statement: the customer's state before "TT", and within each
-    // the item's NCM and EX before the rows for any NCM.
+    // the item's NCM and EX before the rows for any NCM (an item without NCM but with an
+    // EX has both kinds of row with an empty NCM, so the order asks for the match itself).
     configuracao.SetSQL(
         "select * from config_tributaria\n"
         "where empresa = :empresa and (somentejuridica = :fj or somentejuridica = 'T')\n"
@@ -70,7 +71,8 @@ struct TConfiguracaoTributaria::Impl {
         "and coalesce(nullif(bonificado, ''), 'N') = :bonificado and uf in (:uf, 'TT')\n"
         "and ((coalesce(ncm, '') = :ncm and coalesce(ex, '0') = :ex)\n"
         "  or (coalesce(ncm, '') = '' and coalesce(ex, '0') = '0'))\n"
-        "order by uf = 'TT', coalesce(ncm, '') = '', codigo\nlimit 1");
+        "order by uf = 'TT', not (coalesce(ncm, '') = :ncm and coalesce(ex, '0') = :ex), codigo\n"
+        "limit 1");
     iss.SetSQL(
         "select aliquota from tabela_aliquota_iss where empresa = :empresa\n"
         "and year(data) = year(current_date) and month(data) = month(current_date)\n"

@@ -89,6 +89,20 @@ TEST_F(ConfiguracaoTest, AOrdemDasTentativas) {
   }
 }
 
+// A product without NCM but with an EX: the row of that EX (empty NCM) is the first try and
+// must beat the generic row of the same state, whatever the rows' order in the table.
+TEST_F(ConfiguracaoTest, SemNcmOExDoItemVemAntesDaLinhaGenerica) {
+  Sql("delete from config_tributaria");
+  Sql("insert into config_tributaria (empresa, uf, ncm, ex, naturezanota, cfop) values "
+      "(1, 'PR', '', '0', 5, 2), (1, 'PR', '', '3', 5, 1)");
+  TItemConfiguracao item = Item();
+  item.NCM = "";
+  item.EX = "3";
+  EXPECT_EQ(Prepara(item).CFOP, 1);
+  item.EX = "0";
+  EXPECT_EQ(Prepara(item).CFOP, 2);
+}
+
 TEST_F(ConfiguracaoTest, ItemBonificadoSoCasaComLinhaBonificada) {
   Sql("delete from config_tributaria");
   Configura("PR", "", 1, "N");
