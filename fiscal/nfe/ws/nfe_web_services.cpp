@@ -415,12 +415,12 @@ bool TWebServices::Envia(const std::string& lote, bool sincrono, bool zipado) {
   enviar_->SetSincrono(sincrono);
   enviar_->SetZipado(zipado);
 
-  if (!enviar_->Executar()) nfe_.GerarException(enviar_->Msg());
-
   // A synchronous lot (an NFC-e lot always is) is finished unless the authority chose to
-  // answer with a receipt.
-  if (enviar_->Sincrono() && (enviar_->Recibo().empty() || enviar_->cStat() != 103))
-    return true;
+  // answer it with a receipt (103): that answer is not a failure, the receipt is followed.
+  const bool aceito = enviar_->Executar();
+  const bool comRecibo = !enviar_->Recibo().empty() && enviar_->cStat() == 103;
+  if (!aceito && !(enviar_->Sincrono() && comRecibo)) nfe_.GerarException(enviar_->Msg());
+  if (enviar_->Sincrono() && !comRecibo) return true;
 
   retorno_->SetRecibo(enviar_->Recibo());
   if (!retorno_->Executar()) nfe_.GerarException(retorno_->Msg());

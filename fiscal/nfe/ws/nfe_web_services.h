@@ -348,7 +348,8 @@ protected:
   void DefinirServicoEAction() override;
   void DefinirURL() override;
   void DefinirDadosMsg() override;
-  // True for a processed (100, 120, 150) or cancelled (101, 135, 151, 155) cStat.
+  // True for a processed (100, 120, 150) or cancelled (101, 135, 151, 155) cStat. An answer
+  // naming another key (at its root or in its protocol) raises ERUViNFeException.
   bool TratarResposta() override;
   std::string MontarMensagemLog() override;
   std::string MontarCUF() override;

@@ -1,5 +1,6 @@
 // The protocol query (TNFeConsulta): the note's situation, its protocol attached to the
 // loaded note, the note with its events, and each returned event saved on its own.
+#include <initializer_list>
 #include <string>
 
 #include "fiscal/core/auxiliar.h"
@@ -117,6 +118,11 @@ bool TNFeConsulta::TratarResposta() {
   TRetConsSitNFe retorno(VersaoServico());
   retorno.XmlRetorno = RetWS();
   if (!retorno.LerXml()) FalharLeitura("consulta da NF-e", retorno.MsgErro);
+  // An answer about another key says nothing of this note: its protocol is never taken.
+  for (const std::string* chave : {&retorno.chNfe, &retorno.protNFe.chDFe})
+    if (!chave->empty() && dfe::ChaveSemPrefixo(*chave) != nfeChave_)
+      FalharLeitura("consulta da NF-e",
+                    "chave " + *chave + " no retorno da consulta da chave " + nfeChave_);
 
   versao_ = retorno.versao;
   tpAmb_ = retorno.tpAmb;

@@ -20,6 +20,8 @@ bool TRetConsSitNFe::LerXml() {
     tpAmb = ws::Ambiente(&raiz);
     cUF = ws::Inteiro(&raiz, "cUF");
     nRec = ws::Texto(&raiz, "nRec");
+    // A lot reply (retEnviNFe 103) carries its receipt inside infRec.
+    if (nRec.empty()) nRec = ws::Texto(ws::Filho(&raiz, "infRec"), "nRec");
     cStat = ws::CStat(&raiz);
     xMotivo = ws::Texto(&raiz, "xMotivo");
     dhRecbto = ws::DataHora(&raiz, "dhRecbto");

@@ -50,7 +50,7 @@ public:
   std::string chNfe;
   TProcDFe protNFe;  // filled only for a processed or cancelled cStat with a protNFe
   TRetCancNFe retCancNFe;
-  std::string nRec;        // the receipt number of a lot reply
+  std::string nRec;        // the receipt number of a lot reply (root or infRec)
   std::string XMLprotNFe;  // the whole protNFe element as XML
   TRetEventoNFeCollection procEventoNFe;
   std::string XmlRetorno;

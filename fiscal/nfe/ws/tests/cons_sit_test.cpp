@@ -149,6 +149,17 @@ TEST_F(RetConsSit, LoteSincronoProcessado) {
   EXPECT_TRUE(rtl::StartsStr("<protNFe", ret.XMLprotNFe));
 }
 
+TEST_F(RetConsSit, LoteSincronoRecebidoTrazORecibo) {
+  // An authority may answer a synchronous lot as an asynchronous one: 103 with infRec.
+  TRetConsSitNFe ret("4.00");
+  ret.XmlRetorno = Fixture("ret_envi_nfe_103.xml");
+  ASSERT_TRUE(ret.LerXml()) << ret.MsgErro;
+  EXPECT_EQ(ret.cStat, 103);
+  EXPECT_EQ(ret.nRec, "351000012345678");
+  EXPECT_EQ(ret.protNFe.cStat, 0);
+  EXPECT_EQ(ret.XMLprotNFe, "");
+}
+
 TEST_F(RetConsSit, FalhasDoQuadro) {
   const struct {
     const char* nome;
