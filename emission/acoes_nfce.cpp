@@ -92,7 +92,8 @@ namespace nfce {
 
 bool ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface) {
   r = RespostaEnvioDFe();
-  if (!Configura(form, r, comInterface)) return true;
+  // Nothing was asked: the caller must not take the row as settled by the authority.
+  if (!Configura(form, r, comInterface)) return false;
   nfe::TRUViNFe& nfe = form.nfe();
   const TLinhaNota linha = LeNotaAtual();
   if (linha.chave.empty()) {
@@ -326,6 +327,16 @@ void InutilizaNFCe(TForm_EnviarDFe& form, const std::string& xJust, RespostaEnvi
   nfce::Configura(form, r, true);
   nfe::TRUViNFe& nfe = form.nfe();
   const TLinhaNota linha = nfce::LeNotaAtual();
+  // A note already issued (offline, or sent with its fate unknown) keeps its number: the
+  // authority would grant the voiding of a number it never saw, and the signed XML that the
+  // consumer holds would be overwritten and never transmitted.
+  if (linha.XMLEmitido()) {
+    r.retCod = kRetFalha;
+    r.retTitulo = "Erro na INUTILIZAÇÃO DA NOTA";
+    r.retMsg = "A nota já foi emitida e aguarda a transmissão: envie ou consulte a nota em vez "
+               "de inutilizar o número.";
+    return;
+  }
   const nfe::TNFeInutilizacao& inut = nfe.WebServices().Inutilizacao();
   try {
     const int numero = rtl::StrToIntDef(linha.numero, 0);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -285,6 +286,42 @@ TEST_F(EnviaNFCeNet, ReenvioFalhoFicaEmContingenciaEContaTentativa) {
   EXPECT_EQ(Coluna("tentativas_envio"), "1");
 }
 
+// The protocol query after a 204 that could not even be configured asked nothing: the note
+// goes back to contingency, so the next cycle resends it, instead of waiting as "R".
+TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
+  class TSegundaConfiguracaoFalha : public emission::IComplementosEnviarDFe {
+  public:
+    nfe::TRUViDFeDANFeReport* RelatorioDANFCe(emission::TMotorDANFCe) override {
+      if (++chamadas == 2) throw std::runtime_error("ERP.INI ilegível");
+      return nullptr;
+    }
+    int chamadas = 0;
+  };
+  peer_->DropNextLotReply();
+  Envia();
+  ASSERT_EQ(Coluna("nfe_protocolo"), "CONTINGENCIA");
+
+  TSegundaConfiguracaoFalha falha;
+  complementos_ = &falha;
+  const RespostaEnvioDFe r = Reenvia();
+  complementos_ = nullptr;
+  EXPECT_EQ(falha.chamadas, 2);
+  EXPECT_EQ(r.retCod, emission::kRetRecusada) << r.retMsg;
+  EXPECT_EQ(Campo(peer_->RequestsTo("NFeAutorizacao4").at(1).Reply, "cStat",
+                  peer_->RequestsTo("NFeAutorizacao4").at(1).Reply.find("<protNFe")),
+            "204");
+  EXPECT_TRUE(peer_->RequestsTo("NFeConsultaProtocolo4").empty());
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("nfe_protocolo"), "CONTINGENCIA");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "-1");
+  EXPECT_EQ(Coluna("tentativas_envio"), "1");
+
+  const RespostaEnvioDFe r2 = Reenvia();
+  EXPECT_EQ(r2.retMsg, "Nota encontra-se AUTORIZADA");
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "100");
+}
+
 TEST_F(EnviaNFCeNet, CancelamentoRegistrado) {
   ASSERT_EQ(Envia().retCod, emission::kRetSucesso);
   const auto cancela = [&](const std::string& justificativa) {
@@ -320,9 +357,23 @@ TEST_F(EnviaNFCeNet, CancelamentoRegistrado) {
 
 TEST_F(EnviaNFCeNet, InutilizacaoEStatus) {
   Sql("update nota set nota = '7' where codigo = 100");
+  RespostaEnvioDFe r;
+  {
+    // An offline note handed to the consumer keeps its number and its signed XML.
+    Sql("update nota set status = 'F', nfe_protocolo = 'CONTINGENCIA', nfe_codstatus = -1, "
+        "nfe_xml = '<NFe/>' where codigo = 100");
+    AbreNota();
+    auto c = NovoForm(Servicos());
+    emission::InutilizaNFCe(*c, "Numeracao pulada por falha do sistema", r);
+    EXPECT_EQ(r.retCod, emission::kRetFalha);
+    EXPECT_EQ(r.retTitulo, "Erro na INUTILIZAÇÃO DA NOTA");
+    EXPECT_TRUE(peer_->RequestsTo("NFeInutilizacao4").empty());
+    EXPECT_EQ(Coluna("nfe_xml"), "<NFe/>");
+    Sql("update nota set status = 'A', nfe_protocolo = null, nfe_codstatus = null, "
+        "nfe_xml = null where codigo = 100");
+  }
   AbreNota();
   auto f = NovoForm(Servicos());
-  RespostaEnvioDFe r;
   emission::InutilizaNFCe(*f, "Numeracao pulada por falha do sistema", r);
   EXPECT_EQ(r.retCod, emission::kRetSucesso) << r.retMsg;
   EXPECT_EQ(r.retTitulo, "INUTILIZAÇÃO realizada com sucesso.");
