@@ -86,16 +86,21 @@ std::pair<int, int> CidadeBairro(db::TQuery& erp, db::TQuery& servidor, int clie
 }
 
 // An ERP customer on the note server: found by CPF (a person) or CNPJ among the rows of
-// `opcao`, else copied with its city and district.
+// `opcao`, else copied with its city and district. An empty document names nobody (it would
+// match every row without one): the customer's other document is looked for instead, and
+// with neither the customer is copied.
 int ClienteServidor(db::TQuery& erp, db::TQuery& servidor, int cliente, int tipo,
                     const std::string& cpf, const std::string& cnpj, const char* opcao) {
-  const bool pessoa = tipo != 0;
-  servidor.Close();
-  servidor.SetSQL(std::string("select codigo from cliente where opcao = :opcao and ") +
-                  (pessoa ? "cpf" : "cnpj") + " = :documento limit 1");
-  servidor.ParamByName("opcao").SetAsString(opcao);
-  servidor.ParamByName("documento").SetAsString(pessoa ? cpf : cnpj);
-  if (const int achado = detail::PrimeiroInteiro(servidor); achado > 0) return achado;
+  bool pessoa = tipo != 0;
+  if (common::SoNumeros(pessoa ? cpf : cnpj).empty()) pessoa = !pessoa;
+  if (!common::SoNumeros(pessoa ? cpf : cnpj).empty()) {
+    servidor.Close();
+    servidor.SetSQL(std::string("select codigo from cliente where opcao = :opcao and ") +
+                    (pessoa ? "cpf" : "cnpj") + " = :documento limit 1");
+    servidor.ParamByName("opcao").SetAsString(opcao);
+    servidor.ParamByName("documento").SetAsString(pessoa ? cpf : cnpj);
+    if (const int achado = detail::PrimeiroInteiro(servidor); achado > 0) return achado;
+  }
   const auto [cidade, bairro] = CidadeBairro(erp, servidor, cliente);
   const int novo = Clona("cliente", cliente, *servidor.Connection());
   db::TQuery u(servidor.Connection());
@@ -219,9 +224,14 @@ void TNotaFiscal::CopiaCadastrosServidor(TGeracao& g) {
     }
   }
 
-  if (g.kind == TTipoMovimento::ItensAtendimento) return;
+  // Transfers and production movements carry no payment condition; without one there is
+  // no description to look for (an empty one would match any nameless condition).
+  const db::TField* campoCondicao = c.FindField("condicao");
+  if (g.kind == TTipoMovimento::ItensAtendimento || !campoCondicao ||
+      campoCondicao->AsInteger() < 1)
+    return;
   try {
-    const int condicao = c.FieldByName("condicao").AsInteger();
+    const int condicao = campoCondicao->AsInteger();
     const std::string descricao = [&] {
       erp.Close();
       erp.SetSQL("select descricao from condicao where codigo = :codigo");
@@ -442,6 +452,18 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
   Texto(n, "cpf_cliente", _cpfcnpj);
   Inteiro(n, "vendedor", c.FindField("realizado") ? c.FieldByName("realizado").AsInteger() : 0);
 
+  // The delivery place, whole or not at all: an order's note reads it from the orders; the
+  // other kinds whose header is an order (a receivable's, an equipment sale's) carry it there.
+  const auto entrega = [&n](const db::TDataSet& d) {
+    const auto s = [&d](const char* nome) { return d.FieldByName(nome).AsString(); };
+    if (s("entrega_endereco").empty() || s("entrega_nome").empty() || s("entrega_bairro").empty())
+      return;
+    for (const char* nome : {"entrega_nome", "entrega_endereco", "entrega_numero",
+                             "entrega_bairro", "entrega_complemento", "entrega_cnpj_cpf"})
+      Texto(n, nome, s(nome));
+    Inteiro(n, "entrega_cidade", d.FieldByName("entrega_cidade").AsInteger());
+    Inteiro(n, "entrega_cep", rtl::StrToIntDef(common::SoNumeros(s("entrega_cep")), 0));
+  };
   if (kind == TTipoMovimento::Pedido) {
     q.Close();
     q.SetSQL(
@@ -450,16 +472,10 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
         "from pedido where codigo in (" +
         g.codigos + ") order by codigo limit 1");
     q.Open();
-    const auto s = [&q](const char* nome) { return q.FieldByName(nome).AsString(); };
-    if (!s("entrega_endereco").empty() && !s("entrega_nome").empty() &&
-        !s("entrega_bairro").empty()) {
-      for (const char* nome : {"entrega_nome", "entrega_endereco", "entrega_numero",
-                               "entrega_bairro", "entrega_complemento", "entrega_cnpj_cpf"})
-        Texto(n, nome, s(nome));
-      Inteiro(n, "entrega_cidade", q.FieldByName("entrega_cidade").AsInteger());
-      Inteiro(n, "entrega_cep", rtl::StrToIntDef(common::SoNumeros(s("entrega_cep")), 0));
-    }
+    if (!q.IsEmpty()) entrega(q);
     q.Close();
+  } else if (!c.IsEmpty() && c.FindField("entrega_endereco")) {
+    entrega(c);
   }
 
   if (par.controlavendaterceiro == "S") {

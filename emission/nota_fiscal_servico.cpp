@@ -6,6 +6,7 @@
 #include "common/atividade.h"
 #include "common/dados.h"
 #include "common/dialogos.h"
+#include "common/texto.h"
 #include "emission/nota_fiscal.h"
 #include "emission/nota_fiscal_internal.h"
 #include "emission/registro_nota.h"
@@ -61,7 +62,14 @@ void Retencao(db::TDataSet& it, const char* taxa, const char* valor, double aliq
 // A generation that failed: its transaction rolled back while still open, then the cause
 // raised as ENotaFiscal, or shown when the screen is to open; 0 then.
 int FalhaNaGeracao(db::TConnection& erp, bool iniciou, const std::exception& e, bool abretela) {
-  if (iniciou) erp.Rollback();
+  // A lost session cannot roll back (the server drops its transaction with it); the cause,
+  // not that second failure, is what the caller must hear.
+  if (iniciou) {
+    try {
+      erp.Rollback();
+    } catch (const std::exception&) {
+    }
+  }
   const auto* ex = dynamic_cast<const rtl::Exception*>(&e);
   const std::string texto = ex ? ex->Message : std::string(e.what());
   if (!abretela) throw ENotaFiscal(texto);
@@ -171,7 +179,8 @@ int TNotaFiscal::GeraNotaServico(const std::string& tipomovimento,
         "select nome, unidade, grupofiscal, servico, produzido from produto\n"
         "where codigo = :codigo");
     prodServico.ParamByName("codigo").SetAsInteger(par.produto_servico);
-    const auto itemReceber = [&](const db::TDataSet& conta, double valor, int cliente) {
+    // One item of a receivable's `valor`; CSLL, PIS and COFINS at the rates of `taxas`.
+    const auto itemReceber = [&](const db::TDataSet& taxas, double valor, int cliente) {
       if (!prodServico.Active()) prodServico.Open();
       tributa(cliente, par.produto_servico, prodServico.FieldByName("servico").AsString(),
               prodServico.FieldByName("grupofiscal").AsInteger(),
@@ -192,7 +201,7 @@ int TNotaFiscal::GeraNotaServico(const std::string& tipomovimento,
       for (const char* c : {"icms", "icmsst", "ipi", "margemlucro", "reducao", "outrasdespesas"})
         it.FieldByName(c).SetAsFloat(0);
       for (const char* t : {"csll", "pis", "cofins"})
-        Retencao(it, t, (std::string("valor") + t).c_str(), conta.FieldByName(t).AsFloat(), valor,
+        Retencao(it, t, (std::string("valor") + t).c_str(), taxas.FieldByName(t).AsFloat(), valor,
                  true);
     };
 
@@ -251,6 +260,10 @@ int TNotaFiscal::GeraNotaServico(const std::string& tipomovimento,
         else if (nome == "condicao") {
           copia("condicao");
           n.FieldByName("condicao_pagto").SetAsInteger(f.AsInteger() == par.condicao ? 0 : 1);
+        } else if (nome == "entrega_cep") {
+          // The order keeps the postal code as text ("80010-000"), the note as a number.
+          n.FieldByName("entrega_cep")
+              .SetAsInteger(rtl::StrToIntDef(common::SoNumeros(f.AsString()), 0));
         } else if (nome != "data" && nome != "usuario" && nome != "nota") {
           copia(nome.c_str());
         }
@@ -318,9 +331,13 @@ int TNotaFiscal::GeraNotaServico(const std::string& tipomovimento,
       }
       Totaliza(n, it);
 
+      // The receivables' items withhold at the order's client's rates, IR included, on
+      // each receivable's value.
       if (temContas)
         for (r.First(); !r.Eof(); r.Next()) {
-          itemReceber(r, r.FieldByName("valor").AsFloat(), clienteCab);
+          const double valor = r.FieldByName("valor").AsFloat();
+          itemReceber(c, valor, clienteCab);
+          Retencao(it, "ir", "valorir", c.FieldByName("ir").AsFloat(), valor, false);
           it.FieldByName("iss").SetAsFloat(iss);
           it.Post();
         }

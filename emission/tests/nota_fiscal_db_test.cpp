@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emission/nota_fiscal.h"
 #include "emission/tests/nota_db_fixture.h"
+#include "platform/db/query.h"
+#include "tests/support/test_database.h"
 
 namespace {
 
@@ -354,6 +359,46 @@ TEST_F(GeraNotaTest, VendaDeBalcaoPelaPessoaDoCliente) {
   }
 }
 
+TEST_F(GeraNotaTest, LocalDeEntregaDoPedidoInteiroOuNada) {
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    const char* bairro;    // of the order's delivery place
+    const char* esperado;  // the note's delivery columns
+  };
+  // The order keeps the postal code as text; the note as its digits.
+  const char* completo = "Loja Centro|Rua XV de Novembro|100|Centro|1|80010000|sala 2|11222333000181";
+  const Caso casos[] = {
+      {"an order's note", "PEDIDO", "Centro", completo},
+      {"a receivable's note", "CT_RECEBER", "Centro", completo},
+      {"without a district nothing is taken", "CT_RECEBER", "", "|||||||"},
+  };
+  int pedido = 100;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    ++pedido;
+    const std::string p = std::to_string(pedido);
+    Pedido(pedido, 2, {100});
+    Sql("update pedido set entrega_nome = 'Loja Centro', entrega_endereco = 'Rua XV de "
+        "Novembro', entrega_numero = '100', entrega_bairro = '" +
+        std::string(k.bairro) +
+        "', entrega_cidade = 1, entrega_cep = '80010-000', entrega_complemento = 'sala 2', "
+        "entrega_cnpj_cpf = '11222333000181' where codigo = " +
+        p);
+    TNotaFiscal nf(0, 0, "", "", 0);
+    const int codigo =
+        nf.GeraNota(k.tipo, p, "7", msg_, false, false, false, false, false, false);
+    ASSERT_GT(codigo, 0) << msg_;
+    EXPECT_EQ(Valor("select concat_ws('|', coalesce(entrega_nome, ''), "
+                    "coalesce(entrega_endereco, ''), coalesce(entrega_numero, ''), "
+                    "coalesce(entrega_bairro, ''), coalesce(entrega_cidade, ''), "
+                    "coalesce(entrega_cep, ''), coalesce(entrega_complemento, ''), "
+                    "coalesce(entrega_cnpj_cpf, '')) from nota where codigo = " +
+                    std::to_string(codigo)),
+              k.esperado);
+  }
+}
+
 TEST_F(GeraNotaTest, CompraDeEntradaPrecificaParaRevenda) {
   Sql("update produto set natur_entrada = 8, margemlucro = 30 where codigo = 100");
   Sql("insert into config_tributaria (empresa, uf, ncm, ex, naturezanota, cfop, "
@@ -372,7 +417,103 @@ TEST_F(GeraNotaTest, CompraDeEntradaPrecificaParaRevenda) {
             "1102|10|2|30|13|10");
 }
 
-class ServidorNotaTest : public GeraNotaTest {};
+// The invoice rows go to a second database on the same server.
+class ServidorNotaTest : public GeraNotaTest {
+ protected:
+  void Servidor() {
+    servidor_ = std::make_unique<qvtest::TTestDatabase>(qvtest::ErpSchemaFiles());
+    Sql("insert into servidores (codigo, empresa, host, base, porta, usuario, senha) values "
+        "(1, 0, '" +
+        Conn().HostName + "', '" + servidor_->Name() + "', '" + std::to_string(Conn().Port) +
+        "', '" + Conn().User + "', '" + Conn().Password + "')");
+  }
+  std::string Remoto(const std::string& sql) {
+    db::TQuery q(&servidor_->Connection());
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? "<none>" : q.Fields(0).AsString();
+  }
+  // A transfer of two units of product 100 to the company's own branch (client 20).
+  void Transferencia() {
+    Sql("insert into cliente (codigo, razao, tipo, cnpj, cpf, cidade, opcao, ativo) values "
+        "(20, 'Filial Norte', 0, '11444777000161', '', 1, 'CLIENTE', 'S')");
+    Sql("insert into items_tabela (tabela, produto, valor) values (1, 100, 10)");
+    Sql("insert into items_transferencia (transferencia, produto, quantidade) values (3, 100, 2)");
+  }
+
+  std::unique_ptr<qvtest::TTestDatabase> servidor_;
+};
+
+// The natures dialog answered by the test.
+class TEscolhaNatureza : public emission::IEditorNota {
+ public:
+  explicit TEscolhaNatureza(std::function<int()> escolhe) : escolhe_(std::move(escolhe)) {}
+  int EscolheNatureza() override { return escolhe_(); }
+
+ private:
+  std::function<int()> escolhe_;
+};
+
+TEST_F(ServidorNotaTest, TransferenciaSemCondicaoDePagamento) {
+  Servidor();
+  Transferencia();
+  TEscolhaNatureza natureza([] { return 5; });
+  TNotaFiscal nf(0, 1, "", "", 0);
+  nf.SetEditor(&natureza);
+  std::string msg;
+  const int codigo =
+      nf.GeraNota("TRANSFERENCIA", "3", "", msg, false, true, false, false, false, false);
+  ASSERT_GT(codigo, 0) << msg;
+  EXPECT_TRUE(ui_.Shown().empty());
+  EXPECT_EQ(Remoto("select concat_ws('|', n.tipomovimento, n.movimento, n.natureza, n.condicao, "
+                   "c.razao, i.quantidade, i.total) from nota n join cliente c on c.codigo = "
+                   "n.cliente join items_nota i on i.cod_nota = n.codigo"),
+            "TRANSFERENCIA|3|5|0|Filial Norte|2|20");
+}
+
+TEST_F(ServidorNotaTest, SessaoPerdidaNoMeioDaGeracaoNaoPrendeOErp) {
+  Servidor();
+  Transferencia();
+  // The note server's session dies while the user chooses the nature, who then gives up.
+  TEscolhaNatureza natureza([this] {
+    db::TQuery q(&Cad().servidornota);
+    q.SetSQL("select connection_id()");
+    q.Open();
+    Sql("kill " + q.Fields(0).AsString());
+    return 0;
+  });
+  TNotaFiscal nf(0, 1, "", "", 0);
+  nf.SetEditor(&natureza);
+  std::string msg;
+  int codigo = -1;
+  EXPECT_NO_THROW(
+      codigo = nf.GeraNota("TRANSFERENCIA", "3", "", msg, false, true, false, false, false, false));
+  EXPECT_EQ(codigo, 0);
+  ASSERT_EQ(ui_.Shown().size(), 1u);
+  EXPECT_EQ(ui_.Shown()[0].Text, "Você não selecionou a natureza. Não será gerado nota.");
+  // The ERP side was rolled back too, and its connection is free for the next generation.
+  EXPECT_FALSE(Cad().erp.InTransaction());
+  EXPECT_EQ(Linhas("log"), "0");
+  EXPECT_EQ(Valor("select codigoproduto from parametros"), "500");
+}
+
+TEST_F(ServidorNotaTest, DocumentoVazioNaoIdentificaOCliente) {
+  Servidor();
+  Sql("insert into condicao (codigo, descricao) values (2, '30/60')");
+  // Client 10 marked as a person by mistake: its CPF is empty, its CNPJ is not.
+  Sql("update cliente set tipo = 1 where codigo = 10");
+  servidor_->Connection().ExecuteDirect(
+      "insert into cliente (codigo, razao, tipo, cpf, cnpj, opcao) values "
+      "(1, 'Outra Pessoa', 1, '', '', 'CLIENTE'), "
+      "(2, 'Mercado Bom Preço Ltda', 0, '', '11222333000181', 'CLIENTE')");
+  Pedido(71, 2, {100});
+  TNotaFiscal nf(0, 1, "", "", 0);
+  std::string msg;
+  const int codigo = nf.GeraNota("PEDIDO", "71", "", msg, false, false, false, false, false, false);
+  ASSERT_GT(codigo, 0) << msg;
+  EXPECT_EQ(Remoto("select cliente from nota"), "2");
+  EXPECT_EQ(Remoto("select count(*) from cliente"), "2");
+}
 
 TEST_F(ServidorNotaTest, OProprioBancoDoErpNaoEhServidorDeNotas) {
   Sql("insert into servidores (codigo, empresa, host, base, porta) values (1, 0, '" +

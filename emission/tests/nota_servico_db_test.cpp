@@ -73,8 +73,9 @@ TEST_F(NotaServicoTest, ContaAReceberViraNotaDeServicoComUmaParcela) {
 
 TEST_F(NotaServicoTest, PedidoComItensDeServico) {
   Sql("update cliente set perc_retencao_iss = 'abc', ir = 1.5 where codigo = 10");
-  Sql("insert into pedido (codigo, cliente, condicao, forma_pagto, soma) values (60, 10, 1, 6, "
-      "200)");
+  // The delivery postal code is kept as text on the order.
+  Sql("insert into pedido (codigo, cliente, condicao, forma_pagto, soma, entrega_cep) values "
+      "(60, 10, 1, 6, 200, '80010-000')");
   Sql("insert into items_pedido (pedido, item, tipo, produto, quantidade, valor, total) values "
       "(60, 1, 'S', 901, 2, 100, 200), (60, 2, 'S', 100, 1, 10, 10)");
   // One instalment due today: paid at once, no instalment on the note.
@@ -86,8 +87,10 @@ TEST_F(NotaServicoTest, PedidoComItensDeServico) {
   ASSERT_GT(codigo, 0);
   const std::string c = std::to_string(codigo);
   // A retention rate that is not a whole number counts as 2, and that rate is the ISS.
-  EXPECT_EQ(Nota(codigo, "tipo, movimento, tipomovimento, condicao_pagto, aliquotaiss, total"),
-            "1|60|PEDIDO|0|2|200");
+  EXPECT_EQ(Nota(codigo,
+                 "tipo, movimento, tipomovimento, condicao_pagto, aliquotaiss, total, "
+                 "entrega_cep"),
+            "1|60|PEDIDO|0|2|200|80010000");
   // Only the service line; its withholding of IR on the order's total.
   EXPECT_EQ(Valor("select concat_ws('|', count(*), max(produto), max(valoriss), max(ir), "
                   "max(valorir)) from items_nota where cod_nota = " +
@@ -97,6 +100,24 @@ TEST_F(NotaServicoTest, PedidoComItensDeServico) {
   EXPECT_EQ(Valor("select concat_ws('|', (select cod_notaservico from pedido where codigo = 60), "
                   "(select cod_notaservico from ct_receber where codigo = 81))"),
             c + "|" + c);
+}
+
+TEST_F(NotaServicoTest, PedidoComContasRetemTambemNosItensDasContas) {
+  Sql("update cliente set ir = 1.5, csll = 1, pis = 0.65, cofins = 3 where codigo = 10");
+  Sql("insert into pedido (codigo, cliente, condicao, forma_pagto, soma) values (61, 10, 1, 6, "
+      "100)");
+  Sql("insert into items_pedido (pedido, item, tipo, produto, quantidade, valor, total) values "
+      "(61, 1, 'S', 901, 1, 100, 100)");
+  Sql("insert into ct_receber (codigo, cliente, movimento, tipo, valor) values "
+      "(83, 10, 61, 'PEDIDO', 300)");
+  TNotaFiscal nf(0, 0, "", "", 0);
+  const int codigo = nf.GeraNotaServico("PEDIDO", "", "", "61", "83", false, false, false, 0);
+  ASSERT_GT(codigo, 0);
+  // The receivable's item (2) withholds IR, CSLL, PIS and COFINS on its own 300.00.
+  EXPECT_EQ(Valor("select concat_ws('|', produto, valor, ir, valorir, csll, valorcsll, pis, "
+                  "valorpis, cofins, valorcofins) from items_nota where item = 2 and cod_nota = " +
+                  std::to_string(codigo)),
+            "900|300|1.5|4.5|1|3|0.65|1.95|3|9");
 }
 
 TEST_F(NotaServicoTest, FalhaNoItemNaoDeixaOCabecalho) {
