@@ -47,9 +47,12 @@ int CampoInt(const std::string& chave, int inicio, int tamanho) {
   return rtl::StrToIntDef(rtl::Copy(chave, inicio, tamanho), 0);
 }
 
-std::string Zeros(int valor, int largura) {
-  return rtl::PadLeft(rtl::IntToStr(valor), largura, '0');
+// A key field: left-padded with zeros to its width, a longer text cut to its first
+// characters, so the key keeps its 44 positions.
+std::string CampoChave(const std::string& texto, int largura) {
+  return rtl::Copy(rtl::PadLeft(texto, largura, '0'), 1, largura);
 }
+std::string CampoChave(int valor, int largura) { return CampoChave(rtl::IntToStr(valor), largura); }
 
 // The 20 forbidden numeric codes of 7 or 8 digits: one digit repeated, then the ascending
 // runs starting at 1, 2, ..., 9 and 0 that wrap from 9 to 0.
@@ -159,10 +162,11 @@ std::string MontarChaveAcesso(int cUF, rtl::TDateTime dataEmissao, const std::st
   else if (codigo < -1)
     codigo = 0;
 
-  std::string chave = Zeros(cUF, 2) + rtl::FormatDateTime("yymm", dataEmissao) +
-                      rtl::PadLeft(rtl::OnlyAlphaNum(cnpjCpf), 14, '0') + Zeros(modelo, 2) +
-                      Zeros(serie, 3) + Zeros(numero, 9) + Zeros(tpEmis, 1);
-  chave += digitoExtra == -1 ? Zeros(codigo, 8) : Zeros(digitoExtra, 1) + Zeros(codigo, 7);
+  std::string chave = CampoChave(cUF, 2) + rtl::FormatDateTime("yymm", dataEmissao) +
+                      CampoChave(rtl::OnlyAlphaNum(cnpjCpf), 14) + CampoChave(modelo, 2) +
+                      CampoChave(serie, 3) + CampoChave(numero, 9) + CampoChave(tpEmis, 1);
+  chave += digitoExtra == -1 ? CampoChave(codigo, 8)
+                             : CampoChave(digitoExtra, 1) + CampoChave(codigo, 7);
   return chave + rtl::IntToStr(Modulo11(chave, 2, 9));
 }
 

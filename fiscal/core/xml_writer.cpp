@@ -279,12 +279,18 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
     }
   }
 
-  // At most one size alert; a later rule replaces an earlier one.
-  const int tamanho = rtl::UTF8Length(c.texto);
+  // At most one alert; a later rule replaces an earlier one. The content alert of the
+  // formatting above is the first of them, so it too gets the value quoted and gives way to
+  // the size rules.
   std::string alerta;
+  if (!c.alertas.empty()) {
+    alerta = c.alertas.front();
+    c.alertas.clear();
+  }
+  const int tamanho = rtl::UTF8Length(c.texto);
   if (ocorrencias == 1 && c.vazio && min > 0)
     alerta = kNenhumValor;
-  else if (tamanho < min && tamanho > (regras.legado ? 0 : 1))
+  else if (alerta.empty() && tamanho < min && tamanho > (regras.legado ? 0 : 1))
     alerta = kTamanhoMenor;
   if (tamanho > max) alerta = kTamanhoMaior;
   if (!alerta.empty()) {

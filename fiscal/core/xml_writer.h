@@ -109,9 +109,11 @@ public:
                                                       const std::string& prefix = "");
 
   // The typed field. ocorrencias: 0 optional, 1 required, negative skips the field (null,
-  // no alert). Records at most one size alert ("Nenhum valor informado", "Tamanho menor que
-  // o mínimo permitido", "Tamanho maior que o máximo permitido", the last two followed by
-  // " [<value>]"), besides "Conteúdo inválido" for a tcEsp text that is not all digits.
+  // no alert). Records at most one alert, a later rule replacing an earlier one: "Conteúdo
+  // inválido" for a tcEsp text that is not all digits, "Nenhum valor informado", "Tamanho
+  // menor que o mínimo permitido" (only when no alert is set yet), "Tamanho maior que o
+  // máximo permitido"; all but "Nenhum valor informado" followed by " [<value>]" when the
+  // value is not empty.
   // Decimal kinds allow one more character for the mark unless SuprimirDecimais. Returns
   // the element (empty for a required empty value; with Content cleaned by PrepararTextoXml
   // when parseTextoXml; with the attribute "name=value" of `atributo` when given), or null

@@ -99,6 +99,9 @@ TEST(DfeUtil, MontarChaveAcesso) {
        MontarChaveAcesso(41, rtl::EncodeDate(2025, 1, 2), "123.456.789-09", 1, 20000, 3,
                          87654321, 55),
        "41250100012345678909550010000200003876543210"},
+      {"longer fields cut to their first characters",
+       MontarChaveAcesso(35, marco2024, "11222333000181", 1234, 1234567890, 1, 123456789, 55),
+       "35240311222333000181551231234567891123456786"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.motivo);

@@ -45,7 +45,7 @@ const CasoCampo kCasos[] = {
      CasoCampo::kAtributo},
     {"opcional vazio", tcStr, 1, 60, 0, "", "", {}},
     {"atributo", tcStr, 1, 60, 1, "x", "<f Id=\"1\">x</f>", {}, CasoCampo::kAtributo},
-    {"esp invalido", tcEsp, 1, 14, 1, "12.3", "<f>12.3</f>", {A("Conteúdo inválido")}},
+    {"esp invalido", tcEsp, 1, 14, 1, "12.3", "<f>12.3</f>", {A("Conteúdo inválido [12.3]")}},
     {"de1", tcDe1, 1, 13, 1, 2.25, "<f>2.3</f>", {}},
     {"de2", tcDe2, 1, 13, 1, 1234.5, "<f>1234.50</f>", {}},
     {"dathorcfe", tcDatHorCFe, 14, 14, 1, kDataHora, "<f>20240305140709</f>", {}},

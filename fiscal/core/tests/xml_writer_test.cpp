@@ -78,8 +78,14 @@ const CasoCampo kCasos[] = {
     {"numstr", tcNumStr, 5, 5, 1, " 42 ", "<f>00042</f>", {}},
     {"numstr opcional vazio", tcNumStr, 5, 5, 0, "", "-", {}},
     {"esp", tcEsp, 1, 14, 1, " 12345678 ", "<f>12345678</f>", {}},
-    {"esp invalido", tcEsp, 1, 14, 1, "12.345", "<f>12.345</f>", {A("Conteúdo inválido")}},
+    // One alert per field: the content alert quotes the value and gives way to the size rules.
+    {"esp invalido", tcEsp, 1, 14, 1, "12.345", "<f>12.345</f>",
+     {A("Conteúdo inválido [12.345]")}},
     {"esp opcional vazio", tcEsp, 0, 14, 0, "", "-", {A("Conteúdo inválido")}},
+    {"esp obrigatorio vazio", tcEsp, 1, 14, 1, "", "<f></f>", {A("Nenhum valor informado")}},
+    {"esp invalido curto", tcEsp, 3, 14, 1, "1a", "<f>1a</f>", {A("Conteúdo inválido [1a]")}},
+    {"esp invalido longo", tcEsp, 1, 3, 1, "12a4", "<f>12a4</f>",
+     {A("Tamanho maior que o máximo permitido [12a4]")}},
     // Integers.
     {"int zeros", tcInt, 3, 3, 1, 7, "<f>007</f>", {}},
     {"int texto", tcInt, 1, 9, 1, " 12 ", "<f>12</f>", {}},
