@@ -1,5 +1,8 @@
 #include "fiscal/nfe/xml/nfe_xml_reader.h"
 
+#include <cmath>
+#include <limits>
+
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "platform/rtl/exceptions.h"
@@ -28,7 +31,10 @@ double VersaoDoLayout(const std::string& atributo) {
     else if (texto[i] != '.' && texto[i] != ',')
       numero += texto[i];
   }
-  return static_cast<double>(rtl::StrToFloat(numero, rtl::TFormatSettings::Invariant()));
+  const long double valor = rtl::StrToFloat(numero, rtl::TFormatSettings::Invariant());
+  if (!(std::fabs(valor) <= std::numeric_limits<double>::max()))
+    throw rtl::EConvertError("'" + texto + "' is not a valid floating point value");
+  return static_cast<double>(valor);
 }
 
 void RemoverPrimeira(std::string& texto, const std::string& marca) {

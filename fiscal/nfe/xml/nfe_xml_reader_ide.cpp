@@ -89,12 +89,15 @@ std::string TNFeXmlReader::DecodificarNome(const std::string& texto) {
   std::string r;
   r.reserve(texto.size());
   std::size_t i = 0;
+  // The next ";" is found once for every "&" before it: a long run of "&" that are no
+  // references must not be scanned again for each of them.
+  std::size_t fim = 0;
   while (i < texto.size()) {
     if (texto[i] != '&') {
       r += texto[i++];
       continue;
     }
-    const std::size_t fim = texto.find(';', i + 1);
+    if (fim <= i) fim = texto.find(';', i + 1);
     if (fim == std::string::npos) {
       r.append(texto, i, std::string::npos);
       break;
