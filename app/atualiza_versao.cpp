@@ -37,6 +37,11 @@ constexpr const char* kArquivosSuporte[] = {"SuporteVNC.zip", "dump.zip",    "dl
                                             "Schemas.zip",    "ArqINI.zip",  "SchemasServico.zip",
                                             "Carregando.gif", "toques.zip", "7za.zip"};
 
+// A program archive over a slow office link takes minutes: the system's 30 s for a whole
+// exchange would fail every update there. The connect time-out stays, so a server that is
+// down still fails at once; one that stalls ends the start-up's wait after this.
+constexpr int kTempoMaximoDownload = 15 * 60 * 1000;
+
 bool TemDigito(const std::string& texto) {
   for (const char c : texto)
     if (c >= '0' && c <= '9') return true;
@@ -71,6 +76,7 @@ void MensagemSimples(const std::string& texto) {
 TForm_AtualizaVersao::TForm_AtualizaVersao()
     : URL("https://" + common::Settings().HostAtualizacao() + "/"), Opcoes(common::OpcoesHttp()) {
   Opcoes.FollowRedirects = true;
+  Opcoes.TotalTimeoutMs = kTempoMaximoDownload;
   lblStatus.SetCaption("Preparando atualização...");
 }
 

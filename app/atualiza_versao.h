@@ -39,7 +39,8 @@ public:
 
   std::string URL;      // with a trailing '/'
   std::string nomeExe;  // the executable name that Download looks up in the product table
-  // The exchanges' options: the system's (common::OpcoesHttp()) with redirects followed.
+  // The exchanges' options: the system's (common::OpcoesHttp()) with redirects followed and
+  // 15 minutes for a whole download.
   net::THttpOptions Opcoes;
 
   ui::TLabel lblStatus;

@@ -32,6 +32,8 @@ namespace {
 constexpr const char* kUsuarioAdministrativo = "pelix";
 constexpr const char* kUsuarioMonitor = "monitor";
 constexpr const char* kTituloErroConexao = "KZ ERRO conexão BANCO";
+// Seconds of one wait for the server's answer (the client library tries three times).
+constexpr int kEsperaMaximaBanco = 300;
 
 std::string Carimbo() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
 
@@ -99,11 +101,17 @@ TForm_TelaQuorvantix::TForm_TelaQuorvantix()
   for (db::TQuery* q : {&parametros, &parametros3, &parametros2, &parametros_nota, &configuracao,
                         &Query1})
     q->SetConnection(erp);
+  // One row per company, its first parametros row (as every lookup by company takes it):
+  // neither table has a unique key on empresa, and a join would run a company's duties
+  // once for every extra row.
   const char* empresasComCertificado =
       "select parametros.* from parametros\n"
-      "inner join parametros_nota on parametros_nota.empresa = parametros.empresa\n"
-      "where parametros_nota.certificado is not null\n"
-      "and parametros_nota.vencimento_cerficado is not null\n"
+      "where parametros.codigo =\n"
+      "  (select min(p.codigo) from parametros p where p.empresa = parametros.empresa)\n"
+      "and exists (select 1 from parametros_nota\n"
+      "  where parametros_nota.empresa = parametros.empresa\n"
+      "  and parametros_nota.certificado is not null\n"
+      "  and parametros_nota.vencimento_cerficado is not null)\n"
       "order by parametros.codigo";
   parametros.SetSQL(empresasComCertificado);
   parametros3.SetSQL(empresasComCertificado);
@@ -190,6 +198,10 @@ TForm_TelaQuorvantix::TModo TForm_TelaQuorvantix::Conecta() {
     if (porta < 1 || porta > 65535) throw rtl::EConvertError("Porta inválida: " + port.Text());
     erp.Port = static_cast<unsigned>(porta);
     erp.Database = base.Text();
+    // An unattended monitor must not wait for ever on a server that stopped answering
+    // without closing the link: the wait fails as a lost connection and the watchdog
+    // reconnects. None of its statements takes minutes.
+    erp.ReadTimeoutSeconds = kEsperaMaximaBanco;
     erp.Connect();
   };
 

@@ -47,4 +47,14 @@ TEST(AtualizaVersao, ProgressoDoDownload) {
   EXPECT_EQ(janela.Posicao(), 0);
 }
 
+TEST(AtualizaVersao, DownloadTemMinutosParaChegar) {
+  // A 20 MiB archive over a 1 Mbit/s link takes about 170 s; a dead server must still fail
+  // within the connect time-out.
+  const TForm_AtualizaVersao janela;
+  EXPECT_TRUE(janela.Opcoes.TotalTimeoutMs <= 0 || janela.Opcoes.TotalTimeoutMs >= 10 * 60 * 1000)
+      << janela.Opcoes.TotalTimeoutMs;
+  EXPECT_GT(janela.Opcoes.ConnectTimeoutMs, 0);
+  EXPECT_LE(janela.Opcoes.ConnectTimeoutMs, 60 * 1000);
+}
+
 }  // namespace

@@ -464,6 +464,30 @@ TEST_F(TelaQuorvantixDb, FimDoCicloRearmaEGravaMonitorparado) {
   }
 }
 
+TEST_F(TelaQuorvantixDb, CadaEmpresaUmaVezPorCiclo) {
+  // Extra rows of a company in either table (neither has a unique key on empresa): a second
+  // note-parameter row of company 1 with a certificate too, a second parametros row of
+  // company 2.
+  Empresa(1);
+  Empresa(2);
+  Sql("INSERT INTO parametros_nota (empresa, certificado, vencimento_cerficado) "
+      "VALUES (1, 'pfx2', '2031-01-31')");
+  Sql("INSERT INTO parametros (empresa, cnpj, fantasia) VALUES (2, '12345678000192', 'Loja 2 bis')");
+  ConectaDireto();
+
+  form_->TimerTimer();
+
+  EXPECT_EQ(tarefas_->Vezes("CarregaConfiguracaoNFe"), 2);
+  EXPECT_EQ(tarefas_->Vezes("EnviaTotalizadoresNota"), 2);
+  for (const char* empresa : {"1", "2"}) {
+    SCOPED_TRACE(empresa);
+    int vezes = 0;
+    for (const std::string& l : Linhas())
+      vezes += rtl::StartsStr(std::string("NÃO tentou Download xml EMP ") + empresa + " : ", l);
+    EXPECT_EQ(vezes, 1);
+  }
+}
+
 TEST_F(TelaQuorvantixDb, PortaoDeHora) {
   struct Caso {
     const char* nome;
