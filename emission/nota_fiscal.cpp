@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <memory>
-#include <utility>
 
 #include "common/atividade.h"
 #include "common/clonagem.h"
@@ -219,18 +218,11 @@ int TNotaFiscal::GeraNota(const std::string& tipomovimento, const std::string& c
   db::TConnection& conexao = ConexaoNota();
   const bool duasConexoes = &conexao != &cad.erp;
   std::unique_ptr<TGeracao> estado;
-  // Only what this call started is rolled back. A rollback that fails (the session is
-  // lost, and the server drops its transaction with it) must neither hide the cause nor
-  // leave the other connection inside its transaction.
+  // Only what this call started is rolled back.
   bool iniciouNota = false, iniciouErp = false;
   const auto desfaz = [&] {
-    for (auto [iniciou, c] : {std::pair{iniciouNota, &conexao}, std::pair{iniciouErp, &cad.erp}}) {
-      if (!iniciou) continue;
-      try {
-        c->Rollback();
-      } catch (const std::exception&) {
-      }
-    }
+    if (iniciouNota) conexao.Rollback();
+    if (iniciouErp) cad.erp.Rollback();
     iniciouNota = iniciouErp = false;
   };
   try {

@@ -62,14 +62,7 @@ void Retencao(db::TDataSet& it, const char* taxa, const char* valor, double aliq
 // A generation that failed: its transaction rolled back while still open, then the cause
 // raised as ENotaFiscal, or shown when the screen is to open; 0 then.
 int FalhaNaGeracao(db::TConnection& erp, bool iniciou, const std::exception& e, bool abretela) {
-  // A lost session cannot roll back (the server drops its transaction with it); the cause,
-  // not that second failure, is what the caller must hear.
-  if (iniciou) {
-    try {
-      erp.Rollback();
-    } catch (const std::exception&) {
-    }
-  }
+  if (iniciou) erp.Rollback();
   const auto* ex = dynamic_cast<const rtl::Exception*>(&e);
   const std::string texto = ex ? ex->Message : std::string(e.what());
   if (!abretela) throw ENotaFiscal(texto);

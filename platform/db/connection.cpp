@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
 #include "platform/db/dataset.h"
@@ -93,7 +94,14 @@ void TConnection::Commit() {
 void TConnection::Rollback() {
   if (!impl_->InTransaction) return;
   impl_->InTransaction = false;
-  ExecuteDirect("ROLLBACK");
+  try {
+    ExecuteDirect("ROLLBACK");
+  } catch (const EDatabaseError& e) {
+    // A session that is gone took its transaction with it: nothing is left to undo, and
+    // the error handler calling this must still report its own cause.
+    if (impl_->Handle && e.ErrorCode != CR_SERVER_GONE_ERROR && e.ErrorCode != CR_SERVER_LOST)
+      throw;
+  }
 }
 
 bool TConnection::InTransaction() const { return impl_->InTransaction; }

@@ -51,7 +51,8 @@ public:
 
   // StartTransaction raises EDatabaseError "Transaction already active" inside one (the
   // server would commit it silently); Commit raises "No transaction active" outside one;
-  // Rollback outside one does nothing, so an error handler may always call it. A server
+  // Rollback outside one does nothing, and on a lost session (the server discarded the
+  // transaction with it) raises nothing, so an error handler may always call it. A server
   // error raises EDatabaseError; after Commit or Rollback, InTransaction is false even then.
   void StartTransaction();
   void Commit();

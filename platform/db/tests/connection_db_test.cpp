@@ -129,6 +129,18 @@ TEST_F(Connection, TransactionsCommitOrLeaveNothing) {
   EXPECT_EQ(MessageOf([&] { Conn().Commit(); }), "No transaction active");
   Conn().Rollback();  // outside a transaction: nothing
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM t"), "1");
+
+  // A session killed inside its transaction: the server undid it, and the rollback of the
+  // error handler raises nothing.
+  TConnection lost;
+  Db().Configure(lost);
+  lost.Connect();
+  lost.StartTransaction();
+  lost.ExecuteDirect("INSERT INTO t VALUES (3)");
+  other.ExecuteDirect("KILL " + Scalar(lost, "SELECT CONNECTION_ID()"));
+  EXPECT_NO_THROW(lost.Rollback());
+  EXPECT_FALSE(lost.InTransaction());
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM t"), "1");
 }
 
 TEST_F(Connection, LastInsertIdAndServerErrors) {
