@@ -41,6 +41,14 @@ constexpr int kOpcoesInseguras = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE
 // Errors go to the last-error record only, never to standard error.
 constexpr int kOpcoesFixas = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// No reply, note or event needs a DTD, and an internal subset is how entity bombs and
+// external entities get in: the parse stops at the DOCTYPE, before any declaration is read.
+void RecusaDoctype(void* contexto, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(contexto);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
+}
+
 // Parses with its own context rather than xmlReadMemory: the context starts from libxml2's
 // process defaults, and a caller that turned on entity substitution or external-DTD
 // loading there (the signer does) would otherwise re-enable both for every later parse.
@@ -50,6 +58,10 @@ xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const
   xmlResetLastError();
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(buffer, static_cast<int>(size));
   if (ctxt == nullptr) return nullptr;
+  bool doctype = false;
+  ctxt->_private = &doctype;
+  ctxt->sax->internalSubset = RecusaDoctype;
+  ctxt->sax->externalSubset = nullptr;
   xmlCtxtUseOptions(ctxt, (options & ~kOpcoesInseguras) | kOpcoesFixas);
   ctxt->options &= ~kOpcoesInseguras;
   ctxt->replaceEntities = 0;
@@ -64,11 +76,15 @@ xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const
   xmlParseDocument(ctxt);
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
-  if (!ctxt->wellFormed && doc != nullptr) {
+  if ((doctype || !ctxt->wellFormed) && doc != nullptr) {
     ::xmlFreeDoc(doc);
     doc = nullptr;
   }
   xmlFreeParserCtxt(ctxt);
+  if (doctype)
+    throw ERUViXmlException(
+        "Documento XML recusado: a declaração DOCTYPE não é aceita (nenhum documento fiscal "
+        "usa DTD).");
   return doc;
 }
 

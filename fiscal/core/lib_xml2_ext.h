@@ -12,7 +12,9 @@
 // whatever the caller's options and libxml2's process-wide defaults say: no network, no
 // DTD loading, no external entities or external parameter entities, no validation, and at
 // most kTamanhoMaximoXml bytes of input (beyond it ERUViXmlException is raised before
-// anything is parsed). Blanks are always kept, so a signed document keeps its bytes.
+// anything is parsed). A document with a DOCTYPE declaration raises ERUViXmlException: the
+// parse stops there, so no entity of an internal subset is ever declared or expanded.
+// Blanks are always kept, so a signed document keeps its bytes.
 #pragma once
 
 #include <cstddef>

@@ -49,8 +49,9 @@ TEST(LibXml2Ext, FinalizarEPrimeiraChamadaSeguinteReinicializa) {
 }
 
 // The signer turns on entity substitution and external-DTD loading as process defaults;
-// outside documents must still load nothing from outside, through every parse wrapper.
-TEST(LibXml2Ext, ParseNuncaCarregaEntidadesNemDtdExternos) {
+// outside documents must still load nothing from outside, through every parse wrapper: a
+// DOCTYPE stops the parse with an error, so no entity is declared, read or expanded.
+TEST(LibXml2Ext, DocumentoComDoctypeERecusadoEmTodoParse) {
   qvtest::TTempDir dir;
   const std::string segredo = dir.File("segredo.txt");
   const std::string dtd = dir.File("externo.dtd");
@@ -58,6 +59,11 @@ TEST(LibXml2Ext, ParseNuncaCarregaEntidadesNemDtdExternos) {
   qvtest::WriteFile(dtd, "<!ENTITY s \"SEGREDO\">");
   xmlSubstituteEntitiesDefault(1);
   SetXmlLoadExtDtdDefaultValue(6);
+
+  // One 100 KB entity referenced 20,000 times: 2 GB once expanded.
+  std::string bomba = "<!DOCTYPE r [<!ENTITY b \"" + std::string(100 * 1024, 'x') + "\">]><r>";
+  for (int i = 0; i < 20000; ++i) bomba += "&b;";
+  bomba += "</r>";
 
   struct Caso {
     const char* nome;
@@ -69,19 +75,26 @@ TEST(LibXml2Ext, ParseNuncaCarregaEntidadesNemDtdExternos) {
       {"DTD externo", "<!DOCTYPE r SYSTEM \"file://" + dtd + "\"><r>a&s;b</r>"},
       {"entidade de parâmetro externa",
        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + dtd + "\"> %p;]><r>a&s;b</r>"},
+      {"DOCTYPE sem subconjunto", "<?xml version=\"1.0\"?><!DOCTYPE r><r>a</r>"},
+      {"expansão de entidades", bomba},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.nome);
     const std::string arquivo = dir.File("doc.xml");
     qvtest::WriteFile(arquivo, c.xml);
-    const std::string lidos[] = {
-        ConteudoDaRaiz(xmlParseDoc(X(c.xml))),
-        ConteudoDaRaiz(xmlReadMemory(c.xml.data(), static_cast<int>(c.xml.size()), nullptr,
-                                     nullptr, kNoEnt | kDtdLoad | kDtdAttr)),
-        ConteudoDaRaiz(xmlParseFile(arquivo.c_str())),
-    };
-    for (const std::string& lido : lidos) EXPECT_EQ(lido.find("SEGREDO"), std::string::npos) << lido;
+    EXPECT_THROW(xmlParseDoc(X(c.xml)), ERUViXmlException);
+    EXPECT_THROW(xmlReadMemory(c.xml.data(), static_cast<int>(c.xml.size()), nullptr, nullptr,
+                               kNoEnt | kDtdLoad | kDtdAttr),
+                 ERUViXmlException);
+    try {
+      xmlParseFile(arquivo.c_str());
+      ADD_FAILURE() << "sem exceção";
+    } catch (const ERUViXmlException& e) {
+      EXPECT_NE(std::string(e.what()).find("DOCTYPE"), std::string::npos) << e.what();
+    }
   }
+  // An entity that was never declared is an error, never an empty text.
+  EXPECT_EQ(ConteudoDaRaiz(xmlParseDoc(X("<r>a&e;b</r>"))), "(null)");
   xmlSubstituteEntitiesDefault(0);
   SetXmlLoadExtDtdDefaultValue(0);
 }
