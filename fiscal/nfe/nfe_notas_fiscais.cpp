@@ -108,28 +108,55 @@ std::size_t AchaInicioTag(const std::string& texto, const std::string& tag, std:
   return std::string::npos;
 }
 
-// The next note of the text from `pos` on: a wrapped one (nfeProc, or procNFe) up to its
-// own closing tag, so it keeps its protocol, or a bare NFe. False when no complete one
-// remains; otherwise `peca` is its text and `pos` moves past it.
-bool ProximaNota(const std::string& texto, std::size_t& pos, std::string& peca) {
-  static constexpr const char* kTags[] = {"nfeProc", "procNFe", "NFe"};
-  std::size_t inicio = std::string::npos;
-  const char* tag = nullptr;
-  for (const char* t : kTags) {
-    const std::size_t p = AchaInicioTag(texto, t, pos);
-    if (p < inicio) {
-      inicio = p;
-      tag = t;
+// The notes of a text, one after the other: a wrapped one (nfeProc, or procNFe) up to its
+// own closing tag, so it keeps its protocol, or a bare NFe. The next start of each tag is
+// remembered until the walk passes it, so a text of many notes is searched once, not once
+// per note.
+class TDivisorNotas {
+public:
+  explicit TDivisorNotas(const std::string& texto) : texto_(texto) {}
+
+  // False when no complete note remains; `motivo` then says why when a note was begun but
+  // not ended, or when the text held none at all.
+  bool Proxima(std::string& peca, std::string& motivo) {
+    std::size_t inicio = std::string::npos;
+    int tag = -1;
+    for (int i = 0; i < kTags; ++i) {
+      if (inicios_[i] != std::string::npos && (inicios_[i] < pos_ || !buscado_[i])) {
+        inicios_[i] = AchaInicioTag(texto_, kNomes[i], pos_);
+        buscado_[i] = true;
+      }
+      if (inicios_[i] < inicio) {
+        inicio = inicios_[i];
+        tag = i;
+      }
     }
+    if (tag < 0) {
+      if (!achou_) motivo = "nenhum elemento NFe, nfeProc ou procNFe encontrado no texto";
+      return false;
+    }
+    const std::string fecha = std::string("</") + kNomes[tag] + ">";
+    const std::size_t fim = texto_.find(fecha, inicio);
+    if (fim == std::string::npos) {
+      motivo = std::string("o elemento <") + kNomes[tag] + "> que começa no caractere " +
+               std::to_string(inicio + 1) + " não termina (falta " + fecha + ")";
+      return false;
+    }
+    achou_ = true;
+    pos_ = fim + fecha.size();
+    peca.assign(texto_, inicio, pos_ - inicio);
+    return true;
   }
-  if (tag == nullptr) return false;
-  const std::string fecha = std::string("</") + tag + ">";
-  const std::size_t fim = texto.find(fecha, inicio);
-  if (fim == std::string::npos) return false;
-  pos = fim + fecha.size();
-  peca = texto.substr(inicio, pos - inicio);
-  return true;
-}
+
+private:
+  static constexpr int kTags = 3;
+  static constexpr const char* kNomes[kTags] = {"nfeProc", "procNFe", "NFe"};
+  const std::string& texto_;
+  std::size_t pos_ = 0;
+  std::size_t inicios_[kTags] = {0, 0, 0};  // npos: the tag does not occur again
+  bool buscado_[kTags] = {false, false, false};
+  bool achou_ = false;
+};
 
 bool SoLetrasEDigitos(const std::string& s) {
   for (const char c : s)
@@ -567,11 +594,12 @@ NotaFiscal& TNotasFiscais::AdicionarLendo(F&& ler) {
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
+  motivoCarga_.clear();
   const std::string texto = TextoXmlEmUTF8(xml);
   bool adicionou = false;
-  std::size_t pos = 0;
+  TDivisorNotas divisor(texto);
   std::string peca;
-  while (ProximaNota(texto, pos, peca)) {
+  while (divisor.Proxima(peca, motivoCarga_)) {
     AdicionarLendo([&](NotaFiscal& nota) {
       nota.LerXML(peca);
       if (gerarNFe) nota.GerarXML();

@@ -219,7 +219,11 @@ public:
   // Windows-1252. With gerarNFe each note is generated after it is read, so its XMLOriginal
   // is the writer's text. A note whose reading raises is removed and the exception passes
   // out; the notes read before it stay.
+  // A note begun but not ended (a truncated text) is not appended: MotivoCarga() says so.
   bool LoadFromString(const std::string& xml, bool gerarNFe = false);
+  // Why the last LoadFromString (Stream, File) appended no note, or left out a note it
+  // found begun but not ended; "" when every note of the text was appended.
+  const std::string& MotivoCarga() const { return motivoCarga_; }
   // As LoadFromString on the stream's bytes from its start.
   bool LoadFromStream(rtl::TStream& stream, bool gerarNFe = false);
   // As LoadFromString on the file's bytes; the notes appended get NomeArq = caminhoArquivo.
@@ -253,6 +257,7 @@ private:
   INotasFiscaisOwner& owner_;
   TConfiguracoesNFe& configuracoes_;
   std::vector<std::unique_ptr<NotaFiscal>> notas_;
+  std::string motivoCarga_;
 };
 
 }  // namespace nfe

@@ -381,11 +381,34 @@ TEST_F(NotasFiscais, CarregaCadaNotaDoTextoNaOrdem) {
     }
   }
 
-  // Loading appends; a text without notes reports that it added none.
+  // Loading appends; a text without notes reports that it added none, and why.
   notas_.Clear();
   ASSERT_TRUE(notas_.LoadFromString(nfe1));
+  EXPECT_EQ(notas_.MotivoCarga(), "");
   EXPECT_FALSE(notas_.LoadFromString("<semNotas/>"));
+  EXPECT_EQ(notas_.MotivoCarga(), "nenhum elemento NFe, nfeProc ou procNFe encontrado no texto");
   EXPECT_EQ(notas_.Count(), 1);
+
+  // A truncated note is never taken for a whole one, alone or after whole ones.
+  const std::string truncada = nfe2.substr(0, nfe2.size() / 2);
+  notas_.Clear();
+  EXPECT_FALSE(notas_.LoadFromString(truncada));
+  EXPECT_EQ(notas_.MotivoCarga(),
+            "o elemento <NFe> que começa no caractere 1 não termina (falta </NFe>)");
+  EXPECT_TRUE(notas_.LoadFromString(nfe1 + truncada));
+  EXPECT_EQ(notas_.Count(), 1);
+  EXPECT_NE(notas_.MotivoCarga().find("não termina (falta </NFe>)"), std::string::npos);
+}
+
+// Each note of a long text is found from where the last one ended: thousands load in one
+// pass (the walk used to search the whole rest of the text again for every note).
+TEST_F(NotasFiscais, TextoComMuitasNotas) {
+  const std::string nfe = TextoDaNota(7);
+  std::string texto;
+  for (int i = 0; i < 3000; ++i) texto += nfe;
+  ASSERT_TRUE(notas_.LoadFromString(texto));
+  EXPECT_EQ(notas_.Count(), 3000);
+  EXPECT_EQ(notas_.Items(2999).NFe().Ide.nNF, 7);
 }
 
 TEST_F(NotasFiscais, CodificacaoDoTextoCarregado) {
