@@ -83,6 +83,25 @@ unsigned char TSettings::ChaveSenhas() const {
   return static_cast<unsigned char>(valor);
 }
 
+namespace {
+
+// A whole number of seconds in 1..86400 under [secao] chave, else `padrao`; anything else
+// raises rtl::EConvertError naming the key.
+int Segundos(const TSettings& s, const char* secao, const char* chave, int padrao) {
+  const std::string texto = rtl::Trim(s.ReadString(secao, chave));
+  if (texto.empty()) return padrao;
+  int valor = 0;
+  if (!rtl::TryStrToInt(texto, valor) || valor < 1 || valor > 86400)
+    throw rtl::EConvertError(std::string("Configuração inválida: [") + secao + "] " + chave +
+                             " deve ser um número de segundos de 1 a 86400.");
+  return valor;
+}
+
+}  // namespace
+
+int TSettings::EsperaBancoSegundos() const { return Segundos(*this, "monitor", "espera_banco", 60); }
+int TSettings::ReservaEnvioSegundos() const { return Segundos(*this, "envio", "reserva", 600); }
+
 std::string TSettings::PastaLayout() const {
   const std::string pasta = ReadString("layout", "pasta");
   return pasta.empty() ? rtl::ProgramPath() : rtl::IncludeTrailingPathDelimiter(pasta);

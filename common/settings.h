@@ -43,6 +43,12 @@
 //   redes_internas=    IPv4 prefixes of the maker's offices ("10.0.5."), ";"-separated: no
 //                      self-update check on a machine whose address holds one
 //   arquivos_desenvolvedor=  full paths, ";"-separated: no self-update check where one exists
+//   espera_banco=60    seconds the monitor waits for one answer of the database server
+//                      (its connection's handshake, a statement's reply) before the wait
+//                      fails as a lost connection naming the statement
+//   [envio]            the send routines of fiscal documents
+//   reserva=600        seconds after which a row claimed for sending by a process that
+//                      never released it (it died) may be claimed by another
 //   [resp_tec]         the maker as technical responsible of the NF-e/NFC-e it issues
 //   cnpj=              its CNPJ (digits)
 //   contato=           the contact person
@@ -124,6 +130,10 @@ public:
   std::string SenhaMonitor() const;
   std::string HostBancoInterno() const;
   std::vector<std::string> RedesInternas() const;
+  // [monitor] espera_banco and [envio] reserva in seconds (60 and 600 when unset);
+  // rtl::EConvertError naming the key when not a whole number in 1..86400.
+  int EsperaBancoSegundos() const;
+  int ReservaEnvioSegundos() const;
   std::vector<std::string> ArquivosDesenvolvedor() const;
   // [resp_tec]; each trimmed, "" when unset.
   std::string RespTecCnpj() const;

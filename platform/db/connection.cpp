@@ -40,8 +40,14 @@ void TConnection::Connect() {
   mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
   mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &protocol);
   mysql_optionsv(m.get(), MYSQL_OPT_LOCAL_INFILE, &localInfile);
-  if (timeout > 0) mysql_optionsv(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
-  if (ReadTimeoutSeconds > 0) mysql_optionsv(m.get(), MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+  // The handshake is a wait for the server's answer too: a bound on answers bounds it.
+  if (ReadTimeoutSeconds > 0 && (timeout <= 0 || readTimeout < connectTimeout))
+    connectTimeout = readTimeout;
+  if (connectTimeout > 0) mysql_optionsv(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+  if (ReadTimeoutSeconds > 0) {
+    mysql_optionsv(m.get(), MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_optionsv(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &readTimeout);
+  }
 
   // Found rows: an UPDATE reports the rows it matched, so an unchanged row still counts.
   const unsigned long flags = CLIENT_FOUND_ROWS | CLIENT_MULTI_RESULTS;

@@ -30,7 +30,11 @@ public:
   std::string Password;            // never written into any message
   std::string Socket;              // unix socket path; "" connects over TCP
   int ConnectTimeoutSeconds = 10;  // the connect and its handshake; 0 = the library's default
-  int ReadTimeoutSeconds = 0;      // each wait for an answer; 0 = none
+  // The longest wait for one answer of the server, the connect's handshake and each
+  // statement's reply alike (the client library does not retry a wait); 0 = none. A wait
+  // that runs out fails as EDatabaseError 2013 "Lost connection ..." saying how long it
+  // waited, and a query adds the first line of its statement.
+  int ReadTimeoutSeconds = 0;
   // "name=value" lines: "timeout=<seconds>" overrides ConnectTimeoutSeconds; other names
   // are ignored.
   rtl::TStringList Properties;

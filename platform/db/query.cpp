@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
 
@@ -18,6 +19,16 @@
 namespace db {
 
 namespace {
+
+// Called inside a handler of `e`: a statement whose server stopped answering names itself,
+// so that the log tells which step was waiting. Only the statement's text goes into the
+// message; its values are bound, never part of it.
+[[noreturn]] void RaisePerdida(const EDatabaseError& e, const std::string& sql) {
+  if (e.ErrorCode != CR_SERVER_LOST) throw;
+  std::string linha = rtl::Trim(sql.substr(0, sql.find('\n')));
+  if (linha.size() > 120) linha = linha.substr(0, 120) + "...";
+  throw EDatabaseError(e.Message + "; aguardando: " + linha, e.ErrorCode);
+}
 
 using detail::TStmtPtr;
 
@@ -270,6 +281,13 @@ struct TQuery::Impl {
     return false;
   }
 
+  // After a failed open: the statement is not reused and no result is kept.
+  void ResetResult() {
+    Stmt.reset();
+    Columns.clear();
+    Types.clear();
+  }
+
   void EnsureParsed() {
     if (!TextChanged()) return;
     ParsedSql = detail::ParseSqlParams(Sql.Text());
@@ -494,7 +512,8 @@ void TQuery::ExecSQL() {
     s = q.EnsurePrepared();
   } catch (const EDatabaseError& e) {
     // What the server cannot prepare runs as text, which is safe only without parameters.
-    if (e.ErrorCode != ER_UNSUPPORTED_PS || !q.ParsedSql.Occurrences.empty()) throw;
+    if (e.ErrorCode != ER_UNSUPPORTED_PS || !q.ParsedSql.Occurrences.empty())
+      RaisePerdida(e, q.ParsedSql.Sql);
     q.RowsAffected = static_cast<int64_t>(q.Conn->ExecuteDirect(q.ParsedSql.Sql));
     return;
   }
@@ -505,8 +524,11 @@ void TQuery::ExecSQL() {
     q.RowsAffected = static_cast<int64_t>(mysql_stmt_affected_rows(s));
     if (mysql_stmt_field_count(s) > 0 && mysql_stmt_store_result(s) != 0) detail::ThrowStmt(s);
     detail::DrainStmt(s);
-  } catch (...) {
+  } catch (const EDatabaseError& e) {
     q.Stmt.reset();  // a statement left midway is not reused
+    RaisePerdida(e, q.ParsedSql.Sql);
+  } catch (...) {
+    q.Stmt.reset();
     throw;
   }
 }
@@ -519,7 +541,12 @@ void TQuery::InternalOpen() {
   q.RowsAffected = -1;
   q.ResetTarget();
   q.Changes.clear();
-  MYSQL_STMT* s = q.EnsurePrepared();
+  MYSQL_STMT* s = nullptr;
+  try {
+    s = q.EnsurePrepared();
+  } catch (const EDatabaseError& e) {
+    RaisePerdida(e, q.ParsedSql.Sql);
+  }
   if (mysql_stmt_field_count(s) == 0) throw EDatabaseError("Can not open a Resultset");
   try {
     detail::TParamBinds binds;
@@ -574,10 +601,11 @@ void TQuery::InternalOpen() {
       AddRecord(std::move(row));
     }
     detail::DrainStmt(s);
+  } catch (const EDatabaseError& e) {
+    q.ResetResult();
+    RaisePerdida(e, q.ParsedSql.Sql);
   } catch (...) {
-    q.Stmt.reset();
-    q.Columns.clear();
-    q.Types.clear();
+    q.ResetResult();
     throw;
   }
 }

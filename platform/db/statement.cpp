@@ -1,5 +1,7 @@
 #include "platform/db/statement_internal.h"
 
+#include <errmsg.h>
+
 #include <cmath>
 #include <variant>
 
@@ -48,12 +50,28 @@ void DateTimeToMysql(double v, bool withTime, MYSQL_TIME& t) {
 
 }  // namespace
 
+namespace {
+
+// A reply that never came within the connection's bound says how long it was waited for.
+std::string Mensagem(MYSQL* m, const char* texto, unsigned numero) {
+  std::string mensagem = texto;
+  unsigned espera = 0;
+  if (numero == CR_SERVER_LOST && m != nullptr &&
+      mysql_get_optionv(m, MYSQL_OPT_READ_TIMEOUT, &espera) == 0 && espera > 0)
+    mensagem += " (sem resposta do servidor em " + std::to_string(espera) + " s)";
+  return mensagem;
+}
+
+}  // namespace
+
 void ThrowMysql(MYSQL* m) {
-  throw EDatabaseError(mysql_error(m), static_cast<int>(mysql_errno(m)));
+  const unsigned numero = mysql_errno(m);
+  throw EDatabaseError(Mensagem(m, mysql_error(m), numero), static_cast<int>(numero));
 }
 
 void ThrowStmt(MYSQL_STMT* s) {
-  throw EDatabaseError(mysql_stmt_error(s), static_cast<int>(mysql_stmt_errno(s)));
+  const unsigned numero = mysql_stmt_errno(s);
+  throw EDatabaseError(Mensagem(s->mysql, mysql_stmt_error(s), numero), static_cast<int>(numero));
 }
 
 TStmtPtr PrepareStmt(MYSQL* m, const std::string& sql) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "tests/support/tcp_proxy.h"
 #include "tests/support/test_database.h"
 
 namespace {
@@ -102,7 +104,47 @@ TEST_F(Connection, ReadTimeoutEndsAWaitForAnAnswer) {
     ADD_FAILURE() << "no exception";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.ErrorCode, 2013) << e.Message;  // lost connection during the query
+    EXPECT_NE(e.Message.find("(sem resposta do servidor em 1 s)"), std::string::npos) << e.Message;
   }
+}
+
+// A server that stops answering without closing the link (here a relay that swallows every
+// byte): each wait ends within the bound, once, and says which statement was waiting; so
+// does a connect whose handshake gets no answer.
+TEST_F(Connection, ServerThatStopsAnsweringEndsWithinTheBound) {
+  TConnection viaRelay;
+  Db().Configure(viaRelay);
+  if (!viaRelay.Socket.empty() || viaRelay.HostName.empty()) GTEST_SKIP() << "no TCP settings";
+  qvtest::TTcpProxy relay(static_cast<int>(viaRelay.Port));
+  viaRelay.HostName = "127.0.0.1";
+  viaRelay.Port = static_cast<unsigned>(relay.Porta());
+  viaRelay.ReadTimeoutSeconds = 2;
+  viaRelay.Connect();
+  EXPECT_EQ(Scalar(viaRelay, "SELECT 1"), "1");
+
+  relay.Congela();
+  const auto inicio = std::chrono::steady_clock::now();
+  db::TQuery q(&viaRelay);
+  q.SetSQL("select codigo from nota\nwhere codigo = :codigo");
+  q.ParamByName("codigo").SetAsInteger(7);
+  try {
+    q.Open();
+    ADD_FAILURE() << "no exception";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode, 2013) << e.Message;
+    EXPECT_NE(e.Message.find("(sem resposta do servidor em 2 s); aguardando: select codigo from nota"),
+              std::string::npos)
+        << e.Message;
+  }
+  const auto espera = std::chrono::steady_clock::now() - inicio;
+  EXPECT_LT(espera, std::chrono::seconds(5));  // one wait of 2 s, not three
+
+  TConnection nova;
+  nova.CopySettingsFrom(viaRelay);
+  nova.ConnectTimeoutSeconds = 30;  // the bound on answers covers the handshake
+  const auto antes = std::chrono::steady_clock::now();
+  EXPECT_THROW(nova.Connect(), EDatabaseError);
+  EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(5));
 }
 
 TEST_F(Connection, TransactionsCommitOrLeaveNothing) {
