@@ -19,11 +19,6 @@ namespace monitor {
 
 namespace {
 
-// The NFC-e of the point of sale's offline emission waiting for their retransmission.
-constexpr const char* kEmContingencia =
-    "nota.tipo = 4 and nota.status = 'F' and nota.nfe_protocolo = 'CONTINGENCIA'\n"
-    "and nota.nfe_codstatus = -1 and nota.empresa = :empresa";
-
 void GravaBatimento() {
   common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
 }
@@ -106,7 +101,7 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
   esgotadas.SetSQL(std::string("select count(*) as quantidade,\n"
                                "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga\n"
                                "from nota\nwhere ") +
-                   kEmContingencia + "\nand nota.tentativas_envio >= :tentativas");
+                   emission::CondicaoReenvioNFCe() + "\nand nota.tentativas_envio >= :tentativas");
   db::TQuery certificado;
   certificado.SetConnection(erp);
   certificado.SetSQL(

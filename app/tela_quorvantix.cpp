@@ -14,6 +14,7 @@
 #include "common/parametrizacao.h"
 #include "common/senhas.h"
 #include "common/settings.h"
+#include "emission/envio_nota.h"
 #include "common/sql.h"
 #include "common/texto.h"
 #include "fiscal/nfe/nfe.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr const char* kUsuarioAdministrativo = "pelix";
 constexpr const char* kUsuarioMonitor = "monitor";
 constexpr const char* kTituloErroConexao = "KZ ERRO conexão BANCO";
-// Seconds of one wait for the server's answer (the client library tries three times).
-constexpr int kEsperaMaximaBanco = 300;
 
 std::string Carimbo() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
 
@@ -201,7 +200,7 @@ TForm_TelaQuorvantix::TModo TForm_TelaQuorvantix::Conecta() {
     // An unattended monitor must not wait for ever on a server that stopped answering
     // without closing the link: the wait fails as a lost connection and the watchdog
     // reconnects. None of its statements takes minutes.
-    erp.ReadTimeoutSeconds = kEsperaMaximaBanco;
+    erp.ReadTimeoutSeconds = common::Settings().EsperaBancoSegundos();
     erp.Connect();
   };
 
@@ -307,6 +306,13 @@ void TForm_TelaQuorvantix::FormCreate() {
 
   if (!rtl::Trim(host.Text()).empty()) {
     try {
+      // An ERP database older than the send journal gets its columns while the account may
+      // still alter tables; the account "monitor" may not.
+      try {
+        emission::AtualizaEstruturaEnvio();
+      } catch (const rtl::Exception& e) {
+        Log("Estrutura do envio de notas não atualizada: " + e.Message);
+      }
       if (modo == TModo::Administrativo) TrocaParaMonitor();
       configuracao.Close();
       configuracao.Open();

@@ -40,11 +40,21 @@ void Executa(const std::string& sql, const common::TParametrosSQL& parametros) {
 }
 
 // The row's XML, or the file the operator chooses, as the component's only note; false
-// when there is none.
-bool CarregaXML(TForm_EnviarDFe& form, const std::string& xml, bool escolheArquivo) {
+// when there is none (`motivo` then says why a stored XML did not load).
+bool CarregaXML(TForm_EnviarDFe& form, const std::string& xml, bool escolheArquivo,
+                std::string* motivo = nullptr) {
   nfe::TNotasFiscais& notas = form.nfe().NotasFiscais();
   notas.Clear();
-  if (!rtl::Trim(xml).empty()) return notas.LoadFromString(xml) && notas.Count() == 1;
+  if (!rtl::Trim(xml).empty()) {
+    if (notas.LoadFromString(xml) && notas.Count() == 1 && notas.MotivoCarga().empty())
+      return true;
+    if (motivo != nullptr)
+      *motivo = !notas.MotivoCarga().empty() ? notas.MotivoCarga()
+                                              : std::to_string(notas.Count()) +
+                                                    " notas no texto guardado";
+    notas.Clear();
+    return false;
+  }
   if (!escolheArquivo) return false;
   const std::string arquivo = form.Complementos().SelecionaArquivoXML(
       form.nfe().Configuracoes().Arquivos().PathSalvar());
@@ -90,43 +100,51 @@ void ErroConsulta(RespostaEnvioDFe& r, const std::string& erro) {
 
 namespace nfce {
 
-bool ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface) {
+TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface) {
   r = RespostaEnvioDFe();
   // Nothing was asked: the caller must not take the row as settled by the authority.
-  if (!Configura(form, r, comInterface)) return false;
+  if (!Configura(form, r, comInterface)) return {};
   nfe::TRUViNFe& nfe = form.nfe();
   const TLinhaNota linha = LeNotaAtual();
   if (linha.chave.empty()) {
     r.retCod = kRetRecusada;
     r.retMsg = "Não foi possível encontrar a chave da nota!";
-    return true;
+    return {true, 0};
   }
 
   // The note queried is the XML the row keeps, which is the one that was sent; only a row
-  // without one is rebuilt, signed so that its digest can be compared.
+  // without one is rebuilt, signed so that its digest can be compared. A stored XML that
+  // does not load is never replaced by a rebuild.
   try {
-    if (!CarregaXML(form, linha.xml, false)) {
+    std::string motivo;
+    if (!CarregaXML(form, linha.xml, false, &motivo)) {
+      if (!rtl::Trim(linha.xml).empty()) {
+        ErroConsulta(r, TextoXMLInvalido(linha, motivo));
+        return {};
+      }
       if (!GeraNFCe(nfe, {comInterface, "", "", comInterface})) {
         ErroConsulta(r, "Não foi possível carregar os dados para o envio!");
-        return true;
+        return {true, 0};
       }
       nfe.NotasFiscais().GerarNFe();
       nfe.NotasFiscais().Assinar();
       nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
       nota.GravarXML(nota.NFe().infNFe.ID + "-NFe.xml", nfe.Configuracoes().Arquivos().PathSalvar());
     }
-  } catch (const std::exception& e) {
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const rtl::Exception& e) {
     ErroConsulta(r, e.what());
-    return true;
+    return {true, 0};
   }
 
   nfe::TNFeConsulta& consulta = nfe.WebServices().Consulta();
   try {
     consulta.SetNFeChave(linha.chave);
     consulta.Executar();
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     ErroConsulta(r, e.what());
-    return consulta.cStat() != 0;
+    return {consulta.cStat() != 0, consulta.cStat()};
   }
 
   nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
@@ -137,7 +155,7 @@ bool ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface)
   r.retMsg = s.retCod == kRetFalha ? consulta.XMotivo() : s.texto;
   // A situation the query does not tell (an unknown key, a refusal of the query itself)
   // leaves the row as it is: a note waiting in contingency must keep its marks.
-  if (s.status.empty()) return true;
+  if (s.status.empty()) return {true, cStat};
 
   const std::string& digVal = consulta.protNFe().digVal;
   if (s.status == "F" && (digVal.empty() || digVal != nota.NFe().signature.DigestValue)) {
@@ -146,14 +164,15 @@ bool ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface)
     r.retMsg = "A SEFAZ autorizou a chave " + linha.chave + " (protocolo " +
                consulta.Protocolo() + ") com outro conteúdo: o resumo " + digVal +
                " não confere com o do XML da nota. A nota não foi gravada como autorizada.";
-    return true;
+    return {true, cStat};
   }
 
   Executa(
       "update nota set chave_nfe = :chave, sincronizado = 'N', nota = :numero,\n"
       "  status = :status, dataemissao = :dataemissao, nfe_codstatus = :cstat,\n"
       "  nfe_motivo = :motivo, nfe_datarecibo = :datarecibo, nfe_protocolo = :protocolo,\n"
-      "  nfe_digval = coalesce(nullif(:digval, ''), nfe_digval), nfe_xml = :xml\n"
+      "  nfe_digval = coalesce(nullif(:digval, ''), nfe_digval), nfe_xml = :xml,\n"
+      "  envio_pendente = if(:status = 'P', envio_pendente, 'N')\n"
       "where codigo = :codigo",
       {{"chave", consulta.NFeChave()},
        {"numero", std::to_string(nota.NFe().Ide.nNF)},
@@ -166,7 +185,7 @@ bool ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface)
        {"digval", digVal},
        {"xml", nota.XMLOriginal()},
        {"codigo", linha.codigo}});
-  return true;
+  return {true, cStat};
 }
 
 }  // namespace nfce
@@ -238,7 +257,7 @@ void ImprimeNFCe(TForm_EnviarDFe& form) {
 
   try {
     nfe.NotasFiscais().Imprimir();
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     common::MensagemFalha(e.what());
   }
 }
@@ -285,7 +304,7 @@ void CancelaNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
     evento.tpEvento = dfe::teCancelamento;
     evento.detEvento.xJust = justificativa;
     nfe.EnviarEvento(1);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     r.retCod = kRetFalha;
     r.retTitulo = "A Nota foi não cancelada.";
     r.retMsg = std::string("Erro no  cancelamento da nota fiscal. Mensagem: ") + kCR + kCR + e.what();
@@ -343,7 +362,7 @@ void InutilizaNFCe(TForm_EnviarDFe& form, const std::string& xJust, RespostaEnvi
     nfe.WebServices().Inutiliza(common::CADNFE().qparametros.FieldByName("cnpj").AsString(),
                                 xJust, rtl::YearOf(rtl::Date()), 65,
                                 rtl::StrToIntDef(linha.serie, 0), numero, numero);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     // 256: the number is voided already; 563: the same voiding was asked before.
     if (inut.cStat() != 256 && inut.cStat() != 563) {
       r.retCod = kRetFalha;
@@ -376,7 +395,7 @@ void ConsultaStatusNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
   nfe::TNFeStatusServico& s = form.nfe().WebServices().StatusServico();
   try {
     s.Executar();
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     r.retCod = kRetFalha;
     r.retTitulo = "Erro na CONSULTA DE STATUS";
     r.retMsg = std::string("Erro na CONSULTA DE STATUS. Mensagem: ") + kCR + kCR + e.what();

@@ -16,6 +16,7 @@
 #include "emission/configura_nfe.h"
 #include "emission/enviar_dfe.h"
 #include "emission/envia_nfce_internal.h"
+#include "emission/envio_nota.h"
 #include "emission/gera_nfce.h"
 #include "emission/registro_nota.h"
 #include "fiscal/core/dfe_conversao.h"
@@ -40,6 +41,14 @@ using nfce::kCR;
 
 namespace nfce {
 
+namespace {
+
+const std::set<int> kDenegacao = {110, 205, 301, 302, 919};
+// 103 received, 104 processed without the note's protocol, 105 in processing.
+const std::set<int> kEmProcessamento = {103, 104, 105};
+
+}  // namespace
+
 int CodigoNotaAtual() {
   const std::string texto = rtl::Trim(common::CADNFE()._cod_nota);
   int codigo = 0;
@@ -54,7 +63,7 @@ TLinhaNota LeNotaAtual() {
   db::TQuery q(&common::Cad().erp);
   q.SetSQL(
       "select tipo, empresa, cliente, movimento, nota, serie, status, tipomovimento, chave_nfe,\n"
-      "  nfe_protocolo, nfe_codstatus, nfe_xml, tentativas_envio\n"
+      "  nfe_protocolo, nfe_codstatus, nfe_xml, tentativas_envio, envio_pendente\n"
       "from nota where codigo = :codigo");
   q.ParamByName("codigo").SetAsInteger(l.codigo);
   q.Open();
@@ -73,6 +82,7 @@ TLinhaNota LeNotaAtual() {
   l.codstatusNulo = q.FieldByName("nfe_codstatus").IsNull();
   l.codstatus = q.FieldByName("nfe_codstatus").AsInteger();
   l.xml = q.FieldByName("nfe_xml").AsString();
+  l.envioPendente = rtl::Trim(q.FieldByName("envio_pendente").AsString()) == "S";
   return l;
 }
 
@@ -80,7 +90,11 @@ bool Configura(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta, bool comInterf
   try {
     ConfiguraNFe(form, true);
     return true;
+  } catch (const rtl::EAbort&) {
+    throw;
   } catch (const std::exception& e) {
+    // Any failure of the set-up (a file, the certificate, the database, the component)
+    // stops the action before anything is sent; its text is what the operator needs.
     resposta.retCod = kRetRecusada;
     if (!comInterface) {
       resposta.retMsg = std::string("Não foi possível carregar as configurações. ") + e.what();
@@ -103,6 +117,12 @@ void PerguntaImpressao(TForm_EnviarDFe& form) {
     form.ImprimirAposEnvio = false;
 }
 
+std::string TextoXMLInvalido(const TLinhaNota& linha, const std::string& motivo) {
+  return "XML armazenado da nota " + (linha.numero.empty() ? std::to_string(linha.codigo)
+                                                            : linha.numero) +
+         " inválido: " + motivo;
+}
+
 std::string SemAspas(const std::string& texto) {
   return rtl::StringReplace(texto, "\"", "", rtl::rfReplaceAll);
 }
@@ -111,15 +131,28 @@ std::string DataTexto(rtl::TDateTime data) {
   return rtl::FormatDateTime("dd/mm/yyyy", data, rtl::TFormatSettings::Brazil());
 }
 
+TTipoEnvio ClassificaEnvio(const TRespostaLote& f) {
+  if (f.aceito && f.confirmada) return TTipoEnvio::Autorizada;
+  if (f.cStat == 0)
+    return f.falhaTransmissao || f.houveResposta ? TTipoEnvio::SemResposta : TTipoEnvio::Falha;
+  if (nfe::TRUViNFe::CstatConfirmada(f.cStat) || f.cStat == 204) return TTipoEnvio::Duplicidade;
+  if (f.cStat == 539) return TTipoEnvio::DuplicidadeChave;
+  if (kDenegacao.count(f.cStat)) return TTipoEnvio::Denegada;
+  if (kEmProcessamento.count(f.cStat)) return TTipoEnvio::EmProcessamento;
+  return TTipoEnvio::Rejeitada;
+}
+
+int64_t NumeroLote(int codigo, rtl::TDateTime quando) {
+  const int64_t hora = rtl::StrToInt64(rtl::FormatDateTime("hhnnss", quando));
+  return hora * 1000000000LL + codigo % 1000000000;
+}
+
 }  // namespace nfce
 
 namespace {
 
 using nfce::TLinhaNota;
-
-const std::set<int> kDenegacao = {110, 205, 301, 302, 919};
-// 103 received, 104 processed without the note's protocol, 105 in processing.
-const std::set<int> kEmProcessamento = {103, 104, 105};
+using nfce::TTipoEnvio;
 
 void Log(const std::string& texto) { common::RegistraLog("NOTA", "G", texto); }
 
@@ -166,7 +199,8 @@ int StatusServico(nfe::TRUViNFe& nfe, std::string& erro) {
   try {
     nfe.WebServices().StatusServico().Executar();
     return nfe.WebServices().StatusServico().cStat();
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
+    // The component's own failures (transport, answer, configuration) all mean "not 107".
     erro = e.what();
     return 0;
   }
@@ -179,13 +213,51 @@ void ForaDoAr(RespostaEnvioDFe& r, const std::string& erro) {
                           : "Atenção! Servidor da receita fora do ar. Mensagem: " + erro;
 }
 
+void EmEnvio(RespostaEnvioDFe& r, const TReservaEnvio& reserva) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "NOTA EM ENVIO!";
+  r.retMsg = "A nota " + common::CADNFE()._cod_nota +
+             " está sendo enviada por outro processo (" + reserva.Dono() + ", desde " +
+             reserva.Desde() + "): ela não é enviada de novo agora.";
+}
+
+void XMLInvalido(RespostaEnvioDFe& r, const TLinhaNota& linha, const std::string& motivo) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "XML ARMAZENADO INVÁLIDO!";
+  r.retMsg = nfce::TextoXMLInvalido(linha, motivo);
+  Log("NOTA CODIGO " + std::to_string(linha.codigo) + " " + nfce::SemAspas(r.retMsg));
+}
+
+enum class TCarga { NaoEmitida, Carregada, Invalida };
+
 // A note already issued (offline, or sent and waiting for its outcome) is loaded as the row
 // keeps it, so that its key and digest stay those of the document the consumer or the
-// authority has; true when it was.
-bool CarregaNotaEmitida(nfe::TRUViNFe& nfe, const TLinhaNota& linha) {
-  if (!linha.XMLEmitido()) return false;
-  nfe.NotasFiscais().Clear();
-  return nfe.NotasFiscais().LoadFromString(linha.xml) && nfe.NotasFiscais().Count() == 1;
+// authority has. A stored text that does not give exactly one note stops the road: it is
+// never rebuilt under another key; `motivo` says why.
+TCarga CarregaNotaEmitida(nfe::TRUViNFe& nfe, const TLinhaNota& linha, std::string& motivo) {
+  if (!linha.XMLEmitido()) return TCarga::NaoEmitida;
+  nfe::TNotasFiscais& notas = nfe.NotasFiscais();
+  notas.Clear();
+  try {
+    if (!notas.LoadFromString(linha.xml)) {
+      motivo = notas.MotivoCarga();
+      return TCarga::Invalida;
+    }
+  } catch (const rtl::Exception& e) {
+    motivo = e.what();
+    return TCarga::Invalida;
+  }
+  if (notas.Count() != 1) {
+    motivo = std::to_string(notas.Count()) + " notas no texto guardado";
+    notas.Clear();
+    return TCarga::Invalida;
+  }
+  if (!notas.MotivoCarga().empty()) {
+    motivo = notas.MotivoCarga();
+    notas.Clear();
+    return TCarga::Invalida;
+  }
+  return TCarga::Carregada;
 }
 
 // Generates, signs and validates a built note, or only validates an issued one. The error
@@ -199,7 +271,7 @@ std::string Processa(nfe::TRUViNFe& nfe, bool emitida) {
     }
     notas.Validar();
     return "";
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     const std::string completo =
         notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
     return completo.empty() ? std::string("Erro: ") + e.what() : completo;
@@ -208,56 +280,64 @@ std::string Processa(nfe::TRUViNFe& nfe, bool emitida) {
 
 // What came of one transmission.
 struct TResultadoEnvio {
-  enum TTipo {
-    Autorizada,       // the protocol is attached to the note
-    EmProcessamento,  // received, not yet processed
-    Denegada,
-    Duplicidade,       // 204, or a protocol of use that could not be attached
-    DuplicidadeChave,  // 539
-    Rejeitada,         // any other answer of the authority
-    SemResposta,       // the transmission failed or nothing usable came back
-    Falha,             // refused before anything was sent
-  } tipo = Falha;
+  TTipoEnvio tipo = TTipoEnvio::Falha;
   int cStat = 0;
   std::string xMotivo, recibo, protocolo, digVal, chave;
   rtl::TDateTime dhRecbto = 0;
-  std::string erro;    // the exception's text
+  std::string erro;     // the exception's text
   std::string retorno;  // the lot service's reply message, for the log
 };
 
-TResultadoEnvio Transmite(nfe::TRUViNFe& nfe) {
+// Puts the caller's transmit-error handler back however the send ends.
+class TGuardaOnTransmitError {
+public:
+  explicit TGuardaOnTransmitError(nfe::TRUViNFe& nfe) : nfe_(nfe), anterior_(nfe.OnTransmitError()) {}
+  ~TGuardaOnTransmitError() { nfe_.SetOnTransmitError(anterior_); }
+  TGuardaOnTransmitError(const TGuardaOnTransmitError&) = delete;
+  TGuardaOnTransmitError& operator=(const TGuardaOnTransmitError&) = delete;
+
+private:
+  nfe::TRUViNFe& nfe_;
+  dfe::TRUViDFeOnTransmitError anterior_;
+};
+
+// Sends the first note as lot `lote` (synchronous, not zipped) and reads what came back.
+TResultadoEnvio Transmite(nfe::TRUViNFe& nfe, int64_t lote) {
   nfe.Configuracoes().Geral().SetFormaEmissao(dfe::teNormal);
   nfe::TWebServices& ws = nfe.WebServices();
   nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
-  bool falhaTransmissao = false;
-  nfe.SetOnTransmitError([&](int, int, const std::string&, const std::string&,
-                             const std::string&, bool&, bool&) { falhaTransmissao = true; });
+  nfce::TRespostaLote fatos;
   TResultadoEnvio r;
-  bool aceito = false;
-  try {
-    aceito = ws.Envia(0, true, false);
-  } catch (const std::exception& e) {
-    r.erro = e.what();
+  {
+    const TGuardaOnTransmitError guarda(nfe);
+    const dfe::TRUViDFeOnTransmitError anterior = nfe.OnTransmitError();
+    nfe.SetOnTransmitError([&](int a, int b, const std::string& c, const std::string& d,
+                               const std::string& e, bool& f, bool& g) {
+      fatos.falhaTransmissao = true;
+      if (anterior) anterior(a, b, c, d, e, f, g);
+    });
+    try {
+      fatos.aceito = ws.Envia(lote, true, false);
+    } catch (const rtl::Exception& e) {
+      // Transport, answer and refusal errors of the component: the answer below tells which.
+      r.erro = e.what();
+    }
   }
-  nfe.SetOnTransmitError(nullptr);
 
   const nfe::TNFeRecepcao& env = ws.Enviar();
-  if (r.erro.empty() && !aceito) r.erro = env.Msg();
+  if (r.erro.empty() && !fatos.aceito) r.erro = env.Msg();
   r.retorno = env.RetWS();
   r.recibo = env.Recibo();
   r.cStat = env.cStat();
   r.xMotivo = env.xMotivo();
   r.dhRecbto = env.dhRecbto();
   r.chave = nota.NumID();
-  bool semResposta = r.cStat == 0 && (falhaTransmissao || !env.RetornoWS().empty());
+  fatos.houveResposta = !env.RetornoWS().empty();
 
   if (env.cStat() == 103) {
     // Received for processing: the answer is the receipt query's.
     const nfe::TNFeRetRecepcao& ret = ws.Retorno();
-    r.recibo = env.Recibo();
-    if (ret.cStat() == 0) {
-      semResposta = !aceito;
-    } else {
+    if (ret.cStat() != 0) {
       r.cStat = ret.cStat();
       r.xMotivo = ret.xMotivo();
       const nfe::TProtDFeCollection& prot = ret.NFeRetorno().ProtDFe;
@@ -280,25 +360,15 @@ TResultadoEnvio Transmite(nfe::TRUViNFe& nfe) {
     }
   }
 
-  const nfe::TProcDFe& anexado = nota.NFe().procNFe;
-  if (aceito && nota.Confirmada()) {
-    r.tipo = TResultadoEnvio::Autorizada;
+  fatos.confirmada = nota.Confirmada();
+  fatos.cStat = r.cStat;
+  r.tipo = nfce::ClassificaEnvio(fatos);
+  if (r.tipo == TTipoEnvio::Autorizada) {
+    const nfe::TProcDFe& anexado = nota.NFe().procNFe;
     r.protocolo = anexado.nProt;
     r.digVal = anexado.digVal;
     if (!anexado.chDFe.empty()) r.chave = anexado.chDFe;
     if (anexado.dhRecbto != 0) r.dhRecbto = anexado.dhRecbto;
-  } else if (r.cStat == 0) {
-    r.tipo = semResposta ? TResultadoEnvio::SemResposta : TResultadoEnvio::Falha;
-  } else if (nfe::TRUViNFe::CstatConfirmada(r.cStat) || r.cStat == 204) {
-    r.tipo = TResultadoEnvio::Duplicidade;
-  } else if (r.cStat == 539) {
-    r.tipo = TResultadoEnvio::DuplicidadeChave;
-  } else if (kDenegacao.count(r.cStat)) {
-    r.tipo = TResultadoEnvio::Denegada;
-  } else if (kEmProcessamento.count(r.cStat)) {
-    r.tipo = TResultadoEnvio::EmProcessamento;
-  } else {
-    r.tipo = TResultadoEnvio::Rejeitada;
   }
   return r;
 }
@@ -314,33 +384,29 @@ rtl::TDateTime DataRecibo(const TResultadoEnvio& e) {
 }
 
 // The answer of a send the authority took (authorised, in processing or denied), written
-// into the row; the status letter.
-std::string RegistraAceite(TForm_EnviarDFe& form, const TResultadoEnvio& e,
-                           RespostaEnvioDFe& r) {
-  std::string status;
-  switch (e.tipo) {
-    case TResultadoEnvio::EmProcessamento:
-      r.retCod = kRetLoteEmProcessamento;
-      r.retTitulo = "(LOTE EM PROCESSAMENTO) Nota Fiscal enviada e não foi processada pela SEFAZ!";
-      status = "P";
-      break;
-    case TResultadoEnvio::Denegada:
-      r.retCod = kRetDenegada;
-      r.retTitulo = "(NOTA DENEGADA) Nota Fiscal enviada DENEGADA!";
-      status = "D";
-      break;
-    default:
-      r.retCod = kRetSucesso;
-      r.retTitulo = "(ENVIO COM SUCESSO) Nota Fiscal enviada com sucesso!";
-      status = "F";
-      break;
+// into the row; the answer is given only once the row holds it.
+void RegistraAceite(TForm_EnviarDFe& form, const TResultadoEnvio& e, RespostaEnvioDFe& r) {
+  int retCod = kRetSucesso;
+  std::string titulo = "(ENVIO COM SUCESSO) Nota Fiscal enviada com sucesso!";
+  std::string status = "F";
+  if (e.tipo == TTipoEnvio::EmProcessamento) {
+    retCod = kRetLoteEmProcessamento;
+    titulo = "(LOTE EM PROCESSAMENTO) Nota Fiscal enviada e não foi processada pela SEFAZ!";
+    status = "P";
+  } else if (e.tipo == TTipoEnvio::Denegada) {
+    retCod = kRetDenegada;
+    titulo = "(NOTA DENEGADA) Nota Fiscal enviada DENEGADA!";
+    status = "D";
   }
-  r.retMsg = TextoRetorno(e);
   const nfe::NotaFiscal& nota = form.nfe().NotasFiscais().Items(0);
+  // A lot in processing still waits for the note's answer.
   GravaRetornoNFCe(e.cStat, status, e.chave, e.recibo, e.xMotivo, e.protocolo, e.digVal,
-                   nota.XMLOriginal(), nota.NFe().Ide.dEmi, DataRecibo(e));
+                   nota.XMLOriginal(), nota.NFe().Ide.dEmi, DataRecibo(e),
+                   status == "P" ? TPendenciaEnvio::Mantem : TPendenciaEnvio::Resolvida);
+  r.retCod = retCod;
+  r.retTitulo = titulo;
+  r.retMsg = TextoRetorno(e);
   ProcessaMensagens();
-  return status;
 }
 
 // 204: the row is marked for reconciliation with the XML just sent, which is the one the
@@ -348,15 +414,27 @@ std::string RegistraAceite(TForm_EnviarDFe& form, const TResultadoEnvio& e,
 void RegistraDuplicidade(TForm_EnviarDFe& form, const TResultadoEnvio& e) {
   const nfe::NotaFiscal& nota = form.nfe().NotasFiscais().Items(0);
   GravaRetornoNFCe(e.cStat, "R", e.chave, e.recibo, e.xMotivo, e.protocolo, e.digVal,
-                   nota.XMLOriginal(), nota.NFe().Ide.dEmi, DataRecibo(e));
+                   nota.XMLOriginal(), nota.NFe().Ide.dEmi, DataRecibo(e),
+                   TPendenciaEnvio::Aberta);
 }
 
-// The marks of a note emitted offline, without the links or the print question.
+// The marks of a note emitted offline, without the links or the print question. A note
+// whose transmission began keeps the journal's mark, so that it is asked about first.
 void GravaContingencia(TForm_EnviarDFe& form) {
   const nfe::NotaFiscal& nota = form.nfe().NotasFiscais().Items(0);
   const std::string id = nota.NFe().infNFe.ID;
   GravaRetornoNFCe(-1, "F", rtl::OnlyNumber(id), id, "", nfce::kContingencia, "0",
                    nota.XMLOriginal(), nota.NFe().Ide.dEmi, 0);
+}
+
+// A refusal of the note itself (not of the lot's transport): the authority holds nothing
+// under its key, so the journal's mark goes and the row gets back what it had before the
+// document was written ahead.
+void DesfazEnvioPendente(const TLinhaNota& linha) {
+  Executa(
+      "update nota set envio_pendente = 'N', chave_nfe = nullif(:chave, ''), nfe_xml = nullif(:xml, '')\n"
+      "where codigo = :codigo",
+      {{"chave", linha.chave}, {"xml", linha.xml}, {"codigo", linha.codigo}});
 }
 
 void AvisaWhatsapp(const TLinhaNota& linha, const std::string& nome, const std::string& numero) {
@@ -365,11 +443,152 @@ void AvisaWhatsapp(const TLinhaNota& linha, const std::string& nome, const std::
       return;
     common::AgendaDisparoWhatsap("NOTA", "NOTA FISCAL EMITIDA", "", nome, linha.cliente, 0,
                                  rtl::StrToIntDef(numero, 0), linha.empresa);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     // The note is recorded already; a notice that cannot be queued must not undo that.
     Log("NOTA CODIGO " + std::to_string(linha.codigo) + " aviso WhatsApp não agendado: " +
         e.what());
   }
+}
+
+// The title of a transmission that raised without a usable answer.
+void SemRespostaOuFalha(const TResultadoEnvio& e, RespostaEnvioDFe& r) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "(FALHA AO ENVIAR NOTA) A nota será emitida em CONTINGÊNCIA!";
+  // The lot was taken for processing but its answer could not be read.
+  if (e.retorno.find("<cStat>105</cStat>") != std::string::npos) {
+    r.retCod = kRetLoteEmProcessamento;
+    r.retTitulo = "(LOTE EM PROCESSAMENTO) Nota Fiscal enviada e não foi processada!";
+  }
+}
+
+// What came of asking the authority about a row sent before whose answer was never
+// recorded (nfce::ConsultaNota records what it finds).
+enum class TRecuperacao {
+  Registrada,    // the query's answer is in the row (or stopped it: another digest)
+  Desconhecida,  // the authority does not know the key: the stored document goes again
+  SemResposta,   // nothing usable came back
+};
+
+TRecuperacao Recupera(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comInterface) {
+  const nfce::TConsultaNota c = nfce::ConsultaNota(form, r, comInterface);
+  if (!c.respondeu) return TRecuperacao::SemResposta;
+  if (c.cStat == nfce::kCStatNaoConsta) {
+    r = RespostaEnvioDFe();
+    return TRecuperacao::Desconhecida;
+  }
+  return TRecuperacao::Registrada;
+}
+
+// Writes the signed note ahead into the row, transmits it and records the answer. Whatever
+// fails after the write leaves the row with its key and document and the journal's mark,
+// so that the next send or resend asks the authority about it before anything else.
+void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool interativo,
+                        RespostaEnvioDFe& r) {
+  nfe::TRUViNFe& nfe = form.nfe();
+  {
+    const nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+    GravaEnvioPendente(linha.codigo, nota.NumID(), nota.XMLOriginal(), nota.NFe().Ide.dEmi);
+  }
+  const TResultadoEnvio e = Transmite(nfe, nfce::NumeroLote(linha.codigo, rtl::Now()));
+  nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+  const std::string numero = std::to_string(nota.NFe().Ide.nNF);
+  const std::string codigo = std::to_string(linha.codigo);
+  switch (e.tipo) {
+    case TTipoEnvio::Autorizada:
+    case TTipoEnvio::EmProcessamento:
+    case TTipoEnvio::Denegada:
+      RegistraAceite(form, e, r);
+      if (interativo && linha.protocolo != nfce::kContingencia) LigaOrigem(linha, numero, false);
+      Log("NOTA CODIGO " + codigo + " Numero da nota: " + numero);
+      if (interativo && r.retCod == kRetSucesso) {
+        AvisaWhatsapp(linha, nota.NFe().Dest.xNome, numero);
+        nfce::PerguntaImpressao(form);
+      }
+      break;
+    case TTipoEnvio::Duplicidade: {
+      RegistraDuplicidade(form, e);
+      const bool respondeu = nfce::ConsultaNota(form, r, interativo).respondeu;
+      if (interativo) {
+        if (r.retCod == kRetSucesso)
+          nfce::PerguntaImpressao(form);
+        else if (!respondeu)
+          EmiteNFCeOffline(form);
+      } else if (!respondeu) {
+        // Nothing came back from the query either: a note issued offline keeps its marks;
+        // any other stays "R", which the next resend asks about again.
+        if (linha.EmContingencia()) GravaContingencia(form);
+        ContaTentativa(linha, false);
+      }
+      break;
+    }
+    case TTipoEnvio::DuplicidadeChave: {
+      const std::string texto = e.erro.empty() ? e.xMotivo : e.erro;
+      if (interativo) {
+        GravaRetornoNFCe(0, "A", "", "", "", "", "0", "", 0, 0, TPendenciaEnvio::Resolvida);
+        form.ImprimirAposEnvio = false;
+      } else {
+        GravaRetornoNFCe(-1, "A", "", "", texto, "", "0", "", 0, 0, TPendenciaEnvio::Resolvida);
+      }
+      r.retCod = kRetFalha;
+      r.retTitulo = "(FALHA AO ENVIAR NOTA) Duplicidade de NFCe, com diferenca na Chave de Acesso!";
+      r.retMsg = interativo ? texto : rtl::Trim(texto);
+      break;
+    }
+    case TTipoEnvio::Rejeitada:
+    case TTipoEnvio::Falha: {
+      // A refusal of the note settles what the authority holds (nothing); a failure before
+      // any answer leaves the mark, as the lot may still have gone.
+      if (e.tipo == TTipoEnvio::Rejeitada) DesfazEnvioPendente(linha);
+      if (interativo) {
+        // A fresh note keeps the refusal; a note issued offline keeps its marks so that the
+        // resend still finds it.
+        if (e.tipo == TTipoEnvio::Rejeitada && !linha.EmContingencia())
+          Executa("update nota set nfe_codstatus = :cstat, nfe_motivo = :motivo where codigo = :codigo",
+                  {{"cstat", e.cStat}, {"motivo", e.xMotivo}, {"codigo", linha.codigo}});
+        form.ImprimirAposEnvio = false;
+      }
+      ContaTentativa(linha, interativo);
+      r.retCod = kRetFalha;
+      r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio da nota fiscal eletrônica!";
+      if (e.tipo == TTipoEnvio::Rejeitada)
+        r.retMsg = interativo ? std::string("NFCe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCR +
+                                    kCR + TextoRetorno(e)
+                              : rtl::Trim(std::to_string(e.cStat) + " - " + e.xMotivo);
+      else
+        r.retMsg = interativo ? e.erro : rtl::Trim(e.erro);
+      Log("NOTA CODIGO " + codigo + nfce::SemAspas(r.retMsg));
+      break;
+    }
+    case TTipoEnvio::SemResposta:
+      if (interativo) {
+        form.ImprimirAposEnvio = false;
+        EmiteNFCeOffline(form);
+      } else {
+        ContaTentativa(linha, false);
+      }
+      SemRespostaOuFalha(e, r);
+      r.retMsg = interativo ? e.erro : rtl::Trim(e.erro);
+      break;
+  }
+  Log("NOTA CODIGO " + codigo + " " + nfce::SemAspas(e.retorno));
+}
+
+// Builds the current row into the component's only note; false with the answer set when
+// it could not be built.
+bool ConstroiNota(nfe::TRUViNFe& nfe, TLinhaNota& linha, const TOpcoesNFCe& opcoes,
+                  RespostaEnvioDFe& r) {
+  Numera(linha);
+  try {
+    if (GeraNFCe(nfe, opcoes)) return true;
+    r.retMsg = "Não foi possível carregar os dados para o envio!";
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const rtl::Exception& e) {
+    r.retMsg = std::string("Não foi possível carregar os dados para o envio: ") + e.what();
+  }
+  r.retCod = kRetFalha;
+  r.retTitulo = "FALHA AO GERAR NOTA!";
+  return false;
 }
 
 }  // namespace
@@ -380,12 +599,13 @@ void GravaRetornoNFCe(int codstatus, const std::string& status, const std::strin
                       const std::string& recibo, const std::string& motivo,
                       const std::string& protocolo, const std::string& digval,
                       const std::string& xml, rtl::TDateTime dataemissao,
-                      rtl::TDateTime datarecibo) {
+                      rtl::TDateTime datarecibo, TPendenciaEnvio pendencia) {
   Executa(
       "update nota set status = :status, sincronizado = 'N', tipo = 4, chave_nfe = :chave,\n"
       "  nfe_recibo = :recibo, nfe_datarecibo = :datarecibo, dataemissao = :dataemissao,\n"
       "  hora_emissao = curtime(), nfe_codstatus = :codstatus, nfe_motivo = :motivo,\n"
-      "  nfe_protocolo = :protocolo, nfe_digval = :digval, nfe_xml = :xml\n"
+      "  nfe_protocolo = :protocolo, nfe_digval = :digval, nfe_xml = :xml,\n"
+      "  envio_pendente = coalesce(:pendente, envio_pendente)\n"
       "where codigo = :codigo",
       {{"status", status},
        {"chave", chave},
@@ -397,6 +617,9 @@ void GravaRetornoNFCe(int codstatus, const std::string& status, const std::strin
        {"protocolo", protocolo},
        {"digval", digval},
        {"xml", xml},
+       {"pendente", pendencia == TPendenciaEnvio::Resolvida ? common::TValorSQL("N")
+                    : pendencia == TPendenciaEnvio::Aberta  ? common::TValorSQL("S")
+                                                            : common::TValorSQL()},
        {"codigo", nfce::CodigoNotaAtual()}});
 }
 
@@ -416,8 +639,12 @@ void EnviaNFCe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj,
   form.ImprimirAposEnvio = false;
   nfce::Configura(form, r, true);
   nfe::TRUViNFe& nfe = form.nfe();
+  const TReservaEnvio reserva(nfce::CodigoNotaAtual());
+  if (!reserva.Obtida()) {
+    EmEnvio(r, reserva);
+    return;
+  }
   TLinhaNota linha = nfce::LeNotaAtual();
-  const std::string codigo = std::to_string(linha.codigo);
   // Sending a settled note again would only replace its stored document.
   if (linha.Encerrada()) {
     r.retCod = kRetFalha;
@@ -442,92 +669,65 @@ void EnviaNFCe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj,
     }
   }
 
-  const bool emitida = CarregaNotaEmitida(nfe, linha);
-  if (!emitida) {
-    Numera(linha);
-    bool gerada = false;
-    try {
-      gerada = GeraNFCe(nfe, {pedecpf, cpfcnpj, obsnota, true});
-    } catch (const std::exception&) {
-      gerada = false;
-    }
-    if (!gerada) {
-      r.retCod = kRetFalha;
-      r.retTitulo = "FALHA AO GERAR NOTA!";
-      r.retMsg = "Não foi possível carregar os dados para o envio!";
-      return;
-    }
-  }
-  if (const std::string erro = Processa(nfe, emitida); !erro.empty()) {
-    r.retCod = kRetFalha;
-    r.retTitulo = "FALHA AO PROCESSAR NOTA!";
-    r.retMsg = "Falha de validação: " + erro;
+  std::string motivo;
+  TCarga carga = CarregaNotaEmitida(nfe, linha, motivo);
+  if (carga == TCarga::Invalida) {
+    XMLInvalido(r, linha, motivo);
+    ContaTentativa(linha, true);
     return;
   }
-
-  if (offline) {
-    r.retCod = kRetContingencia;
-    r.retTitulo = "EM CONTINGÊNCIA";
-    r.retMsg = "Nota Fiscal gerada em contingência !";
-    EmiteNFCeOffline(form);
-  } else {
-    const TResultadoEnvio e = Transmite(nfe);
-    nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
-    const std::string numero = std::to_string(nota.NFe().Ide.nNF);
-    switch (e.tipo) {
-      case TResultadoEnvio::Autorizada:
-      case TResultadoEnvio::EmProcessamento:
-      case TResultadoEnvio::Denegada:
-        RegistraAceite(form, e, r);
-        if (linha.protocolo != nfce::kContingencia) LigaOrigem(linha, numero, false);
-        Log("NOTA CODIGO " + codigo + " Numero da nota: " + numero);
-        if (r.retCod == kRetSucesso) {
-          AvisaWhatsapp(linha, nota.NFe().Dest.xNome, numero);
-          nfce::PerguntaImpressao(form);
+  // A note sent before whose answer was never recorded is asked about first: the authority
+  // may hold it already.
+  if (!offline && carga == TCarga::Carregada && linha.EnvioPendente()) {
+    switch (Recupera(form, r, true)) {
+      case TRecuperacao::Registrada:
+        if (r.retCod == kRetSucesso) nfce::PerguntaImpressao(form);
+        break;
+      case TRecuperacao::SemResposta:
+        // The consumer still gets the receipt of the document that went out.
+        if (linha.EmContingencia()) break;
+        offline = true;
+        [[fallthrough]];
+      case TRecuperacao::Desconhecida:
+        carga = CarregaNotaEmitida(nfe, linha, motivo);
+        if (carga != TCarga::Carregada) {
+          XMLInvalido(r, linha, motivo);
+          return;
+        }
+        if (!offline) {
+          if (const std::string erro = Processa(nfe, true); !erro.empty()) {
+            r.retCod = kRetFalha;
+            r.retTitulo = "FALHA AO PROCESSAR NOTA!";
+            r.retMsg = "Falha de validação: " + erro;
+            return;
+          }
+          TransmiteERegistra(form, linha, true, r);
+        } else {
+          r = RespostaEnvioDFe();
+          r.retCod = kRetContingencia;
+          r.retTitulo = "EM CONTINGÊNCIA";
+          r.retMsg = "Nota Fiscal gerada em contingência !";
+          EmiteNFCeOffline(form);
         }
         break;
-      case TResultadoEnvio::Duplicidade: {
-        RegistraDuplicidade(form, e);
-        const bool respondeu = nfce::ConsultaNota(form, r, true);
-        if (r.retCod == kRetSucesso)
-          nfce::PerguntaImpressao(form);
-        else if (!respondeu)
-          EmiteNFCeOffline(form);
-        break;
-      }
-      case TResultadoEnvio::DuplicidadeChave:
-        r.retCod = kRetFalha;
-        r.retTitulo = "(FALHA AO ENVIAR NOTA) Duplicidade de NFCe, com diferenca na Chave de Acesso!";
-        r.retMsg = e.erro.empty() ? e.xMotivo : e.erro;
-        form.ImprimirAposEnvio = false;
-        GravaRetornoNFCe(0, "A", "", "", "", "", "0", "", 0, 0);
-        break;
-      case TResultadoEnvio::Rejeitada:
-      case TResultadoEnvio::Falha:
-        r.retCod = kRetFalha;
-        r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio da nota fiscal eletrônica!";
-        r.retMsg = e.tipo == TResultadoEnvio::Rejeitada
-                       ? std::string("NFCe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCR + kCR +
-                             TextoRetorno(e)
-                       : e.erro;
-        Log("NOTA CODIGO " + codigo + nfce::SemAspas(r.retMsg));
-        ContaTentativa(linha, true);
-        // A fresh note keeps the refusal; a note issued offline keeps its marks so that the
-        // resend still finds it.
-        if (e.tipo == TResultadoEnvio::Rejeitada && !linha.EmContingencia())
-          Executa("update nota set nfe_codstatus = :cstat, nfe_motivo = :motivo where codigo = :codigo",
-                  {{"cstat", e.cStat}, {"motivo", e.xMotivo}, {"codigo", linha.codigo}});
-        form.ImprimirAposEnvio = false;
-        break;
-      case TResultadoEnvio::SemResposta:
-        r.retCod = kRetFalha;
-        r.retTitulo = "(FALHA AO ENVIAR NOTA) A nota será emitida em CONTINGÊNCIA!";
-        r.retMsg = e.erro;
-        form.ImprimirAposEnvio = false;
-        EmiteNFCeOffline(form);
-        break;
     }
-    Log("NOTA CODIGO " + codigo + " " + nfce::SemAspas(e.retorno));
+  } else {
+    if (carga == TCarga::NaoEmitida && !ConstroiNota(nfe, linha, {pedecpf, cpfcnpj, obsnota, true}, r))
+      return;
+    if (const std::string erro = Processa(nfe, carga == TCarga::Carregada); !erro.empty()) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "FALHA AO PROCESSAR NOTA!";
+      r.retMsg = "Falha de validação: " + erro;
+      return;
+    }
+    if (offline) {
+      r.retCod = kRetContingencia;
+      r.retTitulo = "EM CONTINGÊNCIA";
+      r.retMsg = "Nota Fiscal gerada em contingência !";
+      EmiteNFCeOffline(form);
+    } else {
+      TransmiteERegistra(form, linha, true, r);
+    }
   }
 
   if (form.ImprimirAposEnvio) {
@@ -553,14 +753,20 @@ void EnviaNFCeContingencia(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
         return;
       }
     }
-    // Only an NFC-e still waiting in contingency, within its attempts, goes again: a row
-    // settled since it was selected must not be sent twice.
+    const TReservaEnvio reserva(nfce::CodigoNotaAtual());
+    if (!reserva.Obtida()) {
+      EmEnvio(r, reserva);
+      return;
+    }
+    // Only an NFC-e still waiting (in contingency, or sent without a recorded answer),
+    // within its attempts, goes again: a row settled since it was selected must not be sent
+    // twice.
     TLinhaNota linha = nfce::LeNotaAtual();
     const std::string codigo = std::to_string(linha.codigo);
-    if (linha.tipo != tdNFCe || !linha.EmContingencia()) {
+    if (linha.tipo != tdNFCe || !(linha.EmContingencia() || linha.EnvioPendente())) {
       r.retCod = kRetRecusada;
       r.retMsg = "A nota " + linha.numero + " (código " + codigo +
-                 ") não é uma NFC-e emitida em contingência.";
+                 ") não é uma NFC-e em contingência nem à espera da resposta da SEFAZ.";
       return;
     }
     if (linha.tentativas > kTentativasReenvio) {
@@ -578,79 +784,55 @@ void EnviaNFCeContingencia(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
       ForaDoAr(r, erro);
       return;
     }
-    const bool emitida = CarregaNotaEmitida(nfe, linha);
-    if (!emitida) {
-      Numera(linha);
-      try {
-        if (!GeraNFCe(nfe, {false, "", "", false})) {
-          r.retCod = kRetFalha;
-          r.retTitulo = "FALHA AO GERAR NOTA!";
-          r.retMsg = "Não foi possível carregar os dados para o envio!";
+    std::string motivo;
+    TCarga carga = CarregaNotaEmitida(nfe, linha, motivo);
+    if (carga == TCarga::Invalida) {
+      XMLInvalido(r, linha, motivo);
+      ContaTentativa(linha, false);
+      return;
+    }
+    if (carga == TCarga::Carregada && linha.EnvioPendente()) {
+      switch (Recupera(form, r, false)) {
+        case TRecuperacao::Registrada:
+          if (r.retCod == kRetFalha) ContaTentativa(linha, false);
+          Log("NOTA CODIGO " + codigo + " " + nfce::SemAspas(r.retTitulo + " " + r.retMsg));
           return;
-        }
-      } catch (const std::exception& e) {
-        r.retCod = kRetFalha;
-        r.retTitulo = "FALHA AO GERAR NOTA!";
-        r.retMsg = std::string("Não foi possível carregar os dados para o envio: ") + e.what();
-        return;
+        case TRecuperacao::SemResposta:
+          ContaTentativa(linha, false);
+          return;
+        case TRecuperacao::Desconhecida:
+          carga = CarregaNotaEmitida(nfe, linha, motivo);
+          if (carga != TCarga::Carregada) {
+            XMLInvalido(r, linha, motivo);
+            ContaTentativa(linha, false);
+            return;
+          }
+          break;
       }
     }
-    if (const std::string falha = Processa(nfe, emitida); !falha.empty()) {
+    if (carga == TCarga::NaoEmitida && !ConstroiNota(nfe, linha, {false, "", "", false}, r))
+      return;
+    if (const std::string falha = Processa(nfe, carga == TCarga::Carregada); !falha.empty()) {
       r.retCod = kRetFalha;
       r.retTitulo = "FALHA AO PROCESSAR NOTA!";
       r.retMsg = "Falha de validação: " + falha;
       return;
     }
-
-    const TResultadoEnvio e = Transmite(nfe);
-    const std::string numero = std::to_string(nfe.NotasFiscais().Items(0).NFe().Ide.nNF);
-    switch (e.tipo) {
-      case TResultadoEnvio::Autorizada:
-      case TResultadoEnvio::EmProcessamento:
-      case TResultadoEnvio::Denegada:
-        RegistraAceite(form, e, r);
-        Log("NOTA CODIGO " + codigo + " Numero da nota: " + numero);
-        break;
-      case TResultadoEnvio::Duplicidade:
-        RegistraDuplicidade(form, e);
-        if (!nfce::ConsultaNota(form, r, false)) {
-          // Nothing came back from the query either: the note waits in contingency again.
-          GravaContingencia(form);
-          ContaTentativa(linha, false);
-        }
-        break;
-      case TResultadoEnvio::DuplicidadeChave: {
-        const std::string texto = e.erro.empty() ? e.xMotivo : e.erro;
-        r.retCod = kRetFalha;
-        r.retTitulo = "(FALHA AO ENVIAR NOTA) Duplicidade de NFCe, com diferenca na Chave de Acesso!";
-        r.retMsg = rtl::Trim(texto);
-        GravaRetornoNFCe(-1, "A", "", "", texto, "", "0", "", 0, 0);
-        break;
-      }
-      case TResultadoEnvio::Rejeitada:
-      case TResultadoEnvio::Falha:
-        r.retCod = kRetFalha;
-        r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio da nota fiscal eletrônica!";
-        r.retMsg = e.tipo == TResultadoEnvio::Rejeitada
-                       ? rtl::Trim(std::to_string(e.cStat) + " - " + e.xMotivo)
-                       : rtl::Trim(e.erro);
-        Log("NOTA CODIGO " + codigo + nfce::SemAspas(r.retMsg));
-        ContaTentativa(linha, false);
-        break;
-      case TResultadoEnvio::SemResposta:
-        r.retCod = kRetFalha;
-        r.retTitulo = "(FALHA AO ENVIAR NOTA) A nota será emitida em CONTINGÊNCIA!";
-        r.retMsg = rtl::Trim(e.erro);
-        ContaTentativa(linha, false);
-        break;
-    }
-    Log("NOTA CODIGO " + codigo + " " + nfce::SemAspas(e.retorno));
-  } catch (const std::exception& e) {
-    // The monitor reads only the answer: whatever went wrong is told there.
-    if (r.retCod == kRetNadaExecutado) r.retCod = kRetFalha;
-    r.retMsg = rtl::Trim(r.retMsg.empty() ? std::string(e.what())
-                                          : r.retMsg + kCR + e.what());
+    TransmiteERegistra(form, linha, false, r);
+  } catch (const rtl::Exception& e) {
+    // The monitor reads only the answer: whatever the component or the database raised is
+    // told there, and the row keeps what was written (the journal recovers the rest).
+    if (r.retCod == kRetNadaExecutado || r.retCod == kRetSucesso) r.retCod = kRetFalha;
+    r.retMsg = rtl::Trim(r.retMsg.empty() ? std::string(e.what()) : r.retMsg + kCR + e.what());
+    Log("NOTA CODIGO " + common::CADNFE()._cod_nota + " " + nfce::SemAspas(r.retMsg));
   }
+}
+
+std::string CondicaoReenvioNFCe() {
+  return "nota.tipo = 4 and nota.empresa = :empresa and ("
+         "(nota.status = 'F' and nota.nfe_protocolo = 'CONTINGENCIA' and nota.nfe_codstatus = -1)"
+         " or (coalesce(nota.nfe_xml, '') <> '' and nota.status not in ('F', 'C', 'I', 'D')"
+         " and (nota.status in ('R', 'P') or nota.envio_pendente = 'S')))";
 }
 
 void AbreNotasContingencia(db::TQuery& q, int empresa) {
@@ -659,9 +841,8 @@ void AbreNotasContingencia(db::TQuery& q, int empresa) {
   q.SetSQL(
       "select codigo, nota, tipo, movimento, chave_nfe, empresa, usuario, tentativas_envio\n"
       "from nota\n"
-      "where nfe_protocolo = 'CONTINGENCIA' and status = 'F' and empresa = :empresa\n"
-      "  and nfe_codstatus = -1 and tipo = 4 and date(data) <= current_date\n"
-      "  and coalesce(tentativas_envio, 0) <= :tentativas\n"
+      "where " + CondicaoReenvioNFCe() + "\n"
+      "  and date(data) <= current_date and coalesce(tentativas_envio, 0) <= :tentativas\n"
       "order by codigo");
   q.ParamByName("empresa").SetAsInteger(empresa);
   q.ParamByName("tentativas").SetAsInteger(kTentativasReenvio);
@@ -691,7 +872,7 @@ void GeraXMLNFCe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj
                  const std::string& obsnota) {
   try {
     ConfiguraNFe(form, false);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     common::MensagemFalha(std::string("Não foi possível carregar as configurações. ") + kCR +
                           kCR + e.what());
     return;
@@ -707,7 +888,7 @@ void GeraXMLNFCe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj
     nfe.NotasFiscais().GerarNFe();
     nfe.NotasFiscais().Assinar();
     nfe.NotasFiscais().Validar();
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     common::MensagemFalha(std::string("FALHA AO PROCESSAR NOTA! validação: ") + e.what());
   }
 }

@@ -1,6 +1,7 @@
 // What the NFC-e routines (envia_nfce.cpp, acoes_nfce.cpp) share: the current row as the
-// database holds it, the configuration step every routine starts with, the print question
-// and the protocol query with its outcome. Never included outside emission/.
+// database holds it, the configuration step every routine starts with, the print question,
+// the protocol query with its outcome and the reading of a lot's answer. Never included
+// outside emission/.
 #pragma once
 
 #include <string>
@@ -34,22 +35,27 @@ struct TLinhaNota {
   std::string protocolo;  // nfe_protocolo
   bool codstatusNulo = true;
   int codstatus = 0;
-  std::string xml;  // nfe_xml
+  std::string xml;           // nfe_xml
+  bool envioPendente = false;  // envio_pendente "S" (envio_nota.h)
 
   // Emitted offline and waiting for its transmission.
   bool EmContingencia() const {
     return status == "F" && protocolo == kContingencia && !codstatusNulo && codstatus == -1;
-  }
-  // Its XML went to the authority (or to the consumer, offline) and is kept in the row:
-  // sent again, it goes as it is.
-  bool XMLEmitido() const {
-    return (EmContingencia() || status == "R" || status == "P") && !xml.empty();
   }
   // The authority has settled it: authorised, cancelled, voided or denied.
   bool Encerrada() const {
     return (status == "F" && protocolo != kContingencia) || status == "C" || status == "I" ||
            status == "D";
   }
+  // Its document went to the authority and no answer about it was recorded: a duplicate
+  // under reconciliation ("R"), a lot in processing ("P"), or a transmission begun (the
+  // journal's mark). It is asked about by key before it goes again.
+  bool EnvioPendente() const {
+    return !xml.empty() && !Encerrada() && (envioPendente || status == "R" || status == "P");
+  }
+  // Its XML went to the authority (or to the consumer, offline) and is kept in the row:
+  // sent again, it goes as it is, never rebuilt under another key.
+  bool XMLEmitido() const { return !xml.empty() && (EmContingencia() || EnvioPendente()); }
 };
 
 // CADNFE._cod_nota as a number; rtl::Exception "Código de nota inválido: '<text>'." for
@@ -67,14 +73,51 @@ bool Configura(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta, bool comInterf
 // and the operator answers No.
 void PerguntaImpressao(TForm_EnviarDFe& form);
 
-// The protocol query of ConsultaNFCe, with or without boxes; true when the authority
-// answered (whatever it said), false when nothing usable came back.
-bool ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta, bool comInterface);
+// What the protocol query of ConsultaNota came to: whether the authority answered (whatever
+// it said) and the status code of its answer (0 when it did not).
+struct TConsultaNota {
+  bool respondeu = false;
+  int cStat = 0;
+};
+// The authority does not know the key: a document that went out was never received.
+inline constexpr int kCStatNaoConsta = 217;
+
+// The protocol query of ConsultaNFCe, with or without boxes.
+TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta, bool comInterface);
+
+// "XML armazenado da nota <número> inválido: " + why it did not load.
+std::string TextoXMLInvalido(const TLinhaNota& linha, const std::string& motivo);
 
 // The text with its double quotes removed, as the activity log keeps replies.
 std::string SemAspas(const std::string& texto);
 // "dd/mm/yyyy".
 std::string DataTexto(rtl::TDateTime data);
+
+// What one transmission came to, as the send routines record it.
+enum class TTipoEnvio {
+  Autorizada,        // the protocol of use is attached to the note
+  EmProcessamento,   // received, not yet processed
+  Denegada,
+  Duplicidade,       // 204, or a protocol of use that could not be attached
+  DuplicidadeChave,  // 539
+  Rejeitada,         // any other answer of the authority about the note
+  SemResposta,       // the transmission failed or nothing usable came back
+  Falha,             // refused before anything was sent
+};
+// The facts of a lot's answer that decide its outcome.
+struct TRespostaLote {
+  bool aceito = false;            // the lot service reported the lot accepted
+  bool confirmada = false;        // the note got its protocol of use attached
+  bool falhaTransmissao = false;  // the transport reported a failure
+  bool houveResposta = false;     // some reply came back, usable or not
+  int cStat = 0;                  // the note's status as the answer gives it; 0: none
+};
+TTipoEnvio ClassificaEnvio(const TRespostaLote& resposta);
+
+// The lot number of one transmission of row `codigo` at `quando`: the time of day and the
+// row's code, so that the exchange files the component saves per lot never overwrite those
+// of another send of the same day.
+int64_t NumeroLote(int codigo, rtl::TDateTime quando);
 
 }  // namespace nfce
 }  // namespace emission

@@ -144,10 +144,10 @@ TEST_F(ContingenciaNet, RespostaPerdidaTerminaAutorizadaUmaVezSo) {
   const std::string xml = Valor("select nfe_xml from nota where codigo = 100");
   EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos) << xml;
   EXPECT_EQ(Valor("select count(*) from nota where tipo = 4"), "1");
-  // The authority authorised the note once: the second send of the same key was a duplicate.
-  const auto lotes = sefaz_->RequestsTo("NFeAutorizacao4");
-  ASSERT_EQ(lotes.size(), 2u);
-  EXPECT_NE(lotes[1].Reply.find("<cStat>204</cStat>"), std::string::npos) << lotes[1].Reply;
+  // The authority authorised the note once, and the second cycle asked before sending.
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+  ASSERT_EQ(sefaz_->Authorised().size(), 1u);
+  EXPECT_EQ(sefaz_->Authorised()[0].nProt, protocolo);
 }
 
 }  // namespace

@@ -140,6 +140,12 @@ CREATE TABLE nota (
   tentativas_envio INT DEFAULT 0,
   erro_envio CHAR(1) DEFAULT 'N',
   nfe_datacancelamento DATETIME,
+  -- The send journal (emission/envio_nota.h): S from the moment the signed document is
+  -- written here for transmission until the authority's answer about it is recorded; the
+  -- process that claimed the row for sending and since when.
+  envio_pendente CHAR(1) NOT NULL DEFAULT 'N',
+  envio_dono VARCHAR(80),
+  envio_reserva DATETIME,
   KEY ix_nota_numero (empresa, tipo, serie, saidaentrada),
   KEY ix_nota_movimento (movimento, tipomovimento)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

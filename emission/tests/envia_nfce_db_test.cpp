@@ -103,8 +103,8 @@ TEST_F(EnviaNFCeDb, ReenvioSoDeNFCeEmContingenciaDentroDasTentativas) {
   };
   const Caso kCasos[] = {
       {204, emission::kRetFalha, "A nota 24 (código 204) já teve 6 tentativas de envio."},
-      {202, emission::kRetRecusada, "A nota 22 (código 202) não é uma NFC-e emitida em contingência."},
-      {207, emission::kRetRecusada, "A nota 27 (código 207) não é uma NFC-e emitida em contingência."},
+      {202, emission::kRetRecusada, "A nota 22 (código 202) não é uma NFC-e em contingência nem à espera da resposta da SEFAZ."},
+      {207, emission::kRetRecusada, "A nota 27 (código 207) não é uma NFC-e em contingência nem à espera da resposta da SEFAZ."},
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.codigo);

@@ -167,17 +167,18 @@ TEST_F(EnviaNFCeNet, RespostaPerdidaVaiParaContingenciaEOReenvioAutorizaSemDupli
   const size_t id = enviado.find("Id=\"NFe") + 7;
   const std::string chave = enviado.substr(id, 44);
   EXPECT_EQ(Coluna("chave_nfe"), chave);
+  EXPECT_EQ(Coluna("envio_pendente"), "S");  // it went out; its fate is unknown
   const std::string emissao = Coluna("dataemissao");
   EXPECT_EQ(CaixasDeImpressao(), 1);  // the offline receipt is printed (its failure told)
 
-  // A rebuilt note would differ from the one issued from the next second on (dhEmi).
+  // A rebuilt note would differ from the one issued from the next second on (dhEmi). The
+  // resend asks about the key before sending anything: the authority has it.
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   const RespostaEnvioDFe r2 = Reenvia();
   EXPECT_EQ(r2.retCod, emission::kRetSucesso) << r2.retTitulo << " / " << r2.retMsg;
   EXPECT_EQ(r2.retMsg, "Nota encontra-se AUTORIZADA");
-  const auto lotes = peer_->RequestsTo("NFeAutorizacao4");
-  ASSERT_EQ(lotes.size(), 2u);
-  EXPECT_EQ(Campo(lotes[1].Reply, "cStat", lotes[1].Reply.find("<protNFe")), "204");
+  EXPECT_EQ(peer_->RequestsTo("NFeAutorizacao4").size(), 1u);
+  EXPECT_EQ(Coluna("envio_pendente"), "N");
   const auto consultas = peer_->RequestsTo("NFeConsultaProtocolo4");
   ASSERT_EQ(consultas.size(), 1u);
 
@@ -248,16 +249,18 @@ TEST_F(EnviaNFCeNet, RecusasNaoViramContingencia) {
 }
 
 TEST_F(EnviaNFCeNet, ReenvioFalhoFicaEmContingenciaEContaTentativa) {
-  peer_->DropNextLotReply();
-  Envia();
-  ASSERT_EQ(Coluna("nfe_protocolo"), "CONTINGENCIA");
-
-  // The service down, the note already in contingency: nothing else happens.
   int fechada;
   {
     TPortaMuda p;
     fechada = p.Porta();
   }
+  // The service down: the note is issued offline, and never went to the authority.
+  EXPECT_EQ(Envia(fechada).retCod, emission::kRetContingencia);
+  ASSERT_EQ(Coluna("nfe_protocolo"), "CONTINGENCIA");
+  EXPECT_EQ(Coluna("envio_pendente"), "N");
+  EXPECT_TRUE(peer_->RequestsTo("NFeAutorizacao4").empty());
+
+  // The service down, the note already in contingency: nothing else happens.
   const RespostaEnvioDFe fora = Envia(fechada);
   EXPECT_EQ(fora.retCod, emission::kRetServidorForaDoAr);
   EXPECT_EQ(fora.retTitulo, "SERVIDOR FORA DO AR!");
@@ -287,7 +290,9 @@ TEST_F(EnviaNFCeNet, ReenvioFalhoFicaEmContingenciaEContaTentativa) {
 }
 
 // The protocol query after a 204 that could not even be configured asked nothing: the note
-// goes back to contingency, so the next cycle resends it, instead of waiting as "R".
+// goes back to contingency, marked as held by the authority, so the next cycle asks about
+// it instead of waiting as "R" or sending it a third time. The row comes from before the
+// send journal: its document went out without the mark.
 TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
   class TSegundaConfiguracaoFalha : public emission::IComplementosEnviarDFe {
   public:
@@ -300,6 +305,7 @@ TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
   peer_->DropNextLotReply();
   Envia();
   ASSERT_EQ(Coluna("nfe_protocolo"), "CONTINGENCIA");
+  Sql("update nota set envio_pendente = 'N' where codigo = 100");
 
   TSegundaConfiguracaoFalha falha;
   complementos_ = &falha;
@@ -315,11 +321,13 @@ TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
   EXPECT_EQ(Coluna("nfe_protocolo"), "CONTINGENCIA");
   EXPECT_EQ(Coluna("nfe_codstatus"), "-1");
   EXPECT_EQ(Coluna("tentativas_envio"), "1");
+  EXPECT_EQ(Coluna("envio_pendente"), "S");
 
   const RespostaEnvioDFe r2 = Reenvia();
   EXPECT_EQ(r2.retMsg, "Nota encontra-se AUTORIZADA");
   EXPECT_EQ(Coluna("status"), "F");
   EXPECT_EQ(Coluna("nfe_codstatus"), "100");
+  EXPECT_EQ(peer_->RequestsTo("NFeAutorizacao4").size(), 2u);
 }
 
 TEST_F(EnviaNFCeNet, CancelamentoRegistrado) {

@@ -504,6 +504,8 @@ struct TSefazPeer::Impl {
   std::string RejeicaoMotivo;
   bool DerrubarProximoLote = false;
   bool ForaDoPrazo = false;
+  std::function<void(const std::string&)> AoAutorizar;
+  std::vector<TSefazPeer::TAuthorisation> Autorizadas;
   uint64_t SeqProtocolo = 0, SeqRecibo = 0, SeqArquivo = 0, SeqNumeroDistribuicao = 4320;
   std::map<std::string, TNota> Notas;            // by key
   std::map<std::string, std::string> Numeracao;  // cUF + CNPJ + model + series + number -> key
@@ -663,6 +665,8 @@ struct TSefazPeer::Impl {
                                              {"xMotivo", "Autorizado o uso da NF-e"}});
     Numeracao[numeracao] = chave;
     Notas[chave] = nota;
+    Autorizadas.push_back({chave, nota.nProt, digVal});
+    if (AoAutorizar) AoAutorizar(chave);
     return nota.protNFe;
   }
 
@@ -1326,6 +1330,16 @@ void TSefazPeer::DropNextLotReply() {
 void TSefazPeer::SetLateCancellation(bool late) {
   std::lock_guard lock(impl_->Mutex);
   impl_->ForaDoPrazo = late;
+}
+
+void TSefazPeer::SetOnAuthorised(std::function<void(const std::string&)> hook) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->AoAutorizar = std::move(hook);
+}
+
+std::vector<TSefazPeer::TAuthorisation> TSefazPeer::Authorised() const {
+  std::lock_guard lock(impl_->Mutex);
+  return impl_->Autorizadas;
 }
 
 std::vector<TSefazRequest> TSefazPeer::Requests() const {

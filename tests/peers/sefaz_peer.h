@@ -15,6 +15,7 @@
 // when none is left).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,16 @@ public:
   void DropNextLotReply();
   // Cancellations are homologated out of time: 155 instead of 135; default false.
   void SetLateCancellation(bool late);
+  // Called on the peer's thread each time a note is authorised, before its lot's reply goes
+  // out: where a test injects a fault between the authority's acceptance and the client's
+  // recording of it. The hook must not call the peer. Empty: none.
+  void SetOnAuthorised(std::function<void(const std::string& chNFe)> hook);
+
+  // The notes authorised so far, in order, with their protocol and digest.
+  struct TAuthorisation {
+    std::string chNFe, nProt, digVal;
+  };
+  std::vector<TAuthorisation> Authorised() const;
 
   // Oldest first.
   std::vector<TSefazRequest> Requests() const;
