@@ -43,8 +43,8 @@ void AvisoSuporte(TForm_TelaQuorvantix& form, int empresa, int quantidade,
                      " notas para serem enviadas em contigencia ou com erro !" +
                      "Data da mais antiga: " + rtl::FormatDateTime("dd/mm/yyyy", maisAntiga),
                  "NOTA CONTINGENCIA", 0, "");
-  } catch (const std::exception& e) {
-    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.what());
+  } catch (const rtl::Exception& e) {
+    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.Message);
   }
   common::ExecutaSQL(
       "update parametros_nota set aviso_contingencia = current_date where empresa = " +
@@ -84,9 +84,11 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
                         mensagem + "   ");
         form.Log("Retorno SEFAZ envio de nota: " + mensagem);
       }
-    } catch (const std::exception& e) {
-      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.what());
-      form.Log(std::string("Erro ao enviar nota em Contingência: ") + e.what());
+    } catch (const rtl::Exception& e) {
+      // A failure of this note (its row, the database): the next note is still tried. A
+      // fault of the code passes to the duty's handler, which names its class.
+      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message);
+      form.Log("Erro ao enviar nota em Contingência: " + e.Message);
     }
   }
 }
@@ -157,7 +159,7 @@ void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reen
   } catch (...) {
     try {
       GravaBatimento();
-    } catch (const std::exception&) {
+    } catch (const rtl::Exception&) {
       // The duty's own failure is the one reported.
     }
     throw;

@@ -28,13 +28,15 @@ TTarefasNFe::TTarefasNFe() : PastaPrograma(rtl::ProgramPath()) {
   };
 }
 
-void TTarefasNFe::CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) {
+bool TTarefasNFe::CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) {
   monitor::CarregaConfiguracaoNFe(form.nfe(), PastaPrograma + "ERP.INI", PastaPrograma,
                                   form.parametros, form.parametros_nota);
+  return true;
 }
 
-void TTarefasNFe::EnviaNotasContingencia(TForm_TelaQuorvantix& form) {
+bool TTarefasNFe::EnviaNotasContingencia(TForm_TelaQuorvantix& form) {
   monitor::EnviaNotasContingencia(form, ReenviaNota);
+  return true;
 }
 
 }  // namespace monitor

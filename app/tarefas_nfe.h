@@ -20,9 +20,9 @@ public:
 
   // CarregaConfiguracaoNFe (configura_nfe.h) of form.nfe() with PastaPrograma + "ERP.INI"
   // and the window's parametros and parametros_nota.
-  void CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) override;
+  bool CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) override;
   // EnviaNotasContingencia (contingencia.h) with ReenviaNota.
-  void EnviaNotasContingencia(TForm_TelaQuorvantix& form) override;
+  bool EnviaNotasContingencia(TForm_TelaQuorvantix& form) override;
 
   // Where ERP.INI and the folder "Schemas/NFe/" are, with a trailing '/'; the send dialog
   // is given the same folder.

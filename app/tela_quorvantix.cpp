@@ -478,9 +478,19 @@ void TForm_TelaQuorvantix::Protegido(const std::string& texto,
                                      const std::function<void()>& passo) {
   try {
     passo();
+  } catch (const rtl::Exception& e) {
+    Log(texto + e.Message);
   } catch (const std::exception& e) {
-    Log(texto + e.what());
+    // Not a failure of the system's own kinds but a fault of the code: its class is told too,
+    // and the cycle goes on with the next duty.
+    Log(texto + "(" + rtl::ClassName(e) + ") " + e.what());
   }
+}
+
+bool TForm_TelaQuorvantix::Dever(const std::string& texto, const std::function<bool()>& dever) {
+  bool rodou = true;
+  Protegido(texto, [&] { rodou = dever(); });
+  return rodou;
 }
 
 void TForm_TelaQuorvantix::TimerTimer() {
@@ -522,16 +532,15 @@ void TForm_TelaQuorvantix::CicloPrincipal() {
   }
 
   if (rtl::StrToIntDef(dif, 0) > 0) {
-    if (ckibpt.Checked()) {
-      Protegido("Erro na atualização do NCM.", [this] { tarefas_->AtualizaTabelaNCM(*this); });
+    if (ckibpt.Checked() &&
+        Dever("Erro na atualização do NCM.", [this] { return tarefas_->AtualizaTabelaNCM(*this); }))
       ckibpt.SetCaption("IBPT / NCM " + Carimbo());
-    }
     if (ckcontador.Checked()) {
-      Protegido("Erro no envio de TAGS para contador ",
-                [this] { tarefas_->EnviaTagsContador(*this); });
-      Protegido("Erro no envio de nota para contador ",
-                [this] { tarefas_->EnviaDocumentosContador(*this); });
-      ckcontador.SetCaption("Notas contador " + Carimbo());
+      const bool tags = Dever("Erro no envio de TAGS para contador ",
+                              [this] { return tarefas_->EnviaTagsContador(*this); });
+      const bool documentos = Dever("Erro no envio de nota para contador ",
+                                    [this] { return tarefas_->EnviaDocumentosContador(*this); });
+      if (tags || documentos) ckcontador.SetCaption("Notas contador " + Carimbo());
     }
   }
   tarefas_->ProcessaBoletos(*this);
@@ -568,9 +577,9 @@ void TForm_TelaQuorvantix::CicloEmpresa(std::string& dif) {
       Protegido("Erro na consulta cabeçalho xml empresa no download cabeçalho xml empresa " +
                     codigo + " ",
                 [&] {
-                  tarefas_->ConsultaNSU(*this);
-                  ckdownloadxml.SetCaption("Download cabeçalho do XML da empresa " + codigo +
-                                           " realizado " + Carimbo());
+                  if (tarefas_->ConsultaNSU(*this))
+                    ckdownloadxml.SetCaption("Download cabeçalho do XML da empresa " + codigo +
+                                             " realizado " + Carimbo());
                   common::ExecutaSQL(
                       "update parametros_nota set hora_sefaz = current_time where empresa = " +
                           codigo, "E");
@@ -583,23 +592,20 @@ void TForm_TelaQuorvantix::CicloEmpresa(std::string& dif) {
                 [&] { tarefas_->ImportaNotasEntrada(*this, empresa); });
     if (ckgeranotaservico.Checked())
       Protegido("Erro ao enviar notas de servico ", [&] {
-        if (common::LeParametrizacao("EMITE_NOTA_AUTOMATICO", empresa) == "S") {
-          tarefas_->GeraNFSeAutomatica(*this, empresa);
+        if (common::LeParametrizacao("EMITE_NOTA_AUTOMATICO", empresa) == "S" &&
+            tarefas_->GeraNFSeAutomatica(*this, empresa))
           ckgeranotaservico.SetCaption("Gerar e enviar NFS-e  " + Carimbo());
-        }
       });
   }
 
-  if (ckcontingencia.Checked()) {
-    Protegido("Erro ao verificar contingencia ",
-              [this] { tarefas_->EnviaNotasContingencia(*this); });
+  if (ckcontingencia.Checked() &&
+      Dever("Erro ao verificar contingencia ",
+            [this] { return tarefas_->EnviaNotasContingencia(*this); }))
     ckcontingencia.SetCaption("Contingência " + Carimbo());
-  }
-  if (cknfse.Checked()) {
-    Protegido("Erro ao enviar notas de servico ",
-              [this] { tarefas_->VerificarNFSeAssincrono(*this); });
+  if (cknfse.Checked() &&
+      Dever("Erro ao enviar notas de servico ",
+            [this] { return tarefas_->VerificarNFSeAssincrono(*this); }))
     cknfse.SetCaption("NFS-e Assincrono " + Carimbo());
-  }
   tarefas_->EnviaTotalizadoresNota(*this);
 }
 

@@ -167,6 +167,9 @@ private:
   void CicloEmpresa(std::string& dif);
   void FimDoCiclo();
   void Protegido(const std::string& texto, const std::function<void()>& passo);
+  // A duty through Protegido; true when it ran (it exists, whether or not it raised), so
+  // that its caption gets a run time only then.
+  bool Dever(const std::string& texto, const std::function<bool()>& dever);
 
   std::unique_ptr<nfe::TRUViNFe> nfe_;
   std::unique_ptr<TTarefasMonitor> tarefas_;

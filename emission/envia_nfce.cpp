@@ -142,6 +142,16 @@ TTipoEnvio ClassificaEnvio(const TRespostaLote& f) {
   return TTipoEnvio::Rejeitada;
 }
 
+void TituloSemResposta(const std::string& retWS, RespostaEnvioDFe& r) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "(FALHA AO ENVIAR NOTA) A nota será emitida em CONTINGÊNCIA!";
+  // The lot was taken for processing but its answer could not be read.
+  if (retWS.find("<cStat>105</cStat>") != std::string::npos) {
+    r.retCod = kRetLoteEmProcessamento;
+    r.retTitulo = "(LOTE EM PROCESSAMENTO) Nota Fiscal enviada e não foi processada!";
+  }
+}
+
 int64_t NumeroLote(int codigo, rtl::TDateTime quando) {
   const int64_t hora = rtl::StrToInt64(rtl::FormatDateTime("hhnnss", quando));
   return hora * 1000000000LL + codigo % 1000000000;
@@ -450,16 +460,6 @@ void AvisaWhatsapp(const TLinhaNota& linha, const std::string& nome, const std::
   }
 }
 
-// The title of a transmission that raised without a usable answer.
-void SemRespostaOuFalha(const TResultadoEnvio& e, RespostaEnvioDFe& r) {
-  r.retCod = kRetFalha;
-  r.retTitulo = "(FALHA AO ENVIAR NOTA) A nota será emitida em CONTINGÊNCIA!";
-  // The lot was taken for processing but its answer could not be read.
-  if (e.retorno.find("<cStat>105</cStat>") != std::string::npos) {
-    r.retCod = kRetLoteEmProcessamento;
-    r.retTitulo = "(LOTE EM PROCESSAMENTO) Nota Fiscal enviada e não foi processada!";
-  }
-}
 
 // What came of asking the authority about a row sent before whose answer was never
 // recorded (nfce::ConsultaNota records what it finds).
@@ -566,7 +566,7 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
       } else {
         ContaTentativa(linha, false);
       }
-      SemRespostaOuFalha(e, r);
+      nfce::TituloSemResposta(e.retorno, r);
       r.retMsg = interativo ? e.erro : rtl::Trim(e.erro);
       break;
   }
@@ -821,10 +821,10 @@ void EnviaNFCeContingencia(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
     TransmiteERegistra(form, linha, false, r);
   } catch (const rtl::Exception& e) {
     // The monitor reads only the answer: whatever the component or the database raised is
-    // told there, and the row keeps what was written (the journal recovers the rest).
-    if (r.retCod == kRetNadaExecutado || r.retCod == kRetSucesso) r.retCod = kRetFalha;
+    // told there (nothing is logged to a database that may be what failed), and the row
+    // keeps what was written: the journal recovers the rest.
+    if (r.retCod == kRetNadaExecutado) r.retCod = kRetFalha;
     r.retMsg = rtl::Trim(r.retMsg.empty() ? std::string(e.what()) : r.retMsg + kCR + e.what());
-    Log("NOTA CODIGO " + common::CADNFE()._cod_nota + " " + nfce::SemAspas(r.retMsg));
   }
 }
 

@@ -114,6 +114,11 @@ struct TRespostaLote {
 };
 TTipoEnvio ClassificaEnvio(const TRespostaLote& resposta);
 
+// The code and title of a transmission that ended without a usable answer: -1 and the
+// contingency title, or 4 and the in-processing title when the raw reply `retWS` still
+// says the lot is in processing (105).
+void TituloSemResposta(const std::string& retWS, RespostaEnvioDFe& resposta);
+
 // The lot number of one transmission of row `codigo` at `quando`: the time of day and the
 // row's code, so that the exchange files the component saves per lot never overwrite those
 // of another send of the same day.

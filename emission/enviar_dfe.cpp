@@ -48,6 +48,13 @@ void Recusa(RespostaEnvioDFe& resposta) {
   resposta.retMsg = kAcaoNaoDisponivel;
 }
 
+// An action that answers nothing (print, mail, XML) refuses in the form's answer and in a
+// box, so that the operator sees why nothing happened; the dialog then closes as usual.
+void RecusaSemResposta(TForm_EnviarDFe& form) {
+  Recusa(form.resposta);
+  common::CaixaMensagem(kAcaoNaoDisponivel, form.Caption, ui::mtWarning);
+}
+
 }  // namespace
 
 // --- The defaults of the complements -------------------------------------------------------
@@ -66,9 +73,9 @@ void IComplementosEnviarDFe::CancelaNFSeAtual(TForm_EnviarDFe&, RespostaEnvioDFe
 void IComplementosEnviarDFe::ConsultaNFSeAtual(TForm_EnviarDFe&, RespostaEnvioDFe& r, int) {
   Recusa(r);
 }
-void IComplementosEnviarDFe::ImprimeNFSe(TForm_EnviarDFe&) {}
-void IComplementosEnviarDFe::EnviaEmailNFSe(TForm_EnviarDFe&) {}
-void IComplementosEnviarDFe::GeraXMLNFSe(TForm_EnviarDFe&) {}
+void IComplementosEnviarDFe::ImprimeNFSe(TForm_EnviarDFe& form) { RecusaSemResposta(form); }
+void IComplementosEnviarDFe::EnviaEmailNFSe(TForm_EnviarDFe& form) { RecusaSemResposta(form); }
+void IComplementosEnviarDFe::GeraXMLNFSe(TForm_EnviarDFe& form) { RecusaSemResposta(form); }
 void IComplementosEnviarDFe::EnviaCFe(TForm_EnviarDFe&, bool, const std::string&,
                                       const std::string&, RespostaEnvioDFe& r, int) {
   Recusa(r);
@@ -77,7 +84,9 @@ void IComplementosEnviarDFe::CancelaCFe(TForm_EnviarDFe&, RespostaEnvioDFe& r) {
 void IComplementosEnviarDFe::ConsultaStatusSAT(TForm_EnviarDFe&, RespostaEnvioDFe& r) {
   Recusa(r);
 }
-void IComplementosEnviarDFe::ImprimeExtratoCFe(TForm_EnviarDFe&) {}
+void IComplementosEnviarDFe::ImprimeExtratoCFe(TForm_EnviarDFe& form) {
+  RecusaSemResposta(form);
+}
 
 // --- The form ---------------------------------------------------------------------------------
 

@@ -91,8 +91,9 @@ struct TContaSMTP {
 };
 
 // The parts of the dialog that other modules supply. Every default answers as the system
-// does while the part is missing: the NFS-e and CF-e SAT actions with -2 and a message,
-// their printing and mail with nothing, no report, no file chosen, no screen.
+// does while the part is missing: the NFS-e and CF-e SAT actions with -2 and the message
+// kAcaoNaoDisponivel (their printing, mail and XML, which answer nothing, also show it in
+// a box), no report, no file chosen, no screen.
 class IComplementosEnviarDFe {
 public:
   virtual ~IComplementosEnviarDFe() = default;

@@ -72,27 +72,29 @@ struct TTarefasGravadas : monitor::TTarefasMonitor {
   std::string falha;
   std::function<void()> dentroDosBoletos;
 
-  void Registra(const std::string& nome) {
+  bool Registra(const std::string& nome) {
     chamadas.push_back(nome);
     if (nome == falha) throw rtl::Exception("falhou " + nome);
+    return true;
   }
   int Vezes(const std::string& nome) const {
     int n = 0;
     for (const std::string& c : chamadas) n += c == nome;
     return n;
   }
-  void CarregaConfiguracaoNFe(TForm_TelaQuorvantix&) override { Registra("CarregaConfiguracaoNFe"); }
-  void ManifestaCiencia(TForm_TelaQuorvantix&) override { Registra("ManifestaCiencia"); }
-  void ConsultaNSU(TForm_TelaQuorvantix&) override { Registra("ConsultaNSU"); }
-  void BaixaNotasManifestadas(TForm_TelaQuorvantix&) override { Registra("BaixaNotasManifestadas"); }
-  void ImportaNotasEntrada(TForm_TelaQuorvantix&, int) override { Registra("ImportaNotasEntrada"); }
-  void GeraNFSeAutomatica(TForm_TelaQuorvantix&, int) override { Registra("GeraNFSeAutomatica"); }
-  void EnviaTotalizadoresNota(TForm_TelaQuorvantix&) override { Registra("EnviaTotalizadoresNota"); }
-  void ProcessaBoletos(TForm_TelaQuorvantix&) override {
+  bool CarregaConfiguracaoNFe(TForm_TelaQuorvantix&) override { return Registra("CarregaConfiguracaoNFe"); }
+  bool ManifestaCiencia(TForm_TelaQuorvantix&) override { return Registra("ManifestaCiencia"); }
+  bool ConsultaNSU(TForm_TelaQuorvantix&) override { return Registra("ConsultaNSU"); }
+  bool BaixaNotasManifestadas(TForm_TelaQuorvantix&) override { return Registra("BaixaNotasManifestadas"); }
+  bool ImportaNotasEntrada(TForm_TelaQuorvantix&, int) override { return Registra("ImportaNotasEntrada"); }
+  bool GeraNFSeAutomatica(TForm_TelaQuorvantix&, int) override { return Registra("GeraNFSeAutomatica"); }
+  bool EnviaTotalizadoresNota(TForm_TelaQuorvantix&) override { return Registra("EnviaTotalizadoresNota"); }
+  bool ProcessaBoletos(TForm_TelaQuorvantix&) override {
     Registra("ProcessaBoletos");
     if (dentroDosBoletos) dentroDosBoletos();
+    return true;
   }
-  void CicloTransporte(TForm_TelaQuorvantix&) override { Registra("CicloTransporte"); }
+  bool CicloTransporte(TForm_TelaQuorvantix&) override { return Registra("CicloTransporte"); }
 };
 
 class TelaQuorvantixDb : public qvtest::TDatabaseTest {
@@ -531,6 +533,45 @@ TEST_F(TelaQuorvantixDb, PortaoDeHora) {
       EXPECT_TRUE(TemLinhaComecando("NÃO tentou Download xml EMP 7 : "));
       EXPECT_TRUE(rtl::EndsStr(" Intervalo(dif. entre último disparo): 0 hora ", Linhas().back()))
           << Linhas().back();
+    }
+  }
+}
+
+// A duty whose module has not landed does not run, so its caption gets no run time; one
+// that ran does. The recorded duties have the NFS-e generation and the download of the
+// received notes, not the contingency resend, the NFS-e queries, the tax tables or the
+// accountant's duties.
+TEST_F(TelaQuorvantixDb, SoODeverQueRodouGanhaHoraNaLegenda) {
+  for (const bool gravadas : {false, true}) {
+    SCOPED_TRACE(gravadas ? "deveres gravados" : "nenhum dever");
+    TearDown();
+    SetUp();
+    Empresa(7, "SUBTIME(CURRENT_TIME, '02:00:30')");
+    Sql("INSERT INTO parametrizacao (campo, valor, empresa) VALUES ('EMITE_NOTA_AUTOMATICO', 'S', 7)");
+    ConectaDireto();
+    if (!gravadas) form_->SetTarefas(nullptr);
+    struct Caixa {
+      ui::TCheckBoxModel* ck;
+      bool rodaComGravadas;
+      std::string antes;
+    };
+    std::vector<Caixa> caixas = {{&form_->ckibpt, false, ""},
+                                 {&form_->ckcontador, false, ""},
+                                 {&form_->ckcontingencia, false, ""},
+                                 {&form_->cknfse, false, ""},
+                                 {&form_->ckdownloadxml, true, ""},
+                                 {&form_->ckgeranotaservico, true, ""}};
+    for (Caixa& c : caixas) {
+      c.ck->SetChecked(true);
+      c.antes = c.ck->Caption();
+    }
+    form_->TimerTimer();
+    for (const Caixa& c : caixas) {
+      SCOPED_TRACE(c.antes);
+      if (gravadas && c.rodaComGravadas)
+        EXPECT_NE(c.ck->Caption(), c.antes);
+      else
+        EXPECT_EQ(c.ck->Caption(), c.antes);
     }
   }
 }

@@ -73,7 +73,13 @@ TEST_F(EnviarDFeDb, DespachoPorTipoEAcao) {
       {"NFC-e de empresa com SAT vai ao SAT", 4, "enviar", true, false, -2, true, false, ""},
       {"consulta de empresa com SAT recusada", 4, "consultar", true, false, -2, true, false, ""},
       {"inutilizar um CF-e só muda o título", 21, "inutilizar", false, false, 0, false, false, ""},
-      {"imprimir sempre fecha", 1, "imprimir", false, false, 0, true, false, "IMPRIMINDO NFS-e"},
+      // Actions that answer nothing refuse loudly while their module is missing.
+      {"imprimir NFS-e sem módulo fecha", 1, "imprimir", false, false, -2, true, false,
+       "IMPRIMINDO NFS-e"},
+      {"imprimir CF-e sem módulo fecha", 21, "imprimir", false, false, -2, true, false,
+       "IMPRIMINDO CFe"},
+      {"e-mail de NFS-e sem módulo fecha", 1, "email", false, false, -2, true, false,
+       "Enviando NFS-e por e-mail, aguarde..."},
       {"ação desconhecida não faz nada", 4, "abrir", false, false, 0, false, false,
        "Carregando informações."},
   };
@@ -97,6 +103,10 @@ TEST_F(EnviarDFeDb, DespachoPorTipoEAcao) {
     EXPECT_FALSE(f->Timer1.Enabled());
     if (std::string(c.acao) == "enviar" || std::string(c.acao) == "inutilizar") {
       EXPECT_TRUE(f->TituloEmVermelho);
+    }
+    if (c.retCod == -2 && (std::string(c.acao) == "imprimir" || std::string(c.acao) == "email")) {
+      ASSERT_EQ(ui_.Shown().size(), caixas + 1);
+      EXPECT_EQ(ui_.Shown().back().Text, emission::kAcaoNaoDisponivel);
     }
     if (std::string(c.acao) == "consultar") {
       ASSERT_EQ(ui_.Shown().size(), caixas + 1);

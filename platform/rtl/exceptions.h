@@ -53,4 +53,8 @@ public:
 // Raises the silent abort.
 [[noreturn]] inline void Abort() { throw EAbort(); }
 
+// The readable name of the exception's dynamic class ("std::out_of_range", "rtl::EAbort"),
+// for logs that must tell a fault of the code from a failure the system expects.
+std::string ClassName(const std::exception& e);
+
 }  // namespace rtl

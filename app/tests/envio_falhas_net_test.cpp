@@ -1,0 +1,305 @@
+// Faults injected around an NFC-e's transmission, against the local tax authority and the
+// real database: the authority's reply lost, the row's write refused, the database link
+// killed and the sending process killed between the authority's acceptance and the row's
+// write, the stored XML truncated, a 204 for a note the authority holds, and two senders
+// racing on one row. Every case must end with the note authorised exactly once, its row
+// "F" with the protocol and the exact XML the authority accepted, under the key the consumer
+// was given. The program itself (quorvantix-monitor --headless --once) plays the second
+// process where one is needed.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/contingencia_teste.h"
+#include "emission/envia_nfce.h"
+#include "emission/enviar_dfe.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/strings.h"
+
+namespace {
+
+using emission::RespostaEnvioDFe;
+using qvtest::Entre;
+
+std::string Env(const char* nome) {
+  const char* v = std::getenv(nome);
+  return v ? v : "";
+}
+
+class EnvioFalhas : public qvtest::TContingenciaTest {
+protected:
+  void TearDown() override {
+    if (sefaz_) sefaz_->SetOnAuthorised(nullptr);
+    if (qvtest::TTestDatabase::Configured() && contas_) {
+      try {
+        Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
+      } catch (const std::exception&) {
+      }
+    }
+    TContingenciaTest::TearDown();
+  }
+
+  // The key of the note in a lot message, or of an XML.
+  static std::string Chave(const std::string& xml) {
+    const size_t id = xml.find("Id=\"NFe");
+    return id == std::string::npos ? "" : xml.substr(id + 7, 44);
+  }
+
+  // The end every case must reach: one authorisation at the authority, of `chave`, and the
+  // row holding it with the exact document the authority accepted.
+  void AutorizadaUmaVez(const std::string& chave) {
+    const auto autorizadas = sefaz_->Authorised();
+    ASSERT_EQ(autorizadas.size(), 1u) << Log();
+    EXPECT_EQ(autorizadas[0].chNFe, chave);
+    EXPECT_EQ(Valor("select concat(status, ' ', nfe_codstatus, ' ', envio_pendente) from nota"
+                    " where codigo = 100"),
+              "F 100 N")
+        << Log();
+    EXPECT_EQ(Valor("select chave_nfe from nota where codigo = 100"), chave);
+    EXPECT_EQ(Valor("select nfe_protocolo from nota where codigo = 100"), autorizadas[0].nProt);
+    EXPECT_EQ(Valor("select coalesce(envio_dono, 'livre') from nota where codigo = 100"), "livre");
+    const std::string xml = Valor("select nfe_xml from nota where codigo = 100");
+    EXPECT_NE(xml.find("<nfeProc"), std::string::npos) << xml;
+    EXPECT_EQ(Entre(xml, "<DigestValue>", "</DigestValue>"), autorizadas[0].digVal);
+    EXPECT_EQ(Entre(xml, "<digVal>", "</digVal>"), autorizadas[0].digVal);
+    EXPECT_EQ(Valor("select count(*) from nota where tipo = 4"), "1");
+  }
+
+  // What the next process finds: the note sent, the row still without its answer.
+  void PendenteComAChave(const std::string& chave) {
+    EXPECT_EQ(Valor("select envio_pendente from nota where codigo = 100"), "S");
+    EXPECT_EQ(Valor("select chave_nfe from nota where codigo = 100"), chave);
+    EXPECT_NE(Valor("select nfe_xml from nota where codigo = 100").find("<Signature"),
+              std::string::npos);
+  }
+
+  void GravaXML(const std::string& xml) {
+    db::TQuery q(&Conn());
+    q.SetSQL("update nota set nfe_xml = :xml where codigo = 100");
+    q.ParamByName("xml").SetAsString(xml);
+    q.ExecSQL();
+  }
+
+  // --- The program as a second process ---
+
+  // The program folder gets the executable and the authority's services; the working folder
+  // its ERP.INI; a private settings file the accounts, the authority's CA and the claim's
+  // time-out.
+  void PreparaPrograma(int reservaSegundos) {
+    contas_ = true;
+    Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
+    Sql("CREATE USER 'pelix'@'%' IDENTIFIED BY 'senha-pelix-falhas'");
+    Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
+    qvtest::WriteFile(Pasta() + "quorvantix-monitor", qvtest::ReadFile(QV_MONITOR_EXE));
+    ::chmod((Pasta() + "quorvantix-monitor").c_str(), 0700);
+    Servicos(sefaz_->ServicosIni());
+    trabalho_ = dir_.File("trabalho");
+    rtl::ForceDirectories(trabalho_);
+    rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
+    ini.WriteString("MONITOR", "HOST", Env("QV_DB_HOST"));
+    ini.WriteString("MONITOR", "PORT", Env("QV_DB_PORT"));
+    ini.WriteString("MONITOR", "DATABASE", Db().Name());
+    ini.WriteString("MONITOR", "MONITORAR", "1");
+    ini.UpdateFile();
+    configuracao_ = dir_.File("monitor.conf");
+    qvtest::WriteFile(configuracao_,
+                      qvtest::ReadFile(dir_.File("q.conf")) +
+                          "\n[monitor]\nsenha_pelix=senha-pelix-falhas\nsenha_monitor=senha-mon-falhas\n"
+                          "[envio]\nreserva=" + std::to_string(reservaSegundos) + "\n");
+    ::chmod(configuracao_.c_str(), 0600);
+  }
+
+  // Starts one run of the program (start-up and one main cycle); its output goes to `saida`.
+  pid_t Inicia(const std::string& saida) {
+    const std::string exe = Pasta() + "quorvantix-monitor";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(trabalho_.c_str()) != 0)
+        ::_exit(126);
+      ::setenv("QUORVANTIX_SETTINGS", configuracao_.c_str(), 1);
+      ::execl(exe.c_str(), exe.c_str(), "--headless", "--once", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits for the run; its exit status, -SIGNAL when killed, 999 when it had to be killed
+  // after `limite`.
+  static int Espera(pid_t pid, std::chrono::seconds limite = std::chrono::seconds(60)) {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    int estado = 0;
+    for (;;) {
+      const pid_t r = ::waitpid(pid, &estado, WNOHANG);
+      if (r == pid) break;
+      if (r < 0) return -1;
+      if (std::chrono::steady_clock::now() > fim) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &estado, 0);
+        return 999;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (WIFSIGNALED(estado)) return -WTERMSIG(estado);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  }
+
+  bool contas_ = false;
+  std::string trabalho_, configuracao_;
+};
+
+// The reply lost after the authority accepted the note: the row keeps the key and XML it
+// sent, and the next cycle asks before sending.
+TEST_F(EnvioFalhas, RespostaPerdida) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  sefaz_->DropNextLotReply();
+  Ciclo();
+  PendenteComAChave(chave);
+  Ciclo();
+  AutorizadaUmaVez(chave);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+}
+
+// The point of sale's write of the authorisation is refused by the database: the send
+// raises, the row still holds what was sent, and the monitor's cycle records the
+// authorisation the authority holds.
+TEST_F(EnvioFalhas, GravacaoDaAutorizacaoRecusada) {
+  Sql("CREATE TRIGGER recusa_autorizacao BEFORE UPDATE ON nota FOR EACH ROW BEGIN"
+      " IF NEW.nfe_codstatus = 100 THEN"
+      " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gravação recusada pelo teste';"
+      " END IF; END");
+  AbreNota();
+  auto pdv = NovoForm(sefaz_->ServicosIni());
+  RespostaEnvioDFe r;
+  EXPECT_THROW(emission::EnviaNFCe(*pdv, false, "", "", r), rtl::Exception);
+  // No success was told for a note whose answer is not in the row.
+  EXPECT_NE(r.retCod, emission::kRetSucesso);
+  const std::string chave = Chave(sefaz_->RequestsTo("NFeAutorizacao4").at(0).Message);
+  ASSERT_EQ(chave.size(), 44u);
+  PendenteComAChave(chave);
+  EXPECT_EQ(Valor("select status from nota where codigo = 100"), "A");
+
+  Sql("DROP TRIGGER recusa_autorizacao");
+  Servicos(sefaz_->ServicosIni());
+  Ciclo();
+  AutorizadaUmaVez(chave);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeConsultaProtocolo4").size(), 1u);
+}
+
+// The database link dies between the authority's acceptance and the write.
+TEST_F(EnvioFalhas, ConexaoDerrubadaEntreEnvioEGravacao) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  sefaz_->SetOnAuthorised([this](const std::string&) { DerrubaConexoes(); });
+  Ciclo();
+  sefaz_->SetOnAuthorised(nullptr);
+  PendenteComAChave(chave);
+  Ciclo();
+  AutorizadaUmaVez(chave);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+}
+
+// The sending process is killed between the authority's acceptance and the write; a fresh
+// start takes the row over once the dead process's claim runs out, and one cycle settles it.
+TEST_F(EnvioFalhas, ProcessoMortoEntreEnvioEGravacao) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  PreparaPrograma(2);
+  pid_t filho = 0;
+  sefaz_->SetOnAuthorised([&filho](const std::string&) { ::kill(filho, SIGKILL); });
+  filho = Inicia(dir_.File("primeira.log"));
+  EXPECT_EQ(Espera(filho), -SIGKILL) << qvtest::ReadFile(dir_.File("primeira.log"));
+  sefaz_->SetOnAuthorised(nullptr);
+  PendenteComAChave(chave);
+  EXPECT_NE(Valor("select coalesce(envio_dono, 'livre') from nota where codigo = 100"), "livre");
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const pid_t nova = Inicia(dir_.File("segunda.log"));
+  const std::string log = [&] {
+    const int rc = Espera(nova);
+    EXPECT_EQ(rc, 0);
+    return qvtest::ReadFile(dir_.File("segunda.log"));
+  }();
+  EXPECT_NE(log.find("] Enviando nota em Contingência nº: 1"), std::string::npos) << log;
+  AutorizadaUmaVez(chave);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u) << log;
+}
+
+// A stored XML that no longer loads stops the road: nothing is rebuilt or sent under
+// another key; once the document is restored, the note goes under the key the consumer has.
+TEST_F(EnvioFalhas, XMLArmazenadoTruncado) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  GravaXML(xmlOffline_.substr(0, xmlOffline_.size() / 2));
+  Ciclo();
+  EXPECT_NE(Log().find("XML armazenado da nota 1 inválido: o elemento <NFe> que começa no "
+                       "caractere 1 não termina (falta </NFe>)"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Estado(), "F -1 1");
+  EXPECT_TRUE(sefaz_->RequestsTo("NFeAutorizacao4").empty());
+  EXPECT_EQ(Valor("select chave_nfe from nota where codigo = 100"), chave);
+
+  GravaXML(xmlOffline_);
+  Ciclo();
+  AutorizadaUmaVez(chave);
+}
+
+// A row written before the send journal existed went out without its mark: sent again, the
+// authority answers 204 for the note it holds, and the protocol query records it.
+TEST_F(EnvioFalhas, DuplicidadeDeNotaQueASefazTem) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  sefaz_->DropNextLotReply();
+  Ciclo();
+  Sql("update nota set envio_pendente = 'N' where codigo = 100");
+  Ciclo();
+  AutorizadaUmaVez(chave);
+  const auto lotes = sefaz_->RequestsTo("NFeAutorizacao4");
+  ASSERT_EQ(lotes.size(), 2u);
+  EXPECT_NE(lotes[1].Reply.find("<cStat>204</cStat>"), std::string::npos);
+}
+
+// Two senders on one row: while the monitor's cycle is inside its transmission, a second
+// process runs its own cycle; it finds the row taken and sends nothing.
+TEST_F(EnvioFalhas, DoisEnviosNaMesmaLinha) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  PreparaPrograma(600);
+  int rcSegundo = -1;
+  sefaz_->SetOnAuthorised([&](const std::string&) {
+    // The second sender must not reach the authority: the peer answers nobody meanwhile, so a
+    // second send would hang until the limit.
+    rcSegundo = Espera(Inicia(dir_.File("segundo.log")), std::chrono::seconds(60));
+  });
+  Ciclo();
+  sefaz_->SetOnAuthorised(nullptr);
+  const std::string segundo = qvtest::ReadFile(dir_.File("segundo.log"));
+  EXPECT_EQ(rcSegundo, 0) << segundo;
+  EXPECT_NE(segundo.find("está sendo enviada por outro processo"), std::string::npos) << segundo;
+  AutorizadaUmaVez(chave);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+}
+
+}  // namespace
