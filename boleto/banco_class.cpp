@@ -1,0 +1,408 @@
+#include "boleto/banco_class.h"
+
+#include <cmath>
+
+#include "boleto/banco_class_internal.h"
+#include "boleto/boleto.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace boleto {
+
+namespace {
+
+// FEBRABAN CNAB 240 movement codes (field C004 of segment P), the remittance codes of the
+// banks that do not replace them.
+constexpr TOcorrenciaBanco kMovimentosFebraban[] = {
+    Ocorrencia(1, toRemessaRegistrar),
+    Ocorrencia(2, toRemessaBaixar),
+    Ocorrencia(3, toRemessaProtestoFinsFalimentares),
+    Ocorrencia(4, toRemessaConcederAbatimento),
+    Ocorrencia(5, toRemessaCancelarAbatimento),
+    Ocorrencia(6, toRemessaAlterarVencimento),
+    Ocorrencia(7, toRemessaConcederDesconto),
+    Ocorrencia(8, toRemessaCancelarDesconto),
+    Ocorrencia(9, toRemessaProtestar),
+    Ocorrencia(10, toRemessaSustarProtestoBaixarTitulo),
+    Ocorrencia(11, toRemessaSustarProtestoManterCarteira),
+    Ocorrencia(12, toRemessaAlterarJurosMora),
+    Ocorrencia(13, toRemessaDispensarJuros),
+    Ocorrencia(14, toRemessaAlterarMulta),
+    Ocorrencia(15, toRemessaDispensarMulta),
+    Ocorrencia(16, toRemessaAlterarDesconto),
+    Ocorrencia(17, toRemessaNaoConcederDesconto),
+    Ocorrencia(18, toRemessaAlterarValorAbatimento),
+    Ocorrencia(19, toRemessaAlterarPrazoLimiteRecebimento),
+    Ocorrencia(20, toRemessaDispensarPrazoLimiteRecebimento),
+    Ocorrencia(21, toRemessaAlterarNumeroTituloBeneficiario),
+    Ocorrencia(22, toRemessaAlterarControleParticipante),
+    Ocorrencia(23, toRemessaAlterarDadosPagador),
+    Ocorrencia(24, toRemessaAlterarDadosSacadorAvalista),
+    Ocorrencia(30, toRemessaRecusaAlegacaoPagador),
+    Ocorrencia(31, toRemessaAlterarOutrosDados),
+    Ocorrencia(33, toRemessaAlterarDadosRateioCredito),
+    Ocorrencia(34, toRemessaPedidoCancelamentoDadosRateioCredito),
+    Ocorrencia(35, toRemessaPedidoDesagendamentoDebietoAutom),
+    Ocorrencia(40, toRemessaAlterarModalidade),
+    Ocorrencia(41, toRemessaCancelarInstrucaoProtesto),
+    Ocorrencia(42, toRemessaAlterarEspecieTitulo),
+    Ocorrencia(43, toRemessaTransferenciaCarteira),
+    Ocorrencia(44, toRemessaAlterarContratoCobran),
+    Ocorrencia(45, toRemessaNegativacaoSemProtesto),
+    Ocorrencia(46, toRemessaBaixaTituloNegativadoSemProtesto),
+    Ocorrencia(47, toRemessaAlteracaoValorNominal),
+    Ocorrencia(48, toRemessaAlterarValorMinimo),
+    Ocorrencia(49, toRemessaAlterarValorMaximo),
+};
+
+constexpr TTabelaOcorrencias kTabelaMovimentosFebraban{
+    .Comum = kMovimentosFebraban,
+    .TipoNaoListado = toRemessaRegistrar,
+    .CodigoNaoListado = "01",
+};
+
+constexpr TTabelaOcorrencias kTabelaVazia{};
+
+std::string Zeros(const std::string& formato) { return std::string(formato.size(), '0'); }
+
+[[noreturn]] void NaoDisponivel(const std::string& banco, const char* operacao) {
+  throw ERUViBoleto(std::string(operacao) + " do banco " + banco + " não disponível");
+}
+
+}  // namespace
+
+TRUViBancoClass::TRUViBancoClass(TRUViBanco& owner, const TDadosBanco& d)
+    : fpAOwner(&owner),
+      fpNome(d.Nome),
+      fpNumero(d.Numero),
+      fpDigito(d.Digito),
+      fpNumeroCorrespondente(d.NumeroCorrespondente),
+      fpTamanhoMaximoNossoNum(d.TamanhoMaximoNossoNum),
+      fpTamanhoAgencia(d.TamanhoAgencia),
+      fpTamanhoConta(d.TamanhoConta),
+      fpTamanhoCarteira(d.TamanhoCarteira),
+      fpTamanhoNumeroDocumento(d.TamanhoNumeroDocumento),
+      fpLayoutVersaoArquivo(d.LayoutVersaoArquivo),
+      fpLayoutVersaoLote(d.LayoutVersaoLote),
+      fpCodigosMoraAceitos(d.CodigosMoraAceitos),
+      fpCodigosGeracaoAceitos(d.CodigosGeracaoAceitos),
+      fpDensidadeGravacao(d.DensidadeGravacao),
+      fpCasasDecimaisMoraJuros(d.CasasDecimaisMoraJuros),
+      fpModuloMultiplicadorInicial(d.ModuloMultiplicadorInicial),
+      fpModuloMultiplicadorFinal(d.ModuloMultiplicadorFinal),
+      fpModuloMultiplicadorAtual(d.ModuloMultiplicadorAtual),
+      fpOcorrencias(d.Ocorrencias ? d.Ocorrencias : &kTabelaVazia),
+      fpMovimentosRemessa(d.MovimentosRemessa ? d.MovimentosRemessa : &kTabelaMovimentosFebraban) {
+  if (!d.OrientacoesBanco.empty()) fpOrientacoesBanco.Add(std::string(d.OrientacoesBanco));
+}
+
+TRUViBoleto& TRUViBancoClass::Boleto() const { return fpAOwner->RUViBoleto(); }
+TRUViCedente& TRUViBancoClass::Cedente() const { return Boleto().Cedente(); }
+TRUViLayoutRemessa TRUViBancoClass::LayoutRemessa() const { return Boleto().LayoutRemessa; }
+
+// --- Printed boleto ---------------------------------------------------------------------
+
+std::string TRUViBancoClass::GetLocalPagamento() {
+  return "Pagar preferencialmente nas agencias do " + fpNome;
+}
+
+std::string TRUViBancoClass::DefineAceiteSN(TRUViTitulo& titulo) {
+  return titulo.Aceite == atSim ? "S" : "N";
+}
+
+std::string TRUViBancoClass::MontarCampoCarteira(TRUViTitulo& titulo) { return titulo.Carteira(); }
+
+// --- Own number -------------------------------------------------------------------------
+
+int TRUViBancoClass::CalcularTamMaximoNossoNumero(const std::string&, const std::string&,
+                                                  const std::string&) {
+  return fpTamanhoMaximoNossoNum;
+}
+
+std::string TRUViBancoClass::MontarCarteiraNossoNumero(TRUViTitulo& titulo) {
+  return titulo.NossoNumero();
+}
+
+std::string TRUViBancoClass::CalcularDigitoVerificador(TRUViTitulo& titulo) {
+  fpModulo.CalculoPadrao();
+  if (fpModuloMultiplicadorInicial > 0) fpModulo.MultiplicadorInicial = fpModuloMultiplicadorInicial;
+  if (fpModuloMultiplicadorFinal > 0) fpModulo.MultiplicadorFinal = fpModuloMultiplicadorFinal;
+  if (fpModuloMultiplicadorAtual > 0) fpModulo.MultiplicadorAtual = fpModuloMultiplicadorAtual;
+  fpModulo.Documento = MontarCarteiraNossoNumero(titulo);
+  fpModulo.Calcular();
+  return std::to_string(fpModulo.DigitoFinal());
+}
+
+// --- Barcode and digitable line ---------------------------------------------------------
+
+std::string TRUViBancoClass::CalcularDigitoModulo(const std::string& codigo) {
+  fpModulo.CalculoPadrao();
+  fpModulo.Documento = codigo;
+  fpModulo.Calcular();
+  const int resto = fpModulo.ModuloFinal();
+  return resto < 2 ? "1" : std::to_string(11 - resto);
+}
+
+std::string TRUViBancoClass::CalcularFatorVencimento(rtl::TDateTime data) {
+  if (data == 0) return "0000";
+  const int64_t dias = rtl::Trunc(rtl::DateOf(data)) - rtl::Trunc(rtl::EncodeDate(2000, 7, 3));
+  // The cycle of 9000 factors starts on 03/07/2000; an earlier day would give a factor of
+  // another cycle's day.
+  if (dias < 0)
+    throw ERUViBoleto("Vencimento " + rtl::FormatDateTime("dd/mm/yyyy", data) +
+                      " anterior a 03/07/2000 não tem fator de vencimento");
+  return rtl::IntToStrZero(dias % 9000 + 1000, 4);
+}
+
+std::string TRUViBancoClass::ValorCodigoBarras(const TRUViTitulo& titulo) const {
+  const rtl::Currency valor = rtl::RoundHalfEven(titulo.ValorDocumento(), 2);
+  const int64_t centavos = valor.Raw() / 100;
+  const std::string texto = rtl::FormatCurr("#,##0.00", valor, rtl::TFormatSettings::Brazil());
+  if (centavos < 0) throw ERUViBoleto("Valor do documento negativo: " + texto);
+  if (centavos > 9999999999LL)
+    throw ERUViBoleto("Valor do documento " + texto + " não cabe nos 10 dígitos do código de barras");
+  return rtl::IntToStrZero(centavos, 10);
+}
+
+std::string TRUViBancoClass::MontarCodigoBarras(TRUViTitulo& titulo) {
+  const std::string campoLivre = DefineCampoLivreCodigoBarras(titulo);
+  if (campoLivre.size() != 25 || !rtl::StrIsNumber(campoLivre))
+    throw ERUViBoleto("Campo livre do código de barras do " + fpNome +
+                      " deve ter 25 dígitos: \"" + campoLivre + "\"");
+  const std::string corpo = rtl::IntToStrZero(fpNumero, 3) + "9" +
+                            CalcularFatorVencimento(titulo.Vencimento()) +
+                            ValorCodigoBarras(titulo) + campoLivre;
+  const std::string codigo = corpo.substr(0, 4) + CalcularDigitoModulo(corpo) + corpo.substr(4);
+  if (codigo.size() != 44 || !rtl::StrIsNumber(codigo))
+    throw ERUViBoleto("Código de barras do " + fpNome + " deve ter 44 dígitos: \"" + codigo + "\"");
+  return codigo;
+}
+
+std::string TRUViBancoClass::MontarLinhaDigitavel(const std::string& codigoBarras, TRUViTitulo&) {
+  if (codigoBarras.size() != 44 || !rtl::StrIsNumber(codigoBarras))
+    throw ERUViBoleto("Código de barras deve ter 44 dígitos: \"" + codigoBarras + "\"");
+  const auto campo = [this](const std::string& digitos) {
+    fpModulo.FormulaDigito = brasil::frModulo10;
+    fpModulo.MultiplicadorInicial = 2;
+    fpModulo.MultiplicadorFinal = 1;
+    fpModulo.MultiplicadorAtual = 0;
+    fpModulo.Documento = digitos;
+    fpModulo.Calcular();
+    const std::string c = digitos + std::to_string(fpModulo.DigitoFinal());
+    return c.substr(0, 5) + "." + c.substr(5);
+  };
+  const std::string campo1 = campo(codigoBarras.substr(0, 4) + codigoBarras.substr(19, 5));
+  const std::string campo2 = campo(codigoBarras.substr(24, 10));
+  const std::string campo3 = campo(codigoBarras.substr(34, 10));
+  return campo1 + " " + campo2 + " " + campo3 + " " + codigoBarras.substr(4, 1) + " " +
+         codigoBarras.substr(5, 14);
+}
+
+// --- Codes of the remittance records ----------------------------------------------------
+
+std::string TRUViBancoClass::DefineValorMoraJuros(int largura, TRUViTitulo& titulo) {
+  const long double valor = titulo.ValorMoraJuros * std::pow(10.0L, fpCasasDecimaisMoraJuros);
+  return rtl::IntToStrZero(rtl::Round(valor), largura);
+}
+
+std::string TRUViBancoClass::DefineCodigoMoraJuros(TRUViTitulo& titulo) {
+  if (!titulo.CodigoMora().empty()) return titulo.CodigoMora();
+  if (titulo.ValorMoraJuros > 0)
+    return titulo.CodigoMoraJuros == cjTaxaMensal || titulo.CodigoMoraJuros == cjValorMensal ? "2" : "1";
+  return "3";
+}
+
+std::string TRUViBancoClass::DefineDataMoraJuros(TRUViTitulo& titulo, const std::string& formato) {
+  if (titulo.ValorMoraJuros > 0 && titulo.DataMoraJuros > 0)
+    return rtl::FormatDateTime(formato, titulo.DataMoraJuros);
+  return Zeros(formato);
+}
+
+std::string TRUViBancoClass::DefineCodigoDesconto(TRUViTitulo& titulo) {
+  if (titulo.ValorDesconto <= rtl::Currency(0)) return "0";
+  return titulo.TipoDesconto == tdPercentualAteDataInformada ? "2" : "1";
+}
+
+std::string TRUViBancoClass::DefineDataDesconto(TRUViTitulo& titulo, const std::string& formato) {
+  if (titulo.ValorDesconto > rtl::Currency(0) && titulo.DataDesconto > 0)
+    return rtl::FormatDateTime(formato, titulo.DataDesconto);
+  return Zeros(formato);
+}
+
+std::string TRUViBancoClass::DefineCodigoMulta(TRUViTitulo& titulo) {
+  return titulo.PercentualMulta > 0 ? "2" : "0";
+}
+
+std::string TRUViBancoClass::DefineDataMulta(TRUViTitulo& titulo, const std::string& formato) {
+  if (titulo.PercentualMulta <= 0) return Zeros(formato);
+  return rtl::FormatDateTime(formato, titulo.DataMulta > 0 ? titulo.DataMulta
+                                                           : rtl::IncDay(titulo.Vencimento(), 1));
+}
+
+std::string TRUViBancoClass::DefineTipoInscricaoAvalista(TRUViTitulo& titulo) {
+  switch (titulo.Sacado.SacadoAvalista.Pessoa) {
+    case pFisica: return "1";
+    case pJuridica: return "2";
+    case pOutras: return "9";
+    default: return "0";
+  }
+}
+
+std::string TRUViBancoClass::DefineTipoInscricaoCedente() {
+  return Cedente().TipoInscricao == pFisica ? "1" : "2";
+}
+
+std::string TRUViBancoClass::TipoDescontoToString(TRUViTipoDesconto tipo) {
+  return std::to_string(static_cast<int>(tipo));
+}
+
+std::string TRUViBancoClass::DefineTextoReservado() { return ""; }
+
+// --- Return lines -----------------------------------------------------------------------
+
+std::string TRUViBancoClass::DefineNossoNumeroRetorno(const std::string& linha) {
+  return rtl::Copy(linha, DefinePosicaoNossoNumeroRetorno(), fpTamanhoMaximoNossoNum);
+}
+
+int TRUViBancoClass::DefinePosicaoNossoNumeroRetorno() { return LayoutRemessa() == c240 ? 46 : 71; }
+
+int TRUViBancoClass::DefinePosicaoCarteiraRetorno() { return LayoutRemessa() == c240 ? 39 : 22; }
+
+void TRUViBancoClass::ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
+                                          bool validaCodCedente, const std::string& cnpjcpf) {
+  if (Boleto().LeCedenteRetorno) return;
+  const TRUViCedente& cedente = Cedente();
+  if (!cnpjcpf.empty() &&
+      rtl::UpperCase(rtl::OnlyAlphaNum(cnpjcpf)) != rtl::UpperCase(rtl::OnlyAlphaNum(cedente.CNPJCPF())))
+    throw rtl::Exception("CNPJ\\CPF: " + cnpjcpf + " do arquivo não corresponde aos dados do Cedente!");
+  if (conta.empty()) return;
+  const std::string digitosConta = rtl::OnlyNumber(cedente.Conta());
+  bool difere = rtl::StrToInt64Def(agencia, -1) != rtl::StrToInt64Def(rtl::OnlyNumber(cedente.Agencia()), -2);
+  if (validaCodCedente)
+    difere = difere || rtl::StrToInt64Def(conta, -1) != rtl::StrToInt64Def(cedente.CodigoCedente, -2);
+  else
+    difere = difere || !rtl::EndsStr(conta, digitosConta);
+  if (difere)
+    throw rtl::Exception("Agencia: " + agencia + " \\ Conta: " + conta +
+                         " do arquivo não correspondem aos dados do Cedente!");
+}
+
+// --- Required issuer data ---------------------------------------------------------------
+
+void TRUViBancoClass::EhObrigatorioAgencia() {
+  if (rtl::Trim(Cedente().Agencia()).empty()) throw ERUViBoleto("Agência não informada");
+}
+void TRUViBancoClass::EhObrigatorioAgenciaDV() {
+  if (rtl::Trim(Cedente().AgenciaDigito).empty()) throw ERUViBoleto("Dígito da agência não informado");
+}
+void TRUViBancoClass::EhObrigatorioConta() {
+  if (rtl::Trim(Cedente().Conta()).empty()) throw ERUViBoleto("Conta não informada");
+}
+void TRUViBancoClass::EhObrigatorioContaDV() {
+  if (rtl::Trim(Cedente().ContaDigito).empty()) throw ERUViBoleto("Dígito da conta não informado");
+}
+void TRUViBancoClass::EhObrigatorioNomeBeneficiario() {
+  if (rtl::Trim(Cedente().NomeCedente).empty()) throw ERUViBoleto("Nome do cedente não informado");
+}
+
+// --- Code tables ------------------------------------------------------------------------
+
+TRUViTipoOcorrencia TRUViBancoClass::LerCodigo(const TTabelaOcorrencias& tabela, int codigo) const {
+  for (const auto& linhas : {LayoutRemessa() == c240 ? tabela.Cnab240 : tabela.Cnab400, tabela.Comum})
+    for (const TOcorrenciaBanco& o : linhas)
+      if (o.Codigo == codigo && o.Leitura != toTipoOcorrenciaNenhum) return o.Leitura;
+  return tabela.TipoNaoListado;
+}
+
+std::string TRUViBancoClass::EscreverCodigo(const TTabelaOcorrencias& tabela,
+                                            TRUViTipoOcorrencia tipo) const {
+  for (const auto& linhas : {LayoutRemessa() == c240 ? tabela.Cnab240 : tabela.Cnab400, tabela.Comum})
+    for (const TOcorrenciaBanco& o : linhas)
+      if (o.Escrita == tipo && tipo != toTipoOcorrenciaNenhum) return rtl::IntToStrZero(o.Codigo, 2);
+  return std::string(tabela.CodigoNaoListado);
+}
+
+std::string TRUViBancoClass::DescreverCodigo(const TTabelaOcorrencias& tabela, int codigo) const {
+  const bool cnab240 = LayoutRemessa() == c240;
+  for (const auto& linhas : {cnab240 ? tabela.Cnab240 : tabela.Cnab400, tabela.Comum})
+    for (const TOcorrenciaBanco& o : linhas)
+      if (o.Codigo == codigo && !o.Descricao.empty()) return std::string(o.Descricao);
+  return std::string(cnab240 ? tabela.DescricaoNaoListada240 : tabela.DescricaoNaoListada400);
+}
+
+TRUViTipoOcorrencia TRUViBancoClass::CodOcorrenciaToTipo(int codOcorrencia) {
+  return LerCodigo(*fpOcorrencias, codOcorrencia);
+}
+
+std::string TRUViBancoClass::TipoOcorrenciaToCod(TRUViTipoOcorrencia tipo) {
+  return EscreverCodigo(*fpOcorrencias, tipo);
+}
+
+std::string TRUViBancoClass::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
+  return DescreverCodigo(*fpOcorrencias, InteiroDef(TipoOcorrenciaToCod(tipo), 0));
+}
+
+std::string TRUViBancoClass::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia, int) { return ""; }
+
+std::string TRUViBancoClass::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia, const std::string&) {
+  return "";
+}
+
+TRUViTipoOcorrencia TRUViBancoClass::CodOcorrenciaToTipoRemessa(int codOcorrencia) {
+  return LerCodigo(*fpMovimentosRemessa, codOcorrencia);
+}
+
+std::string TRUViBancoClass::TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia tipo) {
+  return EscreverCodigo(*fpMovimentosRemessa, tipo);
+}
+
+// --- CNAB files -------------------------------------------------------------------------
+
+std::string TRUViBancoClass::GerarRegistroHeader240(int) { NaoDisponivel(fpNome, "Remessa CNAB 240"); }
+std::string TRUViBancoClass::GerarRegistroTransacao240(TRUViTitulo&) {
+  NaoDisponivel(fpNome, "Remessa CNAB 240");
+}
+std::string TRUViBancoClass::GerarRegistroTrailler240(rtl::TStringList&) {
+  NaoDisponivel(fpNome, "Remessa CNAB 240");
+}
+void TRUViBancoClass::GerarRegistroHeader400(int, rtl::TStringList&) {
+  NaoDisponivel(fpNome, "Remessa CNAB 400");
+}
+void TRUViBancoClass::GerarRegistroTransacao400(TRUViTitulo&, rtl::TStringList&) {
+  NaoDisponivel(fpNome, "Remessa CNAB 400");
+}
+void TRUViBancoClass::GerarRegistroTrailler400(rtl::TStringList&) {
+  NaoDisponivel(fpNome, "Remessa CNAB 400");
+}
+void TRUViBancoClass::LerRetorno240(rtl::TStringList&) { NaoDisponivel(fpNome, "Retorno CNAB 240"); }
+void TRUViBancoClass::LerRetorno400(rtl::TStringList&) { NaoDisponivel(fpNome, "Retorno CNAB 400"); }
+
+// --- Helpers of the layouts -------------------------------------------------------------
+
+std::string ZerosEsquerda(const std::string& s, int n) { return rtl::PadLeft(s, n, '0'); }
+
+std::string SemZerosEsquerda(const std::string& s) {
+  const auto i = s.find_first_not_of('0');
+  return i == std::string::npos ? "" : s.substr(i);
+}
+
+int InteiroDef(const std::string& s, int def) { return rtl::StrToIntDef(rtl::Trim(s), def); }
+
+const TMotivo* ProcurarMotivo(std::span<const TMotivo> tabela, int codigo) {
+  for (const TMotivo& m : tabela)
+    if (m.Codigo == codigo) return &m;
+  return nullptr;
+}
+
+const TMotivoLetra* ProcurarMotivo(std::span<const TMotivoLetra> tabela, std::string_view codigo) {
+  for (const TMotivoLetra& m : tabela)
+    if (m.Codigo == codigo) return &m;
+  return nullptr;
+}
+
+std::string MotivoNaoListado(int motivo, int largura, std::string_view sufixo) {
+  return rtl::IntToStrZero(motivo, largura) + std::string(sufixo);
+}
+
+}  // namespace boleto

@@ -1,0 +1,280 @@
+// TRUViBancoClass: the bank layout base. It owns what every bank shares (the barcode's
+// common positions and check digits, the due-date factor, the digitable line, the code-table
+// lookups, the required-field checks) and asks each bank for what its manual changes. A
+// bank gives its constants as one TDadosBanco row and its occurrence codes as a
+// TTabelaOcorrencias; what every bank must supply is pure virtual. One layout object
+// belongs to one TRUViBanco and is used by one thread at a time.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "boleto/boleto_tipos.h"
+#include "platform/brasil/calc_digito.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/string_list.h"
+
+namespace boleto {
+
+class TRUViBanco;
+class TRUViBoleto;
+class TRUViCedente;
+class TRUViTitulo;
+
+// One code of a bank's occurrence or movement table: the code reads as `Leitura`, the
+// type `Escrita` is written as the code, and `Descricao` describes the code. A direction
+// the bank does not have holds toTipoOcorrenciaNenhum (or an empty text).
+struct TOcorrenciaBanco {
+  int Codigo;
+  TRUViTipoOcorrencia Leitura;
+  TRUViTipoOcorrencia Escrita;
+  std::string_view Descricao;
+};
+
+// The usual row: the code reads and is written as the same type.
+constexpr TOcorrenciaBanco Ocorrencia(int codigo, TRUViTipoOcorrencia tipo,
+                                      std::string_view descricao = {}) {
+  return {codigo, tipo, tipo, descricao};
+}
+// A code that is read as a type but never written for it.
+constexpr TOcorrenciaBanco SoLeitura(int codigo, TRUViTipoOcorrencia tipo,
+                                     std::string_view descricao = {}) {
+  return {codigo, tipo, toTipoOcorrenciaNenhum, descricao};
+}
+// A type written as a code that reads back as something else.
+constexpr TOcorrenciaBanco SoEscrita(int codigo, TRUViTipoOcorrencia tipo,
+                                     std::string_view descricao = {}) {
+  return {codigo, toTipoOcorrenciaNenhum, tipo, descricao};
+}
+// A description alone.
+constexpr TOcorrenciaBanco SoDescricao(int codigo, std::string_view descricao) {
+  return {codigo, toTipoOcorrenciaNenhum, toTipoOcorrenciaNenhum, descricao};
+}
+
+// A bank's code table in both directions. The rows of the remittance layout in force
+// (Cnab240 or Cnab400) are searched first, then Comum; the first matching row wins. What no
+// row lists reads as TipoNaoListado, is written as CodigoNaoListado and is described by
+// the layout's DescricaoNaoListada.
+struct TTabelaOcorrencias {
+  std::span<const TOcorrenciaBanco> Cnab240 = {};
+  std::span<const TOcorrenciaBanco> Cnab400 = {};
+  std::span<const TOcorrenciaBanco> Comum = {};
+  TRUViTipoOcorrencia TipoNaoListado = toTipoOcorrenciaNenhum;
+  std::string_view CodigoNaoListado = {};
+  std::string_view DescricaoNaoListada240 = {};
+  std::string_view DescricaoNaoListada400 = {};
+};
+
+// A bank's constants; the initialisers are the base defaults.
+struct TDadosBanco {
+  std::string_view Nome = "Não definido";
+  int Numero = 0;
+  int Digito = 0;
+  int NumeroCorrespondente = 0;
+  int TamanhoMaximoNossoNum = 10;
+  int TamanhoAgencia = 4;
+  int TamanhoConta = 10;
+  int TamanhoCarteira = 0;
+  int TamanhoNumeroDocumento = 15;
+  int LayoutVersaoArquivo = 0;
+  int LayoutVersaoLote = 0;
+  std::string_view CodigosMoraAceitos = "12";
+  std::string_view CodigosGeracaoAceitos = "0123456789";
+  std::string_view DensidadeGravacao = {};
+  int CasasDecimaisMoraJuros = 2;
+  // Weights of the own-number check digit; 0 keeps the module's default.
+  int ModuloMultiplicadorInicial = 0;
+  int ModuloMultiplicadorFinal = 0;
+  int ModuloMultiplicadorAtual = 0;
+  // One guidance entry printed on the boleto (lines joined by CR LF); empty for none.
+  std::string_view OrientacoesBanco = {};
+  // The return occurrences; nullptr: none (every code reads as toTipoOcorrenciaNenhum).
+  const TTabelaOcorrencias* Ocorrencias = nullptr;
+  // The remittance movements; nullptr: the FEBRABAN movement codes.
+  const TTabelaOcorrencias* MovimentosRemessa = nullptr;
+};
+
+class TRUViBancoClass {
+public:
+  TRUViBancoClass(TRUViBanco& owner, const TDadosBanco& dados);
+  virtual ~TRUViBancoClass() = default;
+  TRUViBancoClass(const TRUViBancoClass&) = delete;
+  TRUViBancoClass& operator=(const TRUViBancoClass&) = delete;
+
+  const std::string& Nome() const { return fpNome; }
+  int Numero() const { return fpNumero; }
+  int Digito() const { return fpDigito; }
+  int NumeroCorrespondente() const { return fpNumeroCorrespondente; }
+  int TamanhoMaximoNossoNum() const { return fpTamanhoMaximoNossoNum; }
+  void SetTamanhoMaximoNossoNum(int v) { fpTamanhoMaximoNossoNum = v; }
+  int TamanhoAgencia() const { return fpTamanhoAgencia; }
+  int TamanhoConta() const { return fpTamanhoConta; }
+  int TamanhoCarteira() const { return fpTamanhoCarteira; }
+  int TamanhoNumeroDocumento() const { return fpTamanhoNumeroDocumento; }
+  int LayoutVersaoArquivo() const { return fpLayoutVersaoArquivo; }
+  void SetLayoutVersaoArquivo(int v) { fpLayoutVersaoArquivo = v; }
+  int LayoutVersaoLote() const { return fpLayoutVersaoLote; }
+  void SetLayoutVersaoLote(int v) { fpLayoutVersaoLote = v; }
+  const std::string& CodigosMoraAceitos() const { return fpCodigosMoraAceitos; }
+  const std::string& CodigosGeracaoAceitos() const { return fpCodigosGeracaoAceitos; }
+  const std::string& DensidadeGravacao() const { return fpDensidadeGravacao; }
+  int CasasDecimaisMoraJuros() const { return fpCasasDecimaisMoraJuros; }
+  const rtl::TStringList& OrientacoesBanco() const { return fpOrientacoesBanco; }
+  brasil::TRUViCalcDigito& Modulo() { return fpModulo; }
+  TRUViBanco& RUViBanco() const { return *fpAOwner; }
+
+  // --- Printed boleto ----------------------------------------------------------------
+  // "Pagar preferencialmente nas agencias do <Nome>".
+  virtual std::string GetLocalPagamento();
+  // The aceite letter; the base gives "S" for atSim and "N" otherwise.
+  virtual std::string DefineAceiteSN(TRUViTitulo& titulo);
+  // The own number as printed; every bank has its own form.
+  virtual std::string MontarCampoNossoNumero(TRUViTitulo& titulo) = 0;
+  // The agency and issuer-code field as printed.
+  virtual std::string MontarCampoCodigoCedente(TRUViTitulo& titulo) = 0;
+  // The carteira as printed: the title's carteira.
+  virtual std::string MontarCampoCarteira(TRUViTitulo& titulo);
+
+  // --- Own number --------------------------------------------------------------------
+  // The own-number size; the base gives TamanhoMaximoNossoNum.
+  virtual int CalcularTamMaximoNossoNumero(const std::string& carteira,
+                                           const std::string& nossoNumero = "",
+                                           const std::string& convenio = "");
+  // The digits the base check digit is computed over: the title's own number.
+  virtual std::string MontarCarteiraNossoNumero(TRUViTitulo& titulo);
+  // Module 11 (weights 2 to 9, or the bank's, from the right) over
+  // MontarCarteiraNossoNumero; remainder 0 or 1 gives "0", else 11 − remainder.
+  virtual std::string CalcularDigitoVerificador(TRUViTitulo& titulo);
+
+  // --- Barcode and digitable line ----------------------------------------------------
+  // The 25 digits at positions 20 to 44 of the barcode.
+  virtual std::string DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) = 0;
+  // The barcode's general check digit: module 11, weights 2 to 9 from the right; 11 −
+  // remainder, "1" when the remainder is 0 or 1.
+  virtual std::string CalcularDigitoModulo(const std::string& codigo);
+  // The 4-digit due-date factor: days from 03/07/2000, modulo 9000, plus 1000; "0000" for a
+  // zero date. A date before 03/07/2000 has no factor and raises ERUViBoleto.
+  virtual std::string CalcularFatorVencimento(rtl::TDateTime data);
+  // Bank code (3), "9", general check digit, factor (4), value in cents (10), free field
+  // (25). Raises ERUViBoleto for a negative value, a value of more than 10 digits in cents,
+  // a free field that is not 25 digits or any result that is not 44 digits.
+  virtual std::string MontarCodigoBarras(TRUViTitulo& titulo);
+  // The 47-digit line of a 44-digit barcode, "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D
+  // EEEEEEEEEEEEEE"; ERUViBoleto when the barcode is not 44 digits.
+  virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, TRUViTitulo& titulo);
+
+  // --- Codes of the remittance records -----------------------------------------------
+  // ValorMoraJuros × 10^CasasDecimaisMoraJuros, rounded, zero-padded to `largura`.
+  virtual std::string DefineValorMoraJuros(int largura, TRUViTitulo& titulo);
+  // The title's CodigoMora; else "2" for a monthly rate or value, "1" for the other kinds,
+  // "3" without interest.
+  virtual std::string DefineCodigoMoraJuros(TRUViTitulo& titulo);
+  // The dates below are written in `formato` (FormatDateTime); without the value they are
+  // as many zeros as the format has characters.
+  virtual std::string DefineDataMoraJuros(TRUViTitulo& titulo, const std::string& formato);
+  // "0" without a discount, "2" for a percentage up to a date, else "1".
+  virtual std::string DefineCodigoDesconto(TRUViTitulo& titulo);
+  virtual std::string DefineDataDesconto(TRUViTitulo& titulo, const std::string& formato);
+  // "2" with a fine percentage above zero, else "0".
+  virtual std::string DefineCodigoMulta(TRUViTitulo& titulo);
+  // With a fine: DataMulta, or the day after Vencimento when DataMulta is zero.
+  virtual std::string DefineDataMulta(TRUViTitulo& titulo, const std::string& formato);
+  // The guarantor: "1" person, "2" company, "9" other, "0" none.
+  virtual std::string DefineTipoInscricaoAvalista(TRUViTitulo& titulo);
+  // The issuer: "1" person, "2" company.
+  virtual std::string DefineTipoInscricaoCedente();
+  // The ordinal digit of the discount kind, "0" to "7".
+  virtual std::string TipoDescontoToString(TRUViTipoDesconto tipo);
+  // A reserved header text; empty in the base.
+  virtual std::string DefineTextoReservado();
+
+  // --- Return lines ------------------------------------------------------------------
+  // TamanhoMaximoNossoNum characters from DefinePosicaoNossoNumeroRetorno.
+  virtual std::string DefineNossoNumeroRetorno(const std::string& linha);
+  // 46 for CNAB 240, 71 for CNAB 400.
+  virtual int DefinePosicaoNossoNumeroRetorno();
+  // 39 for CNAB 240, 22 for CNAB 400.
+  virtual int DefinePosicaoCarteiraRetorno();
+  // Unless LeCedenteRetorno is set: rtl::Exception when a non-empty document differs from
+  // the issuer's, or, with an account, when the agency differs from the issuer's (as
+  // integers) or the account from the issuer code (`validaCodCedente`) or from the tail of
+  // the issuer's account digits.
+  virtual void ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
+                                   bool validaCodCedente = false,
+                                   const std::string& cnpjcpf = "");
+
+  // --- Required issuer data (ERUViBoleto when the field is empty) --------------------
+  virtual void EhObrigatorioAgencia();
+  virtual void EhObrigatorioAgenciaDV();  // "Dígito da agência não informado"
+  virtual void EhObrigatorioConta();
+  virtual void EhObrigatorioContaDV();
+  virtual void EhObrigatorioNomeBeneficiario();
+
+  // --- Code tables -------------------------------------------------------------------
+  // Read from the bank's TTabelaOcorrencias for the component's LayoutRemessa.
+  virtual TRUViTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia);
+  virtual std::string TipoOcorrenciaToCod(TRUViTipoOcorrencia tipo);
+  // The description of the code TipoOcorrenciaToCod gives (read as an integer, 0 when it
+  // is not one).
+  virtual std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo);
+  // Motive texts; empty in the base.
+  virtual std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, int codMotivo);
+  virtual std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo,
+                                                   const std::string& codMotivo);
+  // The remittance movement codes: the bank's table, else the FEBRABAN codes.
+  virtual TRUViTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia);
+  virtual std::string TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia tipo);
+
+  // --- CNAB files: written and read by the remittance and return engines -------------
+  // Each raises ERUViBoleto "... não disponível" until a layout supplies it.
+  virtual std::string GerarRegistroHeader240(int numeroRemessa);
+  virtual std::string GerarRegistroTransacao240(TRUViTitulo& titulo);
+  virtual std::string GerarRegistroTrailler240(rtl::TStringList& remessa);
+  virtual void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa);
+  virtual void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa);
+  virtual void GerarRegistroTrailler400(rtl::TStringList& remessa);
+  virtual void LerRetorno240(rtl::TStringList& retorno);
+  virtual void LerRetorno400(rtl::TStringList& retorno);
+
+protected:
+  TRUViBoleto& Boleto() const;
+  TRUViCedente& Cedente() const;
+  TRUViLayoutRemessa LayoutRemessa() const;
+  // The title's value in cents, 10 digits; ERUViBoleto when negative or too large.
+  std::string ValorCodigoBarras(const TRUViTitulo& titulo) const;
+  // Lookups over a table for the layout in force.
+  TRUViTipoOcorrencia LerCodigo(const TTabelaOcorrencias& tabela, int codigo) const;
+  std::string EscreverCodigo(const TTabelaOcorrencias& tabela, TRUViTipoOcorrencia tipo) const;
+  std::string DescreverCodigo(const TTabelaOcorrencias& tabela, int codigo) const;
+
+  TRUViBanco* fpAOwner;
+  std::string fpNome;
+  int fpNumero;
+  int fpDigito;
+  int fpNumeroCorrespondente;
+  int fpTamanhoMaximoNossoNum;
+  int fpTamanhoAgencia;
+  int fpTamanhoConta;
+  int fpTamanhoCarteira;
+  int fpTamanhoNumeroDocumento;
+  int fpLayoutVersaoArquivo;
+  int fpLayoutVersaoLote;
+  std::string fpCodigosMoraAceitos;
+  std::string fpCodigosGeracaoAceitos;
+  std::string fpDensidadeGravacao;
+  int fpCasasDecimaisMoraJuros;
+  int fpModuloMultiplicadorInicial;
+  int fpModuloMultiplicadorFinal;
+  int fpModuloMultiplicadorAtual;
+  rtl::TStringList fpOrientacoesBanco;
+  // CNAB 240 batch counters of the remittance being written.
+  int fpQtdRegsLote = 0;
+  int fpQtdRegsCobranca = 0;
+  double fpVlrRegsCobranca = 0;
+  brasil::TRUViCalcDigito fpModulo;
+  const TTabelaOcorrencias* fpOcorrencias;
+  const TTabelaOcorrencias* fpMovimentosRemessa;
+};
+
+}  // namespace boleto

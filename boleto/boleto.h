@@ -1,0 +1,367 @@
+// The boleto component: TRUViBoleto owns the bank facade (TRUViBanco, whose layout object the
+// bank-type factory creates), the issuer (TRUViCedente) and the list of titles
+// (TRUViTitulo). Titles and issuer keep a pointer to the component that owns them and ask
+// its bank for sizes and rules as their setters run. One component is used by one thread at
+// a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boleto/banco_class.h"
+#include "boleto/boleto_tipos.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/owned_collection.h"
+#include "platform/rtl/string_list.h"
+
+namespace boleto {
+
+class TRUViBoleto;
+
+// The bank of the component. Every bank operation forwards to the layout object that
+// SetTipoCobranca created; with no bank type set, Layout() raises ERUViBoleto.
+class TRUViBanco {
+public:
+  explicit TRUViBanco(TRUViBoleto& owner);
+  ~TRUViBanco();
+  TRUViBanco(const TRUViBanco&) = delete;
+  TRUViBanco& operator=(const TRUViBanco&) = delete;
+
+  TRUViTipoCobranca TipoCobranca() const { return tipoCobranca_; }
+  // The factory: creates the layout of `tipo` and frees the old one. A type whose layout
+  // is not built raises ERUViBoleto "... não disponível", an unknown one "Tipo de cobrança
+  // inválido: n"; either way the current layout stays. cobNenhum frees the layout.
+  void SetTipoCobranca(TRUViTipoCobranca tipo);
+
+  TRUViBancoClass& Layout() const;
+  bool TemLayout() const { return layout_ != nullptr; }
+  TRUViBoleto& RUViBoleto() const { return *owner_; }
+
+  int Numero() const { return Layout().Numero(); }
+  int Digito() const { return Layout().Digito(); }
+  std::string Nome() const { return Layout().Nome(); }
+  int NumeroCorrespondente() const { return Layout().NumeroCorrespondente(); }
+  int TamanhoAgencia() const { return Layout().TamanhoAgencia(); }
+  int TamanhoConta() const { return Layout().TamanhoConta(); }
+  int TamanhoCarteira() const { return Layout().TamanhoCarteira(); }
+  int TamanhoNumeroDocumento() const { return Layout().TamanhoNumeroDocumento(); }
+  int TamanhoMaximoNossoNum() const { return Layout().TamanhoMaximoNossoNum(); }
+  void SetTamanhoMaximoNossoNum(int v) { Layout().SetTamanhoMaximoNossoNum(v); }
+  int LayoutVersaoArquivo() const { return Layout().LayoutVersaoArquivo(); }
+  void SetLayoutVersaoArquivo(int v) { Layout().SetLayoutVersaoArquivo(v); }
+  int LayoutVersaoLote() const { return Layout().LayoutVersaoLote(); }
+  void SetLayoutVersaoLote(int v) { Layout().SetLayoutVersaoLote(v); }
+  std::string CodigosMoraAceitos() const { return Layout().CodigosMoraAceitos(); }
+  const rtl::TStringList& OrientacoesBanco() const { return Layout().OrientacoesBanco(); }
+  // The text set here, or the layout's payment place when none is.
+  std::string LocalPagamento() const;
+  void SetLocalPagamento(const std::string& v) { localPagamento_ = v; }
+
+  std::string CalcularDigitoVerificador(TRUViTitulo& t) { return Layout().CalcularDigitoVerificador(t); }
+  std::string CalcularFatorVencimento(rtl::TDateTime d) { return Layout().CalcularFatorVencimento(d); }
+  std::string MontarCodigoBarras(TRUViTitulo& t) { return Layout().MontarCodigoBarras(t); }
+  std::string MontarLinhaDigitavel(const std::string& cb, TRUViTitulo& t) {
+    return Layout().MontarLinhaDigitavel(cb, t);
+  }
+  std::string MontarCampoNossoNumero(TRUViTitulo& t) { return Layout().MontarCampoNossoNumero(t); }
+  std::string MontarCampoCodigoCedente(TRUViTitulo& t) { return Layout().MontarCampoCodigoCedente(t); }
+  std::string MontarCampoCarteira(TRUViTitulo& t) { return Layout().MontarCampoCarteira(t); }
+  TRUViTipoOcorrencia CodOcorrenciaToTipo(int c) { return Layout().CodOcorrenciaToTipo(c); }
+  std::string TipoOcorrenciaToCod(TRUViTipoOcorrencia t) { return Layout().TipoOcorrenciaToCod(t); }
+  std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia t) {
+    return Layout().TipoOcorrenciaToDescricao(t);
+  }
+  std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia t, int m) {
+    return Layout().CodMotivoRejeicaoToDescricao(t, m);
+  }
+  std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia t, const std::string& m) {
+    return Layout().CodMotivoRejeicaoToDescricao(t, m);
+  }
+  TRUViTipoOcorrencia CodOcorrenciaToTipoRemessa(int c) { return Layout().CodOcorrenciaToTipoRemessa(c); }
+  std::string TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia t) {
+    return Layout().TipoOcorrenciaToCodRemessa(t);
+  }
+
+private:
+  TRUViBoleto* owner_;
+  TRUViTipoCobranca tipoCobranca_ = cobNenhum;
+  std::unique_ptr<TRUViBancoClass> layout_;
+  std::string localPagamento_;
+};
+
+struct TRUViCedentePIX {
+  TRUViPIXTipoChave TipoChavePIX = tchNenhuma;
+  std::string Chave;
+};
+
+// The issuer (beneficiary). Agencia, Conta and CNPJCPF normalise what they are given.
+class TRUViCedente {
+public:
+  explicit TRUViCedente(TRUViBoleto& owner) : owner_(&owner) {}
+
+  std::string NomeCedente;
+  std::string CodigoCedente;
+  std::string CodigoTransmissao;
+  std::string Convenio;
+  std::string Modalidade;
+  std::string Operacao;
+  std::string AgenciaDigito;
+  std::string ContaDigito;
+  std::string DigitoVerificadorAgenciaConta;
+  std::string Logradouro;
+  std::string NumeroRes;
+  std::string Complemento;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
+  std::string Telefone;
+  TRUViPessoaCedente TipoInscricao = pJuridica;
+  TRUViResponEmissao ResponEmissao = tbCliEmite;
+  TRUViCaracTitulo CaracTitulo = tcSimples;
+  TRUViTipoCarteira TipoCarteira = tctSimples;
+  int TipoDocumento = 1;
+  TRUViIdentDistribuicao IdentDistribuicao = tbClienteDistribui;
+  TRUViCedentePIX PIX;
+
+  const std::string& Agencia() const { return agencia_; }
+  // A numeric value is zero-filled on the left to the bank's agency length (a longer one
+  // is kept); anything else is stored as given.
+  void SetAgencia(const std::string& v);
+  const std::string& Conta() const { return conta_; }
+  // The same with the bank's account length.
+  void SetConta(const std::string& v);
+  const std::string& CNPJCPF() const { return cnpjcpf_; }
+  // Keeps letters and digits, upper-cased; empty stays empty. A natural person or 11
+  // characters is a CPF of the last 11, anything else a CNPJ of the last 14, stored
+  // formatted; an invalid number raises ERUViBoleto "CPF inválido: ..." / "CNPJ inválido: ...".
+  void SetCNPJCPF(const std::string& v);
+
+  TRUViBoleto& RUViBoleto() const { return *owner_; }
+
+private:
+  TRUViBoleto* owner_;
+  std::string agencia_;
+  std::string conta_;
+  std::string cnpjcpf_;
+};
+
+struct TRUViSacadoAvalista {
+  TRUViPessoa Pessoa = pNenhum;
+  std::string NomeAvalista;
+  std::string CNPJCPF;
+};
+
+// The payer; every text is stored as given.
+struct TRUViSacado {
+  TRUViPessoa Pessoa = pNenhum;
+  std::string NomeSacado;
+  std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Numero;
+  std::string Complemento;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
+  std::string Email;
+  TRUViSacadoAvalista SacadoAvalista;
+};
+
+// A title's occurrence; its code and description are the bank's, in the layout in force.
+class TRUViOcorrencia {
+public:
+  explicit TRUViOcorrencia(TRUViBoleto& owner) : owner_(&owner) {}
+  TRUViTipoOcorrencia Tipo = toRemessaRegistrar;
+  std::string Descricao() const;
+  std::string CodigoBanco() const;
+
+private:
+  TRUViBoleto* owner_;
+};
+
+struct TRUViTituloLiquidacao {
+  int Banco = 0;
+  std::string Agencia;
+  std::string Origem;
+  std::string FormaPagto;
+};
+
+struct TRUViDadosNFe {
+  std::string NumNFe;
+  rtl::Currency ValorNFe;
+  rtl::TDateTime EmissaoNFe = 0;
+  std::string ChaveNFe;
+};
+using TRUViListadeNFes = rtl::TOwnedCollection<TRUViDadosNFe>;
+
+// The PIX data of a title.
+struct TRUViBoletoPIXQRCode {
+  std::string txId;
+  std::string url;
+  std::string emv;
+  // The EMV BR Code of a dynamic PIX (point of initiation "12"), its merchant account
+  // holding the location URL (without "https://"), with the issuer's name (25 characters),
+  // city (15) and CEP, the transaction id "***" and the CRC16; stores url, txId and emv.
+  // An empty URL or transaction id raises ERUViBoleto "URL e TXID é obrigatório!".
+  void PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId, TRUViTitulo& titulo);
+};
+
+class TRUViTitulo {
+public:
+  explicit TRUViTitulo(TRUViBoleto& owner);
+
+  // Digits only, zero-filled to the bank's CalcularTamMaximoNossoNumero(Carteira, ...);
+  // longer raises ERUViBoleto "Tamanho Máximo do Nosso Número é: <n>".
+  const std::string& NossoNumero();
+  void SetNossoNumero(const std::string& v);
+  const std::string& Carteira() const { return carteira_; }
+  // A numeric carteira is zero-filled to the bank's carteira length.
+  void SetCarteira(const std::string& v);
+  const std::string& CodigoMora() const { return codigoMora_; }
+  // A code the bank does not accept raises ERUViBoleto "Código de Mora/Juros informado não
+  // é permitido para este banco!" and keeps the current one.
+  void SetCodigoMora(const std::string& v);
+  rtl::TDateTime Vencimento() const { return vencimento_; }
+  // Stores the date; with a date, a set DataProtesto gives DiasDeProtesto, or a positive
+  // DiasDeProtesto gives DataProtesto (weekdays with diUteis), and the same for negativação.
+  void SetVencimento(rtl::TDateTime v);
+  rtl::Currency ValorDocumento() const { return valorDocumento_; }
+  // Rounded to 2 decimals, ties to even.
+  void SetValorDocumento(rtl::Currency v);
+
+  TRUViCarteiraEnvio CarteiraEnvio = tceCedente;
+  int Parcela = 1;
+  int QtdeParcelas = 1;
+  rtl::TDateTime DataDocumento = 0;
+  rtl::TDateTime DataProcessamento = 0;
+  rtl::TDateTime DataAbatimento = 0;
+  rtl::TDateTime DataDesconto = 0;
+  rtl::TDateTime DataDesconto2 = 0;
+  rtl::TDateTime DataDesconto3 = 0;
+  rtl::TDateTime DataMoraJuros = 0;
+  rtl::TDateTime DataMulta = 0;
+  rtl::TDateTime DataProtesto = 0;
+  rtl::TDateTime DataNegativacao = 0;
+  rtl::TDateTime DataBaixa = 0;
+  rtl::TDateTime DataLimitePagto = 0;
+  rtl::TDateTime DataOcorrencia = 0;
+  rtl::TDateTime DataCredito = 0;
+  rtl::Currency ValorDesconto;
+  rtl::Currency ValorDesconto2;
+  rtl::Currency ValorDesconto3;
+  rtl::Currency ValorIOF;
+  rtl::Currency ValorAbatimento;
+  rtl::Currency ValorDespesaCobranca;
+  rtl::Currency ValorOutrasDespesas;
+  rtl::Currency ValorOutrosCreditos;
+  rtl::Currency ValorPago;
+  rtl::Currency ValorRecebido;
+  double ValorMoraJuros = 0;
+  double PercentualMulta = 0;
+  bool MultaValorFixo = false;
+  bool Verso = false;
+  std::string NumeroDocumento;
+  std::string SeuNumero;
+  std::string EspecieDoc;
+  std::string Instrucao1;
+  std::string Instrucao2;
+  std::string Instrucao3;
+  std::string CodigoLiquidacao;
+  std::string CodigoLiquidacaoDescricao;
+  TRUViAceiteTitulo Aceite = atNao;
+  TRUViCaracTitulo CaracTitulo = tcSimples;
+  TRUViTipoDesconto TipoDesconto = tdNaoConcederDesconto;
+  TRUViTipoDesconto TipoDesconto2 = tdNaoConcederDesconto;
+  TRUViTipoDesconto TipoDesconto3 = tdNaoConcederDesconto;
+  TRUViCodigoJuros CodigoMoraJuros = cjIsento;
+  TRUViTipoDiasIntrucao TipoDiasProtesto = diCorridos;
+  TRUViTipoDiasIntrucao TipoDiasNegativacao = diCorridos;
+  TRUViCodigoNegativacao CodigoNegativacao = cnNenhum;
+  TTipo_Pagamento TipoPagamento = tpNao_Aceita_Valor_Divergente;
+  int DiasDeProtesto = 0;
+  int DiasDeNegativacao = 0;
+  rtl::TStringList Mensagem;
+  rtl::TStringList MotivoRejeicaoComando;
+  rtl::TStringList DescricaoMotivoRejeicaoComando;
+  TRUViOcorrencia OcorrenciaOriginal;
+  TRUViSacado Sacado;
+  TRUViTituloLiquidacao Liquidacao;
+  TRUViListadeNFes ListaDadosNFe;
+  TRUViBoletoPIXQRCode QrCode;
+
+  TRUViBoleto& RUViBoleto() const { return *owner_; }
+
+private:
+  TRUViBoleto* owner_;
+  std::string nossoNumero_;
+  std::string carteira_;
+  std::string codigoMora_;
+  rtl::TDateTime vencimento_ = 0;
+  rtl::Currency valorDocumento_;
+};
+
+// The owned titles in their order; an index outside the list raises
+// rtl::EArgumentOutOfRangeException.
+class TListadeBoletos {
+public:
+  int Count() const { return static_cast<int>(itens_.size()); }
+  TRUViTitulo& operator[](int i) const;
+  TRUViTitulo& Objects(int i) const { return (*this)[i]; }
+  void Clear() { itens_.clear(); }
+  TRUViTitulo& Add(TRUViBoleto& owner);
+
+private:
+  std::vector<std::unique_ptr<TRUViTitulo>> itens_;
+};
+
+struct TRUViBoletoWebServiceConf {
+  std::string VersaoDF;
+};
+struct TRUViBoletoConfiguracoes {
+  TRUViBoletoWebServiceConf WebService;
+};
+
+class TRUViBoleto {
+public:
+  TRUViBoleto();
+  ~TRUViBoleto();
+  TRUViBoleto(const TRUViBoleto&) = delete;
+  TRUViBoleto& operator=(const TRUViBoleto&) = delete;
+
+  TRUViBanco& Banco() { return *banco_; }
+  const TRUViBanco& Banco() const { return *banco_; }
+  TRUViCedente& Cedente() { return *cedente_; }
+  const TRUViCedente& Cedente() const { return *cedente_; }
+  TListadeBoletos& ListadeBoletos() { return lista_; }
+  // A new title appended to ListadeBoletos.
+  TRUViTitulo& CriarTituloNaLista() { return lista_.Add(*this); }
+
+  TRUViLayoutRemessa LayoutRemessa = c400;
+  bool Homologacao = false;
+  bool LerNossoNumeroCompleto = false;
+  bool LeCedenteRetorno = false;
+  std::string NomeArqRetorno;
+  int NumeroArquivo = 0;
+  rtl::TDateTime DataArquivo = 0;
+  rtl::TDateTime DataCreditoLanc = 0;
+  TRUViBoletoConfiguracoes Configuracoes;
+
+  // The bank type of a return file's bank code (756 cobBancoob, 133 cobBancoCresol, ...);
+  // any other code raises ERUViBoleto "Erro ao configurar o tipo de cobrança." CR LF
+  // "Número do Banco inválido: n".
+  static TRUViTipoCobranca GetTipoCobranca(int numeroBanco, const std::string& carteira = "");
+
+  // The remittance and return engines: ERUViBoleto "... não disponível" until they are built.
+  std::string GerarRemessa(int numeroRemessa);
+  void LerRetorno();
+
+private:
+  std::unique_ptr<TRUViBanco> banco_;
+  std::unique_ptr<TRUViCedente> cedente_;
+  TListadeBoletos lista_;
+};
+
+}  // namespace boleto
