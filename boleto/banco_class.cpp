@@ -93,7 +93,8 @@ TRUViBancoClass::TRUViBancoClass(TRUViBanco& owner, const TDadosBanco& d)
       fpModuloMultiplicadorFinal(d.ModuloMultiplicadorFinal),
       fpModuloMultiplicadorAtual(d.ModuloMultiplicadorAtual),
       fpOcorrencias(d.Ocorrencias ? d.Ocorrencias : &kTabelaVazia),
-      fpMovimentosRemessa(d.MovimentosRemessa ? d.MovimentosRemessa : &kTabelaMovimentosFebraban) {
+      fpMovimentosLidos(d.MovimentosLidos ? d.MovimentosLidos : &kTabelaMovimentosFebraban),
+      fpMovimentosEscritos(d.MovimentosEscritos ? d.MovimentosEscritos : &kTabelaMovimentosFebraban) {
   if (!d.OrientacoesBanco.empty()) fpOrientacoesBanco.Add(std::string(d.OrientacoesBanco));
 }
 
@@ -350,11 +351,11 @@ std::string TRUViBancoClass::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia, c
 }
 
 TRUViTipoOcorrencia TRUViBancoClass::CodOcorrenciaToTipoRemessa(int codOcorrencia) {
-  return LerCodigo(*fpMovimentosRemessa, codOcorrencia);
+  return LerCodigo(*fpMovimentosLidos, codOcorrencia);
 }
 
 std::string TRUViBancoClass::TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia tipo) {
-  return EscreverCodigo(*fpMovimentosRemessa, tipo);
+  return EscreverCodigo(*fpMovimentosEscritos, tipo);
 }
 
 // --- CNAB files -------------------------------------------------------------------------

@@ -91,8 +91,10 @@ struct TDadosBanco {
   std::string_view OrientacoesBanco = {};
   // The return occurrences; nullptr: none (every code reads as toTipoOcorrenciaNenhum).
   const TTabelaOcorrencias* Ocorrencias = nullptr;
-  // The remittance movements; nullptr: the FEBRABAN movement codes.
-  const TTabelaOcorrencias* MovimentosRemessa = nullptr;
+  // The remittance movement codes read back (CodOcorrenciaToTipoRemessa) and written
+  // (TipoOcorrenciaToCodRemessa); nullptr: the FEBRABAN movement codes.
+  const TTabelaOcorrencias* MovimentosLidos = nullptr;
+  const TTabelaOcorrencias* MovimentosEscritos = nullptr;
 };
 
 class TRUViBancoClass {
@@ -274,7 +276,8 @@ protected:
   double fpVlrRegsCobranca = 0;
   brasil::TRUViCalcDigito fpModulo;
   const TTabelaOcorrencias* fpOcorrencias;
-  const TTabelaOcorrencias* fpMovimentosRemessa;
+  const TTabelaOcorrencias* fpMovimentosLidos;
+  const TTabelaOcorrencias* fpMovimentosEscritos;
 };
 
 }  // namespace boleto

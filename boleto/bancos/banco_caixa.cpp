@@ -140,7 +140,8 @@ constexpr TDadosBanco kDados{
         "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492\r\n"
         "Ouvidoria: 0800 725 7474 - caixa.gov.br",
     .Ocorrencias = &kOcorrencias,
-    .MovimentosRemessa = &kMovimentosRemessa,
+    .MovimentosLidos = &kMovimentosRemessa,
+    .MovimentosEscritos = &kMovimentosRemessa,
 };
 
 // Rejection motives of the CNAB 240 return where Caixa's manual differs from the FEBRABAN

@@ -3,7 +3,13 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_cresol.h"
+#include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_safra.h"
+#include "boleto/bancos/banco_santander.h"
+#include "boleto/bancos/banco_sicoob.h"
 
 namespace boleto {
 
@@ -16,6 +22,13 @@ std::unique_ptr<TRUViBancoClass> Criar(TRUViBanco& owner) {
 
 constexpr TLayoutRegistrado kLayouts[] = {
     {cobCaixaEconomica, Criar<TRUViCaixaEconomica>},
+    {cobSantander, Criar<TRUViBancoSantander>},
+    {cobBanrisul, Criar<TRUViBanrisul>},
+    {cobBancoSafra, Criar<TRUViBancoSafra>},
+    {cobBancoob, Criar<TRUViBancoSicoob>},
+    {cobBancoSicoob, Criar<TRUViBancoSicoob>},
+    {cobBancoCresolSCRS, Criar<TRUViBancoCresolSCRS>},
+    {cobBancoCresol, Criar<TRUViBancoCresol>},
 };
 
 }  // namespace
