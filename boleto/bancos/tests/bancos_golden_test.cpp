@@ -1,0 +1,264 @@
+// One fixture per bank layout (tests/fixtures/boleto/<layout>/titulo.ini) pins the barcode,
+// the digitable line, the printed fields and samples of the code tables; the outside judges
+// (node packages installed by scripts/deps into the build folder) check the line, its
+// barcode, value and due date.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boleto/bancos/bancos.h"
+#include "boleto/boleto.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+#include "tests/support/test_support.h"
+
+namespace boleto {
+namespace {
+
+// Every bank type the registry knows, with the fixture folder of its layout.
+struct TFixtureLayout {
+  TRUViTipoCobranca Tipo;
+  const char* Pasta;
+};
+constexpr TFixtureLayout kFixtures[] = {
+    {cobCaixaEconomica, "banco_caixa"},   {cobSantander, "banco_santander"},
+    {cobBanrisul, "banco_banrisul"},      {cobBancoSafra, "banco_safra"},
+    {cobBancoob, "banco_sicoob"},         {cobBancoSicoob, "banco_sicoob"},
+    {cobBancoCresolSCRS, "banco_cresol_scrs"}, {cobBancoCresol, "banco_cresol"},
+};
+
+std::string ArquivoFixture(const std::string& pasta) {
+  return qvtest::FixturePath("boleto/" + pasta + "/titulo.ini");
+}
+
+TEST(RegistroDeLayouts, CadaTipoRegistradoTemSuaFixture) {
+  for (const TLayoutRegistrado& l : LayoutsRegistrados()) {
+    SCOPED_TRACE(TipoCobrancaToStr(l.Tipo));
+    const auto it = std::find_if(std::begin(kFixtures), std::end(kFixtures),
+                                 [&](const TFixtureLayout& f) { return f.Tipo == l.Tipo; });
+    ASSERT_NE(it, std::end(kFixtures)) << "layout registrado sem fixture";
+    EXPECT_TRUE(std::filesystem::exists(ArquivoFixture(it->Pasta)));
+  }
+}
+
+// The key=value lines of a section, keys compared exactly (the INI reader ignores case).
+std::vector<std::pair<std::string, std::string>> Linhas(const rtl::TMemIniFile& ini,
+                                                        const std::string& secao) {
+  rtl::TStringList l;
+  ini.ReadSectionValues(secao, l);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (int i = 0; i < l.Count(); ++i) {
+    const std::string& s = l[i];
+    const auto p = s.find('=');
+    out.emplace_back(s.substr(0, p), p == std::string::npos ? "" : s.substr(p + 1));
+  }
+  return out;
+}
+
+struct TCaso {
+  std::unique_ptr<rtl::TMemIniFile> Ini;
+  std::unique_ptr<TRUViBoleto> Boleto;
+  TRUViTitulo* Titulo = nullptr;
+};
+
+TCaso Carregar(const std::string& pasta) {
+  TCaso c;
+  c.Ini = std::make_unique<rtl::TMemIniFile>(ArquivoFixture(pasta));
+  const rtl::TMemIniFile& ini = *c.Ini;
+  const auto fs = rtl::TFormatSettings::Brazil();
+  const auto ler = [&](const char* secao, const char* chave) { return ini.ReadString(secao, chave, ""); };
+  c.Boleto = std::make_unique<TRUViBoleto>();
+  TRUViBoleto& b = *c.Boleto;
+  b.Banco().SetTipoCobranca(StrToTipoCobranca(ler("Banco", "TipoCobranca")));
+  if (ini.ValueExists("Banco", "LayoutVersaoArquivo"))
+    b.Banco().SetLayoutVersaoArquivo(ini.ReadInteger("Banco", "LayoutVersaoArquivo", 0));
+  if (ini.ValueExists("Banco", "LayoutVersaoLote"))
+    b.Banco().SetLayoutVersaoLote(ini.ReadInteger("Banco", "LayoutVersaoLote", 0));
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia(ler("Cedente", "Agencia"));
+  ced.AgenciaDigito = ler("Cedente", "AgenciaDigito");
+  ced.SetConta(ler("Cedente", "Conta"));
+  ced.ContaDigito = ler("Cedente", "ContaDigito");
+  ced.CodigoCedente = ler("Cedente", "CodigoCedente");
+  ced.Modalidade = ler("Cedente", "Modalidade");
+  TRUViTitulo& t = b.CriarTituloNaLista();
+  t.SetCarteira(ler("Titulo", "Carteira"));
+  const std::string envio = ler("Titulo", "CarteiraEnvio");
+  t.CarteiraEnvio = envio == "tceBanco" ? tceBanco : envio == "tceBancoEmail" ? tceBancoEmail : tceCedente;
+  t.SetNossoNumero(ler("Titulo", "NossoNumero"));
+  t.Parcela = ini.ReadInteger("Titulo", "Parcela", 1);
+  t.SetVencimento(rtl::StrToDate(ler("Titulo", "Vencimento"), fs));
+  t.SetValorDocumento(rtl::StrToCurr(ler("Titulo", "ValorDocumento"), fs));
+  c.Titulo = &t;
+  return c;
+}
+
+class Golden : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
+  TCaso c = Carregar(GetParam());
+  const rtl::TMemIniFile& ini = *c.Ini;
+  TRUViBanco& banco = c.Boleto->Banco();
+  TRUViTitulo& t = *c.Titulo;
+
+  const std::string codigo = banco.MontarCodigoBarras(t);
+  EXPECT_EQ(codigo, ini.ReadString("Esperado", "CodigoBarras", ""));
+  EXPECT_EQ(banco.MontarLinhaDigitavel(codigo, t), ini.ReadString("Esperado", "LinhaDigitavel", ""));
+  EXPECT_EQ(banco.MontarCampoNossoNumero(t), ini.ReadString("Esperado", "NossoNumero", ""));
+  EXPECT_EQ(banco.MontarCampoCodigoCedente(t), ini.ReadString("Esperado", "CodigoCedente", ""));
+
+  // <layout>.<code> = written code | description
+  for (const auto& [chave, valor] : Linhas(ini, "Ocorrencias")) {
+    SCOPED_TRACE("Ocorrencias " + chave);
+    const auto p = chave.find('.');
+    c.Boleto->LayoutRemessa = chave.substr(0, p) == "240" ? c240 : c400;
+    const TRUViTipoOcorrencia tipo = banco.CodOcorrenciaToTipo(std::stoi(chave.substr(p + 1)));
+    EXPECT_EQ(banco.TipoOcorrenciaToCod(tipo) + "|" + banco.TipoOcorrenciaToDescricao(tipo), valor);
+    t.OcorrenciaOriginal.Tipo = tipo;
+    EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), banco.TipoOcorrenciaToDescricao(tipo));
+  }
+  // <layout>.<occurrence code>.<motive> = description
+  const bool motivoTexto = ini.ReadString("Banco", "MotivoTexto", "N") == "S";
+  for (const auto& [chave, valor] : Linhas(ini, "Motivos")) {
+    SCOPED_TRACE("Motivos " + chave);
+    const auto p1 = chave.find('.');
+    const auto p2 = chave.find('.', p1 + 1);
+    c.Boleto->LayoutRemessa = chave.substr(0, p1) == "240" ? c240 : c400;
+    const TRUViTipoOcorrencia tipo = banco.CodOcorrenciaToTipo(std::stoi(chave.substr(p1 + 1, p2 - p1 - 1)));
+    const std::string motivo = chave.substr(p2 + 1);
+    EXPECT_EQ(motivoTexto ? banco.CodMotivoRejeicaoToDescricao(tipo, motivo)
+                          : banco.CodMotivoRejeicaoToDescricao(tipo, std::stoi(motivo)),
+              valor);
+  }
+}
+
+const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
+                               "banco_sicoob",      "banco_cresol_scrs", "banco_cresol"};
+
+INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
+                         [](const auto& i) { return std::string(i.param); });
+
+// --- Outside judges -------------------------------------------------------------------
+
+// The exit status and output of a shell command (-1 when it could not start).
+std::pair<int, std::string> Executar(const std::string& comando) {
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return {-1, ""};
+  std::string saida;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) saida.append(buf.data(), n);
+  return {pclose(p), saida};
+}
+
+std::string ModulosNode() { return std::string(QV_NPM_DIR) + "/node_modules"; }
+
+bool JuizesInstalados() {
+  namespace fs = std::filesystem;
+  return Executar("node --version > /dev/null 2>&1").first == 0 &&
+         fs::exists(ModulosNode() + "/@mrmgomes/boleto-utils") &&
+         fs::exists(ModulosNode() + "/@brazilian-utils/brazilian-utils") &&
+         fs::exists(ModulosNode() + "/pix-utils");
+}
+
+#define QV_REQUIRE_JUIZES()                                                                 \
+  do {                                                                                      \
+    if (!JuizesInstalados())                                                                \
+      GTEST_SKIP() << "node or the npm judges are missing under " << ModulosNode()          \
+                   << ": run scripts/deps";                                                 \
+  } while (0)
+
+// Runs a judge script with the arguments; each output line is "key=value".
+std::map<std::string, std::string> Julgar(const std::string& script, const std::vector<std::string>& args) {
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("juiz.cjs");
+  qvtest::WriteFile(arquivo, script);
+  std::string comando = "NODE_PATH='" + ModulosNode() + "' node '" + arquivo + "'";
+  for (const std::string& a : args) comando += " '" + a + "'";
+  const auto [status, saida] = Executar(comando + " 2>&1");
+  EXPECT_EQ(status, 0) << comando << "\n" << saida;
+  std::map<std::string, std::string> r;
+  for (const std::string& l : rtl::SplitString(saida, "\n")) {
+    const auto p = l.find('=');
+    if (p != std::string::npos) r[l.substr(0, p)] = l.substr(p + 1);
+  }
+  return r;
+}
+
+constexpr const char* kJuizBoleto = R"(
+const bu = require('@mrmgomes/boleto-utils');
+const br = require('@brazilian-utils/brazilian-utils');
+const linha = process.argv[2];
+const r = bu.validarBoleto(linha);
+console.log('sucesso=' + r.sucesso);
+console.log('codigoBarras=' + r.codigoBarras);
+console.log('valor=' + r.valor);
+const dia = (d) => d ? new Date(d).toISOString().substring(0, 10) : '';
+console.log('vencimentos=' + dia(r.vencimento) + ' ' + dia(r.vencimentoComNovoFator2025));
+console.log('isValidBoleto=' + br.isValidBoleto(linha.replace(/\D/g, '')));
+console.log('formatBoleto=' + br.formatBoleto(linha.replace(/\D/g, '')));
+)";
+
+class JuizesExternos : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JuizesExternos, LinhaDigitavelValidaComSeuCodigoValorEVencimento) {
+  QV_REQUIRE_JUIZES();
+  TCaso c = Carregar(GetParam());
+  TRUViBanco& banco = c.Boleto->Banco();
+  TRUViTitulo& t = *c.Titulo;
+  const std::string codigo = banco.MontarCodigoBarras(t);
+  const std::string linha = banco.MontarLinhaDigitavel(codigo, t);
+  const auto r = Julgar(kJuizBoleto, {linha});
+  EXPECT_EQ(r.at("sucesso"), "true");
+  EXPECT_EQ(r.at("codigoBarras"), codigo);
+  EXPECT_EQ(rtl::StrToCurr(r.at("valor"), rtl::TFormatSettings::Invariant()), t.ValorDocumento());
+  // Either factor cycle may be the title's; the judge gives both.
+  EXPECT_NE(r.at("vencimentos").find(rtl::FormatDateTime("yyyy-mm-dd", t.Vencimento())), std::string::npos)
+      << r.at("vencimentos");
+  EXPECT_EQ(r.at("isValidBoleto"), "true");
+  EXPECT_EQ(r.at("formatBoleto"), linha);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, JuizesExternos, ::testing::ValuesIn(kPastas),
+                         [](const auto& i) { return std::string(i.param); });
+
+constexpr const char* kJuizPix = R"(
+const pix = require('pix-utils');
+const p = pix.parsePix(process.argv[2]);
+if (pix.hasError(p)) { console.log('erro=' + (p.message || JSON.stringify(p))); process.exit(0); }
+console.log('dinamico=' + pix.isDynamicPix(p));
+console.log('url=' + p.url);
+console.log('nome=' + p.merchantName);
+console.log('cidade=' + p.merchantCity);
+)";
+
+TEST(JuizesExternos, PixDinamicoLidoPorPixUtils) {
+  QV_REQUIRE_JUIZES();
+  TRUViBoleto b;
+  b.Banco().SetTipoCobranca(cobBancoob);
+  b.Cedente().NomeCedente = "Padaria Pão Quente da Esquina Ltda";
+  b.Cedente().Cidade = "São José dos Campos";
+  b.Cedente().CEP = "12.227-000";
+  TRUViTitulo& t = b.CriarTituloNaLista();
+  t.QrCode.PIXQRCodeDinamico("https://qrpix.exemplo.com.br/qr/v2/cobv/9d36b84f-c70b-478f", "TX123", t);
+  auto r = Julgar(kJuizPix, {t.QrCode.emv});
+  EXPECT_EQ(r.count("erro"), 0u) << r["erro"];
+  EXPECT_EQ(r["dinamico"], "true");
+  EXPECT_EQ(r["url"], "qrpix.exemplo.com.br/qr/v2/cobv/9d36b84f-c70b-478f");
+  EXPECT_EQ(r["nome"], "Padaria Pao Quente da Esq");
+  EXPECT_EQ(r["cidade"], "Sao Jose dos Ca");
+  // pix-utils does not read the postal code (field 61); the EMV test of the model checks it.
+}
+
+}  // namespace
+}  // namespace boleto
