@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boleto/bancos/bancos.h"
+#include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 
 namespace boleto {
@@ -13,15 +14,7 @@ namespace {
 
 using rtl::EncodeDate;
 
-template <class E, class F>
-std::string Mensagem(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message;
-  }
-  return "(nada levantado)";
-}
+using testes::Mensagem;
 
 struct Boleto {
   explicit Boleto(TRUViTipoCobranca tipo) { b.Banco().SetTipoCobranca(tipo); }

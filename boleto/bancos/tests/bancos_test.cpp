@@ -9,20 +9,13 @@
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/boleto.h"
+#include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 
 namespace boleto {
 namespace {
 
-template <class E = rtl::Exception, class F>
-std::string Mensagem(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message;
-  }
-  return "(nada levantado)";
-}
+using testes::Mensagem;
 
 struct Boleto {
   explicit Boleto(TRUViTipoCobranca tipo) : titulo(b.CriarTituloNaLista()) {
