@@ -1,0 +1,48 @@
+// Helpers of the CT-e tests: the fixtures of tests/fixtures/cte and the official schemas'
+// verdict through xmllint (the outside judge). Header-only, for the tests of fiscal/cte.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace cte::exemplos {
+
+// The schema package the CT-e 4.00 documents are judged by.
+inline constexpr const char* kPacote = "cte/4.00-RTC_1.14";
+
+inline std::string Fixture(const std::string& nome) {
+  return qvtest::ReadFile(qvtest::FixturePath("cte/" + nome));
+}
+
+struct TVeredito {
+  bool valido = false;
+  std::string mensagens;  // what xmllint printed
+};
+
+// xmllint's verdict on the text against <schemas>/<kPacote>/<xsd>. Call after
+// QV_REQUIRE_SCHEMAS().
+inline TVeredito ValidarSchema(const std::string& xml, const std::string& xsd) {
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("documento.xml");
+  qvtest::WriteFile(arquivo, xml);
+  const std::string comando = "xmllint --noout --schema '" + qvtest::SchemasDir() + "/" +
+                              kPacote + "/" + xsd + "' '" + arquivo + "' 2>&1";
+  TVeredito v;
+  FILE* saida = popen(comando.c_str(), "r");
+  if (saida == nullptr) {
+    v.mensagens = "não foi possível executar: " + comando;
+    return v;
+  }
+  char bloco[4096];
+  std::size_t lidos = 0;
+  while ((lidos = std::fread(bloco, 1, sizeof bloco, saida)) > 0) v.mensagens.append(bloco, lidos);
+  const int status = pclose(saida);
+  v.valido = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return v;
+}
+
+}  // namespace cte::exemplos
