@@ -32,7 +32,7 @@ struct TInfCTe {
 struct TCTe {
   TInfCTe infCTe;
   TIde ide;
-  TCompl compl;
+  TCompl Compl;  // compl, an alternative token in C++
   TEmit emit;
   TToma toma;  // CT-e OS and simplified CT-e
   TRem rem;
