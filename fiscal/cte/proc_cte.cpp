@@ -1,6 +1,5 @@
 #include "fiscal/cte/proc_cte.h"
 
-#include <cstdio>
 #include <string_view>
 #include <variant>
 
@@ -29,15 +28,6 @@ std::string Escapar(const std::string& texto) {
 
 std::string Elemento(const std::string& tag, const std::string& conteudoEscapado) {
   return "<" + tag + ">" + conteudoEscapado + "</" + tag + ">";
-}
-
-std::string DataHora(rtl::TDateTime dt) {
-  int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0, ms = 0;
-  rtl::DecodeDateTime(dt, ano, mes, dia, hora, minuto, segundo, ms);
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%04d-%02d-%02dT%02d:%02d:%02d", ano, mes, dia, hora,
-                minuto, segundo);
-  return texto;
 }
 
 bool EhElemento(const dfe::TRUViXmlNode& no) { return no.NodeType() == dfe::ntElement; }
@@ -352,11 +342,10 @@ std::string TProcCTe::ProtocoloPorCampos() const {
   std::string prot = "<protCTe versao=\"" + Escapar(Versao) + "\"><infProt";
   if (!rtl::Trim(Id).empty()) prot += " Id=\"" + Escapar(Id) + "\"";
   // The schema's date-time carries its offset: the standard one of the key's state.
-  const std::string fuso =
-      dfe::TextoDoFuso(dfe::FusoDaUF(dfe::ObterUFPorCodigo(dfe::UFDaChave(chCTe))));
+  const int fuso = dfe::FusoDaUF(dfe::ObterUFPorCodigo(dfe::UFDaChave(chCTe)));
   prot += ">" + Elemento("tpAmb", dfe::TpAmbToStr(tpAmb)) +
           Elemento("verAplic", Escapar(verAplic)) + Elemento("chCTe", Escapar(chCTe)) +
-          Elemento("dhRecbto", DataHora(dhRecbto) + fuso);
+          Elemento("dhRecbto", rtl::DateTimeToISO8601(dhRecbto, fuso));
   if (!rtl::Trim(nProt).empty()) prot += Elemento("nProt", Escapar(nProt));
   if (!rtl::Trim(digVal).empty()) prot += Elemento("digVal", Escapar(digVal));
   prot += Elemento("cStat", rtl::IntToStr(cStat)) + Elemento("xMotivo", Escapar(xMotivo)) +

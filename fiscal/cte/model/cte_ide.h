@@ -10,6 +10,7 @@
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/cte/conversao_cte.h"
+#include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/owned_collection.h"
@@ -69,18 +70,10 @@ struct TinfPercursoCollectionItem {
 };
 using TinfPercursoCollection = rtl::TOwnedCollection<TinfPercursoCollectionItem>;
 
-struct TrefDFeCollectionItem {
-  std::string refDFeAnt;
-};
-using TrefDFeCollection = rtl::TOwnedCollection<TrefDFeCollectionItem>;
-
-// Government purchase of the tax reform.
-struct TgCompraGovReduzido {
-  dfe::TtpEnteGov tpEnteGov = dfe::tcgNenhum;
-  double pRedutor = 0;
-  dfe::TtpOperGov tpOperGov = dfe::togNenhum;
-  TrefDFeCollection refDFe;
-};
+// Government purchase of the tax reform, the NF-e's group (refDFe lists refDFeAnt keys).
+using TrefDFeCollectionItem = nfe::TrefDFeAntCollectionItem;
+using TrefDFeCollection = nfe::TrefDFeAntCollection;
+using TgCompraGovReduzido = nfe::TgCompraGovReduzido;
 
 struct TIde {
   int cUF = 0;

@@ -3,12 +3,14 @@
 // data owned by TCTe (cte.h). The ICMS amounts are exact (Currency); the relieved amounts
 // (vICMSDeson), the document total vTotDFe and every IBS/CBS value are double. Every CST
 // starts at cstVazio (ICMS) or cstNenhum (IBS/CBS), and ICMS.SituTrib and a group's CST are
-// set apart: neither follows the other.
+// set apart: neither follows the other. The IBS/CBS leaf groups that the NF-e shares field for
+// field are its types.
 #pragma once
 
 #include <string>
 
 #include "fiscal/core/dfe_conversao.h"
+#include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
 
 namespace cte {
@@ -110,28 +112,11 @@ struct TinfTribFed {
 
 // ---- IBS and CBS -------------------------------------------------------------------------------
 
-struct TgDif {
-  double pDif = 0;
-  double vDif = 0;
-};
-
-struct TgDevTrib {
-  double pDevTrib = 0;
-  double vDevTrib = 0;
-};
-
-struct TgRed {
-  double pRedAliq = 0;
-  double pAliqEfet = 0;
-};
-
-// tpALCZFMCBS starts at its first member, which is the real code "1".
-struct TgALCZFMCBS {
-  dfe::TtpALCZFMCBS tpALCZFMCBS = dfe::tpALCZFMCBSnOpInd;
-  std::string nProcSuframa;
-  double pAliqEfetRegCBS = 0;
-  double vTribRegCBS = 0;
-};
+// The leaf groups of the tax reform are the ones the NF-e keeps, field for field.
+using TgDif = nfe::TgDif;
+using TgDevTrib = nfe::TgDevTrib;
+using TgRed = nfe::TgRed;
+using TgALCZFMCBS = nfe::TgALCZFMCBS;  // tpALCZFMCBS starts at its first member, code "1"
 
 // Each of the three share groups owns its own deferral, refund and reduction.
 struct TgIBSUFValores {
@@ -159,26 +144,10 @@ struct TgCBSValores {
   TgALCZFMCBS gALCZFMCBS;
 };
 
-// The regular taxation that would apply without the special regime.
-struct TgTribRegular {
-  dfe::TCSTIBSCBS CSTReg = dfe::cstNenhum;
-  std::string cClassTribReg;
-  double pAliqEfetRegIBSUF = 0;
-  double vTribRegIBSUF = 0;
-  double pAliqEfetRegIBSMun = 0;
-  double vTribRegIBSMun = 0;
-  double pAliqEfetRegCBS = 0;
-  double vTribRegCBS = 0;
-};
-
-struct TgTribCompraGov {
-  double pAliqIBSUF = 0;
-  double vTribIBSUF = 0;
-  double pAliqIBSMun = 0;
-  double vTribIBSMun = 0;
-  double pAliqCBS = 0;
-  double vTribCBS = 0;
-};
+// The regular taxation that would apply without the special regime, and the taxation in a
+// government purchase.
+using TgTribRegular = nfe::TgTribRegular;
+using TgTribCompraGov = nfe::TgTribCompraGov;
 
 struct TgIBSCBS {
   double vBC = 0;
@@ -190,10 +159,7 @@ struct TgIBSCBS {
   TgTribCompraGov gTribCompraGov;
 };
 
-struct TgEstornoCred {
-  double vIBSEstCred = 0;
-  double vCBSEstCred = 0;
-};
+using TgEstornoCred = nfe::TgEstornoCred;
 
 struct TIBSCBS {
   dfe::TCSTIBSCBS CST = dfe::cstNenhum;

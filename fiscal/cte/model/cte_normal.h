@@ -15,6 +15,7 @@
 #include "fiscal/cte/conversao_cte.h"
 #include "fiscal/cte/model/cte_ide.h"
 #include "fiscal/cte/model/cte_modais.h"
+#include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/owned_collection.h"
@@ -397,17 +398,9 @@ struct Ttotal {
 
 // ---- Linked payments ---------------------------------------------------------------------------
 
-struct TpgtoCollectionItem {
-  std::string tpMeioPgto;
-  std::string CNPJReceb;
-  std::string CNPJBasePSP;
-  int nPag = 0;
-  std::string idTransacao;
-};
-using TpgtoCollection = rtl::TOwnedCollection<TpgtoCollectionItem>;
-
-struct TpgtoVinc {
-  TpgtoCollection pgto;
-};
+// The NF-e's group of the same layout.
+using TpgtoCollectionItem = nfe::TpgtoCollectionItem;
+using TpgtoCollection = nfe::TpgtoCollection;
+using TpgtoVinc = nfe::TpgtoVinc;
 
 }  // namespace cte
