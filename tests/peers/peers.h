@@ -1,5 +1,5 @@
 // Where the test PKI lives: the build writes it once into <build>/pki (make_pki.sh). Tests
-// read these files and never write there.
+// read these files and never write there. Also what several peers share.
 #pragma once
 
 #include <string>
@@ -10,6 +10,10 @@ namespace qvtest {
 std::string PkiDir();
 // PkiDir() + "/" + name, e.g. PkiFile("client.pfx").
 std::string PkiFile(const std::string& name);
+
+// The bytes as one gzip member (what the peers send compressed); std::runtime_error when
+// zlib fails.
+std::string Gzip(const std::string& bytes);
 
 // Password of every PFX of the test PKI.
 inline constexpr const char* kPkiPassword = "senha123";

@@ -203,22 +203,6 @@ bool DeBase64(const std::string& texto, std::string& bytes) {
   return padding <= 2 && bits < 6;
 }
 
-std::string Gzip(const std::string& bytes) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw std::runtime_error("TSefazPeer: deflateInit2");
-  std::string out(deflateBound(&z, uLong(bytes.size())) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = uInt(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = uInt(out.size());
-  const int r = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  if (r != Z_STREAM_END) throw std::runtime_error("TSefazPeer: deflate");
-  return out;
-}
-
 // Only a gzip stream (magic 1f 8b) is accepted, as the services require.
 bool Gunzip(const std::string& bytes, std::string& out) {
   out.clear();
