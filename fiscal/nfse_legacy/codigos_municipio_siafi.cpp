@@ -1,19 +1,15 @@
 #include "fiscal/nfse_legacy/codigos_municipio_siafi.h"
 
-#include <algorithm>
-
-#include "fiscal/nfse_legacy/codigos_municipio_siafi_internal.h"
+#include "fiscal/nfse_legacy/codigos_municipio_internal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 
 namespace nfse_legacy {
 
 std::string CodIBGEToCodSIAFI(int32_t codigo) {
-  using detail::TParSIAFI;
-  const TParSIAFI* fim = detail::kParesSIAFI + detail::kQuantidadeParesSIAFI;
-  const TParSIAFI* par = std::lower_bound(
-      detail::kParesSIAFI, fim, codigo, [](const TParSIAFI& p, int32_t c) { return p.IBGE < c; });
-  if (par != fim && par->IBGE == codigo) return rtl::IntToStrZero(par->SIAFI, 4);
+  const detail::TParSIAFI* par =
+      detail::LinhaDoCodigo(detail::kParesSIAFI, detail::kQuantidadeParesSIAFI, codigo);
+  if (par != nullptr) return rtl::IntToStrZero(par->SIAFI, 4);
   return codigo <= 9999 ? rtl::IntToStr(codigo) : "";
 }
 

@@ -65,13 +65,11 @@ using TRUViIBPTaxRegistros = rtl::TOwnedCollection<TRUViIBPTaxRegistro>;
 using TRUViIBPTaxErroImportacao =
     std::function<void(const std::string& ALinha, const std::string& AErro)>;
 
-// The answer of a product query; the fields are those of the API's JSON answer of the same
-// names (keys in any letter case), empty or 0 where the answer has none. JSON holds the
-// whole answer text.
-struct TRUViIBPTaxProdutoDTO {
-  std::string Codigo, UF;
-  int EX = 0;
-  std::string Descricao;
+// What the answers of the web API's product and service queries share; each field is the
+// member of the same name of the JSON answer (keys in any letter case), empty or 0 where the
+// answer has none. JSON holds the whole answer text.
+struct TRUViIBPTaxDTO {
+  std::string Codigo, UF, Descricao;
   double Nacional = 0, Estadual = 0, Municipal = 0, Importado = 0;
   rtl::TDateTime VigenciaInicio = 0, VigenciaFim = 0;
   std::string Chave, Versao, Fonte;
@@ -81,16 +79,14 @@ struct TRUViIBPTaxProdutoDTO {
   std::string JSON;
 };
 
-// The answer of a service query: as the product's, with Tipo in place of EX.
-struct TRUViIBPTaxServicoDTO {
-  std::string Codigo, UF, Descricao, Tipo;
-  double Nacional = 0, Estadual = 0, Municipal = 0, Importado = 0;
-  rtl::TDateTime VigenciaInicio = 0, VigenciaFim = 0;
-  std::string Chave, Versao, Fonte;
-  double Valor = 0;
-  rtl::Currency ValorTributoNacional, ValorTributoEstadual, ValorTributoMunicipal,
-      ValorTributoImportado;
-  std::string JSON;
+// The answer of a product query.
+struct TRUViIBPTaxProdutoDTO : TRUViIBPTaxDTO {
+  int EX = 0;
+};
+
+// The answer of a service query.
+struct TRUViIBPTaxServicoDTO : TRUViIBPTaxDTO {
+  std::string Tipo;
 };
 
 class TRUViIBPTax : public TRUViHTTP {

@@ -67,8 +67,7 @@ public:
   rtl::TDateTime Data(const char* chave) const { return ibpt::LerData(Texto(chave)); }
 
   // The fields the product and service answers share.
-  template <class D>
-  void Preencher(D& d) const {
+  void Preencher(TRUViIBPTaxDTO& d) const {
     d.Codigo = Texto("Codigo");
     d.UF = Texto("UF");
     d.Descricao = Texto("Descricao");
