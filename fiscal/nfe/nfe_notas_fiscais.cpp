@@ -367,6 +367,15 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
 bool NotaFiscal::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
   reader_->SetArquivo(xmlOriginal_);
+  // The parsed tree and the reader's copy of the text are needed only while reading: a list
+  // of thousands of notes must not keep them all alive.
+  struct TLibera {
+    TNFeXmlReader& r;
+    ~TLibera() {
+      r.SetArquivo(std::string());
+      r.Document().Clear();
+    }
+  } libera{*reader_};
   reader_->LerXml();
   return true;
 }
