@@ -92,9 +92,9 @@ bool Configura(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta, bool comInterf
     return true;
   } catch (const rtl::EAbort&) {
     throw;
-  } catch (const std::exception& e) {
-    // Any failure of the set-up (a file, the certificate, the database, the component)
-    // stops the action before anything is sent; its text is what the operator needs.
+  } catch (const rtl::Exception& e) {
+    // A failure of the set-up (a file, the certificate, the database, the component) stops
+    // the action before anything is sent; its text is what the operator needs.
     resposta.retCod = kRetRecusada;
     if (!comInterface) {
       resposta.retMsg = std::string("Não foi possível carregar as configurações. ") + e.what();

@@ -174,7 +174,7 @@ void TForm_EnviarDFe::Exibe(bool envio, bool fechaComSucesso, bool fechaEmContin
       MemoResp.Add(resposta.retMsg);
     }
     MostraXMLResposta(MemoResp, wbResposta);
-  } catch (const std::exception&) {
+  } catch (const rtl::Exception&) {
     // What the pages show is a convenience: a missing save folder leaves the title and
     // texts already set.
   }

@@ -132,7 +132,7 @@ public:
       throw;
     } catch (const rtl::EAbort&) {
       throw;  // its message was shown where it was raised
-    } catch (const std::exception& e) {
+    } catch (const rtl::Exception& e) {
       throw EGeraNFCe(std::string("Erro ao gerar nota para envio: ") + e.what());
     }
   }

@@ -60,14 +60,14 @@ protected:
 
   // The end every case must reach: one authorisation at the authority, of `chave`, and the
   // row holding it with the exact document the authority accepted.
-  void AutorizadaUmaVez(const std::string& chave) {
+  void AutorizadaUmaVez(const std::string& chave, const std::string& contexto = "") {
+    SCOPED_TRACE(contexto.empty() ? Log() : contexto);
     const auto autorizadas = sefaz_->Authorised();
-    ASSERT_EQ(autorizadas.size(), 1u) << Log();
+    ASSERT_EQ(autorizadas.size(), 1u);
     EXPECT_EQ(autorizadas[0].chNFe, chave);
     EXPECT_EQ(Valor("select concat(status, ' ', nfe_codstatus, ' ', envio_pendente) from nota"
                     " where codigo = 100"),
-              "F 100 N")
-        << Log();
+              "F 100 N");
     EXPECT_EQ(Valor("select chave_nfe from nota where codigo = 100"), chave);
     EXPECT_EQ(Valor("select nfe_protocolo from nota where codigo = 100"), autorizadas[0].nProt);
     EXPECT_EQ(Valor("select coalesce(envio_dono, 'livre') from nota where codigo = 100"), "livre");
@@ -231,7 +231,11 @@ TEST_F(EnvioFalhas, ProcessoMortoEntreEnvioEGravacao) {
   PendenteComAChave(chave);
   EXPECT_NE(Valor("select coalesce(envio_dono, 'livre') from nota where codigo = 100"), "livre");
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // The dead process's claim runs out by the database's clock.
+  for (int i = 0; i < 100 && Valor("select envio_reserva < now() - interval 2 second from nota"
+                                   " where codigo = 100") != "1";
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const pid_t nova = Inicia(dir_.File("segunda.log"));
   const std::string log = [&] {
     const int rc = Espera(nova);
@@ -239,7 +243,7 @@ TEST_F(EnvioFalhas, ProcessoMortoEntreEnvioEGravacao) {
     return qvtest::ReadFile(dir_.File("segunda.log"));
   }();
   EXPECT_NE(log.find("] Enviando nota em Contingência nº: 1"), std::string::npos) << log;
-  AutorizadaUmaVez(chave);
+  AutorizadaUmaVez(chave, log);
   EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u) << log;
 }
 
@@ -298,7 +302,7 @@ TEST_F(EnvioFalhas, DoisEnviosNaMesmaLinha) {
   const std::string segundo = qvtest::ReadFile(dir_.File("segundo.log"));
   EXPECT_EQ(rcSegundo, 0) << segundo;
   EXPECT_NE(segundo.find("está sendo enviada por outro processo"), std::string::npos) << segundo;
-  AutorizadaUmaVez(chave);
+  AutorizadaUmaVez(chave, segundo);
   EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
 }
 

@@ -21,6 +21,7 @@
 #include "emission/acoes_nfce.h"
 #include "emission/enviar_dfe.h"
 #include "emission/tests/envio_nfce_teste.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "tests/peers/sefaz_peer.h"
 
@@ -297,7 +298,7 @@ TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
   class TSegundaConfiguracaoFalha : public emission::IComplementosEnviarDFe {
   public:
     nfe::TRUViDFeDANFeReport* RelatorioDANFCe(emission::TMotorDANFCe) override {
-      if (++chamadas == 2) throw std::runtime_error("ERP.INI ilegível");
+      if (++chamadas == 2) throw rtl::EInOutError("ERP.INI ilegível");
       return nullptr;
     }
     int chamadas = 0;
