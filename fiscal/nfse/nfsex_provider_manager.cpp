@@ -1,0 +1,250 @@
+#include "fiscal/nfse/nfsex_provider_manager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/provider/nfsex_interface.h"
+
+namespace nfse {
+
+namespace {
+
+// A choice of class: "" none, "Suffix" for every version, or "1.00=Suffix;2.04=Suffix2"
+// (versions not listed give none).
+struct TLinhaSelecao {
+  TnfseProvedor provedor;
+  std::string_view semAPIPropria;
+  // Looked at only when the row tells the own API apart; kIgual otherwise.
+  std::string_view comAPIPropria;
+};
+
+constexpr std::string_view kIgual = "=";
+
+// One row per TnfseProvedor value, in its order.
+constexpr TLinhaSelecao kSelecao[] = {
+    {proNenhum, "", kIgual},
+    {proPadraoNacional, "PadraoNacional", kIgual},
+    {proAbaco, "1.00=Abaco;1.01=Abaco101;2.04=Abaco204", kIgual},
+    {proABase, "ABase201", "ABaseAPIPropria"},
+    {proActcon, "2.01=Actcon201;2.02=Actcon202", kIgual},
+    {proAdm, "Adm201", kIgual},
+    {proADPM, "ADPM203", kIgual},
+    {proAEG, "AEG202", kIgual},
+    {proAgape, "Agape200", kIgual},
+    {proAgili, "Agili", kIgual},
+    {proAspec, "Aspec", kIgual},
+    {proAssessorPublico, "AssessorPublico", kIgual},
+    {proAsten, "Asten202", kIgual},
+    {proBalker, "Balker", kIgual},
+    {proBauhaus, "Bauhaus", kIgual},
+    {proBetha, "1.00=Betha;2.02=Betha202", "BethaAPIPropria"},
+    {proBHISS, "BHISS", kIgual},
+    {proBWSistemas, "BWSistemas200", kIgual},
+    {proCenti, "Centi202", kIgual},
+    {proCIGA, "CIGA", kIgual},
+    {proCitta, "Citta203", "CittaAPIPropria"},
+    {proConam, "Conam", kIgual},
+    {proContass, "Contass", kIgual},
+    {proCoplan, "Coplan201", "CoplanAPIPropria"},
+    {proCTA, "CTA200", kIgual},
+    {proCTAConsult, "CTAConsult", kIgual},
+    {proDataSmart, "DataSmart202", kIgual},
+    {proDBSeller, "1.00=DBSeller;2.04=DBSeller204", "DBSellerAPIPropria"},
+    {proDeISS, "DeISS203", kIgual},
+    {proDesenvolve, "Desenvolve203", kIgual},
+    {proDigifred, "Digifred200", "DigifredAPIPropria"},
+    {proDSF, "1.00=DSF;2.00=DSF200;2.03=DSF203", "DSFAPIPropria"},
+    {proeGoverneISS, "eGoverneISS", kIgual},
+    {proeISS, "eISS", kIgual},
+    {proEL, "1.00=EL;2.04=EL204", "ELAPIPropria"},
+    {proElmar, "Elmar202", kIgual},
+    {proEloTech, "EloTech203", kIgual},
+    {proEquiplano, "Equiplano", kIgual},
+    {proeReceita, "eReceita202", kIgual},
+    {proEtherium, "2.03=Etherium203;2.04=Etherium204", kIgual},
+    {proFacundo, "1.00=Facundo;1.01=Facundo101", kIgual},
+    {proFGMaiss, "1.00=FGMaiss;1.01=FGMaiss101", kIgual},
+    {profintelISS, "2.00=fintelISS200;2.02=fintelISS202;2.04=fintelISS204", kIgual},
+    {proFiorilli, "Fiorilli200", "1.00=FiorilliAPIPropria;1.01=FiorilliAPIPropria101"},
+    {proFisco, "Fisco203", kIgual},
+    {proFISSLex, "FISSLex", kIgual},
+    {proFuturize, "Futurize202", kIgual},
+    {proGeisWeb, "GeisWeb", kIgual},
+    {progeNFe, "geNFe", kIgual},
+    {proGestaoISS, "GestaoISS202", kIgual},
+    {proGiap, "1.00=Giap;1.01=Giap101", kIgual},
+    {proGinfes, "Ginfes", kIgual},
+    {proGiss, "Giss204", kIgual},
+    {proGovBR, "GovBr", kIgual},
+    {proGovDigital, "2.00=GovDigital200;2.01=GovDigital201", kIgual},
+    {proGoverna, "Governa", kIgual},
+    {proHM2, "HM2203", kIgual},
+    {proHorus, "Horus", kIgual},
+    {proiiBrasil, "iiBrasil204", kIgual},
+    {proInfisc, "1.00=Infisc;1.01=Infisc101;2.01=Infisc201;2.03=Infisc203", "InfiscAPIPropria"},
+    {proIntertec, "Intertec", kIgual},
+    {proIPM, "1.00=IPM;1.01=IPM101;2.04=IPM204", kIgual},
+    {proIsaneto, "Isaneto203", kIgual},
+    {proISSBarueri, "ISSBarueri", kIgual},
+    {proISSCamacari, "ISSCamacari201", kIgual},
+    {proISSCambe, "ISSCambe", kIgual},
+    {proISSCampinas, "1.00=ISSCampinas;2.03=ISSCampinas203", kIgual},
+    {proISSCuritiba, "ISSCuritiba", kIgual},
+    {proISSDigital, "ISSDigital200", "ISSDigitalAPIPropria"},
+    {proISSDSF, "1.00=ISSDSF;2.03=ISSDSF203", kIgual},
+    {proISSe, "ISSe201", kIgual},
+    {proISSFortaleza, "ISSFortaleza", kIgual},
+    {proISSGoiania, "ISSGoiania200", kIgual},
+    {proISSIntel, "ISSIntel", kIgual},
+    {proISSJoinville, "ISSJoinville204", kIgual},
+    {proISSLegal, "ISSLegal203", kIgual},
+    {proISSLencois, "ISSLencois", kIgual},
+    {proISSMap, "ISSMap", kIgual},
+    {proISSNatal, "ISSNatal", kIgual},
+    {proISSNet, "1.00=ISSNet;2.04=ISSNet204", "ISSNetAPIPropria"},
+    {proISSPortoVelho, "ISSPortoVelho200", kIgual},
+    {proISSRecife, "ISSRecife", kIgual},
+    {proISSRio, "ISSRio", kIgual},
+    {proISSSalvador, "ISSSalvador", kIgual},
+    {proISSSaoPaulo, "ISSSaoPaulo", kIgual},
+    {proISSSJP, "ISSSJP", kIgual},
+    {proISSVitoria, "ISSVitoria200", kIgual},
+    {proKalana, "Kalana", kIgual},
+    {proLexsom, "Lexsom", kIgual},
+    {proLibre, "Libre204", kIgual},
+    {proLink3, "Link3200", kIgual},
+    {proMegaSoft, "MegaSoft200", kIgual},
+    {proMetropolisWeb, "MetropolisWeb", kIgual},
+    {proMitra, "Mitra200", kIgual},
+    {proModernizacaoPublica, "ModernizacaoPublica202", "ModernizacaoPublicaAPIPropria"},
+    {proNEAInformatica, "NEAInformatica200", kIgual},
+    {proNFEletronica, "NFEletronica", kIgual},
+    {proNFOnline, "NFOnline203", kIgual},
+    {proNFSeBrasil, "NFSeBrasil", kIgual},
+    {proNotaInteligente, "NotaInteligente200", kIgual},
+    {proPrescon, "Prescon", kIgual},
+    {proPriMax, "1.00=PriMax;1.01=PriMax101", kIgual},
+    {proProdata, "Prodata201", kIgual},
+    {proPRODAUB, "PRODAUB204", kIgual},
+    {proPronim, "1.00=Pronim;2.02=Pronim202;2.03=Pronim203", "PronimAPIPropria"},
+    {proPublica, "Publica", kIgual},
+    {proPublicSoft, "PublicSoft203", kIgual},
+    {proRLZ, "1.00=RLZ;2.03=RLZ203", "RLZAPIPropria"},
+    {proSam, "1.00=Sam;1.01=Sam101", kIgual},
+    {proSaatri, "2.01=Saatri201;2.03=Saatri203", kIgual},
+    {proSafeWeb, "SafeWeb200", kIgual},
+    {proSH3, "SH3200", kIgual},
+    {proSiam, "Siam200", kIgual},
+    {proSiapNet, "SiapNet200", kIgual},
+    {proSiappa, "Siappa", kIgual},
+    {proSiapSistemas, "SiapSistemas203", kIgual},
+    {proSiat, "Siat", kIgual},
+    {proSigCorp, "2.03=SigCorp203;2.04=SigCorp204", "SigCorpAPIPropria"},
+    {proSigep, "Sigep200", kIgual},
+    {proSigISS, "1.00=SigISS;1.01=SigISS101;1.03=SigISS103", kIgual},
+    {proSigISSWeb, "SigISSWeb", kIgual},
+    {proSilTecnologia, "1.00=SilTecnologia;2.03=SilTecnologia203", "SilTecnologiaAPIPropria"},
+    {proSimple, "Simple", kIgual},
+    {proSimplISS, "1.00=SimplISS;2.03=SimplISS203", "SimplISSAPIPropria"},
+    {proSintese, "Sintese204", kIgual},
+    {proSisPMJP, "SisPMJP202", kIgual},
+    {proSistemas4R, "4R200", kIgual},
+    {proSmarAPD, "1.00=SmarAPD;2.03=SmarAPD203;2.04=SmarAPD204", kIgual},
+    {proSmart4, "Smart4", kIgual},
+    {proSoftPlan, "SoftPlan", kIgual},
+    {proSpeedGov, "SpeedGov", "SpeedGovAPIPropria"},
+    {proSSInformatica, "SSInformatica203", kIgual},
+    {proSudoeste, "2.02=Sudoeste202;3.02=Sudoeste302", kIgual},
+    {proSysISS, "SysISS202", kIgual},
+    {proSystemPro, "SystemPro201", kIgual},
+    {proTaxTecnologia, "TaxTecnologia204", kIgual},
+    {proTcheInfo, "TcheInfo204", kIgual},
+    {proTecnos, "Tecnos201", kIgual},
+    {proThema, "Thema", kIgual},
+    {proTinus, "1.00=Tinus;1.01=Tinus;1.02=Tinus102;2.03=Tinus203", kIgual},
+    {proTiplan, "1.00=Tiplan;2.03=Tiplan203", "TiplanAPIPropria"},
+    {proTributus, "Tributus204", kIgual},
+    {proVersaTecnologia,
+     "2.00=VersaTecnologia200;2.01=VersaTecnologia201;2.02=VersaTecnologia202;"
+     "2.04=VersaTecnologia204",
+     kIgual},
+    {proVirtual, "Virtual202", kIgual},
+    {proWebFisco, "1.00=WebFisco;1.01=WebFisco101", kIgual},
+    {proWebISS, "1.00=WebISS;2.02=WebISS202", kIgual},
+    {proXTRTecnologia, "XTRTecnologia", kIgual},
+};
+
+consteval bool UmaLinhaPorProvedorEmOrdem() {
+  if (std::size(kSelecao) != static_cast<std::size_t>(kQuantidadeProvedores)) return false;
+  for (std::size_t i = 0; i < std::size(kSelecao); ++i)
+    if (static_cast<std::size_t>(kSelecao[i].provedor) != i) return false;
+  return true;
+}
+static_assert(UmaLinhaPorProvedorEmOrdem());
+
+// The suffix the choice gives for the version; "" when none.
+std::string_view Sufixo(std::string_view escolha, TVersaoNFSe versao) {
+  if (escolha.find('=') == std::string_view::npos) return escolha;
+  const std::string texto = VersaoNFSeToStr(versao);
+  while (!escolha.empty()) {
+    const std::size_t fim = std::min(escolha.find(';'), escolha.size());
+    const std::string_view opcao = escolha.substr(0, fim);
+    const std::size_t igual = opcao.find('=');
+    if (opcao.substr(0, igual) == texto) return opcao.substr(igual + 1);
+    escolha.remove_prefix(std::min(fim + 1, escolha.size()));
+  }
+  return {};
+}
+
+// The provider classes built into the program. Each provider class adds its line here when
+// it is built ("TRUViNFSeProvider<suffix>" and TRUViNFSeXProvider::Criar<its class>).
+void RegistrarProvedoresNativos(TRegistroProvedores&) {}
+
+}  // namespace
+
+void TRegistroProvedores::Registrar(const std::string& nomeClasse, TFabricaProvedor fabrica) {
+  fabricas_[nomeClasse] = std::move(fabrica);
+}
+
+const TFabricaProvedor* TRegistroProvedores::Fabrica(const std::string& nomeClasse) const {
+  const auto it = fabricas_.find(nomeClasse);
+  return it == fabricas_.end() ? nullptr : &it->second;
+}
+
+const TRegistroProvedores& RegistroProvedoresNativos() {
+  static const TRegistroProvedores registro = [] {
+    TRegistroProvedores r;
+    RegistrarProvedoresNativos(r);
+    return r;
+  }();
+  return registro;
+}
+
+std::string TRUViNFSeXProviderManager::NomeClasse(TnfseProvedor provedor, TVersaoNFSe versao,
+                                                  bool apiPropria) {
+  const auto i = static_cast<std::size_t>(provedor);
+  if (i >= std::size(kSelecao)) return "";
+  const TLinhaSelecao& linha = kSelecao[i];
+  const std::string_view escolha =
+      apiPropria && linha.comAPIPropria != kIgual ? linha.comAPIPropria : linha.semAPIPropria;
+  const std::string_view sufixo = Sufixo(escolha, versao);
+  return sufixo.empty() ? std::string() : "TRUViNFSeProvider" + std::string(sufixo);
+}
+
+std::unique_ptr<IRUViNFSeXProvider> TRUViNFSeXProviderManager::GetProvider(
+    TRUViNFSeX& componente) {
+  const TGeralConfNFSe& geral = componente.Configuracoes().Geral();
+  const std::string classe =
+      NomeClasse(geral.Provedor(), geral.Versao(), geral.APIPropria());
+  if (classe.empty()) return nullptr;
+  const TFabricaProvedor* fabrica = componente.Provedores().Fabrica(classe);
+  if (fabrica == nullptr || !*fabrica)
+    throw ERUViNFSeException("Provedor " + classe + " não disponível nesta versão do sistema");
+  return (*fabrica)(componente);
+}
+
+}  // namespace nfse

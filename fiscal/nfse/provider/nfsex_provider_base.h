@@ -1,0 +1,190 @@
+// TRUViNFSeXProvider, the base of every NFS-e provider: it owns the five parameter records
+// (nfsex_parametros.h), gives them the base values, reads the municipality's endpoints and
+// parameters from the services INI, and answers the 42 code conversions with the base
+// tables. A provider class derives from it (through the layout bases), calls the base's
+// DefinirConfiguracao first in its own, and overrides what its municipal system changes.
+//
+// The documents (GerarXml, LerXML, GerarIni, LerIni) and the services (GeraLote, Emite...)
+// are the provider pipeline's; here they raise ERUViNFSeException "... não disponível" so
+// that a provider that does not supply them fails loudly. The provider reaches the component
+// through its owner; it lives on the component's thread and never outlives it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "fiscal/nfse/model/nfsex_conversao.h"
+#include "fiscal/nfse/nfsex_parametros.h"
+#include "fiscal/nfse/provider/nfsex_interface.h"
+
+namespace nfse {
+
+class TRUViNFSeX;
+class TNFSeEmiteResponse;
+class TNFSeConsultaSituacaoResponse;
+class TNFSeConsultaLoteRpsResponse;
+class TNFSeConsultaNFSeporRpsResponse;
+class TNFSeConsultaNFSeResponse;
+class TNFSeConsultaLinkNFSeResponse;
+class TNFSeCancelaNFSeResponse;
+class TNFSeSubstituiNFSeResponse;
+class TNFSeGerarTokenResponse;
+class TNFSeEnviarEventoResponse;
+class TNFSeConsultarEventoResponse;
+class TNFSeConsultarDFeResponse;
+class TNFSeConsultarParamResponse;
+class TNFSeConsultarSeqRpsResponse;
+class TNFSeObterDANFSEResponse;
+
+class TRUViNFSeXProvider : public IRUViNFSeXProvider {
+public:
+  // A null owner raises dfe::ERUViDFeException "Componente RUViNFSeX não informado". The
+  // records start empty; Criar runs the configuration step.
+  explicit TRUViNFSeXProvider(TRUViNFSeX* owner);
+  ~TRUViNFSeXProvider() override;
+  TRUViNFSeXProvider(const TRUViNFSeXProvider&) = delete;
+  TRUViNFSeXProvider& operator=(const TRUViNFSeXProvider&) = delete;
+
+  // A provider of class T for the component, with its most derived DefinirConfiguracao run
+  // (a constructor cannot call an override). Errors of either step pass to the caller.
+  template <class T>
+  static std::unique_ptr<IRUViNFSeXProvider> Criar(TRUViNFSeX& owner) {
+    auto provedor = std::make_unique<T>(&owner);
+    provedor->DefinirConfiguracao();
+    return provedor;
+  }
+
+  // The base values of the five records (the component's provider, version, municipality,
+  // environment, signing policy and table file included), every schema "nfse.xsd", then
+  // LerURLsDoMunicipio. Overrides call it first.
+  virtual void DefinirConfiguracao();
+  // The endpoints, namespaces, SOAP actions, link templates and parameters of the
+  // municipality section (the configured IBGE code) and of its provider section (the
+  // configured provider name), with the national services of "PadraoNacional" that the
+  // parameters send there. Missing sections and keys read as "".
+  virtual void LerURLsDoMunicipio();
+
+  // The service's address in the configured environment (homologation when the environment
+  // code is 2); "" for tmGerarLote and tmTodos.
+  std::string ObterURLServico(TMetodo metodo) const;
+  // Every schema file name := nome, and Validar on.
+  void DefinirTodosSchemas(const std::string& nome);
+  // Every message namespace and the default namespace := namespaceURI.
+  void DefinirTodosNameSpaces(const std::string& namespaceURI);
+  const std::string& DefaultNameSpaceURI() const { return defaultNameSpaceURI_; }
+
+  TConfigGeral& ConfigGeral() { return configGeral_; }
+  TConfigWebServices& ConfigWebServices() { return configWebServices_; }
+  TConfigMsgDados& ConfigMsgDados() { return configMsgDados_; }
+  TConfigAssinar& ConfigAssinar() { return configAssinar_; }
+  TConfigSchemas& ConfigSchemas() { return configSchemas_; }
+
+  // The component's response objects; the provider owns none.
+  TNFSeEmiteResponse& GerarResponse() const;
+  TNFSeEmiteResponse& EmiteResponse() const;
+  TNFSeConsultaSituacaoResponse& ConsultaSituacaoResponse() const;
+  TNFSeConsultaLoteRpsResponse& ConsultaLoteRpsResponse() const;
+  TNFSeConsultaNFSeporRpsResponse& ConsultaNFSeporRpsResponse() const;
+  TNFSeConsultaNFSeResponse& ConsultaNFSeResponse() const;
+  TNFSeConsultaLinkNFSeResponse& ConsultaLinkNFSeResponse() const;
+  TNFSeCancelaNFSeResponse& CancelaNFSeResponse() const;
+  TNFSeSubstituiNFSeResponse& SubstituiNFSeResponse() const;
+  TNFSeGerarTokenResponse& GerarTokenResponse() const;
+  TNFSeEnviarEventoResponse& EnviarEventoResponse() const;
+  TNFSeConsultarEventoResponse& ConsultarEventoResponse() const;
+  TNFSeConsultarDFeResponse& ConsultarDFeResponse() const;
+  TNFSeConsultarParamResponse& ConsultarParamResponse() const;
+  TNFSeConsultarSeqRpsResponse& ConsultarSeqRpsResponse() const;
+  TNFSeObterDANFSEResponse& ObterDANFSEResponse() const;
+
+  // ---- IRUViNFSeXProvider ----
+  bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
+  bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& aTipo,
+              std::string& aXmlTratado) override;
+  std::string GerarIni(TNFSe& aNFSe) override;
+  bool LerIni(const std::string& aINI, TNFSe& aNFSe) override;
+  void GeraLote() override;
+  void Emite() override;
+  void ConsultaSituacao() override;
+  void ConsultaLoteRps() override;
+  void ConsultaNFSeporRps() override;
+  void ConsultaNFSe() override;
+  void ConsultaLinkNFSe() override;
+  void CancelaNFSe() override;
+  void SubstituiNFSe() override;
+  void GerarToken() override;
+  void EnviarEvento() override;
+  void ConsultarEvento() override;
+  void ConsultarDFe() override;
+  void ConsultarParam() override;
+  void ConsultarSeqRps() override;
+  void ObterDANFSE() override;
+
+  TConfigGeral& GetConfigGeral() override { return configGeral_; }
+  TConfigWebServices& GetConfigWebServices() override { return configWebServices_; }
+  TConfigMsgDados& GetConfigMsgDados() override { return configMsgDados_; }
+  TConfigAssinar& GetConfigAssinar() override { return configAssinar_; }
+  TConfigSchemas& GetConfigSchemas() override { return configSchemas_; }
+
+  // The schemas folder followed by the provider's folder ("PadraoNacional" with an own API,
+  // else the provider name) and the version text, each ended with a delimiter.
+  std::string GetSchemaPath() override;
+
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps t) override;
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, const std::string& s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps t) override;
+  std::string SimNaoToStr(TnfseSimNao t) override;
+  TnfseSimNao StrToSimNao(bool& ok, const std::string& s) override;  // "" is snNao
+  std::string SimNaoDescricao(TnfseSimNao t) override;
+  std::string SimNaoOpcToStr(TnfseSimNaoOpc t) override;
+  TnfseSimNaoOpc StrToSimNaoOpc(bool& ok, const std::string& s) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok,
+                                                              const std::string& s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria t) override;
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, const std::string& s) override;
+  std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria t) override;
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) override;
+  TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, const std::string& s) override;
+  std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) override;
+  std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) override;
+  std::string TipoPessoaToStr(TTipoPessoa t) override;
+  TTipoPessoa StrToTipoPessoa(bool& ok, const std::string& s) override;
+  std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS t) override;
+  TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, const std::string& s) override;
+  std::string ExigibilidadeISSDescricao(TnfseExigibilidadeISS t) override;
+  std::string TipoRPSToStr(TTipoRPS t) override;
+  TTipoRPS StrToTipoRPS(bool& ok, const std::string& s) override;
+  std::string SituacaoTribToStr(TSituacaoTrib t) override;
+  TSituacaoTrib StrToSituacaoTrib(bool& ok, const std::string& s) override;
+  std::string TributacaoToStr(TTributacao t) override;
+  TTributacao StrToTributacao(bool& ok, const std::string& s) override;
+  std::string TributacaoDescricao(TTributacao t) override;
+  std::string TipoDeducaoToStr(TTipoDeducao t) override;
+  TTipoDeducao StrToTipoDeducao(bool& ok, const std::string& s) override;
+  std::string DeducaoPorToStr(TDeducaoPor t) override;
+  TDeducaoPor StrToDeducaoPor(bool& ok, const std::string& s) override;
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS t) override;
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, const std::string& s) override;
+  std::string CondicaoPagToStr(TnfseCondicaoPagamento t) override;
+  TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, const std::string& s) override;
+  std::string StatusRPSToStr(TStatusRPS t) override;
+  TStatusRPS StrToStatusRPS(bool& ok, const std::string& s) override;
+  std::string tpDedRedToStr(TtpDedRed t) override;
+  TtpDedRed StrTotpDedRed(bool& ok, const std::string& s) override;
+
+protected:
+  TRUViNFSeX& Owner() const { return *owner_; }
+
+private:
+  TRUViNFSeX* owner_;
+  TConfigGeral configGeral_;
+  TConfigWebServices configWebServices_;
+  TConfigMsgDados configMsgDados_;
+  TConfigAssinar configAssinar_;
+  TConfigSchemas configSchemas_;
+  std::string defaultNameSpaceURI_;
+};
+
+}  // namespace nfse
