@@ -145,9 +145,7 @@ void TRUViNFSeX::SetProvider() {
   cg.TabServicosExt = Configuracoes().Arquivos().TabServicosExt();
 
   TGeralConfNFSe& g = Configuracoes().Geral();
-  const TRUViNFSeXAutenticacao& a = cg.Autenticacao;
-  g.autenticacao_ = {a.RequerCertificado, a.RequerLogin, a.RequerChaveAcesso,
-                     a.RequerChaveAutorizacao, a.RequerFraseSecreta};
+  g.autenticacao_ = cg.Autenticacao;
   const TRUViNFSeXServicosDispobilizados& s = cg.ServicosDisponibilizados;
   // The provider's ObterDANFSE has no counterpart here.
   g.servicos_ = {s.EnviarLoteAssincrono, s.EnviarLoteSincrono, s.EnviarUnitario,
@@ -156,9 +154,7 @@ void TRUViNFSeX::SetProvider() {
                  s.CancelarNfse, s.SubstituirNfse, s.GerarToken, s.EnviarEvento,
                  s.ConsultarEvento, s.ConsultarDFe, s.ConsultarParam, s.ConsultarSeqRps,
                  s.ConsultarLinkNfse, s.ConsultarNfseChave, s.TestarEnvio};
-  const TRUViNFSeXParticularidades& p = cg.Particularidades;
-  g.particularidades_ = {p.PermiteMaisDeUmServico, p.PermiteTagOutrasInformacoes,
-                         p.AtendeReformaTributaria};
+  g.particularidades_ = cg.Particularidades;
 }
 
 void TRUViNFSeX::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao, bool aAPIPadrao) {
@@ -502,6 +498,17 @@ TInfConsultaNFSe& NovaConsulta(TWebServices& ws, TtpConsulta tipo) {
   return q;
 }
 
+// A query by one party of the note: its CNPJ and municipal registration.
+TInfConsultaNFSe& PorParte(TWebServices& ws, TtpConsulta tipo,
+                           std::string TInfConsultaNFSe::*cnpj,
+                           std::string TInfConsultaNFSe::*im, const std::string& aCNPJ,
+                           const std::string& aInscMun) {
+  TInfConsultaNFSe& q = NovaConsulta(ws, tipo);
+  q.*cnpj = aCNPJ;
+  q.*im = aInscMun;
+  return q;
+}
+
 void Periodo(TInfConsultaNFSe& q, int pagina, rtl::TDateTime inicial, rtl::TDateTime final,
              TtpPeriodo tipo) {
   q.Pagina = pagina;
@@ -567,20 +574,18 @@ void TRUViNFSeX::ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ
                                                         int aPagina, rtl::TDateTime aDataInicial,
                                                         rtl::TDateTime aDataFinal,
                                                         TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& q = NovaConsulta(*webService_, tcServicoPrestado);
-  q.CNPJTomador = aCNPJ;
-  q.IMTomador = aInscMun;
-  Periodo(q, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+  Periodo(PorParte(*webService_, tcServicoPrestado, &TInfConsultaNFSe::CNPJTomador,
+                   &TInfConsultaNFSe::IMTomador, aCNPJ, aInscMun),
+          aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
   ConsultarNFSe();
 }
 
 void TRUViNFSeX::ConsultarNFSeServicoPrestadoPorIntermediario(
     const std::string& aCNPJ, const std::string& aInscMun, int aPagina,
     rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& q = NovaConsulta(*webService_, tcServicoPrestado);
-  q.CNPJInter = aCNPJ;
-  q.IMInter = aInscMun;
-  Periodo(q, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+  Periodo(PorParte(*webService_, tcServicoPrestado, &TInfConsultaNFSe::CNPJInter,
+                   &TInfConsultaNFSe::IMInter, aCNPJ, aInscMun),
+          aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
   ConsultarNFSe();
 }
 
@@ -608,10 +613,9 @@ void TRUViNFSeX::ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ
                                                         int aPagina, rtl::TDateTime aDataInicial,
                                                         rtl::TDateTime aDataFinal,
                                                         TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& q = NovaConsulta(*webService_, tcServicoTomado);
-  q.CNPJPrestador = aCNPJ;
-  q.IMPrestador = aInscMun;
-  Periodo(q, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+  Periodo(PorParte(*webService_, tcServicoTomado, &TInfConsultaNFSe::CNPJPrestador,
+                   &TInfConsultaNFSe::IMPrestador, aCNPJ, aInscMun),
+          aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
   ConsultarNFSe();
 }
 
@@ -620,20 +624,18 @@ void TRUViNFSeX::ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ,
                                                       rtl::TDateTime aDataInicial,
                                                       rtl::TDateTime aDataFinal,
                                                       TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& q = NovaConsulta(*webService_, tcServicoTomado);
-  q.CNPJTomador = aCNPJ;
-  q.IMTomador = aInscMun;
-  Periodo(q, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+  Periodo(PorParte(*webService_, tcServicoTomado, &TInfConsultaNFSe::CNPJTomador,
+                   &TInfConsultaNFSe::IMTomador, aCNPJ, aInscMun),
+          aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
   ConsultarNFSe();
 }
 
 void TRUViNFSeX::ConsultarNFSeServicoTomadoPorIntermediario(
     const std::string& aCNPJ, const std::string& aInscMun, int aPagina,
     rtl::TDateTime aDataInicial, rtl::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
-  TInfConsultaNFSe& q = NovaConsulta(*webService_, tcServicoTomado);
-  q.CNPJInter = aCNPJ;
-  q.IMInter = aInscMun;
-  Periodo(q, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+  Periodo(PorParte(*webService_, tcServicoTomado, &TInfConsultaNFSe::CNPJInter,
+                   &TInfConsultaNFSe::IMInter, aCNPJ, aInscMun),
+          aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
   ConsultarNFSe();
 }
 

@@ -17,6 +17,7 @@
 
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/nfse/model/nfsex_conversao.h"
+#include "fiscal/nfse/nfsex_parametros.h"
 #include "platform/rtl/datetime.h"
 
 namespace rtl {
@@ -32,14 +33,10 @@ namespace nfse {
 class TRUViNFSeX;
 
 // What the configuration shows of the provider: copies taken when a provider is created.
-struct TAutenticacao {
-  bool RequerCertificado = false;
-  bool RequerLogin = false;
-  bool RequerChaveAcesso = false;
-  bool RequerChaveAutorizacao = false;
-  bool RequerFraseSecreta = false;
-};
+using TAutenticacao = TRUViNFSeXAutenticacao;
+using TParticularidades = TRUViNFSeXParticularidades;
 
+// The provider's services but ObterDANFSE, which has no counterpart here.
 struct TServicosDispobilizados {
   bool EnviarLoteAssincrono = false;
   bool EnviarLoteSincrono = false;
@@ -62,12 +59,6 @@ struct TServicosDispobilizados {
   bool ConsultarLinkNfse = false;
   bool ConsultarNfseChave = false;
   bool TestarEnvio = false;
-};
-
-struct TParticularidades {
-  bool PermiteMaisDeUmServico = false;
-  bool PermiteTagOutrasInformacoes = false;
-  bool AtendeReformaTributaria = false;
 };
 
 struct TDadosEmitente {

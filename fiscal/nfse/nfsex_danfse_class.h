@@ -20,7 +20,9 @@ struct TNFSe;
 
 class TRUViNFSeXDANFSeClass : public dfe::TDFeComponenteVinculado {
 public:
-  // The component the form prints for; TRUViNFSeX::SetDANFSE sets and clears it.
+  // The component the form prints for; TRUViNFSeX::SetDANFSE sets and clears it. A form
+  // that links itself back calls SetDANFSE(this) only, never SetDANFSE(nullptr), so that a
+  // component moving to another form keeps the new one.
   virtual TRUViNFSeX* RUViNFSe() const = 0;
   virtual void SetRUViNFSe(TRUViNFSeX* componente) = 0;
   virtual TnfseProvedor Provedor() const = 0;
