@@ -30,7 +30,7 @@ double PlaceText(TPlacement& placement, const TLabel& label, const std::string& 
   const double frameH = rotated ? label.Width : height;
   const double avail = frameW - 2 * label.Padding;
   const bool wrap = label.WordWrap && !label.AutoSize && avail > 0;
-  auto layout = detail::MakeLayout(text, label.Font, wrap ? avail : 0, label.Alignment);
+  auto layout = detail::MakeLayout(text, label.Font, wrap ? avail : 0, label.Alignment, label.AllowHtml);
   double boxW = label.Width;
   if (label.AutoSize && !rotated) boxW = std::max(boxW, layout->Width() + 2 * label.Padding);
   double boxH = height;
@@ -51,7 +51,7 @@ double PlaceText(TPlacement& placement, const TLabel& label, const std::string& 
   op.Y = y;
   op.W = boxW;
   op.H = boxH;
-  op.Text = text;
+  op.Text = label.AllowHtml ? detail::StripHtml(text) : text;
   op.Font = label.Font;
   op.Angle = rotated ? label.Angle : 0;
   op.TX = tx;
@@ -226,6 +226,8 @@ std::vector<double> EncodeBars(TBarcode::TKind kind, std::string data) {
 double TBarcode::Place(TPlacement& placement, double x, double y) const {
   const double height = Height + (StretchWithBand ? placement.Stretch : 0);
   PlaceFrame(placement, x, y, height);
+  // No data, no bars: a document not yet keyed prints its frame only.
+  if (Caption.empty()) return height;
   std::vector<double> bars = EncodeBars(Kind, Caption);
   TOp& op = placement.Add(TOp::kBars);
   op.X = x + Margin;

@@ -166,13 +166,16 @@ struct TReport::Layout {
   }
 
   // Places the band and its children at the flow position, breaking the page when it does
-  // not fit and `breaks` allows, then the band's sub-details.
+  // not fit and `breaks` allows, each followed by its sub-details.
   void Place(TBand& band, bool breaks, int columns = 1, double spacing = 0) {
-    for (TBand* b = &band; b != nullptr; b = b->Child()) PlaceOne(*b, breaks, columns, spacing);
-    PrintSubDetails(band);
+    // A child prints only when the band before it printed.
+    for (TBand* b = &band; b != nullptr; b = b->Child()) {
+      if (!PlaceOne(*b, breaks, columns, spacing)) break;
+      PrintSubDetails(*b);
+    }
   }
 
-  void PlaceOne(TBand& band, bool breaks, int columns, double spacing) {
+  bool PlaceOne(TBand& band, bool breaks, int columns, double spacing) {
     columns = std::max(1, columns);
     if (columns == 1) EndRow();
     const double usable = pageW - ml - mr;
@@ -184,7 +187,7 @@ struct TReport::Layout {
     }
     std::vector<TOp> ops;
     const double h = LayoutBand(band, x, 0, width, ops);
-    if (h < 0) return;
+    if (h < 0) return false;
     if (breaks && body && column == 0 && y + h > limit) {
       EndPage();
       NewPage();
@@ -194,19 +197,24 @@ struct TReport::Layout {
     if (breaks) body = true;
     if (columns == 1) {
       y += h;
-      return;
+      return true;
     }
     rowHeight = std::max(rowHeight, h);
     if (++column == columns) EndRow();
+    return true;
   }
 
   void PrintSubDetails(TBand& master) {
     for (auto& link : report.subDetails_) {
       if (link.master != &master) continue;
       TSubDetail& sub = *link.sub;
+      // Without a first record the sub-detail prints nothing, headers included.
+      if (sub.NeedData && !sub.NeedData(0)) continue;
       for (auto& b : sub.Headers()) Place(*b, true);
-      for (int rec = 0; sub.NeedData ? sub.NeedData(rec) : rec == 0; ++rec)
+      for (int rec = 0; rec == 0 || !sub.NeedData || sub.NeedData(rec); ++rec) {
         for (auto& b : sub.Details()) Place(*b, true, sub.Columns, sub.ColumnSpacing);
+        if (!sub.NeedData) break;
+      }
       EndRow();
       for (auto& b : sub.Footers()) Place(*b, true);
     }

@@ -162,6 +162,9 @@ public:
   bool AutoSize = false;  // the width follows the text
   int Angle = 0;          // 0, 90 (reads upwards) or 270 (reads downwards)
   double Padding = 1;     // pixels between the frame and the text
+  // "<b>", "<i>" and "<u>" with their closing tags set bold, italic and underline; every
+  // other character prints as it is.
+  bool AllowHtml = false;
   double Place(detail::TPlacement& placement, double x, double y) const override;
   // The width available to the text.
   double ClientWidth() const { return Width - 2 * Padding; }
@@ -219,7 +222,8 @@ public:
   std::string Caption;
   uint32_t BarColor = 0x000000;
   double Margin = 0;  // light pixels left and right inside the box
-  // EReport when the data cannot be encoded ("Código de barras inválido: ...").
+  // Nothing for an empty Caption; EReport when the data cannot be encoded ("Código de barras
+  // inválido: ...").
   double Place(detail::TPlacement& placement, double x, double y) const override;
 };
 
@@ -257,8 +261,8 @@ public:
   TBarcode& AddBarcode(const std::string& name);
   TQRCode& AddQRCode(const std::string& name);
 
-  // The band printed right after this one, whenever this one prints; one per band, so a
-  // chain of children is Child() of Child().
+  // The band printed right after this one, whenever this one prints (a band left out leaves
+  // out its children); one per band, so a chain of children is Child() of Child().
   TBand& AddChild(const std::string& name);
   TBand* Child() const { return child_.get(); }
 
@@ -278,9 +282,9 @@ private:
   std::unique_ptr<TBand> child_;
 };
 
-// A detail list of its own, printed after each print of its master band (a title, detail
-// or summary band, or a band of another sub-detail): its header bands, its detail bands once
-// per record, its footer bands.
+// A detail list of its own, printed after each print of its master band (any band of the
+// flow, a child band or a band of another sub-detail): its header bands, its detail bands
+// once per record, its footer bands; nothing at all when it has no record.
 class TSubDetail {
 public:
   explicit TSubDetail(TReport& report) : report_(&report) {}

@@ -45,8 +45,11 @@ private:
 
 // `wrapWidth` > 0 wraps at that width (pixels) with `align`; otherwise one layout line per
 // text line, aligned by the caller.
+// With `html`, the tags of TLabel::AllowHtml are markup.
 std::shared_ptr<TTextLayout> MakeLayout(const std::string& text, const TFont& font,
-                                        double wrapWidth, THAlign align);
+                                        double wrapWidth, THAlign align, bool html = false);
+// The text without those tags.
+std::string StripHtml(const std::string& text);
 
 struct TOp {
   enum TKind { kText, kRect, kLine, kImage, kBars, kModules };

@@ -381,6 +381,7 @@ struct TTemplateReport::Impl {
     if (label->Angle != 0 && label->Angle != 90 && label->Angle != 270)
       throw Invalido("ângulo " + std::to_string(label->Angle) + " (0, 90 ou 270)");
     label->Padding = Number(n, "Margem", label->Padding);
+    label->AllowHtml = Flag(n, "Html", false);
     TFormato formato{Attr(n, "Mascara"), Attr(n, "FormatoData")};
     Hook(*label, Condicao(n), [this, expr = std::move(expr), formato, pagesRef](TControl& self) {
       const std::string s = Eval(expr, formato, pagesRef);
@@ -597,8 +598,10 @@ struct TTemplateReport::Impl {
   }
 
   void Load(const std::string& text) {
+    // Variables belong to the template: a new one starts with its own defaults.
     pages.clear();
     defaults.clear();
+    variables.clear();
     xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "modelo.xml", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (doc == nullptr) {

@@ -26,7 +26,7 @@
 // Fonte, Tamanho, Negrito, Italico, Sublinhado, CorFonte, Alinhamento
 // (Esquerda|Centro|Direita|Justificado), Vertical (Topo|Meio|Base), Quebra="S" (wraps),
 // Expande="S" (grows downwards), Angulo (0|90|270), Mascara (number mask for numeric
-// fields, Brazilian separators), FormatoData. Barras: Tipo (Code128A|Code128B|Code128C|
+// fields, Brazilian separators), FormatoData, Html="S" (<b> <i> <u> as markup). Barras: Tipo (Code128A|Code128B|Code128C|
 // I2de5), Texto. QRCode: Texto. Imagem: Campo="<dataset>.<field>" (picture bytes) or
 // Arquivo, Ajuste (Esticar|Proporcional|Original), Centralizar, Suave. Linha: Espessura,
 // Cor (horizontal when A is 0). Retangulo: Espessura, CorBorda, Preenchimento.
@@ -77,7 +77,8 @@ public:
   void AddDataSet(const std::string& name, db::TDataSet& dataSet);
   const std::vector<std::pair<std::string, db::TDataSet*>>& DataSets() const;
 
-  // A variable's expression ("'S'" is the text S); replaces the template's default.
+  // A variable's expression ("'S'" is the text S); replaces the template's default until
+  // the next load.
   void SetVariable(const std::string& name, const std::string& expression);
   void ClearVariables();
   // Asked for a name that is neither a dataset field nor a variable; `handled` true keeps

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/report/report.h"
@@ -77,9 +78,46 @@ std::string ValidUtf8(const std::string& text) {
   return out;
 }
 
+const char* const kTags[] = {"<b>", "</b>", "<i>", "</i>", "<u>", "</u>"};
+
+// Pango markup of a text in which only the tags above are markup.
+std::string Markup(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    bool tag = false;
+    for (const char* t : kTags) {
+      const std::size_t n = std::char_traits<char>::length(t);
+      if (text.compare(i, n, t) == 0) {
+        out.append(t, n);
+        i += n;
+        tag = true;
+        break;
+      }
+    }
+    if (tag) continue;
+    switch (text[i]) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += text[i];
+    }
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace detail {
+
+std::string StripHtml(const std::string& text) {
+  std::string out = text;
+  for (const char* t : kTags) {
+    const std::string tag = t;
+    for (std::size_t p = out.find(tag); p != std::string::npos; p = out.find(tag, p)) out.erase(p, tag.size());
+  }
+  return out;
+}
 
 TTextLayout::TTextLayout(PangoLayout* layout) : layout_(layout) {
   PangoRectangle logical;
@@ -91,12 +129,17 @@ TTextLayout::TTextLayout(PangoLayout* layout) : layout_(layout) {
 TTextLayout::~TTextLayout() { g_object_unref(layout_); }
 
 std::shared_ptr<TTextLayout> MakeLayout(const std::string& text, const TFont& font,
-                                        double wrapWidth, THAlign align) {
+                                        double wrapWidth, THAlign align, bool html) {
   TMeasuring& m = Measuring();
   PangoLayout* layout = pango_layout_new(m.Context());
   pango_layout_set_font_description(layout, m.Font(font));
   const std::string valid = ValidUtf8(text);
-  pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+  if (html) {
+    const std::string markup = Markup(valid);
+    pango_layout_set_markup(layout, markup.data(), static_cast<int>(markup.size()));
+  } else {
+    pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+  }
   if (font.Underline) {
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
