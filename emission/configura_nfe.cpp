@@ -241,7 +241,7 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   danfce.Sistema = kSistema;
   danfce.Site = common::Settings().SiteFabricante();
   danfce.PathPDF = form.PastaPrograma + "NFE/";
-  nfe.SetDANFE(form.Complementos().RelatorioDANFCe(danfce.Motor));
+  nfe.SetDANFE(form.Complementos().RelatorioDANFCe(danfce));
 }
 
 }  // namespace emission

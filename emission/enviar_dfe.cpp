@@ -60,7 +60,7 @@ void RecusaSemResposta(TForm_EnviarDFe& form) {
 // --- The defaults of the complements -------------------------------------------------------
 
 bool IComplementosEnviarDFe::MostraModal(TForm_EnviarDFe&) { return false; }
-nfe::TRUViDFeDANFeReport* IComplementosEnviarDFe::RelatorioDANFCe(TMotorDANFCe) {
+nfe::TRUViDFeDANFeReport* IComplementosEnviarDFe::RelatorioDANFCe(const TOpcoesDANFCe&) {
   return nullptr;
 }
 std::string IComplementosEnviarDFe::SelecionaArquivoXML(const std::string&) { return ""; }

@@ -101,10 +101,11 @@ public:
   // Runs the form as a modal dialog (FormShow, Timer1 after 500 ms, the answer pages,
   // "Fechar"/Esc, Timer2) and returns when it closes; false when there is no screen.
   virtual bool MostraModal(TForm_EnviarDFe& form);
-  // The report of a DANFCe engine, linked to the NF-e component by ConfiguraNFe; null when
-  // none is available (printing then fails with the component's "não associado" text).
-  // Owned by the complements, which outlive the form.
-  virtual nfe::TRUViDFeDANFeReport* RelatorioDANFCe(TMotorDANFCe motor);
+  // The report of the DANFCe engine opcoes.Motor, linked to the NF-e component by
+  // ConfiguraNFe; null when none is available (printing then fails with the component's
+  // "não associado" text). Owned by the complements, which outlive the form; the report
+  // may keep `opcoes` (the form's) and read them when it prints.
+  virtual nfe::TRUViDFeDANFeReport* RelatorioDANFCe(const TOpcoesDANFCe& opcoes);
   // The XML file the operator chooses ("Selecione a NFE", "*-nfe.XML" files, starting in
   // `pastaInicial`); "" when none is chosen.
   virtual std::string SelecionaArquivoXML(const std::string& pastaInicial);

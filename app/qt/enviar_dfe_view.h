@@ -6,12 +6,13 @@
 // the form's OnClose runs. Needs a QApplication; the form must outlive the view. Main thread
 // only.
 //
-// TComplementosEnviarDFeQt: the send dialog's complements of a process with a desktop; only
-// the screen differs from the defaults.
+// TComplementosEnviarDFeQt: the send dialog's complements of a process with a desktop: the
+// screen, and the DANFCe reports (the receipt printer's among them).
 #pragma once
 
 #include <memory>
 
+#include "app/relatorios_danfce.h"
 #include "emission/enviar_dfe.h"
 
 class QDialog;
@@ -44,6 +45,12 @@ public:
   // FormShow, then the dialog until the form closes; true. An error raised by FormShow
   // (the note's queries) leaves before anything is shown.
   bool MostraModal(emission::TForm_EnviarDFe& form) override;
+  nfe::TRUViDFeDANFeReport* RelatorioDANFCe(const emission::TOpcoesDANFCe& opcoes) override {
+    return relatorios_.Relatorio(opcoes);
+  }
+
+private:
+  TRelatoriosDANFCe relatorios_;
 };
 
 }  // namespace monitor

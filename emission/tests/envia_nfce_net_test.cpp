@@ -297,7 +297,7 @@ TEST_F(EnviaNFCeNet, ReenvioFalhoFicaEmContingenciaEContaTentativa) {
 TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
   class TSegundaConfiguracaoFalha : public emission::IComplementosEnviarDFe {
   public:
-    nfe::TRUViDFeDANFeReport* RelatorioDANFCe(emission::TMotorDANFCe) override {
+    nfe::TRUViDFeDANFeReport* RelatorioDANFCe(const emission::TOpcoesDANFCe&) override {
       if (++chamadas == 2) throw rtl::EInOutError("ERP.INI ilegível");
       return nullptr;
     }

@@ -130,8 +130,9 @@ public:
   double CalcularValorDescontoTotal(const nfe::TNFe& ANFE) const;
 
 protected:
-  // ERUViNFeException "<operacao> não implementado em: <ClassName()>".
-  [[noreturn]] void Recusar(const std::string& operacao) const;
+  // ERUViNFeException "<operacao> não implementado em: <ClassName()>"; an engine that
+  // stands in for one still to come says so instead. Never returns.
+  [[noreturn]] virtual void Recusar(const std::string& operacao) const;
 
 private:
   nfe::TRUViNFe* nfe_ = nullptr;
