@@ -309,7 +309,8 @@ struct TTemplateReport::Impl {
     return c;
   }
 
-  void Common(xmlNode* n, TControl& c) {
+  // Box, visibility and stretching of any object.
+  static void Position(xmlNode* n, TControl& c) {
     const double k = kPixelsPerMm;
     c.Left = Number(n, "X", 0) * k;
     c.Top = Number(n, "Y", 0) * k;
@@ -317,6 +318,10 @@ struct TTemplateReport::Impl {
     c.Height = Number(n, "A", 0) * k;
     c.Visible = Flag(n, "Visivel", true);
     c.StretchWithBand = Flag(n, "Estica", false);
+  }
+
+  void Common(xmlNode* n, TControl& c) {
+    Position(n, c);
     c.Color = Color(n, "Cor", kTransparent);
     ReadBorders(n, c.Borders);
   }
@@ -459,13 +464,7 @@ struct TTemplateReport::Impl {
 
   void ReadShape(xmlNode* n, TBand& band, bool line) {
     TShape& s = band.AddShape(Attr(n, "Nome"));
-    const double k = kPixelsPerMm;
-    s.Left = Number(n, "X", 0) * k;
-    s.Top = Number(n, "Y", 0) * k;
-    s.Width = Number(n, "L", 0) * k;
-    s.Height = Number(n, "A", 0) * k;
-    s.Visible = Flag(n, "Visivel", true);
-    s.StretchWithBand = Flag(n, "Estica", false);
+    Position(n, s);
     s.PenWidth = Number(n, "Espessura", 1);
     if (line) {
       s.Kind = s.Height == 0 ? TShape::TKind::HorizontalLine : TShape::TKind::VerticalLine;

@@ -15,6 +15,20 @@ bool IndiceValido(const nfe::TNFe& n, int i) { return i >= 0 && i < n.Det.Count(
 
 }  // namespace
 
+// "xCampo: xTexto" of each observation joined by the line-break character, which ends the
+// list followed by a blank; "" without observations.
+template <class C>
+std::string TRUViDFeDANFeReport::Observacoes(const C& obs) const {
+  if (obs.Count() == 0) return "";
+  const std::string brk = CaractereQuebraDeLinha();
+  std::string t;
+  for (int i = 0; i < obs.Count(); ++i) {
+    if (i > 0) t += brk;
+    t += obs.Items(i).xCampo + ": " + obs.Items(i).xTexto;
+  }
+  return t + brk + " ";
+}
+
 TRUViDFeDANFeReport::TRUViDFeDANFeReport() = default;
 
 TRUViDFeDANFeReport::~TRUViDFeDANFeReport() {
@@ -180,27 +194,12 @@ std::string TRUViDFeDANFeReport::ManterInfCompl(const nfe::TNFe& ANFe) const {
 }
 
 std::string TRUViDFeDANFeReport::ManterInfContr(const nfe::TNFe& ANFe) const {
-  const auto& obs = ANFe.InfAdic.obsCont;
-  if (!ImprimeInfContr || obs.Count() == 0) return "";
-  const std::string brk = CaractereQuebraDeLinha();
-  std::string t;
-  for (int i = 0; i < obs.Count(); ++i) {
-    if (i > 0) t += brk;
-    t += obs.Items(i).xCampo + ": " + obs.Items(i).xTexto;
-  }
-  return t + brk + " ";
+  if (!ImprimeInfContr) return "";
+  return Observacoes(ANFe.InfAdic.obsCont);
 }
 
 std::string TRUViDFeDANFeReport::ManterObsFisco(const nfe::TNFe& ANFe) const {
-  const auto& obs = ANFe.InfAdic.obsFisco;
-  if (obs.Count() == 0) return "";
-  const std::string brk = CaractereQuebraDeLinha();
-  std::string t;
-  for (int i = 0; i < obs.Count(); ++i) {
-    if (i > 0) t += brk;
-    t += obs.Items(i).xCampo + ": " + obs.Items(i).xTexto;
-  }
-  return t + brk + " ";
+  return Observacoes(ANFe.InfAdic.obsFisco);
 }
 
 std::string TRUViDFeDANFeReport::ManterProcreferenciado(const nfe::TNFe& ANFe) const {

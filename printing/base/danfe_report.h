@@ -135,6 +135,9 @@ protected:
   [[noreturn]] virtual void Recusar(const std::string& operacao) const;
 
 private:
+  template <class C>
+  std::string Observacoes(const C& obs) const;
+
   nfe::TRUViNFe* nfe_ = nullptr;
   dfe::TRUViTipoImpressao tipoDANFE_ = dfe::tiRetrato;
 };
