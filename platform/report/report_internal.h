@@ -57,14 +57,13 @@ struct TOp {
   double X = 0, Y = 0, W = 0, H = 0;  // the box, page pixels
   // Text: drawn with its origin at (TX, TY) (the rotated frame for Angle 90/270), clipped to
   // the box when Clip. A text of a TSystemInfo keeps Format in Text and is laid out when
-  // drawn (Layout null, Font, Align, WrapWidth).
+  // drawn (Layout null; Font, Align, VAlign and Padding place it).
   std::shared_ptr<TTextLayout> Layout;
   std::string Text;
   TFont Font;
   THAlign Align = THAlign::Left;
   TVAlign VAlign = TVAlign::Top;
   double Padding = 0;
-  double WrapWidth = 0;
   double TX = 0, TY = 0;
   int Angle = 0;
   bool Clip = false;

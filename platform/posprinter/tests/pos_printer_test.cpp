@@ -52,6 +52,20 @@ TEST(PosPrinter, TagsViramComandosESCPOS) {
   EXPECT_EQ(d.Primeiro("avanco")->Args[0], 4);
 }
 
+// The bytes written by hand from the Epson command reference: ESC @, ESC t 2 (page 850),
+// ESC 2, ESC a 1, ESC ! 8, the text in page 850 (0x80 is Ç), ESC ! 0, LF, ESC d 21, GS V 0.
+TEST(PosPrinter, FluxoDeReferencia) {
+  TEpson p;
+  const std::string esperado = std::string("\x1B@\x1Bt\x02\x1B" "2\x1B" "a\x01\x1B!\x08") +
+                               "\x80" "AIXA" + std::string("\x1B!\x00\n\x1B" "d\x15\x1DV\x00\n", 11);
+  p.Buffer.Add("</ce><n>ÇAIXA</n>");
+  p.Buffer.Add("</corte>");
+  qvtest::TTempDir dir;
+  p.SetPorta(dir.File("p.prn"));
+  p.Imprimir();
+  EXPECT_EQ(qvtest::ReadFile(dir.File("p.prn")), esperado);
+}
+
 TEST(PosPrinter, CaracteresForaDaPaginaSubstituidos) {
   struct Caso {
     posprinter::TPosPaginaCodigo pagina;

@@ -157,7 +157,7 @@ TEST_F(Recibo, HomologacaoEmContingenciaAvisaDuasVezes) {
 TEST_F(Recibo, CancelamentoCartaDeCorrecaoEInutilizacao) {
   printing::teste::Carregar(componente, nota);
   printing::teste::Evento(componente, nota);
-  danfe.ImprimirEVENTO(nullptr);
+  componente.ImprimirEvento();  // the component's request reaches the receipt engine
   std::string texto = Impresso().Texto();
   EXPECT_NE(texto.find("EVENTO"), std::string::npos);
   EXPECT_NE(texto.find("Evento:    110111"), std::string::npos) << texto;
@@ -185,7 +185,7 @@ TEST_F(Recibo, CancelamentoCartaDeCorrecaoEInutilizacao) {
   r.cStat = 102;
   r.xMotivo = "Inutilizacao de numero homologado";
   r.xJust = "Falha na sequência de numeração";
-  danfe.ImprimirINUTILIZACAO(nullptr);
+  componente.ImprimirInutilizacao();
   texto = Impresso().Texto();
   EXPECT_NE(texto.find("NUM. INUTILIZADA: 10 a 12"), std::string::npos) << texto;
   EXPECT_NE(texto.find("STATUS:           102 - Inutilizacao de numero homologado"), std::string::npos);

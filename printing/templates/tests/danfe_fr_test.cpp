@@ -252,7 +252,7 @@ TEST_F(DanfeFR, EventosEInutilizacao) {
 TEST_F(DanfeFR, UmPdfPorNotaComONomeDaChave) {
   const nfe::TNFe& a = printing::teste::Carregar(componente, printing::teste::NotaAutorizada(3, 1001));
   const nfe::TNFe& b = printing::teste::Carregar(componente, printing::teste::NotaAutorizada(40, 1002));
-  danfe.ImprimirDANFEPDF(nullptr);
+  componente.NotasFiscais().ImprimirPDF();  // the component's request reaches the template engine
   const std::string pa = dir.Path() + "/pdf/" + dfe::ChaveSemPrefixo(a.infNFe.ID) + "-nfe.pdf";
   const std::string pb = dir.Path() + "/pdf/" + dfe::ChaveSemPrefixo(b.infNFe.ID) + "-nfe.pdf";
   EXPECT_TRUE(rtl::FileExists(pa));
@@ -275,7 +275,7 @@ TEST_F(DanfeFR, UmPdfPorNotaComONomeDaChave) {
 
   // One given name: the second note does not replace the first.
   danfe.SetNomeDocumento("nota.pdf");
-  danfe.ImprimirDANFEPDF(nullptr);
+  componente.NotasFiscais().ImprimirPDF();
   EXPECT_TRUE(rtl::FileExists(dir.Path() + "/pdf/nota.pdf"));
   EXPECT_EQ(danfe.ArquivoPDF(), dir.Path() + "/pdf/nota-2.pdf");
 
@@ -316,7 +316,8 @@ TEST_F(DanfeFR, CanceladoNCFeA4EEventos) {
   limpo.SetPathPDF(dir.Path() + "/eventos/");
   printing::teste::Carregar(componente, n);
   for (int s = 1; s <= 3; ++s) printing::teste::Evento(componente, n, dfe::teCancelamento, s);
-  limpo.ImprimirEVENTOPDF(nullptr);
+  componente.SetDANFE(&limpo);
+  componente.ImprimirEventoPDF();
   EXPECT_EQ(limpo.FIndexImpressaoEventosIndividual, 0);
   int pdfs = 0;
   for (int i = 0; i < 3; ++i) {
@@ -331,7 +332,7 @@ TEST_F(DanfeFR, CanceladoNCFeA4EEventos) {
             std::string::npos);
 
   // Printing every event previews one job with all of them.
-  limpo.ImprimirEVENTO(nullptr);
+  componente.ImprimirEvento();
   ASSERT_EQ(tela.OpenedDocuments().size(), 2u);
   EXPECT_NE(printing::teste::PdfInfo(tela.OpenedDocuments()[1]).find("Pages:           3"), std::string::npos);
 }
@@ -344,7 +345,7 @@ TEST_F(DanfeFR, InutilizacaoEModeloDoTexto) {
   inut.RetInutNFe.xJust = "Falha de sequência";
   inut.RetInutNFe.nNFIni = 10;
   inut.RetInutNFe.nNFFin = 12;
-  danfe.ImprimirINUTILIZACAOPDF(nullptr);
+  componente.ImprimirInutilizacaoPDF();
   EXPECT_EQ(danfe.ArquivoPDF(),
             dir.Path() + "/pdf/35241122233300018165001000000010000000012-procInutNFe.pdf");
   const std::string texto = printing::teste::PdfTexto(danfe.ArquivoPDF());
