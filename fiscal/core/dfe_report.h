@@ -38,8 +38,9 @@ struct TExpandeLogoMarcaConfig {
   bool Esticar = true;
 };
 
-// The credit line printed when no system name is given.
-inline constexpr const char* kSistemaPadrao = "Projeto RUVi - www.projetoruvi.com.br";
+// The credit line printed when no system name is given. The pack's web address that would
+// follow it is not known to this system: the line names the pack alone.
+inline constexpr const char* kSistemaPadrao = "Projeto RUVi";
 
 // The number written with a picture mask ("0" digit, "#" optional digit, "." decimal point,
 // "," grouping, ";" sections, quoted literals), rounded half away from zero, with the
