@@ -1,6 +1,7 @@
 #include "boleto/banco_class.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "boleto/banco_class_internal.h"
 #include "boleto/boleto.h"
@@ -101,6 +102,7 @@ TRUViBancoClass::TRUViBancoClass(TRUViBanco& owner, const TDadosBanco& d)
 TRUViBoleto& TRUViBancoClass::Boleto() const { return fpAOwner->RUViBoleto(); }
 TRUViCedente& TRUViBancoClass::Cedente() const { return Boleto().Cedente(); }
 TRUViLayoutRemessa TRUViBancoClass::LayoutRemessa() const { return Boleto().LayoutRemessa; }
+rtl::TDateTime TRUViBancoClass::Agora() const { return Boleto().MomentoRemessa(); }
 
 // --- Printed boleto ---------------------------------------------------------------------
 
@@ -260,6 +262,47 @@ std::string TRUViBancoClass::TipoDescontoToString(TRUViTipoDesconto tipo) {
 
 std::string TRUViBancoClass::DefineTextoReservado() { return ""; }
 
+std::string TRUViBancoClass::DefineEspecieDoc(TRUViTitulo& titulo) {
+  static constexpr std::string_view kEspecies[] = {
+      "CH", "DM", "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR", "NP", "NPR",
+      "TM", "TS", "NS", "RC", "FAT", "ND", "AP", "ME", "PC", "NF", "DD", "CPR",
+  };
+  const std::string especie = rtl::UpperCase(rtl::Trim(titulo.EspecieDoc));
+  for (std::size_t i = 0; i < std::size(kEspecies); ++i)
+    if (kEspecies[i] == especie) return rtl::IntToStrZero(static_cast<int64_t>(i + 1), 2);
+  return "99";
+}
+
+std::string TRUViBancoClass::DefineCaracTitulo(TRUViTitulo& titulo) {
+  switch (titulo.CaracTitulo) {
+    case tcVinculada: return "2";
+    case tcCaucionada: return "3";
+    case tcDescontada: return "4";
+    default: return "1";
+  }
+}
+
+std::string TRUViBancoClass::DefineTipoDiasProtesto(TRUViTitulo& titulo) {
+  switch (titulo.TipoDiasProtesto) {
+    case diCorridos: return "1";
+    case diUteis: return "2";
+    default: return "0";
+  }
+}
+
+std::string TRUViBancoClass::DefineTipoInscricaoSacado(TRUViTitulo& titulo) {
+  switch (titulo.Sacado.Pessoa) {
+    case pFisica: return "01";
+    case pJuridica: return "02";
+    case pOutras: return "99";
+    default: return "00";
+  }
+}
+
+std::string TRUViBancoClass::DefineCodigoMovimentoRemessa(TRUViTitulo&) {
+  NaoDisponivel(fpNome, "Código de protesto e baixa da remessa");
+}
+
 // --- Return lines -----------------------------------------------------------------------
 
 std::string TRUViBancoClass::DefineNossoNumeroRetorno(const std::string& linha) {
@@ -376,8 +419,8 @@ void TRUViBancoClass::GerarRegistroTransacao400(TRUViTitulo&, rtl::TStringList&)
 void TRUViBancoClass::GerarRegistroTrailler400(rtl::TStringList&) {
   NaoDisponivel(fpNome, "Remessa CNAB 400");
 }
-void TRUViBancoClass::LerRetorno240(rtl::TStringList&) { NaoDisponivel(fpNome, "Retorno CNAB 240"); }
-void TRUViBancoClass::LerRetorno400(rtl::TStringList&) { NaoDisponivel(fpNome, "Retorno CNAB 400"); }
+void TRUViBancoClass::LerRetorno240(const TLinhasRetorno&) { NaoDisponivel(fpNome, "Retorno CNAB 240"); }
+void TRUViBancoClass::LerRetorno400(const TLinhasRetorno&) { NaoDisponivel(fpNome, "Retorno CNAB 400"); }
 
 // --- Helpers of the layouts -------------------------------------------------------------
 
@@ -389,6 +432,15 @@ std::string SemZerosEsquerda(const std::string& s) {
 }
 
 int InteiroDef(const std::string& s, int def) { return rtl::StrToIntDef(rtl::Trim(s), def); }
+
+std::string Documento(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
+
+std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate) {
+  std::string out;
+  for (int i = de; i <= ate; ++i)
+    out += rtl::PadRight(i <= mensagem.Count() ? mensagem[i - 1] : std::string(), 40);
+  return out;
+}
 
 const TMotivo* ProcurarMotivo(std::span<const TMotivo> tabela, int codigo) {
   for (const TMotivo& m : tabela)

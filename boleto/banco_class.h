@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "boleto/boleto_tipos.h"
+#include "boleto/cnab.h"
 #include "platform/brasil/calc_digito.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/string_list.h"
@@ -190,6 +191,19 @@ public:
   virtual std::string TipoDescontoToString(TRUViTipoDesconto tipo);
   // A reserved header text; empty in the base.
   virtual std::string DefineTextoReservado();
+  // The especie code of the remittance record: the FEBRABAN CNAB 240 table (note C015;
+  // "CH" 01, "DM" 02 ... "CPR" 25), compared without case, "99" for any other text.
+  virtual std::string DefineEspecieDoc(TRUViTitulo& titulo);
+  // The carteira code of the title's kind: "1" simples, "2" vinculada, "3" caucionada, "4"
+  // descontada (FEBRABAN note C006), "1" for the other kinds.
+  virtual std::string DefineCaracTitulo(TRUViTitulo& titulo);
+  // "1" calendar days, "2" business days.
+  virtual std::string DefineTipoDiasProtesto(TRUViTitulo& titulo);
+  // The payer: "01" person, "02" company, "99" other, "00" none.
+  virtual std::string DefineTipoInscricaoSacado(TRUViTitulo& titulo);
+  // The protest and write-off instruction codes of the remittance record; each bank has its
+  // own form, so the base raises ERUViBoleto "... não disponível".
+  virtual std::string DefineCodigoMovimentoRemessa(TRUViTitulo& titulo);
 
   // --- Return lines ------------------------------------------------------------------
   // TamanhoMaximoNossoNum characters from DefinePosicaoNossoNumeroRetorno.
@@ -229,20 +243,27 @@ public:
   virtual std::string TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia tipo);
 
   // --- CNAB files: written and read by the remittance and return engines -------------
-  // Each raises ERUViBoleto "... não disponível" until a layout supplies it.
+  // Each raises ERUViBoleto "... não disponível" until a layout supplies it. The 240
+  // writers return their records joined by CR LF; the 400 writers append theirs, upper-cased,
+  // to the remittance list. The readers get the lines of the file (line 0 is its header).
   virtual std::string GerarRegistroHeader240(int numeroRemessa);
   virtual std::string GerarRegistroTransacao240(TRUViTitulo& titulo);
   virtual std::string GerarRegistroTrailler240(rtl::TStringList& remessa);
   virtual void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa);
   virtual void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa);
   virtual void GerarRegistroTrailler400(rtl::TStringList& remessa);
-  virtual void LerRetorno240(rtl::TStringList& retorno);
-  virtual void LerRetorno400(rtl::TStringList& retorno);
+  virtual void LerRetorno240(const TLinhasRetorno& retorno);
+  virtual void LerRetorno400(const TLinhasRetorno& retorno);
+  // The record kinds this layout writes, for the width checks and the reports of a file
+  // that differs from its fixture; empty until the layout writes CNAB files.
+  virtual std::span<const TRegistroCnab> RegistrosCnab() const { return {}; }
 
 protected:
   TRUViBoleto& Boleto() const;
   TRUViCedente& Cedente() const;
   TRUViLayoutRemessa LayoutRemessa() const;
+  // The moment of the remittance being written (TRUViBoleto::MomentoRemessa).
+  rtl::TDateTime Agora() const;
   // The title's value in cents, 10 digits; ERUViBoleto when negative or too large.
   std::string ValorCodigoBarras(const TRUViTitulo& titulo) const;
   // Lookups over a table for the layout in force.

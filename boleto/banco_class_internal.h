@@ -1,9 +1,13 @@
 // Helpers and shared tables of the bank layouts of this module (boleto/ and boleto/bancos/).
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "boleto/cnab.h"
+#include "platform/rtl/string_list.h"
 
 namespace boleto {
 
@@ -13,6 +17,19 @@ std::string ZerosEsquerda(const std::string& s, int n);
 std::string SemZerosEsquerda(const std::string& s);
 // StrToIntDef(Trim(s), def).
 int InteiroDef(const std::string& s, int def);
+// A CNPJ/CPF as the records write it: letters and digits, upper-cased.
+std::string Documento(const std::string& s);
+// The message lines `de` to `ate` (1-based) of a title, each blank-padded and cut to 40
+// characters, joined; a missing line is 40 blanks.
+std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate);
+// Marks of a CNAB 240 record (record type at column 8, segment at column 14 for details) and
+// of a CNAB 400 record (record type at column 1).
+constexpr std::array<TMarcaCnab, 3> Marca240(char tipo, char segmento = 0, int coluna3 = 0, char valor3 = 0) {
+  return {TMarcaCnab{8, tipo}, TMarcaCnab{segmento ? 14 : 0, segmento}, TMarcaCnab{coluna3, valor3}};
+}
+constexpr std::array<TMarcaCnab, 3> Marca400(char tipo, int coluna2 = 0, char valor2 = 0) {
+  return {TMarcaCnab{1, tipo}, TMarcaCnab{coluna2, valor2}, TMarcaCnab{}};
+}
 
 // One motive of a bank's motive table.
 struct TMotivo {

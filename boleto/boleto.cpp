@@ -4,7 +4,9 @@
 
 #include "boleto/banco_class_internal.h"
 #include "boleto/bancos/bancos.h"
+#include "boleto/cnab.h"
 #include "platform/brasil/documentos.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
@@ -189,30 +191,148 @@ TRUViBoleto::TRUViBoleto()
 TRUViBoleto::~TRUViBoleto() = default;
 
 TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string&) {
-  struct TBancoNumero {
-    int numero;
-    TRUViTipoCobranca tipo;
-  };
-  static constexpr TBancoNumero kBancos[] = {
-      {1, cobBancoDoBrasil},    {3, cobBancoDaAmazonia}, {4, cobBancoDoNordeste},
-      {21, cobBanestes},        {33, cobSantander},      {41, cobBanrisul},
-      {47, cobBanese},          {70, cobBRB},            {85, cobBancoCECRED},
-      {91, cobUnicredRS},       {97, cobCrediSIS},       {99, cobUniprime},
-      {104, cobCaixaEconomica}, {133, cobBancoCresol},   {136, cobUnicredES},
-      {237, cobBradesco},       {389, cobBancoMercantil}, {399, cobHSBC},
-      {422, cobBancoSafra},     {756, cobBancoob},
-  };
-  for (const TBancoNumero& b : kBancos)
-    if (b.numero == numeroBanco) return b.tipo;
-  throw ERUViBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
-                    std::to_string(numeroBanco));
+  switch (numeroBanco) {
+    case 33:
+    case 353: return cobSantander;
+    case 41: return cobBanrisul;
+    case 104: return cobCaixaEconomica;
+    case 133: return cobBancoCresol;
+    case 422: return cobBancoSafra;
+    case 756: return cobBancoob;
+    default:
+      throw ERUViBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
+                        std::to_string(numeroBanco));
+  }
 }
 
-std::string TRUViBoleto::GerarRemessa(int) {
-  throw ERUViBoleto("Geração de arquivo de remessa CNAB não disponível");
+rtl::TDateTime TRUViBoleto::MomentoRemessa() const {
+  if (momentoRemessa_ != 0) return momentoRemessa_;
+  return DataGeracao != 0 ? DataGeracao : rtl::Now();
 }
 
-void TRUViBoleto::LerRetorno() { throw ERUViBoleto("Leitura de arquivo de retorno CNAB não disponível"); }
+namespace {
+
+// Holds the moment of one remittance while it is written.
+class TMomentoRemessa {
+public:
+  TMomentoRemessa(rtl::TDateTime& destino, rtl::TDateTime valor) : destino_(destino) { destino_ = valor; }
+  ~TMomentoRemessa() { destino_ = 0; }
+  TMomentoRemessa(const TMomentoRemessa&) = delete;
+  TMomentoRemessa& operator=(const TMomentoRemessa&) = delete;
+
+private:
+  rtl::TDateTime& destino_;
+};
+
+std::string Caminho(const std::string& pasta, const std::string& nome) {
+  return pasta.empty() ? nome : rtl::IncludeTrailingPathDelimiter(pasta) + nome;
+}
+
+}  // namespace
+
+std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
+  if (lista_.Count() == 0) throw ERUViBoleto("Lista de Boletos está vazia");
+  TRUViBancoClass& layout = banco_->Layout();
+  layout.EhObrigatorioAgencia();
+  layout.EhObrigatorioAgenciaDV();
+  layout.EhObrigatorioConta();
+  layout.EhObrigatorioContaDV();
+  layout.EhObrigatorioNomeBeneficiario();
+  if (rtl::Trim(NomeArqRemessa).empty()) throw ERUViBoleto("NomeArqRemessa deve ser informado.");
+  if (!DirArqRemessa.empty() && !rtl::DirectoryExists(DirArqRemessa) &&
+      (!rtl::ForceDirectories(DirArqRemessa) || !rtl::DirectoryExists(DirArqRemessa)))
+    throw ERUViBoleto("Diretório inválido:\r\n" + DirArqRemessa);
+  const std::string arquivo = Caminho(DirArqRemessa, NomeArqRemessa);
+
+  const TMomentoRemessa momento(momentoRemessa_, DataGeracao != 0 ? DataGeracao : rtl::Now());
+  rtl::TStringList remessa;
+  const bool cnab240 = LayoutRemessa == c240;
+  if (cnab240) {
+    remessa.Add(layout.GerarRegistroHeader240(numeroRemessa));
+    for (int i = 0; i < lista_.Count(); ++i) remessa.Add(layout.GerarRegistroTransacao240(lista_[i]));
+    remessa.Add(layout.GerarRegistroTrailler240(remessa));
+  } else {
+    layout.GerarRegistroHeader400(numeroRemessa, remessa);
+    for (int i = 0; i < lista_.Count(); ++i) layout.GerarRegistroTransacao400(lista_[i], remessa);
+    layout.GerarRegistroTrailler400(remessa);
+  }
+
+  // An entry may hold several records: the file's lines are the text split again.
+  rtl::TStringList linhas;
+  linhas.SetText(remessa.Text());
+  const std::size_t largura = cnab240 ? 240 : 400;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(linhas.Count()) * (largura + 2));
+  for (int i = 0; i < linhas.Count(); ++i) {
+    const std::string linha = rtl::Utf8ToCp1252(RemoveAcentosArqRemessa ? rtl::RemoveAccents(linhas[i]) : linhas[i]);
+    if (linha.size() != largura)
+      throw ERUViBoleto("A linha " + std::to_string(i + 1) + " da remessa do " + layout.Nome() + " tem " +
+                        std::to_string(linha.size()) + " caracteres; o leiaute CNAB " +
+                        std::to_string(largura) + " pede " + std::to_string(largura));
+    bytes += linha;
+    bytes += "\r\n";
+  }
+  // Written beside the target and renamed over it, so a failed write leaves no half file.
+  const std::string temporario = arquivo + ".tmp";
+  rtl::WriteFileBytes(temporario, bytes);
+  if (!rtl::RenameFile(temporario, arquivo)) {
+    rtl::DeleteFile(temporario);
+    throw ERUViBoleto("Não foi possível gravar o arquivo de remessa " + arquivo);
+  }
+  return arquivo;
+}
+
+void TRUViBoleto::LerRetorno() {
+  if (rtl::Trim(NomeArqRetorno).empty()) throw ERUViBoleto("NomeArqRetorno deve ser informado.");
+  std::string arquivo = NomeArqRetorno;
+  if (!rtl::FileExists(arquivo)) arquivo = Caminho(DirArqRetorno, NomeArqRetorno);
+  if (!rtl::FileExists(arquivo)) throw ERUViBoleto("Arquivo não encontrado:\r\n" + arquivo);
+  const TLinhasRetorno linhas(rtl::ReadFileBytes(arquivo));
+  lista_.Clear();
+  if (linhas.Count() == 0)
+    throw ERUViBoleto("O Arquivo de Retorno (" + NomeArqRetorno + ")\r\nestá vazio.\r\n Não há dados para processar");
+
+  const std::string_view primeira = linhas[0];
+  std::string_view numero;
+  TRUViLayoutRemessa layout;
+  if (primeira.size() == 240) {
+    if (primeira[142] != '2')
+      throw ERUViBoleto(NomeArqRetorno + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240 válido.");
+    layout = c240;
+    numero = primeira.substr(0, 3);
+  } else if (primeira.size() == 400) {
+    if (primeira.substr(0, 9) != "02RETORNO")
+      throw ERUViBoleto(NomeArqRetorno + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400 válido.");
+    layout = c400;
+    numero = primeira.substr(76, 3);
+  } else {
+    throw ERUViBoleto(NomeArqRetorno +
+                      "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
+  }
+  LayoutRemessa = layout;
+
+  // The file's bank is the component's when it is its number, its correspondent's, or a
+  // number that selects the same bank type (Santander answers as 033 or 353).
+  const int banco = static_cast<int>(Inteiro(numero, 1, 3, -1));
+  const TRUViBanco& b = *banco_;
+  bool mesmoBanco = std::string(numero) == rtl::IntToStrZero(b.Numero(), 3) ||
+                    (b.NumeroCorrespondente() != 0 && std::string(numero) == rtl::IntToStrZero(b.NumeroCorrespondente(), 3));
+  if (!mesmoBanco && banco > 0) {
+    try {
+      mesmoBanco = GetTipoCobranca(banco) == b.TipoCobranca();
+    } catch (const ERUViBoleto&) {
+      mesmoBanco = false;  // a bank no layout here reads: not the component's
+    }
+  }
+  if (!mesmoBanco) {
+    if (!LeCedenteRetorno) throw ERUViBoleto("Arquivo de retorno de banco diferente do Cedente");
+    banco_->SetTipoCobranca(GetTipoCobranca(banco, "0"));
+  }
+  if (layout == c240)
+    banco_->Layout().LerRetorno240(linhas);
+  else
+    banco_->Layout().LerRetorno400(linhas);
+}
 
 // --- PIX --------------------------------------------------------------------------------
 

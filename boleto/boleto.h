@@ -349,16 +349,43 @@ public:
   rtl::TDateTime DataCreditoLanc = 0;
   TRUViBoletoConfiguracoes Configuracoes;
 
-  // The bank type of a return file's bank code (756 cobBancoob, 133 cobBancoCresol, ...);
-  // any other code raises ERUViBoleto "Erro ao configurar o tipo de cobrança." CR LF
-  // "Número do Banco inválido: n".
+  // Where GerarRemessa writes: the folder (created when missing; empty: the current one) and
+  // the file name, which the caller gives. Accents are removed from the file when
+  // RemoveAcentosArqRemessa is set; either way every character becomes one Windows-1252 byte
+  // (what the code page lacks becomes "?").
+  std::string DirArqRemessa;
+  std::string NomeArqRemessa;
+  bool RemoveAcentosArqRemessa = false;
+  // The return file LerRetorno reads: NomeArqRetorno as given, else inside DirArqRetorno.
+  std::string DirArqRetorno;
+  // The moment the remittance headers carry; 0: the clock when GerarRemessa starts.
+  rtl::TDateTime DataGeracao = 0;
+
+  // The bank type of a return file's bank code: 104 cobCaixaEconomica, 33 and 353
+  // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol; any
+  // other code raises ERUViBoleto "Erro ao configurar o tipo de cobrança." CR LF "Número do
+  // Banco inválido: n".
   static TRUViTipoCobranca GetTipoCobranca(int numeroBanco, const std::string& carteira = "");
 
-  // The remittance and return engines: ERUViBoleto "... não disponível" until they are built.
+  // The remittance engine: checks the titles and the issuer's required data, has the bank's
+  // layout write its header, one transaction per title and its trailer in LayoutRemessa, and
+  // writes the file (every line 240 or 400 bytes and CR LF; a line of another width is
+  // refused). Returns the file's path. Raises ERUViBoleto for an empty list, missing issuer
+  // data, an unset file name or a folder that cannot be made; the layout's refusals pass
+  // through; nothing is written when anything fails.
   std::string GerarRemessa(int numeroRemessa);
+  // The return engine: reads the return file, picks CNAB 240 or 400 from its first line,
+  // checks that the file is of the component's bank (or, with LeCedenteRetorno, switches to
+  // the file's bank) and has the layout fill ListadeBoletos and the issuer. Raises
+  // ERUViBoleto for a missing name or file, an empty file, a first line of neither layout or
+  // a file of another bank; the layout's refusals pass through.
   void LerRetorno();
+  // The moment of the remittance being written (DataGeracao, or the clock read once when it
+  // started); outside GerarRemessa, DataGeracao or now.
+  rtl::TDateTime MomentoRemessa() const;
 
 private:
+  rtl::TDateTime momentoRemessa_ = 0;
   std::unique_ptr<TRUViBanco> banco_;
   std::unique_ptr<TRUViCedente> cedente_;
   TListadeBoletos lista_;

@@ -142,8 +142,14 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(756), cobBancoob);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(133), cobBancoCresol);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(104), cobCaixaEconomica);
-  EXPECT_EQ(Mensagem<ERUViBoleto>([] { TRUViBoleto::GetTipoCobranca(998); }),
-            "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 998");
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(33), cobSantander);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(353), cobSantander);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(41), cobBanrisul);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(422), cobBancoSafra);
+  // Banks whose layouts are not built here are refused like unknown ones.
+  for (const int numero : {998, 1, 237})
+    EXPECT_EQ(Mensagem<ERUViBoleto>([&] { TRUViBoleto::GetTipoCobranca(numero); }),
+              "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " + std::to_string(numero));
 }
 
 TEST(Fabrica, LocalDePagamentoDoLayoutAteSerTrocado) {
@@ -359,15 +365,16 @@ TEST(Ocorrencia, DescricaoECodigoSaoDoBancoNoLayoutEmUso) {
   EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), "Outras ocorrências");
 }
 
-TEST(MotoresCnab, AindaNaoDisponiveisRecusam) {
-  Boleto b(cobSantander);
+TEST(MotoresCnab, LayoutSemArquivosCnabRecusa) {
+  Boleto b(cobBancoSafra);
   rtl::TStringList l;
-  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.b.GerarRemessa(1); }), "Geração de arquivo de remessa CNAB não disponível");
-  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.b.LerRetorno(); }), "Leitura de arquivo de retorno CNAB não disponível");
+  const TLinhasRetorno r(std::string(240, '0'));
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().GerarRegistroHeader400(1, l); }),
-            "Remessa CNAB 400 do banco BANCO SANTANDER não disponível");
-  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().LerRetorno240(l); }),
-            "Retorno CNAB 240 do banco BANCO SANTANDER não disponível");
+            "Remessa CNAB 400 do banco Banco Safra não disponível");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().LerRetorno240(r); }),
+            "Retorno CNAB 240 do banco Banco Safra não disponível");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().DefineCodigoMovimentoRemessa(b.Titulo()); }),
+            "Código de protesto e baixa da remessa do banco Banco Safra não disponível");
   Boleto scrs(cobBancoCresolSCRS);
   EXPECT_EQ(Mensagem<rtl::Exception>([&] { scrs.Layout().GerarRegistroTransacao240(scrs.Titulo()); }),
             "CNAB 240 não implementado para esse Banco!");
