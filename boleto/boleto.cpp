@@ -1,6 +1,8 @@
 #include "boleto/boleto.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "boleto/banco_class_internal.h"
 #include "boleto/bancos/bancos.h"
@@ -275,9 +277,11 @@ std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
   // Written beside the target and renamed over it, so a failed write leaves no half file.
   const std::string temporario = arquivo + ".tmp";
   rtl::WriteFileBytes(temporario, bytes);
-  if (!rtl::RenameFile(temporario, arquivo)) {
+  std::error_code erro;
+  std::filesystem::rename(temporario, arquivo, erro);
+  if (erro) {
     rtl::DeleteFile(temporario);
-    throw ERUViBoleto("Não foi possível gravar o arquivo de remessa " + arquivo);
+    throw ERUViBoleto("Não foi possível gravar o arquivo de remessa " + arquivo + ": " + erro.message());
   }
   return arquivo;
 }

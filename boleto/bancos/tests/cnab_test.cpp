@@ -1,0 +1,895 @@
+// CNAB 240 and 400 files of the bank layouts: the field tables, one golden remittance and one
+// return per bank and layout, the rules each bank's records and readers must keep, the
+// engines, and the npm CNAB parsers as outside judges of the remittances.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/bancos.h"
+#include "boleto/boleto.h"
+#include "boleto/cnab.h"
+#include "boleto/tests/mensagem_erro.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+#include "tests/support/test_support.h"
+
+namespace boleto {
+namespace {
+
+using testes::Mensagem;
+
+rtl::TDateTime Dia(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
+
+// --- Scenarios: the issuer and titles of each bank's fixtures --------------------------
+
+struct TCenario {
+  std::unique_ptr<TRUViBoleto> Boleto = std::make_unique<TRUViBoleto>();
+  TRUViBoleto& b() { return *Boleto; }
+  TRUViTitulo& Titulo(int i) { return b().ListadeBoletos()[i]; }
+};
+
+void Pagador(TRUViTitulo& t, int n) {
+  TRUViSacado& s = t.Sacado;
+  s.Pessoa = n % 2 ? pFisica : pJuridica;
+  s.CNPJCPF = n % 2 ? "123.456.789-09" : "11.444.777/0001-61";
+  s.NomeSacado = n % 2 ? "José da Silva Araújo" : "Comércio de Peças Lima Ltda";
+  s.Logradouro = "Rua das Flores";
+  s.Numero = std::to_string(100 + n);
+  s.Complemento = "Sala 2";
+  s.Bairro = "Centro";
+  s.Cidade = "Porto Alegre";
+  s.UF = "RS";
+  s.CEP = "90010-150";
+}
+
+TRUViTitulo& NovoTitulo(TRUViBoleto& b, int n, const std::string& carteira, const std::string& nossoNumero,
+                        rtl::TDateTime vencimento, rtl::Currency valor) {
+  TRUViTitulo& t = b.CriarTituloNaLista();
+  t.SetCarteira(carteira);
+  t.SetNossoNumero(nossoNumero);
+  t.NumeroDocumento = "NF" + std::to_string(1000 + n);
+  t.SeuNumero = "PED-" + std::to_string(n);
+  t.EspecieDoc = "DM";
+  t.DataDocumento = Dia(10, 6, 2024);
+  t.DataProcessamento = Dia(10, 6, 2024);
+  t.SetVencimento(vencimento);
+  t.SetValorDocumento(valor);
+  Pagador(t, n);
+  return t;
+}
+
+void Emissor(TRUViBoleto& b, TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
+  b.Banco().SetTipoCobranca(tipo);
+  b.LayoutRemessa = layout;
+  b.DataGeracao = rtl::EncodeDateTime(2024, 6, 12, 9, 30, 15, 0);
+  TRUViCedente& c = b.Cedente();
+  c.NomeCedente = "Distribuidora Exemplo Ltda";
+  c.TipoInscricao = pJuridica;
+  c.SetCNPJCPF("11.222.333/0001-81");
+}
+
+TCenario Caixa(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobCaixaEconomica, layout);
+  b.Cedente().SetAgencia("01234");
+  b.Cedente().SetConta("0000123456");
+  b.Cedente().ContaDigito = "7";
+  b.Cedente().CodigoCedente = "471205";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "RG", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.CarteiraEnvio = tceCedente;
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  t1.Sacado.Email = "jose@exemplo.com.br";
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "RG", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.CarteiraEnvio = tceCedente;
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
+TCenario Santander(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobSantander, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("3456");
+  ced.AgenciaDigito = "1";
+  ced.SetConta("13001234");
+  ced.ContaDigito = "5";
+  ced.CodigoCedente = "1234567";
+  ced.CodigoTransmissao = layout == c240 ? "345600001234567" : "34560123456713001234";
+  ced.Modalidade = "101";
+  ced.TipoCarteira = tctRegistrada;
+  ced.PIX.TipoChavePIX = tchCNPJ;
+  ced.PIX.Chave = "11222333000181";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "101", "98765", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorMoraJuros = 0.15;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.QrCode.txId = "TXID0001";
+  for (const char* m : {"Linha um", "Linha dois", "Linha três", "Linha quatro", "Linha cinco", "Linha seis"})
+    t1.Mensagem.Add(m);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "101", "98766", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.QrCode.txId = "TXID0002";
+  if (layout == c240) {
+    TRUViTitulo& t3 = NovoTitulo(b, 3, "101", "98767", Dia(30, 6, 2024), rtl::Currency(10));
+    t3.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  }
+  return c;
+}
+
+TCenario Banrisul(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBanrisul, layout);
+  if (layout == c240) {
+    b.Banco().SetLayoutVersaoArquivo(103);
+    b.Banco().SetLayoutVersaoLote(60);
+  }
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("0010");
+  ced.AgenciaDigito = "8";
+  ced.SetConta("0601234560");
+  ced.ContaDigito = "3";
+  ced.CodigoCedente = "0012345";
+  ced.Convenio = "0010123456789";
+  ced.PIX.Chave = layout == c240 ? "financeiro@exemplo.com.br" : "";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "00000001", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.SetCodigoMora("1");
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Mensagem.Add("Não receber após o vencimento");
+  TRUViDadosNFe& nfe = t1.ListaDadosNFe.New();
+  nfe.NumNFe = "000123";
+  nfe.ValorNFe = rtl::Currency(150);
+  nfe.EmissaoNFe = Dia(10, 6, 2024);
+  nfe.ChaveNFe = "43240611222333000181550010000001231000001234";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "00000002", Dia(30, 6, 2024), rtl::Currency(50.25));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
+struct TFixtureCnab {
+  const char* Nome;  // folder and test name
+  const char* Pasta;
+  TRUViTipoCobranca Tipo;
+  TRUViLayoutRemessa Layout;
+  TCenario (*Montar)(TRUViLayoutRemessa);
+  const char* CodigoBanco;
+};
+
+void PrintTo(const TFixtureCnab& f, std::ostream* os) { *os << f.Nome; }
+
+const TFixtureCnab kFixtures[] = {
+    {"caixa240", "banco_caixa", cobCaixaEconomica, c240, Caixa, "104"},
+    {"caixa400", "banco_caixa", cobCaixaEconomica, c400, Caixa, "104"},
+    {"santander240", "banco_santander", cobSantander, c240, Santander, "033"},
+    {"santander400", "banco_santander", cobSantander, c400, Santander, "033"},
+    {"banrisul240", "banco_banrisul", cobBanrisul, c240, Banrisul, "041"},
+    {"banrisul400", "banco_banrisul", cobBanrisul, c400, Banrisul, "041"},
+};
+
+std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
+
+std::string ArquivoRemessa(const TFixtureCnab& f) {
+  return qvtest::FixturePath("boleto/" + std::string(f.Pasta) + "/remessa" + Extensao(f.Layout) + ".rem");
+}
+std::string ArquivoRetorno(const TFixtureCnab& f, const char* ext) {
+  return qvtest::FixturePath("boleto/" + std::string(f.Pasta) + "/retorno" + Extensao(f.Layout) + ext);
+}
+
+// Writes the remittance of `c` into `dir` and returns its bytes.
+std::string Remessa(TCenario& c, const qvtest::TTempDir& dir, int numero = 7) {
+  c.b().DirArqRemessa = dir.Path();
+  c.b().NomeArqRemessa = "remessa.rem";
+  return qvtest::ReadFile(c.b().GerarRemessa(numero));
+}
+
+std::vector<std::string> Linhas(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (std::size_t p = 0; p < bytes.size();) {
+    const std::size_t q = bytes.find("\r\n", p);
+    out.push_back(bytes.substr(p, q == std::string::npos ? std::string::npos : q - p));
+    p = q == std::string::npos ? bytes.size() : q + 2;
+  }
+  return out;
+}
+
+// Columns a-b (1-based) of line i (1-based) of a file.
+std::string Col(const std::vector<std::string>& linhas, int i, int a, int b) {
+  return linhas.at(static_cast<std::size_t>(i - 1)).substr(static_cast<std::size_t>(a - 1),
+                                                           static_cast<std::size_t>(b - a + 1));
+}
+
+// --- Field tables ------------------------------------------------------------------------
+
+TEST(TabelasCnab, CadaRegistroCobreSuaLarguraSemFalhaNemSobreposicao) {
+  TRUViBoleto b;
+  int tabelas = 0;
+  for (const TLayoutRegistrado& l : LayoutsRegistrados()) {
+    b.Banco().SetTipoCobranca(l.Tipo);
+    for (const TRegistroCnab& r : b.Banco().Layout().RegistrosCnab()) {
+      SCOPED_TRACE(TipoCobrancaToStr(l.Tipo) + " " + std::string(r.Nome) + " " + std::to_string(r.Largura));
+      ASSERT_TRUE(r.Largura == 240 || r.Largura == 400);
+      int proxima = 1;
+      for (const TCampoCnab& c : r.Campos) {
+        EXPECT_EQ(c.Inicio, proxima) << c.Nome;
+        EXPECT_GE(c.Fim, c.Inicio) << c.Nome;
+        EXPECT_TRUE(c.Pic == '9' || c.Pic == 'X' || c.Pic == 'Z' || c.Pic == 'B') << c.Nome;
+        proxima = c.Fim + 1;
+      }
+      EXPECT_EQ(proxima, r.Largura + 1);
+      ++tabelas;
+    }
+  }
+  EXPECT_GE(tabelas, 30);
+}
+
+TEST(FormatadorCnab, PreencheCortaTextoERecusaNumeroQueNaoCabe) {
+  static constexpr TCampoCnab kCampos[] = {
+      {1, 3, '9', "Número"}, {4, 8, 'X', "Texto"}, {9, 10, 'Z', "Código"}, {11, 12, 'B', "Espécie"}};
+  static constexpr TCampoCnab kCurto[] = {{1, 3, '9', "Número"}};
+  const TRegistroCnab r{"Teste", 12, {}, kCampos};
+  EXPECT_EQ(MontarRegistro(r, {"7", "ação", "1", "A"}), "007ação 10 A");
+  EXPECT_EQ(MontarRegistro(r, {"123", "textão longo", "12", "AB"}), "123textã12AB");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { MontarRegistro(r, {"1234", "", "", ""}); }),
+            "O valor \"1234\" não cabe no campo \"Número\" (posições 1-3, 3 caracteres)");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { MontarRegistro(r, {"1", "", "123", ""}); }),
+            "O valor \"123\" não cabe no campo \"Código\" (posições 9-10, 2 caracteres)");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { MontarRegistro(r, {"-5", "", "", ""}); }),
+            "Valor negativo \"-5\" no campo \"Número\" (posições 1-3)");
+  EXPECT_ANY_THROW(MontarRegistro(r, {"1"}));                                // a value per field
+  EXPECT_ANY_THROW(MontarRegistro(TRegistroCnab{"Curto", 240, {}, kCurto}, {"1"}));  // ends at 3
+  EXPECT_EQ(Centavos(rtl::Currency(0.125)), "12");  // ties to even
+  EXPECT_EQ(Centavos(rtl::Currency(0.135)), "14");
+  EXPECT_EQ(Centavos(0.5), "50");
+  EXPECT_EQ(DataCnab(0, "ddmmyyyy"), "00000000");
+  EXPECT_EQ(DataCnab(Dia(5, 3, 2024), "ddmmyy"), "050324");
+}
+
+TEST(LinhasRetorno, ColunasDeLinhasCurtasEDatas) {
+  const TLinhasRetorno r(std::string("abc\r\n12\n\rX\r\n"));
+  ASSERT_EQ(r.Count(), 4);
+  EXPECT_EQ(r[1], "12");
+  EXPECT_EQ(r[2], "");
+  EXPECT_EQ(Coluna(r[0], 2, 10), "bc");
+  EXPECT_EQ(Coluna(r[0], 5, 6), "");
+  EXPECT_EQ(Inteiro(r[0], 1, 3, -1), -1);
+  EXPECT_EQ(Valor(" 0000012345", 1, 11), rtl::Currency(123.45));
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { (void)r[4]; }), "O arquivo de retorno tem 4 linha(s); falta a linha 5");
+  const TLinhasRetorno d(std::string("311224000000310299"));
+  EXPECT_EQ(Data(d, d[0], 1, 3, 5, 2), Dia(31, 12, 2024));
+  EXPECT_EQ(Data(d, d[0], 7, 9, 11, 2), 0);   // zeros
+  EXPECT_EQ(Data(d, d[0], 13, 15, 17, 2), 0);  // 31/02 is no date
+  // A UTF-8 file is read one character per column, its texts back in UTF-8.
+  const TLinhasRetorno u(std::string("JOSÉ  X"));
+  EXPECT_EQ(TextoTrim(u[0], 1, 5), "JOSÉ");
+  EXPECT_EQ(Coluna(u[0], 7, 7), "X");
+}
+
+// --- Golden remittances --------------------------------------------------------------------
+
+// Where two remittances first differ: line, column and the field of the layout's table.
+std::string Diferenca(const TRUViBancoClass& layout, const std::string& obtido, const std::string& esperado) {
+  const auto a = Linhas(obtido), e = Linhas(esperado);
+  for (std::size_t i = 0; i < std::max(a.size(), e.size()); ++i) {
+    const std::string la = i < a.size() ? a[i] : "", le = i < e.size() ? e[i] : "";
+    if (la == le) continue;
+    std::size_t col = 0;
+    while (col < la.size() && col < le.size() && la[col] == le[col]) ++col;
+    std::string campo = "?";
+    for (const TRegistroCnab& r : layout.RegistrosCnab())
+      if (static_cast<std::size_t>(r.Largura) == le.size() && r.Reconhece(le))
+        for (const TCampoCnab& c : r.Campos)
+          if (static_cast<int>(col) + 1 >= c.Inicio && static_cast<int>(col) + 1 <= c.Fim)
+            campo = std::string(r.Nome) + ", " + std::string(c.Nome);
+    return "linha " + std::to_string(i + 1) + ", coluna " + std::to_string(col + 1) + " (" + campo + "): obtido \"" +
+           la.substr(col, 20) + "\", esperado \"" + le.substr(col, 20) + "\"";
+  }
+  return "";
+}
+
+class RemessaGolden : public ::testing::TestWithParam<TFixtureCnab> {};
+
+TEST_P(RemessaGolden, BytesIguaisAoDaFixture) {
+  const TFixtureCnab& f = GetParam();
+  TCenario c = f.Montar(f.Layout);
+  qvtest::TTempDir dir;
+  const std::string obtido = Remessa(c, dir);
+  for (const std::string& l : Linhas(obtido)) EXPECT_EQ(l.size(), f.Layout == c240 ? 240u : 400u) << l;
+  const std::string arquivo = ArquivoRemessa(f);
+  // Regenerating is deliberate: QV_REGRAVAR_CNAB=1, then the diff is read field by field.
+  if (std::getenv("QV_REGRAVAR_CNAB")) qvtest::WriteFile(arquivo, obtido);
+  ASSERT_TRUE(std::filesystem::exists(arquivo)) << "fixture ausente: " << arquivo;
+  const std::string esperado = qvtest::ReadFile(arquivo);
+  EXPECT_TRUE(obtido == esperado) << Diferenca(c.b().Banco().Layout(), obtido, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, RemessaGolden, ::testing::ValuesIn(kFixtures),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+TEST(RemessaGolden, CadaLayoutComArquivosCnabTemSuasFixtures) {
+  TRUViBoleto b;
+  for (const TLayoutRegistrado& l : LayoutsRegistrados()) {
+    b.Banco().SetTipoCobranca(l.Tipo);
+    if (b.Banco().Layout().RegistrosCnab().empty()) continue;
+    for (const TRUViLayoutRemessa layout : {c240, c400}) {
+      SCOPED_TRACE(TipoCobrancaToStr(l.Tipo) + " " + Extensao(layout));
+      int achadas = 0;
+      for (const TFixtureCnab& f : kFixtures)
+        if (f.Tipo == l.Tipo && f.Layout == layout) {
+          ++achadas;
+          EXPECT_TRUE(std::filesystem::exists(ArquivoRemessa(f)));
+          EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
+        }
+      EXPECT_EQ(achadas, 1);
+    }
+  }
+}
+
+// --- Returns ---------------------------------------------------------------------------------
+
+// A title's field by the name the expectations use.
+std::string CampoTitulo(TRUViBoleto& b, TRUViTitulo& t, const std::string& nome) {
+  const auto data = [](rtl::TDateTime d) { return d == 0 ? std::string("0") : rtl::FormatDateTime("dd/mm/yyyy", d); };
+  const auto valor = [](rtl::Currency v) { return rtl::FormatCurr("0.00", v, rtl::TFormatSettings::Invariant()); };
+  const std::map<std::string, std::function<std::string()>> campos = {
+      {"NossoNumero", [&] { return t.NossoNumero(); }},
+      {"SeuNumero", [&] { return rtl::Trim(t.SeuNumero); }},
+      {"NumeroDocumento", [&] { return rtl::Trim(t.NumeroDocumento); }},
+      {"Carteira", [&] { return t.Carteira(); }},
+      {"Vencimento", [&] { return data(t.Vencimento()); }},
+      {"DataOcorrencia", [&] { return data(t.DataOcorrencia); }},
+      {"DataCredito", [&] { return data(t.DataCredito); }},
+      {"ValorDocumento", [&] { return valor(t.ValorDocumento()); }},
+      {"ValorPago", [&] { return valor(t.ValorPago); }},
+      {"ValorRecebido", [&] { return valor(t.ValorRecebido); }},
+      {"ValorMoraJuros", [&] { return valor(rtl::Currency(t.ValorMoraJuros)); }},
+      {"ValorDesconto", [&] { return valor(t.ValorDesconto); }},
+      {"ValorAbatimento", [&] { return valor(t.ValorAbatimento); }},
+      {"ValorDespesaCobranca", [&] { return valor(t.ValorDespesaCobranca); }},
+      {"ValorOutrosCreditos", [&] { return valor(t.ValorOutrosCreditos); }},
+      {"Ocorrencia", [&] { return b.Banco().TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo); }},
+      {"Motivos", [&] { return t.MotivoRejeicaoComando.CommaText(); }},
+      {"DescricaoMotivos", [&] {
+         std::string s;
+         for (const std::string& m : t.DescricaoMotivoRejeicaoComando) s += (s.empty() ? "" : "|") + m;
+         return s;
+       }},
+      {"NomeSacado", [&] { return rtl::Trim(t.Sacado.NomeSacado); }},
+      {"CNPJCPFSacado", [&] { return rtl::Trim(t.Sacado.CNPJCPF); }},
+      {"CodigoLiquidacao", [&] { return t.CodigoLiquidacao; }},
+      {"FormaPagto", [&] { return t.Liquidacao.FormaPagto; }},
+      {"PIX", [&] { return t.QrCode.url + "|" + t.QrCode.txId; }},
+  };
+  return campos.at(nome)();
+}
+
+class RetornoFixture : public ::testing::TestWithParam<TFixtureCnab> {};
+
+TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
+  const TFixtureCnab& f = GetParam();
+  TCenario c = f.Montar(f.Layout);
+  TRUViBoleto& b = c.b();
+  b.NomeArqRetorno = ArquivoRetorno(f, ".ret");
+  b.LerRetorno();
+  EXPECT_EQ(b.LayoutRemessa, f.Layout);
+  rtl::TMemIniFile ini(ArquivoRetorno(f, ".ini"));
+  rtl::TStringList secoes;
+  ini.ReadSections(secoes);
+  EXPECT_EQ(std::to_string(b.ListadeBoletos().Count()), ini.ReadString("Arquivo", "Titulos", "?"));
+  EXPECT_EQ(std::to_string(b.NumeroArquivo), ini.ReadString("Arquivo", "NumeroArquivo", "?"));
+  EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataArquivo), ini.ReadString("Arquivo", "DataArquivo", "?"));
+  EXPECT_EQ(b.Cedente().NomeCedente, ini.ReadString("Arquivo", "NomeCedente", "?"));
+  for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
+    const std::string secao = "Titulo" + std::to_string(i + 1);
+    rtl::TStringList chaves;
+    ini.ReadSection(secao, chaves);
+    ASSERT_GT(chaves.Count(), 0) << secao;
+    for (const std::string& k : chaves) {
+      SCOPED_TRACE(secao + "." + k);
+      EXPECT_EQ(CampoTitulo(b, b.ListadeBoletos()[i], k), ini.ReadString(secao, k, ""));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, RetornoFixture, ::testing::ValuesIn(kFixtures),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+// --- Caixa ---------------------------------------------------------------------------------
+
+TEST(Caixa240, SequenciaETotaisDoLote) {
+  TCenario c = Caixa(c240);
+  c.Titulo(0).Mensagem.Clear();  // P, Q, R for each
+  c.Titulo(0).ValorMoraJuros = 0.5;
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 10u);
+  for (int i = 3; i <= 8; ++i) EXPECT_EQ(Col(l, i, 9, 13), rtl::IntToStrZero(i - 2, 5));
+  EXPECT_EQ(Col(l, 9, 18, 23), "000008");
+  EXPECT_EQ(Col(l, 9, 24, 29), "000002");
+  EXPECT_EQ(Col(l, 9, 30, 46), "00000000000023990");
+  EXPECT_EQ(Col(l, 10, 24, 29), "000010");
+  // Interest of 0.50 without a code: code 1 and the amount in cents.
+  EXPECT_EQ(Col(l, 3, 118, 118), "1");
+  EXPECT_EQ(Col(l, 3, 127, 141), "000000000000050");
+  EXPECT_EQ(Col(l, 3, 43, 57), "000000000000123");
+  EXPECT_EQ(Col(l, 3, 221, 223), "105");  // protest, 5 days
+}
+
+TEST(Caixa240, MensagemUnicaDaSegmentoSEmBrancoERemessaFalhaNaoDeixaContadores) {
+  TCenario c = Caixa(c240);
+  c.Titulo(0).Mensagem.Clear();
+  c.Titulo(0).Mensagem.Add("Uma linha");
+  c.Titulo(1).SetCarteira("XX");
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("remessa.rem")));
+  c.Titulo(1).SetCarteira("RG");
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 6, 14, 14), "S");
+  EXPECT_EQ(Col(l, 6, 19, 218), std::string(200, ' '));
+  EXPECT_EQ(Col(l, 5, 100, 109), "Uma linha ");
+  EXPECT_EQ(Col(l, 10, 18, 23), "000009");  // 7 segments: the failed try left nothing behind
+}
+
+TEST(Caixa240, RetornoDeOutroBancoRecusado) {
+  TCenario c = Caixa(c240);
+  const TLinhasRetorno r("001" + std::string(237, '0') + "\r\n" + std::string(240, '0'));
+  c.b().NomeArqRetorno = "ret.txt";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(r); }),
+            "ret.txtnão é um arquivo de retorno do Caixa Economica Federal");
+}
+
+TEST(Caixa400, MultaProtestoInstrucoesESequencia) {
+  TCenario c = Caixa(c400);
+  TRUViTitulo& t1 = c.Titulo(0);
+  t1.ValorMoraJuros = 0;
+  t1.DataMulta = 0;
+  t1.Mensagem.Clear();
+  t1.Mensagem.Add("Primeira");
+  t1.Mensagem.Add("Segunda");
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(Col(l, 2, 352, 357), "000000");  // fine date: no DataMulta, no interest
+  EXPECT_EQ(Col(l, 2, 358, 367), "0000000300");
+  EXPECT_EQ(Col(l, 2, 392, 393), "05");
+  EXPECT_EQ(t1.Instrucao1, "01");
+  EXPECT_EQ(Col(l, 2, 157, 160), "0100");
+  // The second title has a write-off date 30 days after due and no protest.
+  EXPECT_EQ(Col(l, 5, 392, 393), "30");
+  EXPECT_EQ(c.Titulo(1).Instrucao1, "02");
+  c.Titulo(1).DataBaixa = 0;
+  const auto l2 = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l2, 5, 392, 393), "99");
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(Col(l, i, 395, 400), rtl::IntToStrZero(i, 6));
+  EXPECT_EQ(Col(l, 3, 1, 1), "2");
+  EXPECT_EQ(Col(l, 4, 1, 3), "302");
+  EXPECT_EQ(Col(l, 6, 1, 1), "9");
+}
+
+TEST(Caixa400, EspecieEDescontoAntigoEDiasQueNaoCabem) {
+  TCenario c = Caixa(c400);
+  TRUViTitulo& t = c.Titulo(0);
+  t.EspecieDoc = "dm";
+  t.DataDesconto = Dia(31, 12, 1999);
+  t.Mensagem.Clear();
+  t.Sacado.Email.clear();
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 148, 149), "00");
+  EXPECT_EQ(Col(l, 2, 174, 179), "777777");
+  t.DataProtesto = rtl::IncDay(t.Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "O valor \"120\" não cabe no campo \"Número de dias para protesto ou devolução\" (posições 392-393, 2 "
+            "caracteres)");
+}
+
+TEST(Caixa400, RetornoSoLeDetalhesERestauraTamanhoDoNossoNumero) {
+  TCenario c = Caixa(c400);
+  TRUViBoleto& b = c.b();
+  std::string header = "02RETORNO01COBRANCA       1234471205  " + std::string(400, ' ');
+  header.replace(46, 30, rtl::PadRight("DISTRIBUIDORA EXEMPLO", 30));
+  header.replace(76, 3, "104");
+  header.resize(400);
+  std::string detalhe = "1" + std::string(399, '0');
+  std::string mensagem = "2" + std::string(399, ' ');
+  std::string curta = "1";  // a short line reads as empty fields
+  const std::string trailer = "9" + std::string(399, ' ');
+  qvtest::TTempDir dir;
+  qvtest::WriteFile(dir.File("r.ret"), header + "\r\n" + detalhe + "\r\n" + mensagem + "\r\n" + curta + "\r\n" + trailer + "\r\n");
+  b.NomeArqRetorno = dir.File("r.ret");
+  b.LerRetorno();
+  ASSERT_EQ(b.ListadeBoletos().Count(), 2);
+  EXPECT_EQ(b.ListadeBoletos()[1].ValorDocumento(), rtl::Currency(0));
+  EXPECT_EQ(b.ListadeBoletos()[1].Vencimento(), 0);
+  EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), 15);
+}
+
+// --- Santander -------------------------------------------------------------------------------
+
+TEST(Santander240, UmContadorCorridoNoLote) {
+  TCenario c = Santander(c240);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  // P Q R Y S, then P Q Y S, then P alone for the write-off, then the trailers.
+  const std::string esperado = "PQRYSPQYSP";
+  ASSERT_EQ(l.size(), 2 + esperado.size() + 2);
+  for (std::size_t i = 0; i < esperado.size(); ++i) {
+    EXPECT_EQ(Col(l, static_cast<int>(i) + 3, 14, 14), std::string(1, esperado[i]));
+    EXPECT_EQ(Col(l, static_cast<int>(i) + 3, 9, 13), rtl::IntToStrZero(static_cast<int64_t>(i) + 1, 5));
+  }
+  EXPECT_EQ(Col(l, 12, 16, 17), "02");
+  EXPECT_EQ(Col(l, 13, 18, 23), "000012");
+  EXPECT_EQ(Col(l, 14, 24, 29), "000014");
+  // Segment P: own number with its check digit (98765 -> 4), fine 2 % in segment R.
+  EXPECT_EQ(Col(l, 3, 45, 57), "0000000987654");
+  EXPECT_EQ(Col(l, 5, 66, 89), "221062024000000000000200");
+  EXPECT_EQ(Col(l, 6, 81, 95), "211222333000181");
+  EXPECT_EQ(Col(l, 3, 221, 224), "1102");  // protest in calendar days, 10 days, write-off code 2
+}
+
+TEST(Santander240, JurosQueArredondaAZeroEEspecie31) {
+  TCenario c = Santander(c240);
+  TRUViTitulo& t = c.Titulo(0);
+  t.ValorMoraJuros = 0.004;
+  t.EspecieDoc = "BCC";
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 118, 126), "300000000");
+  EXPECT_EQ(Col(l, 3, 107, 108), "31");
+  EXPECT_EQ(Col(l, 3, 78, 85), "00000000");
+}
+
+TEST(Santander400, TotalDoTrailerECarteira) {
+  TCenario c = Santander(c400);
+  c.b().Cedente().PIX.TipoChavePIX = tchNenhuma;
+  c.Titulo(0).Mensagem.Clear();
+  NovoTitulo(c.b(), 3, "101", "98767", Dia(30, 6, 2024), rtl::Currency(100));
+  c.Titulo(0).SetValorDocumento(rtl::Currency(100));
+  c.Titulo(1).SetValorDocumento(rtl::Currency(100));
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 8u);  // header, (1, 2) x 3, trailer
+  EXPECT_EQ(Col(l, 8, 2, 7), "000008");
+  EXPECT_EQ(Col(l, 8, 8, 20), "0000000030000");
+  EXPECT_EQ(Col(l, 2, 108, 108), "5");
+  EXPECT_EQ(Col(l, 2, 143, 147), "34561");
+  EXPECT_EQ(Col(l, 2, 157, 158), "06");  // protest 10 days after due
+  EXPECT_EQ(Col(l, 2, 392, 393), "10");
+  c.b().Cedente().ResponEmissao = tbBancoEmite;
+  const auto l2 = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l2, 2, 108, 108), "1");
+  EXPECT_EQ(Col(l2, 2, 143, 147), "00000");
+}
+
+TEST(Santander400, PagamentoSemCodigoSaiEmBranco) {
+  TCenario c = Santander(c400);
+  c.Titulo(0).TipoPagamento = tpSomente_Valor_Minimo;
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 1, 3), "8  ");
+}
+
+TEST(Santander400, RetornoDeArquivoSemDetalheRecusado) {
+  TCenario c = Santander(c400);
+  std::string header = "02RETORNO" + std::string(391, ' ');
+  header.replace(76, 3, "033");
+  qvtest::TTempDir dir;
+  qvtest::WriteFile(dir.File("r.ret"), header + "\r\n");
+  c.b().NomeArqRetorno = dir.File("r.ret");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().LerRetorno(); }), "O arquivo de retorno tem 1 linha(s); falta a linha 2");
+}
+
+// --- Banrisul --------------------------------------------------------------------------------
+
+TEST(Banrisul240, MarcadoresNumeradosPeloTrailer) {
+  TCenario c = Banrisul(c240);
+  c.b().Banco().SetLayoutVersaoArquivo(40);
+  c.b().Banco().SetLayoutVersaoLote(20);
+  c.b().Cedente().PIX.Chave.clear();
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 10);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 9u);
+  for (int i = 3; i <= 7; ++i) EXPECT_EQ(Col(l, i, 9, 13), rtl::IntToStrZero(i - 2, 5));
+  EXPECT_EQ(Col(l, 8, 18, 23), "000007");
+  EXPECT_EQ(Col(l, 8, 24, 29), "000002");
+  EXPECT_EQ(Col(l, 8, 30, 46), "00000000000020025");
+  EXPECT_EQ(Col(l, 9, 24, 29), "000009");
+  EXPECT_EQ(Col(l, 3, 221, 223), "110");
+  EXPECT_EQ(Col(l, 6, 221, 223), "000");
+  // The second title: an empty Instrucao2 and a write-off 30 days after due.
+  EXPECT_EQ(Col(l, 6, 224, 227), "1030");
+}
+
+TEST(Banrisul240, ProtestoDeCemDiasRecusadoECodigoDeBaixa) {
+  TCenario c = Banrisul(c240);
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 100);
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "O valor \"100\" não cabe no campo \"Número de dias para protesto\" (posições 222-223, 2 caracteres)");
+  c.Titulo(0).DataProtesto = 0;
+  c.Titulo(0).CodigoNegativacao = cnNaoProtestar;
+  c.Titulo(1).Instrucao2 = "4";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Código de Baixa/Devolução informado incorretamente!");
+  c.Titulo(1).Instrucao2.clear();
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 221, 223), "300");
+}
+
+TEST(Banrisul400, TotalPorObjetoZeradoPeloHeader) {
+  TCenario c = Banrisul(c400);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 4, 28, 40), "0000000020025");
+  EXPECT_EQ(Col(l, 4, 395, 400), "000004");
+  EXPECT_EQ(Col(l, 2, 157, 158), "09");
+  EXPECT_EQ(Col(l, 2, 370, 371), "10");
+  EXPECT_EQ(Col(l, 3, 157, 158), "15");
+  // A second remittance of the same object starts its total again; another object has its own.
+  TCenario outro = Banrisul(c400);
+  qvtest::TTempDir dir2;
+  Remessa(outro, dir2);
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 4, 28, 40), "0000000020025");
+}
+
+TEST(Banrisul400, Instrucao23SemProtestoNemBaixa) {
+  TCenario c = Banrisul(c400);
+  c.Titulo(1).DataBaixa = 0;
+  c.Titulo(1).Instrucao1 = "07";
+  c.Titulo(0).Instrucao1 = "9";
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(c.Titulo(1).Instrucao1, "23");
+  EXPECT_EQ(Col(l, 2, 157, 158), " 9");
+}
+
+TEST(Banrisul400, RetornoRestauraOTamanhoDoNossoNumero) {
+  TCenario c = Banrisul(c400);
+  c.b().NomeArqRetorno = ArquivoRetorno(kFixtures[5], ".ret");
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Banco().TamanhoMaximoNossoNum(), 8);
+  EXPECT_EQ(c.b().ListadeBoletos()[0].NossoNumero(), "0000000183");
+}
+
+// Values the layouts have no code for, and numbers that do not fit their field.
+TEST(ValoresSemCodigo, PadraoOuBrancosENumerosGrandesRecusados) {
+  qvtest::TTempDir dir;
+  TCenario caixa = Caixa(c240);
+  caixa.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  EXPECT_EQ(Col(Linhas(Remessa(caixa, dir)), 3, 61, 62), "  ");
+  TCenario caixa400 = Caixa(c400);
+  caixa400.b().Cedente().ResponEmissao = tbBancoReemite;
+  EXPECT_EQ(Col(Linhas(Remessa(caixa400, dir)), 2, 28, 29), "  ");
+  TCenario banrisul = Banrisul(c240);
+  banrisul.Titulo(0).Sacado.Pessoa = pNenhum;
+  banrisul.Titulo(1).Sacado.Pessoa = pOutras;
+  const auto l = Linhas(Remessa(banrisul, dir));
+  EXPECT_EQ(Col(l, 4, 18, 18), "0");
+  EXPECT_EQ(Col(l, 9, 18, 18), "9");
+  TCenario santander = Santander(c400);
+  santander.Titulo(0).DataProtesto = rtl::IncDay(santander.Titulo(0).Vencimento(), 100);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(santander, dir); }),
+            "O valor \"100\" não cabe no campo \"Número de dias para protesto\" (posições 392-393, 2 caracteres)");
+  TCenario grande = Caixa(c240);
+  grande.Titulo(0).SetValorDocumento(rtl::Currency(int64_t{100000000000000}));
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(grande, dir); }),
+            "O valor \"10000000000000000\" não cabe no campo \"Valor nominal do título\" (posições 86-100, 15 "
+            "caracteres)");
+  TCenario semData = Caixa(c240);
+  semData.Titulo(1).DataBaixa = 0;
+  semData.Titulo(1).SetVencimento(0);
+  EXPECT_EQ(Col(Linhas(Remessa(semData, dir)), 7, 78, 85), "00000000");
+}
+
+// --- Engines ---------------------------------------------------------------------------------
+
+TEST(MotorRetorno, EscolheOLeiautePelaPrimeiraLinha) {
+  TCenario c = Caixa(c400);
+  TRUViBoleto& b = c.b();
+  qvtest::TTempDir dir;
+  const auto recusa = [&](const std::string& conteudo) {
+    qvtest::WriteFile(dir.File("r.ret"), conteudo);
+    b.NomeArqRetorno = dir.File("r.ret");
+    return Mensagem<ERUViBoleto>([&] { b.LerRetorno(); });
+  };
+  const std::string nome = dir.File("r.ret");
+  EXPECT_EQ(recusa(std::string(240, '0') + "\r\n"),
+            nome + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240 válido.");
+  EXPECT_EQ(recusa(std::string(400, '0') + "\r\n"),
+            nome + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400 válido.");
+  EXPECT_EQ(recusa(std::string(399, '0') + "\r\n"),
+            nome + "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
+  EXPECT_EQ(recusa(""), "O Arquivo de Retorno (" + nome + ")\r\nestá vazio.\r\n Não há dados para processar");
+  b.NomeArqRetorno = "nao-existe.ret";
+  b.DirArqRetorno = dir.Path();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.LerRetorno(); }), "Arquivo não encontrado:\r\n" + dir.File("nao-existe.ret"));
+  b.NomeArqRetorno.clear();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.LerRetorno(); }), "NomeArqRetorno deve ser informado.");
+}
+
+TEST(MotorRetorno, OutroBancoRecusadoSalvoComLeCedenteRetorno) {
+  TCenario c = Caixa(c240);
+  TRUViBoleto& b = c.b();
+  b.NomeArqRetorno = ArquivoRetorno(kFixtures[4], ".ret");  // Banrisul's CNAB 240 return
+  b.ListadeBoletos()[0];
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.LerRetorno(); }), "Arquivo de retorno de banco diferente do Cedente");
+  b.LeCedenteRetorno = true;
+  b.LerRetorno();
+  EXPECT_EQ(b.Banco().TipoCobranca(), cobBanrisul);
+  EXPECT_GT(b.ListadeBoletos().Count(), 0);
+  EXPECT_EQ(b.LayoutRemessa, c240);
+}
+
+TEST(MotorRemessa, RecusasAntesDeEscrever) {
+  TCenario c = Santander(c240);
+  TRUViBoleto& b = c.b();
+  qvtest::TTempDir dir;
+  b.DirArqRemessa = dir.Path();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.GerarRemessa(1); }), "NomeArqRemessa deve ser informado.");
+  b.NomeArqRemessa = "r.rem";
+  b.Cedente().ContaDigito.clear();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.GerarRemessa(1); }), "Dígito da conta não informado");
+  b.Cedente().ContaDigito = "5";
+  b.ListadeBoletos().Clear();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.GerarRemessa(1); }), "Lista de Boletos está vazia");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  // A folder that does not exist yet is made.
+  TCenario d = Caixa(c400);
+  d.b().DirArqRemessa = dir.File("novo/remessas");
+  d.b().NomeArqRemessa = "c.rem";
+  EXPECT_EQ(d.b().GerarRemessa(1), dir.File("novo/remessas") + "/c.rem");
+}
+
+TEST(MotorRemessa, AcentosRemovidosOuWindows1252) {
+  TCenario c = Caixa(c400);
+  qvtest::TTempDir dir;
+  std::string bytes = Remessa(c, dir);
+  // Upper-casing leaves accented letters as they are: "JOSé" in Windows-1252.
+  EXPECT_NE(bytes.find("JOS\xE9 DA SILVA ARA\xFAJO"), std::string::npos);
+  c.b().RemoveAcentosArqRemessa = true;
+  bytes = Remessa(c, dir);
+  // Accents go after upper-casing: the letters that carried them stay lower case.
+  EXPECT_NE(bytes.find("JOSe DA SILVA ARAuJO"), std::string::npos);
+  for (const char ch : bytes) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+}
+
+// --- Outside judges --------------------------------------------------------------------------
+
+std::pair<int, std::string> Executar(const std::string& comando) {
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return {-1, ""};
+  std::string saida;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) saida.append(buf.data(), n);
+  return {pclose(p), saida};
+}
+
+std::string ModulosNode() { return std::string(QV_NPM_DIR) + "/node_modules"; }
+
+// "<line>.<field>" -> value, as the judge read the file.
+std::map<std::string, std::string> Julgar(const std::string& arquivo, const char* cnab, const char* banco) {
+  const std::string comando = "NODE_PATH='" + ModulosNode() + "' node '" +
+                              qvtest::FixturePath("boleto/cnab/juiz_cnab.cjs") + "' '" + arquivo + "' " + cnab + " " +
+                              banco + " 2>&1";
+  const auto [status, saida] = Executar(comando);
+  EXPECT_EQ(status, 0) << comando << "\n" << saida;
+  std::map<std::string, std::string> r;
+  for (const std::string& l : rtl::SplitString(saida, "\n")) {
+    const auto p = l.find('=');
+    if (p != std::string::npos) r[l.substr(0, p)] = l.substr(p + 1);
+  }
+  return r;
+}
+
+struct TJulgamento {
+  const char* Nome;
+  int Fixture;        // index in kFixtures
+  const char* Cnab;
+  // Per title: the detail line (1-based) and what the judge must read there.
+  struct TTitulo {
+    int Linha;
+    std::map<std::string, std::string> Campos;
+  };
+  std::vector<TTitulo> Titulos;
+};
+
+void PrintTo(const TJulgamento& j, std::ostream* os) { *os << j.Nome; }
+
+// Expected values come from the scenario's inputs, written as each bank's manual asks.
+const TJulgamento kJulgamentos[] = {
+    {"caixa240", 0, "240",
+     {{3, {{"codigo_banco", "104"}, {"agencia", "01234"}, {"nosso_numero", "000000000000123"},
+           {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"}, {"numero_sequencial_lote", "00001"}}},
+      {7, {{"codigo_banco", "104"}, {"agencia", "01234"}, {"nosso_numero", "000000000000124"},
+           {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}, {"numero_sequencial_lote", "00005"}}}}},
+    {"caixa400", 1, "400",
+     {{2, {{"codigo_banco", "104"}, {"agencia", "1234"}, {"nosso_numero", "000000000000123"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {5, {{"codigo_banco", "104"}, {"agencia", "1234"}, {"nosso_numero", "000000000000124"},
+           {"vencimento", "300624"}, {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000005"}}}}},
+    {"santander240", 2, "240",
+     {{3, {{"codigo_banco", "033"}, {"agencia", "3456"}, {"nosso_numero", "0000000987654"},
+           {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"}, {"numero_sequencial_lote", "00001"}}},
+      {8, {{"codigo_banco", "033"}, {"agencia", "3456"}, {"nosso_numero", "0000000987662"},
+           {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}, {"numero_sequencial_lote", "00006"}}}}},
+    {"santander400", 3, "400",
+     {{2, {{"codigo_banco", "033"}, {"agencia_cobradora", "34561"}, {"nosso_numero", "00987654"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {6, {{"codigo_banco", "033"}, {"agencia_cobradora", "34561"}, {"nosso_numero", "00987662"},
+           {"vencimento", "300624"}, {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000006"}}}}},
+    {"banrisul240", 4, "240",
+     {{3, {{"codigo_banco", "041"}, {"agencia", "00010"}, {"nosso_numero", "0000000183"},
+           {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"}, {"numero_sequencial_lote", "00001"}}},
+      {8, {{"codigo_banco", "041"}, {"agencia", "00010"}, {"nosso_numero", "0000000264"},
+           {"vencimento", "30062024"}, {"valor_titulo", "000000000005025"}, {"numero_sequencial_lote", "00006"}}}}},
+    {"banrisul400", 5, "400",
+     {{2, {{"codigo_banco", "041"}, {"codigo_convenio", "0000100012345"}, {"nosso_numero", "0000000183"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {3, {{"codigo_banco", "041"}, {"codigo_convenio", "0000100012345"}, {"nosso_numero", "0000000264"},
+           {"vencimento", "300624"}, {"valor_titulo", "0000000005025"}, {"numero_sequencial", "000003"}}}}},
+};
+
+class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
+
+TEST_P(JuizCnab, ParsersNpmLeemBancoAgenciaNossoNumeroVencimentoValorESequencia) {
+  namespace fs = std::filesystem;
+  if (Executar("node --version > /dev/null 2>&1").first != 0 ||
+      !fs::exists(ModulosNode() + "/@banco-br/nodejs-cnab") || !fs::exists(ModulosNode() + "/@banco-br/cnab_yaml"))
+    GTEST_SKIP() << "node or @banco-br/nodejs-cnab and @banco-br/cnab_yaml missing under " << ModulosNode()
+                 << ": run scripts/deps";
+  const TJulgamento& j = GetParam();
+  const TFixtureCnab& f = kFixtures[j.Fixture];
+  TCenario c = f.Montar(f.Layout);
+  qvtest::TTempDir dir;
+  Remessa(c, dir);
+  const auto r = Julgar(dir.File("remessa.rem"), j.Cnab, f.CodigoBanco);
+  const int linhas = static_cast<int>(Linhas(qvtest::ReadFile(dir.File("remessa.rem"))).size());
+  for (int i = 1; i <= linhas; ++i) EXPECT_EQ(r.at(std::to_string(i) + ".tamanho"), j.Cnab) << "linha " << i;
+  for (const auto& t : j.Titulos)
+    for (const auto& [campo, valor] : t.Campos) {
+      const std::string chave = std::to_string(t.Linha) + "." + campo;
+      ASSERT_TRUE(r.count(chave)) << chave;
+      EXPECT_EQ(r.at(chave), valor) << chave;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, JuizCnab, ::testing::ValuesIn(kJulgamentos),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+}  // namespace
+}  // namespace boleto
