@@ -433,6 +433,17 @@ std::string SemZerosEsquerda(const std::string& s) {
 
 int InteiroDef(const std::string& s, int def) { return rtl::StrToIntDef(rtl::Trim(s), def); }
 
+void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
+  t.ValorMoraJuros = Valor(linha, 18, 32).ToDouble();
+  t.ValorDesconto = Valor(linha, 33, 47);
+  t.ValorAbatimento = Valor(linha, 48, 62);
+  t.ValorIOF = Valor(linha, 63, 77);
+  t.ValorPago = Valor(linha, 78, 92);
+  t.ValorRecebido = Valor(linha, 93, 107);
+  t.ValorOutrasDespesas = Valor(linha, 108, 122);
+  t.ValorOutrosCreditos = Valor(linha, 123, 137);
+}
+
 std::string Documento(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
 
 std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate) {

@@ -22,6 +22,10 @@ std::string Documento(const std::string& s);
 // The message lines `de` to `ate` (1-based) of a title, each blank-padded and cut to 40
 // characters, joined; a missing line is 40 blanks.
 std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate);
+class TRUViTitulo;
+// The amounts of a FEBRABAN segment U of a CNAB 240 return, columns 18-137 with two implied
+// decimals: interest, discount, rebate, IOF, paid, received, other expenses, other credits.
+void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& titulo);
 // Marks of a CNAB 240 record (record type at column 8, segment at column 14 for details) and
 // of a CNAB 400 record (record type at column 1).
 constexpr std::array<TMarcaCnab, 3> Marca240(char tipo, char segmento = 0, int coluna3 = 0, char valor3 = 0) {

@@ -994,14 +994,7 @@ void TRUViBanrisul::LerRetorno240(const TLinhasRetorno& retorno) {
         titulo.DescricaoMotivoRejeicaoComando.Add(
             CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, rtl::Trim(motivo)));
       }
-      titulo.ValorMoraJuros = Valor(u, 18, 32).ToDouble();
-      titulo.ValorDesconto = Valor(u, 33, 47);
-      titulo.ValorAbatimento = Valor(u, 48, 62);
-      titulo.ValorIOF = Valor(u, 63, 77);
-      titulo.ValorPago = Valor(u, 78, 92);
-      titulo.ValorRecebido = Valor(u, 93, 107);
-      titulo.ValorOutrasDespesas = Valor(u, 108, 122);
-      titulo.ValorOutrosCreditos = Valor(u, 123, 137);
+      LerValoresSegmentoU(u, titulo);
       titulo.DataOcorrencia = Data(retorno, u, 138, 140, 142, 4);
       titulo.DataCredito = Data(retorno, u, 146, 148, 150, 4);
       if (i + 2 < retorno.Count() && Coluna(retorno[i + 2], 14, 14) == "Y") {

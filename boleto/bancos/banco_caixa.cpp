@@ -1143,14 +1143,7 @@ void TRUViCaixaEconomica::LerRetorno240(const TLinhasRetorno& retorno) {
       TRUViTitulo& t = *titulo;
       if (Inteiro(linha, 138, 143) != 0) t.DataOcorrencia = Data(retorno, linha, 138, 140, 142, 4);
       if (Inteiro(linha, 146, 151) != 0) t.DataCredito = Data(retorno, linha, 146, 148, 150, 4);
-      t.ValorMoraJuros = Valor(linha, 18, 32).ToDouble();
-      t.ValorDesconto = Valor(linha, 33, 47);
-      t.ValorAbatimento = Valor(linha, 48, 62);
-      t.ValorIOF = Valor(linha, 63, 77);
-      t.ValorPago = Valor(linha, 78, 92);
-      t.ValorRecebido = Valor(linha, 93, 107);
-      t.ValorOutrasDespesas = Valor(linha, 108, 122);
-      t.ValorOutrosCreditos = Valor(linha, 123, 137);
+      LerValoresSegmentoU(linha, t);
     } else if (segmento == "W" && titulo) {
       const std::string motivo = Texto(linha, 29, 30);
       titulo->MotivoRejeicaoComando.Add(motivo);

@@ -1205,14 +1205,7 @@ void TRUViBancoSantander::LerRetorno240(const TLinhasRetorno& retorno) {
       t.ValorDespesaCobranca = Valor(linha, 194, 208);
     } else if (segmento == "U" && titulo) {
       TRUViTitulo& t = *titulo;
-      t.ValorMoraJuros = Valor(linha, 18, 32).ToDouble();
-      t.ValorDesconto = Valor(linha, 33, 47);
-      t.ValorAbatimento = Valor(linha, 48, 62);
-      t.ValorIOF = Valor(linha, 63, 77);
-      t.ValorPago = Valor(linha, 78, 92);
-      t.ValorRecebido = Valor(linha, 93, 107);
-      t.ValorOutrasDespesas = Valor(linha, 108, 122);
-      t.ValorOutrosCreditos = Valor(linha, 123, 137);
+      LerValoresSegmentoU(linha, t);
       t.DataOcorrencia = Data(retorno, linha, 138, 140, 142, 4);
       t.DataCredito = Data(retorno, linha, 146, 148, 150, 4);
     } else if (segmento == "Y" && titulo) {
