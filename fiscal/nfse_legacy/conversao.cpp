@@ -1,8 +1,10 @@
 #include "fiscal/nfse_legacy/conversao.h"
 
 #include <string_view>
+#include <vector>
 
 #include "fiscal/core/conversao.h"
+#include "fiscal/core/xml_base.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse_legacy {
@@ -498,16 +500,14 @@ std::string SchemaNFSeToStr(TSchemaNFSe schema) {
 
 std::string RetirarPrefixoTag(const std::string& xml, const std::string& prefixo) {
   if (prefixo.empty()) return xml;
-  const std::string semAbertura = Trocar(xml, "<" + prefixo, "<");
-  return Trocar(semAbertura, "</" + prefixo, "</");
+  return dfe::RemoverPrefixosTags(xml, {prefixo});
 }
 
 std::string RetirarPrefixos(const std::string& xml, TnfseProvedor provedor) {
-  static constexpr std::string_view kPrefixos[] = {
+  static const std::vector<std::string> kPrefixos = {
       "ns1:", "ns2:",  "ns3:",    "ns4:",     "ns5:",      "tc:",  "ii:", "p1:", "env:", "nfse:",
       "soap:", "soap12:", "soapenv:", "SOAP-ENV:", "tin:", "a:", "b:",  "s:",  "p:",   "tipos:"};
-  std::string s = xml;
-  for (const std::string_view p : kPrefixos) s = RetirarPrefixoTag(s, std::string(p));
+  std::string s = dfe::RemoverPrefixosTags(xml, kPrefixos);
   switch (provedor) {
     case proNFSeBrasil:
     case proSigCorp:

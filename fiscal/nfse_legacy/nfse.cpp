@@ -48,11 +48,14 @@ void TRUViNFSe::SetStatus(TStatusRUViNFSe novo) {
 void TRUViNFSe::SetDANFSE(TRUViNFSeDANFSeClass* valor) {
   if (valor == danfse_) return;
   TRUViNFSeDANFSeClass* antigo = danfse_;
-  danfse_ = valor;
+  // Unlinked while the old form lets go: a form that clears its component's DANFSE on the
+  // way out then finds nothing to clear, and never takes the new form's link with it.
+  danfse_ = nullptr;
   if (antigo != nullptr) {
     RemoveFreeNotification(*antigo);
-    if (antigo->RUViNFSe() != nullptr) antigo->SetRUViNFSe(nullptr);
+    if (antigo->RUViNFSe() == this) antigo->SetRUViNFSe(nullptr);
   }
+  danfse_ = valor;
   if (valor != nullptr) {
     FreeNotification(*valor);
     valor->SetRUViNFSe(this);
