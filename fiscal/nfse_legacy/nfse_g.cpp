@@ -199,6 +199,26 @@ void TNFSeG::EscreverCNPJCPFRemetente() {
   FimGrupo("CPFCNPJRemetente", "");
 }
 
+void TNFSeG::AbrirCabecalhoDSF() {
+  Grupo("Cabecalho", "");
+  if (Provedor == proCTA) CampoSecreto("TokenEnvio", ChaveAcessoPrefeitura, 32, 32, true, "");
+  Campo("CodCidade", CodCidade(), 4, 4, true, "");
+}
+
+void TNFSeG::AbrirCabecalhoSP() {
+  Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
+  EscreverCNPJCPFRemetente();
+}
+
+void TNFSeG::EscreverPrestadorIPM() {
+  Grupo("Prestador", "");
+  Grupo("CpfCnpj", "");
+  Campo("Cnpj", cnpj_, 11, 14, true, "");
+  FimGrupo("CpfCnpj", "");
+  Campo("InscricaoMunicipal", IM, 1, 11, true, "");
+  FimGrupo("Prestador", "");
+}
+
 void TNFSeG::EscreverPrestadorEquiplano() {
   Grupo("prestador", "");
   Campo("nrInscricaoMunicipal", IM, 1, 15, true, "");
@@ -277,9 +297,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSeRPS() {
     return "";
 
   if (Em(p, {proIssDSF, proCTA, proSiat})) {
-    Grupo("Cabecalho", "");
-    if (p == proCTA) CampoSecreto("TokenEnvio", ChaveAcessoPrefeitura, 32, 32, true, "");
-    Campo("CodCidade", CodCidade(), 4, 4, true, "");
+    AbrirCabecalhoDSF();
     Campo("CPFCNPJRemetente", cnpj_, 11, 14, true, "");
     Campo("transacao", TextoTransacao(), 1, 14, true, "");
     Campo("Versao", VersaoXML, 1, 5, true, "");
@@ -330,8 +348,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSeRPS() {
     FimGrupo("InfConsultaRPS", Prefixo4);
     FimGrupo("ConsultaRps", Prefixo4);
   } else if (Em(p, {proSP, proNotaBlu})) {
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     FimGrupo("Cabecalho", "");
     Grupo("Detalhe xmlns=\"\"", "");
     Grupo("ChaveRPS", "");
@@ -342,12 +359,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSeRPS() {
     FimGrupo("Detalhe", "");
   } else if (p == proIPM) {
     Grupo("ConsultarLoteRpsEnvio", "");
-    Grupo("Prestador", "");
-    Grupo("CpfCnpj", "");
-    Campo("Cnpj", cnpj_, 11, 14, true, "");
-    FimGrupo("CpfCnpj", "");
-    Campo("InscricaoMunicipal", IM, 1, 11, true, "");
-    FimGrupo("Prestador", "");
+    EscreverPrestadorIPM();
     Campo("Protocolo", Protocolo, 1, 50, true, "");
     FimGrupo("ConsultarLoteRpsEnvio", "");
   } else if (p == proGiap) {
@@ -402,9 +414,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
   if (Em(p, {proNenhum, proABRASFv1, proABRASFv2, proSiam})) return "";
 
   if (Em(p, {proIssDSF, proCTA, proSiat})) {
-    Grupo("Cabecalho", "");
-    if (p == proCTA) CampoSecreto("TokenEnvio", ChaveAcessoPrefeitura, 32, 32, true, "");
-    Campo("CodCidade", CodCidade(), 4, 4, true, "");
+    AbrirCabecalhoDSF();
     Campo("CPFCNPJRemetente", cnpj_, 11, 14, true, "");
     Campo("InscricaoMunicipalPrestador", IM, 1, 15, true, "");
     Campo("dtInicio", DataInicial, 10, 10, true, "", dfe::tcDat);
@@ -455,8 +465,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
     Campo("NumNot", NumeroNFSe, 1, 15, true, Prefixo3);
     Campo("CodVer", NomeInter, 1, 15, true, Prefixo3);
   } else if (Em(p, {proSP, proNotaBlu})) {
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     FimGrupo("Cabecalho", "");
     Grupo("Detalhe xmlns=\"\"", "");
     Grupo("ChaveNFe", "");
@@ -466,12 +475,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
     FimGrupo("Detalhe", "");
   } else if (p == proIPM) {
     Grupo("ConsultarNfseServicoPrestadoEnvio", "");
-    Grupo("Prestador", "");
-    Grupo("CpfCnpj", "");
-    Campo("Cnpj", cnpj_, 11, 14, true, "");
-    FimGrupo("CpfCnpj", "");
-    Campo("InscricaoMunicipal", IM, 1, 11, true, "");
-    FimGrupo("Prestador", "");
+    EscreverPrestadorIPM();
     Grupo("PeriodoCompetencia", "");
     Campo("DataInicial", rtl::FormatDateTime("yyyy-mm-dd", DataInicial), 1, 11, true, "");
     Campo("DataFinal", rtl::FormatDateTime("yyyy-mm-dd", DataFinal), 1, 11, true, "");

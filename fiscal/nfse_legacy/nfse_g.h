@@ -158,6 +158,11 @@ private:
   void EscreverCredenciaisAdm(const std::string& prefixo);
   void EscreverCredenciaisSigep();
   void EscreverCNPJCPFRemetente();
+  // The openings of the DSF-family header (with the CTA token and the SIAFI city code) and of
+  // the SP-family header (with the sender's document); the caller closes them.
+  void AbrirCabecalhoDSF();
+  void AbrirCabecalhoSP();
+  void EscreverPrestadorIPM();
   void EscreverPrestadorEquiplano();
   void EscreverLoginCONAM();
   void EscreverPedidoAssessor(const std::string& operacao, const std::string& interno);

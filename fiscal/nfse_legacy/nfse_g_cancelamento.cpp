@@ -35,9 +35,7 @@ void TNFSeG::EscreverCorpoCancelamento() {
     FimGrupo("Prestador", "");
     Campo("NumeroNfse", NumeroNFSe, 1, 15, true, "");
   } else if (Em(p, {proIssDSF, proCTA, proSiat})) {
-    Grupo("Cabecalho", "");
-    if (p == proCTA) CampoSecreto("TokenEnvio", ChaveAcessoPrefeitura, 32, 32, true, "");
-    Campo("CodCidade", CodCidade(), 4, 4, true, "");
+    AbrirCabecalhoDSF();
     Campo("CPFCNPJRemetente", CNPJ(), 11, 14, true, "");
     Campo("transacao", TextoTransacao(), 1, 5, true, "");
     Campo("Versao", VersaoXML, 1, 5, true, "");
@@ -111,8 +109,7 @@ void TNFSeG::EscreverCorpoCancelamento() {
     Texto(Notas);
     FimGrupo("LoteCancelamento", p4);
   } else if (Em(p, {proSP, proNotaBlu})) {
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     Campo("transacao", TextoTransacao(), 1, 5, false, "");
     FimGrupo("Cabecalho", "");
     Grupo("Detalhe xmlns=\"\"", "");

@@ -104,9 +104,7 @@ std::string TNFSeG::Gera_DadosMsgEnviarLote() {
   if (p == proNenhum) return "";
 
   if (Em(p, {proIssDSF, proCTA, proSiat})) {
-    Grupo("Cabecalho", "");
-    if (p == proCTA) CampoSecreto("TokenEnvio", ChaveAcessoPrefeitura, 32, 32, true, "");
-    Campo("CodCidade", CodCidade(), 4, 4, true, "");
+    AbrirCabecalhoDSF();
     Campo("CPFCNPJRemetente", CNPJ(), 11, 14, true, "");
     Campo("RazaoSocialRemetente", RazaoSocial, 1, 14, true, "");
     Campo("transacao", TextoTransacao(), 1, 14, true, "");
@@ -187,8 +185,7 @@ std::string TNFSeG::Gera_DadosMsgEnviarLote() {
   } else if (Em(p, {proSP, proNotaBlu})) {
     dfe::TGeradorOpcoes& o = Gerador().Opcoes();
     o.SuprimirDecimais = true;
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     Campo("transacao", TextoTransacao(), 1, 5, false, "");
     Campo("dtInicio", DataInicial, 1, 10, true, "", dfe::tcDat);
     Campo("dtFim", DataFinal, 1, 10, true, "", dfe::tcDat);
@@ -268,8 +265,7 @@ std::string TNFSeG::Gera_DadosMsgGerarNFSe() {
     Campo("UnidadeGestora", CNPJPrefeitura(), 14, 14, true, "");
     Texto(Notas);
   } else if (Em(p, {proSP, proNotaBlu})) {
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     FimGrupo("Cabecalho", "");
     Texto(Notas);
   } else if (p == proSigep) {

@@ -43,8 +43,7 @@ std::string TNFSeG::Gera_DadosMsgConsSitLote() {
     EscreverLoginCONAM();
     FimGrupo("Sdt_consultaprotocoloin", "");
   } else if (Em(p, {proSP, proNotaBlu})) {
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     Campo("NumeroLote", NumeroLote, 1, 14, true, "");
     Campo("InscricaoPrestador", IM, 1, 15, true, "");
     FimGrupo("Cabecalho", "");
@@ -72,9 +71,7 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
   if (Em(p, {proNenhum, proABRASFv1, proABRASFv2, proInfisc, proInfiscv11})) return "";
 
   if (Em(p, {proIssDSF, proCTA, proSiat})) {
-    Grupo("Cabecalho", "");
-    if (p == proCTA) CampoSecreto("TokenEnvio", ChaveAcessoPrefeitura, 32, 32, true, "");
-    Campo("CodCidade", CodCidade(), 4, 4, true, "");
+    AbrirCabecalhoDSF();
     Campo("CPFCNPJRemetente", CNPJ(), 11, 14, true, "");
     Campo("Versao", VersaoXML, 1, 5, true, "");
     Campo("NumeroLote", p == proCTA ? Protocolo : NumeroLote, 1, 14, true, "");
@@ -101,8 +98,7 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
     EscreverLoginCONAM();
     FimGrupo("Sdt_consultanotasprotocoloin", "");
   } else if (Em(p, {proSP, proNotaBlu})) {
-    Grupo("Cabecalho" + faVersao_ + " xmlns=\"\"", "");
-    EscreverCNPJCPFRemetente();
+    AbrirCabecalhoSP();
     Campo("NumeroLote", NumeroLote, 1, 14, true, "");
     FimGrupo("Cabecalho", "");
   } else if (p == proSMARAPD) {
