@@ -1,5 +1,6 @@
 #include "fiscal/core/xml_base.h"
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -27,6 +28,18 @@ std::string ColapsarBrancos(const std::string& s) {
   return r;
 }
 
+// "." and "," both mark the decimals; only the last mark counts and becomes ".".
+std::string NumeroComPonto(const std::string& texto) {
+  std::string s;
+  const std::size_t ultima = texto.find_last_of(".,");
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (i == ultima) s += '.';
+    else if (c != '.' && c != ',') s += c;
+  }
+  return s;
+}
+
 double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
   if (texto.empty()) return 0;
   std::string s;
@@ -37,13 +50,7 @@ double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
     if (static_cast<int>(s.size()) < casas + 1) s.insert(0, casas + 1 - s.size(), '0');
     s.insert(s.size() - static_cast<std::size_t>(casas), ".");
   } else {
-    // "." and "," both mark the decimals; only the last mark counts.
-    const std::size_t ultima = texto.find_last_of(".,");
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-      const char c = texto[i];
-      if (i == ultima) s += '.';
-      else if (c != '.' && c != ',') s += c;
-    }
+    s = NumeroComPonto(texto);
   }
   double valor = 0;
   static const rtl::TFormatSettings kPonto = rtl::TFormatSettings::Invariant();
@@ -233,6 +240,15 @@ std::optional<TConteudoCampo> LerConteudoNumerico(const std::string& texto, TRUV
     default:
       return std::nullopt;
   }
+}
+
+double LerVersaoLayout(const std::string& texto) {
+  const std::string s = rtl::Trim(texto);
+  double valor = 0;
+  static const rtl::TFormatSettings kPonto = rtl::TFormatSettings::Invariant();
+  if (!rtl::TryStrToFloat(NumeroComPonto(s), valor, kPonto) || !std::isfinite(valor))
+    throw rtl::EConvertError("'" + s + "' is not a valid floating point value");
+  return valor;
 }
 
 TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {

@@ -79,6 +79,10 @@ std::string ObterConteudoAtributo(const TRUViXmlAttribute* atributo);
 // other kind.
 std::optional<TConteudoCampo> LerConteudoNumerico(const std::string& texto, TRUViTipoCampo tipo,
                                                   bool inteiroComCasas);
+// The layout version of a versao attribute: blanks around it ignored, "." or "," as the
+// decimal mark (only the last one counts, the others are dropped: "4,00" and "4.00" are 4).
+// A text that is no number raises rtl::EConvertError.
+double LerVersaoLayout(const std::string& texto);
 // The node's content trimmed and converted by kind; a null node reads as an empty text
 // ("", 0 or false). Integers and decimals never raise (0 when they do not convert); a bad
 // date or time raises rtl::EConvertError; a kind outside the enumeration raises

@@ -1,0 +1,204 @@
+#include "fiscal/cte/xml/cte_xml_reader.h"
+
+#include <variant>
+
+#include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_document.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace cte {
+
+using dfe::TRUViXmlNode;
+
+// ---- Leaf reads ------------------------------------------------------------------------------
+
+TCTeXmlReader::TNo TCTeXmlReader::Filho(TNo pai, const std::string& nome) {
+  return pai == nullptr ? nullptr : pai->Childrens().FindAnyNs(nome);
+}
+
+TCTeXmlReader::TNo TCTeXmlReader::FilhoExato(TNo pai, const std::string& nome) {
+  return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
+}
+
+dfe::TRUViXmlNodeArray TCTeXmlReader::Filhos(TNo pai, const std::string& nome) {
+  return pai == nullptr ? dfe::TRUViXmlNodeArray() : pai->Childrens().FindAllAnyNs(nome);
+}
+
+std::string TCTeXmlReader::Texto(TNo no) const {
+  return std::get<std::string>(ObterConteudo(no, dfe::tcStr));
+}
+
+int TCTeXmlReader::Inteiro(TNo no) const { return std::get<int>(ObterConteudo(no, dfe::tcInt)); }
+
+int TCTeXmlReader::TextoInteiro(TNo pai, const std::string& nome) const {
+  return rtl::StrToInt(Texto(pai, nome));
+}
+
+double TCTeXmlReader::Decimal(TNo no, dfe::TRUViTipoCampo tipo) const {
+  return std::get<double>(ObterConteudo(no, tipo));
+}
+
+rtl::Currency TCTeXmlReader::Moeda(TNo no, dfe::TRUViTipoCampo tipo) const {
+  return rtl::Currency(Decimal(no, tipo));
+}
+
+rtl::TDateTime TCTeXmlReader::Data(TNo pai, const std::string& nome,
+                                   dfe::TRUViTipoCampo tipo) const {
+  return std::get<double>(ObterConteudo(Filho(pai, nome), tipo));
+}
+
+// ---- Frame -----------------------------------------------------------------------------------
+
+namespace {
+
+struct TEnvoltorio {
+  const char* raiz;
+  const char* documento;
+};
+
+constexpr TEnvoltorio kEnvoltorios[] = {
+    {"cteProc", "CTe"}, {"cteOSProc", "CTeOS"}, {"cteSimpProc", "CTeSimp"}, {"GTVeProc", "GTVe"}};
+
+}  // namespace
+
+bool TCTeXmlReader::LerXml() {
+  if (cte_ == nullptr)
+    throw rtl::Exception("Destino não informado, informe a classe [TCTe] de destino.");
+  if (Arquivo().empty()) throw rtl::Exception("Arquivo Xml do CTe não carregado.");
+  Document().Clear();
+  Document().LoadFromXml(Arquivo());
+  TNo raiz = Document().Root();
+  if (raiz == nullptr) throw rtl::Exception("Arquivo Xml incorreto.");
+
+  TNo documento = raiz;
+  const std::string nome = raiz->Name();
+  for (const TEnvoltorio& e : kEnvoltorios) {
+    if (nome != e.raiz) continue;
+    LerProtCTe(Filho(raiz, "protCTe"));
+    documento = Filho(raiz, e.documento);
+    break;
+  }
+
+  TNo infCte = Filho(documento, "infCte");
+  if (infCte == nullptr) throw rtl::Exception("Arquivo Xml incorreto.");
+  const dfe::TRUViXmlAttribute* id = infCte->Attributes().Items("Id");
+  if (id == nullptr) throw rtl::Exception("Não encontrei o atributo: Id.");
+  cte_->infCTe.Id = id->Content();
+  const dfe::TRUViXmlAttribute* versao = infCte->Attributes().Items("versao");
+  if (versao == nullptr) throw rtl::Exception("Não encontrei o atributo: versão.");
+  cte_->infCTe.versao = dfe::LerVersaoLayout(versao->Content());
+
+  LerInfCte(infCte);
+  LerInfCTeSupl(Filho(documento, "infCTeSupl"));
+  LerSignature(Filho(documento, "Signature"));
+  return true;
+}
+
+void TCTeXmlReader::LerProtCTe(TNo no) {
+  TNo inf = Filho(no, "infProt");
+  if (inf == nullptr) return;
+  TProcCTe& p = cte_->procCTe;
+  p.tpAmb = dfe::StrToTipoAmbiente(Texto(inf, "tpAmb"));
+  p.verAplic = Texto(inf, "verAplic");
+  p.chCTe = Texto(inf, "chCTe");
+  p.dhRecbto = Data(inf, "dhRecbto", dfe::tcDatHor);
+  p.nProt = Texto(inf, "nProt");
+  p.digVal = Texto(inf, "digVal");
+  p.cStat = Inteiro(inf, "cStat");
+  p.xMotivo = Texto(inf, "xMotivo");
+  p.cMsg = Inteiro(inf, "cMsg");
+  p.xMsg = Texto(inf, "xMsg");
+}
+
+void TCTeXmlReader::LerInfCTeSupl(TNo no) {
+  if (no == nullptr) return;
+  cte_->infCTeSupl.qrCodCTe = dfe::RemoverCDATA(Texto(FilhoExato(no, "qrCodCTe")));
+}
+
+void TCTeXmlReader::LerSignature(TNo no) {
+  if (no == nullptr) return;
+  dfe::TSignature& s = cte_->signature;
+  if (TNo reference = Filho(Filho(no, "SignedInfo"), "Reference")) {
+    const dfe::TRUViXmlAttribute* uri = reference->Attributes().Items("URI");
+    s.URI = uri == nullptr ? std::string() : uri->Content();
+    s.DigestValue = Texto(FilhoExato(reference, "DigestValue"));
+  }
+  s.SignatureValue = Texto(FilhoExato(no, "SignatureValue"));
+  if (TNo x509 = Filho(Filho(no, "KeyInfo"), "X509Data"))
+    s.X509Certificate = Texto(FilhoExato(x509, "X509Certificate"));
+}
+
+void TCTeXmlReader::LerInfCte(TNo no) {
+  LerIde(Filho(no, "ide"));
+  const TIde& ide = cte_->ide;
+  if (ide.tpCTe == tcGTVe)
+    LerGruposGTVe(no);
+  else if (ide.tpCTe == tcCTeSimp || ide.tpCTe == tcSubstCTeSimpl)
+    LerGruposCTeSimp(no);
+  else if (ide.modelo == 57)
+    LerGruposCTe(no);
+  else
+    LerGruposCTeOS(no);
+}
+
+void TCTeXmlReader::LerGruposCTe(TNo infCte) {
+  LerCompl(Filho(infCte, "compl"));
+  LerEmit(Filho(infCte, "emit"));
+  LerRem(Filho(infCte, "rem"));
+  LerExped(Filho(infCte, "exped"));
+  LerReceb(Filho(infCte, "receb"));
+  LerDest(Filho(infCte, "dest"));
+  LerVPrest(Filho(infCte, "vPrest"));
+  LerImp(Filho(infCte, "imp"));
+  LerPgtoVinc(FilhoExato(infCte, "pgtoVinc"));
+  LerInfCTeNorm(Filho(infCte, "infCTeNorm"));
+  LerInfCteComp(infCte);
+  LerInfCteAnu(Filho(infCte, "infCteAnu"));
+  LerAutXML(infCte);
+  LerInfRespTec(Filho(infCte, "infRespTec"));
+}
+
+void TCTeXmlReader::LerGruposCTeOS(TNo infCte) {
+  LerCompl(Filho(infCte, "compl"));
+  LerEmit(Filho(infCte, "emit"));
+  LerToma(Filho(infCte, "toma"));
+  LerVPrest(Filho(infCte, "vPrest"));
+  LerImp(Filho(infCte, "imp"));
+  LerPgtoVinc(FilhoExato(infCte, "pgtoVinc"));
+  LerInfCTeNorm(Filho(infCte, "infCTeNorm"));
+  LerInfCteComp(infCte);
+  LerAutXML(infCte);
+  LerInfRespTec(Filho(infCte, "infRespTec"));
+}
+
+void TCTeXmlReader::LerGruposGTVe(TNo infCte) {
+  LerCompl(Filho(infCte, "compl"));
+  LerEmit(Filho(infCte, "emit"));
+  LerRem(Filho(infCte, "rem"));
+  LerDest(Filho(infCte, "dest"));
+  LerOrigem(Filho(infCte, "origem"));
+  LerDestino(Filho(infCte, "destino"));
+  LerDetGTV(Filho(infCte, "detGTV"));
+  LerAutXML(infCte);
+  LerInfRespTec(Filho(infCte, "infRespTec"));
+}
+
+void TCTeXmlReader::LerGruposCTeSimp(TNo infCte) {
+  LerCompl(Filho(infCte, "compl"));
+  LerEmit(Filho(infCte, "emit"));
+  LerToma(Filho(infCte, "toma"));
+  if (TNo carga = Filho(infCte, "infCarga")) LerInfCarga(carga, cte_->infCarga);
+  LerDet(infCte);
+  LerInfModal(Filho(infCte, "infModal"));
+  if (TNo cobr = Filho(infCte, "cobr")) LerCobr(cobr, cte_->cobr);
+  if (TNo sub = Filho(infCte, "infCteSub")) LerInfCteSub(sub, cte_->infCteSub);
+  LerImp(Filho(infCte, "imp"));
+  LerPgtoVinc(FilhoExato(infCte, "pgtoVinc"));
+  LerTotal(Filho(infCte, "total"));
+  LerAutXML(infCte);
+  LerInfRespTec(Filho(infCte, "infRespTec"));
+}
+
+}  // namespace cte
