@@ -76,7 +76,10 @@ bool TRetConsSitCTe::LerXml() {
 
     retCancCTe.cStat = 0;
     if (Entre(cStat, {101, 151, 155})) {
-      if (TNo canc = Filho(raiz, "infCanc")) {
+      // The layouts carry infCanc inside retCancCTe; a root-level one is read too.
+      TNo canc = Filho(raiz, "infCanc");
+      if (canc == nullptr) canc = Filho(Filho(raiz, "retCancCTe"), "infCanc");
+      if (canc != nullptr) {
         retCancCTe.tpAmb = Ambiente(Texto(canc, "tpAmb"));
         retCancCTe.verAplic = Texto(canc, "verAplic");
         retCancCTe.cStat = Inteiro(canc, "cStat");

@@ -56,10 +56,10 @@ public:
   // In this order: versao, verAplic, tpAmb, cUF, nRec, cStat, xMotivo, dhRecbto, chCTe of
   // the root; for cStat 100, 101, 104, 150, 151 or 155 the protocol (XMLprotCTe, and protCTe
   // from its infProt, whose tpAmb must be "1" or "2"); retCancCTe.cStat set to 0 and, for
-  // 101, 151 or 155, retCancCTe from infCanc; a new procEventoCTe list with one item per
-  // procEventoCTe child, each read on its own (its result ignored). True when read; false
-  // for an empty XmlRetorno, a text that does not parse or a failed conversion (then the
-  // events are not read).
+  // 101, 151 or 155, retCancCTe from infCanc (inside retCancCTe, or at the root); a new
+  // procEventoCTe list with one item per procEventoCTe child, each read on its own (its
+  // result ignored). True when read; false for an empty XmlRetorno, a text that does not
+  // parse or a failed conversion (then the events are not read).
   bool LerXml();
   const std::string& Erro() const { return erro_; }
 

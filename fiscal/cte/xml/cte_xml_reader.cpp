@@ -132,6 +132,10 @@ void TCTeXmlReader::LerSignature(TNo no) {
 
 void TCTeXmlReader::LerInfCte(TNo no) {
   LerIde(Filho(no, "ide"));
+  // A document without a delivery schedule is written back without one (the model starts
+  // with "no date, no time", which the writer would add).
+  cte_->Compl.Entrega.TipoData = tdNaoInformado;
+  cte_->Compl.Entrega.TipoHora = thNaoInformado;
   const TIde& ide = cte_->ide;
   if (ide.tpCTe == tcGTVe)
     LerGruposGTVe(no);
