@@ -33,6 +33,8 @@ public:
   using TCTeXmlWriter::GerarDetGTV;
   using TCTeXmlWriter::GerarDocAnt;
   using TCTeXmlWriter::GerarEmit;
+  using TCTeXmlWriter::GerarExped;
+  using TCTeXmlWriter::GerarGCompraGov;
   using TCTeXmlWriter::GerarEndereco;
   using TCTeXmlWriter::GerarIde;
   using TCTeXmlWriter::GerarIE;
@@ -45,14 +47,17 @@ public:
   using TCTeXmlWriter::GerarInfCTeNorm;
   using TCTeXmlWriter::GerarInfDoc;
   using TCTeXmlWriter::GerarInfGTVe;
+  using TCTeXmlWriter::GerarInfNFe;
   using TCTeXmlWriter::GerarInfPercurso;
   using TCTeXmlWriter::GerarInfServVinc;
   using TCTeXmlWriter::GerarObsCont;
   using TCTeXmlWriter::GerarOrigem;
   using TCTeXmlWriter::GerarPeri;
   using TCTeXmlWriter::GerarProtCTe;
+  using TCTeXmlWriter::GerarReceb;
   using TCTeXmlWriter::GerarRem;
   using TCTeXmlWriter::GerarToma;
+  using TCTeXmlWriter::GerarToma4;
   using TCTeXmlWriter::GerarVPrest;
   using TCTeXmlWriter::INSSObrigatorio;
   using TCTeXmlWriter::ObterTipoQtdRat;
