@@ -85,6 +85,10 @@ bool TRetEventoCTe::LerXml() {
     dfe::TRUViXmlDocument documento;
     documento.LoadFromXml(XmlRetorno);
     TNo raiz = documento.Root();
+    // The situation answer's schema wraps the processed event in a procEventoCTe of its own.
+    if (raiz->LocalName() == "procEventoCTe" && Filho(raiz, "eventoCTe") == nullptr &&
+        Filho(raiz, "evento") == nullptr)
+      if (TNo interno = Filho(raiz, "procEventoCTe")) raiz = interno;
     const std::string nome = raiz->LocalName();
     if (nome == "procEventoCTe") {
       versao = dfe::ObterConteudoAtributo(raiz->Attributes().Items("versao"));

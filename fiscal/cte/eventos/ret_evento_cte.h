@@ -1,6 +1,7 @@
 // TRetEventoCTe: reads the documents that carry CT-e events back from the authority: the
 // answer of the event service (retEventoCTe), a processed event (procEventoCTe: the signed
-// event with its answer) and a bare event (eventoCTe, or evento). The event goes into
+// event with its answer; also wrapped once more in a procEventoCTe, as the situation answer's
+// schema has it) and a bare event (eventoCTe, or evento). The event goes into
 // InfEvento and signature, each returned result into one item of retEvento. The event
 // service relies on cStat, xMotivo and tpAmb (those of the last result read) and on the
 // items; the monitor's cancellation reads item 0 (cStat 135: registered).
