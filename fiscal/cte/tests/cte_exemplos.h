@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -23,14 +24,12 @@ struct TVeredito {
   std::string mensagens;  // what xmllint printed
 };
 
-// xmllint's verdict on the text against <schemas>/<kPacote>/<xsd>. Call after
-// QV_REQUIRE_SCHEMAS().
-inline TVeredito ValidarSchema(const std::string& xml, const std::string& xsd) {
+// xmllint's verdict on the text against the schema file `xsd` (a full path).
+inline TVeredito Xmllint(const std::string& xml, const std::string& xsd) {
   qvtest::TTempDir dir;
   const std::string arquivo = dir.File("documento.xml");
   qvtest::WriteFile(arquivo, xml);
-  const std::string comando = "xmllint --noout --schema '" + qvtest::SchemasDir() + "/" +
-                              kPacote + "/" + xsd + "' '" + arquivo + "' 2>&1";
+  const std::string comando = "xmllint --noout --schema '" + xsd + "' '" + arquivo + "' 2>&1";
   TVeredito v;
   FILE* saida = popen(comando.c_str(), "r");
   if (saida == nullptr) {
@@ -43,6 +42,27 @@ inline TVeredito ValidarSchema(const std::string& xml, const std::string& xsd) {
   const int status = pclose(saida);
   v.valido = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return v;
+}
+
+// xmllint's verdict on the text against <schemas>/<kPacote>/<xsd>. Call after
+// QV_REQUIRE_SCHEMAS().
+inline TVeredito ValidarSchema(const std::string& xml, const std::string& xsd) {
+  return Xmllint(xml, qvtest::SchemasDir() + "/" + kPacote + "/" + xsd);
+}
+
+// The verdict against several schemas of the package at once, through a driver schema that
+// includes them all (for answers whose wildcards need the elements of another schema).
+inline TVeredito ValidarSchemas(const std::string& xml, std::initializer_list<const char*> xsds) {
+  qvtest::TTempDir dir;
+  std::string driver =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xs:schema "
+      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+      "targetNamespace=\"http://www.portalfiscal.inf.br/cte\" elementFormDefault=\"qualified\">";
+  for (const char* xsd : xsds)
+    driver += "<xs:include schemaLocation=\"" + qvtest::SchemasDir() + "/" + kPacote + "/" + xsd + "\"/>";
+  driver += "</xs:schema>";
+  qvtest::WriteFile(dir.File("driver.xsd"), driver);
+  return Xmllint(xml, dir.File("driver.xsd"));
 }
 
 }  // namespace cte::exemplos
