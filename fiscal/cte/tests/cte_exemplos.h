@@ -24,24 +24,32 @@ struct TVeredito {
   std::string mensagens;  // what xmllint printed
 };
 
+// The exit status and the output (standard error too) of a shell command; -1 when it
+// could not run.
+struct TSaida {
+  int codigo = -1;
+  std::string texto;
+};
+
+inline TSaida Executar(const std::string& comando) {
+  TSaida saida;
+  FILE* p = popen((comando + " 2>&1").c_str(), "r");
+  if (p == nullptr) return saida;
+  char bloco[4096];
+  std::size_t lidos = 0;
+  while ((lidos = std::fread(bloco, 1, sizeof bloco, p)) > 0) saida.texto.append(bloco, lidos);
+  const int status = pclose(p);
+  saida.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return saida;
+}
+
 // xmllint's verdict on the text against the schema file `xsd` (a full path).
 inline TVeredito Xmllint(const std::string& xml, const std::string& xsd) {
   qvtest::TTempDir dir;
   const std::string arquivo = dir.File("documento.xml");
   qvtest::WriteFile(arquivo, xml);
-  const std::string comando = "xmllint --noout --schema '" + xsd + "' '" + arquivo + "' 2>&1";
-  TVeredito v;
-  FILE* saida = popen(comando.c_str(), "r");
-  if (saida == nullptr) {
-    v.mensagens = "não foi possível executar: " + comando;
-    return v;
-  }
-  char bloco[4096];
-  std::size_t lidos = 0;
-  while ((lidos = std::fread(bloco, 1, sizeof bloco, saida)) > 0) v.mensagens.append(bloco, lidos);
-  const int status = pclose(saida);
-  v.valido = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return v;
+  const TSaida saida = Executar("xmllint --noout --schema '" + xsd + "' '" + arquivo + "'");
+  return TVeredito{saida.codigo == 0, saida.texto};
 }
 
 // xmllint's verdict on the text against <schemas>/<kPacote>/<xsd>. Call after

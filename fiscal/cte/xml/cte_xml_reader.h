@@ -101,6 +101,12 @@ private:
   void LerReceb(TNo no);
   void LerDest(TNo no);
   void LerToma(TNo no);
+  // Defined and used only in the .cpp of the parties.
+  template <class TParte>
+  void LerParte(TNo no, TParte& parte) const;
+  // xLgr to UF, the fields every address has (cte_xml_reader_internal.h).
+  template <class TEnd>
+  void LerLogradouro(TNo no, TEnd& endereco) const;
   // enderToma of both takers, enderReme, enderExped, enderReceb, enderDest.
   void LerEndereco(TNo no, TEndereco& endereco) const;
   void LerAutXML(TNo infCte);

@@ -8,6 +8,16 @@ namespace cte {
 
 using leitura::Tabela;
 
+// CNPJ/CPF, IE, xNome, fone and email: the fields every party has.
+template <class TParte>
+void TCTeXmlReader::LerParte(TNo no, TParte& parte) const {
+  parte.CNPJCPF = ObterCNPJCPF(no);
+  parte.IE = Texto(no, "IE");
+  parte.xNome = Texto(no, "xNome");
+  parte.fone = Texto(no, "fone");
+  parte.email = Texto(no, "email");
+}
+
 void TCTeXmlReader::LerIde(TNo no) {
   if (no == nullptr) return;
   TIde& ide = cte_->ide;
@@ -77,12 +87,8 @@ void TCTeXmlReader::LerToma4(TNo ide) {
   t.toma = Tabela(StrToTpTomador, Texto(no, "toma"));
   // The other taker, when there is one, is the taker.
   cte_->ide.toma03.Toma = t.toma;
-  t.CNPJCPF = ObterCNPJCPF(no);
-  t.IE = Texto(no, "IE");
-  t.xNome = Texto(no, "xNome");
+  LerParte(no, t);
   t.xFant = Texto(no, "xFant");
-  t.fone = Texto(no, "fone");
-  t.email = Texto(no, "email");
   LerEndereco(Filho(no, "enderToma"), t.enderToma);
 }
 
@@ -191,86 +197,48 @@ void TCTeXmlReader::LerEmit(TNo no) {
 
 void TCTeXmlReader::LerEnderEmit(TNo no, TEnderEmit& endereco) const {
   if (no == nullptr) return;
-  endereco.xLgr = Texto(no, "xLgr");
-  endereco.nro = Texto(no, "nro");
-  endereco.xCpl = Texto(no, "xCpl");
-  endereco.xBairro = Texto(no, "xBairro");
-  endereco.cMun = Inteiro(no, "cMun");
-  endereco.xMun = Texto(no, "xMun");
-  endereco.CEP = Inteiro(no, "CEP");
-  endereco.UF = Texto(no, "UF");
+  LerLogradouro(no, endereco);
   endereco.fone = Texto(no, "fone");
 }
 
 void TCTeXmlReader::LerEndereco(TNo no, TEndereco& endereco) const {
   if (no == nullptr) return;
-  endereco.xLgr = Texto(no, "xLgr");
-  endereco.nro = Texto(no, "nro");
-  endereco.xCpl = Texto(no, "xCpl");
-  endereco.xBairro = Texto(no, "xBairro");
-  endereco.cMun = Inteiro(no, "cMun");
-  endereco.xMun = Texto(no, "xMun");
-  endereco.CEP = Inteiro(no, "CEP");
-  endereco.UF = Texto(no, "UF");
+  LerLogradouro(no, endereco);
   endereco.cPais = Inteiro(no, "cPais");
   endereco.xPais = Texto(no, "xPais");
 }
 
 void TCTeXmlReader::LerRem(TNo no) {
   if (no == nullptr) return;
-  TRem& r = cte_->rem;
-  r.CNPJCPF = ObterCNPJCPF(no);
-  r.IE = Texto(no, "IE");
-  r.xNome = Texto(no, "xNome");
-  r.xFant = Texto(no, "xFant");
-  r.fone = Texto(no, "fone");
-  r.email = Texto(no, "email");
-  LerEndereco(Filho(no, "enderReme"), r.enderReme);
+  LerParte(no, cte_->rem);
+  cte_->rem.xFant = Texto(no, "xFant");
+  LerEndereco(Filho(no, "enderReme"), cte_->rem.enderReme);
 }
 
 void TCTeXmlReader::LerExped(TNo no) {
   if (no == nullptr) return;
-  TExped& e = cte_->exped;
-  e.CNPJCPF = ObterCNPJCPF(no);
-  e.IE = Texto(no, "IE");
-  e.xNome = Texto(no, "xNome");
-  e.fone = Texto(no, "fone");
-  e.email = Texto(no, "email");
-  LerEndereco(Filho(no, "enderExped"), e.enderExped);
+  LerParte(no, cte_->exped);
+  LerEndereco(Filho(no, "enderExped"), cte_->exped.enderExped);
 }
 
 void TCTeXmlReader::LerReceb(TNo no) {
   if (no == nullptr) return;
-  TReceb& r = cte_->receb;
-  r.CNPJCPF = ObterCNPJCPF(no);
-  r.IE = Texto(no, "IE");
-  r.xNome = Texto(no, "xNome");
-  r.fone = Texto(no, "fone");
-  r.email = Texto(no, "email");
-  LerEndereco(Filho(no, "enderReceb"), r.enderReceb);
+  LerParte(no, cte_->receb);
+  LerEndereco(Filho(no, "enderReceb"), cte_->receb.enderReceb);
 }
 
 void TCTeXmlReader::LerDest(TNo no) {
   if (no == nullptr) return;
-  TDest& d = cte_->dest;
-  d.CNPJCPF = ObterCNPJCPF(no);
-  d.IE = Texto(no, "IE");
-  d.xNome = Texto(no, "xNome");
-  d.fone = Texto(no, "fone");
-  d.ISUF = Texto(no, "ISUF");
-  d.email = Texto(no, "email");
-  LerEndereco(Filho(no, "enderDest"), d.enderDest);
+  LerParte(no, cte_->dest);
+  cte_->dest.ISUF = Texto(no, "ISUF");
+  LerEndereco(Filho(no, "enderDest"), cte_->dest.enderDest);
 }
 
 void TCTeXmlReader::LerToma(TNo no) {
   if (no == nullptr) return;
   TToma& t = cte_->toma;
-  t.CNPJCPF = ObterCNPJCPF(no);
-  t.IE = Texto(no, "IE");
-  t.xNome = Texto(no, "xNome");
+  LerParte(no, t);
   t.xFant = Texto(no, "xFant");
-  t.fone = Texto(no, "fone");
-  t.email = Texto(no, "email");
   if (const std::string s = Texto(no, "toma"); !s.empty()) t.Toma = Tabela(StrToTpTomador, s);
   if (const std::string s = Texto(no, "indIEToma"); !s.empty())
     t.indIEToma = dfe::StrToIndIEDest(s);

@@ -4,6 +4,24 @@
 
 #include <string>
 
+#include "fiscal/cte/xml/cte_xml_reader.h"
+
+namespace cte {
+
+template <class TEnd>
+void TCTeXmlReader::LerLogradouro(TNo no, TEnd& endereco) const {
+  endereco.xLgr = Texto(no, "xLgr");
+  endereco.nro = Texto(no, "nro");
+  endereco.xCpl = Texto(no, "xCpl");
+  endereco.xBairro = Texto(no, "xBairro");
+  endereco.cMun = Inteiro(no, "cMun");
+  endereco.xMun = Texto(no, "xMun");
+  endereco.CEP = Inteiro(no, "CEP");
+  endereco.UF = Texto(no, "UF");
+}
+
+}  // namespace cte
+
 namespace cte::leitura {
 
 // A table converter of the CT-e's enumerations, which never raises: an empty or unlisted

@@ -192,17 +192,7 @@ void TCTeXmlReader::LerFerrov(TNo no, TFerrov& ferrov) const {
     env.cInt = Texto(f, "cInt");
     env.IE = Texto(f, "IE");
     env.xNome = Texto(f, "xNome");
-    if (TNo e = Filho(f, "enderFerro")) {
-      TEnderFerro& end = env.enderFerro;
-      end.xLgr = Texto(e, "xLgr");
-      end.nro = Texto(e, "nro");
-      end.xCpl = Texto(e, "xCpl");
-      end.xBairro = Texto(e, "xBairro");
-      end.cMun = Inteiro(e, "cMun");
-      end.xMun = Texto(e, "xMun");
-      end.CEP = Inteiro(e, "CEP");
-      end.UF = Texto(e, "UF");
-    }
+    if (TNo e = Filho(f, "enderFerro")) LerLogradouro(e, env.enderFerro);
   }
 }
 

@@ -242,6 +242,8 @@ private:
   TNosXml GerarObservacoes(const TObsContCollection& lista, const char* tag,
                            const char* descricao);
   TNoXml GerarRefCTeCanc();
+  // The seals of a load or transport unit, one element `tag` each.
+  TNosXml GerarLacres(const TLacreCollection& lacres, const char* tag, const char* id);
   bool ModeloCTe() const { return modeloDF_ == moCTe; }
   bool ModeloCTeOS() const { return modeloDF_ == moCTeOS; }
   bool ModeloGTVe() const { return modeloDF_ == moGTVe; }

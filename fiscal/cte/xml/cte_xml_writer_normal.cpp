@@ -268,10 +268,15 @@ TNosXml TCTeXmlWriter::GerarInfUnidCarga(const TinfUnidCargaCollection& unidades
 }
 
 TNosXml TCTeXmlWriter::GerarLacUnidCarga(const TLacreCollection& lacres) {
+  return GerarLacres(lacres, "lacUnidCarga", "#295");
+}
+
+TNosXml TCTeXmlWriter::GerarLacres(const TLacreCollection& lacres, const char* tag,
+                                   const char* id) {
   TNosXml nos;
   for (const TLacreCollectionItem& l : lacres) {
-    TNoXml no = CriarElemento("lacUnidCarga");
-    Campo(*no, dfe::tcStr, "#295", "nLacre", 1, 20, 1, l.nLacre, "Número dos Lacres");
+    TNoXml no = CriarElemento(tag);
+    Campo(*no, dfe::tcStr, id, "nLacre", 1, 20, 1, l.nLacre, "Número dos Lacres");
     nos.push_back(std::move(no));
   }
   return nos;
@@ -294,13 +299,7 @@ TNosXml TCTeXmlWriter::GerarInfUnidTransp(const TinfUnidTranspCollection& unidad
 }
 
 TNosXml TCTeXmlWriter::GerarLacUnidTransp(const TLacreCollection& lacres) {
-  TNosXml nos;
-  for (const TLacreCollectionItem& l : lacres) {
-    TNoXml no = CriarElemento("lacUnidTransp");
-    Campo(*no, dfe::tcStr, "#283", "nLacre", 1, 20, 1, l.nLacre, "Número dos Lacres");
-    nos.push_back(std::move(no));
-  }
-  return nos;
+  return GerarLacres(lacres, "lacUnidTransp", "#283");
 }
 
 }  // namespace cte

@@ -3,9 +3,6 @@
 // back and written again, with the signature still verifying.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "fiscal/core/auxiliar.h"
@@ -21,33 +18,16 @@ namespace {
 
 constexpr const char* kChave = "35250111222333000181570010000001231123456780";
 
-struct TSaida {
-  int codigo = -1;
-  std::string texto;
-};
-
-TSaida Rodar(const std::string& comando) {
-  TSaida saida;
-  FILE* p = popen((comando + " 2>&1").c_str(), "r");
-  if (p == nullptr) return saida;
-  char bloco[4096];
-  std::size_t lidos = 0;
-  while ((lidos = std::fread(bloco, 1, sizeof bloco, p)) > 0) saida.texto.append(bloco, lidos);
-  const int status = pclose(p);
-  saida.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return saida;
-}
-
-TSaida Verificar(const std::string& xml) {
+exemplos::TSaida Verificar(const std::string& xml) {
   qvtest::TTempDir pasta;
   qvtest::WriteFile(pasta.File("evento.xml"), xml);
-  return Rodar("xmlsec1 --verify --trusted-pem '" + qvtest::PkiFile("ca.pem") +
+  return exemplos::Executar("xmlsec1 --verify --trusted-pem '" + qvtest::PkiFile("ca.pem") +
                "' --id-attr:Id infEvento '" + pasta.File("evento.xml") + "'");
 }
 
 TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando) {
   QV_REQUIRE_SCHEMAS();
-  if (Rodar("command -v xmlsec1").codigo != 0) GTEST_SKIP() << "xmlsec1 not installed";
+  if (exemplos::Executar("command -v xmlsec1").codigo != 0) GTEST_SKIP() << "xmlsec1 not installed";
 
   TEventoCTe pedido;
   pedido.SetVersao("4.00");
@@ -77,7 +57,7 @@ TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando)
 
   const exemplos::TVeredito schema = exemplos::ValidarSchema(assinado, "eventoCTe_v4.00.xsd");
   EXPECT_TRUE(schema.valido) << schema.mensagens << assinado;
-  const TSaida verificado = Verificar(assinado);
+  const exemplos::TSaida verificado = Verificar(assinado);
   EXPECT_EQ(verificado.codigo, 0) << verificado.texto << assinado;
 
   TEventoCTe lido;
@@ -86,7 +66,7 @@ TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando)
   ASSERT_TRUE(lido.LerXMLFromString(assinado));
   EXPECT_EQ(lido.Evento().Items(0).signature.URI, std::string("#ID110111") + kChave + "001");
   ASSERT_TRUE(lido.GerarXml());
-  const TSaida denovo = Verificar(lido.XmlEnvio());
+  const exemplos::TSaida denovo = Verificar(lido.XmlEnvio());
   EXPECT_EQ(denovo.codigo, 0) << denovo.texto << lido.XmlEnvio();
 }
 

@@ -317,26 +317,17 @@ INSTANTIATE_TEST_SUITE_P(Tipos, PedidoPorTipo, ::testing::ValuesIn(kTipos),
 // ---- The events no schema of the package judges ----------------------------------------------
 
 TEST_F(PedidoEvento, EPECDoLayout300EVinculoDePagamento) {
-  TInfEvento& e = Novo(dfe::teEPEC);
-  e.CNPJ = "11222333000181";
+  TInfEventoCollectionItem& item = pedido_.Evento().New();
+  Preencher(item, dfe::teEPEC);
+  item.signature = dfe::TSignature();
+  TInfEvento& e = item.InfEvento;
   TDetEvento& d = e.detEvento;
-  d.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
-  d.vICMS = 180;
-  d.vTPrest = 1500;
-  d.vCarga = 25000;
-  d.UF = "SP";
-  d.CNPJCPF = "11444777000161";
-  d.IE = "110042490114";
-  d.UFIni = "SP";
-  d.UFFim = "RJ";
-  d.dhEmi = rtl::EncodeDateTime(2025, 1, 16, 8, 30, 0, 0);
   pedido_.SetVersao("3.00");
   ASSERT_TRUE(pedido_.GerarXml());
   EXPECT_EQ(Alertas(), "");
   EXPECT_EQ(exemplos::DiferencaFolhas(Fixture("eventos/evento_epec_300.xml"), pedido_.XmlEnvio()), "");
 
   e.tpEvento = dfe::teVinculoPgto;
-  d.nProt = kProt;
   d.pgto.nPag = 2;
   d.pgto.idTransacao = "E1234567820250116090000abcdef";
   d.pgto.tpMeioPgto = "17";
