@@ -4,11 +4,14 @@
 // ide.tpCTe and ide.mod; each group reader knows the elements of every layout (2.00, 3.00,
 // 4.00) and takes what is there. Elements are found by local name, so a namespace prefix does
 // not matter, except where the layout's element is looked up by its exact name (pgtoVinc, the
-// IBS/CBS tree, gCompraGov's leaves, ISUFEmit, qrCodCTe and the signature's leaves).
+// IBS/CBS tree, gCompraGov's leaves, ISUFEmit, cInfManu, qrCodCTe and the signature's
+// leaves).
 //
-// Reading is lenient about what is absent: an absent group leaves its model group as it was,
-// an absent element reads as empty, 0 or no date. Every list a group reader fills is emptied
-// first, so a second reading into the same model gives the same lists. Nothing is validated.
+// Reading is lenient about what is absent: an absent group leaves its model group as it was
+// (except the delivery schedule: a document without one reads as "not informed", so that it
+// is written back without one), an absent element reads as empty, 0 or no date. Every list a
+// group reader fills is emptied first, so a second reading into the same model gives the same
+// lists. Nothing is validated.
 // Every failure raises and ends the reading, leaving what was read so far in the model:
 //   rtl::Exception "Destino não informado, informe a classe [TCTe] de destino." (no model),
 //   "Arquivo Xml do CTe não carregado." (empty Arquivo), "Arquivo Xml incorreto." (no
@@ -17,7 +20,7 @@
 //   dfe::ERUViXmlException when the text does not parse;
 //   rtl::Exception "Valor string inválido para <type>: <text>" when a code that must be in
 //   its table is not (tpImp, tpEmis, tpAmb and modal of ide among them, so an ide without
-//   one of them raises);
+//   one of them raises; a cargo unit cUnid past "05" as TUnidMed);
 //   rtl::EConvertError for a versao, a date or an integer read as text that does not convert.
 // The model is not owned and must outlive the reader. Not thread-safe: one reader, one
 // model, one thread.
