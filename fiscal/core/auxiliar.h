@@ -1,12 +1,13 @@
 // Helpers of the text-based writer and reader (gerador.h, leitor.h): IBGE state codes, the
 // escaping text cleaning of the legacy writer, zero-padded integers, the machine's UTC offset
 // text and the time-zone setting that decides the offset written after local date-times.
-// Everything here is stateless except TTimeZoneConf, a plain value owned by its holder
+// Everything here is stateless except TTimeZoneConf and TFusoLido, plain values owned by their holder
 // (one per configuration; there is no process-wide instance: the owner passes it along).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace dfe {
 
@@ -61,6 +62,22 @@ public:
 private:
   TTimeZoneModoDeteccao modo_ = tzSistema;
   std::string timeZoneStr_;
+};
+
+// The UTC offset ("-03:00") a date-time carried when a document was read, kept beside the
+// value so that writing the value back states the instant that was read, whatever rule the
+// time-zone setting would apply to that date today. It holds only while the value is the
+// one read: a value set since then gets the configured offset again.
+struct TFusoLido {
+  double valor = 0;  // the TDateTime read
+  std::string fuso;  // "" when the text had none
+
+  void Guardar(double lido, std::string offset) {
+    valor = lido;
+    fuso = std::move(offset);
+  }
+  // `fuso` while `atual` is still the value read, "" otherwise.
+  std::string Para(double atual) const { return atual == valor ? fuso : std::string(); }
 };
 
 }  // namespace dfe

@@ -601,6 +601,12 @@ std::string FusoHorarioDaUF(const TTimeZoneConf& tz, const std::string& uf, rtl:
   }
 }
 
+std::string FusoHorarioDaUF(const TTimeZoneConf& tz, const std::string& uf, rtl::TDateTime momento,
+                            const TFusoLido& lido) {
+  std::string fuso = lido.Para(momento);
+  return fuso.empty() ? FusoHorarioDaUF(tz, uf, momento) : fuso;
+}
+
 rtl::TDateTime DataHoraAtualFusoConfigurado(const TWebServicesConf& webServices) {
   const TTimeZoneConf& tz = webServices.TimeZoneConf();
   switch (tz.ModoDeteccao()) {

@@ -137,6 +137,9 @@ std::string TextoDoFuso(int minutos);
 // configured text (tzManual), the state's standard offset (tzPCN), or the machine's offset
 // at that moment (tzSistema; today's offset for a moment the C library cannot place).
 std::string FusoHorarioDaUF(const TTimeZoneConf& tz, const std::string& uf, rtl::TDateTime momento);
+// The same, unless `momento` is a value read with its own offset (lido): that offset then.
+std::string FusoHorarioDaUF(const TTimeZoneConf& tz, const std::string& uf, rtl::TDateTime momento,
+                            const TFusoLido& lido);
 
 // --- IBGE municipalities -------------------------------------------------------------------
 // The table is brasil::TIBGE's: the built-in IBGE table, or the cache file "RUViIBGE.txt" of

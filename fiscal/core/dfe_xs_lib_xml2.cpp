@@ -453,8 +453,21 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML,
         doc.get(), NoDaAssinatura(assinatura, "SignedInfo", "Node SignedInfo não encontrado"),
         nullptr, modo);
     // Without the document's own certificate the check would fall back on the company's.
-    if (signatureValue.empty() || !ssl_.CarregarCertificadoPublico(certificado)) return false;
-    return ssl_.ValidarHash(signedInfo, digest, signatureValue, true);
+    if (signatureValue.empty()) {
+      msgErro = "SignatureValue vazio ou não está em Base64";
+      return false;
+    }
+    if (!ssl_.CarregarCertificadoPublico(certificado)) {
+      msgErro = "X509Certificate da assinatura não é um certificado válido";
+      return false;
+    }
+    if (!ssl_.ValidarHash(signedInfo, digest, signatureValue, true)) {
+      msgErro = "SignatureValue não confere com a chave pública do X509Certificate: a "
+                "assinatura de \"" + infElement + "\" não foi feita por esse certificado ou "
+                "SignedInfo foi alterado";
+      return false;
+    }
+    return true;
   } catch (const ERUViDFeException& e) {
     msgErro = e.Message;
     return false;

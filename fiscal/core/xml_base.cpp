@@ -1,7 +1,11 @@
 #include "fiscal/core/xml_base.h"
 
+#include <libxml/tree.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "fiscal/core/xml_document.h"
@@ -291,6 +295,58 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
   }
   throw rtl::Exception("Node <" + (node == nullptr ? std::string() : node->Name()) +
                        "> com conteúdo inválido. " + texto);
+}
+
+std::string FusoDoTexto(const std::string& texto) {
+  const std::string t = rtl::Trim(texto);
+  std::size_t corte = t.find('T');
+  if (corte == std::string::npos) corte = t.find(' ');
+  if (corte == std::string::npos) return {};
+  const std::string hora = t.substr(corte + 1);
+  if (!hora.empty() && (hora.back() == 'Z' || hora.back() == 'z')) return "+00:00";
+  const std::size_t sinal = hora.find_last_of("+-");
+  if (sinal == std::string::npos) return {};
+  std::string digitos;
+  for (std::size_t i = sinal + 1; i < hora.size(); ++i) {
+    const char c = hora[i];
+    if (c >= '0' && c <= '9')
+      digitos += c;
+    else if (c != ':' || i != sinal + 3)
+      return {};
+  }
+  if (digitos.size() != 2 && digitos.size() != 4) return {};
+  const int horas = (digitos[0] - '0') * 10 + (digitos[1] - '0');
+  const int minutos = digitos.size() == 4 ? (digitos[2] - '0') * 10 + (digitos[3] - '0') : 0;
+  if (horas > 14 || minutos > 59) return {};
+  std::string fuso(1, hora[sinal]);
+  fuso += digitos.substr(0, 2) + ":" + (digitos.size() == 4 ? digitos.substr(2, 2) : "00");
+  return fuso;
+}
+
+std::string CaminhoDoElemento(const TRUViXmlNode* no, const std::string& filho,
+                              const std::vector<std::string>& raizes) {
+  std::vector<std::string> nomes;
+  if (!filho.empty()) nomes.push_back(filho);
+  for (const xmlNode* n = no == nullptr ? nullptr : no->XmlNode();
+       n != nullptr && n->type == XML_ELEMENT_NODE; n = n->parent) {
+    const std::string nome = n->name == nullptr ? "" : reinterpret_cast<const char*>(n->name);
+    if (std::find(raizes.begin(), raizes.end(), nome) != raizes.end()) break;
+    std::string passo = nome;
+    for (const xmlAttr* a = n->properties; a != nullptr; a = a->next) {
+      if (a->name == nullptr || std::string_view(reinterpret_cast<const char*>(a->name)) != "nItem")
+        continue;
+      if (a->children != nullptr && a->children->content != nullptr)
+        passo += "[" + std::string(reinterpret_cast<const char*>(a->children->content)) + "]";
+      break;
+    }
+    nomes.push_back(std::move(passo));
+  }
+  std::string caminho;
+  for (auto it = nomes.rbegin(); it != nomes.rend(); ++it) {
+    if (!caminho.empty()) caminho += '/';
+    caminho += *it;
+  }
+  return caminho;
 }
 
 std::string LerCNPJCPFNode(const TRUViXmlNode* node) {

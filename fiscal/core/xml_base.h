@@ -88,6 +88,17 @@ double LerVersaoLayout(const std::string& texto);
 // date or time raises rtl::EConvertError; a kind outside the enumeration raises
 // rtl::Exception "Node <name> com conteúdo inválido. <text>".
 TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo);
+// The UTC offset that ends an ISO 8601 date-time text ("2024-05-10T10:30:00-03:00"): "+hh:mm"
+// or "-hh:mm" (also read from "+hhmm" and "+hh"), "+00:00" for "Z"; "" when the text has no
+// time or no offset, or the offset is not a valid one (hours above 14, minutes above 59).
+std::string FusoDoTexto(const std::string& texto);
+// Where an element stands, for error messages: the local names from below the nearest
+// ancestor whose name is one of `raizes` (from the document's root when none is) down to
+// `no`, joined by "/", then `filho` when it is not empty (a child that may be missing); an
+// element with an nItem attribute is written name[nItem], as det[2]/imposto/ICMS. Null
+// gives `filho`.
+std::string CaminhoDoElemento(const TRUViXmlNode* no, const std::string& filho,
+                              const std::vector<std::string>& raizes);
 // The text of the child "CNPJ", or of the child "CPF" when that is blank (exact names).
 std::string LerCNPJCPFNode(const TRUViXmlNode* node);
 // URI, DigestValue, SignatureValue and X509Certificate from a Signature element, ignoring

@@ -353,10 +353,18 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
   return no;
 }
 
+TRUViXmlWriter::TNivel::TNivel(TRUViXmlWriter& writer, std::string_view tag)
+    : writer_(writer), tamanhoAnterior_(writer.tagNivel_.size()) {
+  writer_.tagNivel_ += '<';
+  writer_.tagNivel_ += tag;
+  writer_.tagNivel_ += '>';
+}
+
 void TRUViXmlWriter::RegistrarAlerta(const std::string& id, const std::string& tag,
                                      const std::string& descricao, const std::string& alerta) {
   if (rtl::Trim(alerta).empty()) return;
-  std::string s = Trocar(opcoes_->FormatoAlerta, "%TAG%", tag);
+  std::string s = Trocar(opcoes_->FormatoAlerta, "%TAGNIVEL%", tagNivel_);
+  s = Trocar(s, "%TAG%", tag);
   s = Trocar(s, "%ID%", id);
   s = Trocar(s, "%MSG%", alerta);
   s = Trocar(s, "%DESCRICAO%", rtl::Trim(descricao));

@@ -2,12 +2,14 @@
 // writer builds its document in GerarXml element by element; each leaf goes through the typed
 // field operation EscreverCampo, which formats the value by its field kind, checks its size
 // and whether it is required, and creates the element. A bad value never raises: each problem
-// becomes one text in ListaDeAlertas, "TAG:%TAGNIVEL% ID:<layout id>/<tag>(<description>) -
-// <message>." with the default pattern, and the caller decides whether it stops the emission.
+// becomes one text in ListaDeAlertas, "TAG:<groups> ID:<layout id>/<tag>(<description>) -
+// <message>." with the default pattern, where <groups> is the path of the groups the writer
+// has open (AbrirNivel), and the caller decides whether it stops the emission.
 // The same input always gives the same bytes. Elements come back unlinked (the caller appends
 // them) and must not outlive the writer's Document. Not thread-safe: one writer, one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,10 +125,29 @@ public:
       int ocorrencias, const TValorCampo& valor, const std::string& descricao = "",
       bool parseTextoXml = true, const std::string& atributo = "");
 
-  // Adds FormatoAlerta with %TAG%, %ID%, %MSG% and %DESCRICAO% (trimmed) replaced, when the
-  // alert is not blank. %TAGNIVEL% is left as it stands.
+  // Adds FormatoAlerta with %TAGNIVEL% (TagNivel), %TAG%, %ID%, %MSG% and %DESCRICAO%
+  // (trimmed) replaced, when the alert is not blank.
   void RegistrarAlerta(const std::string& id, const std::string& tag,
                        const std::string& descricao, const std::string& alerta);
+
+  // One group being written: while it lives, "<tag>" (the group's start tag text, such as
+  // det nItem="1") ends TagNivel, so that an alert says where its field stands. Levels end
+  // in the reverse order of their opening; a level outlives no writer.
+  class TNivel {
+  public:
+    TNivel(TRUViXmlWriter& writer, std::string_view tag);
+    ~TNivel() { writer_.tagNivel_.resize(tamanhoAnterior_); }
+    TNivel(const TNivel&) = delete;
+    TNivel& operator=(const TNivel&) = delete;
+
+  private:
+    TRUViXmlWriter& writer_;
+    std::size_t tamanhoAnterior_;
+  };
+  [[nodiscard]] TNivel AbrirNivel(std::string_view tag) { return TNivel(*this, tag); }
+  // The start tags of the open groups, outermost first (<det nItem="1"><prod>); "" when
+  // none is open.
+  const std::string& TagNivel() const { return tagNivel_; }
 
   // The letters and digits of the document as "CNPJ" (empty, or more than 11 characters;
   // zero-padded to 14 with preencheZeros unless it is optional and empty) or "CPF" (zero-
@@ -156,6 +177,7 @@ private:
   std::unique_ptr<TRUViXmlWriterOptions> opcoes_;
   std::unique_ptr<TRUViXmlDocument> document_;
   std::string prefixoPadrao_;
+  std::string tagNivel_;
 };
 
 }  // namespace dfe

@@ -254,8 +254,9 @@ TEST_F(AssinadorLibXml2, AlteracaoDepoisDaAssinatura) {
   const Caso casos[] = {
       {"one character of infNFe",
        conteudo, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"},
-      // A signature that does not hold has no message of its own.
-      {"one character of SignatureValue", valor, ""},
+      {"one character of SignatureValue", valor,
+       "SignatureValue não confere com a chave pública do X509Certificate: a assinatura de "
+       "\"infNFe\" não foi feita por esse certificado ou SignedInfo foi alterado"},
       {"no signature", nfe_, "Erro: Falha ao localizar o nó de Assinatura"},
   };
   for (const Caso& c : casos) {

@@ -33,7 +33,7 @@ std::vector<std::string> Alertas(const TRUViXmlWriter& w) {
 }
 
 // The default alert of field B02/f described as "Campo".
-std::string A(const std::string& msg) { return "TAG:%TAGNIVEL% ID:B02/f(Campo) - " + msg + "."; }
+std::string A(const std::string& msg) { return "TAG: ID:B02/f(Campo) - " + msg + "."; }
 
 const rtl::TDateTime kData = rtl::EncodeDate(2024, 3, 5);
 const rtl::TDateTime kDataHora = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
@@ -190,7 +190,7 @@ TEST(XmlWriter, FormatoDoAlerta) {
   };
   const Caso casos[] = {
       {"TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.", "  Código  ", "Erro",
-       "TAG:%TAGNIVEL% ID:B02/cUF(Código) - Erro."},
+       "TAG: ID:B02/cUF(Código) - Erro."},
       {"%MSG%|%TAG%|%TAG%|%ID%|%DESCRICAO%", "d", "m", "m|cUF|cUF|B02|d"},
       {"TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.", "d", "   ", nullptr},
   };
@@ -206,12 +206,31 @@ TEST(XmlWriter, FormatoDoAlerta) {
   }
 }
 
+// %TAGNIVEL% says in which groups the field stands, and only while they are open.
+TEST(XmlWriter, TagNivelDosGruposAbertos) {
+  TWriterTeste w;
+  {
+    const auto det = w.AbrirNivel("det nItem=\"2\"");
+    {
+      const auto prod = w.AbrirNivel("prod");
+      w.RegistrarAlerta("I03", "cEAN", "Código", "Erro");
+    }
+    w.RegistrarAlerta("V01", "vItem", "Valor", "Erro");
+  }
+  w.RegistrarAlerta("W01", "total", "", "Erro");
+  EXPECT_EQ(Alertas(w), (std::vector<std::string>{
+                            "TAG:<det nItem=\"2\"><prod> ID:I03/cEAN(Código) - Erro.",
+                            "TAG:<det nItem=\"2\"> ID:V01/vItem(Valor) - Erro.",
+                            "TAG: ID:W01/total() - Erro."}));
+  EXPECT_EQ(w.TagNivel(), "");
+}
+
 // Valid numbers: 11.222.333/0001-81 and 123.456.789-09 (check digits worked by hand), and
 // 12.ABC.345/01DE-35, the published example of the alphanumeric CNPJ.
 TEST(XmlWriter, EscreverCampoCNPJCPF) {
-  const std::string invalidoCNPJ = "TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ) - Conteúdo inválido.";
-  const std::string invalidoCPF = "TAG:%TAGNIVEL% ID:C02a/CPF(CPF) - Conteúdo inválido.";
-  const std::string tamanho = "TAG:%TAGNIVEL% ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.";
+  const std::string invalidoCNPJ = "TAG: ID:C02/CNPJ(CNPJ) - Conteúdo inválido.";
+  const std::string invalidoCPF = "TAG: ID:C02a/CPF(CPF) - Conteúdo inválido.";
+  const std::string tamanho = "TAG: ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.";
   struct Caso {
     const char* documento;
     int ocorrencias;
@@ -244,7 +263,7 @@ TEST(XmlWriter, EscreverCampoCNPJCPF) {
 }
 
 TEST(XmlWriter, EscreverCampoCNPJ) {
-  const std::string invalido = "TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ(MF)) - Conteúdo inválido.";
+  const std::string invalido = "TAG: ID:C02/CNPJ(CNPJ(MF)) - Conteúdo inválido.";
   struct Caso {
     const char* cnpj;
     int cPais;
@@ -256,7 +275,7 @@ TEST(XmlWriter, EscreverCampoCNPJ) {
       {"12.abc.345/01de-35", 1058, "<CNPJ>12ABC34501DE35</CNPJ>", {}},
       {"11222333000180", 1058, "<CNPJ>11222333000180</CNPJ>", {invalido}},
       {"1122233300018", 1058, "<CNPJ>1122233300018</CNPJ>",
-       {"TAG:%TAGNIVEL% ID:C02/CNPJ(CNPJ(MF)) - Tamanho menor que o mínimo permitido "
+       {"TAG: ID:C02/CNPJ(CNPJ(MF)) - Tamanho menor que o mínimo permitido "
         "[1122233300018].",
         invalido}},
       {"11222333000181", 1600, "<CNPJ></CNPJ>", {}},

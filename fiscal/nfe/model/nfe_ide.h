@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
 #include "fiscal/nfe/model/proc_dfe.h"
@@ -59,7 +60,9 @@ struct TNFrefCollectionItem {
 };
 using TNFrefCollection = rtl::TOwnedCollection<TNFrefCollectionItem>;
 
-// ide. Dates are date-times from layout 3.00 (dhEmi, dhSaiEnt); hSaiEnt only before it.
+// ide. Dates are date-times from layout 3.00 (dhEmi, dhSaiEnt); hSaiEnt only before it. The
+// *Fuso fields keep the UTC offset each date-time was read with, so that a note read is
+// written back with its own offsets; a note built here has none and gets the configured one.
 struct TIde {
   int cUF = 0;
   int cNF = 0;
@@ -94,6 +97,9 @@ struct TIde {
   TtpNFCredito tpNFCredito = tcNenhum;
   TgCompraGov gCompraGov;
   TgPagAntecipado gPagAntecipado;
+  dfe::TFusoLido dhEmiFuso;
+  dfe::TFusoLido dhSaiEntFuso;
+  dfe::TFusoLido dhContFuso;
 };
 
 // infNFeSupl of the NFC-e.
@@ -102,7 +108,8 @@ struct TinfNFeSupl {
   std::string urlChave;
 };
 
-// infPAA: read from XML only, never written.
+// infPAA: the signature provider's group at the end of infNFe (a note of procEmi 4). It is
+// covered by the note's signature, so a note read with it is written back with it.
 struct TinfPAA {
   std::string CNPJPAA;
   std::string SignatureValue;

@@ -4,6 +4,7 @@
 // Plain data owned by the item (nfe_det.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "fiscal/core/dfe_conversao.h"
@@ -87,7 +88,7 @@ struct TIPI {
   std::string clEnq;
   std::string CNPJProd;
   std::string cSelo;
-  int qSelo = 0;
+  int64_t qSelo = 0;  // up to 12 digits
   std::string cEnq;
   TpcnCstIpi CST = ipi00;
   rtl::Currency vBC;

@@ -4,6 +4,7 @@
 // the totals are filled by the caller, never computed here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "fiscal/core/dfe_conversao.h"
@@ -120,7 +121,7 @@ struct TLacresCollectionItem {
 using TLacresCollection = rtl::TOwnedCollection<TLacresCollectionItem>;
 
 struct TVolCollectionItem {
-  int qVol = 0;
+  int64_t qVol = 0;  // up to 15 digits
   std::string esp;
   std::string marca;
   std::string nVol;

@@ -86,6 +86,7 @@ void TProcDFe::Assign(const TProcDFe& source) {
   verAplic = source.verAplic;
   chDFe = source.chDFe;
   dhRecbto = source.dhRecbto;
+  dhRecbtoFuso = source.dhRecbtoFuso;
   nProt = source.nProt;
   digVal = source.digVal;
   cStat = source.cStat;
@@ -118,7 +119,7 @@ std::string TProcDFe::GerarXML() {
                   Elemento("tpAmb", dfe::TipoAmbienteToStr(tpAmb)) +
                   Elemento("verAplic", Escapar(verAplic)) +
                   Elemento(tagChave, Escapar(chDFe)) +
-                  Elemento("dhRecbto", DataHora(dhRecbto) + dfe::FusoHorarioDaUF(timeZoneConf_, uf, dhRecbto)) +
+                  Elemento("dhRecbto", DataHora(dhRecbto) + dfe::FusoHorarioDaUF(timeZoneConf_, uf, dhRecbto, dhRecbtoFuso)) +
                   Elemento("nProt", Escapar(nProt)) + Elemento("digVal", Escapar(digVal)) +
                   Elemento("cStat", rtl::IntToStr(cStat)) +
                   Elemento("xMotivo", Escapar(xMotivo)) + Elemento("cMsg", rtl::IntToStr(cMsg)) +

@@ -53,11 +53,12 @@ public:
   std::string PathDFe;             // file of the signed document
   std::string PathRetConsReciDFe;  // file of a batch-receipt reply
   std::string PathRetConsSitDFe;   // file of a situation-query reply
-  std::string Id;                  // protocol identifier as read; not used by GerarXML
+  std::string Id;                  // infProt's Id as read; the note's writer writes it back
   dfe::TRUViTipoAmbiente tpAmb = dfe::taProducao;
   std::string verAplic;
   std::string chDFe;  // access key of the document
   rtl::TDateTime dhRecbto = 0;
+  dfe::TFusoLido dhRecbtoFuso;  // the offset dhRecbto was read with
   std::string nProt;
   std::string digVal;
   int cStat = 0;

@@ -4,7 +4,9 @@
 // identification, the totals, and the linked payments. Every sub-group and list is a member
 // owned by value and always present; an empty group is all zeros. Copying copies every group
 // and every list item. Amounts, rates and quantities are double, as the layout's decimals are
-// written from them. Not thread-safe.
+// written from them. An optional group whose presence the writer would otherwise judge by
+// its amounts has Informado: the reader sets it for a group it met, a builder may set it,
+// and such a group is written even when all its amounts are zero. Not thread-safe.
 #pragma once
 
 #include <string>
@@ -20,19 +22,24 @@ namespace nfe {
 struct TgDif {
   double pDif = 0;
   double vDif = 0;
+  bool Informado = false;
 };
 
+// pDevTrib belongs to no published layout and is not written.
 struct TgDevTrib {
   double pDevTrib = 0;
   double vDevTrib = 0;
+  bool Informado = false;
 };
 
 struct TgRed {
   double pRedAliq = 0;
   double pAliqEfet = 0;
+  bool Informado = false;
 };
 
-// tpALCZFMCBS starts at its first member, which is the real code "1".
+// tpALCZFMCBS starts at its first member, which is the real code "1". The NF-e layout has
+// no such group: it is written for the other document models only.
 struct TgALCZFMCBS {
   dfe::TtpALCZFMCBS tpALCZFMCBS = dfe::tpALCZFMCBSnOpInd;
   std::string nProcSuframa;
@@ -83,6 +90,7 @@ struct TgTribCompraGov {
   double vTribIBSMun = 0;
   double pAliqCBS = 0;
   double vTribCBS = 0;
+  bool Informado = false;
 };
 
 struct TgIBSCBS {
@@ -96,21 +104,39 @@ struct TgIBSCBS {
 };
 
 // ---- Single-phase (fuel) taxation of an item (gIBSCBSMono) ---------------------------------
+// The NF-e layout's gIBSCBSMono joins the IBS and CBS halves of each ad-rem group into one
+// element: gMonoPadrao (qBCMono, adRemIBS, adRemCBS, vIBSMono, vCBSMono), gMonoReten,
+// gMonoRet and gMonoDif. The model keeps the halves apart (gIBSMonoAdRem, gCBSMonoAdRem);
+// the reader fills both halves of what it reads, the quantity in both, and the writer joins
+// them. The ad-valorem containers and the biofuel differences belong to no published NF-e
+// layout and are not written for it.
 
 struct TgMonoPadraoIBSQtde {
   double qBCMono = 0;
   double adRemIBS = 0;
   double vIBSMono = 0;
+  bool Informado = false;
 };
 
 struct TgMonoRetenIBSQtde {
   double qBCMonoReten = 0;
   double adRemIBSReten = 0;
   double vIBSMonoReten = 0;
+  bool Informado = false;
 };
 
 struct TgMonoRetIBS {
   double vIBSMonoRet = 0;
+  double qBCMonoRet = 0;
+  double adRemIBSRet = 0;
+  bool Informado = false;
+};
+
+// The IBS half of gMonoDif.
+struct TgMonoDifIBS {
+  double pDifIBS = 0;
+  double vIBSMonoDif = 0;
+  bool Informado = false;
 };
 
 struct TgpBioDiferencaIBS {
@@ -137,16 +163,28 @@ struct TgMonoPadraoCBSQtde {
   double qBCMono = 0;
   double adRemCBS = 0;
   double vCBSMono = 0;
+  bool Informado = false;
 };
 
 struct TgMonoRetenCBSQtde {
   double qBCMonoReten = 0;
   double adRemCBSReten = 0;
   double vCBSMonoReten = 0;
+  bool Informado = false;
 };
 
 struct TgMonoRetCBS {
   double vCBSMonoRet = 0;
+  double qBCMonoRet = 0;
+  double adRemCBSRet = 0;
+  bool Informado = false;
+};
+
+// The CBS half of gMonoDif.
+struct TgMonoDifCBS {
+  double pDifCBS = 0;
+  double vCBSMonoDif = 0;
+  bool Informado = false;
 };
 
 struct TgpBioDiferencaCBS {
@@ -171,6 +209,7 @@ struct TgIBSMonoAdRem {
   TgMonoRetenIBSQtde gMonoReten;
   TgMonoRetIBS gMonoRet;
   TgpBioDiferencaIBS gpBioDiferenca;
+  TgMonoDifIBS gMonoDif;
 };
 
 struct TgIBSMonoAdValorem {
@@ -185,6 +224,7 @@ struct TgCBSMonoAdRem {
   TgMonoRetenCBSQtde gMonoReten;
   TgMonoRetCBS gMonoRet;
   TgpBioDiferencaCBS gpBioDiferenca;
+  TgMonoDifCBS gMonoDif;
 };
 
 struct TgCBSMonoAdValorem {
@@ -201,6 +241,7 @@ struct TgIBSCBSMono {
   TgCBSMonoAdValorem gCBSMonoAdValorem;
   double vTotIBSMonoItem = 0;
   double vTotCBSMonoItem = 0;
+  bool Informado = false;
 };
 
 // ---- Other item groups ---------------------------------------------------------------------
@@ -221,13 +262,17 @@ struct TgAjusteCompet {
 struct TgEstornoCred {
   double vIBSEstCred = 0;
   double vCBSEstCred = 0;
+  bool Informado = false;
 };
 
-// gIBSCredPres and gCBSCredPres.
+// gIBSCredPres and gCBSCredPres. The layout takes one of the two credits: the one under the
+// suspensive condition when it is above zero or was the one read (CondSus).
 struct TgIBSCBSCredPres {
   double pCredPres = 0;
   double vCredPres = 0;
   double vCredPresCondSus = 0;
+  bool Informado = false;
+  bool CondSus = false;
 };
 
 struct TgCredPresOper {
@@ -264,7 +309,9 @@ struct TDFeReferenciado {
   int nItem = 0;
 };
 
-// The selective tax of an item (element IS).
+// The selective tax of an item (element IS). pISEspec is the specific rate per unit;
+// adRemIS, the same rate under the name the layout never adopted, is written as pISEspec
+// when pISEspec is zero.
 struct TgIS {
   std::string CSTIS;
   std::string cClassTribIS;
@@ -274,6 +321,8 @@ struct TgIS {
   std::string uTrib;
   double qTrib = 0;
   double vIS = 0;
+  double pISEspec = 0;
+  bool Informado = false;
 };
 
 // ---- Identification groups -----------------------------------------------------------------
@@ -283,11 +332,13 @@ struct TDFErefCollectionItem {
 };
 using TDFErefCollection = rtl::TOwnedCollection<TDFErefCollectionItem>;
 
+// The NF-e layout's gCompraGov has no refDFeAnt: the keys are written for the other models.
 struct TgCompraGov {
   dfe::TtpEnteGov tpEnteGov = dfe::tcgNenhum;
   double pRedutor = 0;
   dfe::TtpOperGov tpOperGov = dfe::togNenhum;
   TDFErefCollection refDFeAnt;
+  bool Informado = false;
 };
 
 struct TrefDFeAntCollectionItem {
@@ -337,6 +388,7 @@ struct TpgtoVinc {
 
 struct TISTot {
   double vIS = 0;
+  bool Informado = false;
 };
 
 struct TgIBSUFTot {
@@ -357,6 +409,7 @@ struct TgIBS {
   double vIBS = 0;  // state plus municipal
   double vCredPres = 0;
   double vCredPresCondSus = 0;
+  bool Informado = false;
 };
 
 struct TgCBS {
@@ -365,6 +418,7 @@ struct TgCBS {
   double vCBS = 0;
   double vCredPres = 0;
   double vCredPresCondSus = 0;
+  bool Informado = false;
 };
 
 struct TgMono {
@@ -374,14 +428,17 @@ struct TgMono {
   double vCBSMonoReten = 0;
   double vIBSMonoRet = 0;
   double vCBSMonoRet = 0;
+  bool Informado = false;
 };
 
+// Written once some item writes its IBSCBS, or when Informado.
 struct TIBSCBSTot {
   double vBCIBSCBS = 0;
   TgIBS gIBS;
   TgCBS gCBS;
   TgMono gMono;
   TgEstornoCred gEstornoCred;
+  bool Informado = false;
 };
 
 }  // namespace nfe

@@ -27,6 +27,7 @@ struct TDadosQRCode {
   std::string destinatario;  // document of the recipient, may be empty
   bool estrangeiro = false;  // destinatario is an idEstrangeiro
   rtl::TDateTime dEmi = 0;
+  dfe::TFusoLido fusoEmi;  // the offset dhEmi was read with, when the note was read
   rtl::Currency vNF, vICMS;
   std::string digestValue;
 };
@@ -105,7 +106,7 @@ std::string TextoV1(const TDadosQRCode& d, const std::string& base, const std::s
   if (!d.destinatario.empty()) p += "&cDest=" + d.destinatario;
   char token[16];
   std::snprintf(token, sizeof token, "%06d", idToken);
-  p += "&dhEmi=" + Hexa(escrita::DataHoraComFuso(d.dEmi, d.cUF, fuso), minusculo) +
+  p += "&dhEmi=" + Hexa(escrita::DataHoraComFuso(d.dEmi, d.cUF, fuso, d.fusoEmi), minusculo) +
        "&vNF=" + Valor(d.vNF) + "&vICMS=" + Valor(d.vICMS) +
        "&digVal=" + Hexa(d.digestValue, minusculo) + "&cIdToken=" + token;
   const std::string hash = SHA1Maiusculo(p + csc);
@@ -165,6 +166,7 @@ std::string TNFeQRCode::GetURLQRCode(const TNFe& nfe) const {
   d.destinatario = rtl::Trim(d.estrangeiro ? nfe.Dest.idEstrangeiro
                                            : LetrasEDigitosMaiusculos(nfe.Dest.CNPJCPF));
   d.dEmi = nfe.Ide.dEmi;
+  d.fusoEmi = nfe.Ide.dhEmiFuso;
   d.vNF = nfe.Total.ICMSTot.vNF;
   d.vICMS = nfe.Total.ICMSTot.vICMS;
   d.digestValue = nfe.signature.DigestValue;

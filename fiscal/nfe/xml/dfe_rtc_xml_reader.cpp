@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <variant>
+#include <vector>
 
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
@@ -20,7 +22,32 @@ namespace {
 // Currency holds about ±922 trillion; beyond that a text is no amount of a note.
 constexpr double kMaiorMoeda = 9.2e14;
 
+// The decimal digits of the text in their order, as the layouts' integers are read; false
+// when they make a number above `maior`.
+bool LerDigitos(const std::string& texto, uint64_t maior, uint64_t& valor) {
+  valor = 0;
+  for (const char c : texto) {
+    if (c < '0' || c > '9') continue;
+    const auto d = static_cast<uint64_t>(c - '0');
+    if (valor > (maior - d) / 10) return false;
+    valor = valor * 10 + d;
+  }
+  return true;
+}
+
 }  // namespace
+
+void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXmlNode* pai,
+                                      const std::string& nome) const {
+  static const std::vector<std::string> kRaizes = {"infNFe", "protNFe", "NFe", "nfeProc"};
+  std::string onde = " (elemento " + dfe::CaminhoDoElemento(pai, nome, kRaizes);
+  const std::string documento = DocumentoLido();
+  if (!documento.empty()) onde += " da " + documento;
+  onde += ")";
+  if (dynamic_cast<const rtl::EConvertError*>(&causa) != nullptr)
+    throw rtl::EConvertError(causa.Message + onde);
+  throw rtl::Exception(causa.Message + onde);
+}
 
 // ---- Typed leaf reads ------------------------------------------------------------------------
 
@@ -39,14 +66,30 @@ std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* pai, const std::string& 
 }
 
 int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* no) const {
-  const dfe::TConteudoCampo v = ObterConteudo(no, dfe::tcInt);
-  if (const int* i = std::get_if<int>(&v)) return *i;
-  if (const int64_t* l = std::get_if<int64_t>(&v)) return static_cast<int>(*l);
-  return 0;
+  uint64_t valor = 0;
+  const std::string texto = Texto(no);
+  if (!LerDigitos(texto, static_cast<uint64_t>(std::numeric_limits<int>::max()), valor))
+    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), no, "");
+  return static_cast<int>(valor);
 }
 
 int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* pai, const std::string& nome) const {
-  return Inteiro(Filho(pai, nome));
+  const TRUViXmlNode* no = Filho(pai, nome);
+  uint64_t valor = 0;
+  const std::string texto = Texto(no);
+  if (!LerDigitos(texto, static_cast<uint64_t>(std::numeric_limits<int>::max()), valor))
+    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), pai,
+                   nome);
+  return static_cast<int>(valor);
+}
+
+int64_t TDFeRTCXmlReader::Inteiro64(const TRUViXmlNode* pai, const std::string& nome) const {
+  uint64_t valor = 0;
+  const std::string texto = Texto(pai, nome);
+  if (!LerDigitos(texto, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()), valor))
+    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), pai,
+                   nome);
+  return static_cast<int64_t>(valor);
 }
 
 double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* no, dfe::TRUViTipoCampo tipo) const {
@@ -69,25 +112,40 @@ rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, const std::string
 
 rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, const std::string& nome,
                                       dfe::TRUViTipoCampo tipo) const {
-  const dfe::TConteudoCampo v = ObterConteudo(Filho(pai, nome), tipo);
-  const double* d = std::get_if<double>(&v);
-  return d == nullptr ? 0 : *d;
+  try {
+    const dfe::TConteudoCampo v = ObterConteudo(Filho(pai, nome), tipo);
+    const double* d = std::get_if<double>(&v);
+    return d == nullptr ? 0 : *d;
+  } catch (const rtl::EConvertError& e) {
+    FalhaConversao(e, pai, nome);
+  }
+}
+
+rtl::TDateTime TDFeRTCXmlReader::DataHora(const TRUViXmlNode* pai, const std::string& nome,
+                                          dfe::TFusoLido& fuso) const {
+  const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
+  fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));
+  return valor;
 }
 
 rtl::TDateTime TDFeRTCXmlReader::Competencia(const TRUViXmlNode* pai) const {
   rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
   fs.ShortDateFormat = "yyyy-mm-dd";
   fs.DateSeparator = '-';
-  return rtl::StrToDate(Texto(pai, "competApur") + "-01", fs);
+  try {
+    return rtl::StrToDate(Texto(pai, "competApur") + "-01", fs);
+  } catch (const rtl::EConvertError& e) {
+    FalhaConversao(e, pai, "competApur");
+  }
 }
 
 // ---- Item groups -----------------------------------------------------------------------------
 
 void TDFeRTCXmlReader::Ler_IBSCBS(const TRUViXmlNode* no, TIBSCBS& g) const {
   if (no == nullptr) return;
-  g.CST = dfe::StrToCSTIBSCBS(Texto(no, "CST"));
+  g.CST = Codigo(no, "CST", dfe::StrToCSTIBSCBS);
   g.cClassTrib = Texto(no, "cClassTrib");
-  g.indDoacao = dfe::StrToIndicadorEx(Texto(no, "indDoacao"));
+  g.indDoacao = Codigo(no, "indDoacao", dfe::StrToIndicadorEx);
   Ler_gIBSCBS(Filho(no, "gIBSCBS"), g.gIBSCBS);
   Ler_gIBSCBSMono(Filho(no, "gIBSCBSMono"), g.gIBSCBSMono);
   Ler_gTransfCred(Filho(no, "gTransfCred"), g.gTransfCred);
@@ -138,25 +196,28 @@ void TDFeRTCXmlReader::Ler_gCBS(const TRUViXmlNode* no, TgCBSValores& g) const {
 
 void TDFeRTCXmlReader::Ler_gDif(const TRUViXmlNode* no, TgDif& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.pDif = Decimal(no, "pDif", tcDe4);
   g.vDif = Decimal(no, "vDif");
 }
 
 void TDFeRTCXmlReader::Ler_gDevTrib(const TRUViXmlNode* no, TgDevTrib& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.pDevTrib = Decimal(no, "pDevTrib", tcDe4);
   g.vDevTrib = Decimal(no, "vDevTrib");
 }
 
 void TDFeRTCXmlReader::Ler_gRed(const TRUViXmlNode* no, TgRed& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.pRedAliq = Decimal(no, "pRedAliq", tcDe4);
   g.pAliqEfet = Decimal(no, "pAliqEfet", tcDe4);
 }
 
 void TDFeRTCXmlReader::Ler_gALCZFMCBS(const TRUViXmlNode* no, TgALCZFMCBS& g) const {
   if (no == nullptr) return;
-  g.tpALCZFMCBS = dfe::StrToTpALCZFMCBS(Texto(no, "tpALCZFMCBS"));
+  g.tpALCZFMCBS = Codigo(no, "tpALCZFMCBS", dfe::StrToTpALCZFMCBS);
   g.nProcSuframa = Texto(no, "nProcSuframa");
   g.pAliqEfetRegCBS = Decimal(no, "pAliqEfetRegCBS", tcDe4);
   g.vTribRegCBS = Decimal(no, "vTribRegCBS");
@@ -164,7 +225,7 @@ void TDFeRTCXmlReader::Ler_gALCZFMCBS(const TRUViXmlNode* no, TgALCZFMCBS& g) co
 
 void TDFeRTCXmlReader::Ler_gTribRegular(const TRUViXmlNode* no, TgTribRegular& g) const {
   if (no == nullptr) return;
-  g.CSTReg = dfe::StrToCSTIBSCBS(Texto(no, "CSTReg"));
+  g.CSTReg = Codigo(no, "CSTReg", dfe::StrToCSTIBSCBS);
   g.cClassTribReg = Texto(no, "cClassTribReg");
   g.pAliqEfetRegIBSUF = Decimal(no, "pAliqEfetRegIBSUF", tcDe4);
   g.vTribRegIBSUF = Decimal(no, "vTribRegIBSUF");
@@ -176,6 +237,7 @@ void TDFeRTCXmlReader::Ler_gTribRegular(const TRUViXmlNode* no, TgTribRegular& g
 
 void TDFeRTCXmlReader::Ler_gTribCompraGov(const TRUViXmlNode* no, TgTribCompraGov& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.pAliqIBSUF = Decimal(no, "pAliqIBSUF", tcDe4);
   g.vTribIBSUF = Decimal(no, "vTribIBSUF");
   g.pAliqIBSMun = Decimal(no, "pAliqIBSMun", tcDe4);
@@ -186,12 +248,48 @@ void TDFeRTCXmlReader::Ler_gTribCompraGov(const TRUViXmlNode* no, TgTribCompraGo
 
 void TDFeRTCXmlReader::Ler_gEstornoCred(const TRUViXmlNode* no, TgEstornoCred& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.vIBSEstCred = Decimal(no, "vIBSEstCred");
   g.vCBSEstCred = Decimal(no, "vCBSEstCred");
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const TRUViXmlNode* no, TgIBSCBSMono& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
+  TgIBSMonoAdRem& ibs = g.gIBSMonoAdRem;
+  TgCBSMonoAdRem& cbs = g.gCBSMonoAdRem;
+  if (const TRUViXmlNode* p = Filho(no, "gMonoPadrao")) {
+    ibs.gMonoPadrao.Informado = cbs.gMonoPadrao.Informado = true;
+    ibs.gMonoPadrao.qBCMono = cbs.gMonoPadrao.qBCMono = Decimal(p, "qBCMono", tcDe4);
+    ibs.gMonoPadrao.adRemIBS = Decimal(p, "adRemIBS", tcDe4);
+    cbs.gMonoPadrao.adRemCBS = Decimal(p, "adRemCBS", tcDe4);
+    ibs.gMonoPadrao.vIBSMono = Decimal(p, "vIBSMono");
+    cbs.gMonoPadrao.vCBSMono = Decimal(p, "vCBSMono");
+  }
+  if (const TRUViXmlNode* r = Filho(no, "gMonoReten")) {
+    ibs.gMonoReten.Informado = cbs.gMonoReten.Informado = true;
+    ibs.gMonoReten.qBCMonoReten = cbs.gMonoReten.qBCMonoReten =
+        Decimal(r, "qBCMonoReten", tcDe4);
+    ibs.gMonoReten.adRemIBSReten = Decimal(r, "adRemIBSReten", tcDe4);
+    ibs.gMonoReten.vIBSMonoReten = Decimal(r, "vIBSMonoReten");
+    cbs.gMonoReten.adRemCBSReten = Decimal(r, "adRemCBSReten", tcDe4);
+    cbs.gMonoReten.vCBSMonoReten = Decimal(r, "vCBSMonoReten");
+  }
+  if (const TRUViXmlNode* r = Filho(no, "gMonoRet")) {
+    ibs.gMonoRet.Informado = cbs.gMonoRet.Informado = true;
+    ibs.gMonoRet.qBCMonoRet = cbs.gMonoRet.qBCMonoRet = Decimal(r, "qBCMonoRet", tcDe4);
+    ibs.gMonoRet.adRemIBSRet = Decimal(r, "adRemIBSRet", tcDe4);
+    ibs.gMonoRet.vIBSMonoRet = Decimal(r, "vIBSMonoRet");
+    cbs.gMonoRet.adRemCBSRet = Decimal(r, "adRemCBSRet", tcDe4);
+    cbs.gMonoRet.vCBSMonoRet = Decimal(r, "vCBSMonoRet");
+  }
+  if (const TRUViXmlNode* d = Filho(no, "gMonoDif")) {
+    ibs.gMonoDif.Informado = cbs.gMonoDif.Informado = true;
+    ibs.gMonoDif.pDifIBS = Decimal(d, "pDifIBS", tcDe4);
+    ibs.gMonoDif.vIBSMonoDif = Decimal(d, "vIBSMonoDif");
+    cbs.gMonoDif.pDifCBS = Decimal(d, "pDifCBS", tcDe4);
+    cbs.gMonoDif.vCBSMonoDif = Decimal(d, "vCBSMonoDif");
+  }
   Ler_gIBSMonoAdRem(Filho(no, "gIBSMonoAdRem"), g.gIBSMonoAdRem);
   Ler_gIBSMonoAdValorem(Filho(no, "gIBSMonoAdValorem"), g.gIBSMonoAdValorem);
   Ler_gCBSMonoAdRem(Filho(no, "gCBSMonoAdRem"), g.gCBSMonoAdRem);
@@ -339,13 +437,15 @@ void TDFeRTCXmlReader::Ler_gAjusteCompet(const TRUViXmlNode* no, TgAjusteCompet&
 void TDFeRTCXmlReader::Ler_gCredPresOper(const TRUViXmlNode* no, TgCredPresOper& g) const {
   if (no == nullptr) return;
   g.vBCCredPres = Decimal(no, "vBCCredPres");
-  g.cCredPres = dfe::StrToCCredPres(Texto(no, "cCredPres"));
+  g.cCredPres = Codigo(no, "cCredPres", dfe::StrToCCredPres);
   Ler_gIBSCredPres(Filho(no, "gIBSCredPres"), g.gIBSCredPres);
   Ler_gCBSCredPres(Filho(no, "gCBSCredPres"), g.gCBSCredPres);
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCredPres(const TRUViXmlNode* no, TgIBSCBSCredPres& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
+  g.CondSus = Filho(no, "vCredPresCondSus") != nullptr;
   g.pCredPres = Decimal(no, "pCredPres", tcDe4);
   g.vCredPres = Decimal(no, "vCredPres");
   g.vCredPresCondSus = Decimal(no, "vCredPresCondSus");
@@ -358,16 +458,18 @@ void TDFeRTCXmlReader::Ler_gCBSCredPres(const TRUViXmlNode* no, TgIBSCBSCredPres
 void TDFeRTCXmlReader::Ler_gCredPresIBSZFM(const TRUViXmlNode* no, TCredPresIBSZFM& g) const {
   if (no == nullptr) return;
   g.competApur = Competencia(no);
-  g.tpCredPresIBSZFM = dfe::StrToTpCredPresIBSZFM(Texto(no, "tpCredPresIBSZFM"));
+  g.tpCredPresIBSZFM = Codigo(no, "tpCredPresIBSZFM", dfe::StrToTpCredPresIBSZFM);
   g.vCredPresIBSZFM = Decimal(no, "vCredPresIBSZFM");
 }
 
 void TDFeRTCXmlReader::Ler_ISel(const TRUViXmlNode* no, TgIS& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.CSTIS = Texto(no, "CSTIS");
   g.cClassTribIS = Texto(no, "cClassTribIS");
   g.vBCIS = Decimal(no, "vBCIS");
   g.pIS = Decimal(no, "pIS", tcDe4);
+  g.pISEspec = Decimal(no, "pISEspec", tcDe4);
   g.adRemIS = Decimal(no, "adRemIS", tcDe4);
   g.uTrib = Texto(no, "uTrib");
   g.qTrib = Decimal(no, "qTrib", tcDe4);
@@ -384,9 +486,10 @@ void TDFeRTCXmlReader::Ler_DFeReferenciado(const TRUViXmlNode* no, TDFeReferenci
 
 void TDFeRTCXmlReader::Ler_gCompraGov(const TRUViXmlNode* no, TgCompraGov& g) const {
   if (no == nullptr) return;
-  g.tpEnteGov = dfe::StrToTpEnteGov(Texto(no, "tpEnteGov"));
+  g.Informado = true;
+  g.tpEnteGov = Codigo(no, "tpEnteGov", dfe::StrToTpEnteGov);
   g.pRedutor = Decimal(no, "pRedutor", tcDe4);
-  g.tpOperGov = dfe::StrToTpOperGov(Texto(no, "tpOperGov"));
+  g.tpOperGov = Codigo(no, "tpOperGov", dfe::StrToTpOperGov);
   g.refDFeAnt.Clear();
   for (const TRUViXmlNode* ref : no->Childrens().FindAll("refDFeAnt"))
     g.refDFeAnt.New().refDFeChave = Texto(ref);
@@ -395,9 +498,9 @@ void TDFeRTCXmlReader::Ler_gCompraGov(const TRUViXmlNode* no, TgCompraGov& g) co
 void TDFeRTCXmlReader::Ler_gCompraGovReduzido(const TRUViXmlNode* no,
                                               TgCompraGovReduzido& g) const {
   if (no == nullptr) return;
-  g.tpEnteGov = dfe::StrToTpEnteGov(Texto(no, "tpEnteGov"));
+  g.tpEnteGov = Codigo(no, "tpEnteGov", dfe::StrToTpEnteGov);
   g.pRedutor = Decimal(no, "pRedutor", tcDe4);
-  g.tpOperGov = dfe::StrToTpOperGov(Texto(no, "tpOperGov"));
+  g.tpOperGov = Codigo(no, "tpOperGov", dfe::StrToTpOperGov);
   g.refDFe.Clear();
   for (const TRUViXmlNode* ref : no->Childrens().FindAll("refDFeAnt"))
     g.refDFe.New().refDFeAnt = Texto(ref);
@@ -431,7 +534,11 @@ void TDFeRTCXmlReader::Ler_pgto(const TRUViXmlNode* no, TpgtoCollection& lista) 
   if (no == nullptr) return;
   TpgtoCollectionItem& item = lista.New();
   const dfe::TRUViXmlAttribute* nPag = no->Attributes().Items("nPag");
-  item.nPag = rtl::StrToInt(nPag == nullptr ? std::string() : nPag->Content());
+  try {
+    item.nPag = rtl::StrToInt(nPag == nullptr ? std::string() : nPag->Content());
+  } catch (const rtl::EConvertError& e) {
+    FalhaConversao(e, no, "@nPag");
+  }
   item.idTransacao = dfe::ObterConteudoAtributo(no->Attributes().Items("idTransacao"));
   item.tpMeioPgto = Texto(no, "tpMeioPgto");
   item.CNPJReceb = Texto(no, "CNPJReceb");
@@ -442,11 +549,13 @@ void TDFeRTCXmlReader::Ler_pgto(const TRUViXmlNode* no, TpgtoCollection& lista) 
 
 void TDFeRTCXmlReader::Ler_ISTot(const TRUViXmlNode* no, TISTot& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.vIS = Decimal(no, "vIS");
 }
 
 void TDFeRTCXmlReader::Ler_IBSCBSTot(const TRUViXmlNode* no, TIBSCBSTot& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.vBCIBSCBS = Decimal(no, "vBCIBSCBS");
   Ler_gIBSTot(Filho(no, "gIBS"), g.gIBS);
   Ler_gCBSTot(Filho(no, "gCBS"), g.gCBS);
@@ -456,6 +565,7 @@ void TDFeRTCXmlReader::Ler_IBSCBSTot(const TRUViXmlNode* no, TIBSCBSTot& g) cons
 
 void TDFeRTCXmlReader::Ler_gIBSTot(const TRUViXmlNode* no, TgIBS& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   Ler_gIBSUFTot(Filho(no, "gIBSUF"), g.gIBSUFTot);
   Ler_gIBSMunTot(Filho(no, "gIBSMun"), g.gIBSMunTot);
   g.vIBS = Decimal(no, "vIBS");
@@ -479,6 +589,7 @@ void TDFeRTCXmlReader::Ler_gIBSMunTot(const TRUViXmlNode* no, TgIBSMunTot& g) co
 
 void TDFeRTCXmlReader::Ler_gCBSTot(const TRUViXmlNode* no, TgCBS& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.vDif = Decimal(no, "vDif");
   g.vDevTrib = Decimal(no, "vDevTrib");
   g.vCBS = Decimal(no, "vCBS");
@@ -488,6 +599,7 @@ void TDFeRTCXmlReader::Ler_gCBSTot(const TRUViXmlNode* no, TgCBS& g) const {
 
 void TDFeRTCXmlReader::Ler_gMonoTot(const TRUViXmlNode* no, TgMono& g) const {
   if (no == nullptr) return;
+  g.Informado = true;
   g.vIBSMono = Decimal(no, "vIBSMono");
   g.vCBSMono = Decimal(no, "vCBSMono");
   g.vIBSMonoReten = Decimal(no, "vIBSMonoReten");

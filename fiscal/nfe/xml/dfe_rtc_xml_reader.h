@@ -6,18 +6,23 @@
 // present is read, whatever the CST. Absent children read as "", 0 or the enumeration's
 // empty member; codes go through the core's exact converters, so a code outside a table
 // raises rtl::Exception "Valor string inválido para <type>: <text>", and a bad competApur
-// or nPag raises rtl::EConvertError; nothing is caught, and what was read before stays.
+// or nPag raises rtl::EConvertError; each of these messages ends with where it happened
+// (the element path and DocumentoLido), and what was read before stays. A group that is
+// present sets its Informado, so that it is written back whatever its amounts.
 // Also the typed leaf reads that every document reader built on it shares. Not
 // thread-safe: one reader, one thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/core/xml_reader.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 
 namespace nfe {
 
@@ -31,9 +36,12 @@ protected:
   // The child's trimmed text ("" when absent).
   std::string Texto(const dfe::TRUViXmlNode* pai, const std::string& nome) const;
   std::string Texto(const dfe::TRUViXmlNode* no) const;
-  // tcInt: the digits of the text in order; 0 when there are none.
+  // tcInt: the digits of the text in order; 0 when there are none. A number that does not
+  // fit the field (32 bits for Inteiro, 64 for Inteiro64) raises rtl::EConvertError naming
+  // the element, never becomes 0.
   int Inteiro(const dfe::TRUViXmlNode* pai, const std::string& nome) const;
   int Inteiro(const dfe::TRUViXmlNode* no) const;
+  int64_t Inteiro64(const dfe::TRUViXmlNode* pai, const std::string& nome) const;
   // A decimal kind: the full value of the text ("." or "," as separator); 0 when it is no
   // number.
   double Decimal(const dfe::TRUViXmlNode* pai, const std::string& nome,
@@ -43,9 +51,33 @@ protected:
   rtl::Currency Moeda(const dfe::TRUViXmlNode* pai, const std::string& nome,
                       dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
   // tcDat, tcDatHor or tcHor: the date and time as written, an offset discarded; 0 when
-  // absent; a text that is no date raises rtl::EConvertError.
+  // absent; a text that is no date raises rtl::EConvertError naming the element.
   rtl::TDateTime Data(const dfe::TRUViXmlNode* pai, const std::string& nome,
                       dfe::TRUViTipoCampo tipo = dfe::tcDat) const;
+  // A date-time with its UTC offset, kept in `fuso` for the writer.
+  rtl::TDateTime DataHora(const dfe::TRUViXmlNode* pai, const std::string& nome,
+                          dfe::TFusoLido& fuso) const;
+  // The child's code through an exact converter; the converter's error gets the element's
+  // place appended.
+  template <class E>
+  E Codigo(const dfe::TRUViXmlNode* pai, const std::string& nome,
+           E (*converter)(const std::string&)) const {
+    const std::string texto = Texto(pai, nome);
+    try {
+      return converter(texto);
+    } catch (const rtl::Exception& e) {
+      FalhaConversao(e, pai, nome);
+    }
+  }
+
+  // The document being read, as conversion errors name it ("NF-e 3524...", "NF-e nº 12");
+  // "" here.
+  virtual std::string DocumentoLido() const { return {}; }
+  // Raises again the conversion error `causa` (rtl::EConvertError stays one) with where it
+  // happened: " (elemento <path> ...)", the path below infNFe or infProt, then
+  // DocumentoLido.
+  [[noreturn]] void FalhaConversao(const rtl::Exception& causa, const dfe::TRUViXmlNode* pai,
+                                   const std::string& nome) const;
 
   // ---- Groups the document readers call ----------------------------------------------------
   void Ler_IBSCBS(const dfe::TRUViXmlNode* no, TIBSCBS& IBSCBS) const;
@@ -78,6 +110,9 @@ protected:
   void Ler_gTribRegular(const dfe::TRUViXmlNode* no, TgTribRegular& g) const;
   void Ler_gTribCompraGov(const dfe::TRUViXmlNode* no, TgTribCompraGov& g) const;
   void Ler_gEstornoCred(const dfe::TRUViXmlNode* no, TgEstornoCred& g) const;
+  // The layout's gIBSCBSMono (gMonoPadrao, gMonoReten, gMonoRet, gMonoDif joining IBS and
+  // CBS) into both halves of the model; the four containers of the shape this system wrote
+  // before are read as well.
   void Ler_gIBSCBSMono(const dfe::TRUViXmlNode* no, TgIBSCBSMono& g) const;
   void Ler_gIBSMonoAdRem(const dfe::TRUViXmlNode* no, TgIBSMonoAdRem& g) const;
   // A gpBioDiferenca child of the two ad-valorem containers is not read.

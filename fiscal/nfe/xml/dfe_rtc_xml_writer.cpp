@@ -38,6 +38,12 @@ bool GerarPorOcorrencia(int ocorrencia, bool algumValor) {
   return ocorrencia == 1 || (ocorrencia == 0 && algumValor);
 }
 
+// The groups of the NF-e and NFC-e are those of their published layouts; the other models
+// keep the groups their writers were given.
+bool ModeloNFe(dfe::TModelosDFe modelo) {
+  return modelo == dfe::mdfNFe || modelo == dfe::mdfNFCe;
+}
+
 bool ContemCST(dfe::TCSTIBSCBS cst, std::initializer_list<dfe::TCSTIBSCBS> lista) {
   for (dfe::TCSTIBSCBS c : lista)
     if (c == cst) return true;
@@ -50,6 +56,16 @@ TDFeRTCXmlWriter::TDFeRTCXmlWriter(std::unique_ptr<dfe::TRUViXmlWriterOptions> o
     : dfe::TRUViXmlWriter(opcoes ? std::move(opcoes)
                                  : std::make_unique<dfe::TRUViXmlWriterOptions>()) {}
 
+std::unique_ptr<dfe::TRUViXmlNode> TDFeRTCXmlWriter::EscreverCampo(
+    dfe::TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
+    int ocorrencias, const dfe::TValorCampo& valor, const std::string& descricao,
+    bool parseTextoXml, const std::string& atributo) {
+  TNoXml no = dfe::TRUViXmlWriter::EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor,
+                                                 descricao, parseTextoXml, atributo);
+  if (no && ocorrencias == 1 && min > 0 && no->Childrens().Count() == 0) return nullptr;
+  return no;
+}
+
 TNoXml TDFeRTCXmlWriter::CriarElementoSimples(const std::string& nome) {
   return Document().CreateElement(nome);
 }
@@ -60,6 +76,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBS(const TIBSCBS& IBSCBS) {
   if (IBSCBS.CST == dfe::cstNenhum || IBSCBS.cClassTrib.empty()) return nullptr;
   FpGerarGrupoIBSCBSTot = true;
 
+  const auto nivel = AbrirNivel("IBSCBS");
   TNoXml e = CriarElemento("IBSCBS");
   e->AppendChild(
       EscreverCampo(tcStr, "#1", "CST", 3, 3, 1, dfe::CSTIBSCBSToStr(IBSCBS.CST), kDescCST));
@@ -102,7 +119,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBS(const TIBSCBS& IBSCBS) {
   const TgEstornoCred& estorno = IBSCBS.gEstornoCred;
   // A stock-loss debit note reverses the credit of every item, even one with nothing to
   // reverse.
-  if (estorno.vIBSEstCred > 0 || estorno.vCBSEstCred > 0 ||
+  if (estorno.Informado || estorno.vIBSEstCred > 0 || estorno.vCBSEstCred > 0 ||
       (nfe55 && tpNFDebito() == dfe::tdPerdaEmEstoque))
     e->AppendChild(Gerar_gEstornoCred(estorno));
   if (nfe55) {
@@ -172,6 +189,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS) {
 // ---- gIBSCBS ----------------------------------------------------------------------------------
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
+  const auto nivel = AbrirNivel("gIBSCBS");
   TNoXml e = CriarElemento("gIBSCBS");
   e->AppendChild(
       EscreverCampo(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
@@ -181,51 +199,56 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
   e->AppendChild(Gerar_gCBS(g.gCBS));
   if (g.gTribRegular.CSTReg != dfe::cstNenhum) e->AppendChild(Gerar_gTribRegular(g.gTribRegular));
   // The government-purchase rates apply only when the identification names the buyer.
-  if (g.gTribCompraGov.pAliqIBSUF > 0 && FtpEnteGov != dfe::tcgNenhum)
+  if (g.gTribCompraGov.Informado ||
+      (g.gTribCompraGov.pAliqIBSUF > 0 && FtpEnteGov != dfe::tcgNenhum))
     e->AppendChild(Gerar_gTribCompraGov(g.gTribCompraGov));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
+  const auto nivel = AbrirNivel("gIBSUF");
   TNoXml e = CriarElemento("gIBSUF");
   e->AppendChild(EscreverCampo(tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF,
                                "Alíquota do IBS de competência das UF"));
-  if (g.gDif.pDif > 0) e->AppendChild(Gerar_gDif(g.gDif));
-  if (g.gDevTrib.vDevTrib > 0) e->AppendChild(Gerar_gDevTrib(g.gDevTrib));
-  if (g.gRed.pRedAliq > 0 || g.gRed.pAliqEfet > 0 || FpRedutor > 0)
-    e->AppendChild(Gerar_gRed(g.gRed));
+  AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
   e->AppendChild(EscreverCampo(tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF,
                                "Valor do IBS de competência da UF"));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSMun(const TgIBSMunValores& g) {
+  const auto nivel = AbrirNivel("gIBSMun");
   TNoXml e = CriarElemento("gIBSMun");
   e->AppendChild(EscreverCampo(tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun,
                                "Alíquota do IBS de competência do Município"));
-  if (g.gDif.pDif > 0) e->AppendChild(Gerar_gDif(g.gDif));
-  if (g.gDevTrib.vDevTrib > 0) e->AppendChild(Gerar_gDevTrib(g.gDevTrib));
-  if (g.gRed.pRedAliq > 0 || g.gRed.pAliqEfet > 0 || FpRedutor > 0)
-    e->AppendChild(Gerar_gRed(g.gRed));
+  AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
   e->AppendChild(EscreverCampo(tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun,
                                "Valor do IBS de competência do Município"));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCBS(const TgCBSValores& g) {
+  const auto nivel = AbrirNivel("gCBS");
   TNoXml e = CriarElemento("gCBS");
   e->AppendChild(EscreverCampo(tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS"));
-  if (g.gDif.pDif > 0) e->AppendChild(Gerar_gDif(g.gDif));
-  if (g.gDevTrib.vDevTrib > 0) e->AppendChild(Gerar_gDevTrib(g.gDevTrib));
-  if (g.gRed.pRedAliq > 0 || g.gRed.pAliqEfet > 0 || FpRedutor > 0)
-    e->AppendChild(Gerar_gRed(g.gRed));
-  if (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0)
+  AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
+  if (!ModeloNFe(ModelosDFe()) &&
+      (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0))
     e->AppendChild(Gerar_gALCZFMCBS(g.gALCZFMCBS));
   e->AppendChild(EscreverCampo(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
   return e;
 }
 
+void TDFeRTCXmlWriter::AnexarDifDevTribRed(dfe::TRUViXmlNode& pai, const TgDif& gDif,
+                                           const TgDevTrib& gDevTrib, const TgRed& gRed) {
+  if (gDif.Informado || gDif.pDif > 0 || gDif.vDif > 0) pai.AppendChild(Gerar_gDif(gDif));
+  if (gDevTrib.Informado || gDevTrib.vDevTrib > 0) pai.AppendChild(Gerar_gDevTrib(gDevTrib));
+  if (gRed.Informado || gRed.pRedAliq > 0 || gRed.pAliqEfet > 0 || FpRedutor > 0)
+    pai.AppendChild(Gerar_gRed(gRed));
+}
+
 TNoXml TDFeRTCXmlWriter::Gerar_gDif(const TgDif& g) {
+  const auto nivel = AbrirNivel("gDif");
   TNoXml e = CriarElemento("gDif");
   e->AppendChild(EscreverCampo(tcDe4, "#10", "pDif", 1, 7, 1, g.pDif, "Percentual de diferimento"));
   e->AppendChild(EscreverCampo(tcDe2, "#11", "vDif", 1, 15, 1, g.vDif, "Valor do Diferimento"));
@@ -233,15 +256,18 @@ TNoXml TDFeRTCXmlWriter::Gerar_gDif(const TgDif& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gDevTrib(const TgDevTrib& g) {
+  const auto nivel = AbrirNivel("gDevTrib");
   TNoXml e = CriarElemento("gDevTrib");
-  e->AppendChild(EscreverCampo(tcDe2, "#12", "pDevTrib", 1, 15, 0, g.pDevTrib,
-                               "Percentual de devolução do IBS"));
+  if (!ModeloNFe(ModelosDFe()))
+    e->AppendChild(EscreverCampo(tcDe2, "#12", "pDevTrib", 1, 15, 0, g.pDevTrib,
+                                 "Percentual de devolução do IBS"));
   e->AppendChild(
       EscreverCampo(tcDe2, "#13", "vDevTrib", 1, 15, 1, g.vDevTrib, "Valor do tributo devolvido"));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gRed(const TgRed& g) {
+  const auto nivel = AbrirNivel("gRed");
   TNoXml e = CriarElemento("gRed");
   e->AppendChild(EscreverCampo(tcDe4, "#15", "pRedAliq", 1, 7, 1, g.pRedAliq,
                                "Percentual da redução de alíquota"));
@@ -252,6 +278,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gRed(const TgRed& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gALCZFMCBS(const TgALCZFMCBS& g) {
+  const auto nivel = AbrirNivel("gALCZFMCBS");
   TNoXml e = CriarElementoSimples("gALCZFMCBS");
   e->AppendChild(EscreverCampo(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1,
                                dfe::TpALCZFMCBSToStr(g.tpALCZFMCBS),
@@ -266,6 +293,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gALCZFMCBS(const TgALCZFMCBS& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gTribRegular(const TgTribRegular& g) {
+  const auto nivel = AbrirNivel("gTribRegular");
   TNoXml e = CriarElemento("gTribRegular");
   e->AppendChild(
       EscreverCampo(tcStr, "#56", "CSTReg", 3, 3, 1, dfe::CSTIBSCBSToStr(g.CSTReg), kDescCST));
@@ -287,6 +315,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gTribRegular(const TgTribRegular& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
+  const auto nivel = AbrirNivel("gTribCompraGov");
   TNoXml e = CriarElemento("gTribCompraGov");
   e->AppendChild(
       EscreverCampo(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF"));
@@ -304,31 +333,52 @@ TNoXml TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
 
 // ---- Single-phase (fuel) ----------------------------------------------------------------------
 
-TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
-  const TgIBSMonoAdRem& ibsRem = g.gIBSMonoAdRem;
-  const TgIBSMonoAdValorem& ibsVal = g.gIBSMonoAdValorem;
-  const TgCBSMonoAdRem& cbsRem = g.gCBSMonoAdRem;
-  const TgCBSMonoAdValorem& cbsVal = g.gCBSMonoAdValorem;
-  // The biofuel differences alone do not make a single-phase group.
-  const bool ibsAdRem = ibsRem.gMonoPadrao.qBCMono > 0 || ibsRem.gMonoReten.qBCMonoReten > 0 ||
-                        ibsRem.gMonoRet.vIBSMonoRet > 0;
-  const bool ibsAdValorem = ibsVal.gMonoPadrao.vBCMono > 0 || ibsVal.gMonoReten.vBCMonoReten > 0 ||
-                            ibsVal.gMonoRet.vIBSMonoRet > 0;
-  const bool cbsAdRem = cbsRem.gMonoPadrao.qBCMono > 0 || cbsRem.gMonoReten.qBCMonoReten > 0 ||
-                        cbsRem.gMonoRet.vCBSMonoRet > 0;
-  const bool cbsAdValorem = cbsVal.gMonoPadrao.vBCMono > 0 || cbsVal.gMonoReten.vBCMonoReten > 0 ||
-                            cbsVal.gMonoRet.vCBSMonoRet > 0;
-  if (!ibsAdRem && !ibsAdValorem && !cbsAdRem && !cbsAdValorem) return nullptr;
+namespace {
 
+// A half of a single-phase group takes part when it was read or set, or holds a value.
+bool Ha(const TgMonoPadraoIBSQtde& g) {
+  return g.Informado || g.qBCMono > 0 || g.adRemIBS > 0 || g.vIBSMono > 0;
+}
+bool Ha(const TgMonoPadraoCBSQtde& g) {
+  return g.Informado || g.qBCMono > 0 || g.adRemCBS > 0 || g.vCBSMono > 0;
+}
+bool Ha(const TgMonoRetenIBSQtde& g) {
+  return g.Informado || g.qBCMonoReten > 0 || g.adRemIBSReten > 0 || g.vIBSMonoReten > 0;
+}
+bool Ha(const TgMonoRetenCBSQtde& g) {
+  return g.Informado || g.qBCMonoReten > 0 || g.adRemCBSReten > 0 || g.vCBSMonoReten > 0;
+}
+bool Ha(const TgMonoRetIBS& g) {
+  return g.Informado || g.qBCMonoRet > 0 || g.adRemIBSRet > 0 || g.vIBSMonoRet > 0;
+}
+bool Ha(const TgMonoRetCBS& g) {
+  return g.Informado || g.qBCMonoRet > 0 || g.adRemCBSRet > 0 || g.vCBSMonoRet > 0;
+}
+bool Ha(const TgMonoDifIBS& g) { return g.Informado || g.pDifIBS > 0 || g.vIBSMonoDif > 0; }
+bool Ha(const TgMonoDifCBS& g) { return g.Informado || g.pDifCBS > 0 || g.vCBSMonoDif > 0; }
+
+// The quantity both halves share: the IBS one, or the CBS one when only that is set.
+double Quantidade(double ibs, double cbs) { return ibs > 0 ? ibs : cbs; }
+
+}  // namespace
+
+TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
+  const TgIBSMonoAdRem& ibs = g.gIBSMonoAdRem;
+  const TgCBSMonoAdRem& cbs = g.gCBSMonoAdRem;
+  const bool padrao = Ha(ibs.gMonoPadrao) || Ha(cbs.gMonoPadrao);
+  const bool reten = Ha(ibs.gMonoReten) || Ha(cbs.gMonoReten);
+  const bool ret = Ha(ibs.gMonoRet) || Ha(cbs.gMonoRet);
+  const bool dif = Ha(ibs.gMonoDif) || Ha(cbs.gMonoDif);
+  if (!g.Informado && !padrao && !reten && !ret && !dif && !(g.vTotIBSMonoItem > 0) &&
+      !(g.vTotCBSMonoItem > 0))
+    return nullptr;
+
+  const auto nivel = AbrirNivel("gIBSCBSMono");
   TNoXml e = CriarElementoSimples("gIBSCBSMono");
-  if (ibsAdRem)
-    e->AppendChild(Gerar_gIBSMonoAdRem(ibsRem));
-  else if (ibsAdValorem)
-    e->AppendChild(Gerar_gIBSMonoAdValorem(ibsVal));
-  if (cbsAdRem)
-    e->AppendChild(Gerar_gCBSMonoAdRem(cbsRem));
-  else if (cbsAdValorem)
-    e->AppendChild(Gerar_gCBSMonoAdValorem(cbsVal));
+  if (padrao) e->AppendChild(Gerar_gMonoPadrao(ibs.gMonoPadrao, cbs.gMonoPadrao));
+  if (reten) e->AppendChild(Gerar_gMonoReten(ibs.gMonoReten, cbs.gMonoReten));
+  if (ret) e->AppendChild(Gerar_gMonoRet(ibs.gMonoRet, cbs.gMonoRet));
+  if (dif) e->AppendChild(Gerar_gMonoDif(ibs.gMonoDif, cbs.gMonoDif));
   e->AppendChild(EscreverCampo(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem,
                                "Total de IBS Monofásico."));
   e->AppendChild(EscreverCampo(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem,
@@ -336,172 +386,76 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
   return e;
 }
 
-TNoXml TDFeRTCXmlWriter::Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g) {
-  TNoXml e = CriarElementoSimples("gIBSMonoAdRem");
-  if (g.gMonoPadrao.qBCMono > 0) e->AppendChild(Gerar_gMonoPadraoIBSQtde(g.gMonoPadrao));
-  if (g.gMonoReten.qBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenIBSQtde(g.gMonoReten));
-  if (g.gMonoRet.vIBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetIBS(g.gMonoRet));
-  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaIBS(g.gpBioDiferenca));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g) {
-  TNoXml e = CriarElementoSimples("gIBSMonoAdValorem");
-  if (g.gMonoPadrao.vBCMono > 0) e->AppendChild(Gerar_gMonoPadraoIBSAliq(g.gMonoPadrao));
-  if (g.gMonoReten.vBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenIBSAliq(g.gMonoReten));
-  if (g.gMonoRet.vIBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetIBS(g.gMonoRet));
-  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaIBS(g.gpBioDiferenca));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g) {
-  TNoXml e = CriarElementoSimples("gCBSMonoAdRem");
-  if (g.gMonoPadrao.qBCMono > 0) e->AppendChild(Gerar_gMonoPadraoCBSQtde(g.gMonoPadrao));
-  if (g.gMonoReten.qBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenCBSQtde(g.gMonoReten));
-  if (g.gMonoRet.vCBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetCBS(g.gMonoRet));
-  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaCBS(g.gpBioDiferenca));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g) {
-  TNoXml e = CriarElementoSimples("gCBSMonoAdValorem");
-  if (g.gMonoPadrao.vBCMono > 0) e->AppendChild(Gerar_gMonoPadraoCBSAliq(g.gMonoPadrao));
-  if (g.gMonoReten.vBCMonoReten > 0) e->AppendChild(Gerar_gMonoRetenCBSAliq(g.gMonoReten));
-  if (g.gMonoRet.vCBSMonoRet > 0) e->AppendChild(Gerar_gMonoRetCBS(g.gMonoRet));
-  if (g.gpBioDiferenca.qBCBioComb > 0) e->AppendChild(Gerar_gpBioDiferencaCBS(g.gpBioDiferenca));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g) {
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadrao(const TgMonoPadraoIBSQtde& ibs,
+                                          const TgMonoPadraoCBSQtde& cbs) {
+  const auto nivel = AbrirNivel("gMonoPadrao");
   TNoXml e = CriarElementoSimples("gMonoPadrao");
+  e->AppendChild(EscreverCampo(tcDe4, "UB85", "qBCMono", 1, 15, 1,
+                               Quantidade(ibs.qBCMono, cbs.qBCMono), "Quantidade tributada"));
   e->AppendChild(
-      EscreverCampo(tcDe4, "UB85", "qBCMono", 1, 15, 0, g.qBCMono, "Quantidade tributada"));
+      EscreverCampo(tcDe4, "UB86", "adRemIBS", 1, 7, 1, ibs.adRemIBS, "Alíquota ad rem do IBS"));
   e->AppendChild(
-      EscreverCampo(tcDe4, "UB86", "adRemIBS", 1, 7, 1, g.adRemIBS, "Alíquota ad rem do IBS"));
+      EscreverCampo(tcDe4, "UB87", "adRemCBS", 1, 7, 1, cbs.adRemCBS, "Alíqutoa ad rem da CBS"));
   e->AppendChild(
-      EscreverCampo(tcDe2, "UB88", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
+      EscreverCampo(tcDe2, "UB88", "vIBSMono", 1, 15, 1, ibs.vIBSMono, "Valor do IBS monofásico"));
+  e->AppendChild(
+      EscreverCampo(tcDe2, "UB89", "vCBSMono", 1, 15, 1, cbs.vCBSMono, "Valor da CBS monofásica"));
   return e;
 }
 
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g) {
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoReten(const TgMonoRetenIBSQtde& ibs,
+                                         const TgMonoRetenCBSQtde& cbs) {
+  const auto nivel = AbrirNivel("gMonoReten");
   TNoXml e = CriarElementoSimples("gMonoReten");
-  e->AppendChild(EscreverCampo(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, g.qBCMonoReten,
+  e->AppendChild(EscreverCampo(tcDe4, "UB91", "qBCMonoReten", 1, 15, 1,
+                               Quantidade(ibs.qBCMonoReten, cbs.qBCMonoReten),
                                "Quantidade tributada sujeita a retenção"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, g.adRemIBSReten,
+  e->AppendChild(EscreverCampo(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, ibs.adRemIBSReten,
                                "Alíquota ad rem do imposto sujeito a retenção"));
-  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
+  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, ibs.vIBSMonoReten,
                                "Valor do IBS monofásico sujeito a retenção"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetIBS(const TgMonoRetIBS& g) {
-  TNoXml e = CriarElementoSimples("gMonoRet");
-  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, g.vIBSMonoRet,
-                               "Valor do IBS monofásico retido anteriormente"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g) {
-  TNoXml e = CriarElementoSimples("gpBioDiferenca");
-  e->AppendChild(EscreverCampo(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, g.qBCBioComb,
-                               "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"));
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB93", "vIBSDiferenca", 1, 15, 1, g.vIBSDiferenca,
-                    "Valor do IBS correspondente a diferença em relação ao pBioObrigatorio"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g) {
-  TNoXml e = CriarElementoSimples("gMonoPadrao");
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB85", "vBCMono", 1, 15, 0, g.vBCMono, "Valor tributado na monofasia"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB86", "pAliqMonoUF", 1, 7, 1, g.pAliqMonoUF,
-                               "Alíquota ad valorem do IBS Estadual"));
-  e->AppendChild(EscreverCampo(tcDe2, "UB88", "vIBSMonoUF", 1, 15, 1, g.vIBSMonoUF,
-                               "Valor do IBS monofásico Estadual"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB88", "pAliqMonoMun", 1, 15, 1, g.pAliqMonoMun,
-                               "Alíquota ad valorem do IBS Municipal"));
-  e->AppendChild(EscreverCampo(tcDe2, "UB88", "vIBSMonoMun", 1, 15, 1, g.vIBSMonoMun,
-                               "Valor do IBS monofásico do Municipal"));
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB88", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g) {
-  TNoXml e = CriarElementoSimples("gMonoReten");
-  e->AppendChild(EscreverCampo(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, g.vBCMonoReten,
-                               "Valor tributado sujeito à retenção na monofasia"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, g.pAliqMonoReten,
-                               "Alíquota ad valorem do IBS sujeito à retenção"));
-  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
-                               "Valor do IBS monofásico sujeito a retenção"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g) {
-  TNoXml e = CriarElementoSimples("gMonoPadrao");
-  e->AppendChild(
-      EscreverCampo(tcDe4, "UB85", "qBCMono", 1, 15, 0, g.qBCMono, "Quantidade tributada"));
-  e->AppendChild(
-      EscreverCampo(tcDe4, "UB86", "adRemCBS", 1, 7, 1, g.adRemCBS, "Alíqutoa ad rem da CBS"));
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB88", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g) {
-  TNoXml e = CriarElementoSimples("gMonoReten");
-  e->AppendChild(EscreverCampo(tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, g.qBCMonoReten,
-                               "Quantidade tributada sujeita a retenção"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, g.adRemCBSReten,
+  e->AppendChild(EscreverCampo(tcDe4, "UB93a", "adRemCBSReten", 1, 7, 1, cbs.adRemCBSReten,
                                "Alíquota ad rem da CBS sujeita à retenção"));
-  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
+  e->AppendChild(EscreverCampo(tcDe2, "UB93b", "vCBSMonoReten", 1, 15, 1, cbs.vCBSMonoReten,
                                "Valor total da CBS monofásica sujeita a retenção"));
   return e;
 }
 
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetCBS(const TgMonoRetCBS& g) {
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoRet(const TgMonoRetIBS& ibs, const TgMonoRetCBS& cbs) {
+  const auto nivel = AbrirNivel("gMonoRet");
   TNoXml e = CriarElementoSimples("gMonoRet");
-  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, g.vCBSMonoRet,
+  e->AppendChild(EscreverCampo(tcDe4, "UB95", "qBCMonoRet", 1, 15, 1,
+                               Quantidade(ibs.qBCMonoRet, cbs.qBCMonoRet),
+                               "Quantidade tributada retida anteriormente"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB96", "adRemIBSRet", 1, 7, 1, ibs.adRemIBSRet,
+                               "Alíquota ad rem do IBS retido anteriormente"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB97", "vIBSMonoRet", 1, 15, 1, ibs.vIBSMonoRet,
+                               "Valor do IBS monofásico retido anteriormente"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB98", "adRemCBSRet", 1, 7, 1, cbs.adRemCBSRet,
+                               "Alíquota ad rem da CBS retida anteriormente"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB99", "vCBSMonoRet", 1, 15, 1, cbs.vCBSMonoRet,
                                "Valor da CBS monofásica retida anteriormente"));
   return e;
 }
 
-TNoXml TDFeRTCXmlWriter::Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g) {
-  TNoXml e = CriarElementoSimples("gpBioDiferenca");
-  e->AppendChild(EscreverCampo(tcDe4, "UB93", "qBCBioComb", 1, 15, 1, g.qBCBioComb,
-                               "Quantidade de Biocombustível (EAC) a recolher ou a ressarcir"));
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB93", "vCBSDiferenca", 1, 15, 1, g.vCBSDiferenca,
-                    "Valor da CBS correspondente a diferença em relação ao pBioObrigatorio"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g) {
-  TNoXml e = CriarElementoSimples("gMonoPadrao");
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB85", "vBCMono", 1, 15, 0, g.vBCMono, "Valor tributado na monofasia"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB86", "pAliqMonoCBS", 1, 7, 1, g.pAliqMonoCBS,
-                               "Alíquota ad valorem da CBS"));
-  e->AppendChild(
-      EscreverCampo(tcDe2, "UB88", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica"));
-  return e;
-}
-
-TNoXml TDFeRTCXmlWriter::Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g) {
-  TNoXml e = CriarElementoSimples("gMonoReten");
-  e->AppendChild(EscreverCampo(tcDe2, "UB91", "vBCMonoReten", 1, 15, 0, g.vBCMonoReten,
-                               "Valor tributado sujeito à retenção na monofasia"));
-  e->AppendChild(EscreverCampo(tcDe4, "UB92", "pAliqMonoReten", 1, 7, 1, g.pAliqMonoReten));
-  e->AppendChild(EscreverCampo(tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
-                               "Valor total da CBS monofásica sujeita a retenção"));
+TNoXml TDFeRTCXmlWriter::Gerar_gMonoDif(const TgMonoDifIBS& ibs, const TgMonoDifCBS& cbs) {
+  const auto nivel = AbrirNivel("gMonoDif");
+  TNoXml e = CriarElementoSimples("gMonoDif");
+  e->AppendChild(EscreverCampo(tcDe4, "UB101", "pDifIBS", 1, 7, 1, ibs.pDifIBS,
+                               "Percentual do diferimento do imposto monofásico"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB102", "vIBSMonoDif", 1, 15, 1, ibs.vIBSMonoDif,
+                               "Valor do IBS monofásico diferido"));
+  e->AppendChild(EscreverCampo(tcDe4, "UB103", "pDifCBS", 1, 7, 1, cbs.pDifCBS,
+                               "Percentual do diferimento do imposto monofásico"));
+  e->AppendChild(EscreverCampo(tcDe2, "UB103a", "vCBSMonoDif", 1, 15, 1, cbs.vCBSMonoDif,
+                               "Valor da CBS monofásica diferida"));
   return e;
 }
 
 // ---- Other item groups ------------------------------------------------------------------------
 
 TNoXml TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
+  const auto nivel = AbrirNivel("gTransfCred");
   TNoXml e = CriarElementoSimples("gTransfCred");
   e->AppendChild(EscreverCampo(tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
   e->AppendChild(EscreverCampo(tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
@@ -509,6 +463,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gAjusteCompet(const TgAjusteCompet& g) {
+  const auto nivel = AbrirNivel("gAjusteCompet");
   TNoXml e = CriarElementoSimples("gAjusteCompet");
   e->AppendChild(EscreverCampo(tcStr, "UB112", "competApur", 7, 7, 1, Competencia(g.competApur)));
   e->AppendChild(EscreverCampo(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
@@ -517,8 +472,9 @@ TNoXml TDFeRTCXmlWriter::Gerar_gAjusteCompet(const TgAjusteCompet& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
+  const auto nivel = AbrirNivel("gEstornoCred");
   TNoXml e = CriarElemento("gEstornoCred");
-  e->AppendChild(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred,
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 15, 1, g.vIBSEstCred,
                                "Valor do IBS a ser estornado"));
   e->AppendChild(EscreverCampo(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
                                "Valor do CBS a ser estornado"));
@@ -526,25 +482,30 @@ TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCredPresOper(const TgCredPresOper& g) {
+  const auto nivel = AbrirNivel("gCredPresOper");
   TNoXml e = CriarElementoSimples("gCredPresOper");
   e->AppendChild(EscreverCampo(tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
                                "Valor da Base de Cálculo do Crédito Presumido da Operação "));
   e->AppendChild(
       EscreverCampo(tcStr, "#1", "cCredPres", 2, 2, 1, dfe::CCredPresToStr(g.cCredPres)));
-  if (g.gIBSCredPres.pCredPres > 0)
+  const auto informado = [](const TgIBSCBSCredPres& c) {
+    return c.Informado || c.pCredPres > 0 || c.vCredPres > 0 || c.vCredPresCondSus > 0;
+  };
+  if (informado(g.gIBSCredPres))
     e->AppendChild(Gerar_gIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
-  if (g.gCBSCredPres.pCredPres > 0)
+  if (informado(g.gCBSCredPres))
     e->AppendChild(Gerar_gIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g,
                                                const std::string& nomeGrupo) {
+  const auto nivel = AbrirNivel(nomeGrupo);
   TNoXml e = CriarElementoSimples(nomeGrupo);
   e->AppendChild(EscreverCampo(tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres,
                                "Percentual do Crédito Presumido"));
   // The credit is either under a suspensive condition or not: one of the two values.
-  if (g.vCredPresCondSus > 0)
+  if (g.CondSus || g.vCredPresCondSus > 0)
     e->AppendChild(EscreverCampo(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
                                  kDescCredPresCondSus));
   else
@@ -553,6 +514,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g,
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
+  const auto nivel = AbrirNivel("gCredPresIBSZFM");
   TNoXml e = CriarElementoSimples("gCredPresIBSZFM");
   e->AppendChild(EscreverCampo(tcStr, "UB132", "competApur", 7, 7, 1, Competencia(g.competApur)));
   e->AppendChild(EscreverCampo(
@@ -566,22 +528,24 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_ISel(const TgIS& g) {
+  const auto nivel = AbrirNivel("IS");
   TNoXml e = CriarElementoSimples("IS");
   e->AppendChild(EscreverCampo(tcStr, "UB03", "CSTIS", 3, 3, 1, g.CSTIS, kDescCST));
   e->AppendChild(
       EscreverCampo(tcStr, "UB04", "cClassTribIS", 6, 6, 1, g.cClassTribIS, kDescClassTrib));
+  const double especifica = g.pISEspec != 0 ? g.pISEspec : g.adRemIS;
   const bool temUnidade = !g.uTrib.empty() || g.qTrib > 0;
-  if (g.vBCIS > 0 || g.pIS > 0 || g.qTrib > 0 || g.vIS > 0 || !g.uTrib.empty()) {
+  if (g.vBCIS > 0 || g.pIS > 0 || especifica > 0 || g.vIS > 0 || temUnidade) {
     e->AppendChild(EscreverCampo(tcDe2, "UB06", "vBCIS", 1, 15, 1, g.vBCIS,
                                  "Valor da Base de Cálculo do Imposto Seletivo"));
-    e->AppendChild(EscreverCampo(tcDe2, "UB07", "pIS", 1, 5, 1, g.pIS,
+    e->AppendChild(EscreverCampo(tcDe4, "UB07", "pIS", 1, 7, 1, g.pIS,
                                  "Alíquota do Imposto Seletivo (percentual)"));
-    e->AppendChild(EscreverCampo(tcDe4, "UB08", "adRemIS", 1, 5, 0, g.adRemIS,
-                                 "Alíquota do Imposto Seletivo (por valor)"));
+    e->AppendChild(EscreverCampo(tcDe4, "UB08", "pISEspec", 1, 7, 0, especifica,
+                                 "Alíquota específica por unidade de medida apropriada"));
     if (temUnidade) {
       e->AppendChild(EscreverCampo(tcStr, "UB09", "uTrib", 1, 6, 1, g.uTrib, "Unidade Tributável"));
       e->AppendChild(
-          EscreverCampo(tcDe4, "UB10", "qTrib", 1, 15, 0, g.qTrib, "Quantidade Tributável"));
+          EscreverCampo(tcDe4, "UB10", "qTrib", 1, 15, 1, g.qTrib, "Quantidade Tributável"));
     }
     e->AppendChild(
         EscreverCampo(tcDe2, "UB11", "vIS", 1, 15, 1, g.vIS, "Valor do Imposto Seletivo"));
@@ -592,6 +556,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_ISel(const TgIS& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_DFeReferenciado(const TDFeReferenciado& g) {
   if (rtl::Trim(g.chaveAcesso).empty()) return nullptr;
   constexpr const char* kDesc = "Chave de acesso do DF-e referenciado";
+  const auto nivel = AbrirNivel("DFeReferenciado");
   TNoXml e = CriarElementoSimples("DFeReferenciado");
   e->AppendChild(EscreverCampo(tcStr, "VB02", "chaveAcesso", 44, 44, 1, g.chaveAcesso, kDesc));
   if (!dfe::ChaveAcessoValida(g.chaveAcesso))
@@ -605,7 +570,8 @@ TNoXml TDFeRTCXmlWriter::Gerar_DFeReferenciado(const TDFeReferenciado& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
   FpRedutor = g.pRedutor;
   FtpEnteGov = g.tpEnteGov;
-  if (!(g.pRedutor > 0)) return nullptr;
+  if (!g.Informado && !(g.pRedutor > 0)) return nullptr;
+  const auto nivel = AbrirNivel("gCompraGov");
   TNoXml e = CriarElementoSimples("gCompraGov");
   e->AppendChild(EscreverCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
                                "Tipo de Ente governamental"));
@@ -613,7 +579,8 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
                                "Percentual de redução de aliquota em compra governamental"));
   e->AppendChild(EscreverCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
                                "Tipo de Operação com o ente governamental"));
-  for (const TDFErefCollectionItem& ref : g.refDFeAnt)
+  if (!ModeloNFe(ModelosDFe()))
+    for (const TDFErefCollectionItem& ref : g.refDFeAnt)
     e->AppendChild(
         EscreverCampo(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe"));
   return e;
@@ -623,6 +590,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g) 
   FpRedutor = g.pRedutor;
   FtpEnteGov = g.tpEnteGov;
   if (!(g.pRedutor > 0)) return nullptr;
+  const auto nivel = AbrirNivel("gCompraGov");
   TNoXml e = CriarElementoSimples("gCompraGov");
   e->AppendChild(EscreverCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
                                "Tipo de Ente governamental"));
@@ -646,6 +614,7 @@ constexpr int kMaximoPgto = 99;
 TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipado(const TgPagAntecipado& g) {
   if (g.refNFe.Empty()) return nullptr;
   constexpr const char* kDesc = "NFe Referenciada";
+  const auto nivel = AbrirNivel("gPagAntecipado");
   TNoXml e = CriarElementoSimples("gPagAntecipado");
   for (const TrefDFePagAntCollectionItem& ref : g.refNFe)
     e->AppendChild(EscreverCampo(tcStr, "BC02", "refNFe", 44, 44, 1, ref.refDFEChave, kDesc));
@@ -658,6 +627,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipado(const TgPagAntecipado& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
   if (g.refNFe.Empty()) return nullptr;
   constexpr const char* kDesc = "NFe Referenciada";
+  const auto nivel = AbrirNivel("gPagAntecipado");
   TNoXml e = CriarElementoSimples("gPagAntecipado");
   for (const TrefDFePagAntCollectionItem& ref : g.refNFe)
     e->AppendChild(EscreverCampo(tcStr, "BC02", "chDFePagAnt", 44, 44, 1, ref.refDFEChave, kDesc));
@@ -668,6 +638,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& g) {
+  const auto nivel = AbrirNivel("gPagAntecipado");
   TNoXml e = CriarElementoSimples("gPagAntecipado");
   e->AppendChild(EscreverCampo(tcStr, "#171", "chDFePagAnt", 44, 44, 1, g.chDFePagAnt,
                                "Chave de acesso do DF-e de antecipação de pagamento"));
@@ -679,6 +650,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& g) 
 
 TNoXml TDFeRTCXmlWriter::Gerar_pgtoVinc(const TpgtoVinc& g) {
   if (g.pgto.Empty()) return nullptr;
+  const auto nivel = AbrirNivel("pgtoVinc");
   TNoXml e = CriarElemento("pgtoVinc");
   escrita::AnexarNos(*e, Gerar_pgto(g.pgto));
   return e;
@@ -688,6 +660,7 @@ TNosXml TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& pgto) {
   TNosXml nos;
   nos.reserve(static_cast<size_t>(pgto.Count()));
   for (const TpgtoCollectionItem& item : pgto) {
+    const auto nivel = AbrirNivel("pgto");
     TNoXml e = CriarElemento("pgto");
     e->SetAttribute("nPag", std::to_string(item.nPag));
     e->SetAttribute("idTransacao", item.idTransacao);
@@ -710,7 +683,8 @@ TNosXml TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& pgto) {
 // ---- Totals -----------------------------------------------------------------------------------
 
 TNoXml TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& g) {
-  if (!(g.vIS > 0)) return nullptr;
+  if (!g.Informado && !(g.vIS > 0)) return nullptr;
+  const auto nivel = AbrirNivel("ISTot");
   TNoXml e = CriarElementoSimples("ISTot");
   e->AppendChild(
       EscreverCampo(tcDe2, "W35", "vIS", 1, 15, 1, g.vIS, "Valor Total do Imposto Seletivo"));
@@ -718,31 +692,34 @@ TNoXml TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& g) {
-  if (!FpGerarGrupoIBSCBSTot) return nullptr;
+  if (!FpGerarGrupoIBSCBSTot && !g.Informado) return nullptr;
+  const auto nivel = AbrirNivel("IBSCBSTot");
   TNoXml e = CriarElemento("IBSCBSTot");
   e->AppendChild(EscreverCampo(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, g.vBCIBSCBS,
                                "Total da Base de cálculo do IBS/CBS"));
   const TgIBS& ibs = g.gIBS;
   if (GerarPorOcorrencia(nrOcorrgIBSTot_,
-                         ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 || ibs.gIBSMunTot.vDif > 0 ||
+                         ibs.Informado || ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 || ibs.gIBSMunTot.vDif > 0 ||
                              ibs.gIBSUFTot.vDevTrib > 0 || ibs.gIBSMunTot.vDevTrib > 0 ||
                              ibs.vCredPres > 0 || ibs.vCredPresCondSus > 0))
     e->AppendChild(Gerar_gIBSTot(ibs));
   const TgCBS& cbs = g.gCBS;
-  if (GerarPorOcorrencia(nrOcorrgCBSTot_, cbs.vCBS > 0 || cbs.vDif > 0 || cbs.vDevTrib > 0 ||
+  if (GerarPorOcorrencia(nrOcorrgCBSTot_, cbs.Informado || cbs.vCBS > 0 || cbs.vDif > 0 || cbs.vDevTrib > 0 ||
                                               cbs.vCredPres > 0 || cbs.vCredPresCondSus > 0))
     e->AppendChild(Gerar_gCBSTot(cbs));
   const TgMono& mono = g.gMono;
-  if (GerarPorOcorrencia(nrOcorrgMonoTot_, mono.vIBSMono > 0 || mono.vCBSMono > 0 ||
+  if (GerarPorOcorrencia(nrOcorrgMonoTot_, mono.Informado || mono.vIBSMono > 0 || mono.vCBSMono > 0 ||
                                                mono.vIBSMonoReten > 0 || mono.vCBSMonoReten > 0 ||
                                                mono.vIBSMonoRet > 0 || mono.vCBSMonoRet > 0))
     e->AppendChild(Gerar_gMonoTot(mono));
-  if (g.gEstornoCred.vIBSEstCred > 0 || g.gEstornoCred.vCBSEstCred > 0)
+  if (g.gEstornoCred.Informado || g.gEstornoCred.vIBSEstCred > 0 ||
+      g.gEstornoCred.vCBSEstCred > 0)
     e->AppendChild(Gerar_gEstornoCredTot(g.gEstornoCred));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& g) {
+  const auto nivel = AbrirNivel("gIBS");
   TNoXml e = CriarElemento("gIBS");
   e->AppendChild(Gerar_gIBSUFTot(g.gIBSUFTot));
   e->AppendChild(Gerar_gIBSMunTot(g.gIBSMunTot));
@@ -757,6 +734,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSUFTot(const TgIBSUFTot& g) {
+  const auto nivel = AbrirNivel("gIBSUF");
   TNoXml e = CriarElemento("gIBSUF");
   e->AppendChild(EscreverCampo(tcDe2, "#4", "vDif", 1, 15, 1, g.vDif, kDescDif));
   e->AppendChild(EscreverCampo(tcDe2, "#5", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
@@ -766,6 +744,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSUFTot(const TgIBSUFTot& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSMunTot(const TgIBSMunTot& g) {
+  const auto nivel = AbrirNivel("gIBSMun");
   TNoXml e = CriarElemento("gIBSMun");
   e->AppendChild(EscreverCampo(tcDe2, "#9", "vDif", 1, 15, 1, g.vDif, kDescDif));
   e->AppendChild(EscreverCampo(tcDe2, "#10", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
@@ -775,6 +754,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSMunTot(const TgIBSMunTot& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCBSTot(const TgCBS& g) {
+  const auto nivel = AbrirNivel("gCBS");
   TNoXml e = CriarElemento("gCBS");
   e->AppendChild(EscreverCampo(tcDe2, "#17", "vDif", 1, 15, 1, g.vDif, kDescDif));
   e->AppendChild(EscreverCampo(tcDe2, "#18", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
@@ -788,6 +768,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCBSTot(const TgCBS& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gMonoTot(const TgMono& g) {
+  const auto nivel = AbrirNivel("gMono");
   TNoXml e = CriarElementoSimples("gMono");
   e->AppendChild(
       EscreverCampo(tcDe2, "W58", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
@@ -805,8 +786,9 @@ TNoXml TDFeRTCXmlWriter::Gerar_gMonoTot(const TgMono& g) {
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCredTot(const TgEstornoCred& g) {
+  const auto nivel = AbrirNivel("gEstornoCred");
   TNoXml e = CriarElemento("gEstornoCred");
-  e->AppendChild(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 7, 1, g.vIBSEstCred,
+  e->AppendChild(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 15, 1, g.vIBSEstCred,
                                "Valor do IBS a ser estornado"));
   e->AppendChild(EscreverCampo(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
                                "Valor do CBS a ser estornado"));

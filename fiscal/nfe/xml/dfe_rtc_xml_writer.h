@@ -40,6 +40,14 @@ public:
   int NrOcorrgMonoTot() const { return nrOcorrgMonoTot_; }
   void SetNrOcorrgMonoTot(int v) { nrOcorrgMonoTot_ = v; }
 
+  // The core's typed field, except that a required field without a value, which has its
+  // alert, gives no element: the layouts refuse an empty element as much as a missing one,
+  // and an empty one would pass for a value. A field whose minimum size is 0 may be empty.
+  std::unique_ptr<dfe::TRUViXmlNode> EscreverCampo(
+      dfe::TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
+      int ocorrencias, const dfe::TValorCampo& valor, const std::string& descricao = "",
+      bool parseTextoXml = true, const std::string& atributo = "") override;
+
 protected:
   // Null options give the core's TRUViXmlWriterOptions with its defaults.
   explicit TDFeRTCXmlWriter(std::unique_ptr<dfe::TRUViXmlWriterOptions> opcoes = nullptr);
@@ -80,6 +88,10 @@ private:
   TNoXml Gerar_gIBSUF(const TgIBSUFValores& gIBSUF);
   TNoXml Gerar_gIBSMun(const TgIBSMunValores& gIBSMun);
   TNoXml Gerar_gCBS(const TgCBSValores& gCBS);
+  // gDif, gDevTrib and gRed of a share group, each when it was read or set or holds a value
+  // (gRed also under a government purchase's reduction).
+  void AnexarDifDevTribRed(dfe::TRUViXmlNode& pai, const TgDif& gDif, const TgDevTrib& gDevTrib,
+                           const TgRed& gRed);
   TNoXml Gerar_gDif(const TgDif& gDif);
   TNoXml Gerar_gDevTrib(const TgDevTrib& gDevTrib);
   TNoXml Gerar_gRed(const TgRed& gRed);
@@ -87,23 +99,12 @@ private:
   TNoXml Gerar_gTribRegular(const TgTribRegular& gTribRegular);
   TNoXml Gerar_gTribCompraGov(const TgTribCompraGov& gTribCompraGov);
 
+  // The layout's gIBSCBSMono, each group joining the IBS and CBS halves of the model.
   TNoXml Gerar_gIBSCBSMono(const TgIBSCBSMono& gIBSCBSMono);
-  TNoXml Gerar_gIBSMonoAdRem(const TgIBSMonoAdRem& g);
-  TNoXml Gerar_gIBSMonoAdValorem(const TgIBSMonoAdValorem& g);
-  TNoXml Gerar_gCBSMonoAdRem(const TgCBSMonoAdRem& g);
-  TNoXml Gerar_gCBSMonoAdValorem(const TgCBSMonoAdValorem& g);
-  TNoXml Gerar_gMonoPadraoIBSQtde(const TgMonoPadraoIBSQtde& g);
-  TNoXml Gerar_gMonoRetenIBSQtde(const TgMonoRetenIBSQtde& g);
-  TNoXml Gerar_gMonoRetIBS(const TgMonoRetIBS& g);
-  TNoXml Gerar_gpBioDiferencaIBS(const TgpBioDiferencaIBS& g);
-  TNoXml Gerar_gMonoPadraoIBSAliq(const TgMonoPadraoIBSAliq& g);
-  TNoXml Gerar_gMonoRetenIBSAliq(const TgMonoRetenIBSAliq& g);
-  TNoXml Gerar_gMonoPadraoCBSQtde(const TgMonoPadraoCBSQtde& g);
-  TNoXml Gerar_gMonoRetenCBSQtde(const TgMonoRetenCBSQtde& g);
-  TNoXml Gerar_gMonoRetCBS(const TgMonoRetCBS& g);
-  TNoXml Gerar_gpBioDiferencaCBS(const TgpBioDiferencaCBS& g);
-  TNoXml Gerar_gMonoPadraoCBSAliq(const TgMonoPadraoCBSAliq& g);
-  TNoXml Gerar_gMonoRetenCBSAliq(const TgMonoRetenCBSAliq& g);
+  TNoXml Gerar_gMonoPadrao(const TgMonoPadraoIBSQtde& ibs, const TgMonoPadraoCBSQtde& cbs);
+  TNoXml Gerar_gMonoReten(const TgMonoRetenIBSQtde& ibs, const TgMonoRetenCBSQtde& cbs);
+  TNoXml Gerar_gMonoRet(const TgMonoRetIBS& ibs, const TgMonoRetCBS& cbs);
+  TNoXml Gerar_gMonoDif(const TgMonoDifIBS& ibs, const TgMonoDifCBS& cbs);
 
   TNoXml Gerar_gTransfCred(const TgTransfCred& gTransfCred);
   TNoXml Gerar_gAjusteCompet(const TgAjusteCompet& gAjusteCompet);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "platform/rtl/exceptions.h"
@@ -44,6 +45,16 @@ void RemoverPrimeira(std::string& texto, const std::string& marca) {
 
 }  // namespace
 
+std::string TNFeXmlReader::DocumentoLido() const {
+  if (nfe_ == nullptr) return {};
+  const std::string documento = nfe_->Ide.modelo == 65 ? "NFC-e " : "NF-e ";
+  const std::string chave = dfe::ChaveSemPrefixo(nfe_->infNFe.ID);
+  if (!chave.empty()) return documento + chave;
+  if (nfe_->Ide.nNF > 0) return documento + "nº " + rtl::IntToStr(nfe_->Ide.nNF);
+  if (!nfe_->procNFe.chDFe.empty()) return documento + nfe_->procNFe.chDFe;
+  return {};
+}
+
 bool TNFeXmlReader::LerXml() {
   if (nfe_ == nullptr)
     throw rtl::Exception("Destino não informado, informe a classe [TNFe] de destino.");
@@ -77,7 +88,9 @@ bool TNFeXmlReader::LerElemento(const TRUViXmlNode& elemento) {
 
   Ler_infNFe(infNFe);
   Ler_infNFeSupl(nfeNo->Childrens().Find("infNFeSupl"));
-  Ler_infPAA(nfeNo->Childrens().Find("infPAA"));
+  // The layout puts infPAA last in infNFe; one placed beside infNFe is read as well.
+  TNo paa = infNFe->Childrens().Find("infPAA");
+  Ler_infPAA(paa != nullptr ? paa : nfeNo->Childrens().Find("infPAA"));
   // Only the signature of the note itself; one of a wrapper or of a group is not the note's.
   dfe::LerAssinatura(nfeNo->Childrens().Find("Signature"), nfe_->signature);
   return true;
@@ -112,10 +125,11 @@ void TNFeXmlReader::Ler_protNFe(TNo no) {
   if (Filho(inf, "tpAmb") == nullptr)
     throw rtl::Exception("A tag <tpAmb> está ausente no grupo <infProt> do XML carregado.");
   TProtocoloDFe& p = nfe_->procNFe;
-  p.tpAmb = dfe::StrToTipoAmbiente(Texto(inf, "tpAmb"));
+  p.Id = dfe::ObterConteudoAtributo(inf->Attributes().Items("Id"));
+  p.tpAmb = Codigo(inf, "tpAmb", dfe::StrToTipoAmbiente);
   p.verAplic = Texto(inf, "verAplic");
   p.chDFe = Texto(inf, "chNFe");
-  p.dhRecbto = Data(inf, "dhRecbto", dfe::tcDatHor);
+  p.dhRecbto = DataHora(inf, "dhRecbto", p.dhRecbtoFuso);
   p.nProt = Texto(inf, "nProt");
   p.digVal = Texto(inf, "digVal");
   p.cStat = Inteiro(inf, "cStat");

@@ -10,7 +10,10 @@
 // dfe::ERUViXmlException when the text does not parse, rtl::Exception "Valor string inválido
 // para <type>: <text>" when an exact converter meets a code it does not list (an absent
 // tpNF, tpImp, tpEmis, tpAmb, procEmi, indIEDest or PIS/COFINS CST among them), and
-// rtl::EConvertError for a date or a required integer that does not convert.
+// rtl::EConvertError for a date that does not convert or an integer too long for its field;
+// these conversion errors end with the element's path and the note's key or number, as
+// "(elemento dest/indIEDest da NF-e 3524...)". The UTC offsets of the date-times are kept
+// in the model (TIde's and the protocol's *Fuso), for the writer to write them back.
 // The note is not owned and must outlive the reader. Not thread-safe: one reader, one note,
 // one thread.
 #pragma once
@@ -43,6 +46,10 @@ public:
   // "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado." for a protocol
   // without tpAmb.
   bool LerElemento(const dfe::TRUViXmlNode& elemento);
+
+protected:
+  // "NF-e <key>" (or "NFC-e"), or "NF-e nº <number>" while the key is not known.
+  std::string DocumentoLido() const override;
 
 private:
   using TNo = const dfe::TRUViXmlNode*;

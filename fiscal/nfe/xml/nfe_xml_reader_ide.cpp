@@ -134,7 +134,7 @@ void TNFeXmlReader::Ler_ide(TNo no) {
   ide.cNF = Inteiro(no, "cNF");
   if (ide.cNF == 0) ide.cNF = -2;
   ide.natOp = Texto(no, "natOp");
-  ide.indPag = StrToIndicadorPagamentoEx(Texto(no, "indPag"));
+  ide.indPag = Codigo(no, "indPag", StrToIndicadorPagamentoEx);
   ide.modelo = Inteiro(no, "mod");
   ide.serie = Inteiro(no, "serie");
   ide.nNF = Inteiro(no, "nNF");
@@ -143,31 +143,31 @@ void TNFeXmlReader::Ler_ide(TNo no) {
     ide.dSaiEnt = Data(no, "dSaiEnt");
     ide.hSaiEnt = Data(no, "hSaiEnt", dfe::tcHor);
   } else {
-    ide.dEmi = Data(no, "dhEmi", dfe::tcDatHor);
-    ide.dSaiEnt = Data(no, "dhSaiEnt", dfe::tcDatHor);
+    ide.dEmi = DataHora(no, "dhEmi", ide.dhEmiFuso);
+    ide.dSaiEnt = DataHora(no, "dhSaiEnt", ide.dhSaiEntFuso);
   }
   ide.dPrevEntrega = Data(no, "dPrevEntrega");
-  ide.tpNF = dfe::StrToTipoNFe(Texto(no, "tpNF"));
+  ide.tpNF = Codigo(no, "tpNF", dfe::StrToTipoNFe);
   if (versao >= 3.0) ide.idDest = Tabela(StrToDestinoOperacao, Texto(no, "idDest"));
   ide.cMunFG = Inteiro(no, "cMunFG");
   ide.cMunFGIBS = Inteiro(no, "cMunFGIBS");
-  ide.tpImp = dfe::StrToTipoImpressao(Texto(no, "tpImp"));
-  ide.tpEmis = dfe::StrToTipoEmissao(Texto(no, "tpEmis"));
+  ide.tpImp = Codigo(no, "tpImp", dfe::StrToTipoImpressao);
+  ide.tpEmis = Codigo(no, "tpEmis", dfe::StrToTipoEmissao);
   ide.cDV = Inteiro(no, "cDV");
-  ide.tpAmb = dfe::StrToTipoAmbiente(Texto(no, "tpAmb"));
+  ide.tpAmb = Codigo(no, "tpAmb", dfe::StrToTipoAmbiente);
   ide.finNFe = Tabela(StrToFinalidadeNFe, Texto(no, "finNFe"));
   if (versao >= 4.0) {
-    ide.tpNFDebito = dfe::StrToTpNFDebito(Texto(no, "tpNFDebito"));
-    ide.tpNFCredito = StrToTpNFCredito(Texto(no, "tpNFCredito"));
+    ide.tpNFDebito = Codigo(no, "tpNFDebito", dfe::StrToTpNFDebito);
+    ide.tpNFCredito = Codigo(no, "tpNFCredito", StrToTpNFCredito);
   }
   if (versao >= 3.0) {
     ide.indFinal = Tabela(StrToConsumidorFinal, Texto(no, "indFinal"));
     ide.indPres = Tabela(StrToPresencaComprador, Texto(no, "indPres"));
   }
   if (versao >= 4.0) ide.indIntermed = Tabela(StrToIndIntermed, Texto(no, "indIntermed"));
-  ide.procEmi = dfe::StrToProcessoEmissao(Texto(no, "procEmi"));
+  ide.procEmi = Codigo(no, "procEmi", dfe::StrToProcessoEmissao);
   ide.verProc = Texto(no, "verProc");
-  ide.dhCont = Data(no, "dhCont", dfe::tcDatHor);
+  ide.dhCont = DataHora(no, "dhCont", ide.dhContFuso);
   ide.xJust = Texto(no, "xJust");
   ide.cIndOp = Texto(no, "cIndOp");
   for (const TRUViXmlNode* ref : no->Childrens().FindAll("NFref")) Ler_NFref(ref);
@@ -276,7 +276,7 @@ void TNFeXmlReader::Ler_dest(TNo no) {
   d.CNPJCPF = ObterCNPJCPF(no);
   if (desde300) d.idEstrangeiro = Texto(no, "idEstrangeiro");
   d.xNome = DecodificarNome(Texto(no, "xNome"));
-  if (desde300) d.indIEDest = dfe::StrToIndIEDest(Texto(no, "indIEDest"));
+  if (desde300) d.indIEDest = Codigo(no, "indIEDest", dfe::StrToIndIEDest);
   d.IE = Texto(no, "IE");
   d.ISUF = Texto(no, "ISUF");
   if (desde300) d.IM = Texto(no, "IM");
@@ -324,7 +324,11 @@ void TNFeXmlReader::Ler_agropecuario(TNo no) {
   if (TNo guia = no->Childrens().FindAnyNs("guiaTransito")) {
     TguiaTransito& g = agro.guiaTransito;
     g.UFGuia = texto(guia, "UFGuia");
-    g.tpGuia = StrToTpGuia(texto(guia, "tpGuia"));
+    try {
+      g.tpGuia = StrToTpGuia(texto(guia, "tpGuia"));
+    } catch (const rtl::Exception& e) {
+      FalhaConversao(e, guia, "tpGuia");
+    }
     g.serieGuia = texto(guia, "serieGuia");
     g.nGuia = texto(guia, "nGuia");
   }

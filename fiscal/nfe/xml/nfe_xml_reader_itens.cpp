@@ -65,7 +65,7 @@ void TNFeXmlReader::Ler_prod(TNo no, TProd& p) const {
       c.vCredPresumido = Decimal(filhos.FindAnyNs("vCredPresumido"));
     }
   }
-  p.tpCredPresIBSZFM = dfe::StrToTpCredPresIBSZFM(Texto(no, "tpCredPresIBSZFM"));
+  p.tpCredPresIBSZFM = Codigo(no, "tpCredPresIBSZFM", dfe::StrToTpCredPresIBSZFM);
   p.EXTIPI = Texto(no, "EXTIPI");
   p.CFOP = Texto(no, "CFOP");
   p.uCom = Texto(no, "uCom");
@@ -86,7 +86,7 @@ void TNFeXmlReader::Ler_prod(TNo no, TProd& p) const {
   p.nItemPed = Texto(no, "nItemPed");
   p.nRECOPI = Texto(no, "nRECOPI");
   p.nFCI = Texto(no, "nFCI");
-  p.indBemMovelUsado = dfe::StrToIndicadorEx(Texto(no, "indBemMovelUsado"));
+  p.indBemMovelUsado = Codigo(no, "indBemMovelUsado", dfe::StrToIndicadorEx);
   for (const TRUViXmlNode* nve : no->Childrens().FindAll("NVE")) p.NVE.New().NVE = Texto(nve);
   for (const TRUViXmlNode* di : no->Childrens().FindAll("DI")) Ler_DI(di, p);
   for (const TRUViXmlNode* e : no->Childrens().FindAll("detExport")) Ler_detExport(e, p);
@@ -308,9 +308,9 @@ void TNFeXmlReader::Ler_imposto(TNo no, TImposto& imp) const {
 void TNFeXmlReader::Ler_ICMS(TNo no, TICMS& i) const {
   // Every field is read, the ones the situation does not use included; the situation is
   // the group's CST or CSOSN, not its name.
-  i.orig = dfe::StrToOrigemMercadoria(Texto(no, "orig"));
-  i.CST = dfe::StrToCSTIcms(Texto(no, "CST"));
-  i.CSOSN = dfe::StrToCSOSNIcms(Texto(no, "CSOSN"));
+  i.orig = Codigo(no, "orig", dfe::StrToOrigemMercadoria);
+  i.CST = Codigo(no, "CST", dfe::StrToCSTIcms);
+  i.CSOSN = Codigo(no, "CSOSN", dfe::StrToCSOSNIcms);
   i.modBC = Tabela(StrToDeterminacaoBaseIcms, Texto(no, "modBC"));
   i.pRedBC = Moeda(no, "pRedBC");
   i.vBC = Moeda(no, "vBC");
@@ -380,7 +380,7 @@ void TNFeXmlReader::Ler_IPI(TNo no, TIPI& ipi) const {
   ipi.clEnq = Texto(no, "clEnq");
   ipi.CNPJProd = Texto(no, "CNPJProd");
   ipi.cSelo = Texto(no, "cSelo");
-  ipi.qSelo = Inteiro(no, "qSelo");
+  ipi.qSelo = Inteiro64(no, "qSelo");
   ipi.cEnq = Texto(no, "cEnq");
   // A group with neither IPITrib nor IPINT keeps the non-taxed code of the operation.
   ipi.CST = nfe_->Ide.tpNF == dfe::tnEntrada ? ipi53 : ipi03;
@@ -398,20 +398,20 @@ void TNFeXmlReader::Ler_IPI(TNo no, TIPI& ipi) const {
 void TNFeXmlReader::Ler_PIS(TNo no, TPIS& pis) const {
   if (no == nullptr) return;
   if (TNo g = Filho(no, "PISAliq")) {
-    pis.CST = dfe::StrToCSTPis(Texto(g, "CST"));
+    pis.CST = Codigo(g, "CST", dfe::StrToCSTPis);
     pis.vBC = Moeda(g, "vBC");
     pis.pPIS = Moeda(g, "pPIS");
     pis.vPIS = Moeda(g, "vPIS");
   }
   if (TNo g = Filho(no, "PISQtde")) {
-    pis.CST = dfe::StrToCSTPis(Texto(g, "CST"));
+    pis.CST = Codigo(g, "CST", dfe::StrToCSTPis);
     pis.qBCProd = Moeda(g, "qBCProd", tcDe4);
     pis.vAliqProd = Moeda(g, "vAliqProd", tcDe4);
     pis.vPIS = Moeda(g, "vPIS");
   }
-  if (TNo g = Filho(no, "PISNT")) pis.CST = dfe::StrToCSTPis(Texto(g, "CST"));
+  if (TNo g = Filho(no, "PISNT")) pis.CST = Codigo(g, "CST", dfe::StrToCSTPis);
   if (TNo g = Filho(no, "PISOutr")) {
-    pis.CST = dfe::StrToCSTPis(Texto(g, "CST"));
+    pis.CST = Codigo(g, "CST", dfe::StrToCSTPis);
     pis.vBC = Moeda(g, "vBC");
     pis.pPIS = Moeda(g, "pPIS");
     pis.qBCProd = Moeda(g, "qBCProd", tcDe4);
@@ -423,20 +423,20 @@ void TNFeXmlReader::Ler_PIS(TNo no, TPIS& pis) const {
 void TNFeXmlReader::Ler_COFINS(TNo no, TCOFINS& cofins) const {
   if (no == nullptr) return;
   if (TNo g = Filho(no, "COFINSAliq")) {
-    cofins.CST = dfe::StrToCSTCofins(Texto(g, "CST"));
+    cofins.CST = Codigo(g, "CST", dfe::StrToCSTCofins);
     cofins.vBC = Moeda(g, "vBC");
     cofins.pCOFINS = Moeda(g, "pCOFINS");
     cofins.vCOFINS = Moeda(g, "vCOFINS");
   }
   if (TNo g = Filho(no, "COFINSQtde")) {
-    cofins.CST = dfe::StrToCSTCofins(Texto(g, "CST"));
+    cofins.CST = Codigo(g, "CST", dfe::StrToCSTCofins);
     cofins.qBCProd = Moeda(g, "qBCProd", tcDe4);
     cofins.vAliqProd = Moeda(g, "vAliqProd", tcDe4);
     cofins.vCOFINS = Moeda(g, "vCOFINS");
   }
-  if (TNo g = Filho(no, "COFINSNT")) cofins.CST = dfe::StrToCSTCofins(Texto(g, "CST"));
+  if (TNo g = Filho(no, "COFINSNT")) cofins.CST = Codigo(g, "CST", dfe::StrToCSTCofins);
   if (TNo g = Filho(no, "COFINSOutr")) {
-    cofins.CST = dfe::StrToCSTCofins(Texto(g, "CST"));
+    cofins.CST = Codigo(g, "CST", dfe::StrToCSTCofins);
     cofins.vBC = Moeda(g, "vBC");
     cofins.pCOFINS = Moeda(g, "pCOFINS");
     cofins.qBCProd = Moeda(g, "qBCProd", tcDe4);
@@ -463,7 +463,7 @@ void TNFeXmlReader::Ler_ISSQN(TNo no, TISSQN& s) const {
   s.cMun = Inteiro(no, "cMun");
   s.cPais = Inteiro(no, "cPais");
   s.nProcesso = Texto(no, "nProcesso");
-  s.indIncentivo = dfe::StrToIndIncentivo(Texto(no, "indIncentivo"));
+  s.indIncentivo = Codigo(no, "indIncentivo", dfe::StrToIndIncentivo);
 }
 
 void TNFeXmlReader::Ler_obsItem(TNo no, TDetCollectionItem& item) const {

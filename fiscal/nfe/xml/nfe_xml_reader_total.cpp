@@ -68,7 +68,11 @@ void TNFeXmlReader::Ler_total(TNo no) {
       // An absent regime is "0", no special regime.
       std::string regime = Texto(iss, "cRegTrib");
       if (regime.empty()) regime = "0";
-      t.cRegTrib = dfe::StrToRegTribISSQN(regime);
+      try {
+        t.cRegTrib = dfe::StrToRegTribISSQN(regime);
+      } catch (const rtl::Exception& e) {
+        FalhaConversao(e, iss, "cRegTrib");
+      }
     }
   }
   if (TNo ret = Filho(no, "retTrib")) {
@@ -128,7 +132,7 @@ void TNFeXmlReader::Ler_transp(TNo no) {
 
 void TNFeXmlReader::Ler_vol(TNo no) {
   TVolCollectionItem& v = nfe_->Transp.Vol.New();
-  v.qVol = Inteiro(no, "qVol");
+  v.qVol = Inteiro64(no, "qVol");
   v.esp = Texto(no, "esp");
   v.marca = Texto(no, "marca");
   v.nVol = Texto(no, "nVol");
@@ -173,7 +177,7 @@ void TNFeXmlReader::Ler_cobr(TNo infNFe) {
 
 void TNFeXmlReader::Ler_pag(TNo no) {
   TpagCollectionItem& p = nfe_->pag.New();
-  p.indPag = StrToIndicadorPagamentoEx(Texto(no, "indPag"));
+  p.indPag = Codigo(no, "indPag", StrToIndicadorPagamentoEx);
   p.tPag = Tabela(StrToFormaPagamento, Texto(no, "tPag"));
   p.xPag = Texto(no, "xPag");
   p.vPag = Moeda(no, "vPag");
@@ -181,7 +185,7 @@ void TNFeXmlReader::Ler_pag(TNo no) {
   p.CNPJPag = Texto(no, "CNPJPag");
   p.UFPag = Texto(no, "UFPag");
   if (TNo card = Filho(no, "card")) {
-    p.tpIntegra = dfe::StrToTpIntegra(Texto(card, "tpIntegra"));
+    p.tpIntegra = Codigo(card, "tpIntegra", dfe::StrToTpIntegra);
     p.CNPJ = Texto(card, "CNPJ");
     p.tBand = Tabela(StrToBandeiraCartao, Texto(card, "tBand"));
     p.cAut = Texto(card, "cAut");
@@ -259,7 +263,12 @@ void TNFeXmlReader::Ler_cana(TNo no) {
     // The day is the element's key: a supply without it cannot be placed in the month.
     const dfe::TRUViXmlAttribute* atributo = dia->Attributes().Items("dia");
     if (atributo == nullptr) throw rtl::Exception("Não encontrei o atributo: dia");
-    const int numero = rtl::StrToInt(atributo->Content());
+    int numero = 0;
+    try {
+      numero = rtl::StrToInt(atributo->Content());
+    } catch (const rtl::EConvertError& e) {
+      FalhaConversao(e, dia, "@dia");
+    }
     TForDiaCollectionItem& f = c.fordia.New();
     f.dia = numero;
     f.qtde = Moeda(dia, "qtde", tcDe10);

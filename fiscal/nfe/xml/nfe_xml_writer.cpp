@@ -44,6 +44,11 @@ std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf
   return DataHoraSemFuso(dt) + FusoHorarioUF(tz, cUF, dt);
 }
 
+std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf& tz,
+                            const dfe::TFusoLido& lido) {
+  return DataHoraSemFuso(dt) + dfe::FusoHorarioDaUF(tz, brasil::UFDoCodigo(cUF), dt, lido);
+}
+
 }  // namespace escrita
 
 namespace {
@@ -109,6 +114,7 @@ bool TNFeXmlWriter::GerarXml() {
   nfeRaiz->AppendChild(Gerar_infNFe());
 
   if (!nfe_.infNFeSupl.qrCode.empty()) {
+    const auto nivel = AbrirNivel("infNFeSupl");
     TNoXml supl = CriarElemento("infNFeSupl");
     std::string qrCode = nfe_.infNFeSupl.qrCode;
     // The forms with "?p=" go as text; the first form joins its parameters with "&", which
@@ -184,6 +190,7 @@ TNoXml TNFeXmlWriter::Gerar_infNFe() {
   infNFe->AppendChild(Gerar_cana());
   if (versao >= 4.00) infNFe->AppendChild(Gerar_infRespTec());
   infNFe->AppendChild(Gerar_agropecuario());
+  infNFe->AppendChild(Gerar_infPAA());
   return infNFe;
 }
 

@@ -183,6 +183,8 @@ private:
   TNosXml Gerar_forDia();
   TNosXml Gerar_deduc();
   TNoXml Gerar_infRespTec();
+  // infPAA of a note read with it (the model's group is filled by the reader only).
+  TNoXml Gerar_infPAA();
   TNoXml Gerar_protNFe();
 
   // ---- State of one run, set by GerarXml before any group is written -----------------------

@@ -585,12 +585,14 @@ TNoXml TNFeXmlWriter::Gerar_ICMS(int Index) {
                        ? ForcarTag(Opcoes().ForcarGerarTagRejeicao906, nota.Ide.tpAmb)
                        : 0;
 
+  const auto nivel = AbrirNivel("ICMS");
   TNoXml elemento = Document().CreateElement("ICMS");
   const bool monofasico = Monofasico(icms.CST);
   const bool simples = !monofasico && (nota.Emit.CRT == crtSimplesNacional ||
                                        nota.Emit.CRT == crtMEI);
   const std::string nome = simples ? "ICMSSN" + dfe::CSOSNToGrupoICMSSN(icms.CSOSN)
                                    : "ICMS" + CSTToGrupoICMS(icms.CST, versao);
+  const auto nivelGrupo = AbrirNivel(nome);
   TRUViXmlNode* grupo = elemento->AddChild(nome);
   TGrupoICMS g(*this, icms, *grupo, versao, FpUsar_tcDe4, FormatoValor4ou2, f938, f906);
   if (monofasico)

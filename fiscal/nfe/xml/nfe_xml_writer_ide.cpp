@@ -36,10 +36,11 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
   const dfe::TTimeZoneConf& tz = timeZoneConf_;
   // Date-times from layout 3.00 carry the issuing state's offset; a date that is not set
   // is written empty, so that the required field reports it.
-  auto comFuso = [&](rtl::TDateTime dt) {
-    return dt == 0 ? std::string() : escrita::DataHoraComFuso(dt, ide.cUF, tz);
+  auto comFuso = [&](rtl::TDateTime dt, const dfe::TFusoLido& lido) {
+    return dt == 0 ? std::string() : escrita::DataHoraComFuso(dt, ide.cUF, tz, lido);
   };
 
+  const auto nivel = AbrirNivel("ide");
   TNoXml e = CriarElemento("ide");
   e->AppendChild(EscreverCampo(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, kDescUF));
   if (!dfe::CodigoUFValido(ide.cUF)) RegistrarAlerta("B02", "cUF", kDescUF, kConteudoInvalido);
@@ -62,11 +63,11 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
                                    "Hora de saída ou entrada da mercadoria/produto"));
   } else {
     e->AppendChild(
-        EscreverCampo(tcStr, "B09", "dhEmi", 25, 25, 1, comFuso(ide.dEmi), kDescDataEmissao));
+        EscreverCampo(tcStr, "B09", "dhEmi", 25, 25, 1, comFuso(ide.dEmi, ide.dhEmiFuso), kDescDataEmissao));
     // The NFC-e is handed over at the sale: it has no departure time.
     if (ide.modelo == 55 && ide.dSaiEnt != 0)
       e->AppendChild(
-          EscreverCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0, comFuso(ide.dSaiEnt), kDescSaiEnt));
+          EscreverCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0, comFuso(ide.dSaiEnt, ide.dhSaiEntFuso), kDescSaiEnt));
   }
   e->AppendChild(EscreverCampo(tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega,
                                "Data de previsão de entrega"));
@@ -129,7 +130,7 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
           tcStr, "B28", "dhCont", 19, 19, 1,
           ide.dhCont == 0 ? std::string() : escrita::DataHoraSemFuso(ide.dhCont), kDesc));
     else
-      e->AppendChild(EscreverCampo(tcStr, "B28", "dhCont", 25, 25, 1, comFuso(ide.dhCont), kDesc));
+      e->AppendChild(EscreverCampo(tcStr, "B28", "dhCont", 25, 25, 1, comFuso(ide.dhCont, ide.dhContFuso), kDesc));
     e->AppendChild(EscreverCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
                                  "Justificativa da entrada em contingência"));
   }
@@ -145,6 +146,7 @@ TNosXml TNFeXmlWriter::Gerar_NFref() {
   nos.reserve(static_cast<size_t>(lista.Count()));
   for (int i = 0; i < lista.Count(); ++i) {
     const TNFrefCollectionItem& item = lista[static_cast<size_t>(i)];
+    const auto nivel = AbrirNivel("NFref");
     TNoXml e = CriarElemento("NFref");
     if (!item.refNFe.empty() || !item.refNFeSig.empty()) e->AppendChild(Gerar_refNFe(i));
     if (item.RefNF.nNF > 0) e->AppendChild(Gerar_refNF(i));
@@ -182,6 +184,7 @@ TNoXml TNFeXmlWriter::Gerar_refCTe(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_refNF(int Index) {
   const TRefNF& ref = nfe_.Ide.NFref[static_cast<size_t>(Index)].RefNF;
+  const auto nivel = AbrirNivel("refNF");
   TNoXml e = CriarElemento("refNF");
   e->AppendChild(EscreverCampo(tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, kDescUF));
   if (!dfe::CodigoUFValido(ref.cUF)) RegistrarAlerta("B15", "cUF", kDescUF, kConteudoInvalido);
@@ -198,6 +201,7 @@ TNoXml TNFeXmlWriter::Gerar_refNF(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_refNFP(int Index) {
   const TRefNFP& ref = nfe_.Ide.NFref[static_cast<size_t>(Index)].RefNFP;
+  const auto nivel = AbrirNivel("refNFP");
   TNoXml e = CriarElemento("refNFP");
   e->AppendChild(EscreverCampo(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, kDescUF));
   if (!dfe::CodigoUFValido(ref.cUF)) RegistrarAlerta("B20b", "cUF", kDescUF, kConteudoInvalido);
@@ -213,6 +217,7 @@ TNoXml TNFeXmlWriter::Gerar_refNFP(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_refECF(int Index) {
   const TRefECF& ref = nfe_.Ide.NFref[static_cast<size_t>(Index)].RefECF;
+  const auto nivel = AbrirNivel("refECF");
   TNoXml e = CriarElemento("refECF");
   e->AppendChild(
       EscreverCampo(tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(ref.modelo), kDescModelo));

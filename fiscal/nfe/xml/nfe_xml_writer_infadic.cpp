@@ -35,6 +35,7 @@ TNosXml EscreverObservacoes(dfe::TRUViXmlWriter& w, const TLista& lista, const c
   escrita::AlertarOcorrencias(w, lista.Count(), 10, idLista, nome, descLista);
   TNosXml nos;
   for (const auto& obs : lista) {
+    const auto nivel = w.AbrirNivel(nome);
     TNoXml no = w.CriarElemento(nome);
     no->SetAttribute("xCampo", obs.xCampo);
     ConferirXCampo(w, obs.xCampo, idCampo);
@@ -48,6 +49,7 @@ TNosXml EscreverObservacoes(dfe::TRUViXmlWriter& w, const TLista& lista, const c
 // A protocol element: its text as given, empty when there is none.
 void AnexarTexto(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& pai, const char* nome,
                  const std::string& texto) {
+  const auto nivel = w.AbrirNivel(nome);
   TNoXml no = w.CriarElemento(nome);
   if (!texto.empty()) no->SetContent(texto);
   pai.AppendChild(std::move(no));
@@ -59,6 +61,7 @@ TNoXml TNFeXmlWriter::Gerar_infIntermed() {
   const TinfIntermed& i = nfe_.infIntermed;
   if (nfe_.infNFe.Versao < 4.00 || (rtl::Trim(i.CNPJ).empty() && rtl::Trim(i.idCadIntTran).empty()))
     return nullptr;
+  const auto nivel = AbrirNivel("infIntermed");
   TNoXml grupo = CriarElemento("infIntermed");
   escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ,
                        "CNPJ do Intermediador da Transação");
@@ -74,6 +77,7 @@ TNoXml TNFeXmlWriter::Gerar_infAdic() {
   if (rtl::Trim(a.infAdFisco).empty() && rtl::Trim(a.infCpl).empty() && a.obsCont.Empty() &&
       a.obsFisco.Empty() && a.procRef.Empty())
     return nullptr;
+  const auto nivel = AbrirNivel("infAdic");
   TNoXml grupo = CriarElemento("infAdic");
   escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco,
                        "Informações adicionais de interesse do Fisco");
@@ -99,6 +103,7 @@ TNosXml TNFeXmlWriter::Gerar_procRef() {
   const TprocRefCollection& processos = nfe_.InfAdic.procRef;
   TNosXml nos;
   for (const TprocRefCollectionItem& p : processos) {
+    const auto nivel = AbrirNivel("procRef");
     TNoXml no = CriarElemento("procRef");
     escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z11", "nProc", 1, 60, 1, p.nProc,
                          "Identificador do processo ou ato concessório");
@@ -123,6 +128,7 @@ TNoXml TNFeXmlWriter::Gerar_exporta() {
   if (rtl::Trim(uf).empty() && rtl::Trim(local).empty()) return nullptr;
 
   const char* tagUF = v310 ? "UFSaidaPais" : "UFEmbarq";
+  const auto nivel = AbrirNivel("exporta");
   TNoXml grupo = CriarElemento("exporta");
   escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA02", tagUF, 2, 2, 1, uf,
                        "Sigla da UF onde ocorrerá o embarque dos produtos");
@@ -141,6 +147,7 @@ TNoXml TNFeXmlWriter::Gerar_compra() {
   const TCompra& c = nfe_.compra;
   if (rtl::Trim(c.xNEmp).empty() && rtl::Trim(c.xPed).empty() && rtl::Trim(c.xCont).empty())
     return nullptr;
+  const auto nivel = AbrirNivel("compra");
   TNoXml grupo = CriarElemento("compra");
   escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp,
                        "Nota de Empenho");
@@ -155,6 +162,7 @@ TNoXml TNFeXmlWriter::Gerar_cana() {
   if (rtl::Trim(c.safra).empty() && rtl::Trim(c.ref).empty() && c.fordia.Empty() &&
       c.deduc.Empty())
     return nullptr;
+  const auto nivel = AbrirNivel("cana");
   TNoXml grupo = CriarElemento("cana");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   campo(dfe::tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
@@ -176,6 +184,7 @@ TNosXml TNFeXmlWriter::Gerar_forDia() {
                               "Grupo de Fornecimento diário de cana");
   TNosXml nos;
   for (const TForDiaCollectionItem& d : dias) {
+    const auto nivel = AbrirNivel("forDia");
     TNoXml no = CriarElemento("forDia");
     no->SetAttribute("dia", rtl::IntToStr(d.dia));
     escrita::AnexarCampo(*this, *no, dfe::tcDe10, "ZC06", "qtde", 11, 21, 1, d.qtde,
@@ -191,6 +200,7 @@ TNosXml TNFeXmlWriter::Gerar_deduc() {
                               "Grupo de Deduções – Taxas e Contribuições");
   TNosXml nos;
   for (const TDeducCollectionItem& d : deducoes) {
+    const auto nivel = AbrirNivel("deduc");
     TNoXml no = CriarElemento("deduc");
     escrita::AnexarCampo(*this, *no, dfe::tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed,
                          "Descrição da Dedução");
@@ -204,6 +214,7 @@ TNosXml TNFeXmlWriter::Gerar_deduc() {
 TNoXml TNFeXmlWriter::Gerar_infRespTec() {
   const TinfRespTec& r = nfe_.infRespTec;
   if (r.CNPJ.empty()) return nullptr;
+  const auto nivel = AbrirNivel("infRespTec");
   TNoXml grupo = CriarElemento("infRespTec");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   grupo->AppendChild(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
@@ -223,24 +234,55 @@ TNoXml TNFeXmlWriter::Gerar_infRespTec() {
 TNoXml TNFeXmlWriter::Gerar_protNFe() {
   const TProtocoloDFe& p = nfe_.procNFe;
   const double versao = nfe_.infNFe.Versao;
+  const auto nivel = AbrirNivel("protNFe");
   TNoXml prot = CriarElemento("protNFe");
   prot->SetAttribute("versao", rtl::FormatFloat("0.00", versao, rtl::TFormatSettings::Invariant()));
+  const auto nivelInf = AbrirNivel("infProt");
   TNoXml inf = CriarElemento("infProt");
+  // The authority's own identifier of the protocol, kept as it came.
+  if (!p.Id.empty()) inf->SetAttribute("Id", p.Id);
   AnexarTexto(*this, *inf, "tpAmb", dfe::TipoAmbienteToStr(p.tpAmb));
   AnexarTexto(*this, *inf, "verAplic", p.verAplic);
   AnexarTexto(*this, *inf, "chNFe", p.chDFe);
   // Layout 3.10 added the offset; a protocol without a receipt time leaves the element empty.
   std::string recebimento;
   if (p.dhRecbto != 0)
-    recebimento = versao >= 3.10 ? escrita::DataHoraComFuso(p.dhRecbto, nfe_.Ide.cUF, timeZoneConf_)
+    recebimento = versao >= 3.10 ? escrita::DataHoraComFuso(p.dhRecbto, nfe_.Ide.cUF,
+                                                            timeZoneConf_, p.dhRecbtoFuso)
                                  : escrita::DataHoraSemFuso(p.dhRecbto);
   AnexarTexto(*this, *inf, "dhRecbto", recebimento);
   AnexarTexto(*this, *inf, "nProt", p.nProt);
-  AnexarTexto(*this, *inf, "digVal", p.digVal);
+  if (!p.digVal.empty()) AnexarTexto(*this, *inf, "digVal", p.digVal);
   AnexarTexto(*this, *inf, "cStat", rtl::IntToStr(p.cStat));
   AnexarTexto(*this, *inf, "xMotivo", p.xMotivo);
+  // The authority's message goes as a pair, or not at all.
+  if (!rtl::Trim(p.xMsg).empty()) {
+    AnexarTexto(*this, *inf, "cMsg", rtl::IntToStr(p.cMsg));
+    AnexarTexto(*this, *inf, "xMsg", p.xMsg);
+  }
   prot->AppendChild(std::move(inf));
   return prot;
+}
+
+TNoXml TNFeXmlWriter::Gerar_infPAA() {
+  const TinfPAA& paa = nfe_.infPAA;
+  if (nfe_.infNFe.Versao < 4.00 || rtl::Trim(paa.CNPJPAA).empty()) return nullptr;
+  const auto nivel = AbrirNivel("infPAA");
+  TNoXml grupo = CriarElemento("infPAA");
+  grupo->AppendChild(EscreverCampoCNPJ("#90", paa.CNPJPAA, 1058, true));
+  const auto nivelAssinatura = AbrirNivel("PAASignature");
+  TNoXml assinatura = CriarElemento("PAASignature");
+  escrita::AnexarCampo(*this, *assinatura, dfe::tcStr, "#92", "SignatureValue", 1, 1000, 1,
+                       paa.SignatureValue, "Assinatura do PAA");
+  const auto nivelChave = AbrirNivel("RSAKeyValue");
+  TNoXml chave = CriarElemento("RSAKeyValue");
+  escrita::AnexarCampo(*this, *chave, dfe::tcStr, "#94", "Modulus", 1, 1000, 1, paa.Modulus,
+                       "Módulo da chave pública do PAA");
+  escrita::AnexarCampo(*this, *chave, dfe::tcStr, "#95", "Exponent", 1, 20, 1, paa.Exponent,
+                       "Expoente da chave pública do PAA");
+  assinatura->AppendChild(std::move(chave));
+  grupo->AppendChild(std::move(assinatura));
+  return grupo;
 }
 
 }  // namespace nfe

@@ -25,6 +25,9 @@ std::string DataHoraSemFuso(rtl::TDateTime dt);
 std::string FusoHorarioUF(const dfe::TTimeZoneConf& tz, int cUF, rtl::TDateTime momento);
 // DataHoraSemFuso followed by FusoHorarioUF: 25 characters.
 std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf& tz);
+// The same with the offset `dt` was read with, when it is still the value read.
+std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf& tz,
+                            const dfe::TFusoLido& lido);
 
 // Appends the typed field (EscreverCampo, text cleaned) to `grupo`; an optional field left
 // empty comes back null and appends nothing.

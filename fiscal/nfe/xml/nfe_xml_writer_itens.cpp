@@ -53,9 +53,11 @@ TNosXml TNFeXmlWriter::Gerar_det() {
   itens.reserve(Pos(nota.Det.Count()));
   for (int i = 0; i < nota.Det.Count(); ++i) {
     const TDetCollectionItem& det = nota.Det.Items(Pos(i));
-    TNoXml e = CriarElemento("det");
     // The item's own number, not its position in the list.
-    e->SetAttribute("nItem", std::to_string(det.Prod.nItem));
+    const std::string nItem = std::to_string(det.Prod.nItem);
+    const auto nivel = AbrirNivel("det nItem=\"" + nItem + "\"");
+    TNoXml e = CriarElemento("det");
+    e->SetAttribute("nItem", nItem);
     e->AppendChild(Gerar_prod(i));
     e->AppendChild(Gerar_imposto(i));
     if (Positivo(det.pDevol)) e->AppendChild(Gerar_impostoDevol(i));
@@ -85,6 +87,7 @@ TNoXml TNFeXmlWriter::Gerar_prod(int Index) {
        (nota.Ide.modelo == 55 && nota.Ide.tpImp == dfe::tiSimplificadoTipo2)))
     prod.xProd = kDescricaoHomologacao;
 
+  const auto nivel = AbrirNivel("prod");
   TNoXml e = CriarElemento("prod");
   TRUViXmlNode& p = *e;
   const auto campo = [&](dfe::TRUViTipoCampo tipo, const char* id, const char* tag, int min,
@@ -196,6 +199,7 @@ TNosXml TNFeXmlWriter::Gerar_DI(int Index) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TDICollectionItem& di = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("DI");
     TNoXml e = CriarElemento("DI");
     TRUViXmlNode& g = *e;
     AnexarCampo(*this, g, dfe::tcStr, "I19", "nDI", 1, 15, 1, di.nDi,
@@ -238,6 +242,7 @@ TNosXml TNFeXmlWriter::Gerar_adi(int Index, int IndexDI) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TAdiCollectionItem& adi = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("adi");
     TNoXml e = CriarElemento("adi");
     TRUViXmlNode& g = *e;
     AnexarCampo(*this, g, dfe::tcInt, "I26", "nAdicao", 1, 3, 0, adi.nAdicao, "Numero da Adição");
@@ -262,6 +267,7 @@ TNosXml TNFeXmlWriter::Gerar_detExport(int Index) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TdetExportCollectionItem& item = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("detExport");
     TNoXml e = CriarElemento("detExport");
     TRUViXmlNode& g = *e;
     constexpr const char* kDescricaoDraw = "Número do Drawback";
@@ -270,6 +276,7 @@ TNosXml TNFeXmlWriter::Gerar_detExport(int Index) {
       RegistrarAlerta("I51", "nDraw", kDescricaoDraw, kConteudoInvalido);
 
     if (!rtl::Trim(item.nRE).empty() || !rtl::Trim(item.chNFe).empty()) {
+      const auto nivelInd = AbrirNivel("exportInd");
       TRUViXmlNode& ind = *g.AppendChild(CriarElemento("exportInd"));
       constexpr const char* kDescricaoRE = "Número do Registro de Exportação";
       AnexarCampo(*this, ind, dfe::tcStr, "I53", "nRE", 0, 12, 1, item.nRE, kDescricaoRE);
@@ -294,6 +301,7 @@ TNosXml TNFeXmlWriter::Gerar_rastro(int Index) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TRastroCollectionItem& r = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("rastro");
     TNoXml e = CriarElemento("rastro");
     TRUViXmlNode& g = *e;
     AnexarCampo(*this, g, dfe::tcStr, "I81", "nLote", 1, 20, 1, r.nLote,
@@ -315,9 +323,10 @@ TNoXml TNFeXmlWriter::Gerar_veicProd(int Index) {
   if (rtl::Trim(v.chassi).empty()) return nullptr;
   const bool desde200 = nota.infNFe.Versao >= 2.00;
 
+  const auto nivel = AbrirNivel("veicProd");
   TNoXml e = CriarElemento("veicProd");
   TRUViXmlNode& g = *e;
-  // Every field is required: an empty one is written empty.
+  // Every field is required: an empty one has its alert and no element.
   const auto campo = [&](dfe::TRUViTipoCampo tipo, const char* id, const char* tag, int min,
                          int max, const dfe::TValorCampo& valor, const char* descricao) {
     AnexarCampo(*this, g, tipo, id, tag, min, max, 1, valor, descricao);
@@ -328,25 +337,25 @@ TNoXml TNFeXmlWriter::Gerar_veicProd(int Index) {
   campo(dfe::tcStr, "J05", "xCor", 1, 40, v.xCor, "Descrição da Cor");
   campo(dfe::tcStr, "J06", "pot", 1, 4, v.pot, "Potência Motor");
   campo(dfe::tcStr, "J07", desde200 ? "cilin" : "CM3", 4, 4, v.Cilin, "Cilindradas");
-  campo(dfe::tcStr, "J08", "pesoL", 0, 9, v.pesoL, "Peso Líquido (em toneladas)");
-  campo(dfe::tcStr, "J09", "pesoB", 0, 9, v.pesoB, "Peso Bruto (em toneladas)");
-  campo(dfe::tcStr, "J10", "nSerie", 0, 9, v.nSerie, "Número de série");
+  campo(dfe::tcStr, "J08", "pesoL", 1, 9, v.pesoL, "Peso Líquido (em toneladas)");
+  campo(dfe::tcStr, "J09", "pesoB", 1, 9, v.pesoB, "Peso Bruto (em toneladas)");
+  campo(dfe::tcStr, "J10", "nSerie", 1, 9, v.nSerie, "Número de série");
   campo(dfe::tcStr, "J11", "tpComb", 1, 2, v.tpComb, "Tipo de combustível");
-  campo(dfe::tcStr, "J12", "nMotor", 0, 21, v.nMotor, "Número de Motor");
+  campo(dfe::tcStr, "J12", "nMotor", 1, 21, v.nMotor, "Número de Motor");
   campo(dfe::tcStr, "J13", desde200 ? "CMT" : "CMKG", 9, 9, v.CMT,
         "Capacidade Máxima de Tração");
-  campo(dfe::tcStr, "J14", "dist", 0, 4, v.dist, "Distância entre os eixos");
+  campo(dfe::tcStr, "J14", "dist", 1, 4, v.dist, "Distância entre os eixos");
   campo(dfe::tcInt, "J16", "anoMod", 0, 4, v.anoMod, "Ano do Modelo de Fabricação");
   campo(dfe::tcInt, "J17", "anoFab", 0, 4, v.anoFab, "Ano de Fabricação");
-  campo(dfe::tcStr, "J18", "tpPint", 0, 1, v.tpPint, "Tipo de Pintura");
+  campo(dfe::tcStr, "J18", "tpPint", 1, 1, v.tpPint, "Tipo de Pintura");
   campo(dfe::tcInt, "J19", "tpVeic", 0, 2, v.tpVeic, "Tipo de Veículo");
   campo(dfe::tcInt, "J20", "espVeic", 0, 1, v.espVeic, "Espécie de veículo");
-  campo(dfe::tcStr, "J21", "VIN", 0, 1, v.VIN, "Condição do VIN");
-  campo(dfe::tcStr, "J22", "condVeic", 0, 1, CondicaoVeiculoToStr(v.condVeic),
+  campo(dfe::tcStr, "J21", "VIN", 1, 1, v.VIN, "Condição do VIN");
+  campo(dfe::tcStr, "J22", "condVeic", 1, 1, CondicaoVeiculoToStr(v.condVeic),
         "Condições do Veículo");
-  campo(dfe::tcStr, "J23", "cMod", 0, 6, v.cMod, "Modelo do Veículo");
+  campo(dfe::tcStr, "J23", "cMod", 1, 6, v.cMod, "Modelo do Veículo");
   if (desde200) {
-    campo(dfe::tcStr, "J24", "cCorDENATRAN", 0, 2, v.cCorDENATRAN, "Código da Cor DENATRAN");
+    campo(dfe::tcStr, "J24", "cCorDENATRAN", 1, 2, v.cCorDENATRAN, "Código da Cor DENATRAN");
     campo(dfe::tcInt, "J25", "lota", 1, 3, v.lota, "Indicador de lotação");
     campo(dfe::tcInt, "J26", "tpRest", 1, 1, v.tpRest, "Restrição");
   }
@@ -360,6 +369,7 @@ TNosXml TNFeXmlWriter::Gerar_med(int Index) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TMedCollectionItem& m = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("med");
     TNoXml e = CriarElemento("med");
     TRUViXmlNode& g = *e;
     if (desde400) {
@@ -390,6 +400,7 @@ TNosXml TNFeXmlWriter::Gerar_arma(int Index) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TArmaCollectionItem& a = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("arma");
     TNoXml e = CriarElemento("arma");
     TRUViXmlNode& g = *e;
     AnexarCampo(*this, g, dfe::tcStr, "L02", "tpArma", 1, 1, 1, TipoArmaToStr(a.tpArma),
@@ -410,6 +421,7 @@ TNoXml TNFeXmlWriter::Gerar_comb(int Index) {
   if (c.cProdANP < 1) return nullptr;
   const double versao = nota.infNFe.Versao;
 
+  const auto nivel = AbrirNivel("comb");
   TNoXml e = CriarElemento("comb");
   TRUViXmlNode& g = *e;
   AnexarCampo(*this, g, dfe::tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP,
@@ -470,6 +482,7 @@ TNoXml TNFeXmlWriter::Gerar_CIDE(int Index) {
   const TCIDE& cide = NFe().Det.Items(Pos(Index)).Prod.comb.CIDE;
   if (!Positivo(cide.qBCProd) && !Positivo(cide.vAliqProd) && !Positivo(cide.vCIDE))
     return nullptr;
+  const auto nivel = AbrirNivel("CIDE");
   TNoXml e = CriarElemento("CIDE");
   AnexarCampo(*this, *e, dfe::tcDe4, "L106", "qBCProd", 1, 16, 1, cide.qBCProd, "BC da CIDE");
   AnexarCampo(*this, *e, dfe::tcDe4, "L107", "vAliqProd", 1, 15, 1, cide.vAliqProd,
@@ -480,6 +493,7 @@ TNoXml TNFeXmlWriter::Gerar_CIDE(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_encerrante(int Index) {
   const Tencerrante& enc = NFe().Det.Items(Pos(Index)).Prod.comb.encerrante;
+  const auto nivel = AbrirNivel("encerrante");
   TNoXml e = CriarElemento("encerrante");
   TRUViXmlNode& g = *e;
   AnexarCampo(*this, g, dfe::tcInt, "LA12", "nBico", 1, 3, 1, enc.nBico,
@@ -500,6 +514,7 @@ TNosXml TNFeXmlWriter::Gerar_origComb(int Index) {
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TorigCombCollectionItem& o = lista.Items(Pos(i));
+    const auto nivel = AbrirNivel("origComb");
     TNoXml e = CriarElemento("origComb");
     AnexarCampo(*this, *e, dfe::tcStr, "LA19", "indImport", 1, 1, 1, IndImportToStr(o.indImport),
                 "");
@@ -513,6 +528,7 @@ TNosXml TNFeXmlWriter::Gerar_origComb(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_ICMSComb(int Index) {
   const TICMSComb& icms = NFe().Det.Items(Pos(Index)).Prod.comb.ICMS;
+  const auto nivel = AbrirNivel("ICMSComb");
   TNoXml e = CriarElemento("ICMSComb");
   TRUViXmlNode& g = *e;
   AnexarCampo(*this, g, dfe::tcDe2, "L110", "vBCICMS", 1, 15, 1, icms.vBCICMS, "BC do ICMS");
@@ -527,6 +543,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSComb(int Index) {
 TNoXml TNFeXmlWriter::Gerar_ICMSInter(int Index) {
   const TICMSInter& inter = NFe().Det.Items(Pos(Index)).Prod.comb.ICMSInter;
   if (!Positivo(inter.vBCICMSSTDest) && !Positivo(inter.vICMSSTDest)) return nullptr;
+  const auto nivel = AbrirNivel("ICMSInter");
   TNoXml e = CriarElemento("ICMSInter");
   AnexarCampo(*this, *e, dfe::tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, inter.vBCICMSSTDest,
               "BC do ICMS ST da UF de destino");
@@ -540,6 +557,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSCons(int Index) {
   if (!Positivo(cons.vBCICMSSTCons) && !Positivo(cons.vICMSSTCons) &&
       rtl::Trim(cons.UFcons).empty())
     return nullptr;
+  const auto nivel = AbrirNivel("ICMSCons");
   TNoXml e = CriarElemento("ICMSCons");
   TRUViXmlNode& g = *e;
   AnexarCampo(*this, g, dfe::tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, cons.vBCICMSSTCons,
@@ -561,6 +579,7 @@ TNoXml TNFeXmlWriter::Gerar_imposto(int Index) {
   const TImposto& imposto = nota.Det.Items(Pos(Index)).Imposto;
   const double versao = nota.infNFe.Versao;
 
+  const auto nivel = AbrirNivel("imposto");
   TNoXml e = CriarElemento("imposto");
   TRUViXmlNode& g = *e;
   AnexarCampo(*this, g, dfe::tcDe2, "M02", "vTotTrib", 1, 15, 0, imposto.vTotTrib,
@@ -594,8 +613,8 @@ TNoXml TNFeXmlWriter::Gerar_imposto(int Index) {
     if (Positivo(imposto.ICMSUFDest.pICMSInterPart)) g.AppendChild(Gerar_ICMSUFDest(Index));
   }
 
-  if (!imposto.ISel.CSTIS.empty() && imposto.ISel.vBCIS > 0)
-    g.AppendChild(Gerar_ISel(imposto.ISel));
+  const TgIS& is = imposto.ISel;
+  if (is.Informado || (!is.CSTIS.empty() && is.vBCIS > 0)) g.AppendChild(Gerar_ISel(is));
   g.AppendChild(Gerar_IBSCBS(imposto.IBSCBS));
   return e;
 }

@@ -72,20 +72,18 @@ void TNFeXmlWriter::PrepararMunicipioUF(int& cMun, std::string& xMun, std::strin
 
 TNoXml TNFeXmlWriter::Gerar_emit() {
   const TEmit& emit = nfe_.Emit;
+  const auto nivel = AbrirNivel("emit");
   TNoXml e = CriarElemento("emit");
   e->AppendChild(EscreverCampoCNPJCPF("C02", "C02a", emit.CNPJCPF, 1, true));
   e->AppendChild(EscreverCampo(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, kDescNome));
   e->AppendChild(EscreverCampo(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
   e->AppendChild(Gerar_enderEmit());
-  e->AppendChild(EscreverCampo(tcStr, "C17", "IE", 0, 14, 1, IEParaEscrever(emit.IE), kDescIE));
+  e->AppendChild(EscreverCampo(tcStr, "C17", "IE", 2, 14, 1, IEParaEscrever(emit.IE), kDescIE));
   // A note issued by the tax office itself carries the office's registration, not one of
-  // the state's taxpayers.
-  if (Opcoes().ValidarInscricoes && nfe_.Ide.procEmi != dfe::peAvulsaFisco) {
-    if (emit.IE.empty())
-      RegistrarAlerta("C17", "IE", kDescIE, "Nenhum valor informado");
-    else if (!dfe::IEValida(emit.IE, dfe::ObterUFPorCodigo(nfe_.Ide.cUF)))
-      RegistrarAlerta("C17", "IE", kDescIE, kConteudoInvalido);
-  }
+  // the state's taxpayers. A missing registration has had its alert above.
+  if (Opcoes().ValidarInscricoes && nfe_.Ide.procEmi != dfe::peAvulsaFisco &&
+      !emit.IE.empty() && !dfe::IEValida(emit.IE, dfe::ObterUFPorCodigo(nfe_.Ide.cUF)))
+    RegistrarAlerta("C17", "IE", kDescIE, kConteudoInvalido);
   e->AppendChild(EscreverCampo(tcStr, "C18", "IEST", 2, 14, 0, emit.IEST,
                                "Inscrição Estadual do Substituto tributário"));
   e->AppendChild(EscreverCampo(tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal"));
@@ -108,6 +106,7 @@ TNoXml TNFeXmlWriter::Gerar_enderEmit() {
   // The issuer is always in Brazil, whatever country the model holds.
   PrepararMunicipioUF(cMun, xMun, uf, kPaisBrasil);
 
+  const auto nivel = AbrirNivel("enderEmit");
   TNoXml e = CriarElemento("enderEmit");
   e->AppendChild(EscreverCampo(tcStr, "C06", "xLgr", 2, 60, 1, end.xLgr, kDescLgr));
   e->AppendChild(EscreverCampo(tcStr, "C07", "nro", 1, 60, 1,
@@ -134,6 +133,7 @@ TNoXml TNFeXmlWriter::Gerar_enderEmit() {
 TNoXml TNFeXmlWriter::Gerar_avulsa() {
   const TAvulsa& a = nfe_.Avulsa;
   if (rtl::Trim(a.CNPJ).empty()) return nullptr;
+  const auto nivel = AbrirNivel("avulsa");
   TNoXml e = CriarElemento("avulsa");
   e->AppendChild(EscreverCampo(tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)"));
   e->AppendChild(EscreverCampo(tcStr, "D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente"));
@@ -167,6 +167,7 @@ TNoXml TNFeXmlWriter::Gerar_dest() {
   // Older layouts have no indicator: every recipient counts as a taxpayer.
   if (versao < 3.10) dest.indIEDest = dfe::inContribuinte;
 
+  const auto nivel = AbrirNivel("dest");
   TNoXml e = CriarElemento("dest");
   const bool estrangeiro = !dest.idEstrangeiro.empty() || Estrangeiro(dest.EnderDest.cPais);
   if (versao < 3.00 || !estrangeiro)
@@ -205,6 +206,7 @@ TNoXml TNFeXmlWriter::Gerar_enderDest(std::string& UF) {
   UF = end.UF;
   PrepararMunicipioUF(cMun, xMun, UF, end.cPais);
 
+  const auto nivel = AbrirNivel("enderDest");
   TNoXml e = CriarElemento("enderDest");
   e->AppendChild(EscreverCampo(tcStr, "E06", "xLgr", 2, 60, 1, end.xLgr, kDescLgr));
   e->AppendChild(EscreverCampo(tcStr, "E07", "nro", 1, 60, 1,
@@ -248,6 +250,7 @@ TNoXml TNFeXmlWriter::Gerar_local(const TLocalRetiradaEntrega& local, const char
   std::string uf = local.UF;
   PrepararMunicipioUF(cMun, xMun, uf, local.cPais);
 
+  const auto nivel = AbrirNivel(nome);
   TNoXml e = CriarElemento(nome);
   e->AppendChild(EscreverCampoCNPJCPF(id("02"), id("02a"), local.CNPJCPF, 1, false));
   e->AppendChild(EscreverCampo(tcStr, id("02b"), "xNome", 2, 60, 0, local.xNome, kDescNome));
@@ -281,6 +284,7 @@ TNosXml TNFeXmlWriter::Gerar_autXML() {
   TNosXml nos;
   nos.reserve(static_cast<size_t>(nfe_.autXML.Count()));
   for (const TautXMLCollectionItem& item : nfe_.autXML) {
+    const auto nivel = AbrirNivel("autXML");
     TNoXml e = CriarElemento("autXML");
     e->AppendChild(EscreverCampoCNPJCPF("G51", "G52", item.CNPJCPF, 1, true));
     nos.push_back(std::move(e));
@@ -294,16 +298,19 @@ TNosXml TNFeXmlWriter::Gerar_autXML() {
 TNoXml TNFeXmlWriter::Gerar_agropecuario() {
   const Tagropecuario& agro = nfe_.agropecuario;
   if (!agro.defensivo.Empty()) {
+    const auto nivel = AbrirNivel("agropecuario");
     TNoXml e = CriarElemento("agropecuario");
     escrita::AnexarNos(*e, Gerar_defensivo());
     return e;
   }
   const TguiaTransito& guia = agro.guiaTransito;
   if (guia.tpGuia == tpgNenhum) return nullptr;
+  const auto nivel = AbrirNivel("agropecuario");
   TNoXml e = CriarElemento("agropecuario");
+  const auto nivelGuia = AbrirNivel("guiaTransito");
   dfe::TRUViXmlNode* g = e->AddChild("guiaTransito");
   g->AppendChild(EscreverCampo(tcStr, "ZF06", "tpGuia", 0, 1, 1, TpGuiaToStr(guia.tpGuia)));
-  g->AppendChild(EscreverCampo(tcStr, "ZF05", "UFGuia", 0, 2, 1, guia.UFGuia));
+  g->AppendChild(EscreverCampo(tcStr, "ZF05", "UFGuia", 2, 2, 1, guia.UFGuia));
   g->AppendChild(EscreverCampo(tcStr, "ZF07", "serieGuia", 1, 9, 0, guia.serieGuia));
   g->AppendChild(EscreverCampo(tcStr, "ZF08", "nGuia", 1, 9, 1, guia.nGuia));
   return e;
@@ -314,6 +321,7 @@ TNosXml TNFeXmlWriter::Gerar_defensivo() {
   TNosXml nos;
   nos.reserve(static_cast<size_t>(lista.Count()));
   for (const TdefensivoCollectionItem& item : lista) {
+    const auto nivel = AbrirNivel("defensivo");
     TNoXml e = CriarElemento("defensivo");
     e->AppendChild(EscreverCampo(tcStr, "ZF03", "nReceituario", 1, 30, 1, item.nReceituario));
     e->AppendChild(EscreverCampo(tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, item.CPFRespTec));

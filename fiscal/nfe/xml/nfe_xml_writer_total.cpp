@@ -16,6 +16,7 @@ bool Positivo(rtl::Currency v) { return v > rtl::Currency(); }
 }  // namespace
 
 TNoXml TNFeXmlWriter::Gerar_total() {
+  const auto nivel = AbrirNivel("total");
   TNoXml total = CriarElemento("total");
   total->AppendChild(Gerar_ICMSTot());
   total->AppendChild(Gerar_ISSQNtot());
@@ -30,6 +31,7 @@ TNoXml TNFeXmlWriter::Gerar_total() {
 TNoXml TNFeXmlWriter::Gerar_ICMSTot() {
   const TICMSTot& t = nfe_.Total.ICMSTot;
   const double versao = nfe_.infNFe.Versao;
+  const auto nivel = AbrirNivel("ICMSTot");
   TNoXml grupo = CriarElemento("ICMSTot");
   auto valor = [this, &grupo](const char* id, const char* tag, int occ, rtl::Currency v,
                               const char* descricao) {
@@ -81,6 +83,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQNtot() {
       !Positivo(t.vCOFINS))
     return nullptr;
 
+  const auto nivel = AbrirNivel("ISSQNtot");
   TNoXml grupo = CriarElemento("ISSQNtot");
   auto valor = [this, &grupo](const char* id, const char* tag, rtl::Currency v,
                               const char* descricao) {
@@ -116,6 +119,7 @@ TNoXml TNFeXmlWriter::Gerar_retTrib() {
       !Positivo(r.vRetPrev))
     return nullptr;
 
+  const auto nivel = AbrirNivel("retTrib");
   TNoXml grupo = CriarElemento("retTrib");
   auto valor = [this, &grupo](const char* id, const char* tag, rtl::Currency v,
                               const char* descricao) {

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/xml/nfe_xml_writer.h"
 
+#include <optional>
 #include <string>
 
 #include "fiscal/core/dfe_util.h"
@@ -27,6 +28,7 @@ constexpr const char* kDescRNTC = "Registro Nacional de Transportador de Carga (
 
 TNoXml TNFeXmlWriter::Gerar_transp() {
   const TTransp& t = nfe_.Transp;
+  const auto nivel = AbrirNivel("transp");
   TNoXml transp = CriarElemento("transp");
   escrita::AnexarCampo(*this, *transp, dfe::tcStr, "X02", "modFrete", 1, 1, 1,
                        ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete");
@@ -51,6 +53,7 @@ TNoXml TNFeXmlWriter::Gerar_transporta() {
       rtl::Trim(t.xEnder).empty() && rtl::Trim(t.xMun).empty() && uf.empty())
     return nullptr;
 
+  const auto nivel = AbrirNivel("transporta");
   TNoXml grupo = CriarElemento("transporta");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   if (!documento.empty())
@@ -76,6 +79,7 @@ TNoXml TNFeXmlWriter::Gerar_retTransp() {
       !Positivo(r.vICMSRet) && rtl::Trim(r.CFOP).empty() && r.cMunFG < 1)
     return nullptr;
 
+  const auto nivel = AbrirNivel("retTransp");
   TNoXml grupo = CriarElemento("retTransp");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   campo(dfe::tcDe2, "X12", "vServ", 1, 15, 1, r.vServ,
@@ -110,6 +114,7 @@ TNoXml TNFeXmlWriter::Gerar_veicTransp() {
   const TveicTransp& v = nfe_.Transp.veicTransp;
   if (rtl::Trim(v.placa).empty() && rtl::Trim(v.UF).empty() && rtl::Trim(v.RNTC).empty())
     return nullptr;
+  const auto nivel = AbrirNivel("veicTransp");
   TNoXml grupo = CriarElemento("veicTransp");
   EscreverVeiculo(*this, *grupo, v, "X19", "X20", "X21");
   return grupo;
@@ -120,6 +125,7 @@ TNosXml TNFeXmlWriter::Gerar_reboque() {
   escrita::AlertarOcorrencias(*this, reboques.Count(), 5, "X22", "reboque", "Reboque");
   TNosXml nos;
   for (const TReboqueCollectionItem& r : reboques) {
+    const auto nivel = AbrirNivel("reboque");
     TNoXml no = CriarElemento("reboque");
     EscreverVeiculo(*this, *no, r, "X23", "X24", "X25");
     nos.push_back(std::move(no));
@@ -132,6 +138,7 @@ TNosXml TNFeXmlWriter::Gerar_vol() {
   const TVolCollection& volumes = nfe_.Transp.Vol;
   for (int i = 0; i < volumes.Count(); ++i) {
     const TVolCollectionItem& v = volumes.Items(i);
+    const auto nivel = AbrirNivel("vol");
     TNoXml no = CriarElemento("vol");
     auto campo = [this, &no](auto&&... args) { escrita::AnexarCampo(*this, *no, args...); };
     campo(dfe::tcInt, "X27", "qVol", 1, 15, 1, v.qVol, "Quantidade de volumes transportados");
@@ -149,6 +156,7 @@ TNosXml TNFeXmlWriter::Gerar_vol() {
 TNosXml TNFeXmlWriter::Gerar_lacres(int IndexVol) {
   TNosXml nos;
   for (const TLacresCollectionItem& l : nfe_.Transp.Vol.Items(IndexVol).Lacres) {
+    const auto nivel = AbrirNivel("lacres");
     TNoXml no = CriarElemento("lacres");
     escrita::AnexarCampo(*this, *no, dfe::tcStr, "X34", "nLacre", 1, 60, 1, l.nLacre,
                          "Número dos Lacres");
@@ -158,6 +166,7 @@ TNosXml TNFeXmlWriter::Gerar_lacres(int IndexVol) {
 }
 
 TNoXml TNFeXmlWriter::Gerar_cobr() {
+  const auto nivelCobr = AbrirNivel("cobr");
   TNoXml fat = Gerar_fat();
   if (!fat && nfe_.Cobr.Dup.Empty()) return nullptr;
   TNoXml cobr = CriarElemento("cobr");
@@ -171,9 +180,12 @@ TNoXml TNFeXmlWriter::Gerar_fat() {
   if (rtl::Trim(f.nFat).empty() && !Positivo(f.vOrig) && !Positivo(f.vDesc) && !Positivo(f.vLiq))
     return nullptr;
   const int occ = Opcoes().CamposFatObrigatorios && nfe_.infNFe.Versao >= 4.00 ? 1 : 0;
+  const auto nivel = AbrirNivel("fat");
   TNoXml grupo = CriarElemento("fat");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
-  campo(dfe::tcStr, "Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
+  // nFat is optional in every layout: without a number there is no element, whatever the
+  // option makes of the amounts.
+  campo(dfe::tcStr, "Y03", "nFat", 1, 60, 0, f.nFat, "Número da fatura");
   campo(dfe::tcDe2, "Y04", "vOrig", 1, 15, occ, f.vOrig, "Valor Original da Fatura");
   campo(dfe::tcDe2, "Y05", "vDesc", 1, 15, occ, f.vDesc, "Valor do desconto");
   campo(dfe::tcDe2, "Y06", "vLiq", 1, 15, occ, f.vLiq, "Valor Líquido da Fatura");
@@ -185,6 +197,7 @@ TNosXml TNFeXmlWriter::Gerar_dup() {
   const int occ = nfe_.infNFe.Versao >= 4.00 ? 1 : 0;
   TNosXml nos;
   for (const TDupCollectionItem& d : duplicatas) {
+    const auto nivel = AbrirNivel("dup");
     TNoXml no = CriarElemento("dup");
     auto campo = [this, &no](auto&&... args) { escrita::AnexarCampo(*this, *no, args...); };
     campo(dfe::tcStr, "Y08", "nDup", 1, 60, occ, d.nDup, "Número da duplicata");
@@ -202,9 +215,14 @@ TNosXml TNFeXmlWriter::Gerar_pag() {
   const bool v400 = nfe_.infNFe.Versao >= 4.00;
   TNosXml nos;
   TNoXml pag;
-  if (v400) pag = CriarElemento("pag");
+  std::optional<TNivel> nivelPag;
+  if (v400) {
+    nivelPag.emplace(*this, "pag");
+    pag = CriarElemento("pag");
+  }
 
   for (const TpagCollectionItem& p : pagamentos) {
+    const auto nivel = AbrirNivel(v400 ? "detPag" : "pag");
     TNoXml no = CriarElemento(v400 ? "detPag" : "pag");
     auto campo = [this, &no](dfe::TRUViXmlNode& g, auto&&... args) {
       escrita::AnexarCampo(*this, g, args...);
@@ -225,6 +243,7 @@ TNosXml TNFeXmlWriter::Gerar_pag() {
             "UF do CNPJ do estabelecimento onde o pagamento foi processado/transacionado/recebido");
     }
     if (p.tpIntegra != dfe::tiNaoInformado) {
+      const auto nivel = AbrirNivel("card");
       TNoXml card = CriarElemento("card");
       campo(*card, dfe::tcStr, "YA04a", "tpIntegra", 1, 1, 1, dfe::TpIntegraToStr(p.tpIntegra),
             "Tipo de Integração para pagamento");

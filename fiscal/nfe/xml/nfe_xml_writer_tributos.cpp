@@ -1,5 +1,6 @@
 #include "fiscal/nfe/xml/nfe_xml_writer.h"
 
+#include <optional>
 #include <string>
 
 #include "fiscal/core/dfe_util.h"
@@ -126,10 +127,14 @@ TNoXml GerarPisCofins(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l, const 
       v.qBCProd == zero && v.vAliqProd == zero && !cstSempre)
     return nullptr;
 
+  const auto nivel = w.AbrirNivel(l.grupo);
   TNoXml grupo = w.CriarElemento(l.grupo);
   TNoXml filho;
+  std::optional<dfe::TRUViXmlWriter::TNivel> nivelFilho;
   auto abrir = [&](const char* forma) {
-    filho = w.CriarElemento(std::string(l.grupo) + forma);
+    const std::string nome = std::string(l.grupo) + forma;
+    nivelFilho.emplace(w, nome);
+    filho = w.CriarElemento(nome);
     escrita::AnexarCampo(w, *filho, dfe::tcStr, l.idCST, "CST", 2, 2, 1, cst, kDescCST);
   };
   if (cst == "01" || cst == "02") {
@@ -153,6 +158,7 @@ TNoXml GerarPisCofins(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l, const 
 TNoXml GerarPisCofinsST(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l,
                         const TValoresPisCofins& v, TCampoAliquota aliquota) {
   if (!Positivo(v.aliquota + v.vBC) && !Positivo(v.vAliqProd + v.qBCProd)) return nullptr;
+  const auto nivel = w.AbrirNivel(l.grupo);
   const bool porQuantidade = PorQuantidade(w, l, v, l.grupo);
   TNoXml grupo = w.CriarElemento(l.grupo);
   AnexarBaseEValor(w, *grupo, l, v, aliquota, porQuantidade);
@@ -172,6 +178,7 @@ TNoXml TNFeXmlWriter::Gerar_IPI(int Index) {
     return nullptr;
 
   const int maxAliq = FpUsar_tcDe4 ? 7 : 5;
+  const auto nivel = AbrirNivel("IPI");
   TNoXml grupo = CriarElemento("IPI");
   auto campo = [this](dfe::TRUViXmlNode& no, auto&&... args) {
     escrita::AnexarCampo(*this, no, args...);
@@ -190,12 +197,14 @@ TNoXml TNFeXmlWriter::Gerar_IPI(int Index) {
         "Código de Enquadramento Legal do IPI");
 
   if (IPINaoTributado(ipi.CST)) {
+    const auto nivel = AbrirNivel("IPINT");
     TNoXml nt = CriarElemento("IPINT");
     campo(*nt, dfe::tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), kDescCST);
     grupo->AppendChild(std::move(nt));
     return grupo;
   }
 
+  const auto nivelTrib = AbrirNivel("IPITrib");
   TNoXml trib = CriarElemento("IPITrib");
   campo(*trib, dfe::tcStr, "O09", "CST", 2, 2, 1, CstIpiToStr(ipi.CST), kDescCST);
   const bool porUnidade = Positivo(ipi.vUnid + ipi.qUnid);
@@ -228,6 +237,7 @@ TNoXml TNFeXmlWriter::Gerar_II(int Index) {
       !Positivo(ii.vIOF))
     return nullptr;
 
+  const auto nivel = AbrirNivel("II");
   TNoXml grupo = CriarElemento("II");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   campo(dfe::tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, kDescVBC);
@@ -283,6 +293,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQN(int Index) {
     return nullptr;
 
   const double versao = nfe_.infNFe.Versao;
+  const auto nivel = AbrirNivel("ISSQN");
   TNoXml grupo = CriarElemento("ISSQN");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   campo(dfe::tcDe2, "U02", "vBC", 1, 15, 1, iss.vBC, "Valor da Base de Cálculo do ISSQN");
@@ -332,6 +343,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQN(int Index) {
 TNoXml TNFeXmlWriter::Gerar_ICMSUFDest(int Index) {
   const TICMSUFDest& uf = nfe_.Det.Items(Index).Imposto.ICMSUFDest;
   const int maxAliq = FpUsar_tcDe4 ? 7 : 5;
+  const auto nivel = AbrirNivel("ICMSUFDest");
   TNoXml grupo = CriarElemento("ICMSUFDest");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   campo(dfe::tcDe2, "NA03", "vBCUFDest", 1, 15, 1, uf.vBCUFDest,
@@ -359,9 +371,11 @@ TNoXml TNFeXmlWriter::Gerar_ICMSUFDest(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_impostoDevol(int Index) {
   const TDetCollectionItem& det = nfe_.Det.Items(Index);
+  const auto nivel = AbrirNivel("impostoDevol");
   TNoXml grupo = CriarElemento("impostoDevol");
   escrita::AnexarCampo(*this, *grupo, dfe::tcDe2, "U51", "pDevol", 1, 5, 1, det.pDevol,
                        "Percentual da Mercadoria Devolvida");
+  const auto nivelIPI = AbrirNivel("IPI");
   TNoXml ipi = CriarElemento("IPI");
   escrita::AnexarCampo(*this, *ipi, dfe::tcDe2, "U61", "vIPIDevol", 1, 15, 1, det.vIPIDevol,
                        "Valor do IPI Devolvido");
@@ -374,6 +388,7 @@ TNosXml TNFeXmlWriter::Gerar_gCred(int Index) {
   const int maxAliq = FpUsar_tcDe4 ? 7 : 5;
   TNosXml nos;
   for (const TCredPresumidoCollectionItem& c : creditos) {
+    const auto nivel = AbrirNivel("gCred");
     TNoXml no = CriarElemento("gCred");
     auto campo = [this, &no](auto&&... args) { escrita::AnexarCampo(*this, *no, args...); };
     campo(dfe::tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
@@ -393,10 +408,12 @@ TNoXml TNFeXmlWriter::Gerar_obsItem(int Index) {
   const TDetCollectionItem& det = nfe_.Det.Items(Index);
   if (det.obsCont.xTexto.empty() && det.obsFisco.xTexto.empty()) return nullptr;
 
+  const auto nivel = AbrirNivel("obsItem");
   TNoXml grupo = CriarElemento("obsItem");
   auto observacao = [&](const char* nome, const TobsItem& obs, const char* idCampo,
                         const char* idTexto) {
     if (obs.xTexto.empty()) return;
+    const auto nivel = AbrirNivel(nome);
     TNoXml no = CriarElemento(nome);
     no->SetAttribute("xCampo", obs.xCampo);
     const int tamanho = rtl::UTF8Length(rtl::Trim(obs.xCampo));

@@ -26,9 +26,10 @@ using namespace dfe;
 #define G(f) v.Grupo(#f, x.f)
 #define L(f) v.Lista(#f, x.f)
 
-template <class V> void Campos(V& v, TgDif& x) { C(pDif); C(vDif); }
-template <class V> void Campos(V& v, TgDevTrib& x) { C(pDevTrib); C(vDevTrib); }
-template <class V> void Campos(V& v, TgRed& x) { C(pRedAliq); C(pAliqEfet); }
+template <class V> void Campos(V& v, TFusoLido& x) { C(valor); C(fuso); }
+template <class V> void Campos(V& v, TgDif& x) { C(pDif); C(vDif); C(Informado); }
+template <class V> void Campos(V& v, TgDevTrib& x) { C(pDevTrib); C(vDevTrib); C(Informado); }
+template <class V> void Campos(V& v, TgRed& x) { C(pRedAliq); C(pAliqEfet); C(Informado); }
 template <class V> void Campos(V& v, TgALCZFMCBS& x) {
   C(tpALCZFMCBS); C(nProcSuframa); C(pAliqEfetRegCBS); C(vTribRegCBS);
 }
@@ -47,17 +48,21 @@ template <class V> void Campos(V& v, TgTribRegular& x) {
 }
 template <class V> void Campos(V& v, TgTribCompraGov& x) {
   C(pAliqIBSUF); C(vTribIBSUF); C(pAliqIBSMun); C(vTribIBSMun); C(pAliqCBS); C(vTribCBS);
+  C(Informado);
 }
 template <class V> void Campos(V& v, TgIBSCBS& x) {
   C(vBC); C(vIBS); G(gIBSUF); G(gIBSMun); G(gCBS); G(gTribRegular); G(gTribCompraGov);
 }
 template <class V> void Campos(V& v, TgMonoPadraoIBSQtde& x) {
-  C(qBCMono); C(adRemIBS); C(vIBSMono);
+  C(qBCMono); C(adRemIBS); C(vIBSMono); C(Informado);
 }
 template <class V> void Campos(V& v, TgMonoRetenIBSQtde& x) {
-  C(qBCMonoReten); C(adRemIBSReten); C(vIBSMonoReten);
+  C(qBCMonoReten); C(adRemIBSReten); C(vIBSMonoReten); C(Informado);
 }
-template <class V> void Campos(V& v, TgMonoRetIBS& x) { C(vIBSMonoRet); }
+template <class V> void Campos(V& v, TgMonoRetIBS& x) {
+  C(vIBSMonoRet); C(qBCMonoRet); C(adRemIBSRet); C(Informado);
+}
+template <class V> void Campos(V& v, TgMonoDifIBS& x) { C(pDifIBS); C(vIBSMonoDif); C(Informado); }
 template <class V> void Campos(V& v, TgpBioDiferencaIBS& x) { C(qBCBioComb); C(vIBSDiferenca); }
 template <class V> void Campos(V& v, TgMonoPadraoIBSAliq& x) {
   C(vBCMono); C(pAliqMonoUF); C(vIBSMonoUF); C(pAliqMonoMun); C(vIBSMonoMun); C(vIBSMono);
@@ -66,12 +71,15 @@ template <class V> void Campos(V& v, TgMonoRetenIBSAliq& x) {
   C(vBCMonoReten); C(pAliqMonoReten); C(vIBSMonoReten);
 }
 template <class V> void Campos(V& v, TgMonoPadraoCBSQtde& x) {
-  C(qBCMono); C(adRemCBS); C(vCBSMono);
+  C(qBCMono); C(adRemCBS); C(vCBSMono); C(Informado);
 }
 template <class V> void Campos(V& v, TgMonoRetenCBSQtde& x) {
-  C(qBCMonoReten); C(adRemCBSReten); C(vCBSMonoReten);
+  C(qBCMonoReten); C(adRemCBSReten); C(vCBSMonoReten); C(Informado);
 }
-template <class V> void Campos(V& v, TgMonoRetCBS& x) { C(vCBSMonoRet); }
+template <class V> void Campos(V& v, TgMonoRetCBS& x) {
+  C(vCBSMonoRet); C(qBCMonoRet); C(adRemCBSRet); C(Informado);
+}
+template <class V> void Campos(V& v, TgMonoDifCBS& x) { C(pDifCBS); C(vCBSMonoDif); C(Informado); }
 template <class V> void Campos(V& v, TgpBioDiferencaCBS& x) { C(qBCBioComb); C(vCBSDiferenca); }
 template <class V> void Campos(V& v, TgMonoPadraoCBSAliq& x) {
   C(vBCMono); C(pAliqMonoCBS); C(vCBSMono);
@@ -80,26 +88,28 @@ template <class V> void Campos(V& v, TgMonoRetenCBSAliq& x) {
   C(vBCMonoReten); C(pAliqMonoReten); C(vCBSMonoReten);
 }
 template <class V> void Campos(V& v, TgIBSMonoAdRem& x) {
-  G(gMonoPadrao); G(gMonoReten); G(gMonoRet); G(gpBioDiferenca);
+  G(gMonoPadrao); G(gMonoReten); G(gMonoRet); G(gpBioDiferenca); G(gMonoDif);
 }
 template <class V> void Campos(V& v, TgIBSMonoAdValorem& x) {
   G(gMonoPadrao); G(gMonoReten); G(gMonoRet); G(gpBioDiferenca);
 }
 template <class V> void Campos(V& v, TgCBSMonoAdRem& x) {
-  G(gMonoPadrao); G(gMonoReten); G(gMonoRet); G(gpBioDiferenca);
+  G(gMonoPadrao); G(gMonoReten); G(gMonoRet); G(gpBioDiferenca); G(gMonoDif);
 }
 template <class V> void Campos(V& v, TgCBSMonoAdValorem& x) {
   G(gMonoPadrao); G(gMonoReten); G(gMonoRet); G(gpBioDiferenca);
 }
 template <class V> void Campos(V& v, TgIBSCBSMono& x) {
   G(gIBSMonoAdRem); G(gIBSMonoAdValorem); G(gCBSMonoAdRem); G(gCBSMonoAdValorem);
-  C(vTotIBSMonoItem); C(vTotCBSMonoItem);
+  C(vTotIBSMonoItem); C(vTotCBSMonoItem); C(Informado);
 }
 template <class V> void Campos(V& v, TgTransfCred& x) { C(vIBS); C(vCBS); }
 template <class V> void Campos(V& v, TgAjusteCompet& x) { C(competApur); C(vIBS); C(vCBS); }
-template <class V> void Campos(V& v, TgEstornoCred& x) { C(vIBSEstCred); C(vCBSEstCred); }
+template <class V> void Campos(V& v, TgEstornoCred& x) {
+  C(vIBSEstCred); C(vCBSEstCred); C(Informado);
+}
 template <class V> void Campos(V& v, TgIBSCBSCredPres& x) {
-  C(pCredPres); C(vCredPres); C(vCredPresCondSus);
+  C(pCredPres); C(vCredPres); C(vCredPresCondSus); C(Informado); C(CondSus);
 }
 template <class V> void Campos(V& v, TgCredPresOper& x) {
   C(vBCCredPres); C(cCredPres); G(gIBSCredPres); G(gCBSCredPres);
@@ -114,27 +124,29 @@ template <class V> void Campos(V& v, TIBSCBS& x) {
 template <class V> void Campos(V& v, TDFeReferenciado& x) { C(chaveAcesso); C(nItem); }
 template <class V> void Campos(V& v, TgIS& x) {
   C(CSTIS); C(cClassTribIS); C(vBCIS); C(pIS); C(adRemIS); C(uTrib); C(qTrib); C(vIS);
+  C(pISEspec); C(Informado);
 }
 template <class V> void Campos(V& v, TDFErefCollectionItem& x) { C(refDFeChave); }
 template <class V> void Campos(V& v, TgCompraGov& x) {
-  C(tpEnteGov); C(pRedutor); C(tpOperGov); L(refDFeAnt);
+  C(tpEnteGov); C(pRedutor); C(tpOperGov); L(refDFeAnt); C(Informado);
 }
 template <class V> void Campos(V& v, TrefDFePagAntCollectionItem& x) { C(refDFEChave); }
 template <class V> void Campos(V& v, TgPagAntecipado& x) { L(refNFe); }
-template <class V> void Campos(V& v, TISTot& x) { C(vIS); }
+template <class V> void Campos(V& v, TISTot& x) { C(vIS); C(Informado); }
 template <class V> void Campos(V& v, TgIBSUFTot& x) { C(vDif); C(vDevTrib); C(vIBSUF); }
 template <class V> void Campos(V& v, TgIBSMunTot& x) { C(vDif); C(vDevTrib); C(vIBSMun); }
 template <class V> void Campos(V& v, TgIBS& x) {
-  G(gIBSUFTot); G(gIBSMunTot); C(vIBS); C(vCredPres); C(vCredPresCondSus);
+  G(gIBSUFTot); G(gIBSMunTot); C(vIBS); C(vCredPres); C(vCredPresCondSus); C(Informado);
 }
 template <class V> void Campos(V& v, TgCBS& x) {
-  C(vDif); C(vDevTrib); C(vCBS); C(vCredPres); C(vCredPresCondSus);
+  C(vDif); C(vDevTrib); C(vCBS); C(vCredPres); C(vCredPresCondSus); C(Informado);
 }
 template <class V> void Campos(V& v, TgMono& x) {
   C(vIBSMono); C(vCBSMono); C(vIBSMonoReten); C(vCBSMonoReten); C(vIBSMonoRet); C(vCBSMonoRet);
+  C(Informado);
 }
 template <class V> void Campos(V& v, TIBSCBSTot& x) {
-  C(vBCIBSCBS); G(gIBS); G(gCBS); G(gMono); G(gEstornoCred);
+  C(vBCIBSCBS); G(gIBS); G(gCBS); G(gMono); G(gEstornoCred); C(Informado);
 }
 
 template <class V> void Campos(V& v, TinfNFe& x) { C(ID); C(Versao); }
@@ -153,14 +165,14 @@ template <class V> void Campos(V& v, TIde& x) {
   C(hSaiEnt); C(tpNF); C(idDest); C(cMunFG); L(NFref); C(tpImp); C(tpEmis); C(cDV); C(tpAmb);
   C(finNFe); C(indFinal); C(indPres); C(indIntermed); C(cIndOp); C(procEmi); C(verProc);
   C(dhCont); C(xJust); C(dPrevEntrega); C(cMunFGIBS); C(tpNFDebito); C(tpNFCredito);
-  G(gCompraGov); G(gPagAntecipado);
+  G(gCompraGov); G(gPagAntecipado); G(dhEmiFuso); G(dhSaiEntFuso); G(dhContFuso);
 }
 template <class V> void Campos(V& v, TinfNFeSupl& x) { C(qrCode); C(urlChave); }
 template <class V> void Campos(V& v, TinfPAA& x) {
   C(CNPJPAA); C(SignatureValue); C(Modulus); C(Exponent);
 }
 template <class V> void Campos(V& v, TProtocoloDFe& x) {
-  C(Id); C(tpAmb); C(verAplic); C(chDFe); C(dhRecbto); C(nProt); C(digVal); C(cStat);
+  C(Id); C(tpAmb); C(verAplic); C(chDFe); C(dhRecbto); G(dhRecbtoFuso); C(nProt); C(digVal); C(cStat);
   C(xMotivo); C(cMsg); C(xMsg);
 }
 template <class V> void Campos(V& v, TSignature& x) {
@@ -421,6 +433,10 @@ private:
       return static_cast<T>(1);
     else if constexpr (std::is_same_v<T, int>)
       return n;
+    else if constexpr (std::is_same_v<T, int64_t>)
+      return int64_t{n} * 10000000000;
+    else if constexpr (std::is_same_v<T, bool>)
+      return n % 2 == 0;
     else if constexpr (std::is_same_v<T, double>)
       return n + 0.5;
     else if constexpr (std::is_same_v<T, rtl::Currency>)

@@ -127,25 +127,47 @@ TEST(DFeRTCXmlWriter, GrupoDoModeloEscolhidoPeloCST) {
   }
 }
 
+// The layout's single-phase group joins the IBS and CBS halves of each ad-rem group; the
+// ad-valorem and biofuel groups of the model have no place in it.
 TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
   TNFe n = NotaComIBSCBS(dfe::cst620);
   TgIBSCBSMono& m = n.Det.Items(0).Imposto.IBSCBS.gIBSCBSMono;
   m.gIBSMonoAdRem.gMonoPadrao = {100, 1.5, 150};
-  m.gIBSMonoAdValorem.gMonoPadrao.vBCMono = 500;  // ad valorem loses to ad rem
-  m.gCBSMonoAdValorem.gMonoReten = {200, 2, 4};
+  m.gCBSMonoAdRem.gMonoPadrao = {100, 0.5, 50};
+  m.gCBSMonoAdRem.gMonoReten = {20, 0.25, 5};
+  m.gIBSMonoAdRem.gMonoRet = {7, 10, 0.7};
+  m.gCBSMonoAdRem.gMonoDif = {30, 15};
+  m.gIBSMonoAdValorem.gMonoPadrao.vBCMono = 500;
+  m.gIBSMonoAdRem.gpBioDiferenca.qBCBioComb = 50;
   m.vTotIBSMonoItem = 150;
-  m.vTotCBSMonoItem = 4;
+  m.vTotCBSMonoItem = 55;
   EXPECT_EQ(Elemento(Escrever(n).xml, "gIBSCBSMono"),
-            "<gIBSCBSMono><gIBSMonoAdRem><gMonoPadrao><qBCMono>100.0000</qBCMono><adRemIBS>"
-            "1.5000</adRemIBS><vIBSMono>150.00</vIBSMono></gMonoPadrao></gIBSMonoAdRem>"
-            "<gCBSMonoAdValorem><gMonoReten><vBCMonoReten>200.00</vBCMonoReten><pAliqMonoReten>"
-            "2.0000</pAliqMonoReten><vCBSMonoReten>4.00</vCBSMonoReten></gMonoReten>"
-            "</gCBSMonoAdValorem><vTotIBSMonoItem>150.00</vTotIBSMonoItem><vTotCBSMonoItem>4.00"
-            "</vTotCBSMonoItem></gIBSCBSMono>");
+            "<gIBSCBSMono><gMonoPadrao><qBCMono>100.0000</qBCMono><adRemIBS>1.5000</adRemIBS>"
+            "<adRemCBS>0.5000</adRemCBS><vIBSMono>150.00</vIBSMono><vCBSMono>50.00</vCBSMono>"
+            "</gMonoPadrao><gMonoReten><qBCMonoReten>20.0000</qBCMonoReten><adRemIBSReten>"
+            "0.0000</adRemIBSReten><vIBSMonoReten>0.00</vIBSMonoReten><adRemCBSReten>0.2500"
+            "</adRemCBSReten><vCBSMonoReten>5.00</vCBSMonoReten></gMonoReten><gMonoRet>"
+            "<qBCMonoRet>10.0000</qBCMonoRet><adRemIBSRet>0.7000</adRemIBSRet><vIBSMonoRet>7.00"
+            "</vIBSMonoRet><adRemCBSRet>0.0000</adRemCBSRet><vCBSMonoRet>0.00</vCBSMonoRet>"
+            "</gMonoRet><gMonoDif><pDifIBS>0.0000</pDifIBS><vIBSMonoDif>0.00</vIBSMonoDif>"
+            "<pDifCBS>30.0000</pDifCBS><vCBSMonoDif>15.00</vCBSMonoDif></gMonoDif>"
+            "<vTotIBSMonoItem>150.00</vTotIBSMonoItem><vTotCBSMonoItem>55.00</vTotCBSMonoItem>"
+            "</gIBSCBSMono>");
 
   TNFe bio = NotaComIBSCBS(dfe::cst620);
   bio.Det.Items(0).Imposto.IBSCBS.gIBSCBSMono.gIBSMonoAdRem.gpBioDiferenca.qBCBioComb = 50;
   EXPECT_EQ(Elemento(Escrever(bio).xml, "gIBSCBSMono"), "(ausente)");
+
+  // Read or set with zero amounts, the groups still go out.
+  TNFe zero = NotaComIBSCBS(dfe::cst620);
+  TgIBSCBSMono& z = zero.Det.Items(0).Imposto.IBSCBS.gIBSCBSMono;
+  z.Informado = true;
+  z.gCBSMonoAdRem.gMonoDif.Informado = true;
+  EXPECT_EQ(Elemento(Escrever(zero).xml, "gIBSCBSMono"),
+            "<gIBSCBSMono><gMonoDif><pDifIBS>0.0000</pDifIBS><vIBSMonoDif>0.00</vIBSMonoDif>"
+            "<pDifCBS>0.0000</pDifCBS><vCBSMonoDif>0.00</vCBSMonoDif></gMonoDif>"
+            "<vTotIBSMonoItem>0.00</vTotIBSMonoItem><vTotCBSMonoItem>0.00</vTotCBSMonoItem>"
+            "</gIBSCBSMono>");
 
   TNFe ajuste = NotaComIBSCBS(dfe::cst811);
   ajuste.Det.Items(0).Imposto.IBSCBS.gAjusteCompet = {rtl::EncodeDate(2024, 3, 15), 1.5, 2.5};
@@ -183,9 +205,9 @@ TEST(DFeRTCXmlWriter, CompraGovernamental) {
     EXPECT_EQ(
         Elemento(e.xml, "gCompraGov"),
         c.gCompraGov
+            // The NF-e layout has no refDFeAnt in gCompraGov.
             ? "<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>10.0000</pRedutor>"
-              "<tpOperGov>1</tpOperGov><refDFeAnt>35240511222333000181550010000012341123456789"
-              "</refDFeAnt></gCompraGov>"
+              "<tpOperGov>1</tpOperGov></gCompraGov>"
             : "(ausente)");
     const char* gRed = "<gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed>";
     for (const char* parte : {"gIBSUF", "gIBSMun", "gCBS"}) {
@@ -265,7 +287,8 @@ TEST(DFeRTCXmlWriter, DocumentoReferenciadoDoItem) {
     const TEscrita e = Escrever(n);
     EXPECT_EQ(Elemento(e.xml, "DFeReferenciado"), c.esperado);
     EXPECT_EQ(Contem(e.alertas,
-                     "TAG:%TAGNIVEL% ID:VB02/chaveAcesso(Chave de acesso do DF-e "
+                     "TAG:<det nItem=\"1\"><DFeReferenciado> ID:VB02/chaveAcesso(Chave de "
+                     "acesso do DF-e "
                      "referenciado) - Conteúdo inválido."),
               c.alerta);
   }
@@ -278,8 +301,9 @@ TEST(DFeRTCXmlWriter, PagamentoAntecipadoAlemDoMaximo) {
   w.GerarXml();
   EXPECT_EQ(Filhos(Caminho(w, {"infNFe", "ide", "gPagAntecipado"})), TNomes(100, "refNFe"));
   EXPECT_EQ(exemplos::Alertas(w),
-            std::vector<std::string>{"TAG:%TAGNIVEL% ID:BB02/refNFe(NFe Referenciada) - Número de "
-                                     "ocorrências maior que o máximo permitido - Máximo 99."});
+            std::vector<std::string>{"TAG:<ide><gPagAntecipado> ID:BB02/refNFe(NFe Referenciada) - "
+                                     "Número de ocorrências maior que o máximo permitido - "
+                                     "Máximo 99."});
 }
 
 TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
@@ -295,18 +319,24 @@ TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
   const std::string xml = Escrever(n).xml;
   EXPECT_EQ(Elemento(xml, "IS"),
             "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS>"
-            "<pIS>10.00</pIS><vIS>10.00</vIS></IS>");
+            "<pIS>10.0000</pIS><vIS>10.00</vIS></IS>");
   EXPECT_EQ(Elemento(xml, "ISTot"), "<ISTot><vIS>10.00</vIS></ISTot>");
 }
 
+// The reversal is an amount of 13 integer digits, like every other: only what passes that
+// gets the size alert.
 TEST(DFeRTCXmlWriter, EstornoMaiorQueOTamanhoDoLeiaute) {
+  const char* alerta =
+      "TAG:<det nItem=\"1\"><imposto><IBSCBS><gEstornoCred> ID:#1/vIBSEstCred(Valor do IBS a "
+      "ser estornado) - Tamanho maior que o máximo permitido";
   TNFe n = NotaComIBSCBS(dfe::cst000);
   n.Det.Items(0).Imposto.IBSCBS.gEstornoCred.vIBSEstCred = 250000;
-  const TEscrita e = Escrever(n);
+  TEscrita e = Escrever(n);
   EXPECT_NE(e.xml.find("<vIBSEstCred>250000.00</vIBSEstCred>"), std::string::npos);
-  EXPECT_TRUE(Contem(e.alertas,
-                     "TAG:%TAGNIVEL% ID:#1/vIBSEstCred(Valor do IBS a ser estornado) - "
-                     "Tamanho maior que o máximo permitido"));
+  EXPECT_FALSE(Contem(e.alertas, alerta));
+  n.Det.Items(0).Imposto.IBSCBS.gEstornoCred.vIBSEstCred = 12345678901234.0;
+  e = Escrever(n);
+  EXPECT_TRUE(Contem(e.alertas, alerta));
 }
 
 }  // namespace

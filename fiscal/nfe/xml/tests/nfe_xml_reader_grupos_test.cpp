@@ -66,16 +66,17 @@ TEST(NFeXmlReaderIde, ExactCodesOfTheIdentification) {
     std::string ide;
     const char* mensagem;
   };
+  // Each message names the element and the note.
   const Caso casos[] = {
       {"tpNFCredito sem zero", Ide("<tpNFCredito>1</tpNFCredito>"),
-       "Valor string inválido para TtpNFCredito: 1"},
+       "Valor string inválido para TtpNFCredito: 1 (elemento ide/tpNFCredito da NF-e 35231011222333000181550010000000101123456787)"},
       {"sem tpAmb", Trocar(Ide(), "<tpAmb>2</tpAmb>", ""),
-       "Valor string inválido para TRUViTipoAmbiente: "},
-      {"sem tpNF", Trocar(Ide(), "<tpNF>1</tpNF>", ""), "Valor string inválido para TTipoNFe: "},
+       "Valor string inválido para TRUViTipoAmbiente:  (elemento ide/tpAmb da NF-e 35231011222333000181550010000000101123456787)"},
+      {"sem tpNF", Trocar(Ide(), "<tpNF>1</tpNF>", ""), "Valor string inválido para TTipoNFe:  (elemento ide/tpNF da NF-e 35231011222333000181550010000000101123456787)"},
       {"procEmi 9", Trocar(Ide(), "<procEmi>0</procEmi>", "<procEmi>9</procEmi>"),
-       "Valor string inválido para TRUViProcessoEmissao: 9"},
+       "Valor string inválido para TRUViProcessoEmissao: 9 (elemento ide/procEmi da NF-e 35231011222333000181550010000000101123456787)"},
       {"indPag 5", Ide("<indPag>5</indPag>"),
-       "Valor string inválido para TpcnIndicadorPagamento: 5"},
+       "Valor string inválido para TpcnIndicadorPagamento: 5 (elemento ide/indPag da NF-e 35231011222333000181550010000000101123456787)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -134,7 +135,7 @@ TEST(NFeXmlReaderParticipantes, RecipientAndPlaces) {
   notas::LerEm(semDest, NFe(Ide()));
   EXPECT_EQ(semDest.Dest.indIEDest, dfe::inNaoContribuinte);
   EXPECT_EQ(Erro(NFe(Ide() + "<dest><CPF>12345678909</CPF></dest>", "3.10")),
-            "Valor string inválido para TindIEDest: ");
+            "Valor string inválido para TindIEDest:  (elemento dest/indIEDest da NF-e 35231011222333000181550010000000101123456787)");
   EXPECT_EQ(Ler(NFe(Ide() + "<dest><CPF>12345678909</CPF></dest>", "2.00")).Dest.indIEDest,
             dfe::inContribuinte);
 }
@@ -181,7 +182,7 @@ TEST(NFeXmlReaderParticipantes, AgriculturalGroup) {
   EXPECT_EQ(n.agropecuario.guiaTransito.nGuia, "123");
   EXPECT_EQ(Erro(NFe(Ide() + "<agropecuario><guiaTransito><tpGuia>9</tpGuia></guiaTransito>"
                              "</agropecuario>")),
-            "Valor string inválido para TtpGuia: 9");
+            "Valor string inválido para TtpGuia: 9 (elemento agropecuario/guiaTransito/tpGuia da NF-e 35231011222333000181550010000000101123456787)");
 }
 
 // ---- Items ---------------------------------------------------------------------------------
@@ -245,7 +246,7 @@ TEST(NFeXmlReaderItens, IcmsSituationComesFromItsCodeAndGroup) {
   EXPECT_EQ(dois.motDesICMS, mdiNaoInformado);
 
   EXPECT_EQ(Erro(NFe(Ide() + Det("<ICMS><ICMS00><orig>X</orig></ICMS00></ICMS>"))),
-            "Valor string inválido para TOrigemMercadoria: X");
+            "Valor string inválido para TOrigemMercadoria: X (elemento det[1]/imposto/ICMS/ICMS00/orig da NF-e 35231011222333000181550010000000101123456787)");
 }
 
 TEST(NFeXmlReaderItens, ReducedRateReasonAndDeductionFlag) {
@@ -306,10 +307,10 @@ TEST(NFeXmlReaderItens, IpiPisAndCofins) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"<PIS><PISNT/></PIS>", "Valor string inválido para TCSTPIS: "},
+      {"<PIS><PISNT/></PIS>", "Valor string inválido para TCSTPIS:  (elemento det[1]/imposto/PIS/PISNT/CST da NF-e 35231011222333000181550010000000101123456787)"},
       {"<COFINS><COFINSAliq><vBC>1</vBC></COFINSAliq></COFINS>",
-       "Valor string inválido para TCSTCofins: "},
-      {"<ISSQN><vBC>1</vBC></ISSQN>", "Valor string inválido para TindIncentivo: "},
+       "Valor string inválido para TCSTCofins:  (elemento det[1]/imposto/COFINS/COFINSAliq/CST da NF-e 35231011222333000181550010000000101123456787)"},
+      {"<ISSQN><vBC>1</vBC></ISSQN>", "Valor string inválido para TindIncentivo:  (elemento det[1]/imposto/ISSQN/indIncentivo da NF-e 35231011222333000181550010000000101123456787)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.grupo);
@@ -357,7 +358,7 @@ TEST(NFeXmlReaderTotais, ServiceTotalsAndTotalWithTheNewTaxes) {
   EXPECT_EQ(antigo.ISSQNtot.dCompet, 0);
   EXPECT_EQ(antigo.ISSQNtot.vServ, rtl::Currency(10));
   EXPECT_EQ(Erro(NFe(Ide() + "<total>" + Trocar(iss, "%", "<cRegTrib>7</cRegTrib>") + "</total>")),
-            "Valor string inválido para TRegTribISSQN: 7");
+            "Valor string inválido para TRegTribISSQN: 7 (elemento total/ISSQNtot/cRegTrib da NF-e 35231011222333000181550010000000101123456787)");
 
   TNFe n;
   n.Total.vNFTot = 99;
@@ -392,7 +393,7 @@ TEST(NFeXmlReaderTotais, PaymentsByLayout) {
   EXPECT_EQ(v200.pag.Count(), 1);
 
   EXPECT_EQ(Erro(NFe(Ide() + "<pag><detPag><card><tpIntegra>3</tpIntegra></card></detPag></pag>")),
-            "Valor string inválido para TtpIntegra: 3");
+            "Valor string inválido para TtpIntegra: 3 (elemento pag/detPag/card/tpIntegra da NF-e 35231011222333000181550010000000101123456787)");
 }
 
 TEST(NFeXmlReaderTotais, BillingAndTransportLists) {

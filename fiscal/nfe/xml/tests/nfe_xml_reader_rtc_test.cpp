@@ -68,13 +68,13 @@ TEST(NFeXmlReaderRTC, CodesAreExact) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"<CST>999</CST>", "Valor string inválido para TCSTIBSCBS: 999"},
-      {"<CST>00</CST>", "Valor string inválido para TCSTIBSCBS: 00"},
+      {"<CST>999</CST>", "Valor string inválido para TCSTIBSCBS: 999 (elemento det[1]/imposto/IBSCBS/CST da NF-e 35231011222333000181550010000000101123456787)"},
+      {"<CST>00</CST>", "Valor string inválido para TCSTIBSCBS: 00 (elemento det[1]/imposto/IBSCBS/CST da NF-e 35231011222333000181550010000000101123456787)"},
       {"<gIBSCBS><gCBS><gALCZFMCBS><nProcSuframa>1</nProcSuframa></gALCZFMCBS></gCBS>"
        "</gIBSCBS>",
-       "Valor string inválido para TtpALCZFMCBS: "},
+       "Valor string inválido para TtpALCZFMCBS:  (elemento det[1]/imposto/IBSCBS/gIBSCBS/gCBS/gALCZFMCBS/tpALCZFMCBS da NF-e 35231011222333000181550010000000101123456787)"},
       {"<gCredPresOper><cCredPres>14</cCredPres></gCredPresOper>",
-       "Valor string inválido para TcCredPres: 14"},
+       "Valor string inválido para TcCredPres: 14 (elemento det[1]/imposto/IBSCBS/gCredPresOper/cCredPres da NF-e 35231011222333000181550010000000101123456787)"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.corpo);

@@ -59,15 +59,16 @@ TEST(NFeXmlReaderEnvelope, WrappedNoteReadsLikeTheBareOneAndFillsTheProtocol) {
     EXPECT_EQ(p.tpAmb, dfe::taHomologacao);
     EXPECT_EQ(p.verAplic, "SP_NFE_PL009");
     EXPECT_EQ(p.chDFe, notas::kChave);
-    // The offset is discarded, not applied.
+    // The offset is not applied: it is kept beside the clock time, for writing back.
     EXPECT_EQ(p.dhRecbto, rtl::EncodeDateTime(2024, 5, 1, 10, 30, 0, 0));
+    EXPECT_EQ(p.dhRecbtoFuso.Para(p.dhRecbto), "-03:00");
     EXPECT_EQ(p.nProt, "135240000000001");
     EXPECT_EQ(p.digVal, "q5XN0u1JH0Yl3h0ePbKyyKt2JpE=");
     EXPECT_EQ(p.cStat, 100);
     EXPECT_EQ(p.xMotivo, "Autorizado o uso da NF-e");
     EXPECT_EQ(p.cMsg, 7);
     EXPECT_EQ(p.xMsg, "Aviso");
-    EXPECT_TRUE(p.Id.empty());
+    EXPECT_EQ(p.Id, "ID135240000000001");
   }
 }
 
@@ -105,7 +106,7 @@ TEST(NFeXmlReaderEnvelope, FrameFailuresCarryTheirMessages) {
       {"infProt sem tpAmb", Envelope("nfeProc", notas::NFe(Ide()) + semTpAmb),
        "A tag <tpAmb> está ausente no grupo <infProt> do XML carregado."},
       {"infProt com tpAmb 3", Envelope("nfeProc", notas::NFe(Ide()) + tpAmb3),
-       "Valor string inválido para TRUViTipoAmbiente: 3"},
+       "Valor string inválido para TRUViTipoAmbiente: 3 (elemento infProt/tpAmb)"},
       {"texto vazio", "", "Arquivo xml da Nfe não carregado."},
   };
   for (const Caso& c : casos) {

@@ -227,8 +227,8 @@ const TCasoICMS kGrupos[] = {
      "<pRedBC>10.0000</pRedBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS>" X_ST X_FCPST X_CREDSN
      "</ICMSSN900></ICMS>"},
     {"csosn vazio", 4.00, crtSimplesNacional, dfe::cstVazio, dfe::csosnVazio, true, nullptr,
-     "<ICMS><ICMSSN><orig>1</orig><CSOSN/></ICMSSN></ICMS>",
-     "TAG:%TAGNIVEL% ID:N12a/CSOSN(Código de Situação da Operação – Simples Nacional) - "
+     "<ICMS><ICMSSN><orig>1</orig></ICMSSN></ICMS>",
+     "TAG:<det nItem=\"1\"><imposto><ICMS><ICMSSN> ID:N12a/CSOSN(Código de Situação da Operação – Simples Nacional) - "
      "Nenhum valor informado."},
     // Single-phase fuels, whatever the regime.
     {"cst02", 4.00, crtRegimeNormal, dfe::cst02, dfe::csosnVazio, true, nullptr,
@@ -254,9 +254,9 @@ const TCasoICMS kCondicoes[] = {
      nullptr,
      "<ICMS><ICMSPart><orig>0</orig><CST>10</CST><modBC>0</modBC><vBC>0.00</vBC>"
      "<pICMS>0.0000</pICMS><vICMS>0.00</vICMS><modBCST>0</modBCST><vBCST>0.00</vBCST>"
-     "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST><pBCOp>0.0000</pBCOp><UFST/>"
+     "<pICMSST>0.0000</pICMSST><vICMSST>0.00</vICMSST><pBCOp>0.0000</pBCOp>"
      "</ICMSPart></ICMS>",
-     "TAG:%TAGNIVEL% ID:N24/UFST(UF para qual é devido o ICMS ST) - Nenhum valor informado."},
+     "TAG:<det nItem=\"1\"><imposto><ICMS><ICMSPart> ID:N24/UFST(UF para qual é devido o ICMS ST) - Nenhum valor informado."},
     {"cst10 sem dados", 4.00, crtRegimeNormal, dfe::cst10, dfe::csosnVazio, false, nullptr,
      "<ICMS><ICMS10><orig>0</orig><CST>10</CST><modBC>0</modBC><vBC>0.00</vBC>"
      "<pICMS>0.0000</pICMS><vICMS>0.00</vICMS><modBCST>0</modBCST><vBCST>0.00</vBCST>"
@@ -366,9 +366,9 @@ const TCasoICMS kCondicoes[] = {
      "<ICMS><ICMSSN102><CSOSN>103</CSOSN></ICMSSN102></ICMS>"},
     {"csosn101 origem exigida", 4.00, crtSimplesNacional, dfe::cstVazio, dfe::csosn101, false,
      [](TNFe& n, TNFeXmlWriterOptions&) { Icms(n).orig = dfe::oeVazio; },
-     "<ICMS><ICMSSN101><orig/><CSOSN>101</CSOSN><pCredSN>0.0000</pCredSN>"
+     "<ICMS><ICMSSN101><CSOSN>101</CSOSN><pCredSN>0.0000</pCredSN>"
      "<vCredICMSSN>0.00</vCredICMSSN></ICMSSN101></ICMS>",
-     "TAG:%TAGNIVEL% ID:N11/orig(Origem da mercadoria) - Nenhum valor informado."},
+     "TAG:<det nItem=\"1\"><imposto><ICMS><ICMSSN101> ID:N11/orig(Origem da mercadoria) - Nenhum valor informado."},
     {"csosn201 3.10 sem FCPST", 3.10, crtSimplesNacional, dfe::cstVazio, dfe::csosn201, true,
      nullptr,
      "<ICMS><ICMSSN201><orig>1</orig><CSOSN>201</CSOSN>" X_ST X_CREDSN "</ICMSSN201></ICMS>"},

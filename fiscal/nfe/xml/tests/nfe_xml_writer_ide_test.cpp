@@ -192,10 +192,10 @@ TEST(NFeXmlWriterIde, TextosDosCampos) {
 
 TEST(NFeXmlWriterIde, ContingenciaEscreveDhContEXJustJuntos) {
   const std::string semJust =
-      "TAG:%TAGNIVEL% ID:B29/xJust(Justificativa da entrada em contingência) - Nenhum valor "
+      "TAG:<ide> ID:B29/xJust(Justificativa da entrada em contingência) - Nenhum valor "
       "informado.";
   const std::string semData =
-      "TAG:%TAGNIVEL% ID:B28/dhCont(Data e Hora da entrada em contingência) - Nenhum valor "
+      "TAG:<ide> ID:B28/dhCont(Data e Hora da entrada em contingência) - Nenhum valor "
       "informado.";
   struct {
     const char* nome;
@@ -223,8 +223,10 @@ TEST(NFeXmlWriterIde, ContingenciaEscreveDhContEXJustJuntos) {
       EXPECT_EQ(Caminho(w, {"infNFe", "ide", "xJust"}), nullptr);
       continue;
     }
-    EXPECT_EQ(Texto(w, {"infNFe", "ide", "dhCont"}), c.dhCont);
-    EXPECT_EQ(Texto(w, {"infNFe", "ide", "xJust"}), c.xJust);
+    // The one missing has its alert and no element.
+    const auto esperado = [](const std::string& v) { return v.empty() ? "(ausente)" : v; };
+    EXPECT_EQ(Texto(w, {"infNFe", "ide", "dhCont"}), esperado(c.dhCont));
+    EXPECT_EQ(Texto(w, {"infNFe", "ide", "xJust"}), esperado(c.xJust));
     EXPECT_TRUE(TemAlerta(w, *c.alerta));
   }
 }
@@ -287,7 +289,7 @@ TEST(NFeXmlWriterIde, DocumentosReferenciados) {
 
 TEST(NFeXmlWriterIde, AlertasDasReferencias) {
   const std::string modeloInvalido =
-      "TAG:%TAGNIVEL% ID:B18/mod(Modelo do Documento Fiscal) - Modelo de documento inválido.";
+      "TAG:<ide><NFref><refNF> ID:B18/mod(Modelo do Documento Fiscal) - Modelo de documento inválido.";
   struct {
     const char* nome;
     double versao;
@@ -303,15 +305,15 @@ TEST(NFeXmlWriterIde, AlertasDasReferencias) {
        modeloInvalido, false},
       {"periodo invalido", 4.00,
        [](TNFrefCollectionItem& r) { r.RefNF = {35, "2413", "11222333000181", 1, 1, 77}; },
-       "TAG:%TAGNIVEL% ID:B16/AAMM(Ano e Mês) - Periodo inválido.", true},
+       "TAG:<ide><NFref><refNF> ID:B16/AAMM(Ano e Mês) - Periodo inválido.", true},
       {"chave de NF-e com digito errado", 4.00,
        [](TNFrefCollectionItem& r) { r.refNFe = "35240511222333000181550010000012341123456780"; },
-       "TAG:%TAGNIVEL% ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo "
+       "TAG:<ide><NFref> ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo "
        "inválido.",
        true},
       {"chave de CT-e com digito errado", 4.00,
        [](TNFrefCollectionItem& r) { r.refCTe = "35240511222333000181570010000000011123456781"; },
-       "TAG:%TAGNIVEL% ID:B20i/refCTe(Chave de acesso do CT-e referenciado) - Conteúdo "
+       "TAG:<ide><NFref> ID:B20i/refCTe(Chave de acesso do CT-e referenciado) - Conteúdo "
        "inválido.",
        true},
   };
@@ -335,7 +337,7 @@ TEST(NFeXmlWriterIde, MilReferenciasSaoEscritasComUmAlerta) {
   EXPECT_EQ(std::count(filhos.begin(), filhos.end(), "NFref"), 1000);
   EXPECT_EQ(exemplos::Alertas(w),
             std::vector<std::string>{
-                "TAG:%TAGNIVEL% ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de "
+                "TAG:<ide> ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de "
                 "ocorrências maior que o máximo permitido - Máximo 999."});
 }
 

@@ -158,14 +158,14 @@ TEST(NFeXmlWriterFechamento, ListasAlemDoMaximoEscrevemTudoComUmAlerta) {
   const std::vector<std::string> alertas = Alertas(w);
   const std::string excesso = "Número de ocorrências maior que o máximo permitido - Máximo ";
   for (const std::string& alerta : {
-           "TAG:%TAGNIVEL% ID:Z04/obsCont(Observações de interesse do Contribuite) - " + excesso +
+           "TAG:<infAdic> ID:Z04/obsCont(Observações de interesse do Contribuite) - " + excesso +
                "10.",
-           "TAG:%TAGNIVEL% ID:Z10/procRef(Observações de interesse do Fisco) - " + excesso + "100.",
-           "TAG:%TAGNIVEL% ID:ZC04/forDia(Grupo de Fornecimento diário de cana) - " + excesso +
+           "TAG:<infAdic> ID:Z10/procRef(Observações de interesse do Fisco) - " + excesso + "100.",
+           "TAG:<cana> ID:ZC04/forDia(Grupo de Fornecimento diário de cana) - " + excesso +
                "31.",
-           "TAG:%TAGNIVEL% ID:ZC10/deduc(Grupo de Deduções – Taxas e Contribuições) - " + excesso +
+           "TAG:<cana> ID:ZC10/deduc(Grupo de Deduções – Taxas e Contribuições) - " + excesso +
                "10.",
-           std::string("TAG:%TAGNIVEL% ID:Z05/xCampo(Identificação do Campo) - Nenhum valor "
+           std::string("TAG:<infAdic><obsCont> ID:Z05/xCampo(Identificação do Campo) - Nenhum valor "
                        "informado."),
        })
     EXPECT_EQ(std::count(alertas.begin(), alertas.end(), alerta), 1) << alerta;
@@ -184,7 +184,7 @@ TEST(NFeXmlWriterFechamento, ExportacaoPorVersao) {
        "<xLocDespacho>RECINTO 1</xLocDespacho></exporta>",
        nullptr},
       {"4.00 so o local", 4.00, {"SP", "SANTOS", "", "PORTO DE SANTOS", ""},
-       "<exporta><UFSaidaPais/><xLocExporta>PORTO DE SANTOS</xLocExporta></exporta>",
+       "<exporta><xLocExporta>PORTO DE SANTOS</xLocExporta></exporta>",
        "UFSaidaPais"},
       {"3.00 com os campos antigos", 3.00, {"XX", "SANTOS", "SP", "PORTO DE SANTOS", "R"},
        "<exporta><UFEmbarq>XX</UFEmbarq><xLocEmbarq>SANTOS</xLocEmbarq></exporta>", "UFEmbarq"},
@@ -197,7 +197,7 @@ TEST(NFeXmlWriterFechamento, ExportacaoPorVersao) {
     TNFeXmlWriter w(n);
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "exporta"}), c.esperado);
-    const std::string invalida = std::string("TAG:%TAGNIVEL% ID:ZA02/") +
+    const std::string invalida = std::string("TAG:<exporta> ID:ZA02/") +
                                  (c.tagUF ? c.tagUF : "") +
                                  "(Sigla da UF onde ocorrerá o embarque dos produtos) - Conteúdo "
                                  "inválido.";
@@ -290,15 +290,18 @@ TEST(NFeXmlWriterProtocolo, UltimoFilhoDoNfeProcComOFusoDoRecebimento) {
     const std::string versao = c.versao >= 4.00 ? "4.00" : "3.00";
     EXPECT_EQ(Protocolo(w),
               "<protNFe versao=\"" + versao +
-                  "\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+                  "\"><infProt Id=\"ID135240000000001\"><tpAmb>2</tpAmb>"
+                  "<verAplic>SP_NFE_PL009_V4</verAplic>"
                   "<chNFe>35240511222333000181550010000012341123456789</chNFe><dhRecbto>" +
                   c.dhRecbto +
                   "</dhRecbto><nProt>135240000000001</nProt>"
                   "<digVal>q1mpjXjkTFUJhHf0GCrI1YPIEtI=</digVal><cStat>100</cStat>"
-                  "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>");
+                  "<xMotivo>Autorizado o uso da NF-e</xMotivo><cMsg>1</cMsg><xMsg>MENSAGEM</xMsg>"
+                  "</infProt></protNFe>");
   }
 }
 
+// The required elements of a protocol without data stay, empty; the optional ones go.
 TEST(NFeXmlWriterProtocolo, IncompletoDaElementosVaziosSemAlerta) {
   TNFe n = exemplos::NotaUmItem();
   TNFeXmlWriter antes(n);
@@ -308,7 +311,7 @@ TEST(NFeXmlWriterProtocolo, IncompletoDaElementosVaziosSemAlerta) {
   w.GerarXml();
   EXPECT_EQ(Protocolo(w),
             "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic/><chNFe/><dhRecbto/>"
-            "<nProt>135240000000001</nProt><digVal/><cStat>0</cStat><xMotivo/></infProt>"
+            "<nProt>135240000000001</nProt><cStat>0</cStat><xMotivo/></infProt>"
             "</protNFe>");
   EXPECT_EQ(Alertas(w), Alertas(antes));
 }

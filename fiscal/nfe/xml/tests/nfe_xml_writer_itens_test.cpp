@@ -139,7 +139,7 @@ TEST(NFeXmlWriterItens, GTINInvalidoEscritoComAlerta) {
   Produto(nota).cEANTrib = "7891000315507";  // valid
   const TEscrita e = Escrever(nota);
   EXPECT_TRUE(Contem(e.xml, "<cEAN>7891000315508</cEAN>"));
-  EXPECT_EQ(AlertasCom(e, "TAG:%TAGNIVEL% ID:I03/cEAN(Código de Barra do Item) - "), 1);
+  EXPECT_EQ(AlertasCom(e, "TAG:<det nItem=\"1\"><prod> ID:I03/cEAN(Código de Barra do Item) - "), 1);
   EXPECT_EQ(AlertasCom(e, "/cEANTrib("), 0);
 }
 
@@ -213,7 +213,7 @@ TEST(NFeXmlWriterItens, MaisDe990ItensTodosEscritosComUmAlerta) {
   EXPECT_EQ(Ocorrencias(e.xml, "<det nItem="), 991);
   EXPECT_TRUE(Contem(e.xml, "<det nItem=\"991\">"));
   const std::string alerta =
-      "TAG:%TAGNIVEL% ID:H02/nItem(Numero do item) - " + kMaximo + "990.";
+      "TAG: ID:H02/nItem(Numero do item) - " + kMaximo + "990.";
   EXPECT_EQ(std::count(e.alertas.begin(), e.alertas.end(), alerta), 1);
 
   nota.Det.Delete(0);  // 990 is the last count without the alert
@@ -232,7 +232,7 @@ TEST(NFeXmlWriterItens, RECOPI) {
   e = Escrever(nota);
   EXPECT_TRUE(Contem(e.xml, "<nRECOPI>12345678901234567890</nRECOPI>"));
   EXPECT_TRUE(
-      TemAlerta(e, "TAG:%TAGNIVEL% ID:L109/nRECOPI(Número do RECOPI) - Conteúdo inválido."));
+      TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:L109/nRECOPI(Número do RECOPI) - Conteúdo inválido."));
 }
 
 // ---- Product specifics -----------------------------------------------------------------------
@@ -243,14 +243,14 @@ TEST(NFeXmlWriterItens, NVE) {
   TEscrita e = Escrever(nota);
   EXPECT_EQ(Ocorrencias(e.xml, "<NVE>"), 9);
   EXPECT_TRUE(Contem(e.xml, "<NCM>61091000</NCM><NVE>AA0001</NVE>"));
-  EXPECT_TRUE(TemAlerta(e, "TAG:%TAGNIVEL% ID:I05a/NVE(Numero do item) - " + kMaximo + "8."));
+  EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Numero do item) - " + kMaximo + "8."));
   EXPECT_EQ(AlertasCom(e, "Conteúdo inválido"), 0);
 
   TNFe vazia = exemplos::NotaUmItem();
   Produto(vazia).NVE.New();
   e = Escrever(vazia);
   EXPECT_FALSE(Contem(e.xml, "<NVE"));
-  EXPECT_TRUE(TemAlerta(e, "TAG:%TAGNIVEL% ID:I05a/NVE(Nomenclatura de Valor Aduaneiro e "
+  EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Nomenclatura de Valor Aduaneiro e "
                            "Estatística) - Conteúdo inválido."));
 }
 
@@ -306,7 +306,7 @@ TEST(NFeXmlWriterItens, DeclaracaoDeImportacao) {
   EXPECT_TRUE(Contem(e.xml, "<tpIntermedio>2</tpIntermedio><CNPJ>" +
                                 std::string(exemplos::kCNPJDestinatario) +
                                 "</CNPJ><UFTerceiro>XX</UFTerceiro>"));
-  EXPECT_TRUE(TemAlerta(e, "TAG:%TAGNIVEL% ID:I23e/UFTerceiro(Sigla da UF) - Conteúdo inválido."));
+  EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod><DI> ID:I23e/UFTerceiro(Sigla da UF) - Conteúdo inválido."));
 }
 
 TEST(NFeXmlWriterItens, DetalheDeExportacao) {
@@ -400,7 +400,7 @@ TEST(NFeXmlWriterItens, Medicamentos) {
   EXPECT_EQ(Ocorrencias(e.xml, "<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>9.90</vPMC>"
                                "</med>"),
             2);
-  EXPECT_TRUE(TemAlerta(e, "TAG:%TAGNIVEL% ID:K01/med(Numero do item) - " + kMaximo + "1."));
+  EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:K01/med(Numero do item) - " + kMaximo + "1."));
 
   TNFe antiga = exemplos::NotaUmItem(3.10);
   medicamento(antiga);

@@ -170,11 +170,11 @@ TEST(NFeXmlWriterParticipantes, InscricaoEstadual) {
 }
 
 TEST(NFeXmlWriterParticipantes, ValidarInscricoes) {
-  const std::string ieEmit = "TAG:%TAGNIVEL% ID:C17/IE(Inscrição Estadual) - Conteúdo inválido.";
+  const std::string ieEmit = "TAG:<emit> ID:C17/IE(Inscrição Estadual) - Conteúdo inválido.";
   const std::string ieEmitVazia =
-      "TAG:%TAGNIVEL% ID:C17/IE(Inscrição Estadual) - Nenhum valor informado.";
-  const std::string ieDest = "TAG:%TAGNIVEL% ID:E17/IE(Inscrição Estadual) - Conteúdo inválido.";
-  const std::string isuf = "TAG:%TAGNIVEL% ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido.";
+      "TAG:<emit> ID:C17/IE(Inscrição Estadual) - Nenhum valor informado.";
+  const std::string ieDest = "TAG:<dest> ID:E17/IE(Inscrição Estadual) - Conteúdo inválido.";
+  const std::string isuf = "TAG:<dest> ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido.";
   // 110042490114 is São Paulo's published example; the last digit changed breaks it.
   // SUFRAMA 100000100: its ninth digit is the modulo-11 digit of the first eight (weights 9
   // to 2).
@@ -267,13 +267,13 @@ TEST(NFeXmlWriterParticipantes, RetiradaEEntregaComAsLetrasDosSeusIds) {
             (TNomes{"ide", "emit", "dest", "retirada", "entrega"}));
   EXPECT_EQ(Xml(w, {"infNFe", "entrega"}),
             "<entrega><CNPJ>11444777000161</CNPJ><xNome>DEPOSITO</xNome><xLgr>RUA DO DEPOSITO"
-            "</xLgr><nro>5</nro><xBairro></xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
+            "</xLgr><nro>5</nro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
             "<UF>SP</UF><CEP>01001000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><fone>"
             "1133334444</fone><email>deposito@example.com</email><IE>110042490114</IE></entrega>");
   EXPECT_EQ(exemplos::Alertas(w),
             (std::vector<std::string>{
-                "TAG:%TAGNIVEL% ID:F06/xBairro(Bairro) - Nenhum valor informado.",
-                "TAG:%TAGNIVEL% ID:G06/xBairro(Bairro) - Nenhum valor informado."}));
+                "TAG:<retirada> ID:F06/xBairro(Bairro) - Nenhum valor informado.",
+                "TAG:<entrega> ID:G06/xBairro(Bairro) - Nenhum valor informado."}));
 
   n.Retirada.xLgr = "  ";
   TNFeXmlWriter semRetirada(n);
@@ -317,7 +317,7 @@ TEST(NFeXmlWriterParticipantes, AutorizadosAoXmlAlemDoMaximo) {
   EXPECT_EQ(std::count(filhos.begin(), filhos.end(), "autXML"), 11);
   EXPECT_EQ(Xml(w, {"infNFe", "autXML"}), "<autXML><CPF>12345678909</CPF></autXML>");
   EXPECT_EQ(exemplos::Alertas(w),
-            std::vector<std::string>{"TAG:%TAGNIVEL% ID:G50/autXML() - Número de ocorrências "
+            std::vector<std::string>{"TAG: ID:G50/autXML() - Número de ocorrências "
                                      "maior que o máximo permitido - Máximo 10."});
 }
 
@@ -358,7 +358,7 @@ TEST(NFeXmlWriterParticipantes, GrupoAgropecuario) {
   w.GerarXml();
   EXPECT_EQ(Filhos(Caminho(w, {"infNFe", "agropecuario"})).size(), 21u);
   EXPECT_EQ(exemplos::Alertas(w),
-            std::vector<std::string>{"TAG:%TAGNIVEL% ID:ZF02/defensivo() - Número de "
+            std::vector<std::string>{"TAG:<agropecuario> ID:ZF02/defensivo() - Número de "
                                      "ocorrências maior que o máximo permitido - Máximo 20."});
 }
 

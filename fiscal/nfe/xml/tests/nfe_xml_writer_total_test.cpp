@@ -109,7 +109,7 @@ TEST(NFeXmlWriterTotal, TotalDosServicos) {
          s.cRegTrib = dfe::RTISSMEI;
        },
        "<ISSQNtot><vServ>200.00</vServ><vBC>200.00</vBC><vISS>10.00</vISS><vPIS>1.30</vPIS>"
-       "<vCOFINS>6.00</vCOFINS><dCompet/><vDeducao>1.00</vDeducao><vOutro>2.00</vOutro>"
+       "<vCOFINS>6.00</vCOFINS><vDeducao>1.00</vDeducao><vOutro>2.00</vOutro>"
        "<vDescIncond>3.00</vDescIncond><vDescCond>4.00</vDescCond><cRegTrib>5</cRegTrib>"
        "</ISSQNtot>"},
   };
@@ -138,7 +138,7 @@ TEST(NFeXmlWriterTotal, CompetenciaNaoInformadaDaAlerta) {
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_THAT(exemplos::Alertas(w),
-              testing::Contains("TAG:%TAGNIVEL% ID:W22a/dCompet(Data da Prestação do Serviço) - "
+              testing::Contains("TAG:<total><ISSQNtot> ID:W22a/dCompet(Data da Prestação do Serviço) - "
                                 "Nenhum valor informado."));
 }
 

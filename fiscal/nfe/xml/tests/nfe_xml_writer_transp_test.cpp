@@ -60,8 +60,8 @@ TEST(NFeXmlWriterTransp, Transportadora) {
 
 TEST(NFeXmlWriterTransp, InscricaoEUFDaTransportadora) {
   const std::string alertaIE =
-      "TAG:%TAGNIVEL% ID:X07/IE(Inscrição Estadual) - Conteúdo inválido.";
-  const std::string alertaUF = "TAG:%TAGNIVEL% ID:X10/UF(Sigla da UF) - Conteúdo inválido.";
+      "TAG:<transp><transporta> ID:X07/IE(Inscrição Estadual) - Conteúdo inválido.";
+  const std::string alertaUF = "TAG:<transp><transporta> ID:X10/UF(Sigla da UF) - Conteúdo inválido.";
   struct {
     const char* nome;
     const char* ie;
@@ -97,7 +97,7 @@ TEST(NFeXmlWriterTransp, RetencaoDoICMSDoTransporte) {
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "transp", "retTransp"}),
             "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet>"
-            "<vICMSRet>0.00</vICMSRet><CFOP/><cMunFG>3550308</cMunFG></retTransp>");
+            "<vICMSRet>0.00</vICMSRet><cMunFG>3550308</cMunFG></retTransp>");
 
   n.Transp.retTransp = TretTransp{150, 150, 12, 18, "5.353", 1234567};
   TNFeXmlWriter completo(n);
@@ -105,7 +105,7 @@ TEST(NFeXmlWriterTransp, RetencaoDoICMSDoTransporte) {
   EXPECT_EQ(XmlDe(completo, {"infNFe", "transp", "retTransp"}),
             "<retTransp><vServ>150.00</vServ><vBCRet>150.00</vBCRet><pICMSRet>12.00</pICMSRet>"
             "<vICMSRet>18.00</vICMSRet><CFOP>5353</CFOP><cMunFG>1234567</cMunFG></retTransp>");
-  EXPECT_THAT(Alertas(completo), Contains("TAG:%TAGNIVEL% ID:X17/cMunFG(Código do Município FG) - "
+  EXPECT_THAT(Alertas(completo), Contains("TAG:<transp><retTransp> ID:X17/cMunFG(Código do Município FG) - "
                                           "Conteúdo inválido."));
 }
 
@@ -154,10 +154,10 @@ TEST(NFeXmlWriterTransp, VeiculoReboquesEVolumesNaOrdemDoLeiaute) {
             "<pesoL>10.500</pesoL><pesoB>11.250</pesoB><lacres><nLacre>L1</nLacre></lacres>"
             "<lacres><nLacre>L2</nLacre></lacres></vol>");
   const std::vector<std::string> alertas = Alertas(w);
-  EXPECT_THAT(alertas, Contains("TAG:%TAGNIVEL% ID:X22/reboque(Reboque) - Número de ocorrências "
+  EXPECT_THAT(alertas, Contains("TAG:<transp> ID:X22/reboque(Reboque) - Número de ocorrências "
                                 "maior que o máximo permitido - Máximo 5."));
-  EXPECT_THAT(alertas, Contains("TAG:%TAGNIVEL% ID:X20/UF(Sigla da UF) - Conteúdo inválido."));
-  EXPECT_THAT(alertas, Not(Contains("TAG:%TAGNIVEL% ID:X24/UF(Sigla da UF) - Conteúdo inválido.")));
+  EXPECT_THAT(alertas, Contains("TAG:<transp><veicTransp> ID:X20/UF(Sigla da UF) - Conteúdo inválido."));
+  EXPECT_THAT(alertas, Not(Contains("TAG:<transp><reboque> ID:X24/UF(Sigla da UF) - Conteúdo inválido.")));
 }
 
 TEST(NFeXmlWriterCobr, FaturaPelaOpcaoEPelaVersao) {
@@ -172,15 +172,21 @@ TEST(NFeXmlWriterCobr, FaturaPelaOpcaoEPelaVersao) {
        "</fat></cobr>"},
       {"4.00 sem campos obrigatorios", 4.00, false, "<cobr><fat><nFat>001</nFat></fat></cobr>"},
       {"3.10 com a opcao ligada", 3.10, true, "<cobr><fat><nFat>001</nFat></fat></cobr>"},
+      // nFat is optional: without a number there is no element, and no alert.
+      {"4.00 com valores sem numero", 4.00, true,
+       "<cobr><fat><vOrig>100.00</vOrig><vDesc>0.00</vDesc><vLiq>100.00</vLiq></fat></cobr>"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem(c.versao);
-    n.Cobr.Fat.nFat = "001";
+    const bool semNumero = std::string(c.nome).find("sem numero") != std::string::npos;
+    n.Cobr.Fat.nFat = semNumero ? "" : "001";
+    if (semNumero) n.Cobr.Fat.vOrig = n.Cobr.Fat.vLiq = 100;
     TNFeXmlWriter w(n);
     w.Opcoes().CamposFatObrigatorios = c.obrigatorios;
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "cobr"}), c.esperado);
+    EXPECT_EQ(Alertas(w), std::vector<std::string>{});
   }
 }
 
@@ -193,8 +199,9 @@ TEST(NFeXmlWriterCobr, Duplicatas) {
   } casos[] = {
       {"4.00", 4.00, {"001", rtl::EncodeDate(2024, 6, 10), 10.5},
        "<cobr><dup><nDup>001</nDup><dVenc>2024-06-10</dVenc><vDup>10.50</vDup></dup></cobr>"},
+      // Required by the writer from 4.00: their alerts, and no empty element.
       {"4.00 sem numero nem vencimento", 4.00, {"", 0, 10.5},
-       "<cobr><dup><nDup/><dVenc/><vDup>10.50</vDup></dup></cobr>"},
+       "<cobr><dup><vDup>10.50</vDup></dup></cobr>"},
       {"3.10 sem numero nem vencimento", 3.10, {"", 0, 10.5},
        "<cobr><dup><vDup>10.50</vDup></dup></cobr>"},
   };
@@ -212,7 +219,7 @@ TEST(NFeXmlWriterCobr, Duplicatas) {
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(exemplos::Caminho(w, {"infNFe", "cobr"})->Childrens().FindAll("dup").size(), 121u);
-  EXPECT_THAT(Alertas(w), Contains("TAG:%TAGNIVEL% ID:Y07/dup(Numero do item) - Número de "
+  EXPECT_THAT(Alertas(w), Contains("TAG:<cobr> ID:Y07/dup(Numero do item) - Número de "
                                    "ocorrências maior que o máximo permitido - Máximo 120."));
 }
 
@@ -302,7 +309,7 @@ TEST(NFeXmlWriterPag, MaisDeCemPagamentosDaoUmAlertaETodosSaoEscritos) {
   EXPECT_EQ(exemplos::Caminho(w, {"infNFe", "pag"})->Childrens().FindAll("detPag").size(), 101u);
   const std::vector<std::string> alertas = Alertas(w);
   EXPECT_EQ(std::count(alertas.begin(), alertas.end(),
-                       "TAG:%TAGNIVEL% ID:YA01/pag() - Número de ocorrências maior que o máximo "
+                       "TAG:<pag> ID:YA01/pag() - Número de ocorrências maior que o máximo "
                        "permitido - Máximo 100."),
             1);
 }

@@ -165,7 +165,7 @@ TEST(NFeXmlWriterIPI, AliquotaComUnidadeDaAlertaEFicaPorUnidade) {
             "<IPITrib><CST>00</CST><qUnid>2.0000</qUnid><vUnid>1.0500</vUnid><vIPI>2.10</vIPI>"
             "</IPITrib>");
   EXPECT_THAT(exemplos::Alertas(w),
-              Contains("TAG:%TAGNIVEL% ID:O07/IPITrib(IPI Tributável) - As TAG <vBC> e <pIPI> "
+              Contains("TAG:<det nItem=\"1\"><imposto><IPI><IPITrib> ID:O07/IPITrib(IPI Tributável) - As TAG <vBC> e <pIPI> "
                        "não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>."));
 }
 
@@ -287,11 +287,11 @@ TEST(NFeXmlWriterPISCOFINS, OutrasComAliquotaEQuantidadeDaoAlertaEFicamPorQuanti
       (std::vector<std::string>{"CST", "qBCProd", "vAliqProd", "vCOFINS"}));
   const std::vector<std::string> alertas = exemplos::Alertas(w);
   EXPECT_THAT(alertas,
-              Contains("TAG:%TAGNIVEL% ID:Q05/PISOutr(Grupo PIS outras operações) - As TAG <vBC> "
+              Contains("TAG:<det nItem=\"1\"><imposto><PIS><PISOutr> ID:Q05/PISOutr(Grupo PIS outras operações) - As TAG <vBC> "
                        "e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
                        "<vAliqProd>."));
   EXPECT_THAT(alertas,
-              Contains("TAG:%TAGNIVEL% ID:S05/COFINSOutr(Grupo PIS outras operações) - As TAG "
+              Contains("TAG:<det nItem=\"1\"><imposto><COFINS><COFINSOutr> ID:S05/COFINSOutr(Grupo PIS outras operações) - As TAG "
                        "<vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG "
                        "<qBCProd> e <vAliqProd>."));
 }
@@ -359,10 +359,10 @@ TEST(NFeXmlWriterPISCOFINSST, AliquotaEQuantidadeJuntasDaoAlertaEFicamPorQuantid
             (std::vector<std::string>{"qBCProd", "vAliqProd", "vCOFINS"}));
   const std::vector<std::string> alertas = exemplos::Alertas(w);
   EXPECT_THAT(alertas,
-              Contains("TAG:%TAGNIVEL% ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> e "
+              Contains("TAG:<det nItem=\"1\"><imposto><PISST> ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> e "
                        "<pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e "
                        "<vAliqProd>."));
-  EXPECT_THAT(alertas, Contains("TAG:%TAGNIVEL% ID:T01/COFINSST(Grupo de COFINS Substituição "
+  EXPECT_THAT(alertas, Contains("TAG:<det nItem=\"1\"><imposto><COFINSST> ID:T01/COFINSST(Grupo de COFINS Substituição "
                                 "Tributária) - As TAG <vBC> e <pCOFINS> não podem ser informadas "
                                 "em conjunto com as TAG <qBCProd> e <vAliqProd>."));
 }
@@ -435,9 +435,9 @@ TEST(NFeXmlWriterISSQN, AlertasDoMunicipioEDaListaDeServicos) {
       {"item fora da lista sem conferir", 3550308, "14.99", false, false, false},
   };
   const std::string municipio =
-      "TAG:%TAGNIVEL% ID:U05/cMunFG(Código do Município FG) - Conteúdo inválido.";
+      "TAG:<det nItem=\"1\"><imposto><ISSQN> ID:U05/cMunFG(Código do Município FG) - Conteúdo inválido.";
   const std::string lista =
-      "TAG:%TAGNIVEL% ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido.";
+      "TAG:<det nItem=\"1\"><imposto><ISSQN> ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido.";
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem();
@@ -512,9 +512,9 @@ TEST(NFeXmlWriterItem, DevolucaoCreditoPresumidoEObservacoes) {
             "<obsItem><obsCont xCampo=\"OBSERVACAO-DO-ITEM-21\"><xTexto>TEXTO</xTexto></obsCont>"
             "</obsItem>");
   const std::vector<std::string> alertas = exemplos::Alertas(w);
-  EXPECT_THAT(alertas, Contains("TAG:%TAGNIVEL% ID:I05g/gCred(Quantidade de Documento Fiscal) - "
+  EXPECT_THAT(alertas, Contains("TAG:<det nItem=\"1\"><prod> ID:I05g/gCred(Quantidade de Documento Fiscal) - "
                                 "Número de ocorrências maior que o máximo permitido - Máximo 4."));
-  EXPECT_THAT(alertas, Contains("TAG:%TAGNIVEL% ID:VA03/xCampo(Identificação do Campo) - Tamanho "
+  EXPECT_THAT(alertas, Contains("TAG:<det nItem=\"1\"><obsItem><obsCont> ID:VA03/xCampo(Identificação do Campo) - Tamanho "
                                 "maior que o máximo permitido."));
 }
 
@@ -544,7 +544,7 @@ TEST(NFeXmlWriterItem, ObservacoesDoItem) {
   n.Det.Items(0).obsFisco = {"", "LEI 1"};
   TNFeXmlWriter w(n);
   w.GerarXml();
-  EXPECT_THAT(exemplos::Alertas(w), Contains("TAG:%TAGNIVEL% ID:VA06/xCampo(Identificação do "
+  EXPECT_THAT(exemplos::Alertas(w), Contains("TAG:<det nItem=\"1\"><obsItem><obsFisco> ID:VA06/xCampo(Identificação do "
                                              "Campo) - Nenhum valor informado."));
 }
 
