@@ -46,6 +46,7 @@ struct TNFe {
   dfe::TSignature signature;
   TProcDFe procNFe;
   TinfRespTec infRespTec;
+  TinfSolicNFF infSolicNFF;
   Tagropecuario agropecuario;
   TinfPAA infPAA;  // filled by the reader only
 };

@@ -186,6 +186,19 @@ struct TCredPresumidoCollectionItem {
 };
 using TCredPresumidoCollection = rtl::TOwnedCollection<TCredPresumidoCollectionItem>;
 
+// infProdNFF: the tax office's product code of a note issued by its simplified application.
+struct TinfProdNFF {
+  std::string cProdFisco;
+  std::string cOperNFF;
+};
+
+// infProdEmb: the packaging of the product.
+struct TinfProdEmb {
+  std::string xEmb;
+  rtl::Currency qVolEmb;
+  std::string uEmb;
+};
+
 // prod.
 struct TProd {
   std::string cProd;
@@ -216,6 +229,8 @@ struct TProd {
   std::string nItemPed;
   TdetExportCollection detExport;
   TRastroCollection rastro;
+  TinfProdNFF infProdNFF;
+  TinfProdEmb infProdEmb;
   TveicProd veicProd;
   TMedCollection med;
   TArmaCollection arma;

@@ -107,7 +107,7 @@ struct TinfIntermed {
 };
 
 // infRespTec. idCSRT and hashCSRT hold what a read XML carried; the writer computes its own
-// from the configured CSRT and the access key.
+// from the configured CSRT and the access key, and writes these back when it has none.
 struct TinfRespTec {
   std::string CNPJ;
   std::string xContato;

@@ -226,6 +226,11 @@ struct TExporta {
   std::string xLocDespacho;
 };
 
+// infSolicNFF: the request of a note issued through the tax office's simplified application.
+struct TinfSolicNFF {
+  std::string xSolic;
+};
+
 struct TCompra {
   std::string xNEmp;
   std::string xPed;
@@ -234,7 +239,7 @@ struct TCompra {
 
 struct TForDiaCollectionItem {
   int dia = 0;
-  rtl::Currency qtde;
+  double qtde = 0;  // up to 10 decimals, like the month's totals
 };
 using TForDiaCollection = rtl::TOwnedCollection<TForDiaCollectionItem>;
 

@@ -115,6 +115,7 @@ void TNFeXmlReader::Ler_infNFe(TNo no) {
   Ler_compra(Filho(no, "compra"));
   Ler_cana(Filho(no, "cana"));
   Ler_infRespTec(Filho(no, "infRespTec"));
+  Ler_infSolicNFF(Filho(no, "infSolicNFF"));
   Ler_agropecuario(Filho(no, "agropecuario"));
 }
 

@@ -109,6 +109,7 @@ private:
   void Ler_compra(TNo no);
   void Ler_cana(TNo no);
   void Ler_infRespTec(TNo no);
+  void Ler_infSolicNFF(TNo no);
 
   TNFe* nfe_;
 };

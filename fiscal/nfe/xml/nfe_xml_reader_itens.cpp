@@ -91,6 +91,15 @@ void TNFeXmlReader::Ler_prod(TNo no, TProd& p) const {
   for (const TRUViXmlNode* di : no->Childrens().FindAll("DI")) Ler_DI(di, p);
   for (const TRUViXmlNode* e : no->Childrens().FindAll("detExport")) Ler_detExport(e, p);
   for (const TRUViXmlNode* r : no->Childrens().FindAll("rastro")) Ler_rastro(r, p);
+  if (TNo nff = Filho(no, "infProdNFF")) {
+    p.infProdNFF.cProdFisco = Texto(nff, "cProdFisco");
+    p.infProdNFF.cOperNFF = Texto(nff, "cOperNFF");
+  }
+  if (TNo emb = Filho(no, "infProdEmb")) {
+    p.infProdEmb.xEmb = Texto(emb, "xEmb");
+    p.infProdEmb.qVolEmb = Moeda(emb, "qVolEmb", tcDe3);
+    p.infProdEmb.uEmb = Texto(emb, "uEmb");
+  }
   Ler_veicProd(Filho(no, "veicProd"), p.veicProd);
   for (const TRUViXmlNode* m : no->Childrens().FindAll("med")) Ler_med(m, p);
   for (const TRUViXmlNode* a : no->Childrens().FindAll("arma")) Ler_arma(a, p);

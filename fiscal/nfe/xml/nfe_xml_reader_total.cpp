@@ -271,7 +271,7 @@ void TNFeXmlReader::Ler_cana(TNo no) {
     }
     TForDiaCollectionItem& f = c.fordia.New();
     f.dia = numero;
-    f.qtde = Moeda(dia, "qtde", tcDe10);
+    f.qtde = Decimal(dia, "qtde", tcDe10);
   }
   c.deduc.Clear();
   for (const TRUViXmlNode* ded : no->Childrens().FindAll("deduc")) {
@@ -279,6 +279,10 @@ void TNFeXmlReader::Ler_cana(TNo no) {
     d.xDed = Texto(ded, "xDed");
     d.vDed = Moeda(ded, "vDed");
   }
+}
+
+void TNFeXmlReader::Ler_infSolicNFF(TNo no) {
+  if (no != nullptr) nfe_->infSolicNFF.xSolic = Texto(no, "xSolic");
 }
 
 void TNFeXmlReader::Ler_infRespTec(TNo no) {

@@ -188,7 +188,10 @@ TNoXml TNFeXmlWriter::Gerar_infNFe() {
   infNFe->AppendChild(Gerar_exporta());
   infNFe->AppendChild(Gerar_compra());
   infNFe->AppendChild(Gerar_cana());
-  if (versao >= 4.00) infNFe->AppendChild(Gerar_infRespTec());
+  if (versao >= 4.00) {
+    infNFe->AppendChild(Gerar_infRespTec());
+    infNFe->AppendChild(Gerar_infSolicNFF());
+  }
   infNFe->AppendChild(Gerar_agropecuario());
   infNFe->AppendChild(Gerar_infPAA());
   return infNFe;

@@ -125,6 +125,8 @@ private:
   TNosXml Gerar_adi(int Index, int IndexDI);
   TNosXml Gerar_detExport(int Index);
   TNosXml Gerar_rastro(int Index);
+  TNoXml Gerar_infProdNFF(int Index);
+  TNoXml Gerar_infProdEmb(int Index);
   TNoXml Gerar_veicProd(int Index);
   TNosXml Gerar_med(int Index);
   TNosXml Gerar_arma(int Index);
@@ -183,6 +185,7 @@ private:
   TNosXml Gerar_forDia();
   TNosXml Gerar_deduc();
   TNoXml Gerar_infRespTec();
+  TNoXml Gerar_infSolicNFF();
   // infPAA of a note read with it (the model's group is filled by the reader only).
   TNoXml Gerar_infPAA();
   TNoXml Gerar_protNFe();

@@ -170,13 +170,10 @@ public:
     Valor("N17f", "vFCPEfet", 0, icms_.vFCPEfet);
   }
 
-  // pMVAST keeps two decimals where the group says so (ICMS90 and its partilha).
-  void ST(bool pMVASTDuasCasas = false) {
+  // Every rate of ST takes the layout's four decimals: two would cut what a note carries.
+  void ST() {
     Texto("N18", "modBCST", 1, 1, 1, DeterminacaoBaseIcmsSTToStr(icms_.modBCST));
-    if (pMVASTDuasCasas)
-      Campo(dfe::tcDe2, "N19", "pMVAST", 1, 5, 0, icms_.pMVAST);
-    else
-      Aliq("N19", "pMVAST", 0, icms_.pMVAST);
+    Aliq("N19", "pMVAST", 0, icms_.pMVAST);
     Aliq("N20", "pRedBCST", 0, icms_.pRedBCST);
     Valor("N21", "vBCST", 1, icms_.vBCST);
     Aliq("N22", "pICMSST", 1, icms_.pICMSST);
@@ -316,7 +313,7 @@ void GerarICMS10(TGrupoICMS& g) {
   const bool partilha = g.TemPartilha(dfe::cstPart10);
   g.Texto("N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(i.modBC));
   g.Valor("N15", "vBC", 1, i.vBC);
-  if (partilha) g.Campo(dfe::tcDe2, "N14", "pRedBC", 1, 5, 0, i.pRedBC);
+  if (partilha) g.Aliq("N14", "pRedBC", 0, i.pRedBC);
   g.Aliq("N16", "pICMS", 1, i.pICMS);
   g.Valor("N17", "vICMS", 1, i.vICMS);
   if (g.TemFCP()) g.FCP();
@@ -415,7 +412,7 @@ void GerarICMS90(TGrupoICMS& g) {
   }
   if (cst90 && g.TemFCP()) g.FCP(0);
   if (g.TemFCPDif()) g.FCPDif();
-  if (Positivo(i.vBCST) || Positivo(i.vICMSST) || Positivo(i.pICMSST)) g.ST(true);
+  if (Positivo(i.vBCST) || Positivo(i.vICMSST) || Positivo(i.pICMSST)) g.ST();
   if (cst90 && g.TemFCPST()) g.FCPST(0);
   // ICMSPart carries the partilha before the relief.
   if (g.TemPartilha(dfe::cstPart90)) g.Partilha();

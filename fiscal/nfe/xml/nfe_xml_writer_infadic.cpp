@@ -222,12 +222,27 @@ TNoXml TNFeXmlWriter::Gerar_infRespTec() {
   campo(dfe::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
   campo(dfe::tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");
   // The CSRT itself is a secret: only its hash with this run's key reaches the document.
+  // Without one configured, a note read keeps the hash it came with.
+  constexpr const char* kDescId = "Identificador do código de segurança do responsável técnico";
+  constexpr const char* kDescHash = "Hash do token do código de segurança do responsável técnico";
   if (idCSRT_ != 0 && !csrt_.empty()) {
-    campo(dfe::tcInt, "#086", "idCSRT", 2, 2, 1, idCSRT_,
-          "Identificador do código de segurança do responsável técnico");
+    campo(dfe::tcInt, "#086", "idCSRT", 2, 2, 1, idCSRT_, kDescId);
     campo(dfe::tcStr, "#087", "hashCSRT", 28, 28, 1, dfe::HashCSRTBase64(csrt_, FpChaveNFe),
-          "Hash do token do código de segurança do responsável técnico");
+          kDescHash);
+  } else if (!rtl::Trim(r.hashCSRT).empty()) {
+    campo(dfe::tcInt, "#086", "idCSRT", 2, 2, 1, r.idCSRT, kDescId);
+    campo(dfe::tcStr, "#087", "hashCSRT", 28, 28, 1, r.hashCSRT, kDescHash);
   }
+  return grupo;
+}
+
+TNoXml TNFeXmlWriter::Gerar_infSolicNFF() {
+  const TinfSolicNFF& s = nfe_.infSolicNFF;
+  if (rtl::Trim(s.xSolic).empty()) return nullptr;
+  const auto nivel = AbrirNivel("infSolicNFF");
+  TNoXml grupo = CriarElemento("infSolicNFF");
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZG02", "xSolic", 2, 5000, 1, s.xSolic,
+                       "Solicitação do pedido de emissão da NFF");
   return grupo;
 }
 
@@ -269,7 +284,11 @@ TNoXml TNFeXmlWriter::Gerar_infPAA() {
   if (nfe_.infNFe.Versao < 4.00 || rtl::Trim(paa.CNPJPAA).empty()) return nullptr;
   const auto nivel = AbrirNivel("infPAA");
   TNoXml grupo = CriarElemento("infPAA");
-  grupo->AppendChild(EscreverCampoCNPJ("#90", paa.CNPJPAA, 1058, true));
+  constexpr const char* kDescCNPJ = "CNPJ do Provedor de Assinatura e Autorização";
+  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "#90", "CNPJPAA", 14, 14, 1, paa.CNPJPAA,
+                       kDescCNPJ);
+  if (!dfe::CNPJValido(rtl::Trim(paa.CNPJPAA)))
+    RegistrarAlerta("#90", "CNPJPAA", kDescCNPJ, "Conteúdo inválido");
   const auto nivelAssinatura = AbrirNivel("PAASignature");
   TNoXml assinatura = CriarElemento("PAASignature");
   escrita::AnexarCampo(*this, *assinatura, dfe::tcStr, "#92", "SignatureValue", 1, 1000, 1,

@@ -164,7 +164,11 @@ TNoXml TNFeXmlWriter::Gerar_prod(int Index) {
   campo(dfe::tcStr, "I31", "nItemPed", 1, 6, 0, rtl::OnlyNumber(prod.nItemPed),
         "Item do Pedido de Compra da DI – adição");
   campo(dfe::tcStr, "I70", "nFCI", 36, 36, 0, prod.nFCI, "Número de Controle da FCI");
-  if (versao >= 4.00) escrita::AnexarNos(p, Gerar_rastro(Index));
+  if (versao >= 4.00) {
+    escrita::AnexarNos(p, Gerar_rastro(Index));
+    p.AppendChild(Gerar_infProdNFF(Index));
+    p.AppendChild(Gerar_infProdEmb(Index));
+  }
   p.AppendChild(Gerar_veicProd(Index));
   escrita::AnexarNos(p, Gerar_med(Index));
   escrita::AnexarNos(p, Gerar_arma(Index));
@@ -315,6 +319,32 @@ TNosXml TNFeXmlWriter::Gerar_rastro(int Index) {
   }
   AlertarOcorrencias(*this, lista.Count(), 500, "I80", "rastro", kNumeroDoItem);
   return nos;
+}
+
+TNoXml TNFeXmlWriter::Gerar_infProdNFF(int Index) {
+  const TinfProdNFF& nff = NFe().Det.Items(Pos(Index)).Prod.infProdNFF;
+  if (rtl::Trim(nff.cProdFisco).empty() && rtl::Trim(nff.cOperNFF).empty()) return nullptr;
+  const auto nivel = AbrirNivel("infProdNFF");
+  TNoXml e = CriarElemento("infProdNFF");
+  AnexarCampo(*this, *e, dfe::tcStr, "I87", "cProdFisco", 14, 14, 1, nff.cProdFisco,
+              "Código Fiscal do Produto");
+  AnexarCampo(*this, *e, dfe::tcStr, "I88", "cOperNFF", 1, 5, 1, nff.cOperNFF,
+              "Código da operação selecionada na NFF");
+  return e;
+}
+
+TNoXml TNFeXmlWriter::Gerar_infProdEmb(int Index) {
+  const TinfProdEmb& emb = NFe().Det.Items(Pos(Index)).Prod.infProdEmb;
+  if (rtl::Trim(emb.xEmb).empty() && !Positivo(emb.qVolEmb) && rtl::Trim(emb.uEmb).empty())
+    return nullptr;
+  const auto nivel = AbrirNivel("infProdEmb");
+  TNoXml e = CriarElemento("infProdEmb");
+  AnexarCampo(*this, *e, dfe::tcStr, "I90", "xEmb", 1, 8, 1, emb.xEmb, "Embalagem do produto");
+  AnexarCampo(*this, *e, dfe::tcDe3, "I91", "qVolEmb", 1, 12, 1, emb.qVolEmb,
+              "Volume do produto na embalagem");
+  AnexarCampo(*this, *e, dfe::tcStr, "I92", "uEmb", 1, 8, 1, emb.uEmb,
+              "Unidade de medida da embalagem");
+  return e;
 }
 
 TNoXml TNFeXmlWriter::Gerar_veicProd(int Index) {

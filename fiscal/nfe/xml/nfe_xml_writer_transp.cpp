@@ -86,7 +86,8 @@ TNoXml TNFeXmlWriter::Gerar_retTransp() {
         "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do "
         "Serviço");
   campo(dfe::tcDe2, "X13", "vBCRet", 1, 15, 1, r.vBCRet, "BC da Retenção do ICMS");
-  campo(dfe::tcDe2, "X14", "pICMSRet", 1, 5, 1, r.pICMSRet, "Alíquota da Retenção");
+  campo(FormatoValor4ou2, "X14", "pICMSRet", 1, FpUsar_tcDe4 ? 7 : 5, 1, r.pICMSRet,
+        "Alíquota da Retenção");
   campo(dfe::tcDe2, "X15", "vICMSRet", 1, 15, 1, r.vICMSRet, "Valor do ICMS Retido");
   campo(dfe::tcEsp, "X16", "CFOP", 4, 4, 1, rtl::OnlyNumber(r.CFOP), "CFOP");
   campo(dfe::tcStr, "X17", "cMunFG", 7, 7, 1, rtl::IntToStr(r.cMunFG), "Código do Município FG");

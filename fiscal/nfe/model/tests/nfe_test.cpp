@@ -150,6 +150,9 @@ template <class V> void Campos(V& v, TIBSCBSTot& x) {
 }
 
 template <class V> void Campos(V& v, TinfNFe& x) { C(ID); C(Versao); }
+template <class V> void Campos(V& v, TinfProdNFF& x) { C(cProdFisco); C(cOperNFF); }
+template <class V> void Campos(V& v, TinfSolicNFF& x) { C(xSolic); }
+template <class V> void Campos(V& v, TinfProdEmb& x) { C(xEmb); C(qVolEmb); C(uEmb); }
 template <class V> void Campos(V& v, TRefNF& x) {
   C(cUF); C(AAMM); C(CNPJ); C(modelo); C(serie); C(nNF);
 }
@@ -304,7 +307,7 @@ template <class V> void Campos(V& v, TProd& x) {
   C(cProd); C(nItem); C(cEAN); C(cBarra); C(xProd); C(NCM); L(NVE); C(EXTIPI); C(CFOP); C(uCom);
   C(qCom); C(vUnCom); C(vProd); C(cEANTrib); C(cBarraTrib); C(uTrib); C(qTrib); C(vUnTrib);
   C(vFrete); C(vSeg); C(vDesc); C(vOutro); C(IndTot); L(DI); C(xPed); C(nItemPed);
-  L(detExport); L(rastro); G(veicProd); L(med); L(arma); G(comb); C(nRECOPI); C(nFCI); C(CEST);
+  L(detExport); L(rastro); G(infProdNFF); G(infProdEmb); G(veicProd); L(med); L(arma); G(comb); C(nRECOPI); C(nFCI); C(CEST);
   C(indEscala); C(CNPJFab); C(cBenef); L(CredPresumido); C(indBemMovelUsado);
   C(tpCredPresIBSZFM);
 }
@@ -376,7 +379,8 @@ template <class V> void Campos(V& v, Tcana& x) {
 template <class V> void Campos(V& v, TNFe& x) {
   G(infNFe); G(Ide); G(Emit); G(Avulsa); G(Dest); G(Retirada); G(Entrega); L(autXML); L(Det);
   G(Total); G(Transp); G(Cobr); G(pag); G(infIntermed); G(InfAdic); G(exporta); G(compra);
-  G(cana); G(infNFeSupl); G(signature); G(procNFe); G(infRespTec); G(agropecuario); G(infPAA);
+  G(cana); G(infNFeSupl); G(signature); G(procNFe); G(infRespTec); G(infSolicNFF);
+  G(agropecuario); G(infPAA);
 }
 
 #undef C

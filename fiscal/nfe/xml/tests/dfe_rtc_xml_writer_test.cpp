@@ -321,6 +321,30 @@ TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
             "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS>"
             "<pIS>10.0000</pIS><vIS>10.00</vIS></IS>");
   EXPECT_EQ(Elemento(xml, "ISTot"), "<ISTot><vIS>10.00</vIS></ISTot>");
+
+  // The specific rate per unit goes as pISEspec, also when held under its draft name.
+  is.adRemIS = 1.5;
+  is.uTrib = "LITRO";
+  is.qTrib = 2;
+  EXPECT_EQ(Elemento(Escrever(n).xml, "IS"),
+            "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS>"
+            "<pIS>10.0000</pIS><pISEspec>1.5000</pISEspec><uTrib>LITRO</uTrib>"
+            "<qTrib>2.0000</qTrib><vIS>10.00</vIS></IS>");
+  is.pISEspec = 0.25;
+  EXPECT_NE(Escrever(n).xml.find("<pISEspec>0.2500</pISEspec>"), std::string::npos);
+
+  // A group read with nothing but its codes goes back as it came.
+  TNFe so = NotaComIBSCBS(dfe::cst000);
+  TgIS& codigos = so.Det.Items(0).Imposto.ISel;
+  codigos = TgIS{};
+  codigos.CSTIS = "410";
+  codigos.cClassTribIS = "410001";
+  codigos.Informado = true;
+  so.Total.ISTot.Informado = true;
+  const std::string soXml = Escrever(so).xml;
+  EXPECT_EQ(Elemento(soXml, "IS"),
+            "<IS><CSTIS>410</CSTIS><cClassTribIS>410001</cClassTribIS></IS>");
+  EXPECT_EQ(Elemento(soXml, "ISTot"), "<ISTot><vIS>0.00</vIS></ISTot>");
 }
 
 // The reversal is an amount of 13 integer digits, like every other: only what passes that

@@ -433,7 +433,7 @@ TEST(NFeXmlReaderTotais, ObservationsAndSugarCane) {
   EXPECT_EQ(n.InfAdic.obsCont[1].xCampo, " C ");
   ASSERT_EQ(n.cana.fordia.Count(), 1);
   EXPECT_EQ(n.cana.fordia[0].dia, 7);
-  EXPECT_EQ(n.cana.fordia[0].qtde, rtl::Currency::FromRaw(31416));
+  EXPECT_DOUBLE_EQ(n.cana.fordia[0].qtde, 3.14159);
   EXPECT_DOUBLE_EQ(n.cana.qTotMes, 3.14159);
 
   EXPECT_THROW(Ler(NFe(Ide() + "<cana><forDia dia=\"sete\"><qtde>1</qtde></forDia></cana>")),
@@ -454,6 +454,37 @@ TEST(NFeXmlReaderTotais, NumbersThatDoNotConvertReadAsZero) {
   EXPECT_EQ(t.vProd, rtl::Currency(1234.56));
   EXPECT_EQ(t.vNF, rtl::Currency());
   EXPECT_EQ(n.infRespTec.idCSRT, 5);
+}
+
+// Counts of up to 15 digits (volumes) and 12 (seals) are whole; an integer that does not fit
+// its field is refused, naming the element, instead of becoming 0.
+TEST(NFeXmlReaderTotais, IntegersTakeTheLayoutsDigits) {
+  const TNFe n = Ler(NFe(Ide() +
+                         Det("<IPI><qSelo>123456789012</qSelo><cEnq>999</cEnq><IPINT><CST>53</CST>"
+                             "</IPINT></IPI>") +
+                         "<transp><modFrete>9</modFrete><vol><qVol>123456789012345</qVol></vol>"
+                         "</transp>"));
+  EXPECT_EQ(n.Transp.Vol[0].qVol, 123456789012345);
+  EXPECT_EQ(n.Det[0].Imposto.IPI.qSelo, 123456789012);
+
+  struct Caso {
+    std::string xml;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {NFe(Ide() + "<transp><modFrete>9</modFrete><vol><qVol>99999999999999999999</qVol></vol>"
+                   "</transp>"),
+       "Número fora do intervalo de um inteiro: 99999999999999999999 (elemento "
+       "transp/vol/qVol da NF-e 35231011222333000181550010000000101123456787)"},
+      {NFe(Trocar(Ide(), "<nNF>10</nNF>", "<nNF>12345678901</nNF>")),
+       "Número fora do intervalo de um inteiro: 12345678901 (elemento ide/nNF da NF-e "
+       "35231011222333000181550010000000101123456787)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    EXPECT_EQ(Erro(c.xml), c.mensagem);
+    EXPECT_THROW(Ler(c.xml), rtl::EConvertError);
+  }
 }
 
 }  // namespace

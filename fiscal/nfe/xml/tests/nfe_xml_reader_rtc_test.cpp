@@ -113,6 +113,33 @@ TEST(NFeXmlReaderRTC, EveryPresentAlternativeIsRead) {
   EXPECT_DOUBLE_EQ(zfm.vCredPresIBSZFM, 4);
 }
 
+// The layout's single-phase groups join IBS and CBS; each half lands in its container, the
+// quantity in both, and every group read is marked as present.
+TEST(NFeXmlReaderRTC, SinglePhaseOfTheLayoutFillsBothHalves) {
+  const TNFe n = ComIBSCBS(
+      "<CST>620</CST><cClassTrib>620001</cClassTrib><gIBSCBSMono><gMonoPadrao><qBCMono>10"
+      "</qBCMono><adRemIBS>1.1</adRemIBS><adRemCBS>2.2</adRemCBS><vIBSMono>11</vIBSMono>"
+      "<vCBSMono>22</vCBSMono></gMonoPadrao><gMonoRet><qBCMonoRet>3</qBCMonoRet><adRemIBSRet>"
+      "0.5</adRemIBSRet><vIBSMonoRet>1.5</vIBSMonoRet><adRemCBSRet>0.7</adRemCBSRet>"
+      "<vCBSMonoRet>2.1</vCBSMonoRet></gMonoRet><gMonoDif><pDifIBS>0</pDifIBS><vIBSMonoDif>0"
+      "</vIBSMonoDif><pDifCBS>0</pDifCBS><vCBSMonoDif>0</vCBSMonoDif></gMonoDif>"
+      "<vTotIBSMonoItem>11</vTotIBSMonoItem><vTotCBSMonoItem>22</vTotCBSMonoItem>"
+      "</gIBSCBSMono>");
+  const TgIBSCBSMono& m = IBSCBS(n).gIBSCBSMono;
+  EXPECT_TRUE(m.Informado);
+  EXPECT_DOUBLE_EQ(m.gIBSMonoAdRem.gMonoPadrao.qBCMono, 10);
+  EXPECT_DOUBLE_EQ(m.gCBSMonoAdRem.gMonoPadrao.qBCMono, 10);
+  EXPECT_DOUBLE_EQ(m.gCBSMonoAdRem.gMonoPadrao.adRemCBS, 2.2);
+  EXPECT_DOUBLE_EQ(m.gCBSMonoAdRem.gMonoPadrao.vCBSMono, 22);
+  EXPECT_DOUBLE_EQ(m.gIBSMonoAdRem.gMonoRet.adRemIBSRet, 0.5);
+  EXPECT_DOUBLE_EQ(m.gCBSMonoAdRem.gMonoRet.qBCMonoRet, 3);
+  EXPECT_DOUBLE_EQ(m.gCBSMonoAdRem.gMonoRet.vCBSMonoRet, 2.1);
+  EXPECT_TRUE(m.gIBSMonoAdRem.gMonoDif.Informado);
+  EXPECT_TRUE(m.gCBSMonoAdRem.gMonoDif.Informado);
+  EXPECT_FALSE(m.gIBSMonoAdRem.gMonoReten.Informado);
+  EXPECT_DOUBLE_EQ(m.vTotCBSMonoItem, 22);
+}
+
 TEST(NFeXmlReaderRTC, CompetencePeriodMustBeAYearAndMonth) {
   EXPECT_EQ(IBSCBS(ComIBSCBS("<gAjusteCompet><competApur>2026-03</competApur><vIBS>5</vIBS>"
                              "</gAjusteCompet>"))
@@ -130,7 +157,8 @@ TEST(NFeXmlReaderRTC, SelectiveTaxReferencedDocumentAndTotals) {
   const TNFe n = Ler(NFe(
       Ide() +
       Det(kICMS + "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>10</vBCIS>"
-                  "<pIS>1.5</pIS><uTrib>UN</uTrib><qTrib>2</qTrib><vIS>0.15</vIS></IS>",
+                  "<pIS>1.5</pIS><pISEspec>0.25</pISEspec><uTrib>UN</uTrib><qTrib>2</qTrib>"
+                  "<vIS>0.15</vIS></IS>",
           "", "<DFeReferenciado><chaveAcesso>123</chaveAcesso><nItem>3</nItem></DFeReferenciado>") +
       "<total><ISTot><vIS>0.15</vIS></ISTot><IBSCBSTot><vBCIBSCBS>10</vBCIBSCBS><gIBS><gIBSUF>"
       "<vDif>1</vDif><vIBSUF>2</vIBSUF></gIBSUF><gIBSMun><vIBSMun>3</vIBSMun></gIBSMun><vIBS>5"
@@ -140,6 +168,8 @@ TEST(NFeXmlReaderRTC, SelectiveTaxReferencedDocumentAndTotals) {
   const TgIS& is = n.Det[0].Imposto.ISel;
   EXPECT_EQ(is.CSTIS, "000");
   EXPECT_DOUBLE_EQ(is.pIS, 1.5);
+  EXPECT_DOUBLE_EQ(is.pISEspec, 0.25);
+  EXPECT_TRUE(is.Informado);
   EXPECT_EQ(is.uTrib, "UN");
   EXPECT_DOUBLE_EQ(is.vIS, 0.15);
   // The key is not checked.

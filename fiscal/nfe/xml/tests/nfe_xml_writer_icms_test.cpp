@@ -93,7 +93,6 @@ void Preencher(TICMS& i) {
   "<pRedBCST>5.0000</pRedBCST><vBCST>140.00</vBCST><pICMSST>17.0000</pICMSST>" \
   "<vICMSST>7.60</vICMSST>"
 #define X_ST "<modBCST>4</modBCST><pMVAST>40.0000</pMVAST>" X_ST_SEM_MVA
-#define X_ST_MVA2 "<modBCST>4</modBCST><pMVAST>40.00</pMVAST>" X_ST_SEM_MVA
 #define X_FCPST "<vBCFCPST>140.00</vBCFCPST><pFCPST>1.0000</pFCPST><vFCPST>1.40</vFCPST>"
 #define X_DESON \
   "<vICMSDeson>4.00</vICMSDeson><motDesICMS>9</motDesICMS><indDeduzDeson>1</indDeduzDeson>"
@@ -146,12 +145,12 @@ const TCasoICMS kGrupos[] = {
      "</ICMS10></ICMS>"},
     {"cst10 com UFST", 4.00, crtRegimeNormal, dfe::cst10, dfe::csosnVazio, true, nullptr,
      "<ICMS><ICMS10><orig>1</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC>"
-     "<pRedBC>10.00</pRedBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS>" X_FCP X_ST X_FCPST
+     "<pRedBC>10.0000</pRedBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS>" X_FCP X_ST X_FCPST
      X_PARTILHA
      X_DESONST "</ICMS10></ICMS>"},
     {"cstPart10", 4.00, crtRegimeNormal, dfe::cstPart10, dfe::csosnVazio, true, nullptr,
      "<ICMS><ICMSPart><orig>1</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC>"
-     "<pRedBC>10.00</pRedBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS>" X_FCP X_ST X_FCPST
+     "<pRedBC>10.0000</pRedBC><pICMS>18.0000</pICMS><vICMS>16.20</vICMS>" X_FCP X_ST X_FCPST
      X_PARTILHA
      X_DESONST X_DESON "</ICMSPart></ICMS>"},
     {"cst20", 4.00, crtRegimeNormal, dfe::cst20, dfe::csosnVazio, true, nullptr,
@@ -181,11 +180,11 @@ const TCasoICMS kGrupos[] = {
      "<ICMS><ICMS90><orig>1</orig><CST>90</CST><modBC>3</modBC><vBC>100.00</vBC>"
      "<pRedBC>10.0000</pRedBC><cBenefRBC>SP123456</cBenefRBC><pICMS>18.0000</pICMS>"
      "<vICMSOp>20.00</vICMSOp><pDif>33.3333</pDif><vICMSDif>6.67</vICMSDif>"
-     "<vICMS>16.20</vICMS>" X_FCP X_FCPDIF X_ST_MVA2 X_FCPST X_DESON X_DESONST "</ICMS90></ICMS>"},
+     "<vICMS>16.20</vICMS>" X_FCP X_FCPDIF X_ST X_FCPST X_DESON X_DESONST "</ICMS90></ICMS>"},
     {"cstPart90", 4.00, crtRegimeNormal, dfe::cstPart90, dfe::csosnVazio, true, nullptr,
      "<ICMS><ICMSPart><orig>1</orig><CST>90</CST><modBC>3</modBC><vBC>100.00</vBC>"
      "<pRedBC>10.0000</pRedBC><cBenefRBC>SP123456</cBenefRBC><pICMS>18.0000</pICMS>"
-     "<vICMS>16.20</vICMS>" X_FCPDIF X_ST_MVA2 X_PARTILHA X_DESON "</ICMSPart></ICMS>"},
+     "<vICMS>16.20</vICMS>" X_FCPDIF X_ST X_PARTILHA X_DESON "</ICMSPart></ICMS>"},
     {"cstRep41", 4.00, crtRegimeNormal, dfe::cstRep41, dfe::csosnVazio, true, nullptr,
      "<ICMS><ICMSST><orig>1</orig><CST>41</CST>" X_REPASSE "</ICMSST></ICMS>"},
     {"cstRep60", 4.00, crtRegimeNormal, dfe::cstRep60, dfe::csosnVazio, true, nullptr,

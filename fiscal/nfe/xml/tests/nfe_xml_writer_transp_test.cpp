@@ -96,14 +96,14 @@ TEST(NFeXmlWriterTransp, RetencaoDoICMSDoTransporte) {
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "transp", "retTransp"}),
-            "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet>"
+            "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.0000</pICMSRet>"
             "<vICMSRet>0.00</vICMSRet><cMunFG>3550308</cMunFG></retTransp>");
 
   n.Transp.retTransp = TretTransp{150, 150, 12, 18, "5.353", 1234567};
   TNFeXmlWriter completo(n);
   completo.GerarXml();
   EXPECT_EQ(XmlDe(completo, {"infNFe", "transp", "retTransp"}),
-            "<retTransp><vServ>150.00</vServ><vBCRet>150.00</vBCRet><pICMSRet>12.00</pICMSRet>"
+            "<retTransp><vServ>150.00</vServ><vBCRet>150.00</vBCRet><pICMSRet>12.0000</pICMSRet>"
             "<vICMSRet>18.00</vICMSRet><CFOP>5353</CFOP><cMunFG>1234567</cMunFG></retTransp>");
   EXPECT_THAT(Alertas(completo), Contains("TAG:<transp><retTransp> ID:X17/cMunFG(Código do Município FG) - "
                                           "Conteúdo inválido."));
