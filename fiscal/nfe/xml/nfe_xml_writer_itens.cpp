@@ -250,7 +250,7 @@ TNosXml TNFeXmlWriter::Gerar_adi(int Index, int IndexDI) {
     TNoXml e = CriarElemento("adi");
     TRUViXmlNode& g = *e;
     AnexarCampo(*this, g, dfe::tcInt, "I26", "nAdicao", 1, 3, 0, adi.nAdicao, "Numero da Adição");
-    AnexarCampo(*this, g, dfe::tcInt, "I27", "nSeqAdic", 1, 3, 1, adi.nSeqAdi,
+    AnexarCampo(*this, g, dfe::tcInt, "I27", "nSeqAdic", 1, 5, 1, adi.nSeqAdi,
                 "Numero seqüencial do item dentro da adição");
     AnexarCampo(*this, g, dfe::tcStr, "I28", "cFabricante", 1, 60, 1, adi.cFabricante,
                 "Fabricante");

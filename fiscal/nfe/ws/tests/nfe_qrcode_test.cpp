@@ -131,6 +131,17 @@ TEST(NFeQRCode, Versao1HexaMinusculoEmSPComHashMaiusculo) {
                 "&cHashQRCode=4E56C8866E47A00E4A216BB405ED67C78C252C30");
 }
 
+// The time hashed is the one the note carries: a note read keeps the offset it came with.
+TEST(NFeQRCode, Versao1UsaOFusoComQueANotaFoiLida) {
+  TComponente c;
+  c.Conf().Geral().SetVersaoQRCode(veqr100);
+  TNFe n = NFCe(kChaveSP);
+  n.Ide.dhEmiFuso.Guardar(n.Ide.dEmi, "-02:00");
+  // "2024-05-10T14:30:00-02:00"
+  EXPECT_NE(c.QRCode(n).find("&dhEmi=323032342d30352d31305431343a33303a30302d30323a3030&"),
+            std::string::npos);
+}
+
 TEST(NFeQRCode, Versao1SemDestinatarioEEnderecoComInterrogacao) {
   TComponente c;
   c.Conf().Geral().SetVersaoQRCode(veqr100);

@@ -254,6 +254,13 @@ TEST_P(NFeIdaEVolta, NadaLidoSePerdeENadaEscritoEInvalido) {
   std::string perdas;
   for (const std::string& p : Perdas(lido, escrito, esquema)) perdas += p + "\n";
   EXPECT_EQ(perdas, "") << escrito;
+  // The writer's sizes and occurrences are the layout's: a valid note gets none of their
+  // alerts. (Checks of content, such as check digits, may still speak of the made-up data.)
+  std::vector<std::string> tamanhos;
+  for (const std::string& a : exemplos::Alertas(w))
+    for (const char* regra : {"Tamanho", "Nenhum valor", "casas decimais", "ocorrências"})
+      if (a.find(regra) != std::string::npos) tamanhos.push_back(a);
+  EXPECT_EQ(tamanhos, std::vector<std::string>{});
   const exemplos::TResultadoSchema schema = exemplos::ValidarSchema(escrito, nota.pacote, xsd);
   EXPECT_TRUE(schema.valido) << schema.mensagens << escrito;
 }
