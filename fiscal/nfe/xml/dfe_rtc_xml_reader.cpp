@@ -65,31 +65,26 @@ std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* pai, const std::string& 
   return Texto(Filho(pai, nome));
 }
 
-int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* no) const {
+uint64_t TDFeRTCXmlReader::Digitos(const TRUViXmlNode* pai, const std::string& nome,
+                                   uint64_t maior) const {
+  const std::string texto = Texto(nome.empty() ? pai : Filho(pai, nome));
   uint64_t valor = 0;
-  const std::string texto = Texto(no);
-  if (!LerDigitos(texto, static_cast<uint64_t>(std::numeric_limits<int>::max()), valor))
-    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), no, "");
-  return static_cast<int>(valor);
+  if (!LerDigitos(texto, maior, valor))
+    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), pai,
+                   nome);
+  return valor;
+}
+
+int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* no) const {
+  return static_cast<int>(Digitos(no, "", std::numeric_limits<int>::max()));
 }
 
 int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* pai, const std::string& nome) const {
-  const TRUViXmlNode* no = Filho(pai, nome);
-  uint64_t valor = 0;
-  const std::string texto = Texto(no);
-  if (!LerDigitos(texto, static_cast<uint64_t>(std::numeric_limits<int>::max()), valor))
-    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), pai,
-                   nome);
-  return static_cast<int>(valor);
+  return static_cast<int>(Digitos(pai, nome, std::numeric_limits<int>::max()));
 }
 
 int64_t TDFeRTCXmlReader::Inteiro64(const TRUViXmlNode* pai, const std::string& nome) const {
-  uint64_t valor = 0;
-  const std::string texto = Texto(pai, nome);
-  if (!LerDigitos(texto, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()), valor))
-    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), pai,
-                   nome);
-  return static_cast<int64_t>(valor);
+  return static_cast<int64_t>(Digitos(pai, nome, std::numeric_limits<int64_t>::max()));
 }
 
 double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* no, dfe::TRUViTipoCampo tipo) const {

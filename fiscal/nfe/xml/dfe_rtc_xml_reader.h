@@ -145,6 +145,9 @@ protected:
   void Ler_gEstornoCredTot(const dfe::TRUViXmlNode* no, TgEstornoCred& g) const;
 
 private:
+  // The digits of the child `nome` of `pai` (of `pai` itself when `nome` is empty), refused
+  // with the element's place when they pass `maior`.
+  uint64_t Digitos(const dfe::TRUViXmlNode* pai, const std::string& nome, uint64_t maior) const;
   // "yyyy-mm" as the first day of that month; anything else raises rtl::EConvertError.
   rtl::TDateTime Competencia(const dfe::TRUViXmlNode* pai) const;
 };

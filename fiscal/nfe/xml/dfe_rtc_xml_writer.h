@@ -7,7 +7,11 @@
 // State carried within one document run: an item that writes IBSCBS lets the totals write
 // IBSCBSTot (the document writer clears the flag at the start of each run), and the
 // government-purchase group of the identification decides gRed and gTribCompraGov of the
-// items. Never raises for bad content: problems become alerts. Not thread-safe.
+// items. An optional group is written when it holds a value or has Informado (read from a
+// note or set by the builder), so a group read with zero amounts goes back as it came. For
+// the NF-e and NFC-e only what their published layout defines is written: no pDevTrib,
+// gALCZFMCBS or refDFeAnt, and gIBSCBSMono in the layout's shape. Never raises for bad
+// content: problems become alerts. Not thread-safe.
 #pragma once
 
 #include <memory>

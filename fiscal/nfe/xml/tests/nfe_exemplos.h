@@ -6,10 +6,13 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <time.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -444,6 +447,28 @@ inline std::string Texto(const TNFeXmlWriter& w, std::initializer_list<std::stri
 inline std::vector<std::string> Alertas(const TNFeXmlWriter& w) {
   return std::vector<std::string>(w.ListaDeAlertas().begin(), w.ListaDeAlertas().end());
 }
+
+// The machine's time zone (the TZ variable) for the life of one test, then the one it had.
+class TFusoDaMaquina {
+public:
+  explicit TFusoDaMaquina(const char* zona) {
+    if (const char* atual = std::getenv("TZ")) anterior_ = atual;
+    setenv("TZ", zona, 1);
+    tzset();
+  }
+  ~TFusoDaMaquina() {
+    if (anterior_)
+      setenv("TZ", anterior_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  TFusoDaMaquina(const TFusoDaMaquina&) = delete;
+  TFusoDaMaquina& operator=(const TFusoDaMaquina&) = delete;
+
+private:
+  std::optional<std::string> anterior_;
+};
 
 struct TResultadoSchema {
   bool valido = false;

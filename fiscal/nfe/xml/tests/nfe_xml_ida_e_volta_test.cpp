@@ -9,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -274,33 +271,13 @@ INSTANTIATE_TEST_SUITE_P(Corpus, NFeIdaEVolta, ::testing::ValuesIn(kNotas),
                            return nome;
                          });
 
-// The machine's zone for the life of one test; "" restores the one it had.
-class TFusoDaMaquina {
-public:
-  explicit TFusoDaMaquina(const char* zona) {
-    if (const char* atual = std::getenv("TZ")) anterior_ = atual;
-    setenv("TZ", zona, 1);
-    tzset();
-  }
-  ~TFusoDaMaquina() {
-    if (anterior_)
-      setenv("TZ", anterior_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  std::optional<std::string> anterior_;
-};
-
 // A note of -03:00 issued in São Paulo's last summer time: a machine that still applies
 // that rule would give -02:00 for the date. What was read keeps its offset; a date changed
 // since then takes the configured one again.
 TEST(NFeIdaEVoltaFuso, OffsetLidoVoltaComOValor) {
   if (!rtl::FileExists("/usr/share/zoneinfo/America/Sao_Paulo"))
     GTEST_SKIP() << "time-zone database not installed";
-  const TFusoDaMaquina fuso("America/Sao_Paulo");
+  const exemplos::TFusoDaMaquina fuso("America/Sao_Paulo");
   const std::string dentro = "2018-11-20T10:00:00";
   ASSERT_EQ(rtl::LocalUTCOffsetMinutes(rtl::EncodeDateTime(2018, 11, 20, 10, 0, 0, 0)), -120)
       << "the zone database should apply the 2018 summer time";

@@ -116,18 +116,10 @@ TEST(NFeXmlWriterIde, DataHoraComOFusoDaConfiguracao) {
 
 // The machine's own offset comes from the system's time-zone database.
 TEST(NFeXmlWriterIde, DataHoraComOFusoDaMaquina) {
-  const char* anterior = getenv("TZ");
-  const std::string guardado = anterior ? anterior : "";
-  setenv("TZ", "America/Manaus", 1);
-  tzset();
+  const exemplos::TFusoDaMaquina fuso("America/Manaus");
   TNFe n = exemplos::NotaUmItem();
   TNFeXmlWriter w(n);
   w.GerarXml();
-  if (anterior)
-    setenv("TZ", guardado.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
   EXPECT_EQ(Texto(w, {"infNFe", "ide", "dhEmi"}), "2024-05-10T10:30:00-04:00");
 }
 
