@@ -215,6 +215,34 @@ TEST(XmlBase, LerConteudoNodeDatasEHoras) {
   }
 }
 
+// The offset the reading above leaves out, for the reader to keep beside the value.
+TEST(XmlBase, FusoDoTexto) {
+  struct Caso {
+    const char* texto;
+    const char* fuso;
+  };
+  const Caso kCasos[] = {
+      {"2024-01-15T10:30:45-03:00", "-03:00"}, {"2024-01-15T10:30:45+0530", "+05:30"},
+      {"2024-01-15T10:30:45-02", "-02:00"},    {"2024-01-15T10:30:45Z", "+00:00"},
+      {" 2024-01-15T10:30:45-04:00 ", "-04:00"}, {"2024-01-15T10:30:45", ""},
+      {"2024-01-15", ""},                      {"2024-01-15T10:30:45-15:00", ""},
+      {"2024-01-15T10:30:45-03:60", ""},       {"2024-01-15T10:30:45-3:00", ""},
+  };
+  for (const Caso& c : kCasos) EXPECT_EQ(FusoDoTexto(c.texto), c.fuso) << c.texto;
+}
+
+// Where an element stands: the names below the root given, an item by its number.
+TEST(XmlBase, CaminhoDoElemento) {
+  TRUViXmlDocument doc;
+  doc.LoadFromXml("<NFe xmlns=\"urn:x\"><infNFe><det nItem=\"2\"><imposto><ICMS/></imposto>"
+                  "</det></infNFe></NFe>");
+  const TRUViXmlNode* icms = doc.Root()->Childrens().Find("infNFe")->Childrens().Find("det")
+                                 ->Childrens().Find("imposto")->Childrens().Find("ICMS");
+  EXPECT_EQ(CaminhoDoElemento(icms, "orig", {"infNFe"}), "det[2]/imposto/ICMS/orig");
+  EXPECT_EQ(CaminhoDoElemento(icms, "", {}), "NFe/infNFe/det[2]/imposto/ICMS");
+  EXPECT_EQ(CaminhoDoElemento(nullptr, "tpAmb", {"infNFe"}), "tpAmb");
+}
+
 TEST(XmlBase, LerConteudoNodeNuloETipoInvalido) {
   const Leitura kCasos[] = {
       {"", tcStr, false, std::string()}, {"", tcInt, false, 0},

@@ -48,7 +48,7 @@ struct TNFe {
   TinfRespTec infRespTec;
   TinfSolicNFF infSolicNFF;
   Tagropecuario agropecuario;
-  TinfPAA infPAA;  // filled by the reader only
+  TinfPAA infPAA;  // filled by the reader only, and written back
 };
 
 }  // namespace nfe

@@ -116,6 +116,18 @@ TEST_F(ProcDFeArquivos, ProtocoloDosCamposComTodosOsElementos) {
     EXPECT_EQ(r, Esperado(prot, NFeAssinada(k.chave)));
     EXPECT_EQ(p.chDFe, k.chave);
   }
+
+  // A receipt time read with its offset keeps it, whatever the state's rule says.
+  TProcDFe lido = ComDocumento(kChave);
+  dfe::TTimeZoneConf tz;
+  tz.SetModoDeteccao(dfe::tzPCN);
+  lido.SetTimeZoneConf(tz);
+  lido.verAplic = "SP_NFE_PL009_V4";
+  lido.nProt = "135240000000001";
+  lido.dhRecbto = rtl::EncodeDateTime(2018, 11, 20, 10, 31, 5, 0);
+  lido.dhRecbtoFuso.Guardar(lido.dhRecbto, "-02:00");
+  EXPECT_NE(lido.GerarXML().find("<dhRecbto>2018-11-20T10:31:05-02:00</dhRecbto>"),
+            std::string::npos);
 }
 
 TEST_F(ProcDFeArquivos, ConsultaDeSituacaoCanceladaUsaOBlocoDoCancelamento) {
