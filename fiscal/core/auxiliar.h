@@ -1,7 +1,8 @@
 // Helpers of the text-based writer and reader (gerador.h, leitor.h): IBGE state codes, the
 // escaping text cleaning of the legacy writer, zero-padded integers, the machine's UTC offset
 // text and the time-zone setting that decides the offset written after local date-times.
-// Everything here is stateless except TTimeZoneConf and TFusoLido, plain values owned by their holder
+// Everything here is stateless except TTimeZoneConf and TFusoLido, plain values owned by their
+// holder
 // (one per configuration; there is no process-wide instance: the owner passes it along).
 #pragma once
 

@@ -119,7 +119,9 @@ std::string TProcDFe::GerarXML() {
                   Elemento("tpAmb", dfe::TipoAmbienteToStr(tpAmb)) +
                   Elemento("verAplic", Escapar(verAplic)) +
                   Elemento(tagChave, Escapar(chDFe)) +
-                  Elemento("dhRecbto", DataHora(dhRecbto) + dfe::FusoHorarioDaUF(timeZoneConf_, uf, dhRecbto, dhRecbtoFuso)) +
+                  Elemento("dhRecbto", DataHora(dhRecbto) + dfe::FusoHorarioDaUF(
+                                                                timeZoneConf_, uf, dhRecbto,
+                                                                dhRecbtoFuso)) +
                   Elemento("nProt", Escapar(nProt)) + Elemento("digVal", Escapar(digVal)) +
                   Elemento("cStat", rtl::IntToStr(cStat)) +
                   Elemento("xMotivo", Escapar(xMotivo)) + Elemento("cMsg", rtl::IntToStr(cMsg)) +

@@ -699,16 +699,19 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& g) {
                                "Total da Base de cálculo do IBS/CBS"));
   const TgIBS& ibs = g.gIBS;
   if (GerarPorOcorrencia(nrOcorrgIBSTot_,
-                         ibs.Informado || ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 || ibs.gIBSMunTot.vDif > 0 ||
+                         ibs.Informado || ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 ||
+                             ibs.gIBSMunTot.vDif > 0 ||
                              ibs.gIBSUFTot.vDevTrib > 0 || ibs.gIBSMunTot.vDevTrib > 0 ||
                              ibs.vCredPres > 0 || ibs.vCredPresCondSus > 0))
     e->AppendChild(Gerar_gIBSTot(ibs));
   const TgCBS& cbs = g.gCBS;
-  if (GerarPorOcorrencia(nrOcorrgCBSTot_, cbs.Informado || cbs.vCBS > 0 || cbs.vDif > 0 || cbs.vDevTrib > 0 ||
+  if (GerarPorOcorrencia(nrOcorrgCBSTot_, cbs.Informado || cbs.vCBS > 0 || cbs.vDif > 0 ||
+                                              cbs.vDevTrib > 0 ||
                                               cbs.vCredPres > 0 || cbs.vCredPresCondSus > 0))
     e->AppendChild(Gerar_gCBSTot(cbs));
   const TgMono& mono = g.gMono;
-  if (GerarPorOcorrencia(nrOcorrgMonoTot_, mono.Informado || mono.vIBSMono > 0 || mono.vCBSMono > 0 ||
+  if (GerarPorOcorrencia(nrOcorrgMonoTot_, mono.Informado || mono.vIBSMono > 0 ||
+                                               mono.vCBSMono > 0 ||
                                                mono.vIBSMonoReten > 0 || mono.vCBSMonoReten > 0 ||
                                                mono.vIBSMonoRet > 0 || mono.vCBSMonoRet > 0))
     e->AppendChild(Gerar_gMonoTot(mono));

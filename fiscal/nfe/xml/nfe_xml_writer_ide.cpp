@@ -63,11 +63,13 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
                                    "Hora de saída ou entrada da mercadoria/produto"));
   } else {
     e->AppendChild(
-        EscreverCampo(tcStr, "B09", "dhEmi", 25, 25, 1, comFuso(ide.dEmi, ide.dhEmiFuso), kDescDataEmissao));
+        EscreverCampo(tcStr, "B09", "dhEmi", 25, 25, 1, comFuso(ide.dEmi, ide.dhEmiFuso),
+                      kDescDataEmissao));
     // The NFC-e is handed over at the sale: it has no departure time.
     if (ide.modelo == 55 && ide.dSaiEnt != 0)
       e->AppendChild(
-          EscreverCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0, comFuso(ide.dSaiEnt, ide.dhSaiEntFuso), kDescSaiEnt));
+          EscreverCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
+                        comFuso(ide.dSaiEnt, ide.dhSaiEntFuso), kDescSaiEnt));
   }
   e->AppendChild(EscreverCampo(tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega,
                                "Data de previsão de entrega"));
@@ -130,7 +132,8 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
           tcStr, "B28", "dhCont", 19, 19, 1,
           ide.dhCont == 0 ? std::string() : escrita::DataHoraSemFuso(ide.dhCont), kDesc));
     else
-      e->AppendChild(EscreverCampo(tcStr, "B28", "dhCont", 25, 25, 1, comFuso(ide.dhCont, ide.dhContFuso), kDesc));
+      e->AppendChild(EscreverCampo(tcStr, "B28", "dhCont", 25, 25, 1,
+                                   comFuso(ide.dhCont, ide.dhContFuso), kDesc));
     e->AppendChild(EscreverCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
                                  "Justificativa da entrada em contingência"));
   }

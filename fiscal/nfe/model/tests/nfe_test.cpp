@@ -175,7 +175,8 @@ template <class V> void Campos(V& v, TinfPAA& x) {
   C(CNPJPAA); C(SignatureValue); C(Modulus); C(Exponent);
 }
 template <class V> void Campos(V& v, TProtocoloDFe& x) {
-  C(Id); C(tpAmb); C(verAplic); C(chDFe); C(dhRecbto); G(dhRecbtoFuso); C(nProt); C(digVal); C(cStat);
+  C(Id); C(tpAmb); C(verAplic); C(chDFe); C(dhRecbto); G(dhRecbtoFuso); C(nProt); C(digVal);
+  C(cStat);
   C(xMotivo); C(cMsg); C(xMsg);
 }
 template <class V> void Campos(V& v, TSignature& x) {
@@ -307,7 +308,8 @@ template <class V> void Campos(V& v, TProd& x) {
   C(cProd); C(nItem); C(cEAN); C(cBarra); C(xProd); C(NCM); L(NVE); C(EXTIPI); C(CFOP); C(uCom);
   C(qCom); C(vUnCom); C(vProd); C(cEANTrib); C(cBarraTrib); C(uTrib); C(qTrib); C(vUnTrib);
   C(vFrete); C(vSeg); C(vDesc); C(vOutro); C(IndTot); L(DI); C(xPed); C(nItemPed);
-  L(detExport); L(rastro); G(infProdNFF); G(infProdEmb); G(veicProd); L(med); L(arma); G(comb); C(nRECOPI); C(nFCI); C(CEST);
+  L(detExport); L(rastro); G(infProdNFF); G(infProdEmb); G(veicProd); L(med); L(arma); G(comb);
+  C(nRECOPI); C(nFCI); C(CEST);
   C(indEscala); C(CNPJFab); C(cBenef); L(CredPresumido); C(indBemMovelUsado);
   C(tpCredPresIBSZFM);
 }

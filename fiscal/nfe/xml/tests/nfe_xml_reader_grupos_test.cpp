@@ -19,6 +19,7 @@ using notas::Erro;
 using notas::Ide;
 using notas::Ler;
 using notas::NFe;
+using notas::Onde;
 
 std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
@@ -64,19 +65,20 @@ TEST(NFeXmlReaderIde, ExactCodesOfTheIdentification) {
   struct Caso {
     const char* nome;
     std::string ide;
-    const char* mensagem;
+    std::string mensagem;
   };
   // Each message names the element and the note.
   const Caso casos[] = {
       {"tpNFCredito sem zero", Ide("<tpNFCredito>1</tpNFCredito>"),
-       "Valor string inválido para TtpNFCredito: 1 (elemento ide/tpNFCredito da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TtpNFCredito: 1" + Onde("ide/tpNFCredito")},
       {"sem tpAmb", Trocar(Ide(), "<tpAmb>2</tpAmb>", ""),
-       "Valor string inválido para TRUViTipoAmbiente:  (elemento ide/tpAmb da NF-e 35231011222333000181550010000000101123456787)"},
-      {"sem tpNF", Trocar(Ide(), "<tpNF>1</tpNF>", ""), "Valor string inválido para TTipoNFe:  (elemento ide/tpNF da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TRUViTipoAmbiente: " + Onde("ide/tpAmb")},
+      {"sem tpNF", Trocar(Ide(), "<tpNF>1</tpNF>", ""),
+       "Valor string inválido para TTipoNFe: " + Onde("ide/tpNF")},
       {"procEmi 9", Trocar(Ide(), "<procEmi>0</procEmi>", "<procEmi>9</procEmi>"),
-       "Valor string inválido para TRUViProcessoEmissao: 9 (elemento ide/procEmi da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TRUViProcessoEmissao: 9" + Onde("ide/procEmi")},
       {"indPag 5", Ide("<indPag>5</indPag>"),
-       "Valor string inválido para TpcnIndicadorPagamento: 5 (elemento ide/indPag da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TpcnIndicadorPagamento: 5" + Onde("ide/indPag")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -135,7 +137,7 @@ TEST(NFeXmlReaderParticipantes, RecipientAndPlaces) {
   notas::LerEm(semDest, NFe(Ide()));
   EXPECT_EQ(semDest.Dest.indIEDest, dfe::inNaoContribuinte);
   EXPECT_EQ(Erro(NFe(Ide() + "<dest><CPF>12345678909</CPF></dest>", "3.10")),
-            "Valor string inválido para TindIEDest:  (elemento dest/indIEDest da NF-e 35231011222333000181550010000000101123456787)");
+            "Valor string inválido para TindIEDest: " + Onde("dest/indIEDest"));
   EXPECT_EQ(Ler(NFe(Ide() + "<dest><CPF>12345678909</CPF></dest>", "2.00")).Dest.indIEDest,
             dfe::inContribuinte);
 }
@@ -182,7 +184,7 @@ TEST(NFeXmlReaderParticipantes, AgriculturalGroup) {
   EXPECT_EQ(n.agropecuario.guiaTransito.nGuia, "123");
   EXPECT_EQ(Erro(NFe(Ide() + "<agropecuario><guiaTransito><tpGuia>9</tpGuia></guiaTransito>"
                              "</agropecuario>")),
-            "Valor string inválido para TtpGuia: 9 (elemento agropecuario/guiaTransito/tpGuia da NF-e 35231011222333000181550010000000101123456787)");
+            "Valor string inválido para TtpGuia: 9" + Onde("agropecuario/guiaTransito/tpGuia"));
 }
 
 // ---- Items ---------------------------------------------------------------------------------
@@ -246,7 +248,8 @@ TEST(NFeXmlReaderItens, IcmsSituationComesFromItsCodeAndGroup) {
   EXPECT_EQ(dois.motDesICMS, mdiNaoInformado);
 
   EXPECT_EQ(Erro(NFe(Ide() + Det("<ICMS><ICMS00><orig>X</orig></ICMS00></ICMS>"))),
-            "Valor string inválido para TOrigemMercadoria: X (elemento det[1]/imposto/ICMS/ICMS00/orig da NF-e 35231011222333000181550010000000101123456787)");
+            "Valor string inválido para TOrigemMercadoria: X" +
+                Onde("det[1]/imposto/ICMS/ICMS00/orig"));
 }
 
 TEST(NFeXmlReaderItens, ReducedRateReasonAndDeductionFlag) {
@@ -304,13 +307,15 @@ TEST(NFeXmlReaderItens, IpiPisAndCofins) {
 
   struct Caso {
     const char* grupo;
-    const char* mensagem;
+    std::string mensagem;
   };
   const Caso casos[] = {
-      {"<PIS><PISNT/></PIS>", "Valor string inválido para TCSTPIS:  (elemento det[1]/imposto/PIS/PISNT/CST da NF-e 35231011222333000181550010000000101123456787)"},
+      {"<PIS><PISNT/></PIS>",
+       "Valor string inválido para TCSTPIS: " + Onde("det[1]/imposto/PIS/PISNT/CST")},
       {"<COFINS><COFINSAliq><vBC>1</vBC></COFINSAliq></COFINS>",
-       "Valor string inválido para TCSTCofins:  (elemento det[1]/imposto/COFINS/COFINSAliq/CST da NF-e 35231011222333000181550010000000101123456787)"},
-      {"<ISSQN><vBC>1</vBC></ISSQN>", "Valor string inválido para TindIncentivo:  (elemento det[1]/imposto/ISSQN/indIncentivo da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TCSTCofins: " + Onde("det[1]/imposto/COFINS/COFINSAliq/CST")},
+      {"<ISSQN><vBC>1</vBC></ISSQN>",
+       "Valor string inválido para TindIncentivo: " + Onde("det[1]/imposto/ISSQN/indIncentivo")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.grupo);
@@ -358,7 +363,7 @@ TEST(NFeXmlReaderTotais, ServiceTotalsAndTotalWithTheNewTaxes) {
   EXPECT_EQ(antigo.ISSQNtot.dCompet, 0);
   EXPECT_EQ(antigo.ISSQNtot.vServ, rtl::Currency(10));
   EXPECT_EQ(Erro(NFe(Ide() + "<total>" + Trocar(iss, "%", "<cRegTrib>7</cRegTrib>") + "</total>")),
-            "Valor string inválido para TRegTribISSQN: 7 (elemento total/ISSQNtot/cRegTrib da NF-e 35231011222333000181550010000000101123456787)");
+            "Valor string inválido para TRegTribISSQN: 7" + Onde("total/ISSQNtot/cRegTrib"));
 
   TNFe n;
   n.Total.vNFTot = 99;
@@ -393,7 +398,7 @@ TEST(NFeXmlReaderTotais, PaymentsByLayout) {
   EXPECT_EQ(v200.pag.Count(), 1);
 
   EXPECT_EQ(Erro(NFe(Ide() + "<pag><detPag><card><tpIntegra>3</tpIntegra></card></detPag></pag>")),
-            "Valor string inválido para TtpIntegra: 3 (elemento pag/detPag/card/tpIntegra da NF-e 35231011222333000181550010000000101123456787)");
+            "Valor string inválido para TtpIntegra: 3" + Onde("pag/detPag/card/tpIntegra"));
 }
 
 TEST(NFeXmlReaderTotais, BillingAndTransportLists) {
@@ -469,16 +474,14 @@ TEST(NFeXmlReaderTotais, IntegersTakeTheLayoutsDigits) {
 
   struct Caso {
     std::string xml;
-    const char* mensagem;
+    std::string mensagem;
   };
   const Caso casos[] = {
       {NFe(Ide() + "<transp><modFrete>9</modFrete><vol><qVol>99999999999999999999</qVol></vol>"
                    "</transp>"),
-       "Número fora do intervalo de um inteiro: 99999999999999999999 (elemento "
-       "transp/vol/qVol da NF-e 35231011222333000181550010000000101123456787)"},
+       "Número fora do intervalo de um inteiro: 99999999999999999999" + Onde("transp/vol/qVol")},
       {NFe(Trocar(Ide(), "<nNF>10</nNF>", "<nNF>12345678901</nNF>")),
-       "Número fora do intervalo de um inteiro: 12345678901 (elemento ide/nNF da NF-e "
-       "35231011222333000181550010000000101123456787)"},
+       "Número fora do intervalo de um inteiro: 12345678901" + Onde("ide/nNF")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.mensagem);

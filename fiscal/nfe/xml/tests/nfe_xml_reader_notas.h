@@ -54,6 +54,11 @@ inline TNFe Ler(const std::string& xml) {
   return nota;
 }
 
+// What a conversion error of the reader adds to its cause: the element's path in this note.
+inline std::string Onde(const std::string& caminho) {
+  return std::string(" (elemento ") + caminho + " da NF-e " + kChave + ")";
+}
+
 // The message of what the read raised; "(leu)" when it raised nothing.
 inline std::string Erro(const std::string& xml) {
   try {

@@ -21,6 +21,7 @@ using notas::Erro;
 using notas::Ide;
 using notas::Ler;
 using notas::NFe;
+using notas::Onde;
 
 const std::string kICMS =
     "<ICMS><ICMS00><orig>0</orig><CST>00</CST><vBC>1.00</vBC></ICMS00></ICMS>";
@@ -65,16 +66,20 @@ TEST(NFeXmlReaderRTC, CodesAreExact) {
   EXPECT_EQ(IBSCBS(ComIBSCBS("<CST>000</CST><indDoacao>1</indDoacao>")).indDoacao, dfe::tieSim);
   struct Caso {
     const char* corpo;
-    const char* mensagem;
+    std::string mensagem;
   };
   const Caso casos[] = {
-      {"<CST>999</CST>", "Valor string inválido para TCSTIBSCBS: 999 (elemento det[1]/imposto/IBSCBS/CST da NF-e 35231011222333000181550010000000101123456787)"},
-      {"<CST>00</CST>", "Valor string inválido para TCSTIBSCBS: 00 (elemento det[1]/imposto/IBSCBS/CST da NF-e 35231011222333000181550010000000101123456787)"},
+      {"<CST>999</CST>",
+       "Valor string inválido para TCSTIBSCBS: 999" + Onde("det[1]/imposto/IBSCBS/CST")},
+      {"<CST>00</CST>",
+       "Valor string inválido para TCSTIBSCBS: 00" + Onde("det[1]/imposto/IBSCBS/CST")},
       {"<gIBSCBS><gCBS><gALCZFMCBS><nProcSuframa>1</nProcSuframa></gALCZFMCBS></gCBS>"
        "</gIBSCBS>",
-       "Valor string inválido para TtpALCZFMCBS:  (elemento det[1]/imposto/IBSCBS/gIBSCBS/gCBS/gALCZFMCBS/tpALCZFMCBS da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TtpALCZFMCBS: "
+           + Onde("det[1]/imposto/IBSCBS/gIBSCBS/gCBS/gALCZFMCBS/tpALCZFMCBS")},
       {"<gCredPresOper><cCredPres>14</cCredPres></gCredPresOper>",
-       "Valor string inválido para TcCredPres: 14 (elemento det[1]/imposto/IBSCBS/gCredPresOper/cCredPres da NF-e 35231011222333000181550010000000101123456787)"},
+       "Valor string inválido para TcCredPres: 14"
+           + Onde("det[1]/imposto/IBSCBS/gCredPresOper/cCredPres")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.corpo);
