@@ -2,9 +2,75 @@
 #
 # qv_module(<name> [RECURSE] [EXCLUDE <regex>] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...] [TEST_DEPS <libs>...])
 #   Builds the static library qv_<name> from the folder's .cpp files (sub-folders too with
-#   RECURSE; never tests/), with the project root as include root, and one test program per
-#   tests/<stem>_test.cpp. The stem's suffix picks the ctest label:
+#   RECURSE; never tests/), with the project root as include root, and the module's tests
+#   from its tests/<stem>_test.cpp files. The stem's suffix picks the ctest label:
 #   *_db_test.cpp -> db, *_net_test.cpp -> net, *_gui_test.cpp -> gui, otherwise unit.
+#
+# How the tree stays fast to build cold (a new module gets all of it by calling qv_module;
+# keep it that way rather than adding executables or libraries by hand):
+#   - One test program per module, <name>_tests, holds every test file that has no main()
+#     of its own, so the static libraries are linked once per module rather than once per
+#     file. ctest still has one test per file, named <name>_<stem> with its label, which
+#     runs the program with --qv_test_file=<stem> (cmake/qv_test_main.cpp). Each file is
+#     also an object library named <name>_<stem>, so target_compile_definitions and
+#     add_dependencies on that name keep applying to that file alone. Test files of one
+#     module share a process: keep their helpers and fixtures in an anonymous namespace.
+#     A file with its own main() (the gui tests' QApplication) stays a program of its own.
+#   - Precompiled headers: the standard library for the libraries, plus GoogleTest for the
+#     tests, compiled once and reused by every target (QV_PCH, on by default; turn it off
+#     to check that each file includes what it uses).
+#   - No unity builds: the modules' files keep helpers of the same names in anonymous
+#     namespaces (IsBlank(char) beside IsBlank(unsigned char)), and in one unity batch a
+#     call can silently bind to the other file's overload.
+#   - scripts/test prints the build's task time per folder: a module that grows out of
+#     proportion shows there first.
+
+option(QV_PCH "Precompiled headers for the standard library and GoogleTest" ON)
+
+# Headers most files include: in the precompiled header, parsed once per build.
+set(QV_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <exception> <filesystem> <functional> <initializer_list> <iterator> <limits>
+  <map> <memory> <mutex> <optional> <set> <stdexcept> <string> <string_view> <thread>
+  <utility> <variant> <vector>)
+
+# The precompiled headers: `plain` for code compiled as the compiler's default (position-
+# independent executable code), `pic` for targets that Qt makes -fPIC. A header compiled
+# with one of those flags is refused by a file compiled with the other.
+function(qv_pch_target out kind tests)
+  set(target qv_pch_${kind})
+  if(tests)
+    set(target qv_pch_test_${kind})
+  endif()
+  if(NOT TARGET ${target})
+    set(src ${CMAKE_BINARY_DIR}/${target}.cpp)
+    if(NOT EXISTS ${src})
+      file(WRITE ${src} "")
+    endif()
+    add_library(${target} OBJECT ${src})
+    target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})
+    if(tests)
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+      target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    endif()
+    if(kind STREQUAL "pic")
+      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+  endif()
+  set(${out} ${target} PARENT_SCOPE)
+endfunction()
+
+# Whether any of the libraries is Qt or a module built on Qt (those are compiled -fPIC).
+function(qv_uses_qt out)
+  get_property(qt GLOBAL PROPERTY QV_QT_MODULES)
+  set(r FALSE)
+  foreach(lib IN LISTS ARGN)
+    if(lib MATCHES "^Qt6::" OR lib IN_LIST qt)
+      set(r TRUE)
+    endif()
+  endforeach()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
 
 function(qv_module name)
   cmake_parse_arguments(M "RECURSE" "EXCLUDE" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
@@ -26,8 +92,28 @@ function(qv_module name)
   target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(qv_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY QV_MODULES qv_${name})
+  qv_uses_qt(qt ${M_DEPS} ${M_PRIVATE_DEPS})
+  if(qt)
+    set_property(GLOBAL APPEND PROPERTY QV_QT_MODULES qv_${name})
+  endif()
+  if(QV_PCH)
+    set(kind plain)
+    if(qt)
+      set(kind pic)
+    endif()
+    qv_pch_target(pch ${kind} FALSE)
+    target_precompile_headers(qv_${name} REUSE_FROM ${pch})
+  endif()
   if(QV_BUILD_TESTS)
     qv_module_tests(${name} TEST_DEPS ${M_TEST_DEPS})
+  endif()
+endfunction()
+
+# The main of the module test programs (cmake/qv_test_main.cpp).
+function(qv_test_main_target)
+  if(NOT TARGET qv_test_main)
+    add_library(qv_test_main STATIC ${PROJECT_SOURCE_DIR}/cmake/qv_test_main.cpp)
+    target_link_libraries(qv_test_main PUBLIC GTest::gtest)
   endif()
 endfunction()
 
@@ -38,6 +124,37 @@ function(qv_module_tests name)
   else()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   endif()
+  if(NOT tests)
+    return()
+  endif()
+  set(libs qv_${name} ${T_TEST_DEPS} qv_testsupport GTest::gtest GTest::gmock)
+  get_property(qtModules GLOBAL PROPERTY QV_QT_MODULES)
+  set(qt FALSE)
+  if(qv_${name} IN_LIST qtModules)
+    set(qt TRUE)
+  else()
+    qv_uses_qt(qt ${T_TEST_DEPS})
+  endif()
+  set(objectPch "")
+  set(programPch "")
+  if(QV_PCH)
+    # Qt compiles everything that uses it -fPIC, test programs included.
+    set(kind plain)
+    if(qt)
+      set(kind pic)
+    endif()
+    qv_pch_target(objectPch ${kind} TRUE)
+    qv_pch_target(programPch ${kind} TRUE)
+  endif()
+
+  # g++ 12 reports out-of-bounds copies inside long std::string values of test code once
+  # its headers come precompiled; every such report seen was a false positive.
+  set(noBounds "")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set(noBounds -Wno-array-bounds)
+  endif()
+
+  set(merged "")
   foreach(t IN LISTS tests)
     get_filename_component(stem ${t} NAME_WE)
     set(label unit)
@@ -49,11 +166,41 @@ function(qv_module_tests name)
       set(label gui)
     endif()
     set(exe ${name}_${stem})
-    add_executable(${exe} ${t})
-    target_link_libraries(${exe} PRIVATE qv_${name} ${T_TEST_DEPS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-    add_test(NAME ${exe} COMMAND ${exe})
+    file(STRINGS ${t} ownMain REGEX "^int main\\(")
+    if(ownMain)
+      add_executable(${exe} ${t})
+      target_link_libraries(${exe} PRIVATE ${libs})
+      target_compile_options(${exe} PRIVATE ${noBounds})
+      if(programPch)
+        target_precompile_headers(${exe} REUSE_FROM ${programPch})
+      endif()
+      add_test(NAME ${exe} COMMAND ${exe})
+    else()
+      add_library(${exe} OBJECT ${t})
+      target_link_libraries(${exe} PRIVATE ${libs})
+      target_compile_options(${exe} PRIVATE ${noBounds})
+      if(objectPch)
+        target_precompile_headers(${exe} REUSE_FROM ${objectPch})
+      endif()
+      list(APPEND merged ${exe})
+      add_test(NAME ${exe} COMMAND ${name}_tests --qv_test_file=${stem})
+    endif()
     set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
   endforeach()
+
+  if(merged)
+    qv_test_main_target()
+    set(objects "")
+    foreach(o IN LISTS merged)
+      list(APPEND objects $<TARGET_OBJECTS:${o}>)
+    endforeach()
+    add_executable(${name}_tests ${objects})
+    target_link_libraries(${name}_tests PRIVATE qv_test_main ${libs})
+    # What a file's object library was made to depend on, the program does too.
+    foreach(o IN LISTS merged)
+      add_dependencies(${name}_tests ${o})
+    endforeach()
+  endif()
 endfunction()
 
 # qv_resources(<target> <function name> <files>...)

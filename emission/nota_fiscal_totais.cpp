@@ -10,6 +10,7 @@
 #include "emission/nota_fiscal.h"
 #include "emission/nota_fiscal_internal.h"
 #include "platform/db/query.h"
+#include "platform/ui/user_interface.h"
 
 namespace emission {
 
@@ -220,6 +221,8 @@ void TNotaFiscal::TotalizaItensNota(db::TDataSet& qnota, db::TDataSet& qitensnot
   const db::TField& situa = it.FieldByName("situa_tribut");
   const db::TField& servico = it.FieldByName("servico");
   for (it.First(); !it.Eof(); it.Next()) {
+    // A long note keeps the screen alive.
+    ui::Ui().ProcessMessages();
     SomaComum(c, s, SomaICMSNaNota(situa.AsString(), par.tipoempresa), servico.AsString() == "S");
     // CST 410 (immunity and non-incidence) has no IBS/CBS to total.
     if (cst.AsString() != "410") {
@@ -293,6 +296,7 @@ void TNotaFiscal::Totaliza(db::TDataSet& qnota, db::TDataSet& qitensnota) {
   const bool servico = qproduto_.Active() && qproduto_.FieldByName("servico").AsString() == "S";
   double fretes = 0;
   for (it.First(); !it.Eof(); it.Next()) {
+    ui::Ui().ProcessMessages();
     bool somaIcms = true;
     if (par.tipoempresa == 0)
       for (const char* st : {"3", "8", "9", "10", "15", "17", "20", "16"})

@@ -5,6 +5,8 @@
 #include "emission/nota_fiscal.h"
 #include "emission/tests/nota_db_fixture.h"
 #include "platform/db/query.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/ui/user_interface.h"
 
 namespace {
 
@@ -67,11 +69,34 @@ TEST_F(TotaisTest, TotalizaItensNotaSomaNaNotaEGuardaOPesoDado) {
   Abre();
   TNotaFiscal nf(0, 0, "", "", 0);
   nf.obs_item = "\rMensagem fiscal";
+  ui::TScriptedUi tela;
+  ui::SetUi(&tela);
   nf.TotalizaItensNota(nota_, itens_, "PEDIDO");
+  ui::SetUi(nullptr);
+  // The screen is let to repaint once per item.
+  EXPECT_EQ(tela.MessagesProcessed(), 3);
   EXPECT_EQ(Valor("select concat_ws('|', totalproduto, totalservico, basecalculoicms, valoricms, "
                   "round(totalcbs, 2), total, valordesconto, pesobruto, pesoliquido, "
                   "aliquotaiss, aliquotaicms, dadosadicionais) from nota"),
             "140|30|100|18|1.17|180|2|12.5|5|5|0|Obs\r\rMensagem fiscal");
+}
+
+// The older routine: the freight the items carry is corrected on the last item (10.00 of
+// 9.99), the total adds the expenses, and the screen repaints once per item.
+TEST_F(TotaisTest, TotalizaCorrigeOFreteDoUltimoItem) {
+  Sql("insert into nota (codigo, valorfrete, valordespesas) values (1, 10, 2)");
+  Sql("insert into items_nota (cod_nota, item, quantidade, valor, total, valorcontabil, "
+      "valfrete) values (1, 1, 1, 60, 60, 60, 3.33), (1, 2, 1, 40, 40, 40, 6.66)");
+  Abre();
+  TNotaFiscal nf(0, 0, "", "", 0);
+  ui::TScriptedUi tela;
+  ui::SetUi(&tela);
+  nf.Totaliza(nota_, itens_);
+  ui::SetUi(nullptr);
+  EXPECT_EQ(tela.MessagesProcessed(), 2);
+  EXPECT_EQ(Valor("select group_concat(round(valfrete, 2) order by item) from items_nota"),
+            "3.33,6.67");
+  EXPECT_EQ(Valor("select concat_ws('|', totalproduto, round(total, 2)) from nota"), "100|112");
 }
 
 TEST_F(TotaisTest, RecalculaFreteitemSemCorrigirOUltimo) {

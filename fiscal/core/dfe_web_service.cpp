@@ -250,11 +250,14 @@ std::string TDFeWebService::Transmitir() {
   }
 
   if (TRUViIntegrador* integrador = owner_.Integrador()) {
-    integrador->Parametros().SetValues("dados", rtl::EncodeBase64(envelopeSoap_));
+    // The Integrador reads the envelope's bytes in the 8-bit code page, not as UTF-8.
+    integrador->Parametros().SetValues("dados",
+                                       rtl::EncodeBase64(rtl::Utf8ToCp1252(envelopeSoap_)));
     integrador->Enviar(true);
     const rtl::TStringList& respostas = integrador->Respostas();
-    if (respostas.Count() < 6) {
-      // The third field carries the Integrador's error text.
+    // The answer is the seventh field: an answer without one is an error, whose text is
+    // the third field.
+    if (respostas.Count() < 7) {
       if (respostas.Count() < 3) throw ERUViDFeException("Resposta do Integrador inválida");
       throw ERUViDFeException(respostas.Strings(2));
     }

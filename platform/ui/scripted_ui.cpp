@@ -1,5 +1,6 @@
 #include "platform/ui/scripted_ui.h"
 
+#include <string>
 #include <utility>
 
 namespace ui {
@@ -85,8 +86,13 @@ int TScriptedUi::OpenDocument(const std::string& addressOrFile) {
   return 42;
 }
 
-void TScriptedUi::Notify(const std::string& title, const std::string& body) {
-  notifications_.push_back({title, body});
+void TScriptedUi::Notify(const std::string& title, const std::string& body, TNotifyKind kind,
+                         int durationMs) {
+  notifications_.push_back({title, body, kind, durationMs});
+  if (!OnLog) return;
+  const char* nome = kind == nkError ? "error" : kind == nkWarning ? "warning" : "information";
+  OnLog("[notify] " + std::string(nome) + " " + std::to_string(durationMs) +
+        " ms: " + OneLine(title) + ": " + OneLine(body));
 }
 
 void TScriptedUi::Log(const std::string& caption, const std::string& text) {

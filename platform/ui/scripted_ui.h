@@ -36,6 +36,8 @@ struct TInputRecord {
 struct TNotification {
   std::string Title;
   std::string Body;
+  TNotifyKind Kind = nkInformation;
+  int DurationMs = kNotifyDefaultMs;
 };
 
 class TScriptedUi : public IUserInterface {
@@ -65,10 +67,15 @@ public:
   void CloseWait() override;
   bool WaitOpen() const override { return waitOpen_; }
   std::string WaitText() const override { return waitOpen_ ? waitText_ : std::string(); }
-  void ProcessMessages() override {}
+  // Only counts the calls (MessagesProcessed).
+  void ProcessMessages() override { ++messagesProcessed_; }
   // Records the address and returns 42 (success).
   int OpenDocument(const std::string& addressOrFile) override;
-  void Notify(const std::string& title, const std::string& body) override;
+  // Records the notification and sends OnLog one line
+  // "[notify] <kind> <durationMs> ms: <title>: <body>" (kind "information", "warning" or
+  // "error"; line breaks turned into single spaces).
+  void Notify(const std::string& title, const std::string& body,
+              TNotifyKind kind = nkInformation, int durationMs = kNotifyDefaultMs) override;
   void Terminate() override { terminated_ = true; }
 
   // --- What happened, in order ---
@@ -79,10 +86,12 @@ public:
   // How many times a wait window was created (a ShowWait while one is open creates none).
   int WaitWindowsCreated() const { return waitWindowsCreated_; }
   const std::vector<TNotification>& Notifications() const { return notifications_; }
+  // How many times ProcessMessages was called.
+  int MessagesProcessed() const { return messagesProcessed_; }
   const std::vector<std::string>& OpenedDocuments() const { return opened_; }
   bool Terminated() const { return terminated_; }
 
-  // One line per box answered; none when empty.
+  // One line per box answered and per notification; none when empty.
   std::function<void(const std::string&)> OnLog;
 
 private:
@@ -97,6 +106,7 @@ private:
   std::vector<std::string> opened_;
   std::string waitText_;
   int waitWindowsCreated_ = 0;
+  int messagesProcessed_ = 0;
   bool waitOpen_ = false;
   bool terminated_ = false;
 };

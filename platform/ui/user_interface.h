@@ -11,6 +11,11 @@
 
 namespace ui {
 
+// The kind of a notification, which picks its icon.
+enum TNotifyKind { nkInformation, nkWarning, nkError };
+// How long a notification stays up when the caller does not say: 10 s.
+inline constexpr int kNotifyDefaultMs = 10000;
+
 class IUserInterface {
 public:
   virtual ~IUserInterface() = default;
@@ -41,8 +46,10 @@ public:
   // Linux the desktop implementation hands the address to xdg-open.
   virtual int OpenDocument(const std::string& addressOrFile) = 0;
 
-  // A desktop notification (the notification-area balloon); never blocks.
-  virtual void Notify(const std::string& title, const std::string& body) = 0;
+  // A desktop notification (the notification-area balloon) of `kind`, asked to stay up for
+  // `durationMs` milliseconds (a desktop may cut that short); never blocks.
+  virtual void Notify(const std::string& title, const std::string& body,
+                      TNotifyKind kind = nkInformation, int durationMs = kNotifyDefaultMs) = 0;
 
   // Ends the application's message loop once the current event returns.
   virtual void Terminate() = 0;

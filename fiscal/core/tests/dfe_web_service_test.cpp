@@ -297,12 +297,15 @@ TEST_F(ServicoSoap, EnvioPeloIntegrador) {
       {"Base64 answer", "1|2|3|4|5|6|" + rtl::EncodeBase64(retorno), retorno, ""},
       {"plain answer", "1|2|3|4|5|6|" + retorno, retorno, ""},
       {"error field", "1|2|SAT sem comunicação", "", "SAT sem comunicação"},
+      // Six fields hold no answer: the seventh is missing, not empty.
+      {"six fields", "1|2|Sessão encerrada|4|5|6", "", "Sessão encerrada"},
       {"too short", "1", "", "Resposta do Integrador inválida"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     integrador.resposta = c.resposta;
     TServicoTeste servico(dfe_);
+    servico.dados = "<consStatServ><xServ>Situação</xServ></consStatServ>";
     servico.SetVersaoServico("4.00");
     if (c.erro.empty()) {
       EXPECT_TRUE(servico.Executar());
@@ -312,7 +315,10 @@ TEST_F(ServicoSoap, EnvioPeloIntegrador) {
     }
     EXPECT_EQ(integrador.enviados.Values("versaoDados"), "4.00");
     EXPECT_EQ(integrador.enviados.Values("cUF"), "35");
-    EXPECT_EQ(rtl::DecodeBase64(integrador.enviados.Values("dados")), servico.EnvelopeSoap());
+    // The envelope goes as Windows-1252 bytes: "ç" is the one byte E7, "ã" E3.
+    const std::string enviado = rtl::DecodeBase64(integrador.enviados.Values("dados"));
+    EXPECT_EQ(enviado, rtl::Utf8ToCp1252(servico.EnvelopeSoap()));
+    EXPECT_NE(enviado.find("Situa\xE7\xE3o"), std::string::npos);
   }
   dfe_.SetIntegrador(nullptr);
 }

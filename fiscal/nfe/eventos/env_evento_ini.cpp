@@ -1,13 +1,19 @@
 // TEventoNFe::LerFromIni: the lot from INI text. Sections "EVENTO001", "EVENTO002"... are
 // read until one has no chNFe; the numbered group sections ("itemPedido001", "autXML01",
 // "detPag001", "gConsumo001" with its "gControleEstoque001"...) start again at 1 for every
-// event, each series ending at the first section whose sentinel key is absent.
+// event, each series ending at the first section whose sentinel key is absent. The detail of
+// each event type is read by the table of env_evento_grupos.h, shared with the JSON form.
 #include "fiscal/nfe/eventos/env_evento.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fiscal/core/dfe_conversao.h"
+#include "fiscal/nfe/eventos/evento_class.h"
+#include "fiscal/nfe/eventos/env_evento_grupos.h"
 #include "fiscal/nfe/eventos/env_evento_internal.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
 #include "platform/rtl/files.h"
@@ -54,310 +60,98 @@ std::string Numerada(const char* nome, int n, int digitos = 3) {
   return nome + rtl::IntToStrZero(n, digitos);
 }
 
-class TLeitorIni {
+// A numbered series ends at the first section whose sentinel is "FIM" or empty or, with
+// `comDigito`, holds no digit.
+bool Sentinela(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave,
+               bool comDigito = false) {
+  const std::string v = ini.ReadString(secao, chave, kFim);
+  if (comDigito) return !rtl::OnlyNumber(v).empty();
+  return !v.empty() && v != kFim;
+}
+
+// An INI section as the detail of an event (n 0) or as the item n of a numbered group,
+// whose nested sections carry the same number.
+class TFonteIni final : public eventos::TFonte {
 public:
-  explicit TLeitorIni(const rtl::TMemIniFile& ini) : ini_(ini) {}
+  TFonteIni(const rtl::TMemIniFile& ini, std::string secao, int n)
+      : ini_(ini), secao_(std::move(secao)), n_(n) {}
 
-  std::string S(const std::string& secao, const char* chave, const std::string& padrao = "") const {
-    return ini_.ReadString(secao, chave, padrao);
+  bool Ini() const override { return true; }
+  std::string Texto(const char* chave, const char* padrao) const override {
+    return ini_.ReadString(secao_, chave, padrao);
   }
-  int I(const std::string& secao, const char* chave, int padrao = 0) const {
-    return ini_.ReadInteger(secao, chave, padrao);
+  int Inteiro(const char* chave, int padrao) const override {
+    return ini_.ReadInteger(secao_, chave, padrao);
   }
-  double F(const std::string& secao, const char* chave) const {
-    return ini_.ReadFloat(secao, chave, 0);
+  double Real(const char* chave) const override { return ini_.ReadFloat(secao_, chave, 0); }
+  double Numero(const char* chave) const override { return LerNumero(Texto(chave, "")); }
+  rtl::Currency Moeda(const char* chave) const override { return LerMoeda(Texto(chave, "")); }
+  rtl::TDateTime DataHora(const char* chave) const override {
+    return LerDataHora(Texto(chave, ""));
   }
-  rtl::TDateTime DH(const std::string& secao, const char* chave) const {
-    return LerDataHora(S(secao, chave));
+  rtl::TDateTime Data(const char* chave) const override {
+    return ini_.ReadDate(secao_, chave, 0);
   }
-  double N(const std::string& secao, const char* chave) const { return LerNumero(S(secao, chave)); }
-  rtl::Currency M(const std::string& secao, const char* chave) const {
-    return LerMoeda(S(secao, chave));
+  int NumeroItem() const override {
+    return static_cast<int>(eventos::LerInteiro(Texto("nItem", ""), 0));
   }
-  bool Existe(const std::string& secao) const { return ini_.SectionExists(secao); }
-  // A numbered group: the series ends at the first section whose sentinel is "FIM" or empty.
-  bool Sentinela(const std::string& secao, const char* chave) const {
-    const std::string v = S(secao, chave, kFim);
-    return !v.empty() && v != kFim;
+  std::unique_ptr<eventos::TFonte> Grupo(const char* nome, bool sempre) const override {
+    const std::string secao = n_ == 0 ? std::string(nome) : Numerada(nome, n_);
+    if (!sempre && !ini_.SectionExists(secao)) return nullptr;
+    return std::make_unique<TFonteIni>(ini_, secao, n_);
   }
-
-  void TipoAutor(const std::string& secao, TDetEvento& d, const char* padrao = "1") const {
-    bool ok = false;
-    d.tpAutor = StrToTipoAutor(ok, S(secao, "tpAutor", padrao));
-  }
-
-  void ItemPedido(TDetEvento& d) const {
+  // The numbered group sections start again at 001 for every event.
+  void Itens(const char* nome, const char* sentinela, bool comDigito,
+             const std::function<void(const eventos::TFonte&)>& ler) const override {
     for (int n = 1;; ++n) {
-      const std::string sec = Numerada("itemPedido", n);
-      const std::string qtde = S(sec, "qtdeItem", kFim);
-      // The sentinel counts digits only, so "FIM" (and a value with none) ends the series.
-      if (rtl::OnlyNumber(qtde).empty()) break;
-      TitemPedidoCollectionItem& i = d.itemPedido.New();
-      i.numItem = I(sec, "numItem");
-      i.qtdeItem = LerMoeda(qtde);
-    }
-  }
-
-  void AutXML(TDetEvento& d) const {
-    for (int n = 1;; ++n) {
-      const std::string sec = Numerada("autXML", n, 2);
-      const std::string doc = rtl::UpperCase(rtl::OnlyAlphaNum(S(sec, "CNPJCPF", kFim)));
-      if (doc.empty() || doc == kFim) break;
-      d.autXML.New().CNPJCPF = doc;
-    }
-  }
-
-  void DetPag(TDetEvento& d) const {
-    bool ok = false;
-    for (int n = 1;; ++n) {
-      const std::string sec = Numerada("detPag", n);
-      const std::string vPag = S(sec, "vPag", kFim);
-      if (vPag == kFim || rtl::OnlyNumber(vPag).empty()) break;
-      TdetPagCollectionItem& p = d.detPag.New();
-      p.indPag = StrToIndicadorPagamento(ok, S(sec, "indPag"));
-      p.tPag = StrToFormaPagamento(ok, S(sec, "tPag", "01"));
-      p.xPag = S(sec, "xPag");
-      p.vPag = LerMoeda(vPag);
-      p.dPag = DH(sec, "dPag");
-      p.CNPJPag = S(sec, "CNPJPag");
-      p.UFPag = S(sec, "UFPag");
-      p.CNPJIF = S(sec, "CNPJIF");
-      p.tBand = StrToBandeiraCartao(ok, S(sec, "tBand"));
-      p.cAut = S(sec, "cAut");
-      p.CNPJReceb = S(sec, "CNPJReceb");
-      p.UFReceb = S(sec, "UFReceb");
-    }
-  }
-
-  // Each section `nome` + nnn with an nItem appends an item; `ler` reads it with the names of
-  // its section and of its gControleEstoque section.
-  template <class Lista, class Ler>
-  void Grupos(const char* nome, Lista& lista, Ler ler) const {
-    for (int n = 1;; ++n) {
-      const std::string sec = Numerada(nome, n);
-      if (!Sentinela(sec, "nItem")) break;
-      auto& item = lista.New();
-      item.nItem = static_cast<int>(eventos::LerInteiro(S(sec, "nItem"), 0));
-      ler(item, sec, Numerada("gControleEstoque", n), n);
-    }
-  }
-
-  void Reforma(RODAdUzodOrurov tipo, const std::string& secEvento, TDetEvento& d) const {
-    switch (tipo) {
-      case tePagIntegLibCredPresAdq:
-        TipoAutor(secEvento, d);
-        break;
-      case teImporALCZFM:
-        TipoAutor(secEvento, d);
-        Grupos("gConsumo", d.gConsumoZFM,
-               [&](auto& i, const std::string& s, const std::string& e, int) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qtde = F(e, "qtde");
-                 i.gControleEstoque.unidade = S(e, "unidade");
-               });
-        break;
-      case tePerecPerdaRouboFurtoTranspContratFornec:
-        TipoAutor(secEvento, d);
-        Grupos("gPerecimento", d.gPerecimentoForn,
-               [&](auto& i, const std::string& s, const std::string& e, int) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qPerecimento = F(e, "qPerecimento");
-                 i.gControleEstoque.uPerecimento = S(e, "uPerecimento");
-                 i.gControleEstoque.vIBS = F(e, "vIBS");
-                 i.gControleEstoque.vCBS = F(e, "vCBS");
-               });
-        break;
-      case teFornecNaoRealizPagAntec:
-        TipoAutor(secEvento, d);
-        Grupos("gItemNaoFornecido", d.gItemNaoFornecido,
-               [&](auto& i, const std::string& s, const std::string& e, int) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qNaoFornecida = F(e, "qNaoFornecida");
-                 i.gControleEstoque.uNaoFornecida = S(e, "uNaoFornecida");
-               });
-        break;
-      case teSolicApropCredPres:
-        TipoAutor(secEvento, d);
-        Grupos("gCredPresOper", d.gCredPres,
-               [&](auto& i, const std::string& s, const std::string&, int n) {
-                 i.vBCCredPres = F(s, "vBCCredPres");
-                 i.cCredPres = StrToCCredPres(S(s, "cCredPres"));
-                 for (auto [nome, g] : {std::pair{"gIBSCredPres", &i.gIBSCredPres},
-                                        std::pair{"gCBSCredPres", &i.gCBSCredPres}}) {
-                   const std::string sec = Numerada(nome, n);
-                   if (!Existe(sec)) continue;
-                   g->pCredPres = F(sec, "pCredPres");
-                   g->vCredPres = F(sec, "vCredPres");
-                 }
-               });
-        break;
-      case teDestItemConsPessoal:
-        TipoAutor(secEvento, d);
-        Grupos("gConsumo", d.gConsumo,
-               [&](auto& i, const std::string& s, const std::string& e, int n) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qConsumo = F(e, "qConsumo");
-                 i.gControleEstoque.uConsumo = S(e, "uConsumo");
-                 const std::string r = Numerada("DFeReferenciado", n);
-                 i.DFeReferenciado.nItem = I(r, "nItem");
-                 i.DFeReferenciado.chaveAcesso = S(r, "chaveAcesso");
-               });
-        break;
-      case tePerecPerdaRouboFurtoTranspContratAqu:
-        TipoAutor(secEvento, d);
-        Grupos("gPerecimento", d.gPerecimento,
-               [&](auto& i, const std::string& s, const std::string& e, int) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qPerecimento = F(e, "qPerecimento");
-                 i.gControleEstoque.uPerecimento = S(e, "uPerecimento");
-               });
-        break;
-      case teAceiteDebitoApuracaoNotaCredito:
-        TipoAutor(secEvento, d);
-        d.indAceitacao = StrToIndAceitacao(S(secEvento, "indAceitacao", "0"));
-        break;
-      case teImobilizacaoItem:
-        TipoAutor(secEvento, d);
-        Grupos("gImobilizacao", d.gImobilizacao,
-               [&](auto& i, const std::string& s, const std::string& e, int) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qImobilizado = F(e, "qImobilizado");
-                 i.gControleEstoque.uImobilizado = S(e, "uImobilizado");
-               });
-        break;
-      case teSolicApropCredCombustivel:
-        TipoAutor(secEvento, d);
-        Grupos("gConsumoComb", d.gConsumoComb,
-               [&](auto& i, const std::string& s, const std::string& e, int) {
-                 i.vIBS = F(s, "vIBS");
-                 i.vCBS = F(s, "vCBS");
-                 i.gControleEstoque.qComb = F(e, "qComb");
-                 i.gControleEstoque.uComb = S(e, "uComb");
-               });
-        break;
-      case teSolicApropCredBensServicos:
-        TipoAutor(secEvento, d);
-        Grupos("gCredito", d.gCredito, [&](auto& i, const std::string& s, const std::string&, int) {
-          i.vCredIBS = F(s, "vCredIBS");
-          i.vCredCBS = F(s, "vCredCBS");
-        });
-        break;
-      case teManifPedTransfCredIBSSucessao:
-      case teManifPedTransfCredCBSSucessao:
-        TipoAutor(secEvento, d, "8");
-        // No default: a manifestation must say whether it accepts.
-        d.indAceitacao = StrToIndAceitacao(S(secEvento, "indAceitacao"));
-        break;
-      case teAtualizacaoDataPrevisaoEntrega:
-        TipoAutor(secEvento, d);
-        d.dPrevEntrega = ini_.ReadDate(secEvento, "dPrevEntrega", 0);
-        break;
-      default:
-        break;
-    }
-  }
-
-  void Evento(const std::string& sec, bool cce, TInfEvento& e) const {
-    bool ok = false;
-    TDetEvento& d = e.detEvento;
-    e.chNFe = S(sec, "chNFe");
-    e.SetcOrgao(I(sec, "cOrgao"));
-    e.CNPJ = S(sec, "CNPJ");
-    e.dhEvento = DH(sec, "dhEvento");
-    e.tpEvento = cce ? teCCe : StrToTipoEventoNFe(ok, S(sec, "tpEvento"));
-    e.nSeqEvento = I(sec, "nSeqEvento", 1);
-    e.versaoEvento = S(sec, "versaoEvento", "1.00");
-    d.cOrgaoAutor = I(sec, "cOrgaoAutor");
-    d.verAplic = S(sec, "verAplic", "1.0");
-    if (e.tpEvento == teEPECNFe) {
-      TipoAutor(sec, d);
-      d.dhEmi = DH(sec, "dhEmi");
-      d.tpNF = StrToTipoNFe(S(sec, "tpNF", "1"));
-      d.IE = S(sec, "IE");
-      d.dest.UF = S("DEST", "DestUF");
-      d.dest.CNPJCPF = S("DEST", "DestCNPJCPF");
-      d.dest.IE = S("DEST", "DestIE");
-      d.vNF = M(sec, "vNF");
-      d.vICMS = M(sec, "vICMS");
-      d.vST = M(sec, "vST");
-    } else {
-      d.xCorrecao = S(sec, "xCorrecao");
-      d.SetxCondUso(S(sec, "xCondUso"));
-      d.nProt = S(sec, "nProt");
-      d.xJust = S(sec, "xJust");
-      d.chNFeRef = S(sec, "chNFeRef");
-      d.nProtEvento = S(sec, "nProtEvento");
-    }
-
-    switch (e.tpEvento) {
-      case tePedProrrog1:
-      case tePedProrrog2:
-        ItemPedido(d);
-        break;
-      case teCanPedProrrog1:
-      case teCanPedProrrog2:
-        d.idPedidoCancelado = S(sec, "idPedidoCancelado");
-        break;
-      case teComprEntregaNFe:
-        TipoAutor(sec, d);
-        d.dhEntrega = DH(sec, "dhEntrega");
-        d.nDoc = S(sec, "nDoc");
-        d.xNome = S(sec, "xNome");
-        d.latGPS = N(sec, "latGPS");
-        d.longGPS = N(sec, "longGPS");
-        d.hashComprovante = S(sec, "hashComprovante");
-        d.dhHashComprovante = DH(sec, "dhHashComprovante");
-        break;
-      case teCancComprEntregaNFe:
-        TipoAutor(sec, d);
-        d.nProtEvento = S(sec, "nProtEvento");
-        break;
-      case teAtorInteressadoNFe:
-        TipoAutor(sec, d);
-        d.tpAutorizacao = StrToAutorizacao(ok, S(sec, "tpAutorizacao"));
-        AutXML(d);
-        break;
-      case teInsucessoEntregaNFe:
-        // The national authority's code is the author's when none is given.
-        d.cOrgaoAutor = I(sec, "cOrgaoAutor", 92);
-        d.dhTentativaEntrega = DH(sec, "dhTentativaEntrega");
-        d.nTentativa = I(sec, "nTentativa", 1);
-        d.tpMotivo = StrToTpMotivo(ok, S(sec, "tpMotivo", "1"));
-        d.xJustMotivo = S(sec, "xJustMotivo");
-        d.latGPS = N(sec, "latGPS");
-        d.longGPS = N(sec, "longGPS");
-        d.hashTentativaEntrega = S(sec, "hashTentativaEntrega");
-        d.dhHashTentativaEntrega = DH(sec, "dhHashTentativaEntrega");
-        d.UF = S(sec, "UF");
-        break;
-      case teCancInsucessoEntregaNFe:
-        d.cOrgaoAutor = I(sec, "cOrgaoAutor", 92);
-        d.nProtEvento = S(sec, "nProtEvento");
-        break;
-      case teConcFinanceira:
-        DetPag(d);
-        break;
-      case teCancConcFinanceira:
-        d.nProtEvento = S(sec, "nProtEvento");
-        break;
-      case teCancGenerico:
-        d.tpEventoAut = S(sec, "tpEventoAut");
-        break;
-      default:
-        Reforma(e.tpEvento, sec, d);
-        break;
+      const std::string secao = Numerada(nome, n);
+      if (!Sentinela(ini_, secao, sentinela, comDigito)) break;
+      ler(TFonteIni(ini_, secao, n));
     }
   }
 
 private:
   const rtl::TMemIniFile& ini_;
+  std::string secao_;
+  int n_;
 };
+
+// autXML + nn (two digits), ending at the first CNPJCPF that, kept to its letters and
+// digits and upper-cased, is empty or "FIM".
+void AutXML(const rtl::TMemIniFile& ini, TDetEvento& d) {
+  for (int n = 1;; ++n) {
+    const std::string doc = rtl::UpperCase(
+        rtl::OnlyAlphaNum(ini.ReadString(Numerada("autXML", n, 2), "CNPJCPF", kFim)));
+    if (doc.empty() || doc == kFim) break;
+    d.autXML.New().CNPJCPF = doc;
+  }
+}
+
+void LerEvento(const rtl::TMemIniFile& ini, const std::string& sec, bool cce, TInfEvento& e) {
+  bool ok = false;
+  const TFonteIni f(ini, sec, 0);
+  TDetEvento& d = e.detEvento;
+  e.chNFe = f.Texto("chNFe", "");
+  e.SetcOrgao(f.Inteiro("cOrgao", 0));
+  e.CNPJ = f.Texto("CNPJ", "");
+  e.dhEvento = f.DataHora("dhEvento");
+  e.tpEvento = cce ? teCCe : StrToTipoEventoNFe(ok, f.Texto("tpEvento", ""));
+  e.nSeqEvento = f.Inteiro("nSeqEvento", 1);
+  e.versaoEvento = f.Texto("versaoEvento", "1.00");
+  d.cOrgaoAutor = f.Inteiro("cOrgaoAutor", 0);
+  d.verAplic = f.Texto("verAplic", "1.0");
+  // Every type but EPEC reads these, whether or not its detail has them.
+  if (e.tpEvento != teEPECNFe) {
+    d.xCorrecao = f.Texto("xCorrecao", "");
+    d.SetxCondUso(f.Texto("xCondUso", ""));
+    d.nProt = f.Texto("nProt", "");
+    d.xJust = f.Texto("xJust", "");
+    d.chNFeRef = f.Texto("chNFeRef", "");
+    d.nProtEvento = f.Texto("nProtEvento", "");
+  }
+  eventos::LerDetalhe(e.tpEvento, f, d);
+  if (e.tpEvento == teAtorInteressadoNFe) AutXML(ini, d);
+}
 
 }  // namespace
 
@@ -375,14 +169,13 @@ bool TEventoNFe::LerFromIni(const std::string& iniOuArquivo, bool cce) {
   }
   rtl::TMemIniFile ini;
   ini.SetText(TrocarEscapesHex(rtl::DecodeAnsiFallback(texto)));
-  const TLeitorIni leitor(ini);
 
   const std::string idLoteCCe = ini.ReadString("CCE", "idLote", "0");
   idLote_ = eventos::LerInteiro(ini.ReadString("EVENTO", "idLote", idLoteCCe), 0);
   for (int n = 1;; ++n) {
     const std::string sec = Numerada("EVENTO", n);
-    if (!leitor.Sentinela(sec, "chNFe")) break;
-    leitor.Evento(sec, cce, evento_.New().InfEvento);
+    if (!Sentinela(ini, sec, "chNFe")) break;
+    LerEvento(ini, sec, cce, evento_.New().InfEvento);
   }
   return true;
 }

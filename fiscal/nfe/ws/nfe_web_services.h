@@ -217,11 +217,58 @@ private:
   std::unique_ptr<TretEnvDFe> retorno_;
 };
 
+// The receipt query (retConsReciNFe) that TNFeRetRecepcao and TNFeRecibo share: the
+// request for Recibo, the reading of the reply into the fields below, and files "ped-rec" /
+// "pro-rec". The loaded notes are not touched here.
+class TNFeRetornoRecibo : public TNFeWebService {
+public:
+  ~TNFeRetornoRecibo() override;
+  // Layout LayNfeRetRecepcao, the reply's fields emptied (TpAmb and cUF from the
+  // configuration), a new reply reader.
+  void Clear() override;
+
+  void SetRecibo(const std::string& v) { recibo_ = v; }
+  const std::string& versao() const { return versao_; }
+  dfe::TRUViTipoAmbiente TpAmb() const { return tpAmb_; }
+  const std::string& verAplic() const { return verAplic_; }
+  int cStat() const { return cStat_; }
+  int cUF() const { return cUF_; }
+  const std::string& xMotivo() const { return xMotivo_; }
+  int cMsg() const { return cMsg_; }
+  const std::string& xMsg() const { return xMsg_; }
+  TpcnVersaoDF VersaoDF() const { return versaoDF_; }
+  TRetConsReciDFe& NFeRetorno() const { return *retorno_; }
+
+protected:
+  // `status` is what the component shows while it runs; TratarResposta is true for the
+  // reply's cStat `cStatVerdadeiro`.
+  TNFeRetornoRecibo(TRUViNFe& owner, TNotasFiscais& notasFiscais, TStatusRUViNFe status,
+                    int cStatVerdadeiro);
+
+  void PrepararServico() override;
+  void DefinirServicoEAction() override;
+  void DefinirURL() override;
+  void DefinirDadosMsg() override;
+  // Reads the reply into the fields, Msg := xMotivo; an unreadable reply raises.
+  bool TratarResposta() override;
+
+  TNotasFiscais& notas_;
+  std::string recibo_, versao_, verAplic_, xMotivo_, xMsg_;
+  dfe::TRUViTipoAmbiente tpAmb_ = dfe::taHomologacao;
+  int cStat_ = 0, cUF_ = 0, cMsg_ = 0;
+  TpcnVersaoDF versaoDF_ = ve400;
+  std::unique_ptr<TRetConsReciDFe> retorno_;
+
+private:
+  TStatusRUViNFe status_;
+  int cStatVerdadeiro_;
+};
+
 // The receipt query followed until the lot is processed: waits AguardarConsultaRet, then
 // queries while the authority answers 105, at most Tentativas + 1 times with
 // IntervaloTentativas (at least 1000 ms) between them, and attaches every processed
 // protocol to its note.
-class TNFeRetRecepcao : public TNFeWebService {
+class TNFeRetRecepcao : public TNFeRetornoRecibo {
 public:
   TNFeRetRecepcao(TRUViNFe& owner, TNotasFiscais& notasFiscais);
   ~TNFeRetRecepcao() override;
@@ -233,30 +280,12 @@ public:
   bool Executar() override;
 
   std::string Recibo() const;  // trimmed
-  void SetRecibo(const std::string& v) { recibo_ = v; }
   const std::string& Protocolo() const { return protocolo_; }
   void SetProtocolo(const std::string& v) { protocolo_ = v; }
   const std::string& ChaveNFe() const { return chaveNFe_; }
   void SetChaveNFe(const std::string& v) { chaveNFe_ = v; }
 
-  const std::string& versao() const { return versao_; }
-  dfe::TRUViTipoAmbiente TpAmb() const { return tpAmb_; }
-  const std::string& verAplic() const { return verAplic_; }
-  int cStat() const { return cStat_; }
-  int cUF() const { return cUF_; }
-  const std::string& xMotivo() const { return xMotivo_; }
-  int cMsg() const { return cMsg_; }
-  const std::string& xMsg() const { return xMsg_; }
-  TpcnVersaoDF VersaoDF() const { return versaoDF_; }
-  TRetConsReciDFe& NFeRetorno() const { return *retorno_; }
-
 protected:
-  void PrepararServico() override;
-  void DefinirServicoEAction() override;
-  void DefinirURL() override;
-  void DefinirDadosMsg() override;
-  // True for 105 (still in processing), which makes Executar ask again.
-  bool TratarResposta() override;
   void EncerrarServico() override;
   std::string MontarMensagemLog() override;
   std::string GerarPrefixoArquivo() override;
@@ -264,52 +293,20 @@ protected:
 private:
   bool TratarRespostaFinal();
 
-  TNotasFiscais& notas_;
-  std::string recibo_, protocolo_, chaveNFe_;
-  std::string versao_, verAplic_, xMotivo_, xMsg_;
-  dfe::TRUViTipoAmbiente tpAmb_ = dfe::taHomologacao;
-  int cStat_ = 0, cUF_ = 0, cMsg_ = 0;
-  TpcnVersaoDF versaoDF_ = ve400;
-  std::unique_ptr<TRetConsReciDFe> retorno_;
+  std::string protocolo_, chaveNFe_;
 };
 
-// One receipt query, no waiting; the notes are not touched.
-class TNFeRecibo : public TNFeWebService {
+// One receipt query, no waiting; the notes are not touched. True for 104 (lot processed).
+class TNFeRecibo : public TNFeRetornoRecibo {
 public:
   TNFeRecibo(TRUViNFe& owner, TNotasFiscais& notasFiscais);
   ~TNFeRecibo() override;
   std::string ClassName() const override { return "TNFeRecibo"; }
-  void Clear() override;
 
   const std::string& Recibo() const { return recibo_; }
-  void SetRecibo(const std::string& v) { recibo_ = v; }
-  const std::string& versao() const { return versao_; }
-  dfe::TRUViTipoAmbiente TpAmb() const { return tpAmb_; }
-  const std::string& verAplic() const { return verAplic_; }
-  int cStat() const { return cStat_; }
-  const std::string& xMotivo() const { return xMotivo_; }
-  int cUF() const { return cUF_; }
-  const std::string& xMsg() const { return xMsg_; }
-  int cMsg() const { return cMsg_; }
-  TpcnVersaoDF VersaoDF() const { return versaoDF_; }
-  TRetConsReciDFe& NFeRetorno() const { return *retorno_; }
 
 protected:
-  void PrepararServico() override;
-  void DefinirServicoEAction() override;
-  void DefinirURL() override;
-  void DefinirDadosMsg() override;
-  // True for 104 (lot processed).
-  bool TratarResposta() override;
   std::string MontarMensagemLog() override;
-
-private:
-  TNotasFiscais& notas_;
-  std::string recibo_, versao_, verAplic_, xMotivo_, xMsg_;
-  dfe::TRUViTipoAmbiente tpAmb_ = dfe::taHomologacao;
-  int cStat_ = 0, cUF_ = 0, cMsg_ = 0;
-  TpcnVersaoDF versaoDF_ = ve400;
-  std::unique_ptr<TRetConsReciDFe> retorno_;
 };
 
 // --- Protocol query -------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 namespace nfe {
 
 class NotaFiscal;
-class TProcDFe;
 class TRUViNFe;
 
 namespace ws_nfe {
@@ -51,14 +50,6 @@ std::string NomeSeguro(const std::string& texto);
 // none after February 2019.
 bool HorarioVeraoBrasil(rtl::TDateTime momento, const std::string& uf);
 
-// Attaches an authority's protocol to the loaded note of its key. With Geral().ValidarDigest()
-// a digVal that differs in any character from the note's signature DigestValue raises
-// ERUViNFeException "DigestValue do documento <key> não confere." before the note changes.
-// Then the note's procNFe takes the protocol and xmlProt; with `processado` its XMLOriginal
-// becomes the processed document (nfeProc of versaoServico) and it is saved (SalvarNota).
-void AnexarProtocolo(TRUViNFe& nfe, NotaFiscal& nota, const TProcDFe& protocolo,
-                     const std::string& xmlProt, const std::string& versaoServico,
-                     bool processado);
 // With Arquivos().Salvar() (and, with SalvarApenasNFeProcessadas, a processed note): the
 // note's own file is rewritten when it exists, then the note is saved under its default
 // name when that is another file.

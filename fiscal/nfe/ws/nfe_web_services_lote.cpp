@@ -63,28 +63,6 @@ std::string GZipLote(const std::string& texto) {
   return gz;
 }
 
-// The receipt query, the same for TNFeRetRecepcao and TNFeRecibo: DefinirServicoEActionPadrao's
-// arguments for the layout (the older service under LayNfeRetRecepcao) and the message.
-struct TServicoRecibo {
-  bool layout400;
-  const char* servico4;
-  const char* acao4;
-  const char* servicoAntigo;
-};
-
-TServicoRecibo ServicoRecibo(TLayOut layout, TpcnVersaoDF versaoDF) {
-  if (layout == LayNfeRetRecepcao) return {false, "", "", "NfeRetRecepcao2"};
-  return {versaoDF >= ve400, "NFeRetAutorizacao4", "/nfeRetAutorizacaoLote", "NfeRetAutorizacao"};
-}
-
-std::string MensagemRecibo(const std::string& versaoServico, dfe::TRUViTipoAmbiente tpAmb,
-                           const std::string& recibo) {
-  TConsReciDFe consulta(versaoServico, kAtributoNamespaceNFe, "NFe");
-  consulta.tpAmb = tpAmb;
-  consulta.nRec = rtl::Trim(recibo);
-  return consulta.GerarXML();
-}
-
 }  // namespace
 
 // --- The protocol of a note -----------------------------------------------------------------
@@ -104,7 +82,20 @@ void SalvarNota(TRUViNFe& nfe, NotaFiscal& nota) {
   if (nota.CalcularNomeArquivoCompleto() != gravado) nota.GravarXML();
 }
 
-void AnexarProtocolo(TRUViNFe& nfe, NotaFiscal& nota, const TProcDFe& protocolo,
+}  // namespace ws_nfe
+
+namespace {
+
+// Attaches an authority's protocol to the loaded note of its key: the one copy of a
+// protocol into a note, for the synchronous answer (a TProcDFe, with the reply's tpAmb and
+// verAplic) and for the receipt query (a TProtDFeCollectionItem, whose reader spells cMsg
+// "cMSg"). With Geral().ValidarDigest() a digVal that differs in any character from the
+// note's signature DigestValue raises ERUViNFeException "DigestValue do documento <key>
+// não confere." before the note changes. With `processado` the note's XMLOriginal becomes
+// the processed document (nfeProc of versaoServico) and it is saved (SalvarNota).
+template <class TProtocolo>
+void AnexarProtocolo(TRUViNFe& nfe, NotaFiscal& nota, const TProtocolo& protocolo, int cMsg,
+                     dfe::TRUViTipoAmbiente tpAmb, const std::string& verAplic,
                      const std::string& xmlProt, const std::string& versaoServico,
                      bool processado) {
   // Base64 is case-sensitive: a digest that differs in any character is another document.
@@ -114,14 +105,14 @@ void AnexarProtocolo(TRUViNFe& nfe, NotaFiscal& nota, const TProcDFe& protocolo,
 
   TProcDFe& proc = nota.NFe().procNFe;
   proc.cStat = protocolo.cStat;
-  proc.tpAmb = protocolo.tpAmb;
-  proc.verAplic = protocolo.verAplic;
+  proc.tpAmb = tpAmb;
+  proc.verAplic = verAplic;
   proc.chDFe = protocolo.chDFe;
   proc.dhRecbto = protocolo.dhRecbto;
   proc.nProt = protocolo.nProt;
   proc.digVal = protocolo.digVal;
   proc.xMotivo = protocolo.xMotivo;
-  proc.cMsg = protocolo.cMsg;
+  proc.cMsg = cMsg;
   proc.xMsg = protocolo.xMsg;
   proc.XML_prot = xmlProt;
   if (!processado) return;
@@ -134,7 +125,7 @@ void AnexarProtocolo(TRUViNFe& nfe, NotaFiscal& nota, const TProcDFe& protocolo,
   SalvarNota(nfe, nota);
 }
 
-}  // namespace ws_nfe
+}  // namespace
 
 // --- Shared by the three lot services -----------------------------------------------------------
 
@@ -358,11 +349,8 @@ bool TNFeRecepcao::TratarResposta() {
            ", que não pertence a nenhuma NF-e do lote");
     return false;
   }
-  TProcDFe protocolo;
-  protocolo.Assign(r.protNFe);
-  protocolo.tpAmb = r.tpAmb;
-  protocolo.verAplic = r.verAplic;
-  AnexarProtocolo(RUViNFe(), *nota, protocolo, r.XMLprotNFe, VersaoServico(), true);
+  AnexarProtocolo(RUViNFe(), *nota, r.protNFe, r.protNFe.cMsg, r.tpAmb, r.verAplic,
+                  r.XMLprotNFe, VersaoServico(), true);
   return true;
 }
 
@@ -394,20 +382,22 @@ std::string TNFeRecepcao::GerarPrefixoArquivo() {
   return NomeSeguro(Lote());
 }
 
-// --- TNFeRetRecepcao -----------------------------------------------------------------------------
+// --- The receipt query ------------------------------------------------------------------------
 
-TNFeRetRecepcao::TNFeRetRecepcao(TRUViNFe& owner, TNotasFiscais& notasFiscais)
-    : TNFeWebService(owner), notas_(notasFiscais) {
-  TNFeRetRecepcao::Clear();
+TNFeRetornoRecibo::TNFeRetornoRecibo(TRUViNFe& owner, TNotasFiscais& notasFiscais,
+                                     TStatusRUViNFe status, int cStatVerdadeiro)
+    : TNFeWebService(owner),
+      notas_(notasFiscais),
+      status_(status),
+      cStatVerdadeiro_(cStatVerdadeiro) {
+  TNFeRetornoRecibo::Clear();
 }
 
-TNFeRetRecepcao::~TNFeRetRecepcao() = default;
+TNFeRetornoRecibo::~TNFeRetornoRecibo() = default;
 
-std::string TNFeRetRecepcao::Recibo() const { return rtl::Trim(recibo_); }
-
-void TNFeRetRecepcao::Clear() {
+void TNFeRetornoRecibo::Clear() {
   TNFeWebService::Clear();
-  SetStatus(stNFeRetRecepcao);
+  SetStatus(status_);
   SetLayout(LayNfeRetRecepcao);
   SetArqEnv("ped-rec");
   SetArqResp("pro-rec");
@@ -419,43 +409,31 @@ void TNFeRetRecepcao::Clear() {
   cMsg_ = 0;
   tpAmb_ = ConfiguracoesNFe().WebServices().Ambiente();
   cUF_ = ConfiguracoesNFe().WebServices().UFCodigo();
-
-  // The notes the previous reply spoke of lose that reply's protocol.
-  if (retorno_) {
-    for (int i = 0; i < retorno_->ProtDFe.Count(); ++i) {
-      NotaFiscal* nota = NotaDaChave(notas_, retorno_->ProtDFe.Items(i).chDFe);
-      if (nota == nullptr) continue;
-      TProcDFe& proc = nota->NFe().procNFe;
-      proc.verAplic.clear();
-      proc.chDFe.clear();
-      proc.nProt.clear();
-      proc.digVal.clear();
-      proc.xMotivo.clear();
-      proc.xMsg.clear();
-      proc.dhRecbto = 0;
-      proc.cStat = 0;
-      proc.cMsg = 0;
-    }
-  }
   retorno_ = std::make_unique<TRetConsReciDFe>("NFe");
 }
 
-void TNFeRetRecepcao::PrepararServico() { PrepararServicoLote(notas_, versaoDF_); }
+void TNFeRetornoRecibo::PrepararServico() { PrepararServicoLote(notas_, versaoDF_); }
 
-void TNFeRetRecepcao::DefinirURL() {
+void TNFeRetornoRecibo::DefinirURL() {
   DefinirURLLote(notas_, versaoDF_, LayNfeRetAutorizacao, LayNfeRetRecepcao, tpAmb_);
 }
 
-void TNFeRetRecepcao::DefinirServicoEAction() {
-  const TServicoRecibo s = ServicoRecibo(Layout(), versaoDF_);
-  DefinirServicoEActionPadrao(s.layout400, s.servico4, s.acao4, s.servicoAntigo);
+void TNFeRetornoRecibo::DefinirServicoEAction() {
+  if (Layout() == LayNfeRetRecepcao)
+    DefinirServicoEActionPadrao(false, "", "", "NfeRetRecepcao2");
+  else
+    DefinirServicoEActionPadrao(versaoDF_ >= ve400, "NFeRetAutorizacao4",
+                                "/nfeRetAutorizacaoLote", "NfeRetAutorizacao");
 }
 
-void TNFeRetRecepcao::DefinirDadosMsg() {
-  SetDadosMsg(MensagemRecibo(VersaoServico(), tpAmb_, recibo_));
+void TNFeRetornoRecibo::DefinirDadosMsg() {
+  TConsReciDFe consulta(VersaoServico(), kAtributoNamespaceNFe, "NFe");
+  consulta.tpAmb = tpAmb_;
+  consulta.nRec = rtl::Trim(recibo_);
+  SetDadosMsg(consulta.GerarXML());
 }
 
-bool TNFeRetRecepcao::TratarResposta() {
+bool TNFeRetornoRecibo::TratarResposta() {
   ExtrairRetorno({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg",
                   "nfeRetRecepcao2Result"});
   retorno_->XmlRetorno = RetWS();
@@ -470,7 +448,37 @@ bool TNFeRetRecepcao::TratarResposta() {
   cMsg_ = r.cMsg;
   xMsg_ = r.xMsg;
   SetMsg(xMotivo_);
-  return cStat_ == 105;
+  return cStat_ == cStatVerdadeiro_;
+}
+
+// --- TNFeRetRecepcao -----------------------------------------------------------------------------
+
+// 105: the lot is still in processing, and Executar asks again.
+TNFeRetRecepcao::TNFeRetRecepcao(TRUViNFe& owner, TNotasFiscais& notasFiscais)
+    : TNFeRetornoRecibo(owner, notasFiscais, stNFeRetRecepcao, 105) {}
+
+TNFeRetRecepcao::~TNFeRetRecepcao() = default;
+
+std::string TNFeRetRecepcao::Recibo() const { return rtl::Trim(recibo_); }
+
+void TNFeRetRecepcao::Clear() {
+  // The notes the previous reply spoke of lose that reply's protocol.
+  const TRetConsReciDFe& anterior = NFeRetorno();
+  for (int i = 0; i < anterior.ProtDFe.Count(); ++i) {
+    NotaFiscal* nota = NotaDaChave(notas_, anterior.ProtDFe.Items(i).chDFe);
+    if (nota == nullptr) continue;
+    TProcDFe& proc = nota->NFe().procNFe;
+    proc.verAplic.clear();
+    proc.chDFe.clear();
+    proc.nProt.clear();
+    proc.digVal.clear();
+    proc.xMotivo.clear();
+    proc.xMsg.clear();
+    proc.dhRecbto = 0;
+    proc.cStat = 0;
+    proc.cMsg = 0;
+  }
+  TNFeRetornoRecibo::Clear();
 }
 
 bool TNFeRetRecepcao::Executar() {
@@ -504,19 +512,8 @@ bool TNFeRetRecepcao::TratarRespostaFinal() {
     const TProtDFeCollectionItem& item = protocolos.Items(i);
     NotaFiscal* nota = NotaDaChave(notas_, item.chDFe);
     if (nota == nullptr) continue;
-    TProcDFe protocolo;
-    protocolo.tpAmb = item.tpAmb;
-    protocolo.verAplic = item.verAplic;
-    protocolo.chDFe = item.chDFe;
-    protocolo.dhRecbto = item.dhRecbto;
-    protocolo.nProt = item.nProt;
-    protocolo.digVal = item.digVal;
-    protocolo.cStat = item.cStat;
-    protocolo.xMotivo = item.xMotivo;
-    protocolo.cMsg = item.cMSg;
-    protocolo.xMsg = item.xMsg;
-    AnexarProtocolo(RUViNFe(), *nota, protocolo, item.XMLprotDFe, VersaoServico(),
-                    TRUViNFe::CstatProcessado(item.cStat));
+    AnexarProtocolo(RUViNFe(), *nota, item, item.cMSg, item.tpAmb, item.verAplic,
+                    item.XMLprotDFe, VersaoServico(), TRUViNFe::CstatProcessado(item.cStat));
   }
 
   bool algumaConfirmada = false;
@@ -556,62 +553,11 @@ std::string TNFeRetRecepcao::GerarPrefixoArquivo() { return NomeSeguro(Recibo())
 
 // --- TNFeRecibo ---------------------------------------------------------------------------------
 
+// 104: the lot is processed.
 TNFeRecibo::TNFeRecibo(TRUViNFe& owner, TNotasFiscais& notasFiscais)
-    : TNFeWebService(owner), notas_(notasFiscais) {
-  TNFeRecibo::Clear();
-}
+    : TNFeRetornoRecibo(owner, notasFiscais, stNFeRecibo, 104) {}
 
 TNFeRecibo::~TNFeRecibo() = default;
-
-void TNFeRecibo::Clear() {
-  TNFeWebService::Clear();
-  SetStatus(stNFeRecibo);
-  SetLayout(LayNfeRetRecepcao);
-  SetArqEnv("ped-rec");
-  SetArqResp("pro-rec");
-  versao_.clear();
-  verAplic_.clear();
-  xMotivo_.clear();
-  xMsg_.clear();
-  cStat_ = 0;
-  cMsg_ = 0;
-  tpAmb_ = ConfiguracoesNFe().WebServices().Ambiente();
-  cUF_ = ConfiguracoesNFe().WebServices().UFCodigo();
-  retorno_ = std::make_unique<TRetConsReciDFe>("NFe");
-}
-
-void TNFeRecibo::PrepararServico() { PrepararServicoLote(notas_, versaoDF_); }
-
-void TNFeRecibo::DefinirURL() {
-  DefinirURLLote(notas_, versaoDF_, LayNfeRetAutorizacao, LayNfeRetRecepcao, tpAmb_);
-}
-
-void TNFeRecibo::DefinirServicoEAction() {
-  const TServicoRecibo s = ServicoRecibo(Layout(), versaoDF_);
-  DefinirServicoEActionPadrao(s.layout400, s.servico4, s.acao4, s.servicoAntigo);
-}
-
-void TNFeRecibo::DefinirDadosMsg() {
-  SetDadosMsg(MensagemRecibo(VersaoServico(), tpAmb_, recibo_));
-}
-
-bool TNFeRecibo::TratarResposta() {
-  ExtrairRetorno({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg",
-                  "nfeRetRecepcao2Result"});
-  retorno_->XmlRetorno = RetWS();
-  if (!retorno_->LerXML()) FalharLeitura("consulta do recibo", retorno_->MsgErro);
-  const TRetConsReciDFe& r = *retorno_;
-  versao_ = r.versao;
-  tpAmb_ = r.tpAmb;
-  verAplic_ = r.verAplic;
-  cStat_ = r.cStat;
-  xMotivo_ = r.xMotivo;
-  cUF_ = r.cUF;
-  xMsg_ = r.xMsg;
-  cMsg_ = r.cMsg;
-  SetMsg(xMotivo_);
-  return cStat_ == 104;
-}
 
 std::string TNFeRecibo::MontarMensagemLog() {
   return Linhas({"Versão Layout: " + versao_ + " ",

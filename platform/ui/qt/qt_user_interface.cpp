@@ -274,9 +274,10 @@ int TQtUserInterface::OpenDocument(const std::string& addressOrFile) {
   return QDesktopServices::openUrl(url) ? kOpened : kRefused;
 }
 
-void TQtUserInterface::Notify(const std::string& title, const std::string& body) {
+void TQtUserInterface::Notify(const std::string& title, const std::string& body,
+                              TNotifyKind kind, int durationMs) {
   if (tray_ && tray_->OnScreen() && QSystemTrayIcon::supportsMessages()) {
-    tray_->ShowBalloon(title, body, ui::mtInformation);
+    tray_->ShowBalloon(title, body, kind, durationMs);
     return;
   }
   const QString program = QStandardPaths::findExecutable(QStringLiteral("notify-send"));
@@ -285,7 +286,12 @@ void TQtUserInterface::Notify(const std::string& title, const std::string& body)
   // read as an option.
   const QString summary =
       title.empty() ? QGuiApplication::applicationDisplayName() : ToQString(title);
-  QProcess::startDetached(program, {QStringLiteral("--"), summary, ToQString(body)});
+  const QString icon = kind == nkError     ? QStringLiteral("dialog-error")
+                       : kind == nkWarning ? QStringLiteral("dialog-warning")
+                                           : QStringLiteral("dialog-information");
+  QProcess::startDetached(program, {QStringLiteral("-i"), icon, QStringLiteral("-t"),
+                                    QString::number(durationMs), QStringLiteral("--"), summary,
+                                    ToQString(body)});
 }
 
 void TQtUserInterface::Terminate() { QCoreApplication::quit(); }

@@ -45,8 +45,11 @@ public:
   int OpenDocument(const std::string& addressOrFile) override;
   // The balloon of the tray icon given to SetTrayIcon when it is on screen; otherwise a
   // desktop notification through notify-send when that program exists; otherwise nothing.
-  // Starts notify-send without waiting for it.
-  void Notify(const std::string& title, const std::string& body) override;
+  // Starts notify-send without waiting for it, with the kind's standard icon
+  // ("dialog-information", "dialog-warning", "dialog-error") and the duration as its
+  // expiry.
+  void Notify(const std::string& title, const std::string& body,
+              TNotifyKind kind = nkInformation, int durationMs = kNotifyDefaultMs) override;
   void Terminate() override;
 
   // The icon whose balloon Notify uses; not owned, nullptr for none. The caller keeps it

@@ -64,17 +64,12 @@ void TTrayIcon::SetMenu(std::vector<TTrayMenuItem> items) {
 }
 
 void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text,
-                            ui::TMsgDlgType kind) {
+                            ui::TNotifyKind kind, int durationMs) {
   if (!OnScreen()) return;
-  QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
-  switch (kind) {
-    case ui::mtInformation: icon = QSystemTrayIcon::Information; break;
-    case ui::mtWarning: icon = QSystemTrayIcon::Warning; break;
-    case ui::mtError: icon = QSystemTrayIcon::Critical; break;
-    case ui::mtConfirmation:
-    case ui::mtCustom: break;
-  }
-  impl_->icon.showMessage(ToQString(title), ToQString(text), icon, 10000);
+  QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::Information;
+  if (kind == ui::nkWarning) icon = QSystemTrayIcon::Warning;
+  if (kind == ui::nkError) icon = QSystemTrayIcon::Critical;
+  impl_->icon.showMessage(ToQString(title), ToQString(text), icon, durationMs);
 }
 
 void TTrayIcon::SetVisible(bool visible) {

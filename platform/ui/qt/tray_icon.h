@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialogs.h"
+#include "platform/ui/user_interface.h"
 
 namespace ui::qt {
 
@@ -35,9 +35,10 @@ public:
   // Runs when the icon is double-clicked.
   std::function<void()> OnDoubleClick;
 
-  // Shown for 10 s with the kind's icon (information, warning, error; none otherwise).
-  // Nothing happens while the icon is not on screen.
-  void ShowBalloon(const std::string& title, const std::string& text, ui::TMsgDlgType kind);
+  // Shown with the kind's icon, asked to stay up for `durationMs` milliseconds (the desktop
+  // may cut that short). Nothing happens while the icon is not on screen.
+  void ShowBalloon(const std::string& title, const std::string& text, ui::TNotifyKind kind,
+                   int durationMs = ui::kNotifyDefaultMs);
 
   // What the owner asked for.
   void SetVisible(bool visible);

@@ -186,16 +186,33 @@ TEST(ScriptedUi, WaitWindowIsCreatedOnceAndClosedOnce) {
 
 TEST(ScriptedUi, RecordsDesktopRequests) {
   TScriptedUi ui;
+  std::vector<std::string> lines;
+  ui.OnLog = [&](const std::string& l) { lines.push_back(l); };
   EXPECT_GT(ui.OpenDocument("/tmp/danfe.pdf"), 32);
   ui.Notify("Monitor", "3 notas autorizadas");
+  ui.Notify("NFCE: 12 COM ERRO. VERIFIQUE!\rTentativa de envio: 2", "Rejeição   ", nkWarning,
+            10000000);
+  ui.Notify("FALHA NA conexão COM SERVIDOR.", "sem rota", nkError, 600000);
+  ui.ProcessMessages();
   ui.ProcessMessages();
   EXPECT_FALSE(ui.Terminated());
   ui.Terminate();
 
   EXPECT_EQ(ui.OpenedDocuments(), std::vector<std::string>{"/tmp/danfe.pdf"});
-  ASSERT_EQ(ui.Notifications().size(), 1u);
+  ASSERT_EQ(ui.Notifications().size(), 3u);
   EXPECT_EQ(ui.Notifications()[0].Title, "Monitor");
   EXPECT_EQ(ui.Notifications()[0].Body, "3 notas autorizadas");
+  EXPECT_EQ(ui.Notifications()[0].Kind, nkInformation);
+  EXPECT_EQ(ui.Notifications()[0].DurationMs, kNotifyDefaultMs);
+  EXPECT_EQ(ui.Notifications()[1].Kind, nkWarning);
+  EXPECT_EQ(ui.Notifications()[1].DurationMs, 10000000);
+  EXPECT_EQ(ui.Notifications()[2].Kind, nkError);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "[notify] information 10000 ms: Monitor: 3 notas autorizadas",
+                       "[notify] warning 10000000 ms: NFCE: 12 COM ERRO. VERIFIQUE! Tentativa "
+                       "de envio: 2: Rejeição   ",
+                       "[notify] error 600000 ms: FALHA NA conexão COM SERVIDOR.: sem rota"}));
+  EXPECT_EQ(ui.MessagesProcessed(), 2);
   EXPECT_TRUE(ui.Terminated());
 }
 
