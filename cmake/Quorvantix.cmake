@@ -147,11 +147,11 @@ function(qv_module_tests name)
     qv_pch_target(programPch ${kind} TRUE)
   endif()
 
-  # g++ 12 reports out-of-bounds copies inside long std::string values of test code once
-  # its headers come precompiled; every such report seen was a false positive.
+  # g++ 12 reports out-of-bounds copies and overflows inside long std::string values of test
+  # code once its headers come precompiled; every such report seen was a false positive.
   set(noBounds "")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    set(noBounds -Wno-array-bounds)
+    set(noBounds -Wno-array-bounds -Wno-stringop-overflow)
   endif()
 
   set(merged "")

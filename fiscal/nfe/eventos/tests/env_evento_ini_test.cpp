@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "fiscal/nfe/eventos/tests/env_evento_teste.h"
 #include "platform/rtl/datetime.h"
 #include "tests/support/test_support.h"
 
@@ -24,14 +25,7 @@ std::string Evento(int n, const std::string& tipo, const std::string& chaves = "
   return secao + std::string("chNFe=") + kChave + "\ntpEvento=" + tipo + "\n" + chaves;
 }
 
-std::string Erro(const std::function<void()>& chamada) {
-  try {
-    chamada();
-  } catch (const rtl::Exception& e) {
-    return e.Message;
-  }
-  return "(no exception)";
-}
+using nfe_teste::Erro;
 
 TEST(EventoNFeIni, NumeroDoLote) {
   struct Caso {

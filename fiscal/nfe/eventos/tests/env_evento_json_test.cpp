@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fiscal/nfe/eventos/tests/env_evento_teste.h"
 #include "platform/rtl/json.h"
 #include "tests/support/test_support.h"
 
@@ -27,14 +28,7 @@ std::string Lote(const std::string& eventos) {
   return R"({"envEvento":{"idLote":42,"evento":[)" + eventos + "]}}";
 }
 
-std::string Erro(const std::function<void()>& chamada) {
-  try {
-    chamada();
-  } catch (const rtl::Exception& e) {
-    return e.Message;
-  }
-  return "(no exception)";
-}
+using nfe_teste::Erro;
 
 const TDetEvento& Detalhe(const TEventoNFe& lote, int i = 0) {
   return lote.Evento().Items(i).InfEvento.detEvento;
