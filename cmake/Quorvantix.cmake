@@ -26,6 +26,12 @@
 #     proportion shows there first.
 
 option(QV_PCH "Precompiled headers for the standard library and GoogleTest" ON)
+# With the standard headers precompiled, g++ 12 reports out-of-bounds copies and overflows
+# inside std::string concatenations (-Warray-bounds, -Wstringop-overflow) as it does
+# -Wrestrict; every such report seen in this tree was a false positive.
+if(QV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow)
+endif()
 
 # Headers most files include: in the precompiled header, parsed once per build.
 set(QV_PCH_HEADERS
@@ -147,13 +153,6 @@ function(qv_module_tests name)
     qv_pch_target(programPch ${kind} TRUE)
   endif()
 
-  # g++ 12 reports out-of-bounds copies and overflows inside long std::string values of test
-  # code once its headers come precompiled; every such report seen was a false positive.
-  set(noBounds "")
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    set(noBounds -Wno-array-bounds -Wno-stringop-overflow)
-  endif()
-
   set(merged "")
   foreach(t IN LISTS tests)
     get_filename_component(stem ${t} NAME_WE)
@@ -170,7 +169,6 @@ function(qv_module_tests name)
     if(ownMain)
       add_executable(${exe} ${t})
       target_link_libraries(${exe} PRIVATE ${libs})
-      target_compile_options(${exe} PRIVATE ${noBounds})
       if(programPch)
         target_precompile_headers(${exe} REUSE_FROM ${programPch})
       endif()
@@ -178,7 +176,6 @@ function(qv_module_tests name)
     else()
       add_library(${exe} OBJECT ${t})
       target_link_libraries(${exe} PRIVATE ${libs})
-      target_compile_options(${exe} PRIVATE ${noBounds})
       if(objectPch)
         target_precompile_headers(${exe} REUSE_FROM ${objectPch})
       endif()
