@@ -27,10 +27,10 @@
 
 option(QV_PCH "Precompiled headers for the standard library and GoogleTest" ON)
 # With the standard headers precompiled, g++ 12 reports out-of-bounds copies and overflows
-# inside std::string concatenations (-Warray-bounds, -Wstringop-overflow) as it does
-# -Wrestrict; every such report seen in this tree was a false positive.
+# inside std::string concatenations (-Warray-bounds, -Wstringop-overflow and -overread) as
+# it does -Wrestrict; every such report seen in this tree was a false positive.
 if(QV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 # Headers most files include: in the precompiled header, parsed once per build.
