@@ -96,7 +96,7 @@ TEST_F(TotaisTest, TotalizaCorrigeOFreteDoUltimoItem) {
   EXPECT_EQ(tela.MessagesProcessed(), 2);
   EXPECT_EQ(Valor("select group_concat(round(valfrete, 2) order by item) from items_nota"),
             "3.33,6.67");
-  EXPECT_EQ(Valor("select concat_ws('|', totalproduto, round(total, 2)) from nota"), "100|112");
+  EXPECT_EQ(Valor("select concat_ws('|', totalproduto, round(total, 2)) from nota"), "100|112.00");
 }
 
 TEST_F(TotaisTest, RecalculaFreteitemSemCorrigirOUltimo) {
