@@ -16,29 +16,21 @@
 #     add_dependencies on that name keep applying to that file alone. Test files of one
 #     module share a process: keep their helpers and fixtures in an anonymous namespace.
 #     A file with its own main() (the gui tests' QApplication) stays a program of its own.
-#   - Precompiled headers: the standard library for the libraries, plus GoogleTest for the
-#     tests, compiled once and reused by every target (QV_PCH, on by default; turn it off
-#     to check that each file includes what it uses).
+#   - The tests' precompiled header: GoogleTest and GoogleMock, compiled once and reused by
+#     every test target (QV_PCH, on by default; turn it off to check that each test file
+#     includes what it uses). The libraries go without one: their files include little of
+#     the standard library, and loading a large precompiled header cost them more than it
+#     saved.
 #   - No unity builds: the modules' files keep helpers of the same names in anonymous
 #     namespaces (IsBlank(char) beside IsBlank(unsigned char)), and in one unity batch a
 #     call can silently bind to the other file's overload.
 #   - scripts/test prints the build's task time per folder: a module that grows out of
 #     proportion shows there first.
 
-option(QV_PCH "Precompiled headers for the standard library and GoogleTest" ON)
-# With the standard headers precompiled, g++ 12 reports out-of-bounds copies and overflows
-# inside std::string concatenations (-Warray-bounds, -Wstringop-overflow and -overread) as
-# it does -Wrestrict; every such report seen in this tree was a false positive.
-if(QV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-endif()
+option(QV_PCH "Precompiled GoogleTest headers for the tests" ON)
 
-# Headers most files include: in the precompiled header, parsed once per build.
-set(QV_PCH_HEADERS
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
-  <cstring> <exception> <filesystem> <functional> <initializer_list> <iterator> <limits>
-  <map> <memory> <mutex> <optional> <set> <stdexcept> <string> <string_view> <thread>
-  <utility> <variant> <vector>)
+# Headers nearly every test file includes: in the precompiled header, parsed once per build.
+set(QV_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <functional> <memory> <string> <vector>)
 
 # The precompiled headers: `plain` for code compiled as the compiler's default (position-
 # independent executable code), `pic` for targets that Qt makes -fPIC. A header compiled
@@ -55,10 +47,7 @@ function(qv_pch_target out kind tests)
     endif()
     add_library(${target} OBJECT ${src})
     target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})
-    if(tests)
-      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-      target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
-    endif()
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
     if(kind STREQUAL "pic")
       set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
@@ -101,14 +90,6 @@ function(qv_module name)
   qv_uses_qt(qt ${M_DEPS} ${M_PRIVATE_DEPS})
   if(qt)
     set_property(GLOBAL APPEND PROPERTY QV_QT_MODULES qv_${name})
-  endif()
-  if(QV_PCH)
-    set(kind plain)
-    if(qt)
-      set(kind pic)
-    endif()
-    qv_pch_target(pch ${kind} FALSE)
-    target_precompile_headers(qv_${name} REUSE_FROM ${pch})
   endif()
   if(QV_BUILD_TESTS)
     qv_module_tests(${name} TEST_DEPS ${M_TEST_DEPS})
@@ -239,6 +220,13 @@ function(qv_test_pch targetList depList)
   qv_pch_target(pch ${kind} TRUE)
   foreach(t IN LISTS targets)
     target_precompile_headers(${t} REUSE_FROM ${pch})
+    # With its headers precompiled, g++ 12 reports out-of-bounds copies and overflows
+    # inside std::string concatenations of test code (-Warray-bounds, -Wstringop-overflow
+    # and -overread) as it does -Wrestrict; every such report seen was a false positive.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${t} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                             -Wno-stringop-overread)
+    endif()
   endforeach()
 endfunction()
 
