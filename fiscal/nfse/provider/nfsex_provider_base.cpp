@@ -9,6 +9,8 @@
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "fiscal/nfse/xml/nfsex_gravar_xml.h"
+#include "fiscal/nfse/xml/nfsex_ler_xml.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
@@ -434,12 +436,90 @@ TNFSeObterDANFSEResponse& TRUViNFSeXProvider::ObterDANFSEResponse() const {
 
 // ---- Documents and services: the pipeline's ---------------------------------------------------
 
-bool TRUViNFSeXProvider::GerarXml(TNFSe&, std::string&, std::string&) { NaoDisponivel("GerarXml"); }
-bool TRUViNFSeXProvider::LerXML(const std::string&, TNFSe&, TtpXML&, std::string&) {
-  NaoDisponivel("LerXML");
+std::unique_ptr<TNFSeWClass> TRUViNFSeXProvider::CriarGravadorXml(TNFSe&) {
+  NaoDisponivel("CriarGravadorXml");
 }
-std::string TRUViNFSeXProvider::GerarIni(TNFSe&) { NaoDisponivel("GerarIni"); }
-bool TRUViNFSeXProvider::LerIni(const std::string&, TNFSe&) { NaoDisponivel("LerIni"); }
+
+std::unique_ptr<TNFSeRClass> TRUViNFSeXProvider::CriarLeitorXml(TNFSe&) {
+  NaoDisponivel("CriarLeitorXml");
+}
+
+void TRUViNFSeXProvider::PrepararGravador(TNFSeWClass& w, TNFSe& aNFSe) const {
+  const TConfiguracoesNFSe& conf = owner_->Configuracoes();
+  const TGeralConfNFSe& geral = conf.Geral();
+  const TEmitenteConfNFSe& emitente = geral.Emitente();
+  w.SetNFSe(aNFSe);
+  w.Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  w.CodMunEmit = geral.CodigoMunicipio();
+  w.CNPJPrefeitura = geral.CNPJPrefeitura();
+  w.CNPJEmitente = emitente.CNPJ;
+  w.Usuario = emitente.WSUser;
+  w.Senha = emitente.WSSenha;
+  w.ChaveAcesso = emitente.WSChaveAcesso;
+  w.ChaveAutoriz = emitente.WSChaveAutoriz;
+  w.FraseSecreta = emitente.WSFraseSecr;
+  w.Provedor = geral.Provedor();
+  w.VersaoNFSe = geral.Versao();
+  w.IniParams = &geral.PIniParams();
+  w.FormatoDiscriminacao = geral.FormatoDiscriminacao();
+  w.TimeZoneConf = conf.WebServices().TimeZoneConf();
+  TXmlWriterOptions& op = w.Opcoes();
+  op.FormatoAlerta = geral.FormatoAlerta();
+  op.RetirarAcentos = geral.RetirarAcentos();
+  op.RetirarEspacos = geral.RetirarEspacos();
+  op.IdentarXML = geral.IdentarXML();
+  op.QuebraLinha = conf.WebServices().QuebradeLinha();
+}
+
+void TRUViNFSeXProvider::PrepararLeitor(TNFSeRClass& r, TNFSe& aNFSe,
+                                        const std::string& texto) const {
+  const TConfiguracoesNFSe& conf = owner_->Configuracoes();
+  r.SetNFSe(aNFSe);
+  r.SetArquivo(texto);
+  r.Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  r.Provedor = conf.Geral().Provedor();
+  r.IniParams = &conf.Geral().PIniParams();
+}
+
+bool TRUViNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) {
+  std::unique_ptr<TNFSeWClass> w = CriarGravadorXml(aNFSe);
+  PrepararGravador(*w, aNFSe);
+  const bool gerado = w->GerarXml();
+  aXml = w->ConteudoTxt();
+  if (aXml.empty()) {
+    if (w->Opcoes().IdentarXML)
+      w->Document().SetSaveOptions(w->Document().SaveOptions() | dfe::xsoFormat);
+    aXml = w->Document().Xml();
+  }
+  aAlerts = w->ListaDeAlertas().Text();
+  return gerado;
+}
+
+bool TRUViNFSeXProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& aTipo,
+                                std::string& aXmlTratado) {
+  std::unique_ptr<TNFSeRClass> r = CriarLeitorXml(aNFSe);
+  PrepararLeitor(*r, aNFSe, aXML);
+  const bool lido = r->LerXml();
+  aTipo = r->tpXML;
+  aXmlTratado = r->Arquivo();
+  if (aNFSe.Tomador.RazaoSocial.empty()) aNFSe.Tomador.RazaoSocial = "Tomador Não Identificado";
+  return lido;
+}
+
+std::string TRUViNFSeXProvider::GerarIni(TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeWClass> w = CriarGravadorXml(aNFSe);
+  PrepararGravador(*w, aNFSe);
+  const TGeralConfNFSe& geral = owner_->Configuracoes().Geral();
+  w->Opcoes().GerarTodasSecoes = geral.GerarTodasSecoes();
+  w->Opcoes().Documentar = geral.Documentar();
+  return w->GerarIni();
+}
+
+bool TRUViNFSeXProvider::LerIni(const std::string& aINI, TNFSe& aNFSe) {
+  std::unique_ptr<TNFSeRClass> r = CriarLeitorXml(aNFSe);
+  PrepararLeitor(*r, aNFSe, aINI);
+  return r->LerIni();
+}
 void TRUViNFSeXProvider::GeraLote() { NaoDisponivel("GeraLote"); }
 void TRUViNFSeXProvider::Emite() { NaoDisponivel("Emite"); }
 void TRUViNFSeXProvider::ConsultaSituacao() { NaoDisponivel("ConsultaSituacao"); }

@@ -4,10 +4,12 @@
 // tables. A provider class derives from it (through the layout bases), calls the base's
 // DefinirConfiguracao first in its own, and overrides what its municipal system changes.
 //
-// The documents (GerarXml, LerXML, GerarIni, LerIni) and the services (GeraLote, Emite...)
-// are the provider pipeline's; here they raise ERUViNFSeException "... não disponível" so
-// that a provider that does not supply them fails loudly. The provider reaches the component
-// through its owner; it lives on the component's thread and never outlives it.
+// The documents (GerarXml, LerXML, GerarIni, LerIni) go through the writer and reader the
+// provider makes (CriarGravadorXml, CriarLeitorXml), filled here from the component's
+// configuration; the base makes none. The services (GeraLote, Emite...) are the provider
+// pipeline's. What the base cannot do raises ERUViNFSeException "... não disponível", so that
+// a provider that does not supply it fails loudly. The provider reaches the component through
+// its owner; it lives on the component's thread and never outlives it.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,8 @@
 namespace nfse {
 
 class TRUViNFSeX;
+class TNFSeWClass;
+class TNFSeRClass;
 class TNFSeEmiteResponse;
 class TNFSeConsultaSituacaoResponse;
 class TNFSeConsultaLoteRpsResponse;
@@ -97,11 +101,23 @@ public:
   TNFSeConsultarSeqRpsResponse& ConsultarSeqRpsResponse() const;
   TNFSeObterDANFSEResponse& ObterDANFSEResponse() const;
 
+  // The provider's writer and reader for a note (an ABRASF or national class, or the
+  // provider's own), made with TNFSeWClass::Criar / TNFSeRClass::Criar; not filled yet.
+  // Here: "CriarGravadorXml: operação do provedor NFS-e não disponível nesta versão".
+  virtual std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe);
+  virtual std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& aNFSe);
+
   // ---- IRUViNFSeXProvider ----
+  // The writer filled with the component's environment, municipality, issuer and credentials,
+  // provider, version, services INI, description format, time zone and text options; the
+  // text is its ConteudoTxt when it has one, else its document; the alerts one per line.
   bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
+  // The reader on the text; afterwards a taker without a name is "Tomador Não Identificado".
   bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& aTipo,
               std::string& aXmlTratado) override;
+  // Through the writer, with the component's GerarTodasSecoes and Documentar.
   std::string GerarIni(TNFSe& aNFSe) override;
+  // Through the reader, set up as for LerXML.
   bool LerIni(const std::string& aINI, TNFSe& aNFSe) override;
   void GeraLote() override;
   void Emite() override;
@@ -178,6 +194,9 @@ protected:
   TRUViNFSeX& Owner() const { return *owner_; }
 
 private:
+  void PrepararGravador(TNFSeWClass& gravador, TNFSe& aNFSe) const;
+  void PrepararLeitor(TNFSeRClass& leitor, TNFSe& aNFSe, const std::string& texto) const;
+
   TRUViNFSeX* owner_;
   TConfigGeral configGeral_;
   TConfigWebServices configWebServices_;

@@ -261,7 +261,7 @@ TEST(ProvedorBase, DocumentosEServicosAindaNaoConstruidosRecusam) {
   EXPECT_EQ(Erro([&] { t.nfse.Emitir("1"); }),
             "Emite: operação do provedor NFS-e não disponível nesta versão");
   EXPECT_EQ(Erro([&] { t.nfse.NotasFiscais().New().GerarXML(); }),
-            "GerarXml: operação do provedor NFS-e não disponível nesta versão");
+            "CriarGravadorXml: operação do provedor NFS-e não disponível nesta versão");
   EXPECT_EQ(Erro([&] { t.nfse.ConsultarNFSePorChave("x"); }),
             "ConsultaNFSe: operação do provedor NFS-e não disponível nesta versão");
 }
