@@ -194,13 +194,16 @@ bool TNFSeRClass::LerIniRps(const rtl::TMemIniFile& ini) {
     pr.Anexo = s.S("Anexo");
     pr.ValorReceitaBruta = s.N("ValorReceitaBruta");
     pr.DataInicioAtividade = s.D("DataInicioAtividade");
-    pr.IdentificacaoPrestador.CpfCnpj = s.S("CNPJ");
-    n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, s.S("Regime", "0"));
+    // The writer's own keys stand in for the older ones, so that an INI written here reads back
+    // with the provider's document and regime.
+    pr.IdentificacaoPrestador.CpfCnpj = s.S("CNPJ", s.S("CNPJCPF"));
+    n.RegimeEspecialTributacao =
+        p.StrToRegimeEspecialTributacao(ok, s.S("Regime", s.S("RegimeEspTrib", "0")));
   }
 
   if (const ini::TSecao s(ini, "Tomador"); s.Existe()) {
     TDadosTomador& t = n.Tomador;
-    t.IdentificacaoTomador.Tipo = p.StrToTipoPessoa(ok, s.S("Tipo", "1"));
+    t.IdentificacaoTomador.Tipo = p.StrToTipoPessoa(ok, s.S("Tipo", s.S("TipoPessoa", "1")));
     t.IdentificacaoTomador.CpfCnpj = s.S("CNPJCPF");
     t.IdentificacaoTomador.InscricaoMunicipal = s.S("InscricaoMunicipal");
     t.IdentificacaoTomador.InscricaoEstadual = s.S("InscricaoEstadual");

@@ -16,6 +16,10 @@ namespace rtl {
 class TMemIniFile;
 }
 
+// Registers the NFS-e component's built-in texts (the service table) with rtl::Resources; the
+// build generates it (fiscal/nfse/CMakeLists.txt). Idempotent.
+void RegistrarRecursosNFSe();
+
 namespace nfse {
 
 struct TConfigGeral;
@@ -45,9 +49,6 @@ private:
   std::shared_ptr<const rtl::TMemIniFile> ini_;
   bool carregado_ = false;
 };
-
-// Registers the NFS-e component's built-in texts (the service table) with rtl::Resources.
-void RegistrarRecursosNFSe();
 
 namespace ini {
 
