@@ -189,7 +189,7 @@ inline std::string XPath(const std::string& xml, const std::string& expressao) {
   qvtest::TTempDir dir;
   const std::string arquivo = dir.File("doc.xml");
   qvtest::WriteFile(arquivo, xml);
-  return Executar("xmllint --xpath '" + expressao + "' '" + arquivo + "'").saida;
+  return rtl::Trim(Executar("xmllint --xpath '" + expressao + "' '" + arquivo + "'").saida);
 }
 
 // ---- Comparisons ----------------------------------------------------------------------------
