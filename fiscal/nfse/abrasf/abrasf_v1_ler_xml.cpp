@@ -371,13 +371,15 @@ void TNFSeR_ABRASFv1::LerIniPrestador(const rtl::TMemIniFile& ini) {
   TNFSe& n = NFSe();
   IRUViNFSeXProvider& p = Provider();
   bool ok = false;
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, s.S("Regime"));
+  // The INI writer's own keys stand in, so that an exported note reads back with them.
+  n.RegimeEspecialTributacao =
+      p.StrToRegimeEspecialTributacao(ok, s.S("Regime", s.S("RegimeEspTrib")));
   n.OptanteSimplesNacional = p.StrToSimNao(ok, s.S("OptanteSN"));
   n.IncentivadorCultural = p.StrToSimNao(ok, s.S("IncentivadorCultural"));
   if (const std::string r = s.S("RegimeApuracaoSN"); !r.empty())
     n.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, r);
   if (const std::string o = s.S("opSimpNac"); !o.empty()) n.OptanteSN = StrToOptanteSN(ok, o);
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = s.S("CNPJ");
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = s.S("CNPJ", s.S("CNPJCPF"));
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = s.S("InscricaoMunicipal");
 }
 

@@ -568,10 +568,12 @@ void TNFSeR_ABRASFv2::LerIniPrestador(const rtl::TMemIniFile& ini) {
   TNFSe& n = NFSe();
   IRUViNFSeXProvider& p = Provider();
   bool ok = false;
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = s.S("CNPJ");
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = s.S("CNPJ", s.S("CNPJCPF"));
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = s.S("InscricaoMunicipal");
   n.Prestador.RazaoSocial = s.S("RazaoSocial");
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, s.S("Regime"));
+  // The INI writer's own keys stand in, so that an exported note reads back with them.
+  n.RegimeEspecialTributacao =
+      p.StrToRegimeEspecialTributacao(ok, s.S("Regime", s.S("RegimeEspTrib")));
   n.OptanteSimplesNacional = p.StrToSimNao(ok, s.S("OptanteSN"));
   n.IncentivadorCultural = p.StrToSimNao(ok, s.S("IncentivadorCultural"));
 }
