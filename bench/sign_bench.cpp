@@ -2,64 +2,23 @@
 // through the SSL facade, next to one bare RSA-2048 SHA-1 signature with the same key (the
 // floor of any XML signature). scripts/bench holds the limit between the two.
 //
-// The key is the test PKI's client.pfx: $QUORVANTIX_PKI/client.pfx, else the pki folder of
-// the build this program sits in; when neither exists a throw-away PFX is made with the
-// openssl command.
+// The key is the benchmarks' PFX (bench_pfx.h).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "bench/bench_pfx.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/xml_document.h"
-#include "platform/rtl/files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kSenha = "senha123";
-
-std::string PfxGerado() {
-  char modelo[] = "/tmp/qv-sign-bench-XXXXXX";
-  const char* pasta = mkdtemp(modelo);
-  if (pasta == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::string p = pasta;
-  const std::string comando =
-      "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + p + "/k.pem -out " + p +
-      "/c.pem -days 2 -subj '/CN=EMPRESA BENCH:12345678000195' 2>/dev/null && "
-      "openssl pkcs12 -export -inkey " + p + "/k.pem -in " + p + "/c.pem -out " + p +
-      "/b.pfx -passout pass:" + kSenha + " 2>/dev/null";
-  const int rc = std::system(comando.c_str());
-  std::string pfx = rc == 0 ? rtl::ReadFileBytes(p + "/b.pfx") : std::string();
-  std::error_code ec;
-  fs::remove_all(p, ec);
-  if (pfx.empty()) throw std::runtime_error("openssl could not make a PFX");
-  return pfx;
-}
-
-std::string PfxDoBench() {
-  std::string pasta;
-  if (const char* env = std::getenv("QUORVANTIX_PKI"); env != nullptr && *env != '\0') {
-    pasta = env;
-  } else {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) pasta = (exe.parent_path().parent_path() / "pki").string();
-  }
-  const std::string arquivo = pasta + "/client.pfx";
-  if (!pasta.empty() && rtl::FileExists(arquivo)) return rtl::ReadFileBytes(arquivo);
-  return PfxGerado();
-}
 
 void Configurar(dfe::TDFeSSL& ssl) {
   ssl.SetSSLCryptLib(dfe::cryOpenSSL);
   ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetDadosPFX(PfxDoBench());
+  ssl.SetDadosPFX(bench::PfxDoBench(kSenha));
   ssl.SetSenha(kSenha);
   ssl.CarregarCertificado();
 }
