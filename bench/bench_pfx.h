@@ -1,4 +1,4 @@
-// The PFX of the benchmarks that sign: the test PKI's client.pfx ($QUORVANTIX_PKI/client.pfx,
+// The key of the benchmarks that sign: the test PKI's client.pfx ($QUORVANTIX_PKI/client.pfx,
 // else the pki folder of the build the program sits in); when neither exists a throw-away
 // RSA-2048 PFX is made with the openssl command. Header-only: each benchmark is one program.
 #pragma once
@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "fiscal/core/dfe_ssl.h"
 #include "platform/rtl/files.h"
 
 namespace bench {
@@ -46,6 +47,15 @@ inline std::string PfxDoBench(const std::string& senha) {
   const std::string arquivo = pasta + "/client.pfx";
   if (!pasta.empty() && rtl::FileExists(arquivo)) return rtl::ReadFileBytes(arquivo);
   return PfxGerado(senha);
+}
+
+// The SSL facade on OpenSSL and libxml2 with that PFX loaded.
+inline void ConfigurarSSL(dfe::TDFeSSL& ssl, const std::string& senha) {
+  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  ssl.SetDadosPFX(PfxDoBench(senha));
+  ssl.SetSenha(senha);
+  ssl.CarregarCertificado();
 }
 
 }  // namespace bench

@@ -130,13 +130,7 @@ double EscreverELer(TAmbiente& a, const nfse::TNFSe& modelo) {
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
-void Configurar(dfe::TDFeSSL& ssl) {
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetDadosPFX(bench::PfxDoBench(kSenha));
-  ssl.SetSenha(kSenha);
-  ssl.CarregarCertificado();
-}
+void Configurar(dfe::TDFeSSL& ssl) { bench::ConfigurarSSL(ssl, kSenha); }
 
 double Assinar(dfe::TDFeSSL& ssl, const std::string& dados) {
   const auto inicio = Relogio::now();

@@ -15,13 +15,7 @@ namespace {
 
 constexpr const char* kSenha = "senha123";
 
-void Configurar(dfe::TDFeSSL& ssl) {
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  ssl.SetDadosPFX(bench::PfxDoBench(kSenha));
-  ssl.SetSenha(kSenha);
-  ssl.CarregarCertificado();
-}
+void Configurar(dfe::TDFeSSL& ssl) { bench::ConfigurarSSL(ssl, kSenha); }
 
 void Campo(dfe::TRUViXmlNode* pai, const char* nome, const std::string& valor) {
   pai->AddChild(nome)->SetContent(valor);
