@@ -13,6 +13,7 @@
 #include "common/settings.h"
 #include "common/sql.h"
 #include "common/valores.h"
+#include "emission/grupos_nfe.h"
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/core/dfe_util.h"
@@ -85,20 +86,6 @@ std::optional<TConsumidor> PerguntaConsumidor() {
   c.observacao = rtl::Trim(c.observacao);
   return c;
 }
-
-nfe::TpcnCRT CRTDoTipoEmpresa(int tipoempresa, nfe::TpcnCRT padrao) {
-  switch (tipoempresa) {
-    case 0: return nfe::crtSimplesNacional;
-    case 1: return nfe::crtMEI;
-    case 2:
-    case 3: return nfe::crtRegimeNormal;
-    case 4: return nfe::crtSimplesExcessoReceita;
-    default: return padrao;
-  }
-}
-
-// Origins 0, 3, 4 and 5 are national goods for the approximate taxes.
-bool OrigemNacional(int origem) { return origem == 0 || origem == 3 || origem == 4 || origem == 5; }
 
 class TConstrutor {
 public:
@@ -231,22 +218,7 @@ private:
   }
 
   // An authorised row keeps its protocol in the model, for printing and queries.
-  void Autorizacao() {
-    const std::string chave = Texto(nota_, "chave_nfe");
-    if (chave.empty() || Texto(nota_, "nfe_protocolo") == "CONTINGENCIA") return;
-    nfe::TProtocoloDFe& p = n_->procNFe;
-    p.chDFe = chave;
-    p.dhRecbto = nota_.FieldByName("nfe_datarecibo").AsDateTime();
-    p.digVal = Texto(nota_, "nfe_digval");
-    p.xMotivo = Texto(nota_, "nfe_motivo");
-    if (Texto(nota_, "status") == "C") {
-      p.nProt = Texto(nota_, "nfe_protocolocan");
-      p.cStat = 101;
-    } else {
-      p.nProt = Texto(nota_, "nfe_protocolo");
-      p.cStat = nota_.FieldByName("nfe_codstatus").AsInteger();
-    }
-  }
+  void Autorizacao() { PreencheAutorizacao(nota_, *n_); }
 
   void Referenciadas() {
     if (nota_.FieldByName("notareferenciada").AsInteger() >= 1)
@@ -257,32 +229,7 @@ private:
     for (q.First(); !q.Eof(); q.Next()) n_->Ide.NFref.New().refNFe = Texto(q, "chave");
   }
 
-  void Emitente() {
-    nfe::TEmit& e = n_->Emit;
-    e.CNPJCPF = Texto(P(), "cnpj");
-    e.IE = Digitos(Texto(P(), "insc_estadual"));
-    db::TQuery q;
-    Abre(q, "select inscricao from inscricaost where uf = :uf",
-         {{"uf", Texto(nota_, "ufclie")}});
-    e.IEST = q.IsEmpty() ? std::string() : Texto(q, "inscricao");
-    e.xNome = Texto(P(), "razao");
-    e.xFant = Texto(P(), "fantasia");
-    nfe::TenderEmit& end = e.EnderEmit;
-    end.fone = Texto(P(), "fone");
-    end.CEP = rtl::StrToIntDef(Digitos(Texto(P(), "cep")), 0);
-    end.xLgr = Texto(P(), "endereco");
-    end.nro = Texto(P(), "numero");
-    end.xCpl.clear();
-    end.xBairro = Texto(P(), "bairro");
-    end.cMun = Inteiro(P(), "cidcod");
-    end.xMun = Texto(P(), "cidade");
-    end.UF = Texto(P(), "uf");
-    end.cPais = 1058;
-    end.xPais = "BRASIL";
-    e.IM.clear();
-    e.CNAE.clear();
-    e.CRT = CRTDoTipoEmpresa(P().FieldByName("tipoempresa").AsInteger(), e.CRT);
-  }
+  void Emitente() { PreencheEmitente(P(), Texto(nota_, "ufclie"), n_->Emit); }
 
   void Destinatario() {
     nfe::TDest& d = n_->Dest;
@@ -371,9 +318,11 @@ private:
         Servico(det);
       else
         Mercadoria(det);
-      if (!Vazio(it, "cst_ibs_cbs")) IBSCBS(det);
-      if (Numero(it, "valoris") > 0) ImpostoSeletivo(det);
-      TributosAproximados();
+      if (!Vazio(it, "cst_ibs_cbs")) PreencheIBSCBS(it, false, det);
+      if (Numero(it, "valoris") > 0) PreencheImpostoSeletivo(it, det);
+      // The rates of the item's NCM and EX for the note's company; the last item's source
+      // wins. Only the federal and state shares are printed.
+      tributos_.Soma(it, Empresa(), Texto(P(), "uf"), -1);
     }
   }
 
@@ -416,57 +365,8 @@ private:
     p.vOutro = Valor(it, "outrasdespesas");
     p.indBemMovelUsado = dfe::tieNao;
     det.vItem = 0;
-    Importacao(p);
-    Combustivel(p);
-  }
-
-  // Only an incoming note from abroad that is not to a final consumer declares an import.
-  void Importacao(nfe::TProd& p) {
-    if (Texto(nota_, "ufclie") != "EX" || Texto(nota_, "consum_final") == "S" ||
-        Texto(nota_, "saidaentrada") != "E")
-      return;
-    nfe::TDICollectionItem& di = p.DI.New();
-    di.nDi = Texto(nota_, "num_ndi");
-    di.dDi = nota_.FieldByName("data_ndi").AsDateTime();
-    di.xLocDesemb = Texto(nota_, "local_desembaraco");
-    di.UFDesemb = Texto(nota_, "uf_desembaraco");
-    di.dDesemb = nota_.FieldByName("data_desembaraco").AsDateTime();
-    di.cExportador = Texto(nota_, "cliente");
-    nfe::TAdiCollectionItem& adi = di.adi.New();
-    adi.nAdicao = nota_.FieldByName("numero_adicao").AsInteger();
-    adi.nSeqAdi = 1;
-    adi.cFabricante = Texto(nota_, "razao");
-    adi.vDescDI = 0;
-  }
-
-  void Combustivel(nfe::TProd& p) {
-    const db::TQuery& it = m_.itens;
-    if (it.FieldByName("anp").AsInteger() < 1) return;
-    nfe::TComb& c = p.comb;
-    c.cProdANP = it.FieldByName("anp").AsInteger();
-    c.descANP = Texto(it, "descanp");
-    c.CODIF = Texto(it, "codif");
-    c.qTemp = 0;
-    c.UFcons = Texto(nota_, "ufclie");
-    c.pGLP = Valor(it, "perc_glp");
-    c.pGNn = Valor(it, "perc_nat_nacional");
-    c.pGNi = Valor(it, "perc_nat_importado");
-    c.vPart = Valor(it, "valor_partida");
-    if (Texto(it, "envia_origem_combustivel") == "S") {
-      nfe::TorigCombCollectionItem& o = c.origComb.New();
-      const int origem = Inteiro(it, "origem_mercadoria");
-      o.indImport =
-          OrigemNacional(origem) || origem == 9 ? nfe::iiNacional : nfe::iiImportado;
-      o.cUFOrig = dfe::UFToCodigoUF(Texto(P(), "uf"));
-      o.pOrig = 100;
-    }
-    c.CIDE = nfe::TCIDE{};
-    c.ICMS.vBCICMS = Valor(it, "baseicms");
-    c.ICMS.vICMS = Valor(it, "valoricms");
-    c.ICMS.vBCICMSST = Valor(it, "baseicmsst");
-    c.ICMS.vICMSST = Valor(it, "valoricmsst");
-    c.ICMSInter = nfe::TICMSInter{};
-    c.ICMSCons = nfe::TICMSCons{};
+    PreencheImportacao(nota_, p);
+    PreencheCombustivel(it, Texto(nota_, "ufclie"), Texto(P(), "uf"), false, p);
   }
 
   void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN = nfe::TISSQN{}; }
@@ -559,162 +459,9 @@ private:
     cofinsst.vAliqProd = 0;
   }
 
-  // The deferral, returned-tax and reduction groups of one IBS/CBS share, each only when its
-  // value is above zero.
-  template <class G>
-  void Parcela(G& g, const char* perdif, const char* valordif, const char* devtrib,
-               const char* perred, const char* aliqefet) {
-    const db::TQuery& it = m_.itens;
-    if (Numero(it, valordif) > 0) {
-      g.gDif.pDif = Numero(it, perdif);
-      g.gDif.vDif = Numero(it, valordif);
-    }
-    if (Numero(it, devtrib) > 0) g.gDevTrib.vDevTrib = Numero(it, devtrib);
-    if (Numero(it, perred) > 0) {
-      g.gRed.pRedAliq = Numero(it, perred);
-      g.gRed.pAliqEfet = Numero(it, aliqefet);
-    }
-  }
-
-  void IBSCBS(nfe::TDetCollectionItem& det) {
-    const db::TQuery& it = m_.itens;
-    const auto v = [&it](const char* campo) { return Numero(it, campo); };
-    nfe::TIBSCBS& g = det.Imposto.IBSCBS;
-    g.CST = dfe::StrToCSTIBSCBS(rtl::Trim(Texto(it, "cst_ibs_cbs")));
-    g.cClassTrib = Texto(it, "cclasstrib");
-
-    nfe::TgIBSCBS& b = g.gIBSCBS;
-    b.vBC = v("baseibs");
-    b.vIBS = v("valoribs");
-    b.gIBSUF.pIBSUF = v("aliqibsuf");
-    b.gIBSUF.vIBSUF = v("valoribsuf");
-    Parcela(b.gIBSUF, "perdifibsuf", "valordifibsuf", "valordevtribuf", "perredaliqibsuf",
-            "aliqefetibsuf");
-    b.gIBSMun.pIBSMun = v("aliqibsmun");
-    b.gIBSMun.vIBSMun = v("valoribsmun");
-    Parcela(b.gIBSMun, "perdifibsmun", "valordifibsmun", "valordevtribmun", "perredaliqibsmun",
-            "aliqefetibsmun");
-    b.gCBS.pCBS = v("aliqcbs");
-    b.gCBS.vCBS = v("valorcbs");
-    Parcela(b.gCBS, "perdifcbs", "valordifcbs", "valordevtribcbs", "perredaliqcbs",
-            "aliqefetcbs");
-
-    if (!Vazio(it, "cstreg") && !Vazio(it, "cclasstribeg")) {
-      nfe::TgTribRegular& r = b.gTribRegular;
-      r.CSTReg = dfe::StrToCSTIBSCBS(rtl::Trim(Texto(it, "cstreg")));
-      r.cClassTribReg = Texto(it, "cclasstribeg");
-      r.pAliqEfetRegIBSUF = v("aliqefetregibsuf");
-      r.vTribRegIBSUF = v("valortribregibsuf");
-      r.pAliqEfetRegIBSMun = v("aliqefetregibsmun");
-      r.vTribRegIBSMun = v("valortribregibsmun");
-      r.pAliqEfetRegCBS = v("aliqefetregcbs");
-      r.vTribRegCBS = v("valortribregcbs");
-    }
-    if (v("valorcredpres_ibs") > 0 || v("valorcredpres_cbs") > 0) {
-      nfe::TgCredPresOper& c = g.gCredPresOper;
-      c.cCredPres = dfe::StrToCCredPres(rtl::Trim(Texto(it, "ccredpres_ibs")));
-      c.vBCCredPres = v("baseibs");
-      if (v("valorcredpres_ibs") > 0) {
-        c.gIBSCredPres.pCredPres = v("percredpres_ibs");
-        c.gIBSCredPres.vCredPres = v("valorcredpres_ibs");
-        c.gIBSCredPres.vCredPresCondSus = 0;
-      }
-      if (v("valorcredpres_cbs") > 0) {
-        c.gCBSCredPres.pCredPres = v("percredpres_cbs");
-        c.gCBSCredPres.vCredPres = v("valorcredpres_cbs");
-        c.gCBSCredPres.vCredPresCondSus = 0;
-      }
-    }
-    if (v("valortribcompgovibsuf") > 0) {
-      nfe::TgTribCompraGov& c = b.gTribCompraGov;
-      c.pAliqIBSUF = v("aliqcompgovibsuf");
-      c.vTribIBSUF = v("valortribcompgovibsuf");
-      c.pAliqIBSMun = v("aliqcompgovibsmun");
-      c.vTribIBSMun = v("valortribcompgovibsmun");
-      c.pAliqCBS = v("aliqcompgovcbs");
-      c.vTribCBS = v("valortribcompgovcbs");
-    }
-    if (v("valortotibsmono") > 0) {
-      nfe::TgIBSCBSMono& mono = g.gIBSCBSMono;
-      if (v("valoribsmono") > 0) {
-        mono.gIBSMonoAdRem.gMonoPadrao.qBCMono = v("qbcmono");
-        mono.gIBSMonoAdRem.gMonoPadrao.adRemIBS = v("adremibsmono");
-        mono.gIBSMonoAdRem.gMonoPadrao.vIBSMono = v("valoribsmono");
-      }
-      if (v("valorcbsmono") > 0) {
-        mono.gCBSMonoAdRem.gMonoPadrao.qBCMono = v("qbcmono");
-        mono.gCBSMonoAdRem.gMonoPadrao.adRemCBS = v("adremcbsmono");
-        mono.gCBSMonoAdRem.gMonoPadrao.vCBSMono = v("valorcbsmono");
-      }
-      nfe::TgMonoPadraoIBSAliq& ibs = mono.gIBSMonoAdValorem.gMonoPadrao;
-      ibs.vBCMono = v("baseibs");
-      ibs.pAliqMonoUF = v("aliqibsuf");
-      ibs.vIBSMonoUF = v("valoribsuf");
-      ibs.pAliqMonoMun = v("aliqibsmun");
-      ibs.vIBSMonoMun = v("valoribsmun");
-      ibs.vIBSMono = v("valoribsmono");
-      nfe::TgMonoPadraoCBSAliq& cbs = mono.gCBSMonoAdValorem.gMonoPadrao;
-      cbs.vBCMono = v("baseibs");
-      cbs.pAliqMonoCBS = v("aliqcbs");
-      cbs.vCBSMono = v("valorcbs");
-      if (v("valoribsmonoretant") > 0) {
-        mono.gIBSMonoAdRem.gMonoReten.qBCMonoReten = v("qbcmonoretant");
-        mono.gIBSMonoAdRem.gMonoReten.adRemIBSReten = v("adremibsretant");
-        mono.gIBSMonoAdRem.gMonoReten.vIBSMonoReten = v("valoribsmonoretant");
-      }
-      if (v("valorcbsmonoretant") > 0) {
-        mono.gCBSMonoAdRem.gMonoReten.qBCMonoReten = v("qbcmonoretant");
-        mono.gCBSMonoAdRem.gMonoReten.adRemCBSReten = v("adremcbsretant");
-        mono.gCBSMonoAdRem.gMonoReten.vCBSMonoReten = v("valorcbsmonoretant");
-      }
-      if (v("valoribsmonoret") > 0)
-        mono.gIBSMonoAdRem.gMonoRet.vIBSMonoRet = v("valoribsmonoret");
-      if (v("valorcbsmonoret") > 0)
-        mono.gCBSMonoAdRem.gMonoRet.vCBSMonoRet = v("valorcbsmonoret");
-      mono.vTotIBSMonoItem = v("valortotibsmono");
-      mono.vTotCBSMonoItem = v("valortotcbsmono");
-    }
-  }
-
-  void ImpostoSeletivo(nfe::TDetCollectionItem& det) {
-    const db::TQuery& it = m_.itens;
-    nfe::TgIS& is = det.Imposto.ISel;
-    is.cClassTribIS = Texto(it, "cclasstribis");
-    is.vBCIS = Numero(it, "baseis");
-    is.pIS = Numero(it, "aliqis");
-    is.vIS = Numero(it, "valoris");
-    if (Numero(it, "aliqisespec") > 0) {
-      is.uTrib = Texto(it, "utribis");
-      is.qTrib = Numero(it, "qtribis");
-    }
-  }
-
-  // The rates of the item's NCM and EX for the note's company; the last item's source wins.
-  // Only the federal and state shares are printed, so the municipal one is not summed.
-  void TributosAproximados() {
-    const db::TQuery& it = m_.itens;
-    db::TQuery& q = m_.qibpt;
-    q.Close();
-    q.ParamByName("ncm").SetAsString(Texto(it, "ncm"));
-    q.ParamByName("ex").SetAsString(Texto(it, "ex"));
-    q.ParamByName("empresa").SetAsInteger(Empresa());
-    q.Open();
-    const long double total = it.FieldByName("total").AsExtended();
-    const bool nacional = OrigemNacional(Inteiro(it, "origem_mercadoria", -1));
-    if (!q.IsEmpty()) {
-      federal_ += total * Numero(q, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
-      estadual_ += total * Numero(q, "aliquota_estadual") / 100;
-    }
-    if (!q.IsEmpty() && !Vazio(q, "fonte"))
-      fonte_ = "Fonte: " + Texto(q, "fonte") + " " + Texto(P(), "uf") + "   " + Texto(q, "chave");
-    else
-      fonte_.clear();
-  }
-
   void Totais() {
     nfe::TTotal& t = n_->Total;
     const auto v = [this](const char* campo) { return Valor(nota_, campo); };
-    const auto d = [this](const char* campo) { return Numero(nota_, campo); };
     nfe::TICMSTot& icms = t.ICMSTot;
     icms.vBC = v("basecalculoicms");
     icms.vICMS = v("valoricms");
@@ -734,47 +481,13 @@ private:
     icms.vOutro = v("valordespesas");
     t.ISSQNtot = nfe::TISSQNtot{};
     t.retTrib = nfe::TretTrib{};
-    t.ISTot.vIS = d("totalis");
-    nfe::TIBSCBSTot& r = t.IBSCBSTot;
-    r.vBCIBSCBS = d("totalbaseibs");
-    r.gIBS.vIBS = d("totalibs");
-    r.gIBS.vCredPres = d("totalcredpresibs");
-    r.gIBS.vCredPresCondSus = d("totalcredprescondsusibs");
-    r.gIBS.gIBSUFTot.vDif = d("totaldifibsuf");
-    r.gIBS.gIBSUFTot.vDevTrib = d("totaldevtribuf");
-    r.gIBS.gIBSUFTot.vIBSUF = d("totalibsuf");
-    r.gIBS.gIBSMunTot.vDif = d("totaldifibsmun");
-    r.gIBS.gIBSMunTot.vDevTrib = d("totaldevtribmun");
-    r.gIBS.gIBSMunTot.vIBSMun = d("totalibsmun");
-    r.gCBS.vDif = d("totaldifcbs");
-    r.gCBS.vDevTrib = d("totaldevtribcbs");
-    r.gCBS.vCBS = d("totalcbs");
-    r.gCBS.vCredPres = d("totalcredprescbs");
-    r.gCBS.vCredPresCondSus = d("totalcredprescondsuscbs");
-    r.gMono.vIBSMono = d("totalibsmono");
-    r.gMono.vCBSMono = d("totalcbsmono");
-    r.gMono.vIBSMonoReten = d("totalibsmonoreten");
-    r.gMono.vCBSMonoReten = d("totalcbsmonoreten");
-    r.gMono.vIBSMonoRet = d("totalibsmonoret");
-    r.gMono.vCBSMonoRet = d("totalcbsmonoret");
-    t.vNFTot = d("total");
+    PreencheTotaisReforma(nota_, t);
 
-    if (nota_.FieldByName("mostratributosnota").AsInteger() == 1 && !fonte_.empty())
-      n_->InfAdic.infCpl += " Tribut aprox R$:" + rtl::FormatFloat("#,##0.00", federal_) +
-                            " Federal e " + rtl::FormatFloat("#,##0.00", estadual_) +
-                            " Estadual " + fonte_;
+    if (nota_.FieldByName("mostratributosnota").AsInteger() == 1)
+      n_->InfAdic.infCpl += tributos_.Texto();
   }
 
-  void Exportacao() {
-    if (rtl::Trim(Texto(nota_, "cod_pais")) == "1058" || Texto(nota_, "saidaentrada") != "S")
-      return;
-    nfe::TExporta& e = n_->exporta;
-    e.UFembarq = Texto(nota_, "uf_desembaraco");
-    e.UFSaidaPais = e.UFembarq;
-    e.xLocEmbarq = Texto(nota_, "local_desembaraco");
-    e.xLocExporta = e.xLocEmbarq;
-    e.xLocDespacho = e.xLocEmbarq;
-  }
+  void Exportacao() { PreencheExportacao(nota_, n_->exporta); }
 
   // The payment form is compared with the company's codes in this order; the first equal
   // one decides.
@@ -844,8 +557,7 @@ private:
   common::TCADNFE& m_;
   db::TQuery& nota_;
   nfe::TNFe* n_ = nullptr;
-  long double federal_ = 0, estadual_ = 0;
-  std::string fonte_;
+  TTributosAproximados tributos_;
 };
 
 }  // namespace

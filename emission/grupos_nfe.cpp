@@ -1,0 +1,327 @@
+#include "emission/grupos_nfe.h"
+
+#include "common/dados.h"
+#include "common/dados_nfe.h"
+#include "fiscal/core/conversao.h"
+#include "fiscal/core/dfe_conversao.h"
+#include "fiscal/nfe/model/nfe.h"
+#include "platform/db/query.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace emission {
+
+namespace {
+
+std::string Campo(const db::TDataSet& d, const char* campo) {
+  return d.FieldByName(campo).AsString();
+}
+bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(Campo(d, campo)).empty(); }
+rtl::Currency Valor(const db::TDataSet& d, const char* campo) {
+  return d.FieldByName(campo).AsCurrency();
+}
+double Numero(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
+int Inteiro(const db::TDataSet& d, const char* campo, int padrao) {
+  return rtl::StrToIntDef(rtl::Trim(Campo(d, campo)), padrao);
+}
+
+// The deferral, returned-tax and reduction groups of one IBS/CBS share, each only when its
+// value is above zero.
+template <class G>
+void Parcela(const db::TDataSet& it, G& g, const char* perdif, const char* valordif,
+             const char* devtrib, const char* perred, const char* aliqefet) {
+  if (Numero(it, valordif) > 0) {
+    g.gDif.pDif = Numero(it, perdif);
+    g.gDif.vDif = Numero(it, valordif);
+  }
+  if (Numero(it, devtrib) > 0) g.gDevTrib.vDevTrib = Numero(it, devtrib);
+  if (Numero(it, perred) > 0) {
+    g.gRed.pRedAliq = Numero(it, perred);
+    g.gRed.pAliqEfet = Numero(it, aliqefet);
+  }
+}
+
+}  // namespace
+
+nfe::TpcnCRT CRTDoTipoEmpresa(int tipoempresa, nfe::TpcnCRT padrao) {
+  switch (tipoempresa) {
+    case 0: return nfe::crtSimplesNacional;
+    case 1: return nfe::crtMEI;
+    case 2:
+    case 3: return nfe::crtRegimeNormal;
+    case 4: return nfe::crtSimplesExcessoReceita;
+    default: return padrao;
+  }
+}
+
+bool OrigemNacional(int origem) { return origem == 0 || origem == 3 || origem == 4 || origem == 5; }
+
+void PreencheAutorizacao(const db::TDataSet& nota, nfe::TNFe& n) {
+  const std::string chave = Campo(nota, "chave_nfe");
+  if (chave.empty() || Campo(nota, "nfe_protocolo") == "CONTINGENCIA") return;
+  nfe::TProtocoloDFe& p = n.procNFe;
+  p.chDFe = chave;
+  p.dhRecbto = nota.FieldByName("nfe_datarecibo").AsDateTime();
+  p.digVal = Campo(nota, "nfe_digval");
+  p.xMotivo = Campo(nota, "nfe_motivo");
+  if (Campo(nota, "status") == "C") {
+    p.nProt = Campo(nota, "nfe_protocolocan");
+    p.cStat = 101;
+  } else {
+    p.nProt = Campo(nota, "nfe_protocolo");
+    p.cStat = nota.FieldByName("nfe_codstatus").AsInteger();
+  }
+}
+
+void PreencheEmitente(const db::TDataSet& par, const std::string& ufDestinatario, nfe::TEmit& e) {
+  e.CNPJCPF = Campo(par, "cnpj");
+  e.IE = rtl::OnlyNumber(Campo(par, "insc_estadual"));
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select inscricao from inscricaost where uf = :uf order by codigo limit 1");
+  q.ParamByName("uf").SetAsString(ufDestinatario);
+  q.Open();
+  e.IEST = q.IsEmpty() ? std::string() : Campo(q, "inscricao");
+  e.xNome = Campo(par, "razao");
+  e.xFant = Campo(par, "fantasia");
+  nfe::TenderEmit& end = e.EnderEmit;
+  end.fone = Campo(par, "fone");
+  end.CEP = rtl::StrToIntDef(rtl::OnlyNumber(Campo(par, "cep")), 0);
+  end.xLgr = Campo(par, "endereco");
+  end.nro = Campo(par, "numero");
+  end.xCpl.clear();
+  end.xBairro = Campo(par, "bairro");
+  end.cMun = Inteiro(par, "cidcod", 0);
+  end.xMun = Campo(par, "cidade");
+  end.UF = Campo(par, "uf");
+  end.cPais = 1058;
+  end.xPais = "BRASIL";
+  e.IM.clear();
+  e.CNAE.clear();
+  e.CRT = CRTDoTipoEmpresa(par.FieldByName("tipoempresa").AsInteger(), e.CRT);
+}
+
+void PreencheImportacao(const db::TDataSet& nota, nfe::TProd& p) {
+  if (Campo(nota, "ufclie") != "EX" || Campo(nota, "consum_final") == "S" ||
+      Campo(nota, "saidaentrada") != "E")
+    return;
+  nfe::TDICollectionItem& di = p.DI.New();
+  di.nDi = Campo(nota, "num_ndi");
+  di.dDi = nota.FieldByName("data_ndi").AsDateTime();
+  di.xLocDesemb = Campo(nota, "local_desembaraco");
+  di.UFDesemb = Campo(nota, "uf_desembaraco");
+  di.dDesemb = nota.FieldByName("data_desembaraco").AsDateTime();
+  di.cExportador = Campo(nota, "cliente");
+  nfe::TAdiCollectionItem& adi = di.adi.New();
+  adi.nAdicao = nota.FieldByName("numero_adicao").AsInteger();
+  adi.nSeqAdi = 1;
+  adi.cFabricante = Campo(nota, "razao");
+  adi.vDescDI = 0;
+}
+
+void PreencheCombustivel(const db::TDataSet& it, const std::string& ufCliente,
+                         const std::string& ufEmpresa, bool sempreOrigem, nfe::TProd& p) {
+  if (it.FieldByName("anp").AsInteger() < 1) return;
+  nfe::TComb& c = p.comb;
+  c.cProdANP = it.FieldByName("anp").AsInteger();
+  c.descANP = Campo(it, "descanp");
+  c.CODIF = Campo(it, "codif");
+  c.qTemp = 0;
+  c.UFcons = ufCliente;
+  c.pGLP = Valor(it, "perc_glp");
+  c.pGNn = Valor(it, "perc_nat_nacional");
+  c.pGNi = Valor(it, "perc_nat_importado");
+  c.vPart = Valor(it, "valor_partida");
+  if (sempreOrigem || Campo(it, "envia_origem_combustivel") == "S") {
+    nfe::TorigCombCollectionItem& o = c.origComb.New();
+    const int origem = Inteiro(it, "origem_mercadoria", 0);
+    o.indImport = OrigemNacional(origem) || origem == 9 ? nfe::iiNacional : nfe::iiImportado;
+    o.cUFOrig = dfe::UFToCodigoUF(ufEmpresa);
+    o.pOrig = 100;
+  }
+  c.CIDE = nfe::TCIDE{};
+  c.ICMS.vBCICMS = Valor(it, "baseicms");
+  c.ICMS.vICMS = Valor(it, "valoricms");
+  c.ICMS.vBCICMSST = Valor(it, "baseicmsst");
+  c.ICMS.vICMSST = Valor(it, "valoricmsst");
+  c.ICMSInter = nfe::TICMSInter{};
+  c.ICMSCons = nfe::TICMSCons{};
+}
+
+void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
+                    nfe::TDetCollectionItem& det) {
+  const auto v = [&it](const char* campo) { return Numero(it, campo); };
+  nfe::TIBSCBS& g = det.Imposto.IBSCBS;
+  g.CST = dfe::StrToCSTIBSCBS(rtl::Trim(Campo(it, "cst_ibs_cbs")));
+  g.cClassTrib = Campo(it, "cclasstrib");
+
+  nfe::TgIBSCBS& b = g.gIBSCBS;
+  b.vBC = v("baseibs");
+  b.vIBS = v("valoribs");
+  b.gIBSUF.pIBSUF = v("aliqibsuf");
+  b.gIBSUF.vIBSUF = v("valoribsuf");
+  Parcela(it, b.gIBSUF, "perdifibsuf", "valordifibsuf", "valordevtribuf", "perredaliqibsuf",
+          "aliqefetibsuf");
+  b.gIBSMun.pIBSMun = v("aliqibsmun");
+  b.gIBSMun.vIBSMun = v("valoribsmun");
+  Parcela(it, b.gIBSMun, "perdifibsmun", "valordifibsmun", "valordevtribmun", "perredaliqibsmun",
+          "aliqefetibsmun");
+  if (reducaoMunicipalSempre) {
+    b.gIBSMun.gRed.pRedAliq = v("perredaliqibsmun");
+    b.gIBSMun.gRed.pAliqEfet = v("aliqefetibsmun");
+  }
+  b.gCBS.pCBS = v("aliqcbs");
+  b.gCBS.vCBS = v("valorcbs");
+  Parcela(it, b.gCBS, "perdifcbs", "valordifcbs", "valordevtribcbs", "perredaliqcbs",
+          "aliqefetcbs");
+
+  if (!Vazio(it, "cstreg") && !Vazio(it, "cclasstribeg")) {
+    nfe::TgTribRegular& r = b.gTribRegular;
+    r.CSTReg = dfe::StrToCSTIBSCBS(rtl::Trim(Campo(it, "cstreg")));
+    r.cClassTribReg = Campo(it, "cclasstribeg");
+    r.pAliqEfetRegIBSUF = v("aliqefetregibsuf");
+    r.vTribRegIBSUF = v("valortribregibsuf");
+    r.pAliqEfetRegIBSMun = v("aliqefetregibsmun");
+    r.vTribRegIBSMun = v("valortribregibsmun");
+    r.pAliqEfetRegCBS = v("aliqefetregcbs");
+    r.vTribRegCBS = v("valortribregcbs");
+  }
+  if (v("valorcredpres_ibs") > 0 || v("valorcredpres_cbs") > 0) {
+    nfe::TgCredPresOper& c = g.gCredPresOper;
+    c.cCredPres = dfe::StrToCCredPres(rtl::Trim(Campo(it, "ccredpres_ibs")));
+    c.vBCCredPres = v("baseibs");
+    if (v("valorcredpres_ibs") > 0) {
+      c.gIBSCredPres.pCredPres = v("percredpres_ibs");
+      c.gIBSCredPres.vCredPres = v("valorcredpres_ibs");
+      c.gIBSCredPres.vCredPresCondSus = 0;
+    }
+    if (v("valorcredpres_cbs") > 0) {
+      c.gCBSCredPres.pCredPres = v("percredpres_cbs");
+      c.gCBSCredPres.vCredPres = v("valorcredpres_cbs");
+      c.gCBSCredPres.vCredPresCondSus = 0;
+    }
+  }
+  if (v("valortribcompgovibsuf") > 0) {
+    nfe::TgTribCompraGov& c = b.gTribCompraGov;
+    c.pAliqIBSUF = v("aliqcompgovibsuf");
+    c.vTribIBSUF = v("valortribcompgovibsuf");
+    c.pAliqIBSMun = v("aliqcompgovibsmun");
+    c.vTribIBSMun = v("valortribcompgovibsmun");
+    c.pAliqCBS = v("aliqcompgovcbs");
+    c.vTribCBS = v("valortribcompgovcbs");
+  }
+  if (v("valortotibsmono") > 0) {
+    nfe::TgIBSCBSMono& mono = g.gIBSCBSMono;
+    if (v("valoribsmono") > 0) {
+      mono.gIBSMonoAdRem.gMonoPadrao.qBCMono = v("qbcmono");
+      mono.gIBSMonoAdRem.gMonoPadrao.adRemIBS = v("adremibsmono");
+      mono.gIBSMonoAdRem.gMonoPadrao.vIBSMono = v("valoribsmono");
+    }
+    if (v("valorcbsmono") > 0) {
+      mono.gCBSMonoAdRem.gMonoPadrao.qBCMono = v("qbcmono");
+      mono.gCBSMonoAdRem.gMonoPadrao.adRemCBS = v("adremcbsmono");
+      mono.gCBSMonoAdRem.gMonoPadrao.vCBSMono = v("valorcbsmono");
+    }
+    nfe::TgMonoPadraoIBSAliq& ibs = mono.gIBSMonoAdValorem.gMonoPadrao;
+    ibs.vBCMono = v("baseibs");
+    ibs.pAliqMonoUF = v("aliqibsuf");
+    ibs.vIBSMonoUF = v("valoribsuf");
+    ibs.pAliqMonoMun = v("aliqibsmun");
+    ibs.vIBSMonoMun = v("valoribsmun");
+    ibs.vIBSMono = v("valoribsmono");
+    nfe::TgMonoPadraoCBSAliq& cbs = mono.gCBSMonoAdValorem.gMonoPadrao;
+    cbs.vBCMono = v("baseibs");
+    cbs.pAliqMonoCBS = v("aliqcbs");
+    cbs.vCBSMono = v("valorcbs");
+    if (v("valoribsmonoretant") > 0) {
+      mono.gIBSMonoAdRem.gMonoReten.qBCMonoReten = v("qbcmonoretant");
+      mono.gIBSMonoAdRem.gMonoReten.adRemIBSReten = v("adremibsretant");
+      mono.gIBSMonoAdRem.gMonoReten.vIBSMonoReten = v("valoribsmonoretant");
+    }
+    if (v("valorcbsmonoretant") > 0) {
+      mono.gCBSMonoAdRem.gMonoReten.qBCMonoReten = v("qbcmonoretant");
+      mono.gCBSMonoAdRem.gMonoReten.adRemCBSReten = v("adremcbsretant");
+      mono.gCBSMonoAdRem.gMonoReten.vCBSMonoReten = v("valorcbsmonoretant");
+    }
+    if (v("valoribsmonoret") > 0) mono.gIBSMonoAdRem.gMonoRet.vIBSMonoRet = v("valoribsmonoret");
+    if (v("valorcbsmonoret") > 0) mono.gCBSMonoAdRem.gMonoRet.vCBSMonoRet = v("valorcbsmonoret");
+    mono.vTotIBSMonoItem = v("valortotibsmono");
+    mono.vTotCBSMonoItem = v("valortotcbsmono");
+  }
+}
+
+void PreencheImpostoSeletivo(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
+  nfe::TgIS& is = det.Imposto.ISel;
+  is.cClassTribIS = Campo(it, "cclasstribis");
+  is.vBCIS = Numero(it, "baseis");
+  is.pIS = Numero(it, "aliqis");
+  is.vIS = Numero(it, "valoris");
+  if (Numero(it, "aliqisespec") > 0) {
+    is.uTrib = Campo(it, "utribis");
+    is.qTrib = Numero(it, "qtribis");
+  }
+}
+
+void PreencheTotaisReforma(const db::TDataSet& nota, nfe::TTotal& t) {
+  const auto d = [&nota](const char* campo) { return Numero(nota, campo); };
+  t.ISTot.vIS = d("totalis");
+  nfe::TIBSCBSTot& r = t.IBSCBSTot;
+  r.vBCIBSCBS = d("totalbaseibs");
+  r.gIBS.vIBS = d("totalibs");
+  r.gIBS.vCredPres = d("totalcredpresibs");
+  r.gIBS.vCredPresCondSus = d("totalcredprescondsusibs");
+  r.gIBS.gIBSUFTot.vDif = d("totaldifibsuf");
+  r.gIBS.gIBSUFTot.vDevTrib = d("totaldevtribuf");
+  r.gIBS.gIBSUFTot.vIBSUF = d("totalibsuf");
+  r.gIBS.gIBSMunTot.vDif = d("totaldifibsmun");
+  r.gIBS.gIBSMunTot.vDevTrib = d("totaldevtribmun");
+  r.gIBS.gIBSMunTot.vIBSMun = d("totalibsmun");
+  r.gCBS.vDif = d("totaldifcbs");
+  r.gCBS.vDevTrib = d("totaldevtribcbs");
+  r.gCBS.vCBS = d("totalcbs");
+  r.gCBS.vCredPres = d("totalcredprescbs");
+  r.gCBS.vCredPresCondSus = d("totalcredprescondsuscbs");
+  r.gMono.vIBSMono = d("totalibsmono");
+  r.gMono.vCBSMono = d("totalcbsmono");
+  r.gMono.vIBSMonoReten = d("totalibsmonoreten");
+  r.gMono.vCBSMonoReten = d("totalcbsmonoreten");
+  r.gMono.vIBSMonoRet = d("totalibsmonoret");
+  r.gMono.vCBSMonoRet = d("totalcbsmonoret");
+  t.vNFTot = d("total");
+}
+
+void PreencheExportacao(const db::TDataSet& nota, nfe::TExporta& e) {
+  if (rtl::Trim(Campo(nota, "cod_pais")) == "1058" || Campo(nota, "saidaentrada") != "S") return;
+  e.UFembarq = Campo(nota, "uf_desembaraco");
+  e.UFSaidaPais = e.UFembarq;
+  e.xLocEmbarq = Campo(nota, "local_desembaraco");
+  e.xLocExporta = e.xLocEmbarq;
+  e.xLocDespacho = e.xLocEmbarq;
+}
+
+void TTributosAproximados::Soma(const db::TDataSet& it, int empresa, const std::string& ufEmpresa,
+                                int origemPadrao) {
+  db::TQuery& q = common::CADNFE().qibpt;
+  q.Close();
+  q.ParamByName("ncm").SetAsString(Campo(it, "ncm"));
+  q.ParamByName("ex").SetAsString(Campo(it, "ex"));
+  q.ParamByName("empresa").SetAsInteger(empresa);
+  q.Open();
+  const long double total = it.FieldByName("total").AsExtended();
+  const bool nacional = OrigemNacional(Inteiro(it, "origem_mercadoria", origemPadrao));
+  if (!q.IsEmpty()) {
+    federal_ += total * Numero(q, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
+    estadual_ += total * Numero(q, "aliquota_estadual") / 100;
+  }
+  if (!q.IsEmpty() && !Vazio(q, "fonte"))
+    fonte_ = "Fonte: " + Campo(q, "fonte") + " " + ufEmpresa + "   " + Campo(q, "chave");
+  else
+    fonte_.clear();
+}
+
+std::string TTributosAproximados::Texto() const {
+  if (fonte_.empty()) return {};
+  return " Tribut aprox R$:" + rtl::FormatFloat("#,##0.00", federal_) + " Federal e " +
+         rtl::FormatFloat("#,##0.00", estadual_) + " Estadual " + fonte_;
+}
+
+}  // namespace emission
