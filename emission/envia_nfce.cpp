@@ -43,7 +43,8 @@ namespace nfce {
 
 namespace {
 
-const std::set<int> kDenegacao = {110, 205, 301, 302, 919};
+// 303 (recipient not allowed to operate in the state) is a denial too.
+const std::set<int> kDenegacao = {110, 205, 301, 302, 303, 919};
 // 103 received, 104 processed without the note's protocol, 105 in processing.
 const std::set<int> kEmProcessamento = {103, 104, 105};
 
@@ -133,8 +134,10 @@ std::string DataTexto(rtl::TDateTime data) {
 
 TTipoEnvio ClassificaEnvio(const TRespostaLote& f) {
   if (f.aceito && f.confirmada) return TTipoEnvio::Autorizada;
-  if (f.cStat == 0)
+  if (f.cStat == 0) {
+    if (f.tempoEsgotado && !f.houveResposta) return TTipoEnvio::TempoEsgotado;
     return f.falhaTransmissao || f.houveResposta ? TTipoEnvio::SemResposta : TTipoEnvio::Falha;
+  }
   if (nfe::TRUViNFe::CstatConfirmada(f.cStat) || f.cStat == 204) return TTipoEnvio::Duplicidade;
   if (f.cStat == 539) return TTipoEnvio::DuplicidadeChave;
   if (kDenegacao.count(f.cStat)) return TTipoEnvio::Denegada;
@@ -152,16 +155,134 @@ void TituloSemResposta(const std::string& retWS, RespostaEnvioDFe& r) {
   }
 }
 
+bool CarregaUmaNota(nfe::TRUViNFe& nfe, const std::string& xml, std::string& motivo) {
+  nfe::TNotasFiscais& notas = nfe.NotasFiscais();
+  notas.Clear();
+  try {
+    if (!notas.LoadFromString(xml)) {
+      motivo = notas.MotivoCarga();
+      return false;
+    }
+  } catch (const rtl::Exception& e) {
+    motivo = e.what();
+    return false;
+  }
+  if (notas.Count() != 1) {
+    motivo = std::to_string(notas.Count()) + " notas no texto guardado";
+    notas.Clear();
+    return false;
+  }
+  if (!notas.MotivoCarga().empty()) {
+    motivo = notas.MotivoCarga();
+    notas.Clear();
+    return false;
+  }
+  return true;
+}
+
 int64_t NumeroLote(int codigo, rtl::TDateTime quando) {
   const int64_t hora = rtl::StrToInt64(rtl::FormatDateTime("hhnnss", quando));
   return hora * 1000000000LL + codigo % 1000000000;
 }
+
+namespace {
+
+// Puts the caller's transmit-error handler back however the send ends.
+class TGuardaOnTransmitError {
+public:
+  explicit TGuardaOnTransmitError(nfe::TRUViNFe& nfe) : nfe_(nfe), anterior_(nfe.OnTransmitError()) {}
+  ~TGuardaOnTransmitError() { nfe_.SetOnTransmitError(anterior_); }
+  TGuardaOnTransmitError(const TGuardaOnTransmitError&) = delete;
+  TGuardaOnTransmitError& operator=(const TGuardaOnTransmitError&) = delete;
+
+private:
+  nfe::TRUViNFe& nfe_;
+  dfe::TRUViDFeOnTransmitError anterior_;
+};
+
+}  // namespace
+
+TResultadoEnvio Transmite(nfe::TRUViNFe& nfe, int64_t lote) {
+  nfe::TWebServices& ws = nfe.WebServices();
+  nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
+  nfce::TRespostaLote fatos;
+  TResultadoEnvio r;
+  {
+    const TGuardaOnTransmitError guarda(nfe);
+    const dfe::TRUViDFeOnTransmitError anterior = nfe.OnTransmitError();
+    nfe.SetOnTransmitError([&](int a, int b, const std::string& c, const std::string& d,
+                               const std::string& e, bool& f, bool& g) {
+      fatos.falhaTransmissao = true;
+      if (b == kErroTempoEsgotado) fatos.tempoEsgotado = true;
+      if (anterior) anterior(a, b, c, d, e, f, g);
+    });
+    try {
+      fatos.aceito = ws.Envia(lote, true, false);
+    } catch (const dfe::ERUViDFeExceptionTimeOut& e) {
+      fatos.tempoEsgotado = true;
+      r.erro = e.what();
+    } catch (const rtl::Exception& e) {
+      // Transport, answer and refusal errors of the component: the answer below tells which.
+      r.erro = e.what();
+    }
+  }
+
+  const nfe::TNFeRecepcao& env = ws.Enviar();
+  if (r.erro.empty() && !fatos.aceito) r.erro = env.Msg();
+  r.retorno = env.RetWS();
+  r.recibo = env.Recibo();
+  r.cStat = env.cStat();
+  r.xMotivo = env.xMotivo();
+  r.dhRecbto = env.dhRecbto();
+  r.chave = nota.NumID();
+  fatos.houveResposta = !env.RetornoWS().empty();
+
+  if (env.cStat() == 103) {
+    // Received for processing: the answer is the receipt query's.
+    const nfe::TNFeRetRecepcao& ret = ws.Retorno();
+    if (ret.cStat() != 0) {
+      r.cStat = ret.cStat();
+      r.xMotivo = ret.xMotivo();
+      const nfe::TProtDFeCollection& prot = ret.NFeRetorno().ProtDFe;
+      for (int i = 0; i < prot.Count(); ++i) {
+        const nfe::TProtDFeCollectionItem& p = prot.Items(i);
+        if (p.chDFe != r.chave) continue;
+        r.cStat = p.cStat;
+        r.xMotivo = p.xMotivo;
+        r.protocolo = p.nProt;
+        r.digVal = p.digVal;
+        r.dhRecbto = p.dhRecbto;
+      }
+    }
+  } else {
+    const nfe::TProcDFe& prot = env.NFeRetornoSincrono().protNFe;
+    if (prot.cStat > 0) {
+      r.protocolo = prot.nProt;
+      r.digVal = prot.digVal;
+      if (prot.dhRecbto != 0) r.dhRecbto = prot.dhRecbto;
+    }
+  }
+
+  fatos.confirmada = nota.Confirmada();
+  fatos.cStat = r.cStat;
+  r.tipo = nfce::ClassificaEnvio(fatos);
+  if (r.tipo == TTipoEnvio::Autorizada) {
+    const nfe::TProcDFe& anexado = nota.NFe().procNFe;
+    r.protocolo = anexado.nProt;
+    r.digVal = anexado.digVal;
+    if (!anexado.chDFe.empty()) r.chave = anexado.chDFe;
+    if (anexado.dhRecbto != 0) r.dhRecbto = anexado.dhRecbto;
+  }
+  return r;
+}
+
 
 }  // namespace nfce
 
 namespace {
 
 using nfce::TLinhaNota;
+using nfce::TResultadoEnvio;
 using nfce::TTipoEnvio;
 
 void Log(const std::string& texto) { common::RegistraLog("NOTA", "G", texto); }
@@ -246,28 +367,7 @@ enum class TCarga { NaoEmitida, Carregada, Invalida };
 // never rebuilt under another key; `motivo` says why.
 TCarga CarregaNotaEmitida(nfe::TRUViNFe& nfe, const TLinhaNota& linha, std::string& motivo) {
   if (!linha.XMLEmitido()) return TCarga::NaoEmitida;
-  nfe::TNotasFiscais& notas = nfe.NotasFiscais();
-  notas.Clear();
-  try {
-    if (!notas.LoadFromString(linha.xml)) {
-      motivo = notas.MotivoCarga();
-      return TCarga::Invalida;
-    }
-  } catch (const rtl::Exception& e) {
-    motivo = e.what();
-    return TCarga::Invalida;
-  }
-  if (notas.Count() != 1) {
-    motivo = std::to_string(notas.Count()) + " notas no texto guardado";
-    notas.Clear();
-    return TCarga::Invalida;
-  }
-  if (!notas.MotivoCarga().empty()) {
-    motivo = notas.MotivoCarga();
-    notas.Clear();
-    return TCarga::Invalida;
-  }
-  return TCarga::Carregada;
+  return nfce::CarregaUmaNota(nfe, linha.xml, motivo) ? TCarga::Carregada : TCarga::Invalida;
 }
 
 // Generates, signs and validates a built note, or only validates an issued one. The error
@@ -286,101 +386,6 @@ std::string Processa(nfe::TRUViNFe& nfe, bool emitida) {
         notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
     return completo.empty() ? std::string("Erro: ") + e.what() : completo;
   }
-}
-
-// What came of one transmission.
-struct TResultadoEnvio {
-  TTipoEnvio tipo = TTipoEnvio::Falha;
-  int cStat = 0;
-  std::string xMotivo, recibo, protocolo, digVal, chave;
-  rtl::TDateTime dhRecbto = 0;
-  std::string erro;     // the exception's text
-  std::string retorno;  // the lot service's reply message, for the log
-};
-
-// Puts the caller's transmit-error handler back however the send ends.
-class TGuardaOnTransmitError {
-public:
-  explicit TGuardaOnTransmitError(nfe::TRUViNFe& nfe) : nfe_(nfe), anterior_(nfe.OnTransmitError()) {}
-  ~TGuardaOnTransmitError() { nfe_.SetOnTransmitError(anterior_); }
-  TGuardaOnTransmitError(const TGuardaOnTransmitError&) = delete;
-  TGuardaOnTransmitError& operator=(const TGuardaOnTransmitError&) = delete;
-
-private:
-  nfe::TRUViNFe& nfe_;
-  dfe::TRUViDFeOnTransmitError anterior_;
-};
-
-// Sends the first note as lot `lote` (synchronous, not zipped) and reads what came back.
-TResultadoEnvio Transmite(nfe::TRUViNFe& nfe, int64_t lote) {
-  nfe.Configuracoes().Geral().SetFormaEmissao(dfe::teNormal);
-  nfe::TWebServices& ws = nfe.WebServices();
-  nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
-  nfce::TRespostaLote fatos;
-  TResultadoEnvio r;
-  {
-    const TGuardaOnTransmitError guarda(nfe);
-    const dfe::TRUViDFeOnTransmitError anterior = nfe.OnTransmitError();
-    nfe.SetOnTransmitError([&](int a, int b, const std::string& c, const std::string& d,
-                               const std::string& e, bool& f, bool& g) {
-      fatos.falhaTransmissao = true;
-      if (anterior) anterior(a, b, c, d, e, f, g);
-    });
-    try {
-      fatos.aceito = ws.Envia(lote, true, false);
-    } catch (const rtl::Exception& e) {
-      // Transport, answer and refusal errors of the component: the answer below tells which.
-      r.erro = e.what();
-    }
-  }
-
-  const nfe::TNFeRecepcao& env = ws.Enviar();
-  if (r.erro.empty() && !fatos.aceito) r.erro = env.Msg();
-  r.retorno = env.RetWS();
-  r.recibo = env.Recibo();
-  r.cStat = env.cStat();
-  r.xMotivo = env.xMotivo();
-  r.dhRecbto = env.dhRecbto();
-  r.chave = nota.NumID();
-  fatos.houveResposta = !env.RetornoWS().empty();
-
-  if (env.cStat() == 103) {
-    // Received for processing: the answer is the receipt query's.
-    const nfe::TNFeRetRecepcao& ret = ws.Retorno();
-    if (ret.cStat() != 0) {
-      r.cStat = ret.cStat();
-      r.xMotivo = ret.xMotivo();
-      const nfe::TProtDFeCollection& prot = ret.NFeRetorno().ProtDFe;
-      for (int i = 0; i < prot.Count(); ++i) {
-        const nfe::TProtDFeCollectionItem& p = prot.Items(i);
-        if (p.chDFe != r.chave) continue;
-        r.cStat = p.cStat;
-        r.xMotivo = p.xMotivo;
-        r.protocolo = p.nProt;
-        r.digVal = p.digVal;
-        r.dhRecbto = p.dhRecbto;
-      }
-    }
-  } else {
-    const nfe::TProcDFe& prot = env.NFeRetornoSincrono().protNFe;
-    if (prot.cStat > 0) {
-      r.protocolo = prot.nProt;
-      r.digVal = prot.digVal;
-      if (prot.dhRecbto != 0) r.dhRecbto = prot.dhRecbto;
-    }
-  }
-
-  fatos.confirmada = nota.Confirmada();
-  fatos.cStat = r.cStat;
-  r.tipo = nfce::ClassificaEnvio(fatos);
-  if (r.tipo == TTipoEnvio::Autorizada) {
-    const nfe::TProcDFe& anexado = nota.NFe().procNFe;
-    r.protocolo = anexado.nProt;
-    r.digVal = anexado.digVal;
-    if (!anexado.chDFe.empty()) r.chave = anexado.chDFe;
-    if (anexado.dhRecbto != 0) r.dhRecbto = anexado.dhRecbto;
-  }
-  return r;
 }
 
 std::string TextoRetorno(const TResultadoEnvio& e) {
@@ -489,7 +494,8 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
     const nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
     GravaEnvioPendente(linha.codigo, nota.NumID(), nota.XMLOriginal(), nota.NFe().Ide.dEmi);
   }
-  const TResultadoEnvio e = Transmite(nfe, nfce::NumeroLote(linha.codigo, rtl::Now()));
+  nfe.Configuracoes().Geral().SetFormaEmissao(dfe::teNormal);
+  const TResultadoEnvio e = nfce::Transmite(nfe, nfce::NumeroLote(linha.codigo, rtl::Now()));
   nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
   const std::string numero = std::to_string(nota.NFe().Ide.nNF);
   const std::string codigo = std::to_string(linha.codigo);
@@ -560,6 +566,7 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
       break;
     }
     case TTipoEnvio::SemResposta:
+    case TTipoEnvio::TempoEsgotado:
       if (interativo) {
         form.ImprimirAposEnvio = false;
         EmiteNFCeOffline(form);
@@ -599,15 +606,16 @@ void GravaRetornoNFCe(int codstatus, const std::string& status, const std::strin
                       const std::string& recibo, const std::string& motivo,
                       const std::string& protocolo, const std::string& digval,
                       const std::string& xml, rtl::TDateTime dataemissao,
-                      rtl::TDateTime datarecibo, TPendenciaEnvio pendencia) {
+                      rtl::TDateTime datarecibo, TPendenciaEnvio pendencia, int tipo) {
   Executa(
-      "update nota set status = :status, sincronizado = 'N', tipo = 4, chave_nfe = :chave,\n"
+      "update nota set status = :status, sincronizado = 'N', tipo = :tipo, chave_nfe = :chave,\n"
       "  nfe_recibo = :recibo, nfe_datarecibo = :datarecibo, dataemissao = :dataemissao,\n"
       "  hora_emissao = curtime(), nfe_codstatus = :codstatus, nfe_motivo = :motivo,\n"
       "  nfe_protocolo = :protocolo, nfe_digval = :digval, nfe_xml = :xml,\n"
       "  envio_pendente = coalesce(:pendente, envio_pendente)\n"
       "where codigo = :codigo",
       {{"status", status},
+       {"tipo", tipo},
        {"chave", chave},
        {"recibo", recibo},
        {"datarecibo", common::TValorSQL::DataHora(datarecibo)},

@@ -13,7 +13,7 @@
 // registro_nota.h; "mark" is envio_pendente):
 //   authorised                 1, "F" with its protocol and the authorised nfeProc, mark off
 //   lot received / processing  4, "P", mark on
-//   denied (110 301 302 205 919) 5, "D", mark off
+//   denied (110 301 302 303 205 919) 5, "D", mark off
 //   duplicate (204)            "R" with the XML sent, then the protocol query settles it
 //   duplicate, other key (539) -1, the row open again ("A") without key, receipt, protocol
 //                              or XML, to be rebuilt; mark off
@@ -112,14 +112,14 @@ enum class TPendenciaEnvio {
 };
 
 // The one update of the current row's authorisation outcome: status, sincronizado "N",
-// tipo 4, the key, receipt, receipt date and time, emission date, the current time,
-// status code (NULL for 0), reason, protocol, digest and XML, and the journal's mark.
-// db::EDatabaseError and common::EErroSQL pass out.
+// tipo (4 for the NFC-e routines, 2 for the NF-e console), the key, receipt, receipt date
+// and time, emission date, the current time, status code (NULL for 0), reason, protocol,
+// digest and XML, and the journal's mark. db::EDatabaseError and common::EErroSQL pass out.
 void GravaRetornoNFCe(int codstatus, const std::string& status, const std::string& chave,
                       const std::string& recibo, const std::string& motivo,
                       const std::string& protocolo, const std::string& digval,
                       const std::string& xml, rtl::TDateTime dataemissao,
                       rtl::TDateTime datarecibo,
-                      TPendenciaEnvio pendencia = TPendenciaEnvio::Mantem);
+                      TPendenciaEnvio pendencia = TPendenciaEnvio::Mantem, int tipo = 4);
 
 }  // namespace emission

@@ -4,9 +4,14 @@
 // outside emission/.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/rtl/datetime.h"
+
+namespace nfe {
+class TRUViNFe;
+}
 
 namespace emission {
 
@@ -85,6 +90,11 @@ inline constexpr int kCStatNaoConsta = 217;
 // The protocol query of ConsultaNFCe, with or without boxes.
 TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta, bool comInterface);
 
+// Loads `xml` as the component's only note. False, the list empty and `motivo` telling why,
+// when the text does not give exactly one whole note (a truncated or broken text, several
+// notes, none).
+bool CarregaUmaNota(nfe::TRUViNFe& nfe, const std::string& xml, std::string& motivo);
+
 // "XML armazenado da nota <número> inválido: " + why it did not load.
 std::string TextoXMLInvalido(const TLinhaNota& linha, const std::string& motivo);
 
@@ -102,6 +112,7 @@ enum class TTipoEnvio {
   DuplicidadeChave,  // 539
   Rejeitada,         // any other answer of the authority about the note
   SemResposta,       // the transmission failed or nothing usable came back
+  TempoEsgotado,     // the transport's time-out ran out with no answer at all
   Falha,             // refused before anything was sent
 };
 // The facts of a lot's answer that decide its outcome.
@@ -111,8 +122,30 @@ struct TRespostaLote {
   bool falhaTransmissao = false;  // the transport reported a failure
   bool houveResposta = false;     // some reply came back, usable or not
   int cStat = 0;                  // the note's status as the answer gives it; 0: none
+  bool tempoEsgotado = false;     // the transport reported its own time-out
 };
 TTipoEnvio ClassificaEnvio(const TRespostaLote& resposta);
+
+// What came of one transmission, as the send routines record it.
+struct TResultadoEnvio {
+  TTipoEnvio tipo = TTipoEnvio::Falha;
+  int cStat = 0;
+  std::string xMotivo, recibo, protocolo, digVal, chave;
+  rtl::TDateTime dhRecbto = 0;
+  std::string erro;     // the exception's text
+  std::string retorno;  // the lot service's reply message, for the log
+};
+
+// Sends the component's first note, signed already, as lot `lote` (synchronous, not
+// zipped, in the form of emission configured) and reads what came back: the lot's or the
+// receipt query's answer, the protocol attached to the note. The caller's transmit-error
+// handler still runs and is put back. Never raises for what the authority or the transport
+// answered; the note's own exceptions (none loaded) pass out.
+TResultadoEnvio Transmite(nfe::TRUViNFe& nfe, int64_t lote);
+
+// The transport's code of a request that timed out with no answer (the fiscal core's
+// WinINet-like table).
+inline constexpr int kErroTempoEsgotado = 12002;
 
 // The code and title of a transmission that ended without a usable answer: -1 and the
 // contingency title, or 4 and the in-processing title when the raw reply `retWS` still

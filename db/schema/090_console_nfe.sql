@@ -22,7 +22,11 @@ ALTER TABLE parametros_nota
   ADD COLUMN email_contador VARCHAR(150),
   ADD COLUMN utilizadescricaopodutonanota INT DEFAULT 0;
 
+-- placa, marca and numero: the carrier's plate, the volume's brand and numbering.
 ALTER TABLE nota
+  ADD COLUMN placa VARCHAR(10),
+  ADD COLUMN marca VARCHAR(60),
+  ADD COLUMN numero VARCHAR(60),
   ADD COLUMN datasaidaentrada DATE,
   ADD COLUMN horasaida TIME,
   ADD COLUMN retirada_nome VARCHAR(150),

@@ -58,12 +58,16 @@ TEST(ClassificaEnvio, TabelaDeRespostas) {
       {"outra chave", {false, false, false, true, 539}, TTipoEnvio::DuplicidadeChave},
       {"denegada 302", {true, false, false, true, 302}, TTipoEnvio::Denegada},
       {"denegada 919", {true, false, false, true, 919}, TTipoEnvio::Denegada},
+      {"denegada 303", {true, false, false, true, 303}, TTipoEnvio::Denegada},
       {"lote recebido", {true, false, false, true, 103}, TTipoEnvio::EmProcessamento},
       {"lote em processamento", {true, false, false, true, 105}, TTipoEnvio::EmProcessamento},
       {"rejeição", {false, false, false, true, 778}, TTipoEnvio::Rejeitada},
       {"assinatura", {false, false, false, true, 297}, TTipoEnvio::Rejeitada},
       // Nothing usable: the transport failed, or a reply came that could not be read.
       {"falha de transporte", {false, false, true, false, 0}, TTipoEnvio::SemResposta},
+      {"tempo esgotado", {false, false, true, false, 0, true}, TTipoEnvio::TempoEsgotado},
+      {"tempo esgotado com resposta parcial", {false, false, true, true, 0, true},
+       TTipoEnvio::SemResposta},
       {"resposta ilegível", {false, false, false, true, 0}, TTipoEnvio::SemResposta},
       {"recusada antes do envio", {false, false, false, false, 0}, TTipoEnvio::Falha},
   };
