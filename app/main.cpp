@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/enviar_nota_eletronica_view.h"
 #include "app/qt/tela_quorvantix_view.h"
 #include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
 #include "common/dados_nfe.h"
 #include "common/settings.h"
+#include "emission/console/enviar_nota_eletronica.h"
+#include "emission/envia_nota_eletronica.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/qt/qt_user_interface.h"
@@ -106,6 +109,9 @@ int main(int argc, char** argv) {
     ui::TScriptedUi scripted;
     scripted.OnLog = [](const std::string& linha) { std::cout << linha << std::endl; };
     ui::SetUi(&scripted);
+    // The NF-e console of the invoice send dispatch, without a window.
+    emission::TConsoleNotaEletronica console;
+    emission::RegistraConsoleNotaEletronica(&console);
     int status = 0;
     {
       monitor::TForm_TelaQuorvantix form;
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
       if (!aviso.empty()) form.Log(aviso);
       status = Executa(form, app, umCiclo, true);
     }
+    emission::RegistraConsoleNotaEletronica(nullptr);
     ui::SetUi(nullptr);
     return status;
   }
@@ -123,6 +130,9 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::qt::TQtUserInterface qtUi;
   ui::SetUi(&qtUi);
+  monitor::TComplementosConsoleQt complementosConsole;
+  emission::TConsoleNotaEletronica console(&complementosConsole);
+  emission::RegistraConsoleNotaEletronica(&console);
   int status = 0;
   {
     monitor::TForm_TelaQuorvantix form;
@@ -133,6 +143,7 @@ int main(int argc, char** argv) {
     status = Executa(form, app, umCiclo, false);
     qtUi.SetTrayIcon(nullptr);
   }
+  emission::RegistraConsoleNotaEletronica(nullptr);
   ui::SetUi(nullptr);
   return status;
 }

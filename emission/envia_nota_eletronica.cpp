@@ -11,11 +11,22 @@
 
 namespace emission {
 
+namespace {
+
+IConsoleNotaEletronica* gConsole = nullptr;
+
+}  // namespace
+
+void RegistraConsoleNotaEletronica(IConsoleNotaEletronica* console) { gConsole = console; }
+
+IConsoleNotaEletronica* ConsoleNotaEletronica() { return gConsole; }
+
 void enviaNotaEletronica(const TNotaFiscal& gerador, int movimento, int modelo_nota,
                          const std::string& codigo, bool naomostratela, bool pedecpf,
                          IComplementosEnviarDFe* complementos, IConsoleNotaEletronica* console) {
   common::CADNFE()._cod_nota = codigo;
   if (modelo_nota != tdNFCe) {
+    if (console == nullptr) console = gConsole;
     if (console == nullptr) throw rtl::Exception("Console de emissão de NF-e não disponível.");
     console->Abre(movimento, modelo_nota, codigo, naomostratela, gerador._cpfcnpj,
                   gerador._obsnota);

@@ -451,8 +451,8 @@ struct TRetorno {
 
 // An authorised note, with the events registered for it.
 struct TNota {
-  std::string chave, nRec, nProt, digVal, dhRecbto, tpAmb, protNFe;
-  int situacao = 100;                // 100, or 101 / 151 once cancelled
+  std::string chave, nRec, nProt, digVal, dhRecbto, tpAmb, protNFe, xMotivo;
+  int situacao = 100;                // 100, 101 / 151 once cancelled, or a denial's code
   std::vector<std::string> eventos;  // procEventoNFe texts, in registration order
 };
 
@@ -487,6 +487,13 @@ struct TSefazPeer::Impl {
   int RejeicaoCStat = 0;
   std::string RejeicaoMotivo;
   bool DerrubarProximoLote = false;
+  int AtrasoProximoLote = 0;
+  int DenegarCStat = 0;
+  std::string DenegarMotivo;
+  int ConsultaCStat = 0;
+  std::string ConsultaMotivo;
+  int InutilizacaoCStat = 0;
+  std::string InutilizacaoMotivo;
   bool ForaDoPrazo = false;
   std::function<void(const std::string&)> AoAutorizar;
   std::vector<TSefazPeer::TAuthorisation> Autorizadas;
@@ -639,16 +646,24 @@ struct TSefazPeer::Impl {
     nota.nProt = NovoProtocolo(chave.substr(0, 2));
     nota.digVal = digVal;
     nota.dhRecbto = Agora().texto;
+    nota.xMotivo = "Autorizado o uso da NF-e";
+    const bool denegada = DenegarCStat != 0;
+    if (denegada) {
+      nota.situacao = DenegarCStat;
+      nota.xMotivo = DenegarMotivo;
+      DenegarCStat = 0;
+    }
     nota.protNFe = Preencher("protNFe.xml", {{"nProt", nota.nProt},
                                              {"tpAmb", nota.tpAmb},
                                              {"verAplic", kVerAplic},
                                              {"chNFe", chave},
                                              {"dhRecbto", nota.dhRecbto},
                                              {"digVal", Escapar(digVal)},
-                                             {"cStat", "100"},
-                                             {"xMotivo", "Autorizado o uso da NF-e"}});
+                                             {"cStat", std::to_string(nota.situacao)},
+                                             {"xMotivo", Escapar(nota.xMotivo)}});
     Numeracao[numeracao] = chave;
     Notas[chave] = nota;
+    if (denegada) return nota.protNFe;
     Autorizadas.push_back({chave, nota.nProt, digVal});
     if (AoAutorizar) AoAutorizar(chave);
     return nota.protNFe;
@@ -730,6 +745,10 @@ struct TSefazPeer::Impl {
     if (rejeicao) {
       r.cStat = rejeicao;
       xMotivo = motivo;
+    } else if (ConsultaCStat != 0) {
+      r.cStat = ConsultaCStat;
+      xMotivo = ConsultaMotivo;
+      ConsultaCStat = 0;
     } else if (nota == Notas.end()) {
       r.cStat = 217;
       xMotivo = "Rejeição: NF-e não consta na base de dados da SEFAZ";
@@ -737,7 +756,8 @@ struct TSefazPeer::Impl {
       r.cStat = nota->second.situacao;
       xMotivo = r.cStat == 100   ? "Autorizado o uso da NF-e"
                 : r.cStat == 101 ? "Cancelamento de NF-e homologado"
-                                 : "Cancelamento de NF-e homologado fora de prazo";
+                : r.cStat == 151 ? "Cancelamento de NF-e homologado fora de prazo"
+                                 : nota->second.xMotivo;
       prot = nota->second.protNFe;
       for (const std::string& e : nota->second.eventos) eventos += e;
     }
@@ -841,6 +861,10 @@ struct TSefazPeer::Impl {
     std::string xMotivo = motivo, faixa, nProt;
     if (rejeicao) {
       r.cStat = rejeicao;
+    } else if (InutilizacaoCStat != 0) {
+      r.cStat = InutilizacaoCStat;
+      xMotivo = InutilizacaoMotivo;
+      InutilizacaoCStat = 0;
     } else {
       faixa = Preencher("faixaInut.xml", {{"ano", Em(inf, {"ano"})},
                                           {"CNPJ", Em(inf, {"CNPJ"})},
@@ -1309,6 +1333,29 @@ void TSefazPeer::RejectNextNote(int cStat, const std::string& xMotivo) {
 void TSefazPeer::DropNextLotReply() {
   std::lock_guard lock(impl_->Mutex);
   impl_->DerrubarProximoLote = true;
+}
+
+void TSefazPeer::DelayNextLotReply(int ms) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->AtrasoProximoLote = ms < 0 ? 0 : ms;
+}
+
+void TSefazPeer::DenyNextNote(int cStat, const std::string& xMotivo) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->DenegarCStat = cStat;
+  impl_->DenegarMotivo = xMotivo;
+}
+
+void TSefazPeer::AnswerNextQuery(int cStat, const std::string& xMotivo) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->ConsultaCStat = cStat;
+  impl_->ConsultaMotivo = xMotivo;
+}
+
+void TSefazPeer::AnswerNextVoiding(int cStat, const std::string& xMotivo) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->InutilizacaoCStat = cStat;
+  impl_->InutilizacaoMotivo = xMotivo;
 }
 
 void TSefazPeer::SetLateCancellation(bool late) {

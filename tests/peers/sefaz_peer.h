@@ -9,7 +9,8 @@
 // Answers: status 107; lot 103 (receipt then 105 while in processing, then 104) or,
 // synchronous, 104 (452 for several notes; 106 for an unknown receipt); protocol 100 with the
 // note's chNFe and digVal, 204 (same key again), 539 (same number, other key), 297 (bad signature),
-// 225 for any message failing its schema; protocol query 100, 101/151 once cancelled, 217 unknown;
+// 225 for any message failing its schema; protocol query 100, 101/151 once cancelled, a denial's
+// code once denied, 217 unknown;
 // events 128 with 135 or 155 each (217, 222, 297, 573 refused); voiding 102; registry 111;
 // distribution 138 with four zipped documents of another company addressed to the requester (137
 // when none is left).
@@ -77,6 +78,20 @@ public:
   // The next lot is processed as usual (its notes are authorised here) but the connection
   // closes in the middle of the reply, so the client sees no answer; once.
   void DropNextLotReply();
+  // The next lot is processed as usual (its notes are authorised here) but its reply waits
+  // `ms` milliseconds, or until the client hangs up: a client whose time-out is shorter gets
+  // no answer at all; once.
+  void DelayNextLotReply(int ms);
+  // The next note received is denied (a protocol with nProt and this cStat, 110, 205, 301,
+  // 302, 303...) and kept as denied: its number is used and a query of its key answers the
+  // denial; once.
+  void DenyNextNote(int cStat, const std::string& xMotivo);
+  // The next protocol query answers this cStat and xMotivo, without a protocol, whatever it
+  // asks (526: a key too old; 539...); once.
+  void AnswerNextQuery(int cStat, const std::string& xMotivo);
+  // The next voiding answers this cStat and xMotivo instead of 102 (256: a number voided
+  // already; 563: the same range asked before); once.
+  void AnswerNextVoiding(int cStat, const std::string& xMotivo);
   // Cancellations are homologated out of time: 155 instead of 135; default false.
   void SetLateCancellation(bool late);
   // Called on the peer's thread each time a note is authorised, before its lot's reply goes

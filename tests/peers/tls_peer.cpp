@@ -353,6 +353,13 @@ struct TTlsPeer::Impl {
     // Without a session id context a client that resumes its session is refused.
     static const unsigned char kContext[] = "qv-peer";
     SSL_CTX_set_session_id_context(Ctx, kContext, sizeof kContext - 1);
+    if (Options.OnlyTls11) {
+      SSL_CTX_set_security_level(Ctx, 0);
+      if (SSL_CTX_set_min_proto_version(Ctx, TLS1_1_VERSION) != 1 ||
+          SSL_CTX_set_max_proto_version(Ctx, TLS1_1_VERSION) != 1 ||
+          SSL_CTX_set_cipher_list(Ctx, "DEFAULT:@SECLEVEL=0") != 1)
+        throw std::runtime_error("TTlsPeer: TLS 1.1 not available: " + OpenSslError());
+    }
     int mode = SSL_VERIFY_PEER;
     if (Options.Tls == TPeerTls::RequireClientCert) mode |= SSL_VERIFY_FAIL_IF_NO_PEER_CERT;
     SSL_CTX_set_verify(Ctx, mode, nullptr);

@@ -51,6 +51,9 @@ struct TPeerOptions {
   TPeerTls Tls = TPeerTls::RequireClientCert;
   // PEM files; empty means the test PKI's server.pem, server.key and ca.pem.
   std::string CertFile, KeyFile, ClientCaFile;
+  // Offer TLS 1.1 and nothing newer, as an outdated server does (its security level lowered
+  // so that OpenSSL allows it); default false.
+  bool OnlyTls11 = false;
 };
 
 class TTlsPeer {
