@@ -1209,6 +1209,11 @@ struct TSefazPeer::Impl {
                   r.xml + "</nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>"
             : "<nfeResultMsg xmlns=\"" + ns + "\">" + r.xml + "</nfeResultMsg>";
     TPeerResponse resposta = Soap(200, corpo);
+    if (s->tipo == TTipoServico::Lote && AtrasoProximoLote > 0 && rejeicao == 0) {
+      resposta.DelayMs = AtrasoProximoLote;
+      AtrasoProximoLote = 0;
+      registro.Detail = "resposta retida por " + std::to_string(resposta.DelayMs) + " ms";
+    }
     if (s->tipo == TTipoServico::Lote && DerrubarProximoLote && rejeicao == 0) {
       DerrubarProximoLote = false;
       // Headers announce the whole reply; half of it goes out before the connection closes.
