@@ -1,0 +1,176 @@
+// The console form itself: the buttons its callers leave enabled by Tag, model and letter,
+// the automatic first action, one action at a time, the answer file, the keys, the actions
+// of later modules that refuse loudly, and the invoice send dispatch that opens it.
+#include "emission/console/enviar_nota_eletronica.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/dados_nfe.h"
+#include "emission/console/tests/console_teste.h"
+#include "emission/envia_nota_eletronica.h"
+#include "emission/nota_fiscal.h"
+
+namespace {
+
+using emission::TForm_EnviarNotaEletronica;
+
+class EnviarNotaEletronicaDb : public qvtest::TConsoleTest {};
+
+TEST_F(EnviarNotaEletronicaDb, BotoesPorTagModeloECarta) {
+  struct Caso {
+    const char* nome;
+    int tag, modelo, carta;
+    bool enviar, consultarXML, inutilizar, xml, protocolo, pdf, analise, cce, status, chave;
+  };
+  const Caso kCasos[] = {
+      {"NF-e", 2, 2, 0, true, true, true, true, false, false, true, false, true, true},
+      {"NFC-e", 2, 4, 0, true, true, true, true, false, true, false, false, true, true},
+      {"sem Tag 2", 0, 2, 0, false, false, false, false, false, false, true, false, true, true},
+      {"carta de correção", 2, 0, 5, false, false, false, false, false, false, false, true, true,
+       false},
+  };
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.nome);
+    auto f = NovoConsole();
+    f->Tag = c.tag;
+    f->modelo_nota = c.modelo;
+    f->carta = c.carta;
+    f->FormShow();
+    EXPECT_EQ(f->btnCriarEnviar.Enabled(), c.enviar);
+    EXPECT_EQ(f->btnConsultar.Enabled(), c.consultarXML);
+    EXPECT_EQ(f->btnInutilizar.Enabled(), c.inutilizar);
+    EXPECT_EQ(f->btnGerarXMLNFe.Enabled(), c.xml);
+    EXPECT_EQ(f->btnAdicionarProtNFe.Enabled(), c.protocolo);
+    EXPECT_EQ(f->btnGerarPDF.Enabled(), c.pdf);
+    EXPECT_EQ(f->btnGerarXMLAnalise.Enabled(), c.analise);
+    EXPECT_EQ(f->btnEnviarCCe.Enabled(), c.cce);
+    EXPECT_EQ(f->btnStatusServ.Enabled(), c.status);
+    EXPECT_EQ(f->ChaveHabilitada, c.chave);
+    EXPECT_TRUE(f->Button1.Enabled());
+  }
+}
+
+TEST_F(EnviarNotaEletronicaDb, AcaoAutomaticaUmaVez) {
+  // A letter's automatic printing runs while the console is shown; its module is missing.
+  auto carta = NovoConsole();
+  carta->carta = 3;
+  carta->modelo_nota = 0;
+  carta->AutoAcao = "imprimir";
+  carta->FormShow();
+  EXPECT_EQ(ui_.Shown().back().Text, emission::TextoNaoDisponivel("Carta de correção"));
+
+  // With both automatic flags only the send runs (the voiding would lock the buttons), once;
+  // here it stops at the build, before anything is sent.
+  Sql("update items_nota set origem_mercadoria = '' where codigo = 901");
+  auto f = NovoConsole();
+  f->enviardireto = true;
+  f->inutilizardireto = true;
+  f->FormShow();
+  f->FormActivate();
+  EXPECT_TRUE(f->Panel3Habilitado);
+  const std::string painel = f->lerronota.Caption();
+  f->lerronota.SetCaption("");
+  f->FormActivate();
+  EXPECT_EQ(f->lerronota.Caption(), "");
+  EXPECT_EQ(painel, "Erro ao preparar dados da nota para envio!");
+  EXPECT_FALSE(f->enviardireto);
+}
+
+TEST_F(EnviarNotaEletronicaDb, UmaAcaoDeCadaVez) {
+  auto f = NovoConsole();
+  std::vector<int> ordem;
+  f->Executa([&] {
+    ordem.push_back(1);
+    // A click and the closing timer that arrive meanwhile wait for this action.
+    f->Executa([&] { ordem.push_back(2); });
+    f->Timer1Timer();
+    EXPECT_FALSE(f->Fechado());
+    ordem.push_back(3);
+  });
+  EXPECT_EQ(ordem, (std::vector<int>{1, 3}));
+  EXPECT_TRUE(f->Fechado());  // the close waited, then came first: nothing more runs
+}
+
+TEST_F(EnviarNotaEletronicaDb, RespostasSobrescrevemOMesmoTemp) {
+  auto f = NovoConsole();
+  f->FormShow();
+  f->MemoResp.Add("<a>primeira</a>");
+  f->MostrarXMLResposta(f->MemoResp, f->WBResposta);
+  const std::string arquivo = f->WBResposta;
+  EXPECT_EQ(arquivo, Pasta() + "NFe/Logs/temp.xml");
+  f->MemoResp.Clear();
+  f->MemoResp.Add("<b>segunda</b>");
+  f->MostrarXMLResposta(f->MemoResp, f->WBResposta);
+  EXPECT_EQ(f->WBResposta, arquivo);
+  EXPECT_EQ(qvtest::ReadFile(arquivo).find("primeira"), std::string::npos);
+  EXPECT_NE(qvtest::ReadFile(arquivo).find("segunda"), std::string::npos);
+}
+
+TEST_F(EnviarNotaEletronicaDb, EscFechaPainelDepoisOConsole) {
+  auto f = NovoConsole();
+  f->FormShow();
+  f->panelenviando.Visible = true;
+  f->FormKeyDown(27, false);
+  EXPECT_FALSE(f->panelenviando.Visible);
+  EXPECT_FALSE(f->Fechado());
+  f->FormKeyDown(27, false);
+  EXPECT_TRUE(f->Fechado());
+  // The company's datasets go with the console.
+  EXPECT_FALSE(M().qparametros.Active());
+}
+
+TEST_F(EnviarNotaEletronicaDb, SaidasDeModulosPosterioresRecusam) {
+  auto f = NovoConsole();
+  f->FormShow();
+  const struct {
+    std::function<void()> clique;
+    const char* acao;
+  } kCasos[] = {
+      {[&] { f->btnImprimirClick(); }, "Impressão da NF-e"},
+      {[&] { f->btnEnviarEmailNFeClick(); }, "Envio do XML/PDF por e-mail"},
+      {[&] { f->btnCancNFClick(); }, "Cancelamento da NF-e"},
+      {[&] { f->btnGerarXMLContabilidadeClick(); }, "Exportação para a contabilidade"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.acao);
+    c.clique();
+    EXPECT_EQ(ui_.Shown().back().Text, emission::TextoNaoDisponivel(c.acao));
+  }
+}
+
+TEST_F(EnviarNotaEletronicaDb, DespachoAbreOConsoleRegistrado) {
+  // The console behind the dispatch, prepared as the invoice model's send prepares it.
+  struct TComplementos : emission::IComplementosConsole {
+    bool MostraModal(TForm_EnviarNotaEletronica& f) override {
+      tag = f.Tag;
+      modelo = f.modelo_nota;
+      enviardireto = f.enviardireto;
+      codigo = f.codigo.Text();
+      cpfcnpj = f._cpfcnpj;
+      movimento = f.movimento;
+      return true;
+    }
+    int tag = 0, modelo = 0, movimento = 0;
+    bool enviardireto = false;
+    std::string codigo, cpfcnpj;
+  } complementos;
+  emission::TConsoleNotaEletronica console(&complementos, Pasta());
+  emission::RegistraConsoleNotaEletronica(&console);
+  const emission::TNotaFiscal gerador(600, 0, "52998224725", "", 1);
+  emission::enviaNotaEletronica(gerador, 600, 2, "200", true, false);
+  emission::RegistraConsoleNotaEletronica(nullptr);
+  EXPECT_EQ(M()._cod_nota, "200");
+  EXPECT_EQ(complementos.tag, 2);
+  EXPECT_EQ(complementos.modelo, 2);
+  EXPECT_TRUE(complementos.enviardireto);
+  EXPECT_EQ(complementos.codigo, "200");
+  EXPECT_EQ(complementos.cpfcnpj, "52998224725");
+  EXPECT_EQ(complementos.movimento, 600);
+  EXPECT_THROW(emission::enviaNotaEletronica(gerador, 600, 2, "200", true, false),
+               rtl::Exception);
+}
+
+}  // namespace
