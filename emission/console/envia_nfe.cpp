@@ -272,8 +272,7 @@ TAcoesConsole::TEnvio TAcoesConsole::TransmiteERegistra(TForm_EnviarNotaEletroni
     // Not authorised: the console stays open on "Envio" with the reason.
     envio.cMsg = TextoRecusa(e);
     f.enviardireto = false;
-    f.Falha(envio.cMsg);
-    if (e.tipo == TTipoEnvio::Denegada || e.cStat != 0) f.Label13.SetCaption(std::to_string(e.cStat));
+    f.Falha(envio.cMsg, e.cStat != 0 ? std::to_string(e.cStat) : std::string());
     if (!e.erro.empty()) f.MemoDados.Add(e.erro);
     console::Log("NOTA CODIGO " + codigo + "  " + envio.cMsg);
     f.MostraPagina(TForm_EnviarNotaEletronica::pgEnvio);

@@ -233,10 +233,17 @@ void TForm_EnviarNotaEletronica::MostraPainel(const std::string& status) {
   ui::Ui().ProcessMessages();
 }
 
+void TForm_EnviarNotaEletronica::Falha(const std::string& mensagem) {
+  lerronota.SetCaption(mensagem);
+  Label13EmVermelho = true;
+  if (Label13.OnChange) Label13.OnChange();  // the colour changed, the caption may not have
+}
+
 void TForm_EnviarNotaEletronica::Falha(const std::string& mensagem, const std::string& status) {
   lerronota.SetCaption(mensagem);
   Label13EmVermelho = true;
   Label13.SetCaption(status);
+  if (Label13.OnChange) Label13.OnChange();
 }
 
 void TForm_EnviarNotaEletronica::MostrarXMLResposta(const ui::TMemo& memo,

@@ -273,7 +273,10 @@ private:
 
   void AtualizaBotoes();
   void MostraPainel(const std::string& status);
-  void Falha(const std::string& mensagem, const std::string& status = "");
+  // The message area gets `mensagem` and the status line turns red, keeping its text or
+  // taking `status`.
+  void Falha(const std::string& mensagem);
+  void Falha(const std::string& mensagem, const std::string& status);
   void MostraPagina(int pagina);
   void NaoDisponivel(const std::function<void()>& acao);
   void Fecha();
