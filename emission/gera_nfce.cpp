@@ -65,28 +65,6 @@ void Abre(db::TQuery& q, const std::string& sql, const common::TParametrosSQL& p
   q.Open();
 }
 
-// The CPF/CNPJ dialog: the document (its check digits validated, asked again until right,
-// empty or cancelled) and an observation; none when the operator cancels the document.
-struct TConsumidor {
-  std::string documento;
-  std::string observacao;
-};
-
-std::optional<TConsumidor> PerguntaConsumidor() {
-  const std::string titulo = "Informar CPF / Observação";
-  std::string prompt = "CPF ou CNPJ do consumidor:";
-  TConsumidor c;
-  for (;;) {
-    if (!ui::Ui().InputQuery(titulo, prompt, c.documento)) return std::nullopt;
-    const std::string digitos = Digitos(c.documento);
-    if (digitos.empty() || dfe::CNPJouCPFValido(digitos)) break;
-    prompt = "CPF/CNPJ inválido. Informe o CPF ou CNPJ do consumidor:";
-  }
-  if (!ui::Ui().InputQuery(titulo, "Observação:", c.observacao)) c.observacao.clear();
-  c.observacao = rtl::Trim(c.observacao);
-  return c;
-}
-
 class TConstrutor {
 public:
   TConstrutor(nfe::TRUViNFe& componente, const TOpcoesNFCe& opcoes)
@@ -235,21 +213,7 @@ private:
     nfe::TDest& d = n_->Dest;
     d.indIEDest = dfe::inNaoContribuinte;
     d.ISUF.clear();
-    const std::string origem = Texto(nota_, "origem");
-    const std::string cnpj = Digitos(Texto(nota_, "cnpj"));
-    if (rtl::UTF8Length(origem) >= 6) {
-      d.CNPJCPF = Digitos(origem);
-      d.xNome = Texto(nota_, "fantasia");
-      if (!Vazio(nota_, "logradouro") && !Vazio(nota_, "bairro") && !Vazio(nota_, "cep") &&
-          !Vazio(nota_, "cidadeclie"))
-        EnderecoDestinatario();
-    } else if (!cnpj.empty()) {
-      d.CNPJCPF = cnpj;
-      d.xNome = Texto(nota_, "razao");
-      EnderecoDestinatario();
-    } else {
-      ConsumidorFinal();
-    }
+    if (!PreencheDestinatarioNFCe(nota_, "fantasia", false, d)) ConsumidorFinal();
   }
 
   void ConsumidorFinal() {
@@ -263,44 +227,7 @@ private:
       if (!opcoes_.obsnota.empty()) n_->InfAdic.infCpl += " " + opcoes_.obsnota;
       return;
     }
-    const std::optional<TConsumidor> c = PerguntaConsumidor();
-    if (!c) return;
-    d.CNPJCPF = Digitos(c->documento);
-    if (c->observacao.empty()) {
-      common::ExecutaSQL("update nota set cpf_cliente = :cpf where codigo = :codigo", "E",
-                         {{"cpf", c->documento}, {"codigo", Codigo()}});
-      return;
-    }
-    n_->InfAdic.infCpl += " " + c->observacao;
-    const std::string dados = Texto(nota_, "dadosadicionais");
-    common::ExecutaSQL(
-        "update nota set cpf_cliente = :cpf, dadosadicionais = :dados where codigo = :codigo",
-        "E",
-        {{"cpf", c->documento},
-         {"dados", dados.empty() ? c->observacao : dados + " " + c->observacao},
-         {"codigo", Codigo()}});
-  }
-
-  void EnderecoDestinatario() {
-    nfe::TEnderDest& e = n_->Dest.EnderDest;
-    e.CEP = rtl::StrToIntDef(Digitos(Texto(nota_, "cep")), 0);
-    e.xLgr = Texto(nota_, "logradouro");
-    e.nro = Texto(nota_, "num");
-    e.xCpl = rtl::UTF8Copy(Texto(nota_, "complemento"), 1, 40);
-    e.xBairro = Texto(nota_, "bairro");
-    e.cMun = Inteiro(nota_, "cidade");
-    e.xMun = Texto(nota_, "cidadeclie");
-    e.UF = Texto(nota_, "ufclie");
-    const std::string fone = Texto(nota_, "fone1");
-    if (Digitos(fone).size() >= 8) e.fone = fone;
-    const std::string pais = rtl::Trim(Texto(nota_, "cod_pais"));
-    if (!pais.empty() && pais != "1058") {
-      e.cPais = rtl::StrToIntDef(pais, 0);
-      e.xPais = Texto(nota_, "nomepais");
-    } else {
-      e.cPais = 1058;
-      e.xPais = "BRASIL";
-    }
+    PerguntaConsumidor(nota_, *n_);
   }
 
   void Itens() {
@@ -339,24 +266,7 @@ private:
     p.EXTIPI.clear();
     p.xProd = Texto(it, "nomeproduto");
     det.infAdProd = Texto(it, "observacao");
-    const std::string unidade = Texto(it, "descunidade");
-    const std::string controle = Texto(it, "descunicontrole");
-    p.uCom = unidade;
-    p.uTrib = rtl::Trim(controle).empty() ? unidade : controle;
-    p.vProd = Valor(it, "total") + Valor(it, "desconto") - Valor(it, "outrasdespesas");
-    p.qCom = Valor(it, "quantidade");
-    p.vUnCom = Numero(it, "valor");
-    if (Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() && controle != unidade) {
-      const double q =
-          common::ArredondaValor(-3, Numero(it, "quantidade") * Numero(it, "medidaproduto"));
-      if (q == 0)
-        throw rtl::Exception("a quantidade tributável do produto " + p.xProd + " é zero.");
-      p.qTrib = q;
-      p.vUnTrib = p.vProd.ToDouble() / q;
-    } else {
-      p.vUnTrib = Numero(it, "valor");
-      p.qTrib = Valor(it, "quantidade");
-    }
+    PreencheQuantidades(it, p);
     p.cEAN = Texto(it, "cod_gtin_ean");
     p.cEANTrib = Texto(it, "cod_gtin_ean");
     p.vFrete = Valor(it, "valfrete");
@@ -424,39 +334,10 @@ private:
       icms.vCredICMSSN = Valor(it, "total") * icms.pCredSN / 100;
     }
 
-    nfe::TII& ii = det.Imposto.II;
-    ii.vBc = Valor(it, "baseii");
-    ii.vDespAdu = Valor(it, "despaduii");
-    ii.vII = Valor(it, "ii");
-    ii.vIOF = Valor(it, "valoriofii");
-
-    nfe::TPIS& pis = det.Imposto.PIS;
-    pis.CST = dfe::StrToCSTPis(rtl::Trim(Texto(it, "situa_tribut_pis")));
-    pis.vBC = Valor(it, "basepis");
-    pis.pPIS = Valor(it, "pis");
-    pis.vPIS = Valor(it, "valorpis");
-    pis.qBCProd = 0;
-    pis.vAliqProd = 0;
-    nfe::TPISST& pisst = det.Imposto.PISST;
-    pisst.vBc = Valor(it, "basepisst");
-    pisst.pPis = Valor(it, "pisst");
-    pisst.vPIS = Valor(it, "valorpisst");
-    pisst.qBCProd = 0;
-    pisst.vAliqProd = 0;
-
-    nfe::TCOFINS& cofins = det.Imposto.COFINS;
-    cofins.CST = dfe::StrToCSTCofins(rtl::Trim(Texto(it, "situa_tribut_cofins")));
-    cofins.vBC = Valor(it, "basecofins");
-    cofins.pCOFINS = Valor(it, "cofins");
-    cofins.vCOFINS = Valor(it, "valorcofins");
-    cofins.qBCProd = 0;
-    cofins.vAliqProd = 0;
-    nfe::TCOFINSST& cofinsst = det.Imposto.COFINSST;
-    cofinsst.vBC = Valor(it, "basecofinsst");
-    cofinsst.pCOFINS = Valor(it, "cofinsst");
-    cofinsst.vCOFINS = Valor(it, "valorcofinsst");
-    cofinsst.qBCProd = 0;
-    cofinsst.vAliqProd = 0;
+    PreencheII(it, det);
+    det.Imposto.PIS.CST = dfe::StrToCSTPis(rtl::Trim(Texto(it, "situa_tribut_pis")));
+    det.Imposto.COFINS.CST = dfe::StrToCSTCofins(rtl::Trim(Texto(it, "situa_tribut_cofins")));
+    PreenchePISCOFINS(it, det);
   }
 
   void Totais() {

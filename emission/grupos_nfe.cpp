@@ -2,12 +2,16 @@
 
 #include "common/dados.h"
 #include "common/dados_nfe.h"
+#include "common/sql.h"
+#include "common/valores.h"
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_conversao.h"
+#include "fiscal/core/dfe_util.h"
 #include "fiscal/nfe/model/nfe.h"
 #include "platform/db/query.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/user_interface.h"
 
 namespace emission {
 
@@ -98,6 +102,129 @@ void PreencheEmitente(const db::TDataSet& par, const std::string& ufDestinatario
   e.IM.clear();
   e.CNAE.clear();
   e.CRT = CRTDoTipoEmpresa(par.FieldByName("tipoempresa").AsInteger(), e.CRT);
+}
+
+void PreencheEnderecoDestinatario(const db::TDataSet& nota, bool foneSempre, nfe::TEnderDest& e) {
+  e.CEP = rtl::StrToIntDef(rtl::OnlyNumber(Campo(nota, "cep")), 0);
+  e.xLgr = Campo(nota, "logradouro");
+  e.nro = Campo(nota, "num");
+  e.xCpl = rtl::UTF8Copy(Campo(nota, "complemento"), 1, 40);
+  e.xBairro = Campo(nota, "bairro");
+  e.cMun = Inteiro(nota, "cidade", 0);
+  e.xMun = Campo(nota, "cidadeclie");
+  e.UF = Campo(nota, "ufclie");
+  const std::string fone = Campo(nota, "fone1");
+  if (foneSempre || rtl::OnlyNumber(fone).size() >= 8) e.fone = fone;
+  const std::string pais = rtl::Trim(Campo(nota, "cod_pais"));
+  if (!pais.empty() && pais != "1058") {
+    e.cPais = rtl::StrToIntDef(pais, 0);
+    e.xPais = Campo(nota, "nomepais");
+  } else {
+    e.cPais = 1058;
+    e.xPais = "BRASIL";
+  }
+}
+
+bool PreencheDestinatarioNFCe(const db::TDataSet& nota, const char* colunaNome, bool foneSempre,
+                              nfe::TDest& d) {
+  const std::string origem = Campo(nota, "origem");
+  const std::string cnpj = rtl::OnlyNumber(Campo(nota, "cnpj"));
+  if (rtl::UTF8Length(origem) >= 6) {
+    d.CNPJCPF = rtl::OnlyNumber(origem);
+    d.xNome = Campo(nota, colunaNome);
+    if (!Vazio(nota, "logradouro") && !Vazio(nota, "bairro") && !Vazio(nota, "cep") &&
+        !Vazio(nota, "cidadeclie"))
+      PreencheEnderecoDestinatario(nota, foneSempre, d.EnderDest);
+    return true;
+  }
+  if (cnpj.empty()) return false;
+  d.CNPJCPF = cnpj;
+  d.xNome = Campo(nota, "razao");
+  PreencheEnderecoDestinatario(nota, foneSempre, d.EnderDest);
+  return true;
+}
+
+void PerguntaConsumidor(const db::TDataSet& nota, nfe::TNFe& n) {
+  const std::string titulo = "Informar CPF / Observação";
+  std::string prompt = "CPF ou CNPJ do consumidor:";
+  std::string documento, observacao;
+  for (;;) {
+    if (!ui::Ui().InputQuery(titulo, prompt, documento)) return;
+    const std::string digitos = rtl::OnlyNumber(documento);
+    if (digitos.empty() || dfe::CNPJouCPFValido(digitos)) break;
+    prompt = "CPF/CNPJ inválido. Informe o CPF ou CNPJ do consumidor:";
+  }
+  if (!ui::Ui().InputQuery(titulo, "Observação:", observacao)) observacao.clear();
+  observacao = rtl::Trim(observacao);
+  n.Dest.CNPJCPF = rtl::OnlyNumber(documento);
+  const int codigo = nota.FieldByName("codigo").AsInteger();
+  if (observacao.empty()) {
+    common::ExecutaSQL("update nota set cpf_cliente = :cpf where codigo = :codigo", "E",
+                       {{"cpf", documento}, {"codigo", codigo}});
+    return;
+  }
+  n.InfAdic.infCpl += " " + observacao;
+  const std::string dados = Campo(nota, "dadosadicionais");
+  common::ExecutaSQL(
+      "update nota set cpf_cliente = :cpf, dadosadicionais = :dados where codigo = :codigo", "E",
+      {{"cpf", documento},
+       {"dados", dados.empty() ? observacao : dados + " " + observacao},
+       {"codigo", codigo}});
+}
+
+void PreencheQuantidades(const db::TDataSet& it, nfe::TProd& p) {
+  const std::string unidade = Campo(it, "descunidade");
+  const std::string controle = Campo(it, "descunicontrole");
+  p.uCom = unidade;
+  p.uTrib = rtl::Trim(controle).empty() ? unidade : controle;
+  p.vProd = Valor(it, "total") + Valor(it, "desconto") - Valor(it, "outrasdespesas");
+  p.qCom = Valor(it, "quantidade");
+  p.vUnCom = Numero(it, "valor");
+  if (Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() && controle != unidade) {
+    const double q =
+        common::ArredondaValor(-3, Numero(it, "quantidade") * Numero(it, "medidaproduto"));
+    if (q == 0) throw rtl::Exception("a quantidade tributável do produto " + p.xProd + " é zero.");
+    p.qTrib = q;
+    p.vUnTrib = p.vProd.ToDouble() / q;
+  } else {
+    p.vUnTrib = Numero(it, "valor");
+    p.qTrib = Valor(it, "quantidade");
+  }
+}
+
+void PreencheII(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
+  nfe::TII& ii = det.Imposto.II;
+  ii.vBc = Valor(it, "baseii");
+  ii.vDespAdu = Valor(it, "despaduii");
+  ii.vII = Valor(it, "ii");
+  ii.vIOF = Valor(it, "valoriofii");
+}
+
+void PreenchePISCOFINS(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
+  nfe::TPIS& pis = det.Imposto.PIS;
+  pis.vBC = Valor(it, "basepis");
+  pis.pPIS = Valor(it, "pis");
+  pis.vPIS = Valor(it, "valorpis");
+  pis.qBCProd = 0;
+  pis.vAliqProd = 0;
+  nfe::TPISST& pisst = det.Imposto.PISST;
+  pisst.vBc = Valor(it, "basepisst");
+  pisst.pPis = Valor(it, "pisst");
+  pisst.vPIS = Valor(it, "valorpisst");
+  pisst.qBCProd = 0;
+  pisst.vAliqProd = 0;
+  nfe::TCOFINS& cofins = det.Imposto.COFINS;
+  cofins.vBC = Valor(it, "basecofins");
+  cofins.pCOFINS = Valor(it, "cofins");
+  cofins.vCOFINS = Valor(it, "valorcofins");
+  cofins.qBCProd = 0;
+  cofins.vAliqProd = 0;
+  nfe::TCOFINSST& cofinsst = det.Imposto.COFINSST;
+  cofinsst.vBC = Valor(it, "basecofinsst");
+  cofinsst.pCOFINS = Valor(it, "cofinsst");
+  cofinsst.vCOFINS = Valor(it, "valorcofinsst");
+  cofinsst.qBCProd = 0;
+  cofinsst.vAliqProd = 0;
 }
 
 void PreencheImportacao(const db::TDataSet& nota, nfe::TProd& p) {

@@ -18,6 +18,8 @@ class TDataSet;
 namespace nfe {
 struct TNFe;
 struct TEmit;
+struct TEnderDest;
+struct TDest;
 struct TProd;
 struct TDetCollectionItem;
 struct TTotal;
@@ -41,6 +43,35 @@ void PreencheAutorizacao(const db::TDataSet& nota, nfe::TNFe& n);
 // Emit from the company's parametros row; IEST is the first inscricaost of `ufDestinatario`.
 void PreencheEmitente(const db::TDataSet& parametros, const std::string& ufDestinatario,
                       nfe::TEmit& e);
+
+// The recipient's address from the client's columns of the note query (cep, logradouro,
+// num, the first 40 characters of complemento, bairro, cidade as the IBGE code, cidadeclie,
+// ufclie, cod_pais and nomepais, Brazil when empty or 1058). The telephone fone1 goes always
+// with `foneSempre`, else only with 8 digits or more.
+void PreencheEnderecoDestinatario(const db::TDataSet& nota, bool foneSempre, nfe::TEnderDest& e);
+
+// The recipient of an NFC-e row whose client has a document: the one in the client's
+// `origem` (6 characters or more) with the name of column `colunaNome` and the address only
+// when it is complete, else the client's own CNPJ/CPF with its razao and address. False,
+// nothing filled, for a final consumer without a document.
+bool PreencheDestinatarioNFCe(const db::TDataSet& nota, const char* colunaNome, bool foneSempre,
+                              nfe::TDest& d);
+
+// The final consumer's document and observation asked in the CPF/CNPJ boxes (the document's
+// check digits validated, asked again until right); the note's recipient gets the document,
+// its additional text the observation after a blank, and the row (nota.codigo of `nota`)
+// cpf_cliente and dadosadicionais as typed. Nothing when the operator cancels the document.
+void PerguntaConsumidor(const db::TDataSet& nota, nfe::TNFe& n);
+
+// The units, value, quantities and unit values of an item line: commercial in the item's
+// unit, taxable in the product's control unit when it differs (the quantity times the
+// product's measure, three decimals; rtl::Exception when that is zero).
+void PreencheQuantidades(const db::TDataSet& item, nfe::TProd& p);
+
+// The import tax, and the values of PIS, PIS-ST, COFINS and COFINS-ST (their CSTs are the
+// caller's), of a goods item.
+void PreencheII(const db::TDataSet& item, nfe::TDetCollectionItem& det);
+void PreenchePISCOFINS(const db::TDataSet& item, nfe::TDetCollectionItem& det);
 
 // One DI with one addition for an incoming note from abroad that is not to a final
 // consumer (nota: ufclie "EX", consum_final not "S", saidaentrada "E"); nothing otherwise.

@@ -59,6 +59,21 @@ bool CodigoDaTabela(int cStat, bool porXML) {
   }
 }
 
+// The note the operator chooses, loaded into `notas` when it is this row's note: the builder
+// keeps the row's code as cNF, and a row with a key must have that key. "" when it loaded,
+// else the message that says why not.
+std::string CarregaArquivoDaNota(nfe::TNotasFiscais& notas, const std::string& arquivo,
+                                 const TLinhaNota& linha) {
+  notas.Clear();
+  if (!arquivo.empty()) notas.LoadFromFile(arquivo);
+  if (notas.Count() == 0) return "Não foi selecionado nenhuma nota fiscal!";
+  const nfe::NotaFiscal& nota = notas.Items(0);
+  if (notas.Count() != 1 || nota.NFe().Ide.cNF != linha.codigo ||
+      (!linha.chave.empty() && nota.NumID() != linha.chave))
+    return "Problemas com a busca dos dados da nota!";
+  return "";
+}
+
 bool EmitidaSemResposta(const TLinhaNota& l) {
   return l.EmContingencia() ||
          (!l.xml.empty() && !l.Encerrada() &&
@@ -236,22 +251,18 @@ void TForm_EnviarNotaEletronica::ConsultaPorXML() {
       if (!nfce::CarregaUmaNota(*nfe_, linha.xml, motivo))
         throw rtl::Exception(nfce::TextoXMLInvalido(linha, motivo));
     } else {
-      notas.Clear();
-      const std::string arquivo = complementos_->SelecionaArquivoXML(
-          "Selecione a NFE", nfe_->Configuracoes().Arquivos().PathSalvar());
-      if (!arquivo.empty()) notas.LoadFromFile(arquivo);
-      if (notas.Count() == 0) {
-        Falha("Não foi selecionado nenhuma nota fiscal!", erroStatus);
-        return;
+      const std::string recusa = CarregaArquivoDaNota(
+          notas,
+          complementos_->SelecionaArquivoXML("Selecione a NFE",
+                                             nfe_->Configuracoes().Arquivos().PathSalvar()),
+          linha);
+      if (notas.Count() > 0) {
+        MemoResp.Add(notas.Items(0).XMLOriginal());
+        MostrarXMLResposta(MemoResp, WBResposta);
       }
-      MemoResp.Add(notas.Items(0).XMLOriginal());
-      MostrarXMLResposta(MemoResp, WBResposta);
-      // A chosen file is written into this row only when it is this row's note: the builder
-      // keeps the row's code as cNF, and a row with a key must have that key.
-      const nfe::NotaFiscal& nota = notas.Items(0);
-      if (notas.Count() != 1 || nota.NFe().Ide.cNF != linha.codigo ||
-          (!linha.chave.empty() && nota.NumID() != linha.chave)) {
-        Falha("Problemas com a busca dos dados da nota!", erroStatus);
+      // A chosen file is written into this row only when it is this row's note.
+      if (!recusa.empty()) {
+        Falha(recusa, erroStatus);
         return;
       }
     }
@@ -284,18 +295,13 @@ void TForm_EnviarNotaEletronica::AdicionaProtocolo() {
     if (!nfce::CarregaUmaNota(*nfe_, linha.xml, motivo))
       throw rtl::Exception(nfce::TextoXMLInvalido(linha, motivo));
   } else {
-    notas.Clear();
-    const std::string arquivo = complementos_->SelecionaArquivoXML(
-        "Selecione a NFE", nfe_->Configuracoes().Arquivos().PathSalvar());
-    if (!arquivo.empty()) notas.LoadFromFile(arquivo);
-    if (notas.Count() == 0) {
-      common::MensagemInformacao("Não foi selecionado nenhuma nota fiscal!");
-      return;
-    }
-    const nfe::NotaFiscal& nota = notas.Items(0);
-    if (notas.Count() != 1 || nota.NFe().Ide.cNF != linha.codigo ||
-        (!linha.chave.empty() && nota.NumID() != linha.chave)) {
-      common::MensagemInformacao("Problemas com a busca dos dados da nota!");
+    const std::string recusa = CarregaArquivoDaNota(
+        notas,
+        complementos_->SelecionaArquivoXML("Selecione a NFE",
+                                           nfe_->Configuracoes().Arquivos().PathSalvar()),
+        linha);
+    if (!recusa.empty()) {
+      common::MensagemInformacao(recusa);
       return;
     }
   }

@@ -481,20 +481,7 @@ private:
       Endereco();
       return;
     }
-    const std::string origem = Texto(nota_, "origem");
-    if (rtl::UTF8Length(origem) >= 6) {
-      d.CNPJCPF = rtl::OnlyNumber(origem);
-      d.xNome = Texto(nota_, "razao");
-      if (!Vazio(nota_, "logradouro") && !Vazio(nota_, "bairro") && !Vazio(nota_, "cep") &&
-          !Vazio(nota_, "cidadeclie"))
-        Endereco();
-    } else if (!cnpj.empty()) {
-      d.CNPJCPF = cnpj;
-      d.xNome = Texto(nota_, "razao");
-      Endereco();
-    } else {
-      ConsumidorNFCe();
-    }
+    if (!PreencheDestinatarioNFCe(nota_, "razao", true, d)) ConsumidorNFCe();
   }
 
   // An NFC-e row without a client document: the consumer's document from the row, or asked
@@ -510,48 +497,10 @@ private:
       if (!o_.obsnota.empty()) n_->InfAdic.infCpl += " " + o_.obsnota;
       return;
     }
-    std::string documento, observacao;
-    if (!ui::Ui().InputQuery("Informar CPF / Observação", "CPF ou CNPJ do consumidor:",
-                             documento))
-      return;
-    if (!ui::Ui().InputQuery("Informar CPF / Observação", "Observação:", observacao))
-      observacao.clear();
-    observacao = rtl::Trim(observacao);
-    d.CNPJCPF = rtl::OnlyNumber(documento);
-    if (observacao.empty()) {
-      common::ExecutaSQL("update nota set cpf_cliente = :cpf where codigo = :codigo", "E",
-                         {{"cpf", documento}, {"codigo", Codigo()}});
-      return;
-    }
-    n_->InfAdic.infCpl += " " + observacao;
-    common::ExecutaSQL(
-        "update nota set cpf_cliente = :cpf, dadosadicionais = :dados where codigo = :codigo",
-        "E",
-        {{"cpf", documento},
-         {"dados", Texto(nota_, "dadosadicionais") + observacao},
-         {"codigo", Codigo()}});
+    PerguntaConsumidor(nota_, *n_);
   }
 
-  void Endereco() {
-    nfe::TEnderDest& e = n_->Dest.EnderDest;
-    e.CEP = rtl::StrToIntDef(rtl::OnlyNumber(Texto(nota_, "cep")), 0);
-    e.xLgr = Texto(nota_, "logradouro");
-    e.nro = Texto(nota_, "num");
-    e.xCpl = rtl::UTF8Copy(Texto(nota_, "complemento"), 1, 40);
-    e.xBairro = Texto(nota_, "bairro");
-    e.cMun = Inteiro(nota_, "cidade");
-    e.xMun = Texto(nota_, "cidadeclie");
-    e.UF = UFCliente();
-    e.fone = Texto(nota_, "fone1");
-    const std::string pais = rtl::Trim(Texto(nota_, "cod_pais"));
-    if (!pais.empty() && pais != "1058") {
-      e.cPais = rtl::StrToIntDef(pais, 0);
-      e.xPais = Texto(nota_, "nomepais");
-    } else {
-      e.cPais = 1058;
-      e.xPais = "BRASIL";
-    }
-  }
+  void Endereco() { PreencheEnderecoDestinatario(nota_, true, n_->Dest.EnderDest); }
 
   template <class L>
   void Local(L& l, const std::string& prefixo) {
@@ -712,38 +661,17 @@ private:
     }
     TributosAproximados();
 
-    const std::string unidade = Texto(it, "descunidade");
-    const std::string controle = Texto(it, "descunicontrole");
-    p.uCom = unidade;
-    p.uTrib = rtl::Trim(controle).empty() ? unidade : controle;
-    p.vProd = Valor(it, "total") + Valor(it, "desconto") - Valor(it, "outrasdespesas");
-    const bool conversao =
-        Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() && controle != unidade;
-    const double quantidade = Numero(it, "quantidade");
-    p.qCom = Valor(it, "quantidade");
-    if (!o_.exportacaoContador) {
-      p.vUnCom = Numero(it, "valor");
-      if (conversao) {
-        const double q =
-            common::ArredondaValor(-3, Numero(it, "medidaproduto") * quantidade);
-        if (q == 0)
-          throw rtl::Exception("a quantidade tributável do produto " + p.xProd + " é zero.");
-        p.qTrib = q;
-        p.vUnTrib = p.vProd.ToDouble() / q;
-      } else {
-        p.qTrib = Valor(it, "quantidade");
-        p.vUnTrib = Numero(it, "valor");
-      }
-    } else {
+    PreencheQuantidades(it, p);
+    if (o_.exportacaoContador) {
+      // The accountant's package takes the unit values from the line's total.
+      const double quantidade = Numero(it, "quantidade");
       const double unitario = quantidade != 0 ? Numero(it, "total") / quantidade : 0;
+      const std::string controle = Texto(it, "descunicontrole");
+      const bool conversao = Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() &&
+                             controle != Texto(it, "descunidade");
       p.vUnCom = unitario;
-      if (conversao) {
-        p.vUnTrib = Numero(it, "custoproduto");
-        p.qTrib = Numero(it, "medidaproduto") * quantidade;
-      } else {
-        p.vUnTrib = unitario;
-        p.qTrib = Valor(it, "quantidade");
-      }
+      p.vUnTrib = conversao ? Numero(it, "custoproduto") : unitario;
+      p.qTrib = conversao ? Currency(Numero(it, "medidaproduto") * quantidade) : p.qCom;
     }
     p.cEAN = Texto(it, "cod_gtin_ean");
     p.cEANTrib = Vazio(it, "cod_gtin_ean_trib") ? Texto(it, "cod_gtin_ean")
@@ -986,12 +914,7 @@ private:
 
   void ImpostosFederais(nfe::TDetCollectionItem& det) {
     const db::TQuery& it = m_.itens;
-    nfe::TII& ii = det.Imposto.II;
-    ii.vBc = Valor(it, "baseii");
-    ii.vDespAdu = Valor(it, "despaduii");
-    ii.vII = Valor(it, "ii");
-    ii.vIOF = Valor(it, "valoriofii");
-
+    PreencheII(it, det);
     nfe::TPIS& pis = det.Imposto.PIS;
     nfe::TCOFINS& cofins = det.Imposto.COFINS;
     const std::string stPis = rtl::Trim(Texto(it, "situa_tribut_pis"));
@@ -1004,29 +927,7 @@ private:
       pis.CST = dfe::StrToCSTPis(stPis);
       cofins.CST = dfe::StrToCSTCofins(stCofins);
     }
-    pis.vBC = Valor(it, "basepis");
-    pis.pPIS = Valor(it, "pis");
-    pis.vPIS = Valor(it, "valorpis");
-    pis.qBCProd = 0;
-    pis.vAliqProd = 0;
-    nfe::TPISST& pisst = det.Imposto.PISST;
-    pisst.vBc = Valor(it, "basepisst");
-    pisst.pPis = Valor(it, "pisst");
-    pisst.qBCProd = 0;
-    pisst.vAliqProd = 0;
-    pisst.vPIS = Valor(it, "valorpisst");
-
-    cofins.vBC = Valor(it, "basecofins");
-    cofins.pCOFINS = Valor(it, "cofins");
-    cofins.vCOFINS = Valor(it, "valorcofins");
-    cofins.qBCProd = 0;
-    cofins.vAliqProd = 0;
-    nfe::TCOFINSST& cofinsst = det.Imposto.COFINSST;
-    cofinsst.vBC = Valor(it, "basecofinsst");
-    cofinsst.pCOFINS = Valor(it, "cofinsst");
-    cofinsst.qBCProd = 0;
-    cofinsst.vAliqProd = 0;
-    cofinsst.vCOFINS = Valor(it, "valorcofinsst");
+    PreenchePISCOFINS(it, det);
   }
 
   // --- After the items ---
