@@ -166,6 +166,33 @@ TEST_F(EnviaNFeNet, ContingenciaOfflineETransmissaoDepois) {
   EXPECT_EQ(Coluna("tentativas_envio"), "1");
 }
 
+// The public resend of a note held in contingency: a refusal goes to nfe_motivo and
+// erro_envio and one more attempt, never over the row's marks; then it is authorised.
+TEST_F(EnviaNFeNet, ReenvioDaContingenciaGuardaAsMarcas) {
+  Ini({{"Geral", "FormaEmissao", "Contingencia off-line"}});
+  ui_.QueueInput("FALHA NA CONEXAO COM A INTERNET");
+  Console()->btnCriarEnviarClick();
+  const std::string xml = Coluna("nfe_xml");
+  Ini({{"Geral", "FormaEmissao", "Normal on-line"}});
+
+  sefaz_->RejectNextNote(778, "Rejeição: Informado NCM inexistente");
+  auto f = NovoConsole(sefaz_->ServicosIni());
+  std::string erro;
+  f->enviaNotadeContigencia(erro);
+  EXPECT_FALSE(erro.empty());
+  EXPECT_EQ(Coluna("concat_ws('|', status, nfe_protocolo, nfe_codstatus, erro_envio,"
+                   " tentativas_envio, envio_pendente)"),
+            "F|CONTINGENCIA|-1|S|1|N");
+  EXPECT_NE(Coluna("nfe_motivo").find("NCM inexistente"), std::string::npos);
+  EXPECT_EQ(Coluna("nfe_xml"), xml);
+
+  auto g = NovoConsole(sefaz_->ServicosIni());
+  g->enviaNotadeContigencia(erro);
+  EXPECT_EQ(erro, "");
+  AutorizadaUmaVez();
+  EXPECT_EQ(Coluna("tentativas_envio"), "2");
+}
+
 TEST_F(EnviaNFeNet, RecusasEDenegacao) {
   struct Caso {
     const char* nome;
@@ -292,6 +319,83 @@ TEST_F(EnviaNFeNet, Inutilizacao) {
       EXPECT_TRUE(f->Panel3Habilitado);
     }
   }
+}
+
+// A row that went out with its fate unknown keeps the XML it sent: one that does not load
+// stops the row with a clear error, and nothing is rebuilt under another key.
+TEST_F(EnviaNFeNet, XMLGuardadoInvalidoParaALinha) {
+  sefaz_->DropNextLotReply();
+  Console()->btnCriarEnviarClick();
+  const std::string xml = Coluna("nfe_xml");
+  db::TQuery q(&Conn());
+  q.SetSQL("update nota set nfe_xml = :xml where codigo = 200");
+  q.ParamByName("xml").SetAsString(xml.substr(0, xml.size() / 2));
+  q.ExecSQL();
+  auto f = Console();
+  f->btnCriarEnviarClick();
+  EXPECT_EQ(f->lerronota.Caption().rfind("XML armazenado da nota 1 inválido: ", 0), 0u)
+      << f->lerronota.Caption();
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+  EXPECT_TRUE(sefaz_->RequestsTo("NFeConsultaProtocolo4").empty());
+  EXPECT_EQ(Coluna("envio_pendente"), "S");
+}
+
+// The query by XML of a row without XML takes a chosen file only when it is this row's note.
+TEST_F(EnviaNFeNet, ArquivoEscolhidoSoDaPropriaNota) {
+  Console()->btnCriarEnviarClick();
+  AutorizadaUmaVez();
+  const std::string arquivo = dir_.File("escolhida-nfe.xml");
+  qvtest::WriteFile(arquivo, Coluna("nfe_xml"));
+  struct TComplementos : emission::IComplementosConsole {
+    std::string SelecionaArquivoXML(const std::string&, const std::string&) override {
+      return arquivo;
+    }
+    std::string arquivo;
+  } escolhe;
+  escolhe.arquivo = arquivo;
+  complementosConsole_ = &escolhe;
+  const std::string chave = Coluna("chave_nfe");
+  struct Caso {
+    const char* nome;
+    std::string chaveDaLinha;
+    bool gravada;
+  };
+  const Caso kCasos[] = {{"de outra chave", std::string(44, '9'), false}, {"desta nota", chave, true}};
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.nome);
+    Sql("update nota set nfe_xml = null, chave_nfe = '" + c.chaveDaLinha + "' where codigo = 200");
+    auto f = Console();
+    f->btnConsultarClick();
+    EXPECT_EQ(Coluna("nfe_xml").empty() || Coluna("nfe_xml") == "<none>", !c.gravada);
+    if (!c.gravada) {
+      EXPECT_EQ(f->lerronota.Caption(), "Problemas com a busca dos dados da nota!");
+    }
+  }
+  complementosConsole_ = nullptr;
+  AutorizadaUmaVez();
+}
+
+// The stored XML shown, and the protocol added to a stored XML that lacks it.
+TEST_F(EnviaNFeNet, XMLGravadoEProtocolo) {
+  Console()->btnCriarEnviarClick();
+  AutorizadaUmaVez();
+  const std::string chave = Coluna("chave_nfe");
+  const std::string proc = Coluna("nfe_xml");
+  // The bare NFe element, as a row that lost its protocol keeps it.
+  const std::string nfe = proc.substr(proc.find("<NFe"), proc.find("</NFe>") + 6 - proc.find("<NFe"));
+  db::TQuery q(&Conn());
+  q.SetSQL("update nota set nfe_xml = :xml where codigo = 200");
+  q.ParamByName("xml").SetAsString(nfe);
+  q.ExecSQL();
+  auto f = Console();
+  f->botaoClick();
+  EXPECT_EQ(qvtest::ReadFile(Pasta() + "NFe/Logs/" + chave + "-NFe.xml").find("<protNFe"),
+            std::string::npos);
+  f->btnAdicionarProtNFeClick();
+  EXPECT_EQ(ui_.Shown().back().Text, "Arquivo gravado e salvo em banco de dados em: " + Pasta() +
+                                         "NFe/Logs/" + chave + "-nfe.xml");
+  EXPECT_NE(Coluna("nfe_xml").find("<protNFe"), std::string::npos);
+  EXPECT_EQ(Schema(Coluna("nfe_xml")), "");
 }
 
 TEST_F(EnviaNFeNet, StatusDoServico) {

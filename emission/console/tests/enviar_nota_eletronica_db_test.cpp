@@ -141,6 +141,29 @@ TEST_F(EnviarNotaEletronicaDb, SaidasDeModulosPosterioresRecusam) {
   }
 }
 
+// The XML of an unsent note: built, signed, saved and shown, stored in the row when the
+// operator agrees; a note that has its XML already only says so.
+TEST_F(EnviarNotaEletronicaDb, XMLDaNotaNaoEnviada) {
+  auto f = NovoConsole();
+  f->FormShow();
+  ui_.QueueAnswer(ui::mrYes);
+  f->btnGerarXMLNFeClick();
+  EXPECT_EQ(ui_.Shown().back().Caption, "Importar o arquivo XML para nota");
+  const std::string xml = Coluna("nfe_xml");
+  const std::string id = xml.substr(xml.find("Id=\"NFe") + 4, 47);
+  EXPECT_NE(xml.find("<Signature"), std::string::npos);
+  EXPECT_NE(qvtest::ReadFile(Pasta() + "NFe/Logs/" + id + "-NFe.xml").find("<Signature"),
+            std::string::npos);
+  EXPECT_NE(f->MemoResp.Lines().Text().find(id), std::string::npos);
+  EXPECT_EQ(Coluna("nota"), "1");
+  EXPECT_FALSE(ui_.WaitOpen());
+
+  f->btnGerarXMLNFeClick();
+  EXPECT_EQ(ui_.Shown().back().Text,
+            "A nota já possui XML, para visualizar utilize o botão Mostrar XML gravada");
+  EXPECT_EQ(Coluna("nfe_xml"), xml);
+}
+
 TEST_F(EnviarNotaEletronicaDb, DespachoAbreOConsoleRegistrado) {
   // The console behind the dispatch, prepared as the invoice model's send prepares it.
   struct TComplementos : emission::IComplementosConsole {
