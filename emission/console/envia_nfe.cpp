@@ -146,7 +146,7 @@ void ContaTentativa(int codigo, const std::string& motivo, bool marcaErro) {
               "nfe_motivo = coalesce(nullif(:motivo, ''), nfe_motivo),\n"
               "  tentativas_envio = coalesce(tentativas_envio, 0) + 1\n"
               "where codigo = :codigo",
-          {{"motivo", motivo.substr(0, 255)}, {"codigo", codigo}});
+          {{"motivo", rtl::UTF8Copy(motivo, 1, 255)}, {"codigo", codigo}});
 }
 
 // The reason of a refusal as the operator reads it.
