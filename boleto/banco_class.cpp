@@ -1,5 +1,6 @@
 #include "boleto/banco_class.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -403,12 +404,66 @@ std::string TRUViBancoClass::TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia tipo
 
 // --- CNAB files -------------------------------------------------------------------------
 
-std::string TRUViBancoClass::GerarRegistroHeader240(int) { NaoDisponivel(fpNome, "Remessa CNAB 240"); }
+namespace {
+
+constexpr TRegistroCnab kRegistrosFebraban240[] = {
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivoFebraban240},
+    {"Header de lote", 240, Marca240('1'), kHeaderLoteFebraban240},
+    {"Trailer de lote", 240, Marca240('5'), kTrailerLoteFebraban240},
+    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
+};
+
+}  // namespace
+
+std::span<const TRegistroCnab> TRUViBancoClass::RegistrosFebraban240() { return kRegistrosFebraban240; }
+
+void TRUViBancoClass::RetornoDeOutroBanco() const {
+  throw rtl::Exception(Boleto().NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+}
+
+std::string TRUViBancoClass::GerarRegistroHeader240(int numeroRemessa) {
+  fpQtdRegsLote = 0;
+  fpQtdRegsCobranca = 0;
+  fpVlrRegsCobranca = 0;
+  const TRUViCedente& c = Cedente();
+  const rtl::TDateTime agora = Agora();
+  const std::string banco = rtl::IntToStrZero(fpNumero, 3);
+  const std::string inscricao = DefineTipoInscricaoCedente();
+  const std::string documento = Documento(c.CNPJCPF());
+  const std::string agencia = rtl::OnlyNumber(c.Agencia());
+  const std::string conta = rtl::OnlyNumber(c.Conta());
+  const std::string remessa = std::to_string(numeroRemessa);
+  const std::string arquivo = MontarRegistro(kRegistrosFebraban240[0],
+                        {banco, "0000", "0", "", inscricao, documento, c.Convenio, agencia, c.AgenciaDigito, conta,
+                         c.ContaDigito, c.DigitoVerificadorAgenciaConta, c.NomeCedente, fpNome, "", "1",
+                         DataCnab(agora, "ddmmyyyy"), rtl::FormatDateTime("hhnnss", agora), remessa,
+                         std::to_string(fpLayoutVersaoArquivo), fpDensidadeGravacao, "", "", ""});
+  return arquivo + "\r\n" +
+         MontarRegistro(kRegistrosFebraban240[1],
+                        {banco, "0001", "1", "R", "01", "", std::to_string(fpLayoutVersaoLote), "", inscricao,
+                         documento, c.Convenio, agencia, c.AgenciaDigito, conta, c.ContaDigito,
+                         c.DigitoVerificadorAgenciaConta, c.NomeCedente, "", "", remessa,
+                         DataCnab(agora, "ddmmyyyy"), "0", ""});
+}
+
 std::string TRUViBancoClass::GerarRegistroTransacao240(TRUViTitulo&) {
   NaoDisponivel(fpNome, "Remessa CNAB 240");
 }
-std::string TRUViBancoClass::GerarRegistroTrailler240(rtl::TStringList&) {
-  NaoDisponivel(fpNome, "Remessa CNAB 240");
+
+std::string TRUViBancoClass::GerarRegistroTrailler240(rtl::TStringList& remessa) {
+  // A layout that does not count its segments writes P, Q and R for every title.
+  if (fpQtdRegsLote == 0) fpQtdRegsLote = 3 * remessa.Count() - 3;
+  const std::string banco = rtl::IntToStrZero(fpNumero, 3);
+  std::string registros =
+      MontarRegistro(kRegistrosFebraban240[2], {banco, "0001", "5", "", std::to_string(fpQtdRegsLote + 2),
+                                                std::to_string(fpQtdRegsCobranca), Centavos(fpVlrRegsCobranca), "0",
+                                                "0", "0", "0", "0", "0", "", ""});
+  registros += "\r\n" + MontarRegistro(kRegistrosFebraban240[3],
+                                        {banco, "9999", "9", "", "1", std::to_string(fpQtdRegsLote + 4), "0", ""});
+  fpQtdRegsLote = 0;
+  fpQtdRegsCobranca = 0;
+  fpVlrRegsCobranca = 0;
+  return registros;
 }
 void TRUViBancoClass::GerarRegistroHeader400(int, rtl::TStringList&) {
   NaoDisponivel(fpNome, "Remessa CNAB 400");
@@ -419,7 +474,79 @@ void TRUViBancoClass::GerarRegistroTransacao400(TRUViTitulo&, rtl::TStringList&)
 void TRUViBancoClass::GerarRegistroTrailler400(rtl::TStringList&) {
   NaoDisponivel(fpNome, "Remessa CNAB 400");
 }
-void TRUViBancoClass::LerRetorno240(const TLinhasRetorno&) { NaoDisponivel(fpNome, "Retorno CNAB 240"); }
+void TRUViBancoClass::LerRetorno240(const TLinhasRetorno& retorno) {
+  TRUViBoleto& boleto = Boleto();
+  const std::string_view header = retorno[0];
+  const int64_t banco = Inteiro(header, 1, 3, -1);
+  if (banco != fpNumero && (fpNumeroCorrespondente == 0 || banco != fpNumeroCorrespondente)) RetornoDeOutroBanco();
+  boleto.DataArquivo = Data(retorno, header, 144, 146, 148, 4);
+  boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 158, 163));
+  const std::string_view tipoInscricao = Coluna(header, 18, 18);
+  const std::string documento = Documento(tipoInscricao == "2" ? Texto(header, 19, 32) : Texto(header, 22, 32));
+  ValidarDadosRetorno("", "", false, documento);
+  LerCedenteHeader240(header, documento, TextoTrim(header, 33, 52));
+
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  lista.Clear();
+  TRUViTitulo* titulo = nullptr;
+  const int posicaoCarteira = DefinePosicaoCarteiraRetorno();
+  const int tamanhoCarteira = std::max(fpTamanhoCarteira, 1);
+  for (int i = 1; i < retorno.Count() - 1; ++i) {
+    const std::string_view linha = retorno[i];
+    if (Coluna(linha, 8, 8) != "3") continue;
+    const std::string_view segmento = Coluna(linha, 14, 14);
+    if (segmento == "U") {
+      // A U line before any T has no title to fill.
+      if (titulo) LerSegmentoU240(retorno, linha, *titulo);
+      continue;
+    }
+    if (segmento != "T") continue;
+    TRUViTitulo& t = boleto.CriarTituloNaLista();
+    titulo = &t;
+    t.SeuNumero = TextoTrim(linha, 106, 130);
+    t.NumeroDocumento = TextoTrim(linha, 59, 58 + fpTamanhoNumeroDocumento);
+    t.SetCarteira(Texto(linha, posicaoCarteira, posicaoCarteira + tamanhoCarteira - 1));
+    // Column 58: the portfolio (FEBRABAN note C006); a digit outside the five keeps the default.
+    const std::string_view carac = Coluna(linha, 58, 58);
+    if (carac.size() != 1 || !rtl::CharIsNum(carac[0]))
+      throw rtl::EConvertError("'" + std::string(carac) + "' is not a valid integer value");
+    static constexpr TRUViCaracTitulo kCarac[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor};
+    if (carac[0] >= '1' && carac[0] <= '5') t.CaracTitulo = kCarac[carac[0] - '1'];
+    t.SetVencimento(Data(retorno, linha, 74, 76, 78, 4));
+    t.SetValorDocumento(Valor(linha, 82, 96));
+    t.SetNossoNumero(DefineNossoNumeroRetorno(std::string(linha)));
+    t.ValorDespesaCobranca = Valor(linha, 199, 213);
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(Inteiro(linha, 16, 17)));
+    for (int coluna = 214; coluna <= 222; coluna += 2) {
+      const std::string motivo = TextoTrim(linha, coluna, coluna + 1);
+      if (motivo.empty() || motivo == "00") continue;
+      t.MotivoRejeicaoComando.Add(Texto(linha, coluna, coluna + 1));
+      t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+    }
+  }
+}
+
+void TRUViBancoClass::LerCedenteHeader240(std::string_view header, const std::string& documento,
+                                          const std::string& convenio) {
+  if (!Boleto().LeCedenteRetorno) return;
+  TRUViCedente& cedente = Cedente();
+  // The kind first: the document setter reads it to tell a CPF from a CNPJ.
+  cedente.TipoInscricao = Coluna(header, 18, 18) == "1" ? pFisica : pJuridica;
+  cedente.NomeCedente = TextoTrim(header, 73, 102);
+  cedente.SetCNPJCPF(documento);
+  cedente.Convenio = convenio;
+  cedente.SetAgencia(TextoTrim(header, 53, 57));
+  cedente.AgenciaDigito = TextoTrim(header, 58, 58);
+  cedente.SetConta(TextoTrim(header, 59, 70));
+  cedente.ContaDigito = TextoTrim(header, 71, 71);
+}
+
+void TRUViBancoClass::LerSegmentoU240(const TLinhasRetorno& retorno, std::string_view linha, TRUViTitulo& titulo) {
+  LerValoresSegmentoU(linha, titulo);
+  titulo.DataOcorrencia = Data(retorno, linha, 138, 140, 142, 4);
+  titulo.DataCredito = Data(retorno, linha, 146, 148, 150, 4);
+}
+
 void TRUViBancoClass::LerRetorno400(const TLinhasRetorno&) { NaoDisponivel(fpNome, "Retorno CNAB 400"); }
 
 // --- Helpers of the layouts -------------------------------------------------------------
@@ -446,11 +573,47 @@ void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
 
 std::string Documento(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
 
+std::string NossoNumeroSemHifen(TRUViBancoClass& banco, TRUViTitulo& titulo) {
+  const std::string nossoNumero = titulo.NossoNumero();
+  if (nossoNumero.find_first_not_of('0') == std::string::npos) return nossoNumero;
+  return rtl::StringReplace(banco.MontarCampoNossoNumero(titulo), "-", "", rtl::rfReplaceAll);
+}
+
+std::string CodigoEmissao240(TRUViResponEmissao responsavel) {
+  switch (responsavel) {
+    case tbCliEmite: return "2";
+    case tbBancoEmite: return "1";
+    case tbBancoReemite: return "3";
+    case tbBancoNaoReemite: return "4";
+    default: return "";
+  }
+}
+
+void PessoaPeloDocumento(TRUViSacado& sacado) {
+  sacado.Pessoa = Documento(sacado.CNPJCPF).size() >= 12 ? pJuridica : pFisica;
+}
+
 std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate) {
   std::string out;
   for (int i = de; i <= ate; ++i)
     out += rtl::PadRight(i <= mensagem.Count() ? mensagem[i - 1] : std::string(), 40);
   return out;
+}
+
+const TEspecieBanco* ProcurarEspecie(std::span<const TEspecieBanco> tabela, std::string_view sigla) {
+  for (const TEspecieBanco& e : tabela)
+    if (e.Sigla == sigla) return &e;
+  return nullptr;
+}
+
+void LerValoresDetalhe400(std::string_view linha, TRUViTitulo& t) {
+  t.SetValorDocumento(Valor(linha, 153, 165));
+  t.ValorIOF = Valor(linha, 215, 227);
+  t.ValorAbatimento = Valor(linha, 228, 240);
+  t.ValorDesconto = Valor(linha, 241, 253);
+  t.ValorRecebido = Valor(linha, 254, 266);
+  t.ValorMoraJuros = Valor(linha, 267, 279).ToDouble();
+  t.ValorOutrosCreditos = Valor(linha, 280, 292);
 }
 
 const TMotivo* ProcurarMotivo(std::span<const TMotivo> tabela, int codigo) {

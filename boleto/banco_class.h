@@ -243,15 +243,25 @@ public:
   virtual std::string TipoOcorrenciaToCodRemessa(TRUViTipoOcorrencia tipo);
 
   // --- CNAB files: written and read by the remittance and return engines -------------
-  // Each raises ERUViBoleto "... não disponível" until a layout supplies it. The 240
-  // writers return their records joined by CR LF; the 400 writers append theirs, upper-cased,
-  // to the remittance list. The readers get the lines of the file (line 0 is its header).
+  // The 240 writers return their records joined by CR LF; the 400 writers append theirs,
+  // upper-cased, to the remittance list. The readers get the lines of the file (line 0 is its
+  // header). What the base does not write raises ERUViBoleto "... não disponível" until a
+  // layout supplies it.
+  // The FEBRABAN file and batch headers with the bank's code, name and layout versions; the
+  // batch counters start again at zero.
   virtual std::string GerarRegistroHeader240(int numeroRemessa);
   virtual std::string GerarRegistroTransacao240(TRUViTitulo& titulo);
+  // The FEBRABAN batch trailer (fpQtdRegsLote + 2 records, or three segments per title when
+  // no layout counted them; fpQtdRegsCobranca titles of fpVlrRegsCobranca) and file trailer
+  // (fpQtdRegsLote + 4 records); the counters are zero afterwards.
   virtual std::string GerarRegistroTrailler240(rtl::TStringList& remessa);
   virtual void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa);
   virtual void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa);
   virtual void GerarRegistroTrailler400(rtl::TStringList& remessa);
+  // The FEBRABAN return: the file header's issuer (its document must be the issuer's unless
+  // LeCedenteRetorno, which takes the file's issuer instead), then one title per segment T
+  // filled by the U lines after it. A file of another bank raises rtl::Exception; a non-digit
+  // portfolio code at column 58 of a T line, rtl::EConvertError.
   virtual void LerRetorno240(const TLinhasRetorno& retorno);
   virtual void LerRetorno400(const TLinhasRetorno& retorno);
   // The record kinds this layout writes, for the width checks and the reports of a file
@@ -259,6 +269,18 @@ public:
   virtual std::span<const TRegistroCnab> RegistrosCnab() const { return {}; }
 
 protected:
+  // Segment U of the FEBRABAN return into the title of the T line before it: the amounts of
+  // columns 18-137 and the occurrence and credit dates.
+  virtual void LerSegmentoU240(const TLinhasRetorno& retorno, std::string_view linha, TRUViTitulo& titulo);
+  // The FEBRABAN CNAB 240 headers and trailers that the base writes, for the layouts that
+  // list them among their own records.
+  static std::span<const TRegistroCnab> RegistrosFebraban240();
+  // With LeCedenteRetorno: the issuer takes the kind (column 18), name, agency, account and
+  // their digits of a FEBRABAN file header, and the document and agreement given.
+  void LerCedenteHeader240(std::string_view header, const std::string& documento, const std::string& convenio);
+  // rtl::Exception "<NomeArqRetorno>não é um arquivo de retorno do <Nome>".
+  [[noreturn]] void RetornoDeOutroBanco() const;
+
   TRUViBoleto& Boleto() const;
   TRUViCedente& Cedente() const;
   TRUViLayoutRemessa LayoutRemessa() const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "boleto/boleto_tipos.h"
 #include "boleto/cnab.h"
 #include "platform/rtl/string_list.h"
 
@@ -22,7 +23,17 @@ std::string Documento(const std::string& s);
 // The message lines `de` to `ate` (1-based) of a title, each blank-padded and cut to 40
 // characters, joined; a missing line is 40 blanks.
 std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate);
+class TRUViBancoClass;
 class TRUViTitulo;
+struct TRUViSacado;
+// The own number of a CNAB 240 segment P: the bank's printed own-number field without its "-",
+// or the own number as it stands when it is all zeros.
+std::string NossoNumeroSemHifen(TRUViBancoClass& banco, TRUViTitulo& titulo);
+// The emission code of a segment P: "2" the client, "1" the bank, "3" the bank again, "4" the
+// bank not again; empty (a blank in the record) for the kind no code stands for.
+std::string CodigoEmissao240(TRUViResponEmissao responsavel);
+// A payer whose document has 12 or more letters and digits is a company, else a person.
+void PessoaPeloDocumento(TRUViSacado& sacado);
 // The amounts of a FEBRABAN segment U of a CNAB 240 return, columns 18-137 with two implied
 // decimals: interest, discount, rebate, IOF, paid, received, other expenses, other credits.
 void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& titulo);
@@ -34,6 +45,121 @@ constexpr std::array<TMarcaCnab, 3> Marca240(char tipo, char segmento = 0, int c
 constexpr std::array<TMarcaCnab, 3> Marca400(char tipo, int coluna2 = 0, char valor2 = 0) {
   return {TMarcaCnab{1, tipo}, TMarcaCnab{coluna2, valor2}, TMarcaCnab{}};
 }
+
+// The records of the FEBRABAN standard CNAB 240 layout for collection that the base writes, and
+// that the banks whose records keep those positions share.
+// File header, CNAB 240 — FEBRABAN standard layout for collection.
+inline constexpr TCampoCnab kHeaderArquivoFebraban240[] = {
+    {1, 3, '9', "Código do banco na compensação"},
+    {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},
+    {9, 17, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+    {18, 18, '9', "Tipo de inscrição da empresa"},
+    {19, 32, '9', "Número de inscrição da empresa"},
+    {33, 52, 'X', "Código do convênio no banco"},
+    {53, 57, '9', "Agência mantenedora da conta"},
+    {58, 58, 'X', "Dígito verificador da agência"},
+    {59, 70, '9', "Número da conta corrente"},
+    {71, 71, 'X', "Dígito verificador da conta"},
+    {72, 72, 'X', "Dígito verificador da agência/conta"},
+    {73, 102, 'X', "Nome da empresa"},
+    {103, 132, 'X', "Nome do banco"},
+    {133, 142, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+    {143, 143, '9', "Código remessa/retorno"},
+    {144, 151, '9', "Data de geração do arquivo"},
+    {152, 157, '9', "Hora de geração do arquivo"},
+    {158, 163, '9', "Número sequencial do arquivo"},
+    {164, 166, '9', "Número da versão do layout do arquivo"},
+    {167, 171, '9', "Densidade de gravação do arquivo"},
+    {172, 191, 'X', "Para uso reservado do banco"},
+    {192, 211, 'X', "Para uso reservado da empresa"},
+    {212, 240, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+};
+
+// Batch header, CNAB 240 — same layout.
+inline constexpr TCampoCnab kHeaderLoteFebraban240[] = {
+    {1, 3, '9', "Código do banco na compensação"},
+    {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},
+    {9, 9, 'X', "Tipo de operação"},
+    {10, 11, '9', "Tipo de serviço"},
+    {12, 13, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+    {14, 16, '9', "Número da versão do layout do lote"},
+    {17, 17, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+    {18, 18, '9', "Tipo de inscrição da empresa"},
+    {19, 33, '9', "Número de inscrição da empresa"},
+    {34, 53, 'X', "Código do convênio no banco"},
+    {54, 58, '9', "Agência mantenedora da conta"},
+    {59, 59, 'X', "Dígito verificador da agência"},
+    {60, 71, '9', "Número da conta corrente"},
+    {72, 72, 'X', "Dígito verificador da conta"},
+    {73, 73, 'X', "Dígito verificador da agência/conta"},
+    {74, 103, 'X', "Nome da empresa"},
+    {104, 143, 'X', "Mensagem 1"},
+    {144, 183, 'X', "Mensagem 2"},
+    {184, 191, '9', "Número remessa/retorno"},
+    {192, 199, '9', "Data de gravação remessa/retorno"},
+    {200, 207, '9', "Data do crédito"},
+    {208, 240, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+};
+
+// Batch trailer, CNAB 240 — same layout.
+inline constexpr TCampoCnab kTrailerLoteFebraban240[] = {
+    {1, 3, '9', "Código do banco na compensação"},
+    {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},
+    {9, 17, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+    {18, 23, '9', "Quantidade de registros do lote"},
+    {24, 29, '9', "Quantidade de títulos em cobrança simples"},
+    {30, 46, '9', "Valor total dos títulos em carteiras simples"},
+    {47, 52, '9', "Quantidade de títulos em cobrança vinculada"},
+    {53, 69, '9', "Valor total dos títulos em carteiras vinculadas"},
+    {70, 75, '9', "Quantidade de títulos em cobrança caucionada"},
+    {76, 92, '9', "Valor total dos títulos em carteiras caucionadas"},
+    {93, 98, '9', "Quantidade de títulos em cobrança descontada"},
+    {99, 115, '9', "Valor total dos títulos em carteiras descontadas"},
+    {116, 123, 'X', "Número do aviso de lançamento"},
+    {124, 240, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+};
+
+// File trailer, CNAB 240 — same layout.
+inline constexpr TCampoCnab kTrailerArquivoFebraban240[] = {
+    {1, 3, '9', "Código do banco na compensação"},
+    {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},
+    {9, 17, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+    {18, 23, '9', "Quantidade de lotes do arquivo"},
+    {24, 29, '9', "Quantidade de registros do arquivo"},
+    {30, 35, '9', "Quantidade de contas para conciliação"},
+    {36, 240, 'X', "Uso exclusivo FEBRABAN/CNAB"},
+};
+
+// Gives a field back the value it had when this was made, on every way out of the scope.
+template <class T>
+class TRestaurar {
+public:
+  explicit TRestaurar(T& campo) : campo_(campo), antes_(campo) {}
+  ~TRestaurar() { campo_ = antes_; }
+  TRestaurar(const TRestaurar&) = delete;
+  TRestaurar& operator=(const TRestaurar&) = delete;
+
+private:
+  T& campo_;
+  T antes_;
+};
+
+// One especie of a bank's table: the abbreviation and the code its records write for it.
+struct TEspecieBanco {
+  std::string_view Sigla;
+  std::string_view Codigo;
+};
+// The row of `sigla` (compared exactly), or nullptr.
+const TEspecieBanco* ProcurarEspecie(std::span<const TEspecieBanco> tabela, std::string_view sigla);
+
+// The amounts of a CNAB 400 return detail that the Bradesco-shaped layouts share, with two
+// implied decimals: document 153-165, IOF 215-227, rebate 228-240, discount 241-253, received
+// 254-266, interest 267-279, other credits 280-292.
+void LerValoresDetalhe400(std::string_view linha, TRUViTitulo& titulo);
 
 // One motive of a bank's motive table.
 struct TMotivo {

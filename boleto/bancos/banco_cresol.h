@@ -1,5 +1,6 @@
 // Cresol (133) under its own bank code: the Cresol SC/RS rules with Cresol's constants, the
-// own number printed without the carteira, and its fine code.
+// own number printed without the carteira, its fine code, and its CNAB 240 records on the
+// FEBRABAN headers and trailers of the base.
 #pragma once
 
 #include <string>
@@ -18,8 +19,19 @@ public:
   int DefinePosicaoNossoNumeroRetorno() override;
   // Own number "-" digit: "00000000001-1".
   std::string MontarCampoNossoNumero(TRUViTitulo& titulo) override;
-  // Cresol's CNAB 240 records are its own, not the Cresol SC/RS refusal.
+  // The base's headers under the bank name "CRESOL CONFEDERAÇÃO"; Nome is "Cresol" again
+  // afterwards, also when they fail.
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  // P and Q, and R with a second or third discount or a fine; each segment counts in the
+  // batch. Sets the payer's Pessoa from the length of its document and, for a title with
+  // interest and no code, its CodigoMora from CodigoMoraJuros (rtl::Exception for a kind
+  // other than a daily value or a monthly rate).
   std::string GerarRegistroTransacao240(TRUViTitulo& titulo) override;
+  std::span<const TRegistroCnab> RegistrosCnab() const override;
+
+protected:
+  // Cresol's U: its amounts as the base's, but the amount paid (78-92) is what it received.
+  void LerSegmentoU240(const TLinhasRetorno& retorno, std::string_view linha, TRUViTitulo& titulo) override;
 };
 
 }  // namespace boleto

@@ -290,3 +290,286 @@ std::string TRUViBancoCresolSCRS::GerarRegistroTransacao240(TRUViTitulo&) {
 }
 
 }  // namespace boleto
+
+// --- CNAB 400 ---------------------------------------------------------------------------
+
+namespace boleto {
+
+namespace {
+
+// Header (type 0), CNAB 400 — Bradesco's collection layout, as Cresol SC/RS uses it.
+constexpr TCampoCnab kHeader400[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 2, '9', "Identificação do arquivo remessa"},
+    {3, 9, 'X', "Literal remessa"},
+    {10, 11, '9', "Código de serviço"},
+    {12, 26, 'X', "Literal serviço"},
+    {27, 46, '9', "Código da empresa"},
+    {47, 76, 'B', "Nome da empresa"},
+    {77, 79, '9', "Número do banco na câmara de compensação"},
+    {80, 94, 'X', "Nome do banco por extenso"},
+    {95, 100, '9', "Data da gravação do arquivo"},
+    {101, 110, 'X', "Brancos"},
+    {111, 117, '9', "Número sequencial de remessa"},
+    {118, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+
+// Transaction record (type 1), CNAB 400 — same layout.
+constexpr TCampoCnab kDetalhe400[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 20, 'X', "Débito automático em conta do pagador"},
+    {21, 21, '9', "Zero"},
+    {22, 24, '9', "Carteira"},
+    {25, 29, '9', "Agência"},
+    {30, 36, '9', "Conta corrente"},
+    {37, 37, 'X', "Dígito da conta"},
+    {38, 62, 'X', "Número de controle do participante"},
+    {63, 65, 'X', "Código do banco a ser debitado"},
+    {66, 66, '9', "Campo de multa"},
+    {67, 70, '9', "Percentual de multa"},
+    {71, 81, '9', "Identificação do título no banco"},
+    {82, 82, 'X', "Dígito de autoconferência do número bancário"},
+    {83, 92, 'X', "Desconto bonificação por dia"},
+    {93, 93, '9', "Condição para emissão da papeleta de cobrança"},
+    {94, 94, 'X', "Emite boleto para débito automático"},
+    {95, 104, 'X', "Identificação da operação do banco"},
+    {105, 105, 'X', "Indicador de rateio de crédito"},
+    {106, 106, '9', "Endereçamento para aviso do débito automático"},
+    {107, 108, 'X', "Quantidade de pagamentos"},
+    {109, 110, '9', "Identificação da ocorrência"},
+    {111, 120, 'X', "Número do documento"},
+    {121, 126, '9', "Data do vencimento do título"},
+    {127, 139, '9', "Valor do título"},
+    {140, 147, 'X', "Banco e agência encarregados da cobrança"},
+    {148, 149, 'X', "Espécie de título"},
+    {150, 150, 'X', "Identificação"},
+    {151, 156, '9', "Data da emissão do título"},
+    {157, 160, 'X', "Instruções"},
+    {161, 173, '9', "Valor a ser cobrado por dia de atraso"},
+    {174, 179, '9', "Data limite para concessão de desconto"},
+    {180, 192, '9', "Valor do desconto"},
+    {193, 205, '9', "Valor do IOF"},
+    {206, 218, '9', "Valor do abatimento a ser concedido"},
+    {219, 220, '9', "Identificação do tipo de inscrição do pagador"},
+    {221, 234, '9', "Número de inscrição do pagador"},
+    {235, 274, 'X', "Nome do pagador"},
+    {275, 314, 'X', "Endereço completo"},
+    {315, 326, 'X', "Primeira mensagem"},
+    {327, 334, 'X', "CEP"},
+    {335, 394, 'X', "Sacador/avalista ou segunda mensagem"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+
+// Message record (type 2), CNAB 400 — same layout.
+constexpr TCampoCnab kMensagem400[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 81, 'X', "Mensagem 1"},
+    {82, 161, 'X', "Mensagem 2"},
+    {162, 241, 'X', "Mensagem 3"},
+    {242, 321, 'X', "Mensagem 4"},
+    {322, 327, '9', "Data limite para concessão do desconto 2"},
+    {328, 340, '9', "Valor do desconto 2"},
+    {341, 346, '9', "Data limite para concessão do desconto 3"},
+    {347, 359, '9', "Valor do desconto 3"},
+    {360, 366, 'X', "Reserva"},
+    {367, 369, '9', "Carteira"},
+    {370, 374, '9', "Agência"},
+    {375, 381, '9', "Conta corrente"},
+    {382, 382, 'X', "Dígito da conta"},
+    {383, 393, '9', "Nosso número"},
+    {394, 394, 'X', "Dígito do nosso número"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+
+// Trailer (type 9), CNAB 400 — same layout.
+constexpr TCampoCnab kTrailer400[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do último registro"},
+};
+
+constexpr TRegistroCnab kRegistros400[] = {
+    {"Header", 400, Marca400('0'), kHeader400},
+    {"Transação", 400, Marca400('1'), kDetalhe400},
+    {"Mensagem", 400, Marca400('2'), kMensagem400},
+    {"Trailer", 400, Marca400('9'), kTrailer400},
+};
+const TRegistroCnab& kRegHeader400 = kRegistros400[0];
+const TRegistroCnab& kRegDetalhe400 = kRegistros400[1];
+const TRegistroCnab& kRegMensagem400 = kRegistros400[2];
+const TRegistroCnab& kRegTrailer400 = kRegistros400[3];
+
+std::string Movimento400(TRUViTipoOcorrencia tipo) {
+  switch (tipo) {
+    case toRemessaBaixar: return "02";
+    case toRemessaProtestoFinsFalimentares: return "03";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaAlterarControleParticipante: return "07";
+    case toRemessaAlterarNumeroControle: return "08";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtestoBaixa: return "10";
+    case toRemessaCancelarInstrucaoProtesto: return "11";
+    case toRemessaAlterarValorTitulo: return "20";
+    case toRemessaTransferenciaCarteira: return "23";
+    case toRemessaDevTransferenciaCarteira: return "24";
+    case toRemessaOutrasOcorrencias: return "31";
+    default: return "01";
+  }
+}
+
+constexpr TEspecieBanco kEspecies400[] = {{"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"},
+                                          {"NP", "12"}, {"RC", "17"}, {"ND", "19"},  {"WR", "26"}, {"DE", "27"},
+                                          {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
+
+// Any other especie is written as it stands.
+std::string Especie400(const std::string& especieDoc) {
+  const std::string especie = rtl::Trim(especieDoc);
+  const TEspecieBanco* e = ProcurarEspecie(kEspecies400, especie);
+  return e ? std::string(e->Codigo) : especie;
+}
+
+// A number of the issuer's data: its digits as an integer (0 without digits), zero-filled.
+std::string NumeroComZeros(const std::string& s, int largura) {
+  return rtl::IntToStrZero(rtl::StrToInt64Def(rtl::OnlyNumber(s), 0), largura);
+}
+
+}  // namespace
+
+std::span<const TRegistroCnab> TRUViBancoCresolSCRS::Registros400() { return kRegistros400; }
+std::span<const TRegistroCnab> TRUViBancoCresolSCRS::RegistrosCnab() const { return kRegistros400; }
+
+void TRUViBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) {
+  const TRUViCedente& c = Cedente();
+  remessa.Add(rtl::UpperCase(MontarRegistro(
+      kRegHeader400, {"0", "1", "REMESSA", "01", "COBRANCA", c.Convenio, rtl::UTF8Copy(c.NomeCedente, 1, 30),
+                      std::to_string(fpNumero), fpNome, DataCnab(Agora(), "ddmmyy"), "",
+                      std::to_string(numeroRemessa), "", "1"})));
+}
+
+void TRUViBancoCresolSCRS::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+  const TRUViCedente& c = Cedente();
+  const std::string proprio = titulo.NossoNumero();
+  std::string nossoNumero = proprio;
+  std::string digito;
+  if (proprio.empty()) {
+    digito = "0";
+  } else if (c.ResponEmissao == tbBancoEmite && rtl::StrToInt64Def(rtl::OnlyNumber(proprio), 0) == 0) {
+    // The bank numbers the title: no own number and no digit.
+    nossoNumero = std::string(11, '0');
+    digito = "0";
+  } else {
+    digito = CalcularDigitoVerificador(titulo);
+  }
+  const std::string agencia = NumeroComZeros(c.Agencia(), fpTamanhoAgencia);
+  const std::string conta = NumeroComZeros(c.Conta(), fpTamanhoConta);
+  const std::string carteira = rtl::IntToStrZero(InteiroDef(titulo.Carteira(), 0), 3);
+  const TRUViSacado& s = titulo.Sacado;
+  const std::string pessoa = s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99";
+  // With a fixed fine the amount is sent as its percentage of the document value.
+  long double multa = titulo.PercentualMulta;
+  if (titulo.MultaValorFixo)
+    multa = titulo.ValorDocumento() > rtl::Currency(0)
+                ? titulo.PercentualMulta / titulo.ValorDocumento().ToDouble() * 100.0L
+                : 0;
+  const std::string dataDesconto =
+      titulo.DataDesconto < rtl::EncodeDate(2000, 1, 1) ? "0" : DataCnab(titulo.DataDesconto, "ddmmyy");
+  const int sequencia = remessa.Count() + 1;
+  remessa.Add(rtl::UpperCase(MontarRegistro(
+      kRegDetalhe400,
+      {"1", "", "0", carteira, agencia, conta, c.ContaDigito, titulo.SeuNumero, "",
+       titulo.PercentualMulta > 0 ? "2" : "0", std::to_string(rtl::Round(multa * 100)), nossoNumero, digito, "",
+       titulo.CarteiraEnvio != tceCedente ? "1" : "2", "", "", "", "2", "", Movimento400(titulo.OcorrenciaOriginal.Tipo),
+       titulo.NumeroDocumento, DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "",
+       Especie400(titulo.EspecieDoc), "", DataCnab(titulo.DataDocumento, "ddmmyy"), "", Centavos(titulo.ValorMoraJuros),
+       dataDesconto, Centavos(titulo.ValorDesconto), Centavos(titulo.ValorIOF), Centavos(titulo.ValorAbatimento), pessoa,
+       Documento(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF,
+       "", rtl::OnlyNumber(s.CEP), "", std::to_string(sequencia)})));
+  // The first message line goes on neither record; lines 2 to 5 go on the message record.
+  if (titulo.Mensagem.Count() < 2) return;
+  const auto linha = [&](int i) { return i < titulo.Mensagem.Count() ? titulo.Mensagem[i] : std::string(); };
+  remessa.Add(rtl::UpperCase(MontarRegistro(
+      kRegMensagem400, {"2", linha(1), linha(2), linha(3), linha(4), "0", "0", "0", "0", "", carteira, agencia, conta,
+                        c.ContaDigito, nossoNumero, digito, std::to_string(sequencia + 1)})));
+}
+
+void TRUViBancoCresolSCRS::GerarRegistroTrailler400(rtl::TStringList& remessa) {
+  remessa.Add(MontarRegistro(kRegTrailer400, {"9", "", std::to_string(remessa.Count() + 1)}));
+}
+
+void TRUViBancoCresolSCRS::LerRetorno400(const TLinhasRetorno& retorno) {
+  TRUViBoleto& boleto = Boleto();
+  const std::string_view header = retorno[0];
+  if (Inteiro(header, 77, 79, -1) != fpNumero) RetornoDeOutroBanco();
+  const std::string codigoEmpresa = TextoTrim(header, 27, 46);
+  const std::string nome = TextoTrim(header, 47, 76);
+  boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 109, 113));
+  boleto.DataArquivo = Data(retorno, header, 95, 97, 99, 2);
+  boleto.DataCreditoLanc = Data(retorno, header, 380, 382, 384, 2);
+  const std::string_view primeira = retorno[1];
+  const std::string agencia = TextoTrim(primeira, 25, 24 + fpTamanhoAgencia);
+  const std::string conta = TextoTrim(primeira, 30, 29 + fpTamanhoConta);
+  const std::string contaDigito = Texto(primeira, 37, 37);
+  const bool fisica = Coluna(primeira, 2, 3) == "11";
+  const std::string documento = fisica ? Texto(primeira, 7, 17) : Texto(primeira, 4, 17);
+
+  ValidarDadosRetorno(agencia, conta);
+  TRUViCedente& cedente = Cedente();
+  if (!boleto.LeCedenteRetorno && codigoEmpresa != ZerosEsquerda(rtl::OnlyNumber(cedente.Convenio), 20))
+    throw rtl::Exception("Código da Empresa do arquivo inválido");
+  cedente.TipoInscricao = fisica ? pFisica : pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    try {
+      cedente.SetCNPJCPF(documento);
+    } catch (const ERUViBoleto&) {
+      // A document the issuer refuses leaves the one it has.
+    }
+    cedente.NomeCedente = nome;
+    cedente.SetAgencia(agencia);
+    cedente.AgenciaDigito = "0";
+    cedente.SetConta(conta);
+    cedente.ContaDigito = contaDigito;
+  }
+
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  lista.Clear();
+  for (int i = 1; i < retorno.Count() - 1; ++i) {
+    const std::string_view linha = retorno[i];
+    if (Coluna(linha, 1, 1) != "1") continue;
+    TRUViTitulo& t = boleto.CriarTituloNaLista();
+    t.SeuNumero = Texto(linha, 38, 62);
+    t.NumeroDocumento = Texto(linha, 117, 126);
+    const std::string codigo = Texto(linha, 109, 110);
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(Inteiro(linha, 109, 110)));
+    t.DataOcorrencia = Data(retorno, linha, 111, 113, 115, 2);
+    if (Coluna(linha, 147, 148) != "00") t.SetVencimento(Data(retorno, linha, 147, 149, 151, 2));
+    LerValoresDetalhe400(linha, t);
+    t.SetCarteira(Texto(linha, 22, 24));
+    t.SetNossoNumero(Texto(linha, 71, 81));
+    t.ValorDespesaCobranca = Valor(linha, 176, 188);
+    t.ValorOutrasDespesas = Valor(linha, 189, 201);
+    if (Inteiro(linha, 296, 301) != 0) t.DataCredito = Data(retorno, linha, 296, 298, 300, 2);
+
+    if (codigo == "19") {
+      const std::string aceite = Texto(linha, 295, 295);
+      t.MotivoRejeicaoComando.Add(aceite);
+      t.DescricaoMotivoRejeicaoComando.Add(aceite == "A" ? "A - Aceito" : "D - Desprezado");
+      continue;
+    }
+    const bool semMotivoDescrito = codigo != "02" && codigo != "06" && codigo != "09" && codigo != "10" &&
+                                   codigo != "15" && codigo != "17";
+    for (int coluna = 319; coluna <= 327; coluna += 2) {
+      const std::string motivo = Texto(linha, coluna, coluna + 1);
+      const bool primeiro = coluna == 319;
+      if (!primeiro && (motivo == "00" || rtl::Trim(motivo).empty())) continue;
+      t.MotivoRejeicaoComando.Add(motivo);
+      t.DescricaoMotivoRejeicaoComando.Add(semMotivoDescrito && motivo == "00"
+                                               ? "Sem Motivo"
+                                               : CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+    }
+  }
+}
+
+}  // namespace boleto

@@ -1,7 +1,7 @@
 // Cresol SC/RS: Cresol cooperatives registered through Bradesco (237, correspondent 133).
 // Own number of carteira and 11 digits with a module-11 digit that may be "P", the free
-// field of agency, carteira, own number and account, and the occurrence and motive tables
-// that the Cresol layout inherits.
+// field of agency, carteira, own number and account, the occurrence and motive tables and the
+// CNAB 400 records and reader that the Cresol layout inherits.
 #pragma once
 
 #include <string>
@@ -27,12 +27,23 @@ public:
                                            const std::string& codMotivo) override;
   // This layout writes no CNAB 240 remittance: raises rtl::Exception.
   std::string GerarRegistroTransacao240(TRUViTitulo& titulo) override;
+  void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
+  // The type-1 record, and a type-2 record with message lines 2 to 5 when there are two or
+  // more lines.
+  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
+  void GerarRegistroTrailler400(rtl::TStringList& remessa) override;
+  // A file of another bank, or (without LeCedenteRetorno) another agency, account or company
+  // code raise rtl::Exception.
+  void LerRetorno400(const TLinhasRetorno& retorno) override;
+  // The CNAB 400 records: the only complete file this layout writes.
+  std::span<const TRegistroCnab> RegistrosCnab() const override;
 
   // The layout's constants, which the Cresol layout starts from.
   static const TDadosBanco& Dados();
 
 protected:
   TRUViBancoCresolSCRS(TRUViBanco& owner, const TDadosBanco& dados);
+  static std::span<const TRegistroCnab> Registros400();
 };
 
 }  // namespace boleto

@@ -365,22 +365,13 @@ TEST(Ocorrencia, DescricaoECodigoSaoDoBancoNoLayoutEmUso) {
   EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), "Outras ocorrências");
 }
 
-TEST(MotoresCnab, LayoutSemArquivosCnabRecusa) {
+TEST(MotoresCnab, OQueOLayoutNaoEscreveRecusa) {
   Boleto b(cobBancoSafra);
-  rtl::TStringList l;
-  const TLinhasRetorno r(std::string(240, '0'));
-  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().GerarRegistroHeader400(1, l); }),
-            "Remessa CNAB 400 do banco Banco Safra não disponível");
-  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().LerRetorno240(r); }),
-            "Retorno CNAB 240 do banco Banco Safra não disponível");
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().DefineCodigoMovimentoRemessa(b.Titulo()); }),
             "Código de protesto e baixa da remessa do banco Banco Safra não disponível");
   Boleto scrs(cobBancoCresolSCRS);
   EXPECT_EQ(Mensagem<rtl::Exception>([&] { scrs.Layout().GerarRegistroTransacao240(scrs.Titulo()); }),
             "CNAB 240 não implementado para esse Banco!");
-  Boleto cresol(cobBancoCresol);
-  EXPECT_EQ(Mensagem<rtl::Exception>([&] { cresol.Layout().GerarRegistroTransacao240(cresol.Titulo()); }),
-            "Remessa CNAB 240 do banco Cresol não disponível");
 }
 
 TEST(PIX, QRCodeDinamicoEmvComCRC) {

@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "boleto/bancos/banco_banrisul.h"
@@ -179,6 +181,106 @@ TCenario Banrisul(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Safra(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoSafra, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345678");
+  ced.ContaDigito = "9";
+  ced.CodigoCedente = "01234123456789";
+  ced.TipoCarteira = tctRegistrada;
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "1234567", Dia(20, 6, 2024), rtl::Currency(100));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Instrucao1 = layout == c240 ? "7" : "16";
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "1234568", Dia(30, 6, 2024), rtl::Currency(50.25));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  t2.Instrucao3 = "2";
+  if (layout == c240) t2.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+
+TCenario Sicoob(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoob, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("3069");
+  ced.AgenciaDigito = "1";
+  ced.SetConta("123456");
+  ced.ContaDigito = "7";
+  ced.CodigoCedente = "123456";
+  ced.Modalidade = "01";
+  ced.Convenio = "123456";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 1.5;
+  t1.CodigoMoraJuros = cjTaxaMensal;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DiasDeProtesto = 5;
+  t1.Instrucao1 = "1";
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add(" Juros de 1,5% ao mês ");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "2", Dia(30, 6, 2024), rtl::Currency(50.25));
+  t2.EspecieDoc = "RC";
+  return c;
+}
+
+// Cresol SC/RS and Cresol share the issuer and titles.
+TCenario Cresol(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, tipo, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.Convenio = "4567890";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 5;
+  t1.MultaValorFixo = true;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.TipoDiasProtesto = diUteis;
+  t1.DiasDeProtesto = 5;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,10 ao dia");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.Mensagem.Add("Uma linha só");
+  return c;
+}
+TCenario CresolSCRS(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresolSCRS, layout); }
+TCenario Cresol133(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresol, layout); }
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -197,6 +299,13 @@ const TFixtureCnab kFixtures[] = {
     {"santander400", "banco_santander", cobSantander, c400, Santander, "033"},
     {"banrisul240", "banco_banrisul", cobBanrisul, c240, Banrisul, "041"},
     {"banrisul400", "banco_banrisul", cobBanrisul, c400, Banrisul, "041"},
+    {"safra240", "banco_safra", cobBancoSafra, c240, Safra, "422"},
+    {"safra400", "banco_safra", cobBancoSafra, c400, Safra, "422"},
+    {"sicoob240", "banco_sicoob", cobBancoob, c240, Sicoob, "756"},
+    {"sicoob400", "banco_sicoob", cobBancoob, c400, Sicoob, "756"},
+    {"cresolscrs400", "banco_cresol_scrs", cobBancoCresolSCRS, c400, CresolSCRS, "237"},
+    {"cresol240", "banco_cresol", cobBancoCresol, c240, Cresol133, "133"},
+    {"cresol400", "banco_cresol", cobBancoCresol, c400, Cresol133, "237"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -338,20 +447,31 @@ TEST_P(RemessaGolden, BytesIguaisAoDaFixture) {
 INSTANTIATE_TEST_SUITE_P(Bancos, RemessaGolden, ::testing::ValuesIn(kFixtures),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
+// Every layout class, for each width it writes records of, has one fixture (the types that
+// share a class, as cobBancoob and cobBancoSicoob, share it).
 TEST(RemessaGolden, CadaLayoutComArquivosCnabTemSuasFixtures) {
   TRUViBoleto b;
+  std::set<std::string> classes;
   for (const TLayoutRegistrado& l : LayoutsRegistrados()) {
     b.Banco().SetTipoCobranca(l.Tipo);
-    if (b.Banco().Layout().RegistrosCnab().empty()) continue;
+    const TRUViBancoClass& banco = b.Banco().Layout();
+    if (!classes.insert(typeid(banco).name()).second) continue;
     for (const TRUViLayoutRemessa layout : {c240, c400}) {
+      const int largura = layout == c240 ? 240 : 400;
+      bool escreve = false;
+      for (const TRegistroCnab& r : banco.RegistrosCnab()) escreve = escreve || r.Largura == largura;
+      if (!escreve) continue;
       SCOPED_TRACE(TipoCobrancaToStr(l.Tipo) + " " + Extensao(layout));
       int achadas = 0;
-      for (const TFixtureCnab& f : kFixtures)
-        if (f.Tipo == l.Tipo && f.Layout == layout) {
-          ++achadas;
-          EXPECT_TRUE(std::filesystem::exists(ArquivoRemessa(f)));
-          EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
-        }
+      for (const TFixtureCnab& f : kFixtures) {
+        if (f.Layout != layout) continue;
+        TRUViBoleto outro;
+        outro.Banco().SetTipoCobranca(f.Tipo);
+        if (typeid(outro.Banco().Layout()) != typeid(banco)) continue;
+        ++achadas;
+        EXPECT_TRUE(std::filesystem::exists(ArquivoRemessa(f)));
+        EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
+      }
       EXPECT_EQ(achadas, 1);
     }
   }
@@ -368,6 +488,10 @@ std::string CampoTitulo(TRUViBoleto& b, TRUViTitulo& t, const std::string& nome)
       {"SeuNumero", [&] { return rtl::Trim(t.SeuNumero); }},
       {"NumeroDocumento", [&] { return rtl::Trim(t.NumeroDocumento); }},
       {"Carteira", [&] { return t.Carteira(); }},
+      {"CaracTitulo", [&] { return std::to_string(static_cast<int>(t.CaracTitulo)); }},
+      {"EspecieDoc", [&] { return rtl::Trim(t.EspecieDoc); }},
+      {"ValorIOF", [&] { return valor(t.ValorIOF); }},
+      {"ValorOutrasDespesas", [&] { return valor(t.ValorOutrasDespesas); }},
       {"Vencimento", [&] { return data(t.Vencimento()); }},
       {"DataOcorrencia", [&] { return data(t.DataOcorrencia); }},
       {"DataCredito", [&] { return data(t.DataCredito); }},
@@ -411,6 +535,9 @@ TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
   EXPECT_EQ(std::to_string(b.NumeroArquivo), ini.ReadString("Arquivo", "NumeroArquivo", "?"));
   EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataArquivo), ini.ReadString("Arquivo", "DataArquivo", "?"));
   EXPECT_EQ(b.Cedente().NomeCedente, ini.ReadString("Arquivo", "NomeCedente", "?"));
+  if (ini.ValueExists("Arquivo", "DataCreditoLanc")) {
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataCreditoLanc), ini.ReadString("Arquivo", "DataCreditoLanc", ""));
+  }
   for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
     const std::string secao = "Titulo" + std::to_string(i + 1);
     rtl::TStringList chaves;
@@ -715,6 +842,381 @@ TEST(ValoresSemCodigo, PadraoOuBrancosENumerosGrandesRecusados) {
   EXPECT_EQ(Col(Linhas(Remessa(semData, dir)), 7, 78, 85), "00000000");
 }
 
+// --- Return lines composed in the tests ------------------------------------------------------
+
+// A line of `largura` blanks with each text at its column (1-based).
+std::string Linha(int largura, std::initializer_list<std::pair<int, std::string>> campos) {
+  std::string l(static_cast<std::size_t>(largura), ' ');
+  for (const auto& [coluna, texto] : campos) l.replace(static_cast<std::size_t>(coluna - 1), texto.size(), texto);
+  return l;
+}
+
+// Writes the lines as a return file and has the component read it.
+void LerRetorno(TCenario& c, const qvtest::TTempDir& dir, const std::vector<std::string>& linhas) {
+  std::string bytes;
+  for (const std::string& l : linhas) bytes += l + "\r\n";
+  qvtest::WriteFile(dir.File("retorno.ret"), bytes);
+  c.b().NomeArqRetorno = dir.File("retorno.ret");
+  c.b().LerRetorno();
+}
+
+// --- FEBRABAN records of the base --------------------------------------------------------------
+
+TEST(Febraban240, TrailerSemContagemDoLayoutContaTresSegmentosPorTitulo) {
+  TCenario c = CresolSCRS(c240);
+  TRUViBancoClass& banco = c.b().Banco().Layout();
+  const auto cabecalho = Linhas(banco.GerarRegistroHeader240(3));
+  ASSERT_EQ(cabecalho.size(), 2u);
+  EXPECT_EQ(Col(cabecalho, 1, 1, 8), "23700000");
+  EXPECT_EQ(Col(cabecalho, 1, 103, 132), rtl::PadRight("Bradesco", 30));
+  EXPECT_EQ(Col(cabecalho, 2, 8, 11), "1R01");
+  rtl::TStringList remessa;
+  for (int i = 0; i < 3; ++i) remessa.Add("entrada");  // the header and two titles
+  const auto trailer = Linhas(banco.GerarRegistroTrailler240(remessa));
+  EXPECT_EQ(Col(trailer, 1, 18, 23), "000008");
+  EXPECT_EQ(Col(trailer, 2, 1, 8), "23799999");
+  EXPECT_EQ(Col(trailer, 2, 24, 29), "000010");
+  // The counters are zero again: a trailer of the header alone counts nothing.
+  rtl::TStringList vazia;
+  vazia.Add("header");
+  EXPECT_EQ(Col(Linhas(banco.GerarRegistroTrailler240(vazia)), 1, 18, 23), "000002");
+}
+
+// The base reader, which Cresol SC/RS keeps: own number at 46, carteira at 39-40 and the
+// FEBRABAN U amounts (paid at 78-92, credited at 93-107).
+TEST(Febraban240, LeitorDaBaseComOCorrespondenteESegmentoU) {
+  TCenario c = CresolSCRS(c240);
+  const std::string header = Linha(240, {{1, "133"}, {8, "0"}, {18, "2"}, {19, "11222333000181"}, {143, "2"},
+                                         {144, "13062024"}, {158, "000061"}});
+  const std::string t = Linha(240, {{1, "237"}, {8, "3"}, {14, "T"}, {16, "06"}, {39, "09"}, {46, "00000000001"},
+                                    {58, "1"}, {59, "NF1001"}, {74, "20062024"}, {82, "000000000025000"}});
+  const std::string u = Linha(240, {{1, "237"}, {8, "3"}, {14, "U"}, {78, "000000000025010"},
+                                    {93, "000000000024760"}, {138, "20062024"}});
+  qvtest::TTempDir dir;
+  LerRetorno(c, dir, {header, t, u, Linha(240, {{8, "9"}})});
+  ASSERT_EQ(c.b().ListadeBoletos().Count(), 1);
+  TRUViTitulo& titulo = c.Titulo(0);
+  EXPECT_EQ(titulo.NossoNumero(), "00000000001");
+  EXPECT_EQ(titulo.Carteira(), "09");
+  EXPECT_EQ(titulo.ValorPago, rtl::Currency(250.10));
+  EXPECT_EQ(titulo.ValorRecebido, rtl::Currency(247.60));
+  EXPECT_EQ(c.b().NumeroArquivo, 61);
+  EXPECT_EQ(titulo.OcorrenciaOriginal.Descricao(), "06-Liquidação Normal");
+}
+
+// --- Safra -----------------------------------------------------------------------------------
+
+TEST(Safra240, RegistroEBaixaNumeramOLoteEOsTrailers) {
+  TCenario c = Safra(c240);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 8u);
+  const char* segmentos[] = {"P", "Q", "R", "P"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Col(l, i + 3, 9, 14), rtl::IntToStrZero(i + 1, 5) + segmentos[i]);
+  }
+  EXPECT_EQ(Col(l, 6, 16, 17), "02");
+  EXPECT_EQ(Col(l, 7, 18, 46), "00000600000200000000000015025");
+  EXPECT_EQ(Col(l, 8, 24, 29), "000008");
+  // Protest date, 5 days and instruction "7": calendar days; without a protest date "3".
+  EXPECT_EQ(c.Titulo(0).Instrucao1, "1");
+  EXPECT_EQ(Col(l, 3, 221, 223), "105");
+  EXPECT_EQ(Col(l, 6, 221, 223), "300");
+  // A second remittance on the same object starts its counts again.
+  EXPECT_EQ(Linhas(Remessa(c, dir)), l);
+}
+
+TEST(Safra240, EspecieVersao60ECarteiraSemCodigo) {
+  TCenario c = Safra(c240);
+  qvtest::TTempDir dir;
+  c.Titulo(0).EspecieDoc = "DMI";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Espécie de documento informada incorretamente!");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("remessa.rem")));
+  c.Titulo(0).EspecieDoc = "13";
+  c.b().Banco().SetLayoutVersaoLote(60);
+  c.b().Cedente().ResponEmissao = tbBancoEmite;
+  auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 107, 108), "13");
+  EXPECT_EQ(Col(l, 2, 14, 16), "060");
+  EXPECT_EQ(Col(l, 3, 61, 62), "12");  // the bank emits, the client distributes
+  c.b().Banco().SetLayoutVersaoLote(45);
+  c.b().Cedente().CaracTitulo = tcVendor;
+  c.Titulo(0).TipoDesconto = tdValorAntecipacaoDiaUtil;
+  c.Titulo(0).Sacado.Pessoa = pNenhum;
+  l = Linhas(Remessa(c, dir));
+  // No code for the portfolio nor the discount kind: blank, and the title is counted nowhere;
+  // a payer of no kind is "0", not informed.
+  EXPECT_EQ(Col(l, 3, 61, 62), " 2");
+  EXPECT_EQ(Col(l, 3, 142, 142), " ");
+  EXPECT_EQ(Col(l, 7, 24, 115), std::string(92, '0'));
+  EXPECT_EQ(Col(l, 4, 18, 18), "0");
+}
+
+TEST(Safra240, RetornoDeOutroDocumentoOuBanco) {
+  TCenario c = Safra(c240);
+  const TFixtureCnab& f = kFixtures[6];
+  c.b().Cedente().SetCNPJCPF("11.444.777/0001-61");
+  c.b().NomeArqRetorno = ArquivoRetorno(f, ".ret");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }),
+            "CNPJ\\CPF: 11222333000181 do arquivo não corresponde aos dados do Cedente!");
+  c.b().LeCedenteRetorno = true;
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Cedente().CNPJCPF(), "11.222.333/0001-81");
+  EXPECT_EQ(c.b().Cedente().Convenio, "1234");
+  const TLinhasRetorno outro("341" + std::string(237, ' ') + "\r\n" + std::string(240, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(outro); }),
+            "r.retnão é um arquivo de retorno do Banco Safra");
+}
+
+TEST(Safra400, TrailerInstrucao3MultaERemessaDeQuatroDigitos) {
+  TCenario c = Safra(c400);
+  qvtest::TTempDir dir;
+  c.b().DirArqRemessa = dir.Path();
+  c.b().NomeArqRemessa = "r.rem";
+  const auto l = Linhas(qvtest::ReadFile(c.b().GerarRemessa(1234)));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 4, 369, 400), "00000002000000000015025234000004");
+  EXPECT_EQ(Col(l, 1, 392, 394), "234");  // a remittance number keeps its last three digits
+  EXPECT_EQ(Col(l, 3, 106, 107), "02");
+  EXPECT_EQ(Col(l, 3, 159, 160), "10");
+  EXPECT_EQ(Col(l, 2, 206, 218), "2106240200000");  // fine instruction 16: date, 2.00 %, "000"
+  c.Titulo(0).EspecieDoc = "DMI";
+  c.Titulo(0).Instrucao1.clear();
+  c.Titulo(0).ValorAbatimento = rtl::Currency(3);
+  const auto l2 = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l2, 2, 148, 149), "DM");
+  EXPECT_EQ(Col(l2, 2, 206, 218), "0000000000300");
+  c.Titulo(1).SetValorDocumento(rtl::Currency(int64_t{100000000000}));
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "O valor \"10000000000000\" não cabe no campo \"Valor nominal do título\" (posições 127-139, 13 "
+            "caracteres)");
+}
+
+TEST(Safra400, TotaisSaoDeCadaObjetoEZeradosPeloHeader) {
+  TCenario c = Safra(c400);
+  TCenario outro = Safra(c400);
+  qvtest::TTempDir dir, dir2;
+  Remessa(outro, dir2);
+  const auto primeira = Linhas(Remessa(c, dir));
+  Remessa(outro, dir2);
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 4, 369, 391), Col(primeira, 4, 369, 391));
+  EXPECT_EQ(Col(primeira, 4, 369, 391), "00000002000000000015025");
+}
+
+TEST(Safra400, RetornoComOutroCodigoDeEmpresa) {
+  TCenario c = Safra(c400);
+  c.b().Cedente().CodigoCedente = "99999";
+  c.b().NomeArqRetorno = ArquivoRetorno(kFixtures[7], ".ret");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }), "Código da Empresa do arquivo inválido");
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pJuridica);
+  c.b().LeCedenteRetorno = true;
+  c.b().Cedente().NomeCedente = "Outro";
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Cedente().CodigoCedente, "01234123456789");
+  EXPECT_EQ(c.b().Cedente().NomeCedente, "DISTRIBUIDORA EXEMPLO LTDA");
+  EXPECT_EQ(c.b().ListadeBoletos().Count(), 2);
+}
+
+// --- Sicoob ------------------------------------------------------------------------------------
+
+TEST(Sicoob240, QuatroSegmentosPorTituloETotaisDoLote) {
+  TCenario c = Sicoob(c240);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 12u);
+  const std::string segmentos = "PQRSPQRS";
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Col(l, i + 3, 9, 14), rtl::IntToStrZero(i + 1, 5) + segmentos[i]);
+  EXPECT_EQ(Col(l, 11, 18, 46), "00001000000200000000000020025");
+  EXPECT_EQ(Col(l, 12, 24, 29), "000012");
+  EXPECT_EQ(c.Titulo(0).CodigoMora(), "2");
+  // Without interest: code "0", no date and no amount, whatever CodigoMora was.
+  EXPECT_EQ(c.Titulo(1).CodigoMora(), "0");
+  EXPECT_EQ(Col(l, 7, 118, 141), "0" + std::string(23, '0'));
+  EXPECT_EQ(Col(l, 7, 221, 223), "300");
+  EXPECT_EQ(Col(l, 10, 19, 218), std::string(200, ' '));  // no messages
+  EXPECT_EQ(Col(l, 3, 38, 47), "0000000010");
+}
+
+TEST(Sicoob240, VersaoLongaDoNossoNumeroEmissaoSemCodigoEMensagemLonga) {
+  TCenario c = Sicoob(c240);
+  c.b().Banco().SetLayoutVersaoArquivo(810);
+  c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  c.Titulo(0).SetNossoNumero("12345678");
+  c.Titulo(0).Mensagem.Clear();
+  c.Titulo(0).Mensagem.Add(std::string(250, 'x'));
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 1, 164, 166), "081");
+  EXPECT_EQ(Col(l, 3, 38, 47), "0012345678");
+  EXPECT_EQ(Col(l, 3, 61, 61), " ");
+  EXPECT_EQ(Col(l, 6, 19, 218), std::string(200, 'x'));
+}
+
+TEST(Sicoob240, RemessaQueFalhaNaoDeixaValorNoLoteSeguinte) {
+  TCenario c = Sicoob(c240);
+  qvtest::TTempDir dir;
+  c.Titulo(1).SetValorDocumento(rtl::Currency(int64_t{100000000000000}));
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "O valor \"10000000000000000\" não cabe no campo \"Valor nominal do título\" (posições 86-100, 15 "
+            "caracteres)");
+  c.Titulo(1).SetValorDocumento(rtl::Currency(50.25));
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 11, 30, 46), "00000000000020025");
+}
+
+TEST(Sicoob240, RetornoDeOutroCedente) {
+  const TFixtureCnab& f = kFixtures[8];
+  struct TCaso {
+    const char* Nome;
+    std::function<void(TRUViCedente&)> Muda;
+    std::string Mensagem;
+  };
+  const TCaso casos[] = {
+      {"documento", [](TRUViCedente& c) { c.SetCNPJCPF("11.444.777/0001-61"); }, "CNPJ\\CPF do arquivo inválido"},
+      {"agência", [](TRUViCedente& c) { c.SetAgencia("3070"); }, "Agencia do arquivo 03069 inválida, config 3070"},
+      {"conta", [](TRUViCedente& c) { c.ContaDigito = "8"; },
+       "Conta do arquivo 0000001234567 inválida, config 0000001234568"},
+  };
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.Nome);
+    TCenario c = Sicoob(c240);
+    caso.Muda(c.b().Cedente());
+    c.b().NomeArqRetorno = ArquivoRetorno(f, ".ret");
+    EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }), caso.Mensagem);
+    c.b().LeCedenteRetorno = true;
+    c.b().LerRetorno();
+    EXPECT_EQ(c.b().ListadeBoletos().Count(), 2);
+  }
+}
+
+TEST(Sicoob240, RetornoComNossoNumeroLongo) {
+  TCenario c = Sicoob(c240);
+  c.b().LerNossoNumeroCompleto = true;
+  c.b().NomeArqRetorno = ArquivoRetorno(kFixtures[8], ".ret");
+  c.b().LerRetorno();
+  EXPECT_EQ(c.Titulo(0).NossoNumero(), "00000010");
+  EXPECT_EQ(c.b().Banco().LayoutVersaoArquivo(), 81);  // the version is back
+}
+
+TEST(Sicoob400, SequenciaDeUmTituloMensagemENomeAlinhado) {
+  TCenario c = Sicoob(c400);
+  c.b().ListadeBoletos().Clear();
+  TRUViTitulo& t = NovoTitulo(c.b(), 1, "1", "1", Dia(20, 6, 2024), rtl::Currency(10));
+  t.Mensagem.Add("ab");
+  t.Mensagem.Add(" cd ");
+  c.b().Cedente().NomeCedente = "Loja Exemp";
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(Col(l, 2, 395, 400), "000002");
+  EXPECT_EQ(Col(l, 3, 395, 400), "000003");
+  EXPECT_EQ(Col(l, 2, 352, 356), "ABCD ");
+  EXPECT_EQ(Col(l, 1, 47, 76), std::string(20, ' ') + "LOJA EXEMP");
+  t.SetCarteira("");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Carteira Inválida.\r\n");
+}
+
+TEST(Sicoob400, RetornoLeOCedenteSoQuandoPedido) {
+  TCenario c = Sicoob(c400);
+  c.b().Cedente().CodigoCedente = "999";
+  c.b().NomeArqRetorno = ArquivoRetorno(kFixtures[9], ".ret");
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Cedente().CodigoCedente, "999");
+  c.b().LeCedenteRetorno = true;
+  c.b().Cedente().TipoInscricao = pFisica;
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Cedente().CodigoCedente, "00123456");
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pJuridica);  // only "11" is a person
+}
+
+// --- Cresol SC/RS ------------------------------------------------------------------------------
+
+TEST(CresolSCRS400, MultaFixaEmPercentualMensagemENossoNumeroDoBanco) {
+  TCenario c = CresolSCRS(c400);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_EQ(Col(l, 2, 66, 70), "20200");
+  EXPECT_EQ(Col(l, 3, 1, 1), "2");
+  EXPECT_EQ(Col(l, 3, 162, 321), std::string(160, ' '));  // two lines after the first
+  EXPECT_EQ(Col(l, 4, 82, 82), "P");
+  c.b().Cedente().ResponEmissao = tbBancoEmite;
+  c.Titulo(1).SetNossoNumero("");
+  const auto l2 = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l2, 4, 71, 82), "000000000000");
+}
+
+TEST(CresolSCRS400, SemRemessaCnab240) {
+  TCenario c = CresolSCRS(c240);
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "CNAB 240 não implementado para esse Banco!");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(CresolSCRS400, RetornoDeOutraContaOuEmpresa) {
+  const TFixtureCnab& f = kFixtures[10];
+  TCenario c = CresolSCRS(c400);
+  c.b().Cedente().Convenio = "1";
+  c.b().NomeArqRetorno = ArquivoRetorno(f, ".ret");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }), "Código da Empresa do arquivo inválido");
+  c.b().Cedente().SetConta("7654321");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }),
+            "Agencia: 01234 \\ Conta: 1234567 do arquivo não correspondem aos dados do Cedente!");
+  c.b().LeCedenteRetorno = true;
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Cedente().Conta(), "1234567");
+  EXPECT_EQ(c.b().Cedente().AgenciaDigito, "0");
+}
+
+// --- Cresol --------------------------------------------------------------------------------
+
+TEST(Cresol240, HeaderComONomeDaConfederacaoEONomeDeVolta) {
+  TCenario c = Cresol133(c240);
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 1, 1, 3), "133");
+  EXPECT_EQ(Col(l, 1, 164, 166), "084");
+  EXPECT_EQ(Col(l, 2, 14, 16), "042");
+  EXPECT_EQ(c.b().Banco().Nome(), "Cresol");
+  // A header that fails gives the name back too.
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().Banco().Layout().GerarRegistroHeader240(-1); }),
+            "Valor negativo \"-1\" no campo \"Número sequencial do arquivo\" (posições 158-163)");
+  EXPECT_EQ(c.b().Banco().Nome(), "Cresol");
+  // P and Q without discounts or fine, R with the fine.
+  EXPECT_EQ(Col(l, 5, 14, 14), "R");
+  EXPECT_EQ(Col(l, 6, 9, 14), "00004P");
+  EXPECT_EQ(Col(l, 7, 9, 14), "00005Q");
+  EXPECT_EQ(Col(l, 8, 18, 23), "000007");
+}
+
+TEST(Cresol240, JurosSemCodigoDeMoraAceitoEEmissaoSemCodigo) {
+  TCenario c = Cresol133(c240);
+  c.Titulo(0).CodigoMoraJuros = cjIsento;
+  c.Titulo(0).ValorMoraJuros = 1;
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Informar CodigoMoraJuros (cjValordia/cjTaxaMensal) !");
+  c.Titulo(0).SetCodigoMora("2");
+  c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 118, 118), "2");
+  EXPECT_EQ(Col(l, 3, 61, 61), " ");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.Titulo(0).SetCodigoMora("3"); }),
+            "Código de Mora/Juros informado não é permitido para este banco!");
+}
+
+TEST(Cresol240, RetornoDeOutroDocumentoOuCarteiraIlegivel) {
+  TCenario c = Cresol133(c240);
+  const std::string header = Linha(240, {{1, "133"}, {8, "0"}, {18, "1"}, {22, "12345678909"}, {143, "2"}});
+  const std::string t = Linha(240, {{1, "133"}, {8, "3"}, {14, "T"}, {58, "X"}});
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, {header, t, Linha(240, {{8, "9"}})}); }),
+            "CNPJ\\CPF: 12345678909 do arquivo não corresponde aos dados do Cedente!");
+  c.b().LeCedenteRetorno = true;
+  EXPECT_EQ(Mensagem<rtl::EConvertError>([&] { LerRetorno(c, dir, {header, t, Linha(240, {{8, "9"}})}); }),
+            "'X' is not a valid integer value");
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pFisica);
+}
+
 // --- Engines ---------------------------------------------------------------------------------
 
 TEST(MotorRetorno, EscolheOLeiautePelaPrimeiraLinha) {
@@ -862,6 +1364,52 @@ const TJulgamento kJulgamentos[] = {
            {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
       {3, {{"codigo_banco", "041"}, {"codigo_convenio", "0000100012345"}, {"nosso_numero", "0000000264"},
            {"vencimento", "300624"}, {"valor_titulo", "0000000005025"}, {"numero_sequencial", "000003"}}}}},
+    // Sicoob's own number field holds the number with its digit, the instalment, the modality
+    // and the form "4".
+    {"sicoob240", 8, "240",
+     {{1, {{"codigo_banco", "756"}, {"agencia", "03069"}, {"versao_layout_arquivo", "081"},
+           {"numero_sequencial_arquivo", "000007"}}},
+      {3, {{"codigo_banco", "756"}, {"agencia", "03069"}, {"nosso_numero", "000000001001014     "},
+           {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"}, {"numero_sequencial_lote", "00001"}}},
+      {7, {{"codigo_banco", "756"}, {"agencia", "03069"}, {"nosso_numero", "000000002701014     "},
+           {"vencimento", "30062024"}, {"valor_titulo", "000000000005025"}, {"numero_sequencial_lote", "00005"}}},
+      {11, {{"qtde_registro_lote", "000010"}, {"qtde_titulo_cobranca_simples", "000002"},
+            {"valor_total_titulo_simples", "00000000000020025"}}},
+      {12, {{"qtde_lotes", "000001"}, {"qtde_registros", "000012"}}}}},
+    {"sicoob400", 9, "400",
+     {{2, {{"codigo_banco", "756"}, {"agencia", "3069"}, {"conta", "00123456"}, {"nosso_numero", "000000000010"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"juros_um_dia", "015000"},
+           {"multa", "020000"}, {"numero_sequencial", "000002"}}},
+      {3, {{"codigo_banco", "756"}, {"nosso_numero", "000000000027"}, {"especie", "RC"},
+           {"vencimento", "300624"}, {"valor_titulo", "0000000005025"}, {"numero_sequencial", "000003"}}}}},
+    {"cresolscrs400", 10, "400",
+     {{1, {{"codigo_banco", "237"}, {"codigo_cedente", "00000000000004567890"}, {"sequencial_remessa", "0000007"}}},
+      {2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"conta", "1234567"}, {"nosso_numero", "00000000001"},
+           {"digito_nosso_numero", "1"}, {"multa", "2"}, {"valor_multa", "0200"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000025000"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00000000002"}, {"digito_nosso_numero", "P"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000004"}}},
+      {5, {{"numero_sequencial", "000005"}}}}},
+    // The base's FEBRABAN headers and trailers under Cresol's code; the generic segment P reads
+    // the own number from column 47, the last 11 of Cresol's 12 (number and digit).
+    {"cresol240", 11, "240",
+     {{1, {{"codigo_banco", "133"}, {"lote_servico", "0000"}, {"codigo_inscricao", "2"},
+           {"numero_inscricao", "11222333000181"}, {"agencia", "01234"}, {"codigo_cedente", "000001234567"},
+           {"nome_banco", "CRESOL CONFEDERAÇÃO           "}, {"data_geracao", "12062024"},
+           {"numero_sequencial_arquivo", "000007"}, {"versao_layout_arquivo", "084"}}},
+      {2, {{"codigo_banco", "133"}, {"lote_servico", "0001"}, {"versao_layout_lote", "042"},
+           {"numero_inscricao", "011222333000181"}, {"agencia", "01234"}, {"numero_sequencial_arquivo", "00000007"},
+           {"data_geracao", "12062024"}}},
+      {3, {{"codigo_banco", "133"}, {"agencia", "01234"}, {"nosso_numero", "00000000011"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000025000"}, {"numero_sequencial_lote", "00001"}}},
+      {6, {{"codigo_banco", "133"}, {"nosso_numero", "0000000002P"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}, {"numero_sequencial_lote", "00004"}}},
+      {8, {{"codigo_banco", "133"}, {"lote_servico", "0001"}, {"qtde_registro_lote", "000007"}}},
+      {9, {{"lote_servico", "9999"}, {"qtde_lotes", "000001"}, {"qtde_registros", "000009"}}}}},
+    {"cresol400", 12, "400",
+     {{1, {{"codigo_banco", "133"}, {"nome_banco", "CRESOL         "}}},
+      {2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"nosso_numero", "00000000001"},
+           {"digito_nosso_numero", "1"}, {"valor_titulo", "0000000025000"}, {"numero_sequencial", "000002"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -889,6 +1437,108 @@ TEST_P(JuizCnab, ParsersNpmLeemBancoAgenciaNossoNumeroVencimentoValorESequencia)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, JuizCnab, ::testing::ValuesIn(kJulgamentos),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+// The npm layouts read the composed returns: each field they name must be what the reader put
+// in the title of that line (T and U lines of CNAB 240, detail lines of CNAB 400), written as
+// the file writes it. Cresol keeps the amount paid of segment U as what it received.
+struct TCampoJulgado {
+  char Registro;  // the segment at column 14 (CNAB 240) or the record type at column 1 (CNAB 400)
+  const char* Campo;
+  std::function<std::string(TRUViTitulo&)> Valor;
+};
+
+std::string Data8(rtl::TDateTime d) { return d == 0 ? std::string(8, '0') : rtl::FormatDateTime("ddmmyyyy", d); }
+std::string Data6(rtl::TDateTime d) { return d == 0 ? std::string(6, '0') : rtl::FormatDateTime("ddmmyy", d); }
+std::function<std::string(TRUViTitulo&)> Cents(rtl::Currency TRUViTitulo::*campo, int largura) {
+  return [campo, largura](TRUViTitulo& t) { return rtl::IntToStrZero((t.*campo).Raw() / 100, largura); };
+}
+std::string Mora(TRUViTitulo& t, int largura) {
+  return rtl::IntToStrZero(rtl::Currency(t.ValorMoraJuros).Raw() / 100, largura);
+}
+
+struct TJulgamentoRetorno {
+  const char* Nome;
+  int Fixture;
+  const char* Cnab;
+  std::vector<TCampoJulgado> Campos;
+};
+
+void PrintTo(const TJulgamentoRetorno& j, std::ostream* os) { *os << j.Nome; }
+
+const std::vector<TCampoJulgado> kCamposTU = {
+    {'T', "codigo_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
+    {'T', "data_vencimento", [](TRUViTitulo& t) { return Data8(t.Vencimento()); }},
+    {'T', "valor_titulo", [](TRUViTitulo& t) { return rtl::IntToStrZero(t.ValorDocumento().Raw() / 100, 15); }},
+    {'T', "uso_empresa", [](TRUViTitulo& t) { return rtl::PadRight(t.SeuNumero, 25); }},
+    {'T', "numero_documento", [](TRUViTitulo& t) { return rtl::PadRight(rtl::Trim(t.NumeroDocumento), 15); }},
+    {'T', "valor_tarifa", Cents(&TRUViTitulo::ValorDespesaCobranca, 15)},
+    {'U', "valor_desconto", Cents(&TRUViTitulo::ValorDesconto, 15)},
+    {'U', "valor_acrescimos", [](TRUViTitulo& t) { return Mora(t, 15); }},
+    {'U', "data_ocorrencia", [](TRUViTitulo& t) { return Data8(t.DataOcorrencia); }},
+    {'U', "data_credito", [](TRUViTitulo& t) { return Data8(t.DataCredito); }},
+};
+
+std::vector<TCampoJulgado> Com(std::vector<TCampoJulgado> campos, std::initializer_list<TCampoJulgado> mais) {
+  campos.insert(campos.end(), mais);
+  return campos;
+}
+
+const TJulgamentoRetorno kJulgamentosRetorno[] = {
+    {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                                            {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    {"cresol240", 11, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    {"sicoob400", 9, "400",
+     {{'1', "comando_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
+      {'1', "numero_documento", [](TRUViTitulo& t) { return t.NumeroDocumento; }},
+      {'1', "data_liquidacao", [](TRUViTitulo& t) { return Data6(t.DataOcorrencia); }},
+      {'1', "vencimento", [](TRUViTitulo& t) { return Data6(t.Vencimento()); }},
+      {'1', "valor_titulo", [](TRUViTitulo& t) { return rtl::IntToStrZero(t.ValorDocumento().Raw() / 100, 13); }},
+      {'1', "valor_tarifa", Cents(&TRUViTitulo::ValorDespesaCobranca, 7)},
+      {'1', "desconto_concedido", Cents(&TRUViTitulo::ValorDesconto, 13)},
+      {'1', "valor_recebido", Cents(&TRUViTitulo::ValorRecebido, 13)},
+      {'1', "juros_mora", [](TRUViTitulo& t) { return Mora(t, 13); }}}},
+    {"cresolscrs400", 10, "400",
+     {{'1', "carteira", [](TRUViTitulo& t) { return "0" + t.Carteira(); }},
+      {'1', "nosso_numero", [](TRUViTitulo& t) { return t.NossoNumero(); }},
+      {'1', "valor_mora_multa", [](TRUViTitulo& t) { return Mora(t, 13); }},
+      {'1', "valor_outras_despesas", Cents(&TRUViTitulo::ValorOutrasDespesas, 13)},
+      {'1', "data_credito", [](TRUViTitulo& t) { return Data6(t.DataCredito); }},
+      {'1', "motivo_ocorrencia",
+       [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco() == "19" ? t.MotivoRejeicaoComando[0] : " "; }}}},
+};
+
+class JuizRetorno : public ::testing::TestWithParam<TJulgamentoRetorno> {};
+
+TEST_P(JuizRetorno, CamposDoLeitorNasPosicoesDosLayoutsNpm) {
+  if (Executar("node --version > /dev/null 2>&1").first != 0 ||
+      !std::filesystem::exists(ModulosNode() + "/@banco-br/cnab_yaml"))
+    GTEST_SKIP() << "node or @banco-br/cnab_yaml missing under " << ModulosNode() << ": run scripts/deps";
+  const TJulgamentoRetorno& j = GetParam();
+  const TFixtureCnab& f = kFixtures[j.Fixture];
+  TCenario c = f.Montar(f.Layout);
+  const std::string arquivo = ArquivoRetorno(f, ".ret");
+  c.b().NomeArqRetorno = arquivo;
+  c.b().LerRetorno();
+  const auto r = Julgar(arquivo, j.Cnab, f.CodigoBanco);
+  const auto linhas = Linhas(qvtest::ReadFile(arquivo));
+  const bool cnab240 = f.Layout == c240;
+  int titulo = -1;
+  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+    const char registro = linhas[i][cnab240 ? 13 : 0];
+    if (registro == (cnab240 ? 'T' : '1')) ++titulo;
+    if (titulo < 0) continue;
+    for (const TCampoJulgado& campo : j.Campos) {
+      if (campo.Registro != registro) continue;
+      const std::string chave = std::to_string(i + 1) + "." + campo.Campo;
+      ASSERT_TRUE(r.count(chave)) << chave;
+      EXPECT_EQ(r.at(chave), campo.Valor(c.Titulo(titulo))) << chave;
+    }
+  }
+  EXPECT_EQ(titulo + 1, c.b().ListadeBoletos().Count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, JuizRetorno, ::testing::ValuesIn(kJulgamentosRetorno),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 }  // namespace
