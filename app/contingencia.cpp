@@ -19,6 +19,9 @@ namespace monitor {
 
 namespace {
 
+// The contingency balloons stay until the operator closes them.
+constexpr int kBalaoMs = 10000000;
+
 void GravaBatimento() {
   common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
 }
@@ -44,7 +47,7 @@ void AvisoSuporte(TForm_TelaQuorvantix& form, int empresa, int quantidade,
                      "Data da mais antiga: " + rtl::FormatDateTime("dd/mm/yyyy", maisAntiga),
                  "NOTA CONTINGENCIA", 0, "");
   } catch (const rtl::Exception& e) {
-    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.Message);
+    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.Message, ui::nkError, kBalaoMs);
   }
   common::ExecutaSQL(
       "update parametros_nota set aviso_contingencia = current_date where empresa = " +
@@ -81,13 +84,13 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
         const std::string mensagem = emission::ClassificaRetornoContingencia(retorno);
         ui::Ui().Notify("NFCE: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
                             notas.FieldByName("tentativas_envio").AsString(),
-                        mensagem + "   ");
+                        mensagem + "   ", ui::nkWarning, kBalaoMs);
         form.Log("Retorno SEFAZ envio de nota: " + mensagem);
       }
     } catch (const rtl::Exception& e) {
       // A failure of this note (its row, the database): the next note is still tried. A
       // fault of the code passes to the duty's handler, which names its class.
-      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message);
+      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message, ui::nkWarning, kBalaoMs);
       form.Log("Erro ao enviar nota em Contingência: " + e.Message);
     }
   }
@@ -104,18 +107,11 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
                                "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga\n"
                                "from nota\nwhere ") +
                    emission::CondicaoReenvioNFCe() + "\nand nota.tentativas_envio >= :tentativas");
-  db::TQuery certificado;
-  certificado.SetConnection(erp);
-  certificado.SetSQL(
-      "select vencimento_cerficado, vencimento_cerficado <= CURRENT_DATE as vencido\n"
-      "from parametros_nota where empresa = :empresa");
   try {
     esgotadas.ParamByName("tentativas").SetAsInteger(emission::kTentativasReenvio);
-    for (db::TQuery* q : {&esgotadas, &certificado}) {
-      q->Close();
-      q->ParamByName("empresa").SetAsInteger(empresa);
-      q->Open();
-    }
+    esgotadas.Close();
+    esgotadas.ParamByName("empresa").SetAsInteger(empresa);
+    esgotadas.Open();
     emission::AbreNotasContingencia(notas, empresa);
   } catch (const rtl::Exception& e) {
     form.Log(e.Message);
@@ -135,20 +131,12 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
 
   if (notas.IsEmpty()) {
     form.Log("Sem notas em contingencia para envio..........");
-  } else if (!certificado.IsEmpty() && !certificado.FieldByName("vencido").IsNull() &&
-             certificado.FieldByName("vencido").AsInteger() != 0) {
-    // Every note of the company would be refused for the same reason before any exchange.
-    const std::string texto =
-        "Atenção! Certificado digital da EMPRESA: " + rtl::IntToStr(empresa) + " vencido em : " +
-        rtl::FormatDateTime("dd/mm/yyyy",
-                            certificado.FieldByName("vencimento_cerficado").AsDateTime());
-    ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", texto);
-    form.Log(texto);
   } else {
+    // An expired certificate is refused by the resend itself, note by note and before any
+    // exchange, so each note still gets its lines and balloon.
     EnviaNotas(form, notas, reenvia);
   }
   notas.Close();
-  certificado.Close();
 }
 
 }  // namespace

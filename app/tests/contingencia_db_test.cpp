@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/contingencia.h"
+#include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados_nfe.h"
 #include "common/tests/cad_db_fixture.h"
@@ -80,12 +81,16 @@ protected:
         std::to_string(codigo * 10) + ", " + marcas + ", " + tentativas + ")");
   }
 
-  // Runs the duty for `empresa` with the resend answering `respostas` in turn ("!" raises).
-  void Executa(int empresa = 1, std::vector<std::string> respostas = {}) {
+  void Posiciona(int empresa) {
     form_->parametros.Close();
     form_->parametros.Open();
     form_->parametros.Locate("empresa", {std::to_string(empresa)});
     baloesAntes_ = ui_.Notifications().size();
+  }
+
+  // Runs the duty for `empresa` with the resend answering `respostas` in turn ("!" raises).
+  void Executa(int empresa = 1, std::vector<std::string> respostas = {}) {
+    Posiciona(empresa);
     std::size_t i = 0;
     monitor::EnviaNotasContingencia(*form_, [&]() -> std::string {
       common::TCADNFE& m = common::CADNFE();
@@ -105,12 +110,16 @@ protected:
     for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimbo(l));
     return r;
   }
-  // The balloons of the last Executa.
-  std::vector<std::string> Baloes() const {
+  // The balloons of the last Executa; `comTipo` puts the kind and the time before each.
+  std::vector<std::string> Baloes(bool comTipo = false) const {
+    static const char* const kTipos[] = {"info", "aviso", "erro"};
     std::vector<std::string> r;
     const auto& todos = ui_.Notifications();
     for (std::size_t i = baloesAntes_; i < todos.size(); ++i)
-      r.push_back(todos[i].Title + " | " + todos[i].Body);
+      r.push_back((comTipo ? std::string(kTipos[todos[i].Kind]) + " " +
+                                 std::to_string(todos[i].DurationMs) + " "
+                           : std::string()) +
+                  todos[i].Title + " | " + todos[i].Body);
     return r;
   }
 
@@ -178,13 +187,13 @@ TEST_F(ContingenciaDb, CadaRetornoVaiParaBalaoELog) {
                 "Enviando nota em Contingência nº: 103 Código:3",
                 "Enviando nota em Contingência nº: 104 Código:4",
                 "Retorno SEFAZ envio de nota: 100 - Autorizado o uso da NF-e"}));
-  EXPECT_EQ(Baloes(),
+  EXPECT_EQ(Baloes(true),
             (std::vector<std::string>{
-                "NFCE: 101 COM ERRO. VERIFIQUE!\rTentativa de envio: 2 | Falha: 12002 - Tempo "
-                "esgotado\rERRO POR TIMEOUT   ",
-                "ENVIO DE NOTAS COM PROBLEMAS! | sem resposta",
-                "NFCE: 104 COM ERRO. VERIFIQUE!\rTentativa de envio: 0 | 100 - Autorizado o uso da "
-                "NF-e   "}));
+                "aviso 10000000 NFCE: 101 COM ERRO. VERIFIQUE!\rTentativa de envio: 2 | Falha: "
+                "12002 - Tempo esgotado\rERRO POR TIMEOUT   ",
+                "aviso 10000000 ENVIO DE NOTAS COM PROBLEMAS! | sem resposta",
+                "aviso 10000000 NFCE: 104 COM ERRO. VERIFIQUE!\rTentativa de envio: 0 | 100 - "
+                "Autorizado o uso da NF-e   "}));
 }
 
 TEST_F(ContingenciaDb, AvisoAoSuporteUmaVezPorDia) {
@@ -237,38 +246,47 @@ TEST_F(ContingenciaDb, ChamadoQueFalhaAindaDataOAviso) {
   maker_.ReplyJson("/v1/gravaChamado.php", R"({"status":1,"msg":"Cliente bloqueado","dados":{}})");
   Nota(1, "6");
   Executa();
-  EXPECT_EQ(Baloes(), (std::vector<std::string>{"FALHA NA conexão COM SERVIDOR. | Erro ao gravar "
-                                                "chamado: Cliente bloqueado"}));
+  EXPECT_EQ(Baloes(true), (std::vector<std::string>{"erro 10000000 FALHA NA conexão COM SERVIDOR. | "
+                                                    "Erro ao gravar chamado: Cliente bloqueado"}));
   EXPECT_EQ(Valor("select aviso_contingencia = curdate() from parametros_nota where empresa = 1"),
             "1");
 }
 
-TEST_F(ContingenciaDb, CertificadoVencidoParaOReenvio) {
+// The monitor's own resend refuses an expired certificate before any exchange: every note
+// still gets its lines and balloon, and no row changes.
+TEST_F(ContingenciaDb, CertificadoVencidoRecusadoNotaANota) {
   struct Caso {
     const char* vencimento;  // SQL
     int dias;                // of the date in the text
-    bool envia;
   };
-  const Caso casos[] = {
-      {"curdate() - interval 1 day", -1, false},
-      {"curdate()", 0, false},
-      {"curdate() + interval 1 day", 1, true},
-  };
+  const Caso casos[] = {{"curdate() - interval 1 day", -1}, {"curdate()", 0}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.vencimento);
     TearDown();
     SetUp();
     Sql(std::string("update parametros_nota set vencimento_cerficado = ") + c.vencimento);
     Nota(1, "0");
-    Nota(2, "0");
-    Executa(1, {"x", "y"});
-    EXPECT_EQ(enviadas_.size(), c.envia ? 2u : 0u);
-    if (!c.envia) {
-      const std::string texto =
-          "Atenção! Certificado digital da EMPRESA: 1 vencido em : " + Hoje(c.dias);
-      EXPECT_EQ(Linhas(), (std::vector<std::string>{"Verificando contingencia..........", texto}));
-      EXPECT_EQ(Baloes(), (std::vector<std::string>{"ENVIO DE NOTAS COM PROBLEMAS! | " + texto}));
-    }
+    Nota(2, "3");
+    Posiciona(1);
+    monitor::TTarefasNFe tarefas;
+    monitor::EnviaNotasContingencia(*form_, tarefas.ReenviaNota);
+    const std::string texto =
+        "Atenção! Certificado digital da EMPRESA: 1 vencido em : " + Hoje(c.dias);
+    EXPECT_EQ(Linhas(), (std::vector<std::string>{
+                            "Verificando contingencia..........",
+                            "Enviando nota em Contingência nº: 101 Código:1",
+                            "Retorno SEFAZ envio de nota: " + texto,
+                            "Enviando nota em Contingência nº: 102 Código:2",
+                            "Retorno SEFAZ envio de nota: " + texto}));
+    EXPECT_EQ(Baloes(true),
+              (std::vector<std::string>{
+                  "aviso 10000000 NFCE: 101 COM ERRO. VERIFIQUE!\rTentativa de envio: 0 | " +
+                      texto + "   ",
+                  "aviso 10000000 NFCE: 102 COM ERRO. VERIFIQUE!\rTentativa de envio: 3 | " +
+                      texto + "   "}));
+    EXPECT_EQ(Valor("select group_concat(concat(status, nfe_protocolo, nfe_codstatus, "
+                    "tentativas_envio) order by codigo) from nota"),
+              "FCONTINGENCIA-10,FCONTINGENCIA-13");
   }
 }
 
