@@ -438,6 +438,10 @@ TnfseProvedor StrToProvedor(bool& found, const std::string& s) {
   return found ? static_cast<TnfseProvedor>(achado) : proNenhum;
 }
 
+std::string ProvedorToStr(TnfseProvedor provedor) {
+  return std::string(LinhaProvedor(provedor).nome);
+}
+
 TLayOutXML ProvedorToLayOutXML(TnfseProvedor provedor) { return LinhaProvedor(provedor).layout; }
 TVersaoNFSe ProvedorToVersaoNFSe(TnfseProvedor provedor) {
   return LinhaProvedor(provedor).versao;

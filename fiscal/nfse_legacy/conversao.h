@@ -248,6 +248,8 @@ std::string SimNaoDescricao(TnfseSimNao t);
 // without its first three letters ("Nenhum", "4R", "fintelISS", "Tecnos", "geNFe"), but
 // proInfiscv11 is "Infisc-v11". An unknown name: proNenhum, not found.
 TnfseProvedor StrToProvedor(bool& found, const std::string& s);
+// That name ("Ginfes", "Tecnos", "Infisc-v11"); "Nenhum" for a value outside the list.
+std::string ProvedorToStr(TnfseProvedor provedor);
 TLayOutXML ProvedorToLayOutXML(TnfseProvedor provedor);
 TVersaoNFSe ProvedorToVersaoNFSe(TnfseProvedor provedor);
 // "1.00" ve100, "1.10" ve110, "2.00" ve200; anything else ve100, not found.

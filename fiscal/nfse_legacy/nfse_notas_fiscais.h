@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/nfse_legacy/nfse_r.h"
-#include "fiscal/nfse_legacy/nfse_w.h"
+#include "fiscal/nfse_legacy/layouts/nfse_r.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w.h"
 
 namespace rtl {
 class TStream;

@@ -89,9 +89,9 @@ TEST_F(NotasFiscaisNFSe, GeracaoDoRpsPeloEscritor) {
   // A family this build has no writer for refuses; no provider at all is the base's refusal.
   TRUViNFSe sem;
   teste::Configurar(sem, dir.Path());
-  sem.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  sem.Configuracoes().Geral().SetCodigoMunicipio(3550308);
   EXPECT_EQ(Erro([&] { sem.NotasFiscais().Add().GerarXML(); }),
-            "Escritor de RPS do layout ABRASFv1 não disponível");
+            "Escritor de RPS do layout SP não disponível");
   TRUViNFSe nenhum;
   EXPECT_EQ(Erro([&] { nenhum.NotasFiscais().Add().GerarXML(); }),
             "TNFSeWClass.GerarXml, não implementado");
@@ -331,12 +331,16 @@ TEST(TNotasFiscaisNFSe, RecusasDaLista) {
   std::string erros = "x";
   EXPECT_TRUE(l.ValidarRegrasdeNegocios(erros));
   EXPECT_EQ(erros, "");
-  // The component's own reader refuses a family whose reader comes with the layouts.
+  // The component's own reader refuses a family whose reader comes later, and reads the
+  // ABRASF ones.
   c.Configuracoes().Geral().SetPathIniCidades(Fixture(""));
   c.Configuracoes().Geral().SetPathIniProvedor(Fixture(""));
-  c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  c.Configuracoes().Geral().SetCodigoMunicipio(3550308);
   EXPECT_EQ(Erro([&] { l.LoadFromString("<Nfse><Numero>1</Numero></Nfse>"); }),
-            "Leitura de NFS-e do layout ABRASFv1 não disponível");
+            "Leitura de NFS-e do layout SP não disponível");
+  c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  EXPECT_TRUE(l.LoadFromString("<Nfse><InfNfse><Numero>1</Numero></InfNfse></Nfse>"));
+  EXPECT_EQ(l.Items(l.Count() - 1).NFSe().Numero, "1");
   EXPECT_TRUE(l.Items(0).LerXML("<Resposta/>"));
 }
 

@@ -1,8 +1,12 @@
-#include "fiscal/nfse_legacy/nfse_w.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w.h"
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/gerador.h"
-#include "fiscal/nfse_legacy/nfse_layouts_internal.h"
+#include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v1.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v2.h"
+#include "fiscal/nfse_legacy/model/nfse.h"
+#include "platform/rtl/strings.h"
 
 namespace nfse_legacy {
 
@@ -15,6 +19,41 @@ const char* detail::NomeLayout(TLayOutXML layout) {
   static_assert(std::size(kNomes) == loGeisWeb + 1);
   const int i = static_cast<int>(layout);
   return i >= 0 && i <= loGeisWeb ? kNomes[i] : "?";
+}
+
+std::string detail::EscaparAtributo(const std::string& valor) {
+  std::string s;
+  s.reserve(valor.size());
+  for (char c : valor) {
+    switch (c) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      case '"': s += "&quot;"; break;
+      case '\'': s += "&#39;"; break;
+      default: s += c;
+    }
+  }
+  return s;
+}
+
+std::string detail::AtributoXml(const std::string& nome, const std::string& valor) {
+  if (rtl::Trim(nome).empty()) return {};
+  return " " + rtl::Trim(nome) + "=\"" + EscaparAtributo(valor) + "\"";
+}
+
+std::string detail::EscaparTexto(const std::string& texto) {
+  std::string s;
+  s.reserve(texto.size());
+  for (char c : texto) {
+    switch (c) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      default: s += c;
+    }
+  }
+  return s;
 }
 
 namespace {
@@ -55,10 +94,52 @@ bool TNFSeWClass::GerarXml() {
   throw dfe::ERUViDFeException(ClassName() + ".GerarXml, não implementado");
 }
 
+bool TNFSeWClass::Em(const detail::TProvedores& provedores) const {
+  return provedores.Contem(Provedor);
+}
+
+void TNFSeWClass::IniciarGeracao() {
+  gerador_->ListaDeAlertas().Clear();
+  gerador_->SetArquivoFormatoXML("");
+  gerador_->Opcoes().QuebraLinha = QuebradeLinha;
+}
+
+void TNFSeWClass::MontarAtributo(bool defTiposDoServico) {
+  if (defTiposDoServico) DefTipos = ServicoEnviar;
+  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty()) DefTipos = "/" + DefTipos;
+  const std::string valor = detail::EscaparAtributo(URL + DefTipos);
+  if (!rtl::Trim(Prefixo4).empty()) {
+    std::string prefixo = Prefixo4;
+    if (const std::size_t p = prefixo.find(':'); p != std::string::npos) prefixo.erase(p, 1);
+    Atributo = " xmlns:" + prefixo + "=\"" + valor + "\"";
+  } else {
+    Atributo = " xmlns=\"" + valor + "\"";
+  }
+}
+
+bool TNFSeWClass::ConcluirGeracao() {
+  gerador_->gtAjustarRegistros(NFSe->InfID.ID);
+  return gerador_->ListaDeAlertas().Count() == 0;
+}
+
+void TNFSeWClass::CampoSigiloso(const std::string& id, const std::string& tag, int min, int max,
+                                int ocorrencias, const std::string& valor,
+                                const std::string& descricao) {
+  rtl::TStringList& alertas = gerador_->ListaDeAlertas();
+  const int antes = alertas.Count();
+  gerador_->wCampo(dfe::tcStr, id, tag, min, max, ocorrencias, valor, descricao);
+  if (valor.empty()) return;
+  // The size alerts quote the value between brackets.
+  for (int i = antes; i < alertas.Count(); ++i)
+    alertas.Set(i, rtl::StringReplace(alertas[i], "[" + valor + "]", "[****]", rtl::rfReplaceAll));
+}
+
 std::unique_ptr<TNFSeWClass> CriarEscritorLayout(TLayOutXML layout, TNFSeW& facade) {
   switch (layout) {
     case loNone:
     case loElotech: return std::make_unique<TNFSeWClass>(facade);
+    case loABRASFv1: return std::make_unique<TNFSeW_ABRASFv1>(facade);
+    case loABRASFv2: return std::make_unique<TNFSeW_ABRASFv2>(facade);
     default: return std::make_unique<TNFSeWIndisponivel>(facade, layout);
   }
 }

@@ -4,10 +4,10 @@
 // (ArquivoFormatoXML) and the alerts (ListaDeAlertas). The note sets every writer field
 // again before each generation, since a writer keeps them while the family does not change.
 //
-// The layout writers themselves are made by CriarEscritorLayout, the one table of families;
-// a family without a writer of its own gets a writer whose GerarXml refuses with a clear
-// message. A caller may hand the facade another maker (tests, a set of writers of its own).
-// Not thread-safe: one facade, one note, one thread.
+// The layout writers themselves are made by CriarEscritorLayout, the one table of families
+// (the ABRASF 1.00 and 2.0x writers so far); a family without a writer in this build gets one
+// whose GerarXml refuses with a clear message. A caller may hand the facade another maker
+// (tests, a set of writers of its own). Not thread-safe: one facade, one note, one thread.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,9 @@ namespace nfse_legacy {
 
 struct TNFSe;
 class TNFSeW;
+namespace detail {
+class TProvedores;
+}
 
 // Options the layout writers carry for their callers; no writer reads them.
 struct TGeradorOpcoes {
@@ -76,6 +79,24 @@ public:
   // Offset of the date-times written with one; the note copies its configuration's here.
   dfe::TTimeZoneConf TimeZoneConf;
 
+protected:
+  // The steps every layout writer shares around its body, in this order:
+  // clears the alerts and the text, and makes QuebradeLinha the field writer's line break.
+  void IniciarGeracao();
+  // The namespace attribute: with `defTiposDoServico` DefTipos first takes ServicoEnviar;
+  // a DefTipos after a URL that does not end in "/" gets one; then Atributo becomes
+  // ` xmlns:<Prefixo4 without its first ":">="URL DefTipos"`, or ` xmlns="..."` without a
+  // prefix. Both fields keep what this leaves until the caller sets them again.
+  void MontarAtributo(bool defTiposDoServico);
+  // The TXT post-processing with NFSe->InfID.ID (no TXT layout: nothing changes) and the
+  // result: true when no alert was recorded.
+  bool ConcluirGeracao();
+  // A field whose value is a credential (password, key, token): written as any text field,
+  // but an alert about it never quotes the value.
+  void CampoSigiloso(const std::string& id, const std::string& tag, int min, int max,
+                     int ocorrencias, const std::string& valor, const std::string& descricao);
+  bool Em(const detail::TProvedores& provedores) const;
+
 private:
   TNFSeW& facade_;
   std::unique_ptr<dfe::TGerador> gerador_;
@@ -85,9 +106,10 @@ private:
 // Makes the writer of a family, bound to the facade.
 using TCriarEscritorNFSe = std::function<std::unique_ptr<TNFSeWClass>(TLayOutXML, TNFSeW&)>;
 
-// The component's writers by family: loNone and loElotech (no writer of their own) the base;
-// a family whose writer is not part of this build a writer whose GerarXml raises
-// dfe::ERUViDFeException "Escritor de RPS do layout <family> não disponível".
+// The component's writers by family: loNone and loElotech (no writer of their own) the base,
+// loABRASFv1 TNFSeW_ABRASFv1, loABRASFv2 TNFSeW_ABRASFv2; a family whose writer is not part
+// of this build a writer whose GerarXml raises dfe::ERUViDFeException "Escritor de RPS do
+// layout <family> não disponível".
 std::unique_ptr<TNFSeWClass> CriarEscritorLayout(TLayOutXML layout, TNFSeW& facade);
 
 class TNFSeW {
