@@ -1,4 +1,4 @@
-// Shared by the builder's files (nfse_g*.cpp) only.
+// Shared by the request builder's files (nfse_g*.cpp) and the layout writers (layouts/).
 #pragma once
 
 #include <initializer_list>

@@ -29,9 +29,6 @@ private:
 };
 static_assert(kQuantidadeProvedores <= 128);
 
-// The text as an attribute value: "&", "<", ">", the double quote and the apostrophe as
-// entities.
-std::string EscaparAtributo(const std::string& valor);
 // ` nome="valor"` with the value escaped; "" when the name is blank (no nameless attribute).
 std::string AtributoXml(const std::string& nome, const std::string& valor);
 // "&", "<" and ">" as entities, for a text the field writer passes untreated.

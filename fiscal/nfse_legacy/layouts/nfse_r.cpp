@@ -5,6 +5,7 @@
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/nfse_legacy/codigos_municipio_nome.h"
 #include "fiscal/nfse_legacy/codigos_municipio_siafi.h"
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r_internal.h"
@@ -111,6 +112,34 @@ int CodigoInteiro(const std::string& codigo) { return rtl::StrToIntDef(codigo, 0
 std::string Logradouro(const std::string& lido) {
   if (lido.rfind("<Endereco>", 0) == 0) return rtl::Copy(lido, 11, 125);
   return lido;
+}
+
+void LerEndereco(dfe::TLeitor& l, TEndereco& e, const TLeituraEndereco& como) {
+  e.Endereco = como.descricao ? Texto(l, "EnderecoDescricao") : std::string();
+  if (e.Endereco.empty()) e.Endereco = Logradouro(Texto(l, "Endereco"));
+  e.Numero = Texto(l, "Numero");
+  e.Complemento = Texto(l, "Complemento");
+  e.Bairro = Texto(l, "Bairro");
+  e.CodigoMunicipio = Texto(l, "CodigoMunicipio");
+  if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(l, "Cidade");
+  if (e.CodigoMunicipio.empty() && como.codigoIBGE)
+    e.CodigoMunicipio = Texto(l, "CodigoMunicipioIBGE");
+  e.UF = Texto(l, "Uf");
+  if (e.UF.empty()) e.UF = Texto(l, "Estado");
+  e.CEP = Texto(l, "Cep");
+  if (como.pais) e.CodigoPais = Inteiro(l, "CodigoPais");
+  if (!como.completarSoComCodigo || e.CodigoMunicipio > "0")
+    e.CodigoMunicipio = CompletarMunicipio(e.CodigoMunicipio);
+  if (e.UF.empty() && como.ufPadrao != nullptr) e.UF = *como.ufPadrao;
+  e.xMunicipio = CodIBGEToCidade(CodigoInteiro(e.CodigoMunicipio));
+}
+
+rtl::TDateTime DataVariavel(dfe::TLeitor& l, const std::string& tag) {
+  const std::string t = Texto(l, tag);
+  if (t.find('M') != std::string::npos) return ConverterComFormato(t, "MM/DD/YYYY hh:nn:ss");
+  if (t.find('T') != std::string::npos) return Data(l, tag, dfe::tcDatHor);
+  if (t.find('-') != std::string::npos) return Data(l, tag, dfe::tcDat);
+  return rtl::StrToDateTime(t, rtl::DefaultFormatSettings());
 }
 
 rtl::TDateTime ConverterComFormato(const std::string& texto, const std::string& formato) {

@@ -1,7 +1,6 @@
 // The readers of the national model's version 1: the RPS as its writer writes it, and the
 // body of an NFS-e (between the common head and tail).
 #include "fiscal/core/leitor.h"
-#include "fiscal/nfse_legacy/codigos_municipio_nome.h"
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r_internal.h"
@@ -47,24 +46,6 @@ void LerValoresFinais(dfe::TLeitor& l, TValores& v) {
   v.ValorIssRetido = Moeda(l, "ValorIssRetido");
   v.DescontoCondicionado = Moeda(l, "DescontoCondicionado");
   v.DescontoIncondicionado = Moeda(l, "DescontoIncondicionado");
-}
-
-// An address in the current group: street, number, complement, district, municipality
-// (completed to 7 digits), state (ufPadrao when absent and given) and postcode.
-void LerEndereco(dfe::TLeitor& l, TEndereco& e, const std::string* ufPadrao, bool comDescricao) {
-  e.Endereco = comDescricao ? Texto(l, "EnderecoDescricao") : std::string();
-  if (e.Endereco.empty()) e.Endereco = Logradouro(Texto(l, "Endereco"));
-  e.Numero = Texto(l, "Numero");
-  e.Complemento = Texto(l, "Complemento");
-  e.Bairro = Texto(l, "Bairro");
-  e.CodigoMunicipio = Texto(l, "CodigoMunicipio");
-  if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(l, "Cidade");
-  e.UF = Texto(l, "Uf");
-  if (e.UF.empty()) e.UF = Texto(l, "Estado");
-  e.CEP = Texto(l, "Cep");
-  e.CodigoMunicipio = CompletarMunicipio(e.CodigoMunicipio);
-  if (e.UF.empty() && ufPadrao != nullptr) e.UF = *ufPadrao;
-  e.xMunicipio = CodIBGEToCidade(CodigoInteiro(e.CodigoMunicipio));
 }
 
 void CalcularTotais(TValores& v) {
@@ -144,7 +125,7 @@ bool TNFSeR::LerRPS_ABRASF_V1() {
     TDadosTomador& t = n.Tomador;
     t.RazaoSocial = Texto(l, "RazaoSocial");
     t.IdentificacaoTomador.InscricaoEstadual = Texto(l, "InscricaoEstadual");
-    LerEndereco(l, t.Endereco, &n.PrestadorServico.Endereco.UF, false);
+    LerEndereco(l, t.Endereco, {.ufPadrao = &n.PrestadorServico.Endereco.UF});
     if (Extrai(l, 4, "IdentificacaoTomador")) {
       t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
       if (Extrai(l, 5, "CpfCnpj")) {
@@ -224,7 +205,7 @@ bool TNFSeR::LerNFSe_ABRASF_V1() {
   if (Extrai(l, base + 1, "PrestadorServico")) {
     ps.RazaoSocial = Texto(l, "RazaoSocial");
     ps.NomeFantasia = Texto(l, "NomeFantasia");
-    LerEndereco(l, ps.Endereco, nullptr, true);
+    LerEndereco(l, ps.Endereco, {.descricao = true});
     if (Extrai(l, base + 2, "IdentificacaoPrestador")) {
       TIdentificacaoPrestador& id = ps.IdentificacaoPrestador;
       id.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
@@ -244,7 +225,7 @@ bool TNFSeR::LerNFSe_ABRASF_V1() {
     TDadosTomador& t = n.Tomador;
     t.RazaoSocial = Texto(l, "RazaoSocial");
     t.IdentificacaoTomador.InscricaoEstadual = Texto(l, "InscricaoEstadual");
-    LerEndereco(l, t.Endereco, &ps.Endereco.UF, true);
+    LerEndereco(l, t.Endereco, {.descricao = true, .ufPadrao = &ps.Endereco.UF});
     if (Extrai(l, base + 2, "IdentificacaoTomador")) {
       t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
       if (Extrai(l, base + 3, "CpfCnpj")) {

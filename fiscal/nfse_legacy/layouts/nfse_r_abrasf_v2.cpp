@@ -62,15 +62,6 @@ void CalcularTotais(TValores& v) {
     v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
 }
 
-// Street, number, complement and district of the current group.
-void LerLogradouro(dfe::TLeitor& l, TEndereco& e) {
-  e.Endereco = Texto(l, "EnderecoDescricao");
-  if (e.Endereco.empty()) e.Endereco = Logradouro(Texto(l, "Endereco"));
-  e.Numero = Texto(l, "Numero");
-  e.Complemento = Texto(l, "Complemento");
-  e.Bairro = Texto(l, "Bairro");
-}
-
 void LerCpfOuCnpj(dfe::TLeitor& l, std::string& documento) {
   documento = Texto(l, "Cpf");
   if (documento.empty()) documento = Texto(l, "Cnpj");
@@ -189,23 +180,10 @@ bool TNFSeR::LerRPS_ABRASF_V2() {
   if (Extrai(l, 3, "Tomador") || Extrai(l, 3, "TomadorServico") || Extrai(l, 2, "Tomador") ||
       Extrai(l, 2, "TomadorServico")) {
     TDadosTomador& t = n.Tomador;
-    TEndereco& e = t.Endereco;
     t.RazaoSocial = Texto(l, "RazaoSocial");
     t.IdentificacaoTomador.InscricaoEstadual = Texto(l, "InscricaoEstadual");
-    e.Endereco = Logradouro(Texto(l, "Endereco"));
-    e.Numero = Texto(l, "Numero");
-    e.Complemento = Texto(l, "Complemento");
-    e.Bairro = Texto(l, "Bairro");
-    e.CodigoMunicipio = Texto(l, "CodigoMunicipio");
-    if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(l, "Cidade");
-    if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(l, "CodigoMunicipioIBGE");
-    e.UF = Texto(l, "Uf");
-    if (e.UF.empty()) e.UF = Texto(l, "Estado");
-    e.CEP = Texto(l, "Cep");
-    e.CodigoMunicipio = CompletarMunicipio(e.CodigoMunicipio);
-    if (e.UF.empty()) e.UF = n.PrestadorServico.Endereco.UF;
-    e.xMunicipio = CodIBGEToCidade(CodigoInteiro(e.CodigoMunicipio));
-    e.CodigoPais = Inteiro(l, "CodigoPais");
+    LerEndereco(l, t.Endereco,
+                {.codigoIBGE = true, .pais = true, .ufPadrao = &n.PrestadorServico.Endereco.UF});
     if (Extrai(l, 4, 3, "IdentificacaoTomador")) {
       t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
       if (Extrai(l, 5, 4, "CpfCnpj")) LerCpfOuCnpj(l, t.IdentificacaoTomador.CpfCnpj);
@@ -242,18 +220,9 @@ bool TNFSeR::LerNFSe_ABRASF_V2() {
 
   if (Extrai(l, 3, "PrestadorServico") || Extrai(l, 3, "DadosPrestador") ||
       Extrai(l, 3, "Prestador") || Extrai(l, 2, "prestador")) {
-    TEndereco& e = ps.Endereco;
     ps.RazaoSocial = Texto(l, "RazaoSocial");
     ps.NomeFantasia = Texto(l, "NomeFantasia");
-    LerLogradouro(l, e);
-    e.CodigoMunicipio = Texto(l, "CodigoMunicipio");
-    if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(l, "Cidade");
-    e.UF = Texto(l, "Uf");
-    if (e.UF.empty()) e.UF = Texto(l, "Estado");
-    e.CodigoPais = Inteiro(l, "CodigoPais");
-    e.CEP = Texto(l, "Cep");
-    if (e.CodigoMunicipio > "0") e.CodigoMunicipio = CompletarMunicipio(e.CodigoMunicipio);
-    e.xMunicipio = CodIBGEToCidade(CodigoInteiro(e.CodigoMunicipio));
+    LerEndereco(l, ps.Endereco, {.descricao = true, .pais = true, .completarSoComCodigo = true});
     TIdentificacaoPrestador& id = ps.IdentificacaoPrestador;
     if (Extrai(l, 4, "IdentificacaoPrestador")) {
       id.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
@@ -267,18 +236,8 @@ bool TNFSeR::LerNFSe_ABRASF_V2() {
     }
   }
 
-  if (Extrai(l, 3, "EnderecoPrestadorServico")) {
-    TEndereco& e = ps.Endereco;
-    LerLogradouro(l, e);
-    e.CodigoMunicipio = Texto(l, "CodigoMunicipio");
-    if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(l, "Cidade");
-    e.UF = Texto(l, "Uf");
-    if (e.UF.empty()) e.UF = Texto(l, "Estado");
-    e.CodigoPais = Inteiro(l, "CodigoPais");
-    e.CEP = Texto(l, "Cep");
-    e.CodigoMunicipio = CompletarMunicipio(e.CodigoMunicipio);
-    e.xMunicipio = CodIBGEToCidade(CodigoInteiro(e.CodigoMunicipio));
-  }
+  if (Extrai(l, 3, "EnderecoPrestadorServico"))
+    LerEndereco(l, ps.Endereco, {.descricao = true, .pais = true});
   if (Extrai(l, 3, "ContatoPrestadorServico")) {
     ps.Contato.Telefone = Texto(l, "Telefone");
     ps.Contato.Email = Texto(l, "Email");
@@ -342,15 +301,7 @@ bool TNFSeR::LerNFSe_ABRASF_V2() {
 
   if (Provedor != proABase && Extrai(l, d, "Rps")) {
     if (Provedor == proSigCorp) {
-      const std::string t = Texto(l, "DataEmissao");
-      if (t.find('M') != std::string::npos)
-        n.DataEmissaoRps = ConverterComFormato(t, "MM/DD/YYYY hh:nn:ss");
-      else if (t.find('T') != std::string::npos)
-        n.DataEmissaoRps = Data(l, "DataEmissao", tcDatHor);
-      else if (t.find('-') != std::string::npos)
-        n.DataEmissaoRps = Data(l, "DataEmissao", tcDat);
-      else
-        n.DataEmissaoRps = rtl::StrToDateTime(t, rtl::DefaultFormatSettings());
+      n.DataEmissaoRps = DataVariavel(l, "DataEmissao");
     } else if (Provedor == proAEG) {
       n.DataEmissaoRps = Data(l, "DataEmissao", tcDatVcto);
     } else {
@@ -503,15 +454,7 @@ bool TNFSeR::LerNFSe_ABRASF_V2() {
   TEndereco& et = t.Endereco;
   if (Extrai(l, d, "TomadorServico") || Extrai(l, d, "Tomador")) {
     t.RazaoSocial = Texto(l, "RazaoSocial");
-    LerLogradouro(l, et);
-    et.CodigoMunicipio = Texto(l, "CodigoMunicipio");
-    if (et.CodigoMunicipio.empty()) et.CodigoMunicipio = Texto(l, "Cidade");
-    et.UF = Texto(l, "Uf");
-    if (et.UF.empty()) et.UF = Texto(l, "Estado");
-    et.CEP = Texto(l, "Cep");
-    et.CodigoMunicipio = CompletarMunicipio(et.CodigoMunicipio);
-    if (et.UF.empty()) et.UF = ps.Endereco.UF;
-    et.xMunicipio = CodIBGEToCidade(CodigoInteiro(et.CodigoMunicipio));
+    LerEndereco(l, et, {.descricao = true, .ufPadrao = &ps.Endereco.UF});
     if (Extrai(l, d + 1, "IdentificacaoTomador")) {
       t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
       if (Extrai(l, d + 2, "CpfCnpj")) LerCpfOuCnpj(l, t.IdentificacaoTomador.CpfCnpj);

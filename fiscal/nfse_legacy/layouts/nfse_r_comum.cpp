@@ -66,15 +66,7 @@ void TNFSeR::LerCabecalhoNFSe() {
   } else if (kEmissaoDiaMesAno.Contem(Provedor)) {
     n.DataEmissao = ConverterComFormato(Texto(l, "DataEmissao"), kFormatoDataHora);
   } else if (kEmissaoVariavel.Contem(Provedor)) {
-    const std::string texto = Texto(l, "DataEmissao");
-    if (texto.find('M') != std::string::npos)
-      n.DataEmissao = ConverterComFormato(texto, "MM/DD/YYYY hh:nn:ss");
-    else if (texto.find('T') != std::string::npos)
-      n.DataEmissao = Data(l, "DataEmissao", tcDatHor);
-    else if (texto.find('-') != std::string::npos)
-      n.DataEmissao = Data(l, "DataEmissao", tcDat);
-    else
-      n.DataEmissao = rtl::StrToDateTime(texto, rtl::DefaultFormatSettings());
+    n.DataEmissao = DataVariavel(l, "DataEmissao");
   } else if (Provedor == proAdm) {
     // "2020-01-31 - 10:20:30" is 31/01/2020 10:20:30.
     const std::string t = rtl::StringReplace(Texto(l, "DataEmissao"), " - ", " ", rtl::rfReplaceAll);

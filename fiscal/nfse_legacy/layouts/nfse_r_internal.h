@@ -15,6 +15,10 @@ namespace dfe {
 class TLeitor;
 }
 
+namespace nfse_legacy {
+struct TEndereco;
+}
+
 namespace nfse_legacy::leitura {
 
 // Reads of an element of the current group: "" / 0 / a zero date when it is absent.
@@ -54,6 +58,23 @@ TnfseCondicaoPagamento CondicaoPagamento(const std::string& s);
 std::string CompletarMunicipio(const std::string& codigo);
 // The integer value of a code; 0 when it is none.
 int CodigoInteiro(const std::string& codigo);
+// How an address group is read.
+struct TLeituraEndereco {
+  bool descricao = false;             // the street from "EnderecoDescricao" when there is one
+  bool codigoIBGE = false;            // "CodigoMunicipioIBGE" after "CodigoMunicipio", "Cidade"
+  bool pais = false;                  // "CodigoPais" too
+  bool completarSoComCodigo = false;  // the municipality completed only when above "0"
+  const std::string* ufPadrao = nullptr;  // the state when the group has none
+};
+// The address in the current group: street, number, complement, district, municipality
+// ("CodigoMunicipio", else "Cidade") completed to 7 digits, state ("Uf", else "Estado"),
+// postcode, and the municipality's name from its code.
+void LerEndereco(dfe::TLeitor& l, TEndereco& e, const TLeituraEndereco& como);
+// A date whose form varies: "MM/DD/YYYY hh:nn:ss" when the text holds "M", a date and time
+// when it holds "T", a date when it holds "-", else the locale's form (rtl::EConvertError
+// when it is none of them).
+rtl::TDateTime DataVariavel(dfe::TLeitor& l, const std::string& tag);
+
 // A street read as "<Endereco>..." (the address group matched the element of its name):
 // characters 11 to 135 of it; any other text as it is.
 std::string Logradouro(const std::string& lido);

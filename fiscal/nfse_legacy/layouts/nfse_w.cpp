@@ -6,6 +6,7 @@
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v1.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v2.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse_g_internal.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse_legacy {
@@ -21,25 +22,9 @@ const char* detail::NomeLayout(TLayOutXML layout) {
   return i >= 0 && i <= loGeisWeb ? kNomes[i] : "?";
 }
 
-std::string detail::EscaparAtributo(const std::string& valor) {
-  std::string s;
-  s.reserve(valor.size());
-  for (char c : valor) {
-    switch (c) {
-      case '&': s += "&amp;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '"': s += "&quot;"; break;
-      case '\'': s += "&#39;"; break;
-      default: s += c;
-    }
-  }
-  return s;
-}
-
 std::string detail::AtributoXml(const std::string& nome, const std::string& valor) {
   if (rtl::Trim(nome).empty()) return {};
-  return " " + rtl::Trim(nome) + "=\"" + EscaparAtributo(valor) + "\"";
+  return " " + rtl::Trim(nome) + "=\"" + EscaparXml(valor) + "\"";
 }
 
 std::string detail::EscaparTexto(const std::string& texto) {
@@ -107,7 +92,7 @@ void TNFSeWClass::IniciarGeracao() {
 void TNFSeWClass::MontarAtributo(bool defTiposDoServico) {
   if (defTiposDoServico) DefTipos = ServicoEnviar;
   if ((URL.empty() || URL.back() != '/') && !DefTipos.empty()) DefTipos = "/" + DefTipos;
-  const std::string valor = detail::EscaparAtributo(URL + DefTipos);
+  const std::string valor = detail::EscaparXml(URL + DefTipos);
   if (!rtl::Trim(Prefixo4).empty()) {
     std::string prefixo = Prefixo4;
     if (const std::size_t p = prefixo.find(':'); p != std::string::npos) prefixo.erase(p, 1);

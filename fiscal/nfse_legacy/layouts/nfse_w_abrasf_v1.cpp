@@ -2,6 +2,7 @@
 
 #include "fiscal/core/gerador.h"
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_internal.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
@@ -102,12 +103,12 @@ void TNFSeW_ABRASFv1::GerarXML_ABRASF_v1() {
     g.wCampo(tcStr, "#11", "OutrasInformacoes", 1, 255, 0, n.OutrasInformacoes,
              "Outras Informações");
 
-  GerarRPSSubstituido();
+  abrasf::GerarRPSSubstituido(g, n.RpsSubstituido);
   GerarServicoValores();
   GerarPrestador();
   GerarTomador();
   GerarIntermediarioServico();
-  GerarConstrucaoCivil();
+  if (!n.ConstrucaoCivil.CodigoObra.empty()) abrasf::GerarConstrucaoCivil(g, n.ConstrucaoCivil);
   if (Provedor == proBetha) GerarCondicaoPagamento();
   if (Provedor == proPublica) GerarCondicaoPagamentoPublica();
 
@@ -122,17 +123,6 @@ void TNFSeW_ABRASFv1::GerarIdentificacaoRPS() {
   g.wCampo(tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS");
   g.wCampo(tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(rps.Tipo), "Tipo do RPS");
   g.wGrupo("/IdentificacaoRps");
-}
-
-void TNFSeW_ABRASFv1::GerarRPSSubstituido() {
-  const TIdentificacaoRps& rps = NFSe->RpsSubstituido;
-  if (rps.Numero.empty()) return;
-  dfe::TGerador& g = Gerador();
-  g.wGrupo("RpsSubstituido");
-  g.wCampo(tcStr, "#10", "Numero", 1, 15, 1, Digitos(rps.Numero), "Numero do RPS Substituido");
-  g.wCampo(tcStr, "#11", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS Substituido");
-  g.wCampo(tcStr, "#12", "Tipo", 1, 1, 1, TipoRPSToStr(rps.Tipo), "Tipo do RPS Substituido");
-  g.wGrupo("/RpsSubstituido");
 }
 
 void TNFSeW_ABRASFv1::GerarServicoValores() {
@@ -255,23 +245,12 @@ void TNFSeW_ABRASFv1::GerarServicoValores() {
   g.wGrupo("/Servico");
 }
 
-void TNFSeW_ABRASFv1::GerarCpfCnpj(const std::string& id, const std::string& documento) {
-  dfe::TGerador& g = Gerador();
-  const std::string d = Digitos(documento);
-  g.wGrupo("CpfCnpj");
-  if (d.size() > 11)
-    g.wCampo(tcStr, id, "Cnpj", 14, 14, 1, d, "CNPJ(MF)");
-  else
-    g.wCampo(tcStr, id, "Cpf", 11, 11, 1, d, "CPF");
-  g.wGrupo("/CpfCnpj");
-}
-
 void TNFSeW_ABRASFv1::GerarPrestador() {
   dfe::TGerador& g = Gerador();
   const TIdentificacaoPrestador& p = NFSe->Prestador;
   g.wGrupo("Prestador");
   if (Em(kCpfCnpjPrestador))
-    GerarCpfCnpj("#34", p.Cnpj);
+    abrasf::GerarCpfCnpj(g, "#34", p.Cnpj);
   else
     g.wCampo(tcStr, "#34", "Cnpj", 14, 14, 1, Digitos(p.Cnpj), "CNPJ(MF)");
   g.wCampo(tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.InscricaoMunicipal,
@@ -297,7 +276,7 @@ void TNFSeW_ABRASFv1::GerarTomador() {
       (id.CpfCnpj.empty() && id.InscricaoMunicipal.empty() && id.InscricaoEstadual.empty());
   if (!semIdentificacao || Em(kIdentificacaoTomadorSempre)) {
     g.wGrupo("IdentificacaoTomador");
-    if (!id.CpfCnpj.empty()) GerarCpfCnpj("#36", id.CpfCnpj);
+    if (!id.CpfCnpj.empty()) abrasf::GerarCpfCnpj(g, "#36", id.CpfCnpj);
     g.wCampo(tcStr, "#37", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal,
              "Inscrição Municipal");
     if (Em(kInscricaoEstadualTomador))
@@ -342,20 +321,10 @@ void TNFSeW_ABRASFv1::GerarIntermediarioServico() {
   dfe::TGerador& g = Gerador();
   g.wGrupo("IntermediarioServico");
   g.wCampo(tcStr, "#48", "RazaoSocial", 1, 115, 0, i.RazaoSocial, "Razão Social ou Nome");
-  GerarCpfCnpj("#49", i.CpfCnpj);
+  abrasf::GerarCpfCnpj(g, "#49", i.CpfCnpj);
   g.wCampo(tcStr, "#50", "InscricaoMunicipal", 1, 15, 0, i.InscricaoMunicipal,
            "Inscrição Municipal");
   g.wGrupo("/IntermediarioServico");
-}
-
-void TNFSeW_ABRASFv1::GerarConstrucaoCivil() {
-  const TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  if (c.CodigoObra.empty()) return;
-  dfe::TGerador& g = Gerador();
-  g.wGrupo("ConstrucaoCivil");
-  g.wCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
-  g.wCampo(tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
-  g.wGrupo("/ConstrucaoCivil");
 }
 
 void TNFSeW_ABRASFv1::GerarCondicaoPagamento() {

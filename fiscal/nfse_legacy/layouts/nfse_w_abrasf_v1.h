@@ -24,16 +24,12 @@ public:
 private:
   void GerarXML_ABRASF_v1();
   void GerarIdentificacaoRPS();
-  void GerarRPSSubstituido();
   void GerarServicoValores();
   void GerarPrestador();
   void GerarTomador();
   void GerarIntermediarioServico();
-  void GerarConstrucaoCivil();
   void GerarCondicaoPagamento();
   void GerarCondicaoPagamentoPublica();
-  // "CpfCnpj" holding "Cnpj" (more than 11 digits) or "Cpf".
-  void GerarCpfCnpj(const std::string& id, const std::string& documento);
 };
 
 }  // namespace nfse_legacy

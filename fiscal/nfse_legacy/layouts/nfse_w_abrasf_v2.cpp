@@ -5,6 +5,7 @@
 #include "fiscal/core/auxiliar.h"
 #include "fiscal/core/gerador.h"
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_internal.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"
@@ -232,7 +233,7 @@ void TNFSeW_ABRASFv2::GerarXML_ABRASF_v2() {
       g.wCampo(tcStr, "#9", "Status", 1, 2, 1, "CO", "Indicador de Status");
     else if (Provedor != proMegaSoft)
       g.wCampo(tcStr, "#9", "Status", 1, 1, 1, StatusRPSToStr(n.Status), "Indicador de Status");
-    GerarRPSSubstituido();
+    abrasf::GerarRPSSubstituido(g, n.RpsSubstituido);
     g.wGrupo("/Rps");
   }
 
@@ -253,7 +254,9 @@ void TNFSeW_ABRASFv2::GerarXML_ABRASF_v2() {
   GerarPrestador();
   GerarTomador();
   GerarIntermediarioServico();
-  GerarConstrucaoCivil();
+  // Tecnos writes the group even without a work.
+  if (!n.ConstrucaoCivil.CodigoObra.empty() || Provedor == ProTecnos)
+    abrasf::GerarConstrucaoCivil(g, n.ConstrucaoCivil);
   GerarDeclaracao();
   if (Provedor == proiiBrasilv2) GerarQuartos();
 
@@ -273,17 +276,6 @@ void TNFSeW_ABRASFv2::GerarIdentificacaoRPS() {
   else if (!Em(kSemSerieNemTipo))
     g.wCampo(tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(rps.Tipo), "Tipo do RPS");
   g.wGrupo("/IdentificacaoRps");
-}
-
-void TNFSeW_ABRASFv2::GerarRPSSubstituido() {
-  const TIdentificacaoRps& rps = NFSe->RpsSubstituido;
-  if (rps.Numero.empty()) return;
-  dfe::TGerador& g = Gerador();
-  g.wGrupo("RpsSubstituido");
-  g.wCampo(tcStr, "#10", "Numero", 1, 15, 1, Digitos(rps.Numero), "Numero do RPS Substituido");
-  g.wCampo(tcStr, "#11", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS Substituido");
-  g.wCampo(tcStr, "#12", "Tipo", 1, 1, 1, TipoRPSToStr(rps.Tipo), "Tipo do RPS Substituido");
-  g.wGrupo("/RpsSubstituido");
 }
 
 void TNFSeW_ABRASFv2::GerarCompetencia() {
@@ -406,16 +398,6 @@ void TNFSeW_ABRASFv2::GerarQuartos() {
     g.wGrupo("/Quarto");
   }
   g.wGrupo("/Quartos");
-}
-
-void TNFSeW_ABRASFv2::GerarConstrucaoCivil() {
-  const TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  if (c.CodigoObra.empty() && Provedor != ProTecnos) return;
-  dfe::TGerador& g = Gerador();
-  g.wGrupo("ConstrucaoCivil");
-  g.wCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
-  g.wCampo(tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
-  g.wGrupo("/ConstrucaoCivil");
 }
 
 }  // namespace nfse_legacy

@@ -29,9 +29,7 @@ public:
 private:
   void GerarXML_ABRASF_v2();
   void GerarIdentificacaoRPS();
-  void GerarRPSSubstituido();
   void GerarCompetencia();
-  void GerarConstrucaoCivil();
   void GerarDeclaracao();
   void GerarQuartos();
   // nfse_w_abrasf_v2_servico.cpp
@@ -44,8 +42,6 @@ private:
   void GerarTomador();
   void GerarEnderecoExterior();
   void GerarIntermediarioServico();
-  // "CpfCnpj" holding "Cnpj" (more than 11 digits) or "Cpf".
-  void GerarCpfCnpj(const std::string& id, const std::string& documento);
 
   // fintelISS outside the one municipality that writes it as the others.
   bool FintelForaDoPadrao() const;

@@ -2,6 +2,7 @@
 // inside the RPS), the taker and the intermediary.
 #include "fiscal/core/gerador.h"
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_internal.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v2.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "platform/rtl/strings.h"
@@ -36,22 +37,11 @@ constexpr TProvedores kRazaoIntermediarioSempre{proVirtual, proVersaTecnologia, 
 
 }  // namespace
 
-void TNFSeW_ABRASFv2::GerarCpfCnpj(const std::string& id, const std::string& documento) {
-  dfe::TGerador& g = Gerador();
-  const std::string d = Digitos(documento);
-  g.wGrupo("CpfCnpj");
-  if (d.size() > 11)
-    g.wCampo(tcStr, id, "Cnpj", 14, 14, 1, d, "CNPJ(MF)");
-  else
-    g.wCampo(tcStr, id, "Cpf", 11, 11, 1, d, "CPF");
-  g.wGrupo("/CpfCnpj");
-}
-
 void TNFSeW_ABRASFv2::GerarPrestador() {
   dfe::TGerador& g = Gerador();
   const TIdentificacaoPrestador& p = NFSe->Prestador;
   g.wGrupo("Prestador");
-  GerarCpfCnpj("#34", p.Cnpj);
+  abrasf::GerarCpfCnpj(g, "#34", p.Cnpj);
   if (Provedor == ProTecnos)
     g.wCampo(tcStr, "#35", "RazaoSocial", 1, 15, 1, NFSe->PrestadorServico.RazaoSocial,
              "Razão Social ou Nome");
@@ -100,7 +90,7 @@ void TNFSeW_ABRASFv2::GerarTomador() {
   if (comUF &&
       (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty() || !id.InscricaoEstadual.empty())) {
     g.wGrupo("IdentificacaoTomador");
-    if (!id.CpfCnpj.empty()) GerarCpfCnpj("#36", id.CpfCnpj);
+    if (!id.CpfCnpj.empty()) abrasf::GerarCpfCnpj(g, "#36", id.CpfCnpj);
     g.wCampo(tcStr, "#37", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal,
              "Inscrição Municipal");
     if (Provedor == proCoplan)

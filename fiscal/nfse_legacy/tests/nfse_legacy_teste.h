@@ -1,6 +1,7 @@
 // What the older NFS-e component's tests share: a component configured with the test PKI's
-// certificate and the fixture settings files, a writer that gives a recorded RPS text (the
-// layout writers are built elsewhere), a reader that takes the number from a text, and the
+// certificate and the fixture settings files, a writer that gives a recorded RPS text and a
+// reader that takes the number from a text (for tests that want fixed bytes rather than a
+// layout's), and the
 // independent judges (xmllint, xmlsec1, openssl). Header-only: each test program compiles
 // only its own _test.cpp.
 #pragma once
@@ -46,7 +47,7 @@ inline void Configurar(TRUViNFSe& c, const std::string& pasta) {
   conf.WebServices().SetAmbiente(dfe::taHomologacao);
 }
 
-// Stands for a layout writer: it writes the recorded RPS and sets the note's Id as the
+// In a layout writer's place: it writes the recorded RPS and sets the note's Id as the
 // ABRASF writers do (number followed by series).
 class TEscritorGravado : public TNFSeWClass {
 public:
@@ -67,7 +68,7 @@ inline TCriarEscritorNFSe EscritorGravado(const std::string& rps) {
   return [rps](TLayOutXML, TNFSeW& f) { return std::make_unique<TEscritorGravado>(f, rps); };
 }
 
-// Stands for the layout readers: the number of the note (or of the RPS) and its
+// In the layout reader's place: the number of the note (or of the RPS) and its
 // verification code, read as any reader reads them.
 class TLeitorNumero : public TNFSeR {
 public:

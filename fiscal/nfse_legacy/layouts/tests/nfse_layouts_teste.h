@@ -219,6 +219,14 @@ inline void CompararComGolden(const std::string& pasta, const std::string& nome,
                 << "\n  obtido: " << obtido.substr(i, 80);
 }
 
+// xmllint's verdict on the golden files of every provider of the family (well-formed only).
+inline TResultado GoldensBemFormados(TLayOutXML familia, const std::string& pasta) {
+  std::string arquivos;
+  for (TnfseProvedor p : ProvedoresDaFamilia(familia))
+    arquivos += " '" + Fixture(pasta + "/" + ProvedorToStr(p) + ".xml") + "'";
+  return Executar("xmllint --noout" + arquivos);
+}
+
 // The document's leaves, one "path=text" each (attributes as "path@name=value"), in
 // document order: what a read-back comparison looks at.
 inline void ColetarFolhas(const dfe::TRUViXmlNode* no, const std::string& caminho,

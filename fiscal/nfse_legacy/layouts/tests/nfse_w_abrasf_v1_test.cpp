@@ -250,10 +250,7 @@ TEST(EscritorABRASFv1, RpsValidoNoSchema) {
 
 TEST(EscritorABRASFv1, GoldensBemFormados) {
   if (!teste::TemComando("xmllint")) GTEST_SKIP() << "xmllint not installed";
-  std::string arquivos;
-  for (TnfseProvedor p : teste::ProvedoresDaFamilia(loABRASFv1))
-    arquivos += " '" + teste::Fixture("nfse_w_abrasf_v1/" + ProvedorToStr(p) + ".xml") + "'";
-  const teste::TResultado r = teste::Executar("xmllint --noout" + arquivos);
+  const teste::TResultado r = teste::GoldensBemFormados(loABRASFv1, "nfse_w_abrasf_v1");
   EXPECT_TRUE(r.ok) << r.saida;
 }
 

@@ -354,10 +354,7 @@ TEST(EscritorABRASFv2, RpsDoWebISSValidoNoSchema) {
 
 TEST(EscritorABRASFv2, GoldensBemFormados) {
   if (!teste::TemComando("xmllint")) GTEST_SKIP() << "xmllint not installed";
-  std::string arquivos;
-  for (TnfseProvedor p : teste::ProvedoresDaFamilia(loABRASFv2))
-    arquivos += " '" + teste::Fixture("nfse_w_abrasf_v2/" + ProvedorToStr(p) + ".xml") + "'";
-  const teste::TResultado r = teste::Executar("xmllint --noout" + arquivos);
+  const teste::TResultado r = teste::GoldensBemFormados(loABRASFv2, "nfse_w_abrasf_v2");
   EXPECT_TRUE(r.ok) << r.saida;
 }
 
