@@ -448,6 +448,27 @@ TEST(LeitorRpsV2, ValoresCalculadosERetido) {
   EXPECT_EQ(n.InfID.ID, "");
 }
 
+// fintelISS's per-item services and value summary, read from the declaration.
+TEST(LeitorRpsV2, ListaDeServicosEResumo) {
+  TNFSe original;
+  teste::NotaCompleta(original);
+  original.Servico.Valores.IssRetido = stRetencao;
+  TNFSeW w(original);
+  teste::Gerar(w, profintelISS, teste::ConfigV2());
+
+  TNFSe n;
+  n.Servico.ItemServico.New();
+  ASSERT_TRUE(Ler(n, teste::Xml(w), profintelISS));
+  ASSERT_EQ(n.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(n.Servico.ItemServico.Items(1).Descricao, "Etapa 2 da reforma");
+  EXPECT_EQ(n.Servico.ItemServico.Items(1).ValorServicos, Currency(500));
+  EXPECT_EQ(n.Servico.ItemServico.Items(1).ValorIss, Currency(25));
+  EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse, Currency(933.5));
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+  EXPECT_EQ(n.Servico.ItemListaServico, "07.02");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "12");
+}
+
 // The RPS a writer wrote, read into a fresh note and written again: the same leaves.
 struct TIda {
   TnfseProvedor provedor;
