@@ -6,6 +6,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/nfe/eventos/env_evento.h"
 #include "fiscal/nfe/eventos/ret_env_evento.h"
+#include "fiscal/nfe/intercambio/nfe_intercambio.h"
 #include "fiscal/nfe/model/nfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "fiscal/nfe/nfe_notas_fiscais.h"
@@ -28,21 +29,6 @@ constexpr int kMaximoNotasLote = 50;
 constexpr int kMaximoEventosLote = 20;
 // Weights of the contingency data key's check digit, one per position of its 35 digits.
 constexpr const char* kPesosChaveContingencia = "43298765432987654329876543298765432";
-
-// No note INI/JSON interchange is built into this component yet: reading or writing a
-// note in those forms fails with a clear message instead of doing nothing.
-class TIntercambioIndisponivel : public INFeIntercambio {
-public:
-  bool LerIni(const std::string&, TpcnVersaoDF, int, int) override { Falhar(); }
-  std::string GravarIni() override { Falhar(); }
-  bool LerJSON(const std::string&) override { Falhar(); }
-  std::string GerarJSON() override { Falhar(); }
-
-private:
-  [[noreturn]] static void Falhar() {
-    throw ERUViNFeException("Intercâmbio INI/JSON da NFe não disponível neste componente");
-  }
-};
 
 // The state code in the first two characters of a key; 0 when they are not digits.
 int UFDosDoisPrimeiros(const std::string& chave) {
@@ -503,8 +489,8 @@ std::string TRUViNFe::GetURLConsultaNFCe(int cUF, dfe::TRUViTipoAmbiente tipoAmb
   return TNFeQRCode(*this, Configuracoes()).GetURLConsultaNFCe(cUF, tipoAmbiente, versao);
 }
 
-std::unique_ptr<INFeIntercambio> TRUViNFe::CriarIntercambio(TNFe&) {
-  return std::make_unique<TIntercambioIndisponivel>();
+std::unique_ptr<INFeIntercambio> TRUViNFe::CriarIntercambio(TNFe& nfe) {
+  return std::make_unique<TNFeIntercambio>(nfe);
 }
 
 // --- Mail and printing ------------------------------------------------------------------------

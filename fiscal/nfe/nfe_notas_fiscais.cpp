@@ -389,7 +389,9 @@ bool NotaFiscal::LerArqIni(const std::string& ini) {
   return true;
 }
 
-std::string NotaFiscal::GerarNFeIni() { return Intercambio().GravarIni(); }
+std::string NotaFiscal::GerarNFeIni() {
+  return Intercambio().GravarIni(Configuracoes().Geral().ModeloDF());
+}
 
 bool NotaFiscal::LerJSON(const std::string& json) {
   Intercambio().LerJSON(json);

@@ -67,8 +67,8 @@ public:
   // and tpEmis (the emission-type code) are the configuration's. Returns whether it read.
   virtual bool LerIni(const std::string& ini, TpcnVersaoDF versaoDF, int ambiente,
                       int tpEmis) = 0;
-  // The model as an INI text.
-  virtual std::string GravarIni() = 0;
+  // The model as an INI text; modeloDF (the configured model) chooses the tax-reform groups.
+  virtual std::string GravarIni(TpcnModeloDF modeloDF) = 0;
   virtual bool LerJSON(const std::string& json) = 0;
   virtual std::string GerarJSON() = 0;
 };

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "fiscal/core/dfe_conversao.h"
@@ -31,30 +30,6 @@ using eventos::LerNumero;
 namespace {
 
 constexpr const char* kFim = "FIM";
-
-int ValorHex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "\xHH" stands for the Windows-1252 character of that code.
-std::string TrocarEscapesHex(const std::string& texto) {
-  std::string r;
-  r.reserve(texto.size());
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] == '\\' && i + 3 < texto.size() && texto[i + 1] == 'x' &&
-        ValorHex(texto[i + 2]) >= 0 && ValorHex(texto[i + 3]) >= 0) {
-      const char byte = static_cast<char>(ValorHex(texto[i + 2]) * 16 + ValorHex(texto[i + 3]));
-      r += rtl::Cp1252ToUtf8(std::string_view(&byte, 1));
-      i += 3;
-    } else {
-      r += texto[i];
-    }
-  }
-  return r;
-}
 
 std::string Numerada(const char* nome, int n, int digitos = 3) {
   return nome + rtl::IntToStrZero(n, digitos);
@@ -168,7 +143,7 @@ bool TEventoNFe::LerFromIni(const std::string& iniOuArquivo, bool cce) {
     throw EventoException("String INI informada não é válida.");
   }
   rtl::TMemIniFile ini;
-  ini.SetText(TrocarEscapesHex(rtl::DecodeAnsiFallback(texto)));
+  ini.SetText(intercambio::TrocarEscapesHex(rtl::DecodeAnsiFallback(texto)));
 
   const std::string idLoteCCe = ini.ReadString("CCE", "idLote", "0");
   idLote_ = eventos::LerInteiro(ini.ReadString("EVENTO", "idLote", idLoteCCe), 0);

@@ -87,7 +87,7 @@ public:
     nfe_.Ide.nNF = 77;
     return true;
   }
-  std::string GravarIni() override {
+  std::string GravarIni(TpcnModeloDF) override {
     return "[Identificacao]\r\nnNF=" + std::to_string(nfe_.Ide.nNF);
   }
   bool LerJSON(const std::string&) override {
