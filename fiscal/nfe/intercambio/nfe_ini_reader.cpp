@@ -449,7 +449,9 @@ void TNFeIniReader::Ler_InfAdic(const TLeitor& l) const {
 }
 
 void TNFeIniReader::Ler_Complementos(const TLeitor& l) const {
-  if (!FimDaLista(l.Texto("exporta", {"UFembarq", "UFSaidaPais"}, kFim))) {
+  // Either state opens the group: the writer leaves "UFembarq" empty beside the 4.00
+  // "UFSaidaPais", and that empty tag must not hide the group on reading.
+  if (l.Preenchido("exporta", "UFembarq") || l.Preenchido("exporta", "UFSaidaPais")) {
     TExporta& e = nfe_.exporta;
     e.UFembarq = l.Ler("exporta", "UFembarq");
     e.xLocEmbarq = l.Ler("exporta", "xLocEmbarq");
