@@ -216,27 +216,32 @@ INSTANTIATE_TEST_SUITE_P(Corpus, NFeIntercambioIdaEVolta, ::testing::ValuesIn(kN
                            return nome;
                          });
 
-// The process locale (a comma decimal mark, day-first dates) changes no byte of either form.
+// The process locale (a comma decimal mark, day-first dates) changes no byte of either form,
+// written or read back.
 TEST(NFeIntercambioLocale, MesmosBytesEmPtBR) {
-  TNFe n = DoXml("nfe55-regime-normal");
-  const std::string ini = Ini(n);
-  const std::string json = Json(n);
+  QV_REQUIRE_SCHEMAS();
+  const auto textos = [] {
+    TNFe n = DoXml("nfe55-regime-normal", false);
+    TNFe deIni = DoIni(Ini(n));
+    TNFe deJson = DoJson(Json(n));
+    XmlValido(deIni, exemplos::kPacoteClassico);
+    XmlValido(deJson, exemplos::kPacoteClassico);
+    return Ini(n) + Json(n) + Ini(deIni) + Json(deJson);
+  };
+  const std::string c = textos();
   const std::string antes = std::setlocale(LC_ALL, nullptr);
   if (std::setlocale(LC_ALL, "pt_BR.UTF-8") == nullptr)
-    GTEST_SKIP() << "locale pt_BR.UTF-8 not installed (Debian locales)";
+    GTEST_SKIP() << "locale pt_BR.UTF-8 not installed (Debian locales, scripts/deps)";
   const std::locale global = std::locale::global(std::locale("pt_BR.UTF-8"));
-  TNFe deIni = DoIni(ini);
-  TNFe deJson = DoJson(json);
-  const std::string iniBR = Ini(n);
-  const std::string jsonBR = Json(n);
-  const std::string iniVolta = Ini(deIni);
-  const std::string jsonVolta = Json(deJson);
+  std::string br;
+  try {
+    br = textos();
+  } catch (const rtl::Exception& e) {
+    br = std::string("erro: ") + e.what();
+  }
   std::locale::global(global);
   std::setlocale(LC_ALL, antes.c_str());
-  EXPECT_EQ(iniBR, ini);
-  EXPECT_EQ(jsonBR, json);
-  EXPECT_EQ(iniVolta, ini);
-  EXPECT_EQ(jsonVolta, json);
+  EXPECT_TRUE(br == c) << Diferencas(c, br, '\n');
 }
 
 }  // namespace
