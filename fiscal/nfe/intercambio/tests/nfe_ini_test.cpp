@@ -93,6 +93,22 @@ TEST(NFeIniLeitura, EscapesHexDentroDoValorNaoQuebramALinha) {
   EXPECT_EQ(n.Ide.xJust, "ok \xC3\xA9 \\xZZ");  // é, and an escape without hex digits kept
 }
 
+TEST(NFeIniLeitura, TextoUtf8OuWindows1252) {
+  EXPECT_EQ(Ler("[Identificacao]\nnatOp=VENDA \xC3\xA0 VISTA\n").Ide.natOp,
+            "VENDA \xC3\xA0 VISTA");  // UTF-8 stays as it is
+  EXPECT_EQ(Ler("[Identificacao]\nnatOp=VENDA \xE0 VISTA\n").Ide.natOp,
+            "VENDA \xC3\xA0 VISTA");  // a text that is not UTF-8 is Windows-1252
+}
+
+TEST(NFeIniLeitura, ExportacaoPorQualquerDosEstados) {
+  // As the writer leaves a 4.00 note: "UFembarq" empty beside "UFSaidaPais".
+  TNFe n = Ler("[Exporta]\nUFembarq=\nxLocEmbarq=\nUFSaidaPais=SP\nxLocExporta=SANTOS\n");
+  EXPECT_EQ(n.exporta.UFSaidaPais, "SP");
+  EXPECT_EQ(n.exporta.xLocExporta, "SANTOS");
+  EXPECT_EQ(Ler("[exporta]\nUFembarq=PR\n").exporta.UFembarq, "PR");
+  EXPECT_EQ(Ler("[exporta]\nxLocExporta=SANTOS\n").exporta.xLocExporta, "");
+}
+
 TEST(NFeIniLeitura, NumerosInteirosEDatas) {
   const TNFe n = Ler(
       "[Identificacao]\ncNF=0x1F\nnNF=12abc\ndhEmi=04/03/2025 10:11:12-03:00\n"

@@ -177,6 +177,13 @@ TEST(NFeJSONEscrita, GruposOpcionais) {
             R"("xLocDespacho":""})");
   EXPECT_EQ(Em(texto, {"pag", "detPag"}),
             R"([{"indPag":"","tPag":"01","vPag":0,"CNPJPag":"","UFPag":""}])");
+  TNFe soNome;
+  soNome.Dest.xNome = "CONSUMIDOR";
+  EXPECT_NE(Em(Gerar(soNome), {"dest"}), "(ausente)");
+  TNFe estrangeiro;
+  estrangeiro.Dest.idEstrangeiro = "AB123";
+  EXPECT_NE(Em(Gerar(estrangeiro), {"dest"}), "(ausente)");
+  EXPECT_EQ(Em(Gerar(estrangeiro), {"total", "retTrib"}), "(ausente)");
   const TNFe lida = Ler(texto);
   EXPECT_EQ(lida.exporta.xLocExporta, "SANTOS");
   EXPECT_EQ(lida.Total.retTrib.vIRRF, rtl::Currency(1.5));
