@@ -2,9 +2,9 @@
 // nfe/notas, which together fill every group of layout 4.00 and of the tax-reform packages)
 // is read into the model and exported; the export must equal its golden file, load back and
 // export to the same bytes (nothing the form carries is lost or changed), and the note loaded
-// from it must be written as XML that passes the official schema. Outside judges: Python's
-// configparser reads every INI, and Python's json keeps the golden member order. The texts
-// must not depend on the process locale.
+// from it must be written as XML that passes the official schema (xmllint). Outside judges:
+// Python's configparser reads every INI, and Python's json keeps the golden member order. The
+// texts must not depend on the process locale.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -118,10 +118,18 @@ std::string Golden(const std::string& arquivo) {
   return qvtest::ReadFile(qvtest::FixturePath("nfe/intercambio/" + arquivo));
 }
 
-// The note as XML (its key computed again from the loaded fields), signed with placeholders
-// so that the schema judges the rest.
-exemplos::TResultadoSchema XmlValido(TNFe& n, const char* pacote) {
+// The note as XML, as the note list writes it after a load: the key is computed again from
+// the loaded fields. Signed with placeholders, so that the schema judges the rest.
+std::string GerarXml(TNFe& n) {
   exemplos::AssinaturaFicticia(n);
+  TNFeXmlWriter w(n);
+  w.SetModeloDF(Modelo(n));
+  w.Opcoes().RetirarAcentos = false;
+  w.GerarXml();
+  return w.Document().Xml();
+}
+
+exemplos::TResultadoSchema XmlValido(TNFe& n, const char* pacote) {
   // The INI writes a shared ICMS as its plain situation, which reads back as such; the
   // XML needs the situation the other fields belong to.
   for (TDetCollectionItem& d : n.Det) {
@@ -131,16 +139,11 @@ exemplos::TResultadoSchema XmlValido(TNFe& n, const char* pacote) {
     if (i.CST == dfe::cst20) i.CST = dfe::cstPart20;
     if (i.CST == dfe::cst90) i.CST = dfe::cstPart90;
   }
-  TNFeXmlWriter w(n);
-  w.SetModeloDF(Modelo(n));
-  w.Opcoes().RetirarAcentos = false;
-  w.GerarXml();
-  exemplos::TResultadoSchema r = exemplos::ValidarSchema(w.Document().Xml(), pacote);
-  if (!r.valido) r.mensagens += w.Document().Xml();
+  const std::string xml = GerarXml(n);
+  exemplos::TResultadoSchema r = exemplos::ValidarSchema(xml, pacote);
+  if (!r.valido) r.mensagens += xml;
   return r;
 }
-
-bool TemPython() { return exemplos::Executar("python3 -c pass").valido; }
 
 class NFeIntercambioIdaEVolta : public ::testing::TestWithParam<TNota> {};
 
@@ -162,19 +165,10 @@ TEST_P(NFeIntercambioIdaEVolta, Ini) {
   EXPECT_EQ(Diferencas(primeiro, volta, '\n'), nota.perdaIni);
   // From then on nothing changes.
   TNFe outra = DoIni(volta);
-  XmlValido(outra, nota.pacote);
+  GerarXml(outra);
   const std::string denovo = Ini(outra);
   EXPECT_TRUE(denovo == volta) << Diferencas(volta, denovo, '\n');
 
-  if (!TemPython()) GTEST_SKIP() << "python3 not installed: configparser not run";
-  qvtest::TTempDir dir;
-  const std::string arquivo = dir.File("nota.ini");
-  qvtest::WriteFile(arquivo, texto);
-  const exemplos::TResultadoSchema py = exemplos::Executar(
-      "python3 -c \"import configparser,sys; c=configparser.ConfigParser(interpolation=None,"
-      "strict=False); c.optionxform=str; c.read(sys.argv[1], encoding='utf-8'); "
-      "assert c.sections()[0]=='infNFe', c.sections()[:1]\" '" + arquivo + "'");
-  EXPECT_TRUE(py.valido) << py.mensagens;
 }
 
 TEST_P(NFeIntercambioIdaEVolta, Json) {
@@ -194,18 +188,6 @@ TEST_P(NFeIntercambioIdaEVolta, Json) {
   const std::string volta = Json(lida);
   EXPECT_TRUE(volta == texto) << Diferencas(texto, volta, ',');
 
-  if (!TemPython()) GTEST_SKIP() << "python3 not installed: json not run";
-  qvtest::TTempDir dir;
-  const std::string escrito = dir.File("nota.json");
-  const std::string esperado = dir.File("golden.json");
-  qvtest::WriteFile(escrito, texto);
-  qvtest::WriteFile(esperado, golden);
-  // Member order counts: each object is read as its list of pairs.
-  const exemplos::TResultadoSchema py = exemplos::Executar(
-      "python3 -c \"import json,sys; l=lambda f: json.load(open(f,encoding='utf-8'),"
-      "object_pairs_hook=list); assert l(sys.argv[1])==l(sys.argv[2])\" '" + escrito + "' '" +
-      esperado + "'");
-  EXPECT_TRUE(py.valido) << py.mensagens;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, NFeIntercambioIdaEVolta, ::testing::ValuesIn(kNotas),
@@ -216,16 +198,46 @@ INSTANTIATE_TEST_SUITE_P(Corpus, NFeIntercambioIdaEVolta, ::testing::ValuesIn(kN
                            return nome;
                          });
 
+// The outside judges, in one Python run for the whole corpus (its start-up is the cost):
+// configparser (no interpolation, repeated sections allowed) reads every INI export and finds
+// [infNFe] first; json reads every JSON export with each object as its list of members, which
+// must equal the golden file's, order included.
+TEST(NFeIntercambioJuizes, ConfigparserEJsonDoPython) {
+  if (!exemplos::Executar("command -v python3").valido)
+    GTEST_SKIP() << "python3 not installed: the Python judges not run";
+  qvtest::TTempDir dir;
+  std::string arquivos;
+  for (const TNota& nota : kNotas) {
+    TNFe n = DoXml(nota.nome);
+    const std::string base = dir.File(nota.nome);
+    qvtest::WriteFile(base + ".ini", Ini(n));
+    qvtest::WriteFile(base + ".json", Json(n));
+    qvtest::WriteFile(base + ".golden.json", Golden(std::string(nota.nome) + ".json"));
+    arquivos += " '" + base + "'";
+  }
+  const exemplos::TResultadoSchema py = exemplos::Executar(
+      "python3 -c \"import configparser,json,sys\n"
+      "for b in sys.argv[1:]:\n"
+      "  c=configparser.ConfigParser(interpolation=None,strict=False)\n"
+      "  c.optionxform=str\n"
+      "  c.read(b+'.ini',encoding='utf-8')\n"
+      "  assert c.sections()[0]=='infNFe', b\n"
+      "  l=lambda f: json.load(open(f,encoding='utf-8'),object_pairs_hook=list)\n"
+      "  assert l(b+'.json')==l(b+'.golden.json'), b\n"
+      "print('ok')\"" + arquivos);
+  EXPECT_TRUE(py.valido) << py.mensagens;
+  EXPECT_NE(py.mensagens.find("ok"), std::string::npos) << py.mensagens;
+}
+
 // The process locale (a comma decimal mark, day-first dates) changes no byte of either form,
 // written or read back.
 TEST(NFeIntercambioLocale, MesmosBytesEmPtBR) {
-  QV_REQUIRE_SCHEMAS();
   const auto textos = [] {
     TNFe n = DoXml("nfe55-regime-normal", false);
     TNFe deIni = DoIni(Ini(n));
     TNFe deJson = DoJson(Json(n));
-    XmlValido(deIni, exemplos::kPacoteClassico);
-    XmlValido(deJson, exemplos::kPacoteClassico);
+    GerarXml(deIni);
+    GerarXml(deJson);
     return Ini(n) + Json(n) + Ini(deIni) + Json(deJson);
   };
   const std::string c = textos();
