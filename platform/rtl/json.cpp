@@ -214,7 +214,11 @@ public:
   }
   bool number_float(number_float_t v, const string_t& s) override {
     auto n = NewFloat(v);
+    // The parser hands over its buffer with the C locale's decimal mark put in for strtod
+    // (a "," under pt_BR); no JSON number holds a ",", so any is that mark.
     n->text = s;
+    for (char& c : n->text)
+      if (c == ',') c = '.';
     return Put(std::move(n));
   }
   bool string(string_t& v) override { return Put(NewString(std::move(v))); }

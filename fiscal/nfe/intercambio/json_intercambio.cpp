@@ -46,16 +46,6 @@ std::string TextoDoNumero(const rtl::TJson& v) {
   return std::string(texto, r.ptr);
 }
 
-// A parsed number's own text. The parser puts the process locale's decimal mark into it
-// (a "," under pt_BR), and no JSON number holds a ",", so any "," is that mark.
-std::string TextoFonte(const rtl::TJson& v) {
-  std::string s = v.AsString();
-  if (v.IsNumber())
-    for (char& c : s)
-      if (c == ',') c = '.';
-  return s;
-}
-
 [[noreturn]] void NaoNumero(const std::string& texto) {
   throw rtl::EConvertError("'" + texto + "' is not a valid floating point value");
 }
@@ -145,7 +135,7 @@ rtl::Currency JLerValor(const rtl::TJson& o, const char* chave) {
     case rtl::TJsonType::String: {
       // A parsed number keeps its source text, which reads exactly.
       rtl::Currency c;
-      const std::string texto = TextoFonte(v);
+      const std::string texto = v.AsString();
       if (!rtl::TryStrToCurr(texto, c, ComPonto())) NaoNumero(texto);
       return c;
     }

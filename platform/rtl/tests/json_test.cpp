@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,20 @@ TEST(Json, TypedGetters) {
   EXPECT_EQ(doc.GetInt64("big"), 9007199254740993);  // beyond a double's 53 bits
   EXPECT_DOUBLE_EQ(doc.GetFloat("f"), 2.5);
   EXPECT_TRUE(doc.GetBoolean("b"));
+}
+
+// Under a comma locale the parser's own buffer carries ","; the kept text must not.
+TEST(Json, NumberTextUnderACommaLocale) {
+  const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") == nullptr)
+    GTEST_SKIP() << "locale pt_BR.UTF-8 not installed (Debian locales, scripts/deps)";
+  const TJson v = TJson::Parse("[10.50, -1.25e2]");
+  const std::string a = v[0].AsString(), b = v[1].AsString();
+  const double d = v[0].AsFloat();
+  std::setlocale(LC_NUMERIC, antes.c_str());
+  EXPECT_EQ(a, "10.50");
+  EXPECT_EQ(b, "-1.25e2");
+  EXPECT_DOUBLE_EQ(d, 10.5);
 }
 
 TEST(Json, BuildsEveryValueKind) {
