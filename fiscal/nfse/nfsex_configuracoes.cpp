@@ -5,6 +5,7 @@
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
+#include "fiscal/nfse/xml/nfsex_xml_internal.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
@@ -348,6 +349,7 @@ dfe::TFabricasConf FabricasNFSe() {
 
 TConfiguracoesNFSe::TConfiguracoesNFSe(dfe::TRUViDFe* owner)
     : dfe::TConfiguracoes(owner, "NFSe", FabricasNFSe()) {
+  RegistrarRecursosNFSe();  // the carried services INI
   WebServices().SetResourceName("RUViNFSeXServicos");
 }
 

@@ -520,22 +520,6 @@ bool TRUViNFSeXProvider::LerIni(const std::string& aINI, TNFSe& aNFSe) {
   PrepararLeitor(*r, aNFSe, aINI);
   return r->LerIni();
 }
-void TRUViNFSeXProvider::GeraLote() { NaoDisponivel("GeraLote"); }
-void TRUViNFSeXProvider::Emite() { NaoDisponivel("Emite"); }
-void TRUViNFSeXProvider::ConsultaSituacao() { NaoDisponivel("ConsultaSituacao"); }
-void TRUViNFSeXProvider::ConsultaLoteRps() { NaoDisponivel("ConsultaLoteRps"); }
-void TRUViNFSeXProvider::ConsultaNFSeporRps() { NaoDisponivel("ConsultaNFSeporRps"); }
-void TRUViNFSeXProvider::ConsultaNFSe() { NaoDisponivel("ConsultaNFSe"); }
-void TRUViNFSeXProvider::ConsultaLinkNFSe() { NaoDisponivel("ConsultaLinkNFSe"); }
-void TRUViNFSeXProvider::CancelaNFSe() { NaoDisponivel("CancelaNFSe"); }
-void TRUViNFSeXProvider::SubstituiNFSe() { NaoDisponivel("SubstituiNFSe"); }
-void TRUViNFSeXProvider::GerarToken() { NaoDisponivel("GerarToken"); }
-void TRUViNFSeXProvider::EnviarEvento() { NaoDisponivel("EnviarEvento"); }
-void TRUViNFSeXProvider::ConsultarEvento() { NaoDisponivel("ConsultarEvento"); }
-void TRUViNFSeXProvider::ConsultarDFe() { NaoDisponivel("ConsultarDFe"); }
-void TRUViNFSeXProvider::ConsultarParam() { NaoDisponivel("ConsultarParam"); }
-void TRUViNFSeXProvider::ConsultarSeqRps() { NaoDisponivel("ConsultarSeqRps"); }
-void TRUViNFSeXProvider::ObterDANFSE() { NaoDisponivel("ObterDANFSE"); }
 
 // ---- Conversions -----------------------------------------------------------------------------
 

@@ -6,9 +6,14 @@
 //
 // The documents (GerarXml, LerXML, GerarIni, LerIni) go through the writer and reader the
 // provider makes (CriarGravadorXml, CriarLeitorXml), filled here from the component's
-// configuration; the base makes none. The services (GeraLote, Emite...) are the provider
-// pipeline's. What the base cannot do raises ERUViNFSeException "... não disponível", so that
-// a provider that does not supply it fails loudly. The provider reaches the component through
+// configuration; the base makes none. The services (GeraLote, Emite...) run one fixed
+// pipeline: the provider's Preparar step of the service (checks and message), its Assinar
+// step, the schema validation, one web-service client from CriarClienteWebService, the
+// client's method, and the TratarRetorno step on the answer. Request, signing, validation
+// and exchange failures become items of the response's Erros (X001, X1xx, X800, X801, X999);
+// an error raised by a step itself passes to the caller, with Sucesso false and the status
+// idle. What the base cannot do raises ERUViNFSeException "... não disponível", so that a
+// provider that does not supply it fails loudly. The provider reaches the component through
 // its owner; it lives on the component's thread and never outlives it.
 #pragma once
 
@@ -18,10 +23,15 @@
 #include "fiscal/nfse/model/nfsex_conversao.h"
 #include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
+#include "platform/rtl/datetime.h"
 
 namespace nfse {
 
 class TRUViNFSeX;
+class TRUViNFSeXWebservice;
+class TNotaFiscal;
+class TNFSeWebserviceResponse;
+struct TNFSeParamsResponse;
 class TNFSeWClass;
 class TNFSeRClass;
 class TNFSeEmiteResponse;
@@ -190,10 +200,84 @@ public:
   std::string tpDedRedToStr(TtpDedRed t) override;
   TtpDedRed StrTotpDedRed(bool& ok, const std::string& s) override;
 
+
+  // ---- Pipeline steps ----
+  // The client of one exchange of `metodo`, at ObterURLServico(metodo); the provider's.
+  virtual std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo);
+  // Validates ArquivoEnvio against the schema of `metodo` when ConfigSchemas().Validar: X001
+  // for the schema "***", X800 "Erro de Validação: ..." for an invalid message. A missing
+  // schema file raises the validator's error.
+  virtual void ValidarMensagem(TNFSeWebserviceResponse& r, TMetodo metodo);
+  // The message as sent (Emite and EnviarEvento); here unchanged.
+  virtual std::string TratarMsgEnvio(const std::string& msg, TMetodo metodo);
+
+  // Per-service steps; Preparar checks the request and calls GerarMsgDados, which writes
+  // ArquivoEnvio; Assinar signs it in place as ConfigAssinar says (X801 on failure);
+  // TratarRetorno reads ArquivoRetorno. Preparar, GerarMsgDados and TratarRetorno refuse
+  // here ("... não disponível").
+#define QV_NFSE_PASSOS(Servico, Resposta)                                \
+  virtual void Preparar##Servico(Resposta& r);                           \
+  virtual void GerarMsgDados##Servico(Resposta& r, TNFSeParamsResponse& p); \
+  virtual void Assinar##Servico(Resposta& r);                            \
+  virtual void TratarRetorno##Servico(Resposta& r);
+  QV_NFSE_PASSOS(Emitir, TNFSeEmiteResponse)
+  QV_NFSE_PASSOS(ConsultaSituacao, TNFSeConsultaSituacaoResponse)
+  QV_NFSE_PASSOS(ConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
+  QV_NFSE_PASSOS(ConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse)
+  QV_NFSE_PASSOS(ConsultaNFSe, TNFSeConsultaNFSeResponse)
+  QV_NFSE_PASSOS(ConsultaLinkNFSe, TNFSeConsultaLinkNFSeResponse)
+  QV_NFSE_PASSOS(CancelaNFSe, TNFSeCancelaNFSeResponse)
+  QV_NFSE_PASSOS(SubstituiNFSe, TNFSeSubstituiNFSeResponse)
+  QV_NFSE_PASSOS(GerarToken, TNFSeGerarTokenResponse)
+  QV_NFSE_PASSOS(EnviarEvento, TNFSeEnviarEventoResponse)
+  QV_NFSE_PASSOS(ConsultarEvento, TNFSeConsultarEventoResponse)
+  QV_NFSE_PASSOS(ConsultarDFe, TNFSeConsultarDFeResponse)
+  QV_NFSE_PASSOS(ConsultarParam, TNFSeConsultarParamResponse)
+  QV_NFSE_PASSOS(ConsultarSeqRps, TNFSeConsultarSeqRpsResponse)
+  QV_NFSE_PASSOS(ObterDANFSE, TNFSeObterDANFSEResponse)
+#undef QV_NFSE_PASSOS
+
+  // ---- Helpers ----
+  // ` Id="Lote_<n>"` with the configured identifier name; "" without one.
+  virtual std::string MontarIdLote(const std::string& aNumeroLote);
+  // ` Id="Canc_<a><b><c>"`; "" without an identifier name.
+  virtual std::string MontarIdCancelamento(const std::string& a, const std::string& b,
+                                           const std::string& c);
+  // ` Id="<IdSignatureValue><id of the element>"` with IdSignatureValue set; else "".
+  virtual std::string MontarIdAssinatura(const std::string& xml, const std::string& elemento,
+                                         const std::string& atributo);
+  // The RPS's content after its own start tag, behind a bare "<Rps>" (with PrefixoTS).
+  virtual std::string PrepararRpsParaLote(const std::string& xml);
+  // <cabecalho versao="..." xmlns="..."><versaoDados>...</versaoDados></cabecalho>.
+  std::string MontarCabecalho(const std::string& aNameSpace);
+  std::string MontarTagCpfCnpj(const std::string& documento, const std::string& prefixo);
+  std::string MontarTagInscricaoMunicipal(const std::string& im, const std::string& prefixo);
+  // The note given filled from the returned NFS-e, or a new last note of the list.
+  TNotaFiscal& CarregarNFSeRetornada(TNotaFiscal* nota, const std::string& xml);
+  // Saved files as the component's Arquivos say; the RPS copy without credentials.
+  void SalvarArquivoRps(TNotaFiscal& nota);
+  void SalvarArquivoNFSe(TNotaFiscal& nota);
+  void SalvarConteudoNFSe(const std::string& id, const std::string& conteudo);
+  void SalvarPDFNFSe(const std::string& id, const std::string& pdf);
+  // The event or cancellation file name (the form's extension); written when Salvar is on.
+  std::string SalvarArquivoEvento(const std::string& nome, const std::string& xml,
+                                  rtl::TDateTime data);
+  std::string SalvarArquivoCancelamento(const std::string& nome, const std::string& xml);
+
 protected:
   TRUViNFSeX& Owner() const { return *owner_; }
+  // The signature of ArquivoEnvio as the Assinar steps make it: `assinar` the flag, the
+  // element to sign docElemento, the reference infElemento, the identifier of `idDe`.
+  void AssinarMensagem(TNFSeWebserviceResponse& r, bool assinar, const std::string& docElemento,
+                       const std::string& infElemento, const std::string& idDe);
+  // The identifier attribute name: ConfigGeral.Identificador with IncluirURI, else "ID".
+  std::string NomeAtributoId() const;
 
 private:
+  struct TServico;
+  void Executar(TServico& s);
+  void SalvarConteudo(const std::string& nome, const std::string& conteudo, TFormatoArq formato,
+                      bool xmlPorGravar);
   void PrepararGravador(TNFSeWClass& gravador, TNFSe& aNFSe) const;
   void PrepararLeitor(TNFSeRClass& leitor, TNFSe& aNFSe, const std::string& texto) const;
 

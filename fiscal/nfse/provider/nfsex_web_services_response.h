@@ -43,6 +43,13 @@ struct TInfConsultaNFSe {
   int Pagina = 1;
   std::string NumeroRps;
   rtl::TDateTime DataRecibo = 0;
+
+  // Reads the section "ConsultarNFSe" of INI text (a "\xHH" stands for that byte) or of the INI file
+  // so named; every key replaces its field, an absent one gives the default. Text that is
+  // neither raises "String INI informada não é válida."; a missing file "Arquivo: <name> não
+  // encontrado.". The dates given as text take "/", "-" or "."; an
+  // impossible one raises.
+  bool LerFromIni(const std::string& aIniStr);
 };
 
 struct TInfConsultaLinkNFSe {
@@ -55,6 +62,12 @@ struct TInfConsultaLinkNFSe {
   std::string TipoRps;
   int Pagina = 0;
   std::string CnpjCpfToma;
+
+  // Reads the section "ConsultarLinkNFSe" of INI text (a "\xHH" stands for that byte) or of the INI file
+  // so named; every key replaces its field, an absent one gives the default. Text that is
+  // neither raises "String INI informada não é válida."; a missing file "Arquivo: <name> não
+  // encontrado.".
+  bool LerFromIni(const std::string& aIniStr);
 };
 
 // A cancellation or substitution request.
@@ -76,6 +89,13 @@ struct TInfCancelamento {
   std::string CodServ;
   int CodMunicipio = 0;  // IBGE code
   std::string CNPJCPFTomador;
+
+  // Reads the section "CancelarNFSe" of INI text (a "\xHH" stands for that byte) or of the INI file
+  // so named; every key replaces its field, an absent one gives the default. Text that is
+  // neither raises "String INI informada não é válida."; a missing file "Arquivo: <name> não
+  // encontrado.". ValorNFSe takes "." or "," as its decimal mark
+  // (the last one).
+  bool LerFromIni(const std::string& aIniStr);
 };
 
 // The event request of the national layout.
@@ -101,6 +121,12 @@ struct TInfEvento {
   rtl::TDateTime dhProc = 0;
   std::string nDFe;
   TpedRegEvento pedRegEvento;
+
+  // Reads the section "Evento" of INI text (a "\xHH" stands for that byte) or of the INI file
+  // so named; every key replaces its field, an absent one gives the default. Text that is
+  // neither raises "String INI informada não é válida."; a missing file "Arquivo: <name> não
+  // encontrado.". Only pedRegEvento is read.
+  bool LerFromIni(const std::string& aIniStr);
 };
 
 // ---- Answer lists ------------------------------------------------------------------------------
