@@ -5,13 +5,15 @@
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
-#include "fiscal/nfse/xml/nfsex_xml_internal.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+
+// Generated with the embedded services INI (CMakeLists.txt).
+void RegistrarServicosNFSe();
 
 namespace nfse {
 
@@ -349,7 +351,7 @@ dfe::TFabricasConf FabricasNFSe() {
 
 TConfiguracoesNFSe::TConfiguracoesNFSe(dfe::TRUViDFe* owner)
     : dfe::TConfiguracoes(owner, "NFSe", FabricasNFSe()) {
-  RegistrarRecursosNFSe();  // the carried services INI
+  RegistrarServicosNFSe();  // the carried services INI
   WebServices().SetResourceName("RUViNFSeXServicos");
 }
 

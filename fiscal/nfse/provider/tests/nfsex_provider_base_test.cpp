@@ -253,17 +253,21 @@ TEST(ProvedorBase, ConversoesDaBase) {
   EXPECT_EQ(p.NaturezaOperacaoDescricao(no0), "");
 }
 
-TEST(ProvedorBase, DocumentosEServicosAindaNaoConstruidosRecusam) {
+// The pipeline runs; the steps the base leaves to the providers refuse, and the component is
+// idle again.
+TEST(ProvedorBase, DocumentosEPassosAindaNaoConstruidosRecusam) {
   TComponenteTeste t;
   t.nfse.Provedores().Registrar("TRUViNFSeProviderBetha202",
                                 TRUViNFSeXProvider::Criar<TProvedorMinimo>);
   t.nfse.SetProvedor(proBetha, ve202, false);
   EXPECT_EQ(Erro([&] { t.nfse.Emitir("1"); }),
-            "Emite: operação do provedor NFS-e não disponível nesta versão");
+            "PrepararEmitir: operação do provedor NFS-e não disponível nesta versão");
+  EXPECT_EQ(t.nfse.Status(), stNFSeIdle);
+  EXPECT_FALSE(t.nfse.WebService().Emite.Sucesso);
   EXPECT_EQ(Erro([&] { t.nfse.NotasFiscais().New().GerarXML(); }),
             "CriarGravadorXml: operação do provedor NFS-e não disponível nesta versão");
   EXPECT_EQ(Erro([&] { t.nfse.ConsultarNFSePorChave("x"); }),
-            "ConsultaNFSe: operação do provedor NFS-e não disponível nesta versão");
+            "PrepararConsultaNFSe: operação do provedor NFS-e não disponível nesta versão");
 }
 
 }  // namespace
