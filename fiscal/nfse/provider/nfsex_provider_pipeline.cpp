@@ -647,8 +647,9 @@ std::string TRUViNFSeXProvider::PrepararRpsParaLote(const std::string& xml) {
 
 std::string TRUViNFSeXProvider::MontarCabecalho(const std::string& aNameSpace) {
   const std::string ns = aNameSpace.empty() ? configMsgDados_.XmlRps.xmlns : aNameSpace;
-  return "<cabecalho versao=\"" + configWebServices_.VersaoAtrib + "\" xmlns=\"" + ns +
-         "\"><versaoDados>" + configWebServices_.VersaoDados + "</versaoDados></cabecalho>";
+  return "<cabecalho versao=\"" + EscaparValorXml(configWebServices_.VersaoAtrib) +
+         "\" xmlns=\"" + EscaparValorXml(ns) + "\"><versaoDados>" +
+         EscaparValorXml(configWebServices_.VersaoDados) + "</versaoDados></cabecalho>";
 }
 
 std::string TRUViNFSeXProvider::MontarTagCpfCnpj(const std::string& documento,
