@@ -153,12 +153,27 @@ TEST(PipelineNFSe, ArquivosDaTrocaSemCredenciais) {
     EXPECT_EQ(qvtest::ReadFile(t.pasta.File("rps") + "/" + nome).find(kSenhaWS),
               std::string::npos);
 
+  // Other forms: their extensions, no XML declaration, written as they are.
+  TConfigGeral& cg = t.Provedor().ConfigGeral();
+  cg.FormatoArqEnvio = tfaTxt;
+  cg.FormatoArqEnvioSoap = tfaTxt;
+  cg.FormatoArqRetornoSoap = tfaTxt;
+  cg.FormatoArqRetorno = tfaJson;
+  t.nfse.Emitir("2", meLoteAssincrono, false);
+  for (const char* nome : {"2-env-lot.txt", "2-env-lot-soap.txt", "2-rec-soap.txt", "2-rec.json"}) {
+    SCOPED_TRACE(nome);
+    const std::string texto = qvtest::ReadFile(salvar + "/" + nome);
+    EXPECT_FALSE(texto.empty());
+    EXPECT_EQ(texto.find("<?xml"), std::string::npos);
+    EXPECT_EQ(texto.find(kSenhaWS), std::string::npos);
+  }
+
   t.nfse.GerarLote("42", 10, meLoteAssincrono);
   const TNFSeEmiteResponse& g = t.nfse.WebService().Gerar;
   EXPECT_TRUE(g.Sucesso);
   EXPECT_EQ(g.NomeArq, salvar + "/42-env-lot.xml");
   EXPECT_TRUE(rtl::FileExists(g.NomeArq));
-  EXPECT_EQ(peer.Requests().size(), 1u);
+  EXPECT_EQ(peer.Requests().size(), 2u);  // GerarLote sent nothing
 }
 
 // Each failure ends in its item, with Sucesso false and the component idle.

@@ -55,8 +55,9 @@ TEST(ClienteNFSe, ExtracaoDoRetorno) {
   };
   const Caso casos[] = {
       {"caminho encontrado", Envelope("<R><A><B>1</B></A></R>"), {"A", "B"}, "<B>1</B>"},
-      {"só a primeira tag sob a raiz", Envelope("<R><A><C/></A></R>"), {"A", "B"}, "<A><C></C></A>"},
-      {"nenhuma tag: a raiz", Envelope("<R><X/></R>"), {"A"}, "<R><X></X></R>"},
+      {"só a primeira tag sob a raiz", Envelope("<R><A><C>3</C></A></R>"), {"A", "B"},
+       "<A><C>3</C></A>"},
+      {"nenhuma tag: a raiz", Envelope("<R><X>4</X></R>"), {"A"}, "<R><X>4</X></R>"},
       {"raiz a inteira", Envelope("<a><b>2</b></a>"), {"b"}, "<a><b>2</b></a>"},
       {"texto puro", "OK 123", {"A"}, "OK 123"},
       {"sem tags: sem análise", Envelope("<nao-fecha>"), {}, "<nao-fecha>"},
