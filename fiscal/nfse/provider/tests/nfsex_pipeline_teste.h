@@ -208,13 +208,16 @@ public:
 
   // The services INI of the test, its municipality at `url`, and the provider made for it.
   void Municipio(const std::string& url) {
+    ServicosIni("[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=WebISS\r\n"
+                "Versao=2.02\r\nProRecepcionar=" + url + "\r\nHomRecepcionar=" + url + "\r\n",
+                3106200);
+  }
+  void ServicosIni(const std::string& texto, int municipio) {
     const std::string ini = pasta.File("servicos.ini");
-    qvtest::WriteFile(ini, "[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=WebISS\r\n"
-                           "Versao=2.02\r\nProRecepcionar=" + url + "\r\nHomRecepcionar=" + url +
-                           "\r\n");
+    qvtest::WriteFile(ini, texto);
     nfse.Configuracoes().Arquivos().SetIniServicos(ini);
     nfse.LerCidades();
-    nfse.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    nfse.Configuracoes().Geral().SetCodigoMunicipio(municipio);
   }
 
   TProvedorTeste& Provedor() { return dynamic_cast<TProvedorTeste&>(*nfse.Provider()); }

@@ -348,5 +348,34 @@ TEST(ServicosINI, RecursoCarregado) {
   EXPECT_NE(texto.find("Versao=1.00"), std::string::npos);
 }
 
+// "*" in a municipality's parameters keeps the national endpoints out; the schema folder of a
+// provider and version.
+TEST(ServicosINI, AsteriscoEPastaDosSchemas) {
+  const std::string nacional =
+      "[PadraoNacional]\r\nProConsultarDFe=https://adn.exemplo/dfe\r\n"
+      "HomConsultarDFe=https://hom.adn.exemplo/dfe\r\n"
+      "[ISSNet]\r\nParams=ServicosPadraoNacional:ConsultarDFe\r\n"
+      "[5208707]\r\nNome=Goiania\r\nUF=GO\r\nProvedor=ISSNet\r\nVersao=2.04\r\n"
+      "ProRecepcionar=https://issnet.exemplo/ws\r\nHomRecepcionar=https://hom.issnet.exemplo/ws\r\n";
+  struct Caso {
+    const char* params;
+    const char* dfe;
+  };
+  const Caso casos[] = {{"", "https://hom.adn.exemplo/dfe"},
+                        {"Params=*\r\n", "https://hom.issnet.exemplo/ws"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.params);
+    TCenarioPipeline t;
+    t.nfse.Provedores().Registrar("TRUViNFSeProviderISSNet204",
+                                  TRUViNFSeXProvider::Criar<TProvedorTeste>);
+    t.ServicosIni(nacional + c.params, 5208707);
+    TRUViNFSeXProvider& p = *dynamic_cast<TRUViNFSeXProvider*>(t.nfse.Provider());
+    EXPECT_EQ(p.ObterURLServico(tmConsultarDFe), c.dfe);
+    EXPECT_EQ(p.ConfigGeral().Params.ValorParametro("ServicosPadraoNacional"), "ConsultarDFe");
+    const std::string pasta = p.GetSchemaPath();
+    EXPECT_EQ(pasta.substr(pasta.size() - 12), "ISSNet/2.04/");
+  }
+}
+
 }  // namespace
 }  // namespace nfse::teste
