@@ -47,10 +47,6 @@ const TCTeXmlWriterOptions& TCTeXmlWriter::Opcoes() const {
   return static_cast<const TCTeXmlWriterOptions&>(dfe::TRUViXmlWriter::Opcoes());
 }
 
-bool TCTeXmlWriter::GerarXml() {
-  throw dfe::ERUViDFeException("Geração do XML do CT-e não disponível");
-}
-
 std::string TCTeXmlWriter::ObterNomeArquivo() const {
   const std::string chave = dfe::ChaveSemPrefixo(cte_.infCTe.Id);
   if (chave.size() != 44 || !rtl::StrIsNumber(chave))
@@ -58,27 +54,6 @@ std::string TCTeXmlWriter::ObterNomeArquivo() const {
                                  cte_.infCTe.Id + "\"");
   return chave + "-cte.xml";
 }
-
-// ---- The document assembly's groups ----------------------------------------------------------
-
-namespace {
-
-[[noreturn]] void NaoDisponivel(const char* grupo) {
-  throw dfe::ERUViDFeException(std::string("Geração do grupo ") + grupo +
-                               " do CT-e não disponível");
-}
-
-}  // namespace
-
-TNoXml TCTeXmlWriter::GerarInfModal() { NaoDisponivel("infModal"); }
-TNoXml TCTeXmlWriter::GerarInfModalSimp() { NaoDisponivel("infModal"); }
-TNoXml TCTeXmlWriter::GerarCobr(const TCobr&) { NaoDisponivel("cobr"); }
-TNoXml TCTeXmlWriter::GerarInfCteSub(const TInfCteSub&) { NaoDisponivel("infCteSub"); }
-TNoXml TCTeXmlWriter::GerarPgtoVinc() { NaoDisponivel("pgtoVinc"); }
-TNoXml TCTeXmlWriter::GerarTotal() { NaoDisponivel("total"); }
-TNosXml TCTeXmlWriter::GerarAutXML() { NaoDisponivel("autXML"); }
-TNoXml TCTeXmlWriter::GerarInfRespTec() { NaoDisponivel("infRespTec"); }
-TNoXml TCTeXmlWriter::GerarIBSCBS(const TIBSCBS&) { NaoDisponivel("IBSCBS"); }
 
 // ---- Field helpers ---------------------------------------------------------------------------
 

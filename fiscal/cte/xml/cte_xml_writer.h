@@ -10,15 +10,14 @@
 // of the calls is the order of the document. VersaoDF and ModeloDF choose the form of every
 // group: the document assembly sets them before the first group is written.
 //
-// The document assembly (GerarXml) and the groups it writes itself (the modal groups,
-// billing, substitution, linked payments, totals, authorised downloaders, technical contact,
-// IBS/CBS) belong to the assembly's own unit; until it is built they raise
-// dfe::ERUViDFeException "... não disponível". They are virtual, so that a test can stand in
-// for them at that seam.
+// The document assembly (GerarXml) writes the frame and the groups the other units leave to
+// it: the modal groups, billing, substitution, linked payments, totals, authorised
+// downloaders, technical contact and IBS/CBS.
 //
 // The model is not owned and must outlive the writer. The group writers change it in one way
-// only: a party's address country code 0 becomes 1058 before the party is written. Not
-// thread-safe: one writer, one document, one thread.
+// only: a party's address country code 0 becomes 1058 before the party is written; GerarXml
+// also sets infCTe.Id, ide.cDV, ide.cCT and signature.URI. Not thread-safe: one writer, one
+// document, one thread.
 #pragma once
 
 #include <memory>
@@ -83,7 +82,11 @@ public:
   const dfe::TTimeZoneConf& TimeZoneConf() const { return timeZoneConf_; }
   void SetTimeZoneConf(const dfe::TTimeZoneConf& v) { timeZoneConf_ = v; }
 
-  // The document assembly; raises "Geração do XML do CT-e não disponível" until it is built.
+  // The whole document into Document(): the model and layout from ide.modelo, ide.tpCTe and
+  // infCTe.versao, the access key (infCTe.Id, ide.cDV and ide.cCT follow it), the root by
+  // model, the processed wrapper and protCTe when procCTe.nProt is set, infCTeSupl when
+  // there is a QR code and Signature as GerarTagAssinatura says (signature.URI follows the
+  // key). Starts from an empty alert list and document; always true.
   bool GerarXml() override;
   // The 44-digit key of infCTe.Id followed by "-cte.xml". An Id whose key is not exactly 44
   // digits raises dfe::ERUViDFeException, so a name taken from outside data never carries a
@@ -197,7 +200,8 @@ protected:
   TNosXml GerarInfDocAnt(const TinfDocAntCollection& documentos);
   TNosXml GerarInfNFeTranspParcial(const TinfNFeTranspParcialCollection& notas);
 
-  // ---- The document assembly's groups (raise "... não disponível" until it is built) -------
+  // ---- The document assembly's groups ----------------------------------------------------
+  // Virtual, so that a test can stand in for them at that seam.
   virtual TNoXml GerarInfModal();
   virtual TNoXml GerarInfModalSimp();
   virtual TNoXml GerarCobr(const TCobr& cobr);
@@ -207,6 +211,47 @@ protected:
   virtual TNosXml GerarAutXML();
   virtual TNoXml GerarInfRespTec();
   virtual TNoXml GerarIBSCBS(const TIBSCBS& IBSCBS);
+
+  // ---- Modal groups ---------------------------------------------------------------------------
+  TNoXml GerarRodo(const TRodo& rodo);
+  TNosXml GerarOcc(const TOccCollection& occ);
+  TNosXml GerarValePed(const TValePedCollection& valePed);
+  TNosXml GerarVeic(const TVeicCollection& veic);
+  TNoXml GerarPropRodo(const TProp& prop);
+  TNosXml GerarLacRodo(const TLacreCollection& lacRodo);
+  TNosXml GerarMoto(const TMotoCollection& moto);
+  TNoXml GerarRodoOS(const TRodoOS& rodoOS);
+  TNoXml GerarVeicOS(const TVeicOS& veic);
+  TNoXml GerarPropOS(const TPropOS& prop);
+  TNoXml GerarInfFretamento(const TinfFretamento& infFretamento);
+  TNoXml GerarAereo(const TAereo& aereo);
+  TNoXml GerarNatCarga(const TNatCarga& natCarga);
+  TNoXml GerarTarifa(const TTarifa& tarifa);
+  TNoXml GerarAquav(const TAquav& aquav);
+  TNosXml GerarDetCont(const TdetContCollection& detCont);
+  TNoXml GerarInfDocAquav(const TInfDocAquav& infDoc);
+  TNoXml GerarFerrov(const TFerrov& ferrov);
+  TNoXml GerarTrafMut(const TFerrov& ferrov);
+  TNosXml GerarFerroEnv(const TFerroEnvCollection& ferroEnv);
+  TNoXml GerarEnderFerro(const TEnderFerro& ender);
+  TNosXml GerarDetVag(const TDetVagCollection& detVag);
+  TNoXml GerarDuto(const TDuto& duto);
+  TNoXml GerarMultimodal(const TMultimodal& multimodal);
+
+  // ---- Substitution and IBS/CBS subgroups -----------------------------------------------------
+  TNoXml GerarTomaICMS(const TTomaICMS& tomaICMS);
+  TNoXml GerarRefNF(const TRefNF& refNF);
+  TNoXml GerarGIBSCBS(const TgIBSCBS& g);
+  TNoXml GerarGIBSUF(const TgIBSUFValores& g);
+  TNoXml GerarGIBSMun(const TgIBSMunValores& g);
+  TNoXml GerarGCBS(const TgCBSValores& g);
+  TNoXml GerarGDif(const TgDif& g);
+  TNoXml GerarGDevTrib(const TgDevTrib& g);
+  TNoXml GerarGRed(const TgRed& g);
+  TNoXml GerarGALCZFMCBS(const TgALCZFMCBS& g);
+  TNoXml GerarGTribRegular(const TgTribRegular& g);
+  TNoXml GerarGTribCompraGov(const TgTribCompraGov& g);
+  TNoXml GerarGEstornoCred(const TgEstornoCred& g);
 
 private:
   // The typed field appended to `grupo` (nothing for an optional empty value).

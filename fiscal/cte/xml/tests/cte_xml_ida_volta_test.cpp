@@ -1,7 +1,7 @@
-// Reader and group writers as a pair: every fixture (each judged by its official schema
-// first) is read into a fresh model and written back through the group writers, with the
-// document assembly's own groups copied from the fixture; the result must have the fixture's
-// leaves, one by one, and pass the same schema.
+// Reader and writer as a pair: every fixture (each judged by its official schema first) is
+// read into a fresh model and written back by the document assembly; the result must have
+// the fixture's leaves, one by one, and pass the same schema, and its modal group, cut out,
+// must pass the schema of its modal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,50 +14,38 @@ namespace {
 
 using exemplos::DiferencaFolhas;
 using exemplos::Fixture;
-using exemplos::TEscritorTeste;
 using exemplos::ValidarSchema;
 
 struct TCaso {
   const char* fixture;
   const char* xsd;
-  TModeloCTe modelo;
-  const char* documento;  // document element
-  const char* envoltorio;  // "" when the fixture is the document alone
-  bool versaoNoDocumento;
+  const char* modal;     // the modal group's element
+  const char* xsdModal;  // its schema
 };
 
 const TCaso kCasos[] = {
-    {"cte_normal_57.xml", "procCTe_v4.00.xsd", moCTe, "CTe", "cteProc", false},
-    {"cte_substituto_57.xml", "cte_v4.00.xsd", moCTe, "CTe", "", false},
-    {"cte_complemento_57.xml", "cte_v4.00.xsd", moCTe, "CTe", "", false},
-    {"cte_outros_57.xml", "cte_v4.00.xsd", moCTe, "CTe", "", false},
-    {"cteos_67.xml", "procCTeOS_v4.00.xsd", moCTeOS, "CTeOS", "cteOSProc", true},
-    {"gtve_64.xml", "procGTVe_v4.00.xsd", moGTVe, "GTVe", "GTVeProc", true},
-    {"ctesimp_57.xml", "procCTeSimp_v4.00.xsd", moCTeSimp, "CTeSimp", "cteSimpProc", false},
+    {"cte_normal_57.xml", "procCTe_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+    {"cte_substituto_57.xml", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+    {"cte_complemento_57.xml", "cte_v4.00.xsd", "", ""},
+    {"cte_outros_57.xml", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
+    {"cte_aereo_57.xml", "cte_v4.00.xsd", "aereo", "cteModalAereo_v4.00.xsd"},
+    {"cte_aquav_57.xml", "cte_v4.00.xsd", "aquav", "cteModalAquaviario_v4.00.xsd"},
+    {"cte_ferrov_57.xml", "cte_v4.00.xsd", "ferrov", "cteModalFerroviario_v4.00.xsd"},
+    {"cte_duto_57.xml", "cte_v4.00.xsd", "duto", "cteModalDutoviario_v4.00.xsd"},
+    {"cte_multimodal_57.xml", "cte_v4.00.xsd", "multimodal", "cteMultiModal_v4.00.xsd"},
+    {"cteos_67.xml", "procCTeOS_v4.00.xsd", "rodoOS", "cteModalRodoviarioOS_v4.00.xsd"},
+    {"gtve_64.xml", "procGTVe_v4.00.xsd", "", ""},
+    {"ctesimp_57.xml", "procCTeSimp_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
 };
 
-// The document as the assembly lays it out: wrapper, document element, infCte from the group
-// writers, the fixture's supplement, the signature of the model and the protocol.
-std::string Escrever(TEscritorTeste& w, const TCaso& caso, const dfe::TRUViXmlNode& documento) {
-  dfe::TRUViXmlDocument& doc = w.Document();
-  doc.Clear();
-  TNoXml elemento = w.CriarElemento(caso.documento, kNamespaceCTe);
-  if (caso.versaoNoDocumento) elemento->SetAttribute("versao", "4.00");
-  dfe::TRUViXmlNode* e = elemento.get();
-  const bool envolver = caso.envoltorio[0] != '\0';
-  if (envolver) {
-    TNoXml proc = w.CriarElemento(caso.envoltorio, kNamespaceCTe);
-    proc->SetAttribute("versao", "4.00");
-    proc->AppendChild(std::move(elemento));
-    doc.SetRoot(std::move(proc));
-  } else {
-    doc.SetRoot(std::move(elemento));
+// The first element named `nome` under `no`, depth first.
+const dfe::TRUViXmlNode* Procurar(const dfe::TRUViXmlNode& no, const std::string& nome) {
+  for (const dfe::TRUViXmlNode& filho : no.Childrens()) {
+    if (filho.NodeType() != dfe::ntElement) continue;
+    if (filho.LocalName() == nome) return &filho;
+    if (const dfe::TRUViXmlNode* achado = Procurar(filho, nome)) return achado;
   }
-  e->AppendChild(w.GerarInfCte());
-  e->AppendChild(w.Copia(documento.Childrens().FindAnyNs("infCTeSupl")));
-  e->AppendChild(w.EscreverAssinatura(w.CTe().signature));
-  if (envolver) doc.Root()->AppendChild(w.GerarProtCTe());
-  return doc.Xml();
+  return nullptr;
 }
 
 class IdaEVolta : public ::testing::TestWithParam<TCaso> {};
@@ -74,24 +62,27 @@ TEST_P(IdaEVolta, LidoEEscritoDeNovoTemAsMesmasFolhasEPassaNoSchema) {
   leitor.SetArquivo(original);
   ASSERT_TRUE(leitor.LerXml());
 
-  dfe::TRUViXmlDocument fonte;
-  fonte.LoadFromXml(original);
-  const dfe::TRUViXmlNode* documento = fonte.Root();
-  if (caso.envoltorio[0] != '\0') documento = documento->Childrens().FindAnyNs(caso.documento);
-  ASSERT_NE(documento, nullptr);
-
-  TEscritorTeste w(cte, documento->Childrens().FindAnyNs("infCte"));
-  w.SetModeloDF(caso.modelo);
-  w.SetVersaoDF(ve400);
+  TCTeXmlWriter w(cte);
   dfe::TTimeZoneConf fuso;
   fuso.SetModoDeteccao(dfe::tzPCN);
   w.SetTimeZoneConf(fuso);
-  const std::string escrito = Escrever(w, caso, *documento);
+  ASSERT_TRUE(w.GerarXml());
+  const std::string escrito = w.Document().Xml();
 
   EXPECT_EQ(DiferencaFolhas(original, escrito), "") << escrito;
   EXPECT_EQ(w.ListaDeAlertas().Text(), "");
   const exemplos::TVeredito depois = ValidarSchema(escrito, caso.xsd);
   EXPECT_TRUE(depois.valido) << depois.mensagens << escrito;
+
+  if (caso.modal[0] == '\0') return;
+  const dfe::TRUViXmlNode* modal = Procurar(*w.Document().Root(), caso.modal);
+  ASSERT_NE(modal, nullptr);
+  dfe::TRUViXmlDocument grupo;
+  grupo.LoadFromXml(modal->OuterXml());
+  grupo.Root()->SetAttribute("xmlns", kNamespaceCTe);
+  const std::string xmlGrupo = grupo.Xml();
+  const exemplos::TVeredito doModal = ValidarSchema(xmlGrupo, caso.xsdModal);
+  EXPECT_TRUE(doModal.valido) << doModal.mensagens << xmlGrupo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modelos, IdaEVolta, ::testing::ValuesIn(kCasos),

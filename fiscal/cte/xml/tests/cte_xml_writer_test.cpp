@@ -83,7 +83,7 @@ protected:
 
 // ---- Class, options, file name ---------------------------------------------------------------
 
-TEST_F(EscritorCTe, OpcoesPadraoEDocumentoAindaNaoDisponivel) {
+TEST_F(EscritorCTe, OpcoesPadrao) {
   TCTeXmlWriter w(cte_);
   const TCTeXmlWriterOptions& o = w.Opcoes();
   EXPECT_FALSE(o.AjustarTagNro);
@@ -93,28 +93,6 @@ TEST_F(EscritorCTe, OpcoesPadraoEDocumentoAindaNaoDisponivel) {
   EXPECT_EQ(o.PathArquivoMunicipios, "");
   EXPECT_FALSE(o.ValidarInscricoes);
   EXPECT_FALSE(o.ValidarListaServicos);
-  try {
-    w.GerarXml();
-    FAIL() << "sem erro";
-  } catch (const dfe::ERUViDFeException& e) {
-    EXPECT_EQ(e.Message, "Geração do XML do CT-e não disponível");
-  }
-}
-
-TEST_F(EscritorCTe, GrupoDaMontagemDoDocumentoRecusaEmVezDeSairVazio) {
-  // A real writer reaches the modal group of the assembly, which is not built yet.
-  TCTeXmlWriter w(cte_);
-  struct TAcesso : TCTeXmlWriter {
-    using TCTeXmlWriter::GerarInfCTeNorm;
-    using TCTeXmlWriter::TCTeXmlWriter;
-  } acesso(cte_);
-  acesso.SetModeloDF(moCTe);
-  try {
-    acesso.GerarInfCTeNorm();
-    FAIL() << "sem erro";
-  } catch (const dfe::ERUViDFeException& e) {
-    EXPECT_EQ(e.Message, "Geração do grupo infModal do CT-e não disponível");
-  }
 }
 
 TEST_F(EscritorCTe, NomeDoArquivoSoDeUmaChaveDe44Digitos) {
