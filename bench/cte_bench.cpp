@@ -1,0 +1,63 @@
+// One CT-e (the normal CT-e fixture: four parties, IBS/CBS, documents, road modal) written
+// by the document assembly and signed on infCte, next to one bare RSA-2048 SHA-1 signature
+// with the same key: the XML work around the one private-key operation. scripts/bench holds
+// the limit.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "bench/bench_pfx.h"
+#include "fiscal/core/auxiliar.h"
+#include "fiscal/core/dfe_ssl.h"
+#include "fiscal/cte/xml/cte_xml_reader.h"
+#include "fiscal/cte/xml/cte_xml_writer.h"
+#include "platform/rtl/files.h"
+
+namespace {
+
+constexpr const char* kSenha = "senha123";
+
+cte::TCTe Conhecimento() {
+  cte::TCTe c;
+  cte::TCTeXmlReader leitor(&c);
+  leitor.SetArquivo(
+      rtl::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/tests/fixtures/cte/xml/cte_normal_57.xml"));
+  if (!leitor.LerXml()) throw std::runtime_error("the CT-e fixture does not read");
+  c.procCTe.nProt.clear();
+  c.signature = dfe::TSignature();
+  return c;
+}
+
+void BM_EscreverEAssinarCTe(benchmark::State& state) {
+  const cte::TCTe modelo = Conhecimento();
+  dfe::TDFeSSL ssl;
+  bench::ConfigurarSSL(ssl, kSenha);
+  dfe::TTimeZoneConf fuso;
+  fuso.SetModoDeteccao(dfe::tzPCN);
+  for (auto _ : state) {
+    cte::TCTe c = modelo;
+    cte::TCTeXmlWriter w(c);
+    w.SetTimeZoneConf(fuso);
+    w.GerarXml();
+    std::string assinado = ssl.Assinar(w.Document().Xml(), "CTe", "infCte");
+    benchmark::DoNotOptimize(assinado);
+  }
+}
+BENCHMARK(BM_EscreverEAssinarCTe)->Unit(benchmark::kMillisecond);
+
+void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
+  dfe::TDFeSSL ssl;
+  bench::ConfigurarSSL(ssl, kSenha);
+  const std::string dados(560, 'x');  // the size of a canonical SignedInfo
+  for (auto _ : state) {
+    std::string assinatura = ssl.CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
+    benchmark::DoNotOptimize(assinatura);
+  }
+}
+BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
