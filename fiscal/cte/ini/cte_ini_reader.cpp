@@ -107,8 +107,10 @@ private:
   void Emit();
   void Endereco(const std::string& sec, TEndereco& e, int cPais, const char* xPais);
   void Rem();
-  void Exped();
-  void Receb();
+  template <class P>
+  void Parte(const char* sec, P& p, TEndereco& e);
+  template <class L>
+  void Local(const char* sec, L& l);
   void Dest();
   void VPrest();
   void Comps(const std::string& prefixo, TCompCollection& comp);
@@ -151,8 +153,8 @@ void TLeitor::Ler() {
     Compl();
     Emit();
     Rem();
-    Exped();
-    Receb();
+    Parte("Exped", cte_.exped, cte_.exped.enderExped);
+    Parte("Receb", cte_.receb, cte_.receb.enderReceb);
     Dest();
     VPrest();
     Comps("Comp", cte_.vPrest.Comp);
@@ -369,17 +371,24 @@ void TLeitor::Emit() {
 
 void TLeitor::Rem() {
   TRem& r = cte_.rem;
-  const char* s = "rem";
-  r.CNPJCPF = S(s, "CNPJCPF");
-  r.IE = S(s, "IE");
-  r.xNome = S(s, "xNome");
-  r.xFant = S(s, "xFant");
-  r.fone = S(s, "fone");
-  r.email = S(s, "email");
-  Endereco(s, r.enderReme, 1058, "BRASIL");
-  if (cte_.ide.modelo == 64) return;
-  TLocColeta& l = r.locColeta;
-  const char* c = "locColeta";
+  Parte("rem", r, r.enderReme);
+  r.xFant = S("rem", "xFant");
+  if (cte_.ide.modelo != 64) Local("locColeta", r.locColeta);
+}
+
+template <class P>
+void TLeitor::Parte(const char* s, P& p, TEndereco& e) {
+  p.CNPJCPF = S(s, "CNPJCPF");
+  p.IE = S(s, "IE");
+  p.xNome = S(s, "xNome");
+  p.fone = S(s, "fone");
+  p.email = S(s, "email");
+  Endereco(s, e, 1058, "BRASIL");
+}
+
+// locColeta and locEnt.
+template <class L>
+void TLeitor::Local(const char* c, L& l) {
   l.CNPJCPF = S(c, "CNPJCPF");
   l.xNome = S(c, "xNome");
   l.xLgr = S(c, "xLgr");
@@ -389,48 +398,12 @@ void TLeitor::Rem() {
   l.cMun = I(c, "cMun");
   l.xMun = S(c, "xMun");
   l.UF = S(c, "UF");
-}
-
-void TLeitor::Exped() {
-  TExped& p = cte_.exped;
-  p.CNPJCPF = S("Exped", "CNPJCPF");
-  p.IE = S("Exped", "IE");
-  p.xNome = S("Exped", "xNome");
-  p.fone = S("Exped", "fone");
-  p.email = S("Exped", "email");
-  Endereco("Exped", p.enderExped, 1058, "BRASIL");
-}
-
-void TLeitor::Receb() {
-  TReceb& p = cte_.receb;
-  p.CNPJCPF = S("Receb", "CNPJCPF");
-  p.IE = S("Receb", "IE");
-  p.xNome = S("Receb", "xNome");
-  p.fone = S("Receb", "fone");
-  p.email = S("Receb", "email");
-  Endereco("Receb", p.enderReceb, 1058, "BRASIL");
 }
 
 void TLeitor::Dest() {
-  TDest& p = cte_.dest;
-  p.CNPJCPF = S("Dest", "CNPJCPF");
-  p.IE = S("Dest", "IE");
-  p.xNome = S("Dest", "xNome");
-  p.fone = S("Dest", "fone");
-  p.ISUF = S("Dest", "ISUF");
-  p.email = S("Dest", "email");
-  Endereco("Dest", p.enderDest, 1058, "BRASIL");
-  TLocEnt& l = p.locEnt;
-  const char* c = "locEnt";
-  l.CNPJCPF = S(c, "CNPJCPF");
-  l.xNome = S(c, "xNome");
-  l.xLgr = S(c, "xLgr");
-  l.nro = S(c, "nro");
-  l.xCpl = S(c, "xCpl");
-  l.xBairro = S(c, "xBairro");
-  l.cMun = I(c, "cMun");
-  l.xMun = S(c, "xMun");
-  l.UF = S(c, "UF");
+  Parte("Dest", cte_.dest, cte_.dest.enderDest);
+  cte_.dest.ISUF = S("Dest", "ISUF");
+  Local("locEnt", cte_.dest.locEnt);
 }
 
 void TLeitor::VPrest() {

@@ -54,6 +54,7 @@ private:
   void Dest();
   void LocColeta();
   void Endereco(const char* sec, const TEnderEmit& e);
+  void EnderecoParte(const char* sec, const TEndereco& e);
   void VPrest(bool componentes);
   void Componentes(const TCompCollection& comp, const std::string& prefixo,
                    std::initializer_list<int> pais);
@@ -201,17 +202,7 @@ void TGravador::Toma4() {
   W(s, "xNome", t.xNome);
   W(s, "xFant", t.xFant);
   W(s, "fone", t.fone);
-  const TEndereco& e = t.enderToma;
-  W(s, "xLgr", e.xLgr);
-  W(s, "nro", e.nro);
-  W(s, "xCpl", e.xCpl);
-  W(s, "xBairro", e.xBairro);
-  I(s, "cMun", e.cMun);
-  W(s, "xMun", e.xMun);
-  I(s, "CEP", e.CEP);
-  W(s, "UF", e.UF);
-  I(s, "cPais", e.cPais);
-  W(s, "xPais", e.xPais);
+  EnderecoParte(s, t.enderToma);
   W(s, "email", t.email);
 }
 
@@ -229,17 +220,7 @@ void TGravador::Toma() {
   W(s, "ISUF", t.ISUF);
   W(s, "email", t.email);
   W(s, "fone", t.fone);
-  const TEndereco& e = t.enderToma;
-  W(s, "xLgr", e.xLgr);
-  W(s, "nro", e.nro);
-  W(s, "xCpl", e.xCpl);
-  W(s, "xBairro", e.xBairro);
-  I(s, "cMun", e.cMun);
-  W(s, "xMun", e.xMun);
-  I(s, "CEP", e.CEP);
-  W(s, "UF", e.UF);
-  I(s, "cPais", e.cPais);
-  W(s, "xPais", e.xPais);
+  EnderecoParte(s, t.enderToma);
 }
 
 void TGravador::Compl() {
@@ -334,14 +315,7 @@ void TGravador::Endereco(const char* s, const TEnderEmit& e) {
   W(s, "fone", e.fone);
 }
 
-void TGravador::Parte(const char* s, const std::string& CNPJCPF, const std::string& IE,
-                      const std::string& xNome, const std::string& fone, const TEndereco& e,
-                      const std::string& email) {
-  W(s, "CNPJCPF", CNPJCPF);
-  W(s, "IE", IE);
-  W(s, "xNome", xNome);
-  W(s, "fone", fone);
-  W(s, "email", email);
+void TGravador::EnderecoParte(const char* s, const TEndereco& e) {
   W(s, "xLgr", e.xLgr);
   W(s, "nro", e.nro);
   W(s, "xCpl", e.xCpl);
@@ -352,6 +326,17 @@ void TGravador::Parte(const char* s, const std::string& CNPJCPF, const std::stri
   W(s, "UF", e.UF);
   I(s, "cPais", e.cPais);
   W(s, "xPais", e.xPais);
+}
+
+void TGravador::Parte(const char* s, const std::string& CNPJCPF, const std::string& IE,
+                      const std::string& xNome, const std::string& fone, const TEndereco& e,
+                      const std::string& email) {
+  W(s, "CNPJCPF", CNPJCPF);
+  W(s, "IE", IE);
+  W(s, "xNome", xNome);
+  W(s, "fone", fone);
+  W(s, "email", email);
+  EnderecoParte(s, e);
 }
 
 void TGravador::Rem() {
