@@ -52,7 +52,8 @@ private:
              const std::string& email);
   void Rem();
   void Dest();
-  void LocColeta();
+  template <class L>
+  void Local(const char* sec, const L& l);
   void Endereco(const char* sec, const TEnderEmit& e);
   void EnderecoParte(const char* sec, const TEndereco& e);
   void VPrest(bool componentes);
@@ -101,7 +102,7 @@ std::string TGravador::Gravar() {
     Compl();
     Emit();
     Rem();
-    LocColeta();
+    Local("locColeta", cte_.rem.locColeta);
     Parte("Exped", cte_.exped.CNPJCPF, cte_.exped.IE, cte_.exped.xNome, cte_.exped.fone,
           cte_.exped.enderExped, cte_.exped.email);
     Parte("Receb", cte_.receb.CNPJCPF, cte_.receb.IE, cte_.receb.xNome, cte_.receb.fone,
@@ -121,6 +122,11 @@ std::string TGravador::Gravar() {
     CTeOS();
   } else if (ide.modelo == 64) {
     GTVe();
+  }
+  // The annulment data of the layouts before 4.00, which the reader takes for any model.
+  if (!cte_.infCteAnu.chCTe.empty()) {
+    W("infCteAnu", "chCte", cte_.infCteAnu.chCTe);
+    W("infCteAnu", "dEmi", Data(cte_.infCteAnu.dEmi));
   }
   Proc();
 
@@ -353,11 +359,12 @@ void TGravador::Dest() {
   const TDest& d = cte_.dest;
   Parte("Dest", d.CNPJCPF, d.IE, d.xNome, d.fone, d.enderDest, d.email);
   W("Dest", "ISUF", d.ISUF);
+  // The reader takes the delivery place with the recipient.
+  if (!d.locEnt.xNome.empty() || !d.locEnt.CNPJCPF.empty()) Local("locEnt", d.locEnt);
 }
 
-void TGravador::LocColeta() {
-  const TLocColeta& l = cte_.rem.locColeta;
-  const char* s = "locColeta";
+template <class L>
+void TGravador::Local(const char* s, const L& l) {
   W(s, "CNPJCPF", l.CNPJCPF);
   W(s, "xNome", l.xNome);
   W(s, "xLgr", l.xLgr);

@@ -210,6 +210,21 @@ TEST(CTeIni, DocumentosAnterioresNumeradosAlemDeCadaGrupo) {
   EXPECT_EQ(l.idDocAnt.Items(1).idDocAntEle.Count(), 1);
 }
 
+TEST(CTeIni, LocalDeEntregaEAnulacaoVoltam) {
+  TCTe cte;
+  exemplos::LerFixture("cte_outros_57.xml", cte);
+  cte.dest.locEnt.xNome = "DEPOSITO";
+  cte.dest.locEnt.cMun = 4106902;
+  cte.infCteAnu.chCTe = "35250111222333000181570010000001231123456780";
+  cte.infCteAnu.dEmi = rtl::EncodeDate(2025, 1, 20);
+  TCTe lido;
+  Ler(TCTeIniWriter(cte).GravarIni(), lido);
+  EXPECT_EQ(lido.dest.locEnt.xNome, "DEPOSITO");
+  EXPECT_EQ(lido.dest.locEnt.cMun, 4106902);
+  EXPECT_EQ(lido.infCteAnu.chCTe, cte.infCteAnu.chCTe);
+  EXPECT_EQ(lido.infCteAnu.dEmi, cte.infCteAnu.dEmi);
+}
+
 // ---- The reader --------------------------------------------------------------------------------
 
 const char* kBase =
