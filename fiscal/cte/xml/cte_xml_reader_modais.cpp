@@ -179,20 +179,31 @@ void TCTeXmlReader::LerFerrov(TNo no, TFerrov& ferrov) const {
   ferrov.idTrem = Texto(no, "idTrem");
   ferrov.vFrete = Moeda(no, "vFrete");
   TNo t = Filho(no, "trafMut");
-  if (t == nullptr) return;
-  ferrov.trafMut.respFat = Tabela(StrToTpTrafegoMutuo, Texto(t, "respFat"));
-  ferrov.trafMut.ferrEmi = Tabela(StrToTpTrafegoMutuo, Texto(t, "ferrEmi"));
-  ferrov.trafMut.vFrete = Moeda(t, "vFrete");
-  ferrov.trafMut.chCTeFerroOrigem = Texto(t, "chCTeFerroOrigem");
-  // The railways are read inside trafMut (layouts 3.00 and 4.00).
+  if (t != nullptr) {
+    ferrov.trafMut.respFat = Tabela(StrToTpTrafegoMutuo, Texto(t, "respFat"));
+    ferrov.trafMut.ferrEmi = Tabela(StrToTpTrafegoMutuo, Texto(t, "ferrEmi"));
+    ferrov.trafMut.vFrete = Moeda(t, "vFrete");
+    ferrov.trafMut.chCTeFerroOrigem = Texto(t, "chCTeFerroOrigem");
+  }
+  // The railways stand inside trafMut from layout 3.00 on and under ferrov in 2.00, beside
+  // the wagons.
   ferrov.ferroEnv.Clear();
-  for (TNo f : Filhos(t, "ferroEnv")) {
+  for (TNo f : Filhos(t != nullptr && Filho(t, "ferroEnv") != nullptr ? t : no, "ferroEnv")) {
     TFerroEnvCollectionItem& env = ferrov.ferroEnv.New();
     env.CNPJ = Texto(f, "CNPJ");
     env.cInt = Texto(f, "cInt");
     env.IE = Texto(f, "IE");
     env.xNome = Texto(f, "xNome");
     if (TNo e = Filho(f, "enderFerro")) LerLogradouro(e, env.enderFerro);
+  }
+  ferrov.detVag.Clear();
+  for (TNo v : Filhos(no, "detVag")) {
+    TDetVagCollectionItem& vag = ferrov.detVag.New();
+    vag.nVag = Inteiro(v, "nVag");
+    vag.cap = Moeda(v, "cap");
+    vag.tpVag = Texto(v, "tpVag");
+    vag.pesoR = Moeda(v, "pesoR");
+    vag.pesoBC = Moeda(v, "pesoBC");
   }
 }
 

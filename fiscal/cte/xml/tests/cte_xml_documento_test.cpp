@@ -5,6 +5,7 @@
 // its processed wrapper.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "fiscal/core/auxiliar.h"
@@ -51,7 +52,13 @@ struct TEscritor : TCTeXmlWriter {
   using TCTeXmlWriter::TCTeXmlWriter;
 };
 
-std::string Xml(const TNoXml& no) { return no == nullptr ? std::string() : no->OuterXml(); }
+// The element's XML with every empty element as "<x/>", however the document layer was last
+// told to save them.
+std::string Xml(const TNoXml& no) {
+  if (no == nullptr) return {};
+  static const std::regex kVazio(R"(<([A-Za-z0-9:]+)([^<>]*)></\1>)");
+  return std::regex_replace(no->OuterXml(), kVazio, "<$1$2/>");
+}
 
 class Documento : public ::testing::Test {
 protected:

@@ -91,5 +91,32 @@ INSTANTIATE_TEST_SUITE_P(Modelos, IdaEVolta, ::testing::ValuesIn(kCasos),
                            return nome.substr(0, nome.find('.'));
                          });
 
+// The layouts before 4.00, whose schemas are not here: the fixture is the writer's layout,
+// checked by hand; read and written again it keeps every leaf.
+class Anteriores : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Anteriores, LidoEEscritoDeNovoTemAsMesmasFolhas) {
+  const std::string original = Fixture(std::string("xml/") + GetParam());
+  TCTe cte;
+  TCTeXmlReader leitor(&cte);
+  leitor.SetArquivo(original);
+  ASSERT_TRUE(leitor.LerXml());
+  TCTeXmlWriter w(cte);
+  dfe::TTimeZoneConf fuso;
+  fuso.SetModoDeteccao(dfe::tzPCN);
+  w.SetTimeZoneConf(fuso);
+  ASSERT_TRUE(w.GerarXml());
+  EXPECT_EQ(DiferencaFolhas(original, w.Document().Xml()), "") << w.Document().Xml();
+  EXPECT_EQ(w.ListaDeAlertas().Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Anteriores,
+                         ::testing::Values("cte_aereo_300.xml", "cte_ferrov_200.xml",
+                                           "cte_aquav_200.xml"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           std::string nome = i.param;
+                           return nome.substr(0, nome.find('.'));
+                         });
+
 }  // namespace
 }  // namespace cte
