@@ -1,5 +1,6 @@
 #include "fiscal/cte/ini/cte_ini_internal.h"
 
+#include "fiscal/nfe/intercambio/texto_intercambio.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -16,22 +17,9 @@ std::string Secao(const std::string& prefixo, std::initializer_list<int> indices
   return s;
 }
 
-double LerDecimal(const std::string& texto) {
-  const std::string t = rtl::Trim(texto);
-  const std::size_t marca = t.find_last_of(".,");
-  std::string normal;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '.' || t[i] == ',') {
-      if (i == marca) normal += '.';
-    } else {
-      normal += t[i];
-    }
-  }
-  double v = 0;
-  return rtl::TryStrToFloat(normal, v, rtl::TFormatSettings::Invariant()) ? v : 0;
-}
+double LerDecimal(const std::string& texto) { return nfe::intercambio::LerNumero(texto); }
 
-rtl::Currency LerMoeda(const std::string& texto) { return rtl::Currency(LerDecimal(texto)); }
+rtl::Currency LerMoeda(const std::string& texto) { return nfe::intercambio::LerMoeda(texto); }
 
 namespace {
 

@@ -1,12 +1,9 @@
 #include "fiscal/cte/ini/cte_ini_reader.h"
 
-#include <cctype>
-
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_conversao.h"
-#include "fiscal/cte/cte_exception.h"
 #include "fiscal/cte/ini/cte_ini_internal.h"
-#include "platform/rtl/files.h"
+#include "fiscal/nfe/intercambio/ini_intercambio.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -20,45 +17,6 @@ using ini::LerDecimal;
 using ini::LerHora;
 using ini::LerMoeda;
 using ini::Secao;
-
-bool Contem(const std::string& s, char c) { return s.find(c) != std::string::npos; }
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// "\xHH" is the character of byte HH of the Windows code page; an escape without two
-// hexadecimal digits stays as it is.
-std::string TrocarEscapes(const std::string& s) {
-  std::string r;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
-        Hex(s[i + 2]) >= 0 && Hex(s[i + 3]) >= 0) {
-      const char byte = static_cast<char>(Hex(s[i + 2]) * 16 + Hex(s[i + 3]));
-      r += rtl::Cp1252ToUtf8(std::string_view(&byte, 1));
-      i += 3;
-    } else {
-      r += s[i];
-    }
-  }
-  return r;
-}
-
-std::string CarregarTexto(const std::string& ini) {
-  if (Contem(ini, '[') && Contem(ini, ']') && Contem(ini, '=')) {
-    const std::string texto = rtl::IsValidUTF8(ini) ? ini : rtl::Cp1252ToUtf8(ini);
-    return TrocarEscapes(texto);
-  }
-  const std::string t = rtl::Trim(ini);
-  const bool entre = (t.starts_with('{') && t.ends_with('}')) || (t.starts_with('[') && t.ends_with(']'));
-  if (ini.empty() || (Contem(ini, '<') && Contem(ini, '>')) || entre || ini.size() >= 255)
-    throw ERUViCTeException("String INI informada não é válida.");
-  if (!rtl::FileExists(ini)) throw ERUViCTeException("Arquivo: " + ini + " não encontrado.");
-  return rtl::DecodeAnsiFallback(rtl::ReadFileBytes(ini));
-}
 
 class TLeitor {
 public:
@@ -1224,7 +1182,7 @@ void TLeitor::Proc() {
 
 bool TCTeIniReader::LerIni(const std::string& ini) {
   rtl::TMemIniFile arquivo;
-  arquivo.SetText(CarregarTexto(ini));
+  nfe::intercambio::CarregarIni(ini, arquivo);
   TLeitor(arquivo, cte_, *this).Ler();
   return true;
 }

@@ -31,11 +31,12 @@ public:
   int tpEmis() const { return tpEmis_; }
   void SettpEmis(int v) { tpEmis_ = v; }
 
-  // Reads the INI text, or the INI file named by `ini`. A text holds "[", "]" and "="; any
-  // other value must be a plain file name: empty, with "<" and ">", bracketed, or of 255
-  // characters or more it raises ERUViCTeException "String INI informada não é válida."; a
-  // missing file "Arquivo: <name> não encontrado.". Any exception ends the reading with the
-  // model as far as it was read. True when it completes.
+  // Reads the INI text, or the INI file named by `ini`, as the NF-e interchange loads it
+  // (UTF-8, or Windows-1252 when not UTF-8; "\xHH" escapes decoded). Any other value than a
+  // plain file name (empty, with "<" and ">", bracketed, 255 characters or more) raises
+  // rtl::Exception "String INI informada não é válida."; a missing file "Arquivo: <name> não
+  // encontrado.". Any exception ends the reading with the model as far as it was read. True
+  // when it completes.
   bool LerIni(const std::string& ini);
 
 private:

@@ -7,6 +7,7 @@
 #include "fiscal/cte/conversao_cte.h"
 #include "fiscal/cte/cte_exception.h"
 #include "fiscal/cte/ini/cte_ini_internal.h"
+#include "fiscal/nfe/intercambio/ini_intercambio.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/strings.h"
 
@@ -130,12 +131,7 @@ std::string TGravador::Gravar() {
   }
   Proc();
 
-  rtl::TStringList linhas;
-  ini_.GetStrings(linhas);
-  std::string texto;
-  for (int i = 0; i < linhas.Count(); ++i)
-    if (!linhas[i].empty()) texto += linhas[i] + "\r\n";
-  return texto;
+  return nfe::intercambio::TextoIni(ini_);
 }
 
 void TGravador::Ide() {
