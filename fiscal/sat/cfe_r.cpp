@@ -1,0 +1,361 @@
+#include "fiscal/sat/cfe_r.h"
+
+#include "fiscal/core/conversao.h"
+#include "fiscal/core/leitor.h"
+#include "fiscal/sat/cfe.h"
+#include "fiscal/sat/cfe_r_internal.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace sat {
+
+using dfe::tcDatCFe;
+using dfe::tcDe10;
+using dfe::tcDe2;
+using dfe::tcDe4;
+using dfe::tcEsp;
+using dfe::tcHorCFe;
+using dfe::tcInt;
+using dfe::tcInt64;
+using dfe::tcStr;
+
+namespace detail {
+
+std::string Texto(dfe::TLeitor& l, const char* tag) {
+  return std::get<std::string>(l.rCampo(tcStr, tag));
+}
+
+int Inteiro(dfe::TLeitor& l, const char* tag) {
+  const dfe::TConteudoCampo v = l.rCampo(tcInt, tag);
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<int>(*i);
+  return 0;
+}
+
+int64_t Inteiro64(dfe::TLeitor& l, const char* tag) {
+  const dfe::TConteudoCampo v = l.rCampo(tcInt64, tag);
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  return 0;
+}
+
+double Real(dfe::TLeitor& l, dfe::TRUViTipoCampo tipo, const char* tag) {
+  const dfe::TConteudoCampo v = l.rCampo(tipo, tag);
+  if (const double* d = std::get_if<double>(&v)) return *d;
+  return 0;
+}
+
+Currency Dinheiro(dfe::TLeitor& l, const char* tag, dfe::TRUViTipoCampo tipo) {
+  return Currency(Real(l, tipo, tag));
+}
+
+bool TryLerNumero(const std::string& texto, double& valor) {
+  std::string t = rtl::Trim(texto);
+  // "." and "," both mark decimals; only the last one counts.
+  const std::size_t ultimo = t.find_last_of(".,");
+  std::string limpo;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '.' || t[i] == ',') {
+      if (i == ultimo) limpo += '.';
+    } else {
+      limpo += t[i];
+    }
+  }
+  if (limpo.empty()) return false;
+  rtl::TFormatSettings fs = rtl::DefaultFormatSettings();
+  fs.DecimalSeparator = '.';
+  fs.ThousandSeparator = '\0';
+  return rtl::TryStrToFloat(limpo, valor, fs);
+}
+
+}  // namespace detail
+
+using detail::Dinheiro;
+using detail::Inteiro;
+using detail::Real;
+using detail::Texto;
+
+namespace {
+
+const Currency k007(Currency::FromRaw(700));
+const Currency k008(Currency::FromRaw(800));
+const Currency k009(Currency::FromRaw(900));
+
+// An attribute read as a number into `destino`, kept when absent or not a number.
+void LerVersao(dfe::TLeitor& l, const char* atributo, Currency& destino) {
+  double v = 0;
+  if (detail::TryLerNumero(l.rAtributo(atributo), v)) destino = Currency(v);
+}
+
+}  // namespace
+
+TCFeR::TCFeR(TCFe& cfe) : leitor_(std::make_unique<dfe::TLeitor>()), cfe_(cfe) {}
+TCFeR::~TCFeR() = default;
+
+bool TCFeR::LerXml() {
+  dfe::TLeitor& l = *leitor_;
+  TCFe& c = cfe_;
+  const std::string& doc = l.Arquivo();
+  const char aspas = doc.find("versao='") != std::string::npos ? '\'' : '"';
+  if (doc.find("<nserieSAT>") != std::string::npos) c.Clear();
+  bool ok = false;
+
+  if (!l.rExtrai(1, "infCFe").empty()) {
+    c.infCFe.ID = rtl::StringReplace(rtl::UpperCase(l.rAtributo("Id")), "CFE", "",
+                                     rtl::rfReplaceAll);
+    LerVersao(l, "versao", c.infCFe.versao);
+    LerVersao(l, "versaoDadosEnt", c.infCFe.versaoDadosEnt);
+    c.infCFe.versaoSB = rtl::StrToIntDef(rtl::Trim(l.rAtributo("versaoSB")), c.infCFe.versaoSB);
+  }
+
+  if (!l.rExtrai(1, "ide").empty()) {
+    Tide& ide = c.ide;
+    ide.cUF = Inteiro(l, "cUF");
+    ide.cNF = Inteiro(l, "cNF");
+    ide.modelo = Inteiro(l, "mod");
+    ide.nserieSAT = Inteiro(l, "nserieSAT");
+    ide.nCFe = Inteiro(l, "nCFe");
+    ide.SetdEmi(Real(l, tcDatCFe, "dEmi"));
+    ide.SethEmi(Real(l, tcHorCFe, "hEmi"));
+    ide.cDV = Inteiro(l, "cDV");
+    ide.tpAmb = dfe::StrToTpAmb(ok, Texto(l, "tpAmb"));
+    ide.CNPJ = std::get<std::string>(l.rCampo(tcEsp, "CNPJ"));
+    ide.signAC = Texto(l, "signAC");
+    ide.assinaturaQRCODE = Texto(l, "assinaturaQRCODE");
+    ide.numeroCaixa = Inteiro(l, "numeroCaixa");
+  }
+
+  if (!l.rExtrai(1, "emit").empty()) {
+    TEmit& e = c.Emit;
+    auto manter = [&](std::string& destino, const std::string& lido) {
+      if (!rtl::Trim(lido).empty()) destino = lido;
+    };
+    manter(e.CNPJ, l.rCampoCNPJCPF());
+    manter(e.xNome, Texto(l, "xNome"));
+    manter(e.xFant, Texto(l, "xFant"));
+    manter(e.IE, Texto(l, "IE"));
+    manter(e.IM, Texto(l, "IM"));
+    std::string t = Texto(l, "cRegTrib");
+    if (!t.empty()) e.cRegTrib = dfe::StrToCRegTrib(ok, t);
+    t = Texto(l, "cRegTribISSQN");
+    if (!t.empty()) e.cRegTribISSQN = dfe::StrToCRegTribISSQN(ok, t);
+    t = Texto(l, "indRatISSQN");
+    if (!t.empty()) e.indRatISSQN = dfe::StrToIndRatISSQN(ok, t);
+    detail::LerEnderEmit(l, e.EnderEmit);
+  }
+
+  if (!l.rExtrai(1, "dest").empty()) {
+    c.Dest.CNPJCPF = l.rCampoCNPJCPF();
+    c.Dest.xNome = Texto(l, "xNome");
+  }
+
+  if (!l.rExtrai(1, "entrega").empty()) {
+    c.Entrega.xLgr = Texto(l, "xLgr");
+    c.Entrega.nro = Texto(l, "nro");
+    c.Entrega.xCpl = Texto(l, "xCpl");
+    c.Entrega.xBairro = Texto(l, "xBairro");
+    c.Entrega.xMun = Texto(l, "xMun");
+    c.Entrega.UF = Texto(l, "UF");
+  }
+
+  LerItens(aspas);
+
+  if (!l.rExtrai(1, "total").empty()) {
+    TTotal& t = c.Total;
+    t.vCFe = Dinheiro(l, "vCFe", tcDe2);
+    t.vCFeLei12741 = Dinheiro(l, "vCFeLei12741", tcDe2);
+    if (!l.rExtrai(2, "ICMSTot").empty()) {
+      t.ICMSTot.vICMS = Dinheiro(l, "vICMS", tcDe2);
+      t.ICMSTot.vProd = Dinheiro(l, "vProd", tcDe2);
+      t.ICMSTot.vDesc = Dinheiro(l, "vDesc", tcDe2);
+      t.ICMSTot.vPIS = Dinheiro(l, "vPIS", tcDe2);
+      t.ICMSTot.vCOFINS = Dinheiro(l, "vCOFINS", tcDe2);
+      t.ICMSTot.vPISST = Dinheiro(l, "vPISST", tcDe2);
+      t.ICMSTot.vCOFINSST = Dinheiro(l, "vCOFINSST", tcDe2);
+      t.ICMSTot.vOutro = Dinheiro(l, "vOutro", tcDe2);
+    }
+    if (!l.rExtrai(2, "ISSQNtot").empty()) {
+      t.ISSQNtot.vBC = Dinheiro(l, "vBC", tcDe2);
+      t.ISSQNtot.vISS = Dinheiro(l, "vISS", tcDe2);
+      t.ISSQNtot.vPIS = Dinheiro(l, "vPIS", tcDe2);
+      t.ISSQNtot.vCOFINS = Dinheiro(l, "vCOFINS", tcDe2);
+      t.ISSQNtot.vPISST = Dinheiro(l, "vPISST", tcDe2);
+      t.ISSQNtot.vCOFINSST = Dinheiro(l, "vCOFINSST", tcDe2);
+    }
+    if (!l.rExtrai(2, "DescAcrEntr").empty()) {
+      t.DescAcrEntr.vDescSubtot = Dinheiro(l, "vDescSubtot", tcDe2);
+      t.DescAcrEntr.vAcresSubtot = Dinheiro(l, "vAcresSubtot", tcDe2);
+    }
+  }
+
+  if (!l.rExtrai(1, "pgto").empty()) {
+    c.Pagto.vTroco = Dinheiro(l, "vTroco", tcDe2);
+    for (int i = 1; !l.rExtrai(2, "MP", "", i).empty(); ++i) {
+      TMPCollectionItem& mp = c.Pagto.New();
+      mp.cMP = dfe::StrToCMP(ok, Texto(l, "cMP"));
+      mp.vMP = Dinheiro(l, "vMP", tcDe2);
+      mp.cAdmC = Inteiro(l, "cAdmC");
+      if (c.infCFe.versao >= k009) mp.cAut = Texto(l, "cAut");
+    }
+  }
+
+  if (!l.rExtrai(1, "infAdic").empty()) {
+    c.InfAdic.infCpl = Texto(l, "infCpl");
+    if (c.infCFe.versao <= k007) {
+      for (int i = 1; !l.rExtrai(2, "obsFisco", "", i).empty(); ++i) {
+        TobsFiscoCollectionItem& obs = c.InfAdic.obsFisco.New();
+        obs.xCampo = l.rAtributo("xCampo");
+        obs.xTexto = Texto(l, "xTexto");
+        c.obsFisco.Add(obs);
+      }
+    }
+  }
+
+  if (c.infCFe.versao >= k008) {
+    for (int i = 1; !l.rExtrai(1, "obsFisco", "", i).empty(); ++i) {
+      TobsFiscoCollectionItem& obs = c.obsFisco.New();
+      obs.xCampo = l.rAtributo("xCampo");
+      obs.xTexto = Texto(l, "xTexto");
+    }
+  }
+
+  detail::LerAssinatura(l, c.signature);
+  return true;
+}
+
+void TCFeR::LerItens(char aspas) {
+  dfe::TLeitor& l = *leitor_;
+  TCFe& c = cfe_;
+  const std::string documento = l.Arquivo();
+  const std::string abreItem = "<det nItem=";
+  const std::size_t primeiro = documento.find(abreItem);
+  const std::size_t total = documento.find("<total");
+  if (primeiro == std::string::npos || total == std::string::npos || total < primeiro) return;
+  std::string secao = documento.substr(primeiro, total - primeiro);
+  bool ok = false;
+
+  for (;;) {
+    const std::size_t ini = secao.find(abreItem);
+    if (ini == std::string::npos) break;
+    const std::size_t fim = secao.find("</det>", ini);
+    const std::string item =
+        fim == std::string::npos ? secao.substr(ini) : secao.substr(ini, fim + 6 - ini);
+    const std::size_t valorIni = abreItem.size() + 1;
+    const std::size_t valorFim = item.find(aspas, valorIni);
+    const std::string numero =
+        item.substr(valorIni, valorFim == std::string::npos ? std::string::npos : valorFim - valorIni);
+    const int nItem = rtl::StrToInt(numero);
+    secao.erase(secao.find(item), item.size());
+
+    l.SetArquivo(item);
+    const std::string q(1, aspas);
+    l.rExtrai(1, "det nItem=" + q + numero + q, "det");
+    TDetCollectionItem& det = c.Det.New();
+    det.nItem = nItem;
+    det.infAdProd = Texto(l, "infAdProd");
+
+    TProd& p = det.Prod;
+    l.rExtrai(2, "prod");
+    p.cProd = Texto(l, "cProd");
+    p.cEAN = Texto(l, "cEAN");
+    p.xProd = Texto(l, "xProd");
+    p.NCM = Texto(l, "NCM");
+    if (c.infCFe.versao >= k008) p.CEST = Texto(l, "CEST");
+    p.CFOP = std::get<std::string>(l.rCampo(tcEsp, "CFOP"));
+    p.uCom = Texto(l, "uCom");
+    p.qCom = Real(l, tcDe4, "qCom");
+    p.vUnCom = Real(l, tcDe10, "vUnCom");
+    p.vProd = Dinheiro(l, "vProd", tcDe2);
+    p.indRegra = dfe::StrToIndRegra(ok, Texto(l, "indRegra"));
+    p.EhCombustivel = p.indRegra == dfe::irTruncamento;
+    p.vDesc = Dinheiro(l, "vDesc", tcDe2);
+    p.vOutro = Dinheiro(l, "vOutro", tcDe2);
+    p.vItem = Dinheiro(l, "vItem", tcDe2);
+    p.vRatDesc = Dinheiro(l, "vRatDesc", tcDe2);
+    p.vRatAcr = Dinheiro(l, "vRatAcr", tcDe2);
+    p.cANP = static_cast<int>(detail::Inteiro64(l, "cANP"));
+    for (int i = 1; !l.rExtrai(3, "obsFiscoDet", "", i).empty(); ++i) {
+      TobsFiscoDetCollectionItem& obs = p.obsFiscoDet.New();
+      obs.xCampoDet = l.rAtributo("xCampoDet");
+      obs.xTextoDet = Texto(l, "xTextoDet");
+    }
+
+    TImposto& imp = det.Imposto;
+    l.rExtrai(2, "imposto");
+    imp.vItem12741 = Dinheiro(l, "vItem12741", tcDe2);
+    if (!l.rExtrai(3, "ICMS").empty()) {
+      imp.ICMS.orig = dfe::StrToOrig(ok, Texto(l, "Orig"));
+      imp.ICMS.CST = dfe::StrToICMSCST(ok, Texto(l, "CST"));
+      imp.ICMS.CSOSN = dfe::StrToCSOSN(ok, rtl::IntToStr(Inteiro(l, "CSOSN")));
+      imp.ICMS.pICMS = Dinheiro(l, "pICMS", tcDe2);
+      imp.ICMS.vICMS = Dinheiro(l, "vICMS", tcDe2);
+    }
+    if (!l.rExtrai(3, "PIS").empty()) {
+      imp.PIS.CST = dfe::StrToPISCST(ok, Texto(l, "CST"));
+      imp.PIS.vBC = Dinheiro(l, "vBC", tcDe2);
+      imp.PIS.pPIS = Dinheiro(l, "pPIS", tcDe4);
+      imp.PIS.vPIS = Dinheiro(l, "vPIS", tcDe2);
+      imp.PIS.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
+      imp.PIS.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
+    }
+    if (!l.rExtrai(3, "PISST").empty()) {
+      imp.PISST.vBc = Dinheiro(l, "vBC", tcDe2);
+      imp.PISST.pPis = Dinheiro(l, "pPIS", tcDe4);
+      imp.PISST.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
+      imp.PISST.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
+      imp.PISST.vPIS = Dinheiro(l, "vPIS", tcDe2);
+    }
+    if (!l.rExtrai(3, "COFINS").empty()) {
+      imp.COFINS.CST = dfe::StrToCOFINSCST(ok, Texto(l, "CST"));
+      imp.COFINS.vBC = Dinheiro(l, "vBC", tcDe2);
+      imp.COFINS.pCOFINS = Dinheiro(l, "pCOFINS", tcDe4);
+      imp.COFINS.vCOFINS = Dinheiro(l, "vCOFINS", tcDe2);
+      imp.COFINS.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
+      imp.COFINS.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
+    }
+    if (!l.rExtrai(3, "COFINSST").empty()) {
+      imp.COFINSST.vBC = Dinheiro(l, "vBC", tcDe2);
+      imp.COFINSST.pCOFINS = Dinheiro(l, "pCOFINS", tcDe4);
+      imp.COFINSST.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
+      imp.COFINSST.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
+      imp.COFINSST.vCOFINS = Dinheiro(l, "vCOFINS", tcDe2);
+    }
+    if (!l.rExtrai(3, "ISSQN").empty()) {
+      TISSQN& iss = imp.ISSQN;
+      iss.vDeducISSQN = Dinheiro(l, "vDeducISSQN", tcDe2);
+      iss.vBC = Dinheiro(l, "vBC", tcDe2);
+      iss.vAliq = Dinheiro(l, "vAliq", tcDe2);
+      iss.vISSQN = Dinheiro(l, "vISSQN", tcDe2);
+      iss.cMunFG = Inteiro(l, "cMunFG");
+      iss.cListServ = Texto(l, "cListServ");
+      iss.cServTribMun = Texto(l, "cServTribMun");
+      iss.cNatOp = Inteiro(l, "cNatOp");
+      iss.indIncFisc = dfe::StrToIndIncFisc(ok, rtl::IntToStr(Inteiro(l, "indIncFisc")));
+    }
+  }
+  l.SetArquivo(documento);
+}
+
+namespace detail {
+
+void LerEnderEmit(dfe::TLeitor& l, TenderEmit& e) {
+  l.rExtrai(2, "enderEmit");
+  e.xLgr = Texto(l, "xLgr");
+  e.nro = Texto(l, "nro");
+  e.xCpl = Texto(l, "xCpl");
+  e.xBairro = Texto(l, "xBairro");
+  e.xMun = Texto(l, "xMun");
+  e.CEP = Inteiro(l, "CEP");
+}
+
+void LerAssinatura(dfe::TLeitor& l, TSignature& assinatura) {
+  l.SetGrupo(l.Arquivo());
+  assinatura.URI = l.rAtributo("Reference URI=");
+  assinatura.DigestValue = Texto(l, "DigestValue");
+  assinatura.SignatureValue = Texto(l, "SignatureValue");
+  assinatura.X509Certificate = Texto(l, "X509Certificate");
+}
+
+}  // namespace detail
+
+}  // namespace sat
