@@ -7,6 +7,7 @@
 #include "fiscal/sat/cfe_w.h"
 #include "fiscal/sat/cfe_w_internal.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
 
 namespace sat {
 
@@ -127,8 +128,9 @@ void TCFeW::GerarISSQN(int i) {
   if (!dfe::CodigoMunicipioValido(iss.cMunFG))
     g.wAlerta("U06", "cMunFG", kConteudoInvalido, "Código do Município FG");
   g.wCampo(tcStr, "U07", "cListServ", 5, 5, 0, iss.cListServ, "Lista Prestação de Serviços");
+  // The code is written with its point ("01.07"); the service list holds it without (107).
   if (opcoes_.ValidarListaServicos && !iss.cListServ.empty() &&
-      !dfe::ItemListaServicoValido(rtl::StrToIntDef(iss.cListServ, 0)))
+      !dfe::ItemListaServicoValido(rtl::StrToIntDef(rtl::OnlyNumber(iss.cListServ), 0)))
     g.wAlerta("U07", "cListServ", kConteudoInvalido, "Lista Prestação de Serviços");
   g.wCampo(tcStr, "U08", "cServTribMun", 20, 20, 0, iss.cServTribMun,
            "Codigo de tributação pelo ISSQN do municipio");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fiscal/sat/cfe.h"
+#include "fiscal/sat/cfe_canc.h"
 #include "fiscal/sat/tests/sat_teste.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
@@ -115,6 +116,17 @@ TEST(CFeModelo, TextoWindows1252ViraUTF8) {
   const std::string xml = c.GerarXML(true);
   EXPECT_TRUE(rtl::IsValidUTF8(xml));
   EXPECT_NE(xml.find("<xProd>Caf\xC3\xA9</xProd>"), std::string::npos);
+}
+
+TEST(CFeModelo, LotesCriamDocumentosLimpos) {
+  TLoteCFeCollection lote;
+  TCFe& c = lote.New();
+  EXPECT_EQ(c.ide.tpAmb, dfe::taHomologacao);
+  EXPECT_TRUE(c.AjustarTagNro);
+  TLoteCFeCancCollection cancelamentos;
+  EXPECT_EQ(cancelamentos.New().ide.numeroCaixa, 0);
+  EXPECT_EQ(lote.Count(), 1);
+  EXPECT_THROW(lote.Items(1), rtl::EArgumentOutOfRangeException);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the complete document's extra elements, the layout rules case by case, the alerts and
 // the signature block.
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,16 @@ TEST(CFeEscrita, MunicipioInvalidoDoISSQN) {
   EXPECT_TRUE(Contem(w.Gerador().ListaDeAlertas()[0], "ID:U06/cMunFG(Código do Município FG) - "
                                                      "Conteúdo inválido."));
   EXPECT_FALSE(Contem(w.Gerador().ArquivoFormatoXML(), "<cMunFG>"));
+
+  // The service list is checked only on request, on the code's digits.
+  c.Det[0].Imposto.ISSQN.cMunFG = 3550308;
+  for (const auto& [codigo, valido] : {std::pair{"01.07", true}, {"99.99", false}}) {
+    SCOPED_TRACE(codigo);
+    c.Det[0].Imposto.ISSQN.cListServ = codigo;
+    TCFeW validando(c);
+    validando.Opcoes().ValidarListaServicos = true;
+    EXPECT_EQ(validando.GerarXml(true), valido) << validando.Gerador().ListaDeAlertas().Text();
+  }
 }
 
 TEST(CFeEscrita, BlocoDeAssinaturaSoComOsTresValores) {
