@@ -1,25 +1,22 @@
-// The NF-e writer: a note of 1, 10 and 100 items written to text, in notes per second, and
-// its cost against the bare libxml2 serialisation of the same finished tree (x_libxml2:
-// writer time / serialisation time). Limit: the 10-item note under 2 ms.
+// The NF-e writer alone: a note of 1, 10 and 100 items written to text, in notes per second,
+// and its cost against the bare libxml2 serialisation of the same finished tree (x_libxml2:
+// writer time / serialisation time). The limits of building are those of building and
+// signing (sign_bench).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "bench/bench_nfe.h"
 #include "fiscal/nfe/xml/nfe_xml_writer.h"
 #include "fiscal/nfe/xml/tests/nfe_exemplos.h"
 
 namespace {
 
-// The normal-regime note of the tests with `itens` items of ICMS 00, PIS and COFINS.
+// The benchmark note of `itens` items with a placeholder signature block.
 nfe::TNFe NotaComItens(int itens) {
-  nfe::TNFe n = nfe::exemplos::NotaUmItem();
-  n.Det.Clear();
-  n.pag.Clear();
-  for (int i = 0; i < itens; ++i) nfe::exemplos::ICMS00(nfe::exemplos::NovoItem(n, 2, 10.5), 18);
-  nfe::exemplos::FecharTotais(n);
-  nfe::exemplos::PagamentoEmDinheiro(n);
+  nfe::TNFe n = bench::NotaComItens(itens);
   nfe::exemplos::AssinaturaFicticia(n);
   return n;
 }

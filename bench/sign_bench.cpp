@@ -1,105 +1,111 @@
-// Signing an NF-e: a 10-item NF-e-like document built on the XML document layer and signed
-// through the SSL facade, next to one bare RSA-2048 SHA-1 signature with the same key (the
-// floor of any XML signature). scripts/bench holds the limit between the two.
-//
-// The key is the benchmarks' PFX (bench_pfx.h).
+// Building and signing an NF-e, and checking its signature, next to the floors of both jobs
+// measured in this program with the same key: one bare RSA-2048 SHA-1 signature, and a bare
+// C14N of the signed element plus one RSA verification. The notes are the writer's notes of
+// 1, 10 and 50 items (bench_nfe.h) and the authorised fixture of the normal regime (15
+// items); scripts/bench holds the limits between the figures.
+//   BM_GerarEAssinar      the model written to text and the text signed (infNFe), as the
+//                         note list signs a note
+//   BM_VerificarAssinatura the signed text's signature checked through the facade
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "bench/bench_pfx.h"
+#include "bench/bench_nfe.h"
 #include "fiscal/core/dfe_ssl.h"
-#include "fiscal/core/xml_document.h"
+#include "fiscal/nfe/model/nfe.h"
+#include "fiscal/nfe/xml/nfe_xml_reader.h"
+#include "fiscal/nfe/xml/nfe_xml_writer.h"
+#include "platform/rtl/files.h"
 
 namespace {
 
-constexpr const char* kSenha = "senha123";
+constexpr int kFixture = 0;
 
-void Configurar(dfe::TDFeSSL& ssl) { bench::ConfigurarSSL(ssl, kSenha); }
-
-void Campo(dfe::TRUViXmlNode* pai, const char* nome, const std::string& valor) {
-  pai->AddChild(nome)->SetContent(valor);
+// The model of `itens` items, or of the fixture (kFixture).
+nfe::TNFe Nota(int itens) {
+  if (itens != kFixture) return bench::NotaComItens(itens);
+  nfe::TNFe n;
+  nfe::TNFeXmlReader leitor(&n);
+  leitor.SetArquivo(
+      rtl::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/tests/fixtures/nfe/notas/nfe55-regime-normal.xml"));
+  leitor.LerXml();
+  n.procNFe = nfe::TProtocoloDFe();
+  n.signature.Clear();
+  return n;
 }
 
-// An NF-e of ten items with the groups and field sizes of a real one.
-std::string MontarNFe() {
-  dfe::TRUViXmlDocument doc("NFe", "http://www.portalfiscal.inf.br/nfe");
-  doc.SetSaveOptions(dfe::xsoAsXml);
-  dfe::TRUViXmlNode* inf = doc.Root()->AddChild("infNFe");
-  inf->SetAttribute("Id", "NFe35240112345678000195550010000000011000000019");
-  inf->SetAttribute("versao", "4.00");
-  dfe::TRUViXmlNode* ide = inf->AddChild("ide");
-  Campo(ide, "cUF", "35");
-  Campo(ide, "cNF", "00000001");
-  Campo(ide, "natOp", "Venda de mercadoria adquirida de terceiros");
-  Campo(ide, "mod", "55");
-  Campo(ide, "serie", "1");
-  Campo(ide, "nNF", "1");
-  Campo(ide, "dhEmi", "2024-01-15T10:30:00-03:00");
-  Campo(ide, "tpNF", "1");
-  Campo(ide, "cMunFG", "3550308");
-  dfe::TRUViXmlNode* emit = inf->AddChild("emit");
-  Campo(emit, "CNPJ", "12345678000195");
-  Campo(emit, "xNome", "Comércio de Alimentos São João Ltda");
-  dfe::TRUViXmlNode* ender = emit->AddChild("enderEmit");
-  Campo(ender, "xLgr", "Avenida Paulista");
-  Campo(ender, "nro", "1000");
-  Campo(ender, "xBairro", "Bela Vista");
-  Campo(ender, "cMun", "3550308");
-  Campo(ender, "xMun", "São Paulo");
-  Campo(ender, "UF", "SP");
-  Campo(emit, "IE", "111222333444");
-  Campo(emit, "CRT", "3");
-  for (int i = 1; i <= 10; ++i) {
-    dfe::TRUViXmlNode* det = inf->AddChild("det");
-    det->SetAttribute("nItem", std::to_string(i));
-    dfe::TRUViXmlNode* prod = det->AddChild("prod");
-    Campo(prod, "cProd", "PRD" + std::to_string(1000 + i));
-    Campo(prod, "cEAN", "SEM GTIN");
-    Campo(prod, "xProd", "Café torrado e moído, pacote de 500 g, item " + std::to_string(i));
-    Campo(prod, "NCM", "09012100");
-    Campo(prod, "CFOP", "5102");
-    Campo(prod, "uCom", "UN");
-    Campo(prod, "qCom", "2.0000");
-    Campo(prod, "vUnCom", "15.9000000000");
-    Campo(prod, "vProd", "31.80");
-    Campo(prod, "indTot", "1");
-    dfe::TRUViXmlNode* icms = det->AddChild("imposto")->AddChild("ICMS")->AddChild("ICMS00");
-    Campo(icms, "orig", "0");
-    Campo(icms, "CST", "00");
-    Campo(icms, "vBC", "31.80");
-    Campo(icms, "pICMS", "18.0000");
-    Campo(icms, "vICMS", "5.72");
-  }
-  dfe::TRUViXmlNode* tot = inf->AddChild("total")->AddChild("ICMSTot");
-  Campo(tot, "vBC", "318.00");
-  Campo(tot, "vICMS", "57.20");
-  Campo(tot, "vProd", "318.00");
-  Campo(tot, "vNF", "318.00");
-  return doc.Xml();
+dfe::TDFeSSL& Facade() {
+  static dfe::TDFeSSL ssl;
+  static const bool configurado = (bench::Configurar(ssl), true);
+  (void)configurado;
+  return ssl;
 }
-
-void BM_AssinarNFe10Itens(benchmark::State& state) {
-  dfe::TDFeSSL ssl;
-  Configurar(ssl);
-  for (auto _ : state) {
-    std::string assinado = ssl.Assinar(MontarNFe(), "NFe", "infNFe");
-    benchmark::DoNotOptimize(assinado);
-  }
-}
-BENCHMARK(BM_AssinarNFe10Itens)->Unit(benchmark::kMillisecond);
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
-  dfe::TDFeSSL ssl;
-  Configurar(ssl);
+  const bench::TChave chave;
   // The size of an NF-e's canonical SignedInfo.
   const std::string dados(560, 'x');
+  for (auto _ : state) benchmark::DoNotOptimize(chave.Assinar(dados));
+}
+BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMicrosecond);
+
+void BM_GerarEAssinar(benchmark::State& state, int itens) {
+  nfe::TNFe nota = Nota(itens);
+  dfe::TDFeSSL& ssl = Facade();
   for (auto _ : state) {
-    std::string assinatura = ssl.CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
-    benchmark::DoNotOptimize(assinatura);
+    nfe::TNFeXmlWriter w(nota);
+    w.GerarXml();
+    benchmark::DoNotOptimize(ssl.Assinar(w.Document().Xml(), "NFe", "infNFe"));
   }
 }
-BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GerarEAssinar, 1itens, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GerarEAssinar, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GerarEAssinar, 50itens, 50)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GerarEAssinar, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
+
+// The signed text of the note, as the signer returns it.
+std::string Assinada(int itens) {
+  nfe::TNFe nota = Nota(itens);
+  return Facade().Assinar(bench::Escrever(nota), "NFe", "infNFe");
+}
+
+void BM_C14NEVerificacaoRSA(benchmark::State& state, int itens) {
+  const std::string assinado = Assinada(itens);
+  const bench::TChave chave;
+  xmlDocPtr doc =
+      xmlReadMemory(assinado.data(), static_cast<int>(assinado.size()), nullptr, nullptr, 0);
+  xmlNodePtr raiz = xmlDocGetRootElement(doc);
+  xmlNodePtr infNFe = bench::Procurar(raiz, "infNFe");
+  const std::string signedInfo = bench::C14NNu(doc, bench::Procurar(raiz, "SignedInfo"));
+  const std::string assinatura = chave.Assinar(signedInfo);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bench::C14NNu(doc, infNFe));
+    if (!chave.Verificar(signedInfo, assinatura)) state.SkipWithError("RSA verification failed");
+  }
+  xmlFreeDoc(doc);
+}
+BENCHMARK_CAPTURE(BM_C14NEVerificacaoRSA, 1itens, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NEVerificacaoRSA, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NEVerificacaoRSA, 50itens, 50)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NEVerificacaoRSA, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
+
+void BM_VerificarAssinatura(benchmark::State& state, int itens) {
+  const std::string assinado = Assinada(itens);
+  dfe::TDFeSSL& ssl = Facade();
+  std::string msg;
+  for (auto _ : state) {
+    if (!ssl.VerificarAssinatura(assinado, msg, "infNFe")) {
+      state.SkipWithError(("the signature does not verify: " + msg).c_str());
+      break;
+    }
+  }
+  // The check unloads the certificate; signing loads it again when needed.
+  ssl.CarregarCertificado();
+}
+BENCHMARK_CAPTURE(BM_VerificarAssinatura, 1itens, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VerificarAssinatura, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VerificarAssinatura, 50itens, 50)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VerificarAssinatura, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
