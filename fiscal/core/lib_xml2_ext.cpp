@@ -49,14 +49,90 @@ void RecusaDoctype(void* contexto, const xmlChar*, const xmlChar*, const xmlChar
   xmlStopParser(ctxt);
 }
 
-// Parses with its own context rather than xmlReadMemory: the context starts from libxml2's
-// process defaults, and a caller that turned on entity substitution or external-DTD
-// loading there (the signer does) would otherwise re-enable both for every later parse.
+// Bumped by FinalizarLibXml2: a context kept from before the clean-up is not reused.
+std::atomic<unsigned>& Geracao() {
+  static std::atomic<unsigned> geracao{0};
+  return geracao;
+}
+
+// The parser context of the calling thread, kept between parses: making one costs about a
+// sixth of parsing a note. Each parse starts from xmlCtxtReset, a default SAX handler and
+// no options, so nothing one parse set reaches the next; each document gets a dictionary of
+// its own, so documents stay independent of each other and of the thread that parsed them.
+class TContextoLeitura {
+public:
+  ~TContextoLeitura() { Liberar(); }
+
+  // A context ready for a new parse of `buffer`, or null when libxml2 cannot make one.
+  xmlParserCtxtPtr Preparar(const char* buffer, std::size_t size) {
+    const unsigned geracao = Geracao().load(std::memory_order_acquire);
+    // A context of another thread made before a clean-up is left behind: freeing it now
+    // would reach into libxml2's state of then.
+    if (ctxt_ != nullptr && geracao_ != geracao) ctxt_ = nullptr;
+    if (ctxt_ == nullptr) {
+      ctxt_ = xmlNewParserCtxt();
+      geracao_ = geracao;
+      if (ctxt_ == nullptr) return nullptr;
+    } else {
+      // The reset frees what the last parse kept, against the dictionary it used; only then
+      // is the dictionary replaced (the last document holds its own reference to it).
+      xmlCtxtReset(ctxt_);
+      xmlDictPtr novo = xmlDictCreate();
+      if (novo == nullptr) return Descartar();
+      xmlDictFree(ctxt_->dict);
+      ctxt_->dict = novo;
+      ctxt_->str_xml = xmlDictLookup(novo, BAD_CAST "xml", 3);
+      ctxt_->str_xmlns = xmlDictLookup(novo, BAD_CAST "xmlns", 5);
+      ctxt_->str_xml_ns = xmlDictLookup(novo, XML_XML_NAMESPACE, 36);
+      if (ctxt_->sax == nullptr || xmlSAXVersion(ctxt_->sax, 2) != 0) return Descartar();
+      ctxt_->options = 0;
+    }
+    xmlParserInputBufferPtr entrada =
+        xmlParserInputBufferCreateMem(buffer, static_cast<int>(size), XML_CHAR_ENCODING_NONE);
+    if (entrada == nullptr) return Descartar();
+    xmlParserInputPtr fluxo = xmlNewIOInputStream(ctxt_, entrada, XML_CHAR_ENCODING_NONE);
+    if (fluxo == nullptr) {
+      xmlFreeParserInputBuffer(entrada);
+      return Descartar();
+    }
+    if (inputPush(ctxt_, fluxo) < 0) {
+      xmlFreeInputStream(fluxo);
+      return Descartar();
+    }
+    return ctxt_;
+  }
+
+  // Frees the context (a failed preparation, or the clean-up of the library).
+  xmlParserCtxtPtr Descartar() {
+    Liberar();
+    return nullptr;
+  }
+
+private:
+  void Liberar() {
+    if (ctxt_ != nullptr && geracao_ == Geracao().load(std::memory_order_acquire))
+      xmlFreeParserCtxt(ctxt_);
+    ctxt_ = nullptr;
+  }
+
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  unsigned geracao_ = 0;
+};
+
+TContextoLeitura& ContextoDaThread() {
+  thread_local TContextoLeitura contexto;
+  return contexto;
+}
+
+// Parses with the thread's context rather than xmlReadMemory: a context made by libxml2
+// starts from its process defaults, and a caller that turned on entity substitution or
+// external-DTD loading there would otherwise re-enable both for every later parse.
 xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const char* encoding,
                     int options) {
   VerificarTamanhoXml(size);
   xmlResetLastError();
-  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(buffer, static_cast<int>(size));
+  TContextoLeitura& contexto = ContextoDaThread();
+  xmlParserCtxtPtr ctxt = contexto.Preparar(buffer, size);
   if (ctxt == nullptr) return nullptr;
   bool doctype = false;
   ctxt->_private = &doctype;
@@ -76,11 +152,11 @@ xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const
   xmlParseDocument(ctxt);
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
+  ctxt->_private = nullptr;
   if ((doctype || !ctxt->wellFormed) && doc != nullptr) {
     ::xmlFreeDoc(doc);
     doc = nullptr;
   }
-  xmlFreeParserCtxt(ctxt);
   if (doctype)
     throw ERUViXmlException(
         "Documento XML recusado: a declaração DOCTYPE não é aceita (nenhum documento fiscal "
@@ -119,6 +195,8 @@ bool LibXml2Inicializada() { return Inicializada().load(std::memory_order_acquir
 bool FinalizarLibXml2() {
   std::lock_guard<std::mutex> guard(LibXml2Lock());
   if (!Inicializada().load(std::memory_order_relaxed)) return true;
+  ContextoDaThread().Descartar();
+  Geracao().fetch_add(1, std::memory_order_acq_rel);
   xmlCleanupParser();
   Inicializada().store(false, std::memory_order_release);
   return false;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
@@ -23,12 +24,20 @@ const char kCDataInicio[] = "<![CDATA[";
 const char kCDataFim[] = "]]>";
 
 // Text handed to libxml2 is always valid UTF-8, so that what it serialises is too.
-std::string ParaXml(const std::string& s) { return rtl::DecodeAnsiFallback(s); }
+std::string ParaXml(const std::string& s) { return texto::Decodificar(s); }
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
+// The text as libxml2 takes it: the caller's own bytes when they are UTF-8 already, else a
+// converted copy kept in `copia`.
+const xmlChar* ComoXml(const std::string& s, std::string& copia) {
+  if (texto::Utf8Valido(s)) return X(s);
+  copia = rtl::Cp1252ToUtf8(s);
+  return X(copia);
+}
+
 std::string DeXml(const xmlChar* s) {
-  return s == nullptr ? std::string() : rtl::DecodeAnsiFallback(reinterpret_cast<const char*>(s));
+  return s == nullptr ? std::string() : texto::Decodificar(reinterpret_cast<const char*>(s));
 }
 
 // A text libxml2 allocated for us, released on every path.
@@ -44,6 +53,9 @@ struct TBufferXml {
   TBufferXml() {
     ::xmlResetLastError();
     buffer = dfe::xmlBufferCreate();
+    // Grown by doubling: the default grows to the exact size at every flush, copying the
+    // whole text each time.
+    if (buffer != nullptr) ::xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
   }
   TBufferXml(const TBufferXml&) = delete;
   TBufferXml& operator=(const TBufferXml&) = delete;
@@ -112,14 +124,23 @@ bool ZeroData(const std::string& texto) { return texto.empty() || texto == "0"; 
 
 // ---- Lists -----------------------------------------------------------------------------
 
-TRUViXmlNode* TRUViXMLNodeList::Items(int index) const {
-  if (index < 0 || index >= Count()) throw rtl::EArgumentOutOfRangeException();
-  return items_[static_cast<std::size_t>(index)].get();
-}
-
 // Names are compared on libxml2's own bytes: readers look children up by name all the
 // time, and stored names are always UTF-8, so no decoded copy is needed.
 namespace {
+
+bool MesmoNome(const xmlChar* nome, const std::string& procurado) {
+  if (nome == nullptr) return procurado.empty();
+  const char* n = reinterpret_cast<const char*>(nome);
+  return n[0] == procurado[0] && std::strncmp(n, procurado.data(), procurado.size()) == 0 &&
+         n[procurado.size()] == '\0';
+}
+
+// The name after its first ":" (all of it when there is none).
+const xmlChar* Local(const xmlChar* nome) {
+  if (nome == nullptr) return nullptr;
+  const xmlChar* dois = reinterpret_cast<const xmlChar*>(std::strchr(reinterpret_cast<const char*>(nome), ':'));
+  return dois == nullptr ? nome : dois + 1;
+}
 
 std::string_view NomeBruto(const _xmlNode* node) {
   return node->name == nullptr ? std::string_view()
@@ -132,45 +153,150 @@ std::string_view NomeLocal(const _xmlNode* node) {
   return p == std::string_view::npos ? nome : nome.substr(p + 1);
 }
 
+// Only elements own children, attributes and declarations here: an entity reference's
+// children belong to the entity's declaration.
+xmlNodePtr PrimeiroFilho(const _xmlNode* node) {
+  return node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+}
+
 }  // namespace
 
+TRUViXmlNode* TRUViXMLNodeList::Envolver(_xmlNode* filho) const {
+  if (filho->_private != nullptr) return static_cast<TRUViXmlNode*>(filho->_private);
+  items_.push_back(std::make_unique<TRUViXmlNode>(parent_->document_, filho));
+  return items_.back().get();
+}
+
+void TRUViXMLNodeList::Completar() const {
+  if (completo_) return;
+  std::size_t total = 0, faltam = 0;
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next) {
+    ++total;
+    if (c->_private == nullptr) ++faltam;
+  }
+  // Everything that can fail is done first, so a failure leaves the list as it was.
+  std::vector<std::unique_ptr<TRUViXmlNode>> ordem;
+  ordem.reserve(total);
+  items_.reserve(items_.size() + faltam);
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (c->_private == nullptr)
+      items_.push_back(std::make_unique<TRUViXmlNode>(parent_->document_, c));
+  for (auto& item : items_) item.release();
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    ordem.emplace_back(static_cast<TRUViXmlNode*>(c->_private));
+  items_.swap(ordem);
+  completo_ = true;
+}
+
+int TRUViXMLNodeList::Count() const {
+  Completar();
+  return static_cast<int>(items_.size());
+}
+
+TRUViXmlNode* TRUViXMLNodeList::Items(int index) const {
+  Completar();
+  if (index < 0 || index >= Count()) throw rtl::EArgumentOutOfRangeException();
+  return items_[static_cast<std::size_t>(index)].get();
+}
+
 TRUViXmlNode* TRUViXMLNodeList::Find(const std::string& name) const {
-  for (const auto& n : items_)
-    if (NomeBruto(n->node_) == name) return n.get();
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (MesmoNome(c->name, name)) return Envolver(c);
   return nullptr;
 }
 
 TRUViXmlNodeArray TRUViXMLNodeList::FindAll(const std::string& name) const {
   TRUViXmlNodeArray result;
-  for (const auto& n : items_)
-    if (NomeBruto(n->node_) == name) result.push_back(n.get());
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (MesmoNome(c->name, name)) result.push_back(Envolver(c));
   return result;
 }
 
 TRUViXmlNode* TRUViXMLNodeList::FindAnyNs(const std::string& name) const {
-  for (const auto& n : items_)
-    if (NomeLocal(n->node_) == name) return n.get();
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (MesmoNome(Local(c->name), name)) return Envolver(c);
   return nullptr;
 }
 
 TRUViXmlNodeArray TRUViXMLNodeList::FindAllAnyNs(const std::string& name) const {
   TRUViXmlNodeArray result;
-  for (const auto& n : items_)
-    if (NomeLocal(n->node_) == name) result.push_back(n.get());
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (MesmoNome(Local(c->name), name)) result.push_back(Envolver(c));
   return result;
 }
 
 void TRUViXMLNodeList::Remove(TRUViXmlNode* item) { RemoverDaLista(items_, item); }
 
+TRUViXmlAttribute* TRUViXMLAttributeList::Envolver(_xmlAttr* atributo) const {
+  if (atributo->_private != nullptr) return static_cast<TRUViXmlAttribute*>(atributo->_private);
+  items_.push_back(std::make_unique<TRUViXmlAttribute>(parent_, atributo));
+  return items_.back().get();
+}
+
+void TRUViXMLAttributeList::Completar() const {
+  if (completo_) return;
+  const xmlNodePtr no = parent_->node_;
+  xmlAttrPtr primeiro = no->type == XML_ELEMENT_NODE ? no->properties : nullptr;
+  std::size_t total = 0, faltam = 0;
+  for (xmlAttrPtr a = primeiro; a != nullptr; a = a->next) {
+    ++total;
+    if (a->_private == nullptr) ++faltam;
+  }
+  std::vector<std::unique_ptr<TRUViXmlAttribute>> ordem;
+  ordem.reserve(total);
+  items_.reserve(items_.size() + faltam);
+  for (xmlAttrPtr a = primeiro; a != nullptr; a = a->next)
+    if (a->_private == nullptr) items_.push_back(std::make_unique<TRUViXmlAttribute>(parent_, a));
+  for (auto& item : items_) item.release();
+  for (xmlAttrPtr a = primeiro; a != nullptr; a = a->next)
+    ordem.emplace_back(static_cast<TRUViXmlAttribute*>(a->_private));
+  items_.swap(ordem);
+  completo_ = true;
+}
+
+int TRUViXMLAttributeList::Count() const {
+  Completar();
+  return static_cast<int>(items_.size());
+}
+
 TRUViXmlAttribute* TRUViXMLAttributeList::Items(const std::string& name) const {
-  for (const auto& a : items_)
-    if (a->Name() == name) return a.get();
+  const xmlNodePtr no = parent_->node_;
+  if (no->type != XML_ELEMENT_NODE) return nullptr;
+  for (xmlAttrPtr a = no->properties; a != nullptr; a = a->next)
+    if (MesmoNome(a->name, name)) return Envolver(a);
   return nullptr;
 }
 
 void TRUViXMLAttributeList::Remove(TRUViXmlAttribute* item) { RemoverDaLista(items_, item); }
 
+void TRUViXMLNamespaceList::Completar() const {
+  if (completo_) return;
+  const xmlNodePtr no = parent_->node_;
+  xmlNsPtr primeiro = no->type == XML_ELEMENT_NODE ? no->nsDef : nullptr;
+  std::size_t total = 0, faltam = 0;
+  for (xmlNsPtr n = primeiro; n != nullptr; n = n->next) {
+    ++total;
+    if (n->_private == nullptr) ++faltam;
+  }
+  std::vector<std::unique_ptr<TRUViXmlNamespace>> ordem;
+  ordem.reserve(total);
+  items_.reserve(items_.size() + faltam);
+  for (xmlNsPtr n = primeiro; n != nullptr; n = n->next)
+    if (n->_private == nullptr) items_.push_back(std::make_unique<TRUViXmlNamespace>(parent_, n));
+  for (auto& item : items_) item.release();
+  for (xmlNsPtr n = primeiro; n != nullptr; n = n->next)
+    ordem.emplace_back(static_cast<TRUViXmlNamespace*>(n->_private));
+  items_.swap(ordem);
+  completo_ = true;
+}
+
+int TRUViXMLNamespaceList::Count() const {
+  Completar();
+  return static_cast<int>(items_.size());
+}
+
 TRUViXmlNamespace* TRUViXMLNamespaceList::Items(int index) const {
+  Completar();
   if (index < 0 || index >= Count()) throw rtl::EArgumentOutOfRangeException();
   return items_[static_cast<std::size_t>(index)].get();
 }
@@ -189,50 +315,51 @@ TRUViXmlNode::TRUViXmlNode(TRUViXmlDocument* document, _xmlNode* node)
     : document_(document), node_(node), namespaces_(this), childrens_(this), attributes_(this) {
   if (document == nullptr) throw ERUViXmlException("XmlDocument não pode ser nulo.");
   if (node == nullptr) throw ERUViXmlException("XmlNode não pode ser nulo.");
-  WrapSubtree();
+  if (node->_private != nullptr) {
+    node_ = nullptr;
+    throw ERUViXmlException("XmlNode já pertence a outro TRUViXmlNode.");
+  }
+  node->_private = this;
 }
 
 TRUViXmlNode::~TRUViXmlNode() {
   if (node_ == nullptr) return;
-  // Children first, then attributes and declarations, then the node itself: nothing is
-  // freed while something still points into it.
-  childrens_.items_.clear();
-  attributes_.items_.clear();
-  namespaces_.items_.clear();
+  // The wrappers below let go of their nodes, which go with this one's subtree.
+  for (const auto& c : childrens_.items_) c->Soltar();
+  for (const auto& a : attributes_.items_) a->attribute_ = nullptr;
+  for (const auto& n : namespaces_.items_) n->ns_ = nullptr;
   dfe::xmlUnlinkNode(node_);
   dfe::xmlFreeNode(node_);
 }
 
-void TRUViXmlNode::WrapSubtree() {
-  // Only elements own children here: an entity reference's children belong to the
-  // entity's declaration.
-  if (node_->type != XML_ELEMENT_NODE) return;
-  for (xmlNsPtr ns = node_->nsDef; ns != nullptr; ns = ns->next)
-    namespaces_.items_.push_back(std::make_unique<TRUViXmlNamespace>(this, ns));
-  for (xmlAttrPtr a = node_->properties; a != nullptr; a = a->next)
-    attributes_.items_.push_back(std::make_unique<TRUViXmlAttribute>(this, a));
-  for (xmlNodePtr c = node_->children; c != nullptr; c = c->next)
-    childrens_.items_.push_back(std::make_unique<TRUViXmlNode>(document_, c));
+void TRUViXmlNode::Soltar() {
+  if (node_ == nullptr) return;
+  for (const auto& c : childrens_.items_) c->Soltar();
+  for (const auto& a : attributes_.items_) a->attribute_ = nullptr;
+  for (const auto& n : namespaces_.items_) n->ns_ = nullptr;
+  node_ = nullptr;
 }
 
 void TRUViXmlNode::SetDocumentTree(TRUViXmlDocument* document) {
+  if (document_ == document) return;
   document_ = document;
   for (const auto& c : childrens_.items_) c->SetDocumentTree(document);
 }
 
-// libxml2 adds text children itself (xmlNodeAddContent), or merges into the last one.
+// libxml2 adds text children itself (xmlNodeAddContent), or merges into the last one; a
+// complete list gets the new child's wrapper at its end.
 void TRUViXmlNode::SyncLastChild() {
   xmlNodePtr last = node_->last;
-  if (node_->type != XML_ELEMENT_NODE || last == nullptr) return;
-  if (!childrens_.items_.empty() && childrens_.items_.back()->node_ == last) return;
-  childrens_.items_.push_back(std::make_unique<TRUViXmlNode>(document_, last));
+  if (node_->type != XML_ELEMENT_NODE || last == nullptr || !childrens_.completo_) return;
+  childrens_.Envolver(last);
 }
 
 std::string TRUViXmlNode::Name() const { return std::string(NomeBruto(node_)); }
 
 void TRUViXmlNode::SetName(const std::string& name) {
   if (name.empty()) throw ERUViXmlException("O nome do nó não pode ser vazio.");
-  dfe::xmlNodeSetName(node_, X(ParaXml(name)));
+  std::string copia;
+  dfe::xmlNodeSetName(node_, ComoXml(name, copia));
 }
 
 std::string TRUViXmlNode::LocalName() const { return std::string(NomeLocal(node_)); }
@@ -242,7 +369,16 @@ TRUViXmlNodeType TRUViXmlNode::NodeType() const {
   return tipo >= 1 && tipo <= 21 ? static_cast<TRUViXmlNodeType>(tipo) : ntUnknown;
 }
 
-std::string TRUViXmlNode::Content() const { return TomarTexto(dfe::xmlNodeGetContent(node_)); }
+std::string TRUViXmlNode::Content() const {
+  // An element of one text, or of none, is the usual field: its text needs no assembly.
+  if (node_->type == XML_ELEMENT_NODE) {
+    const xmlNodePtr filho = node_->children;
+    if (filho == nullptr) return {};
+    if (filho->next == nullptr && (filho->type == XML_TEXT_NODE || filho->type == XML_CDATA_SECTION_NODE))
+      return DeXml(filho->content);
+  }
+  return TomarTexto(dfe::xmlNodeGetContent(node_));
+}
 
 void TRUViXmlNode::SetContent(const std::string& value) {
   const std::size_t inicio = value.find(kCDataInicio);
@@ -253,7 +389,8 @@ void TRUViXmlNode::SetContent(const std::string& value) {
         value.substr(de, fim == std::string::npos ? std::string::npos : fim - de)));
     return;
   }
-  dfe::xmlNodeAddContent(node_, X(ParaXml(value)));
+  std::string copia;
+  dfe::xmlNodeAddContent(node_, ComoXml(value, copia));
   SyncLastChild();
 }
 
@@ -286,9 +423,7 @@ TRUViXmlNode* TRUViXmlNode::AppendChild(std::unique_ptr<TRUViXmlNode> node) {
     // Text merged into this node or into its last text child; libxml2 freed ours.
     node->node_ = nullptr;
     if (ligado == node_) return this;
-    for (auto it = childrens_.items_.rbegin(); it != childrens_.items_.rend(); ++it)
-      if ((*it)->node_ == ligado) return it->get();
-    return nullptr;
+    return childrens_.Envolver(ligado);
   }
   node->SetDocumentTree(document_);
   childrens_.items_.push_back(std::move(node));
@@ -318,11 +453,11 @@ void TRUViXmlNode::ImportXml(const std::string& xml) {
 
 void TRUViXmlNode::SetAttribute(const std::string& name, const std::string& content) {
   if (name.empty()) throw ERUViXmlException("O nome do atributo não pode ser vazio.");
-  xmlAttrPtr attr = dfe::xmlSetProp(node_, X(ParaXml(name)), X(ParaXml(content)));
+  std::string copiaNome, copiaValor;
+  xmlAttrPtr attr = dfe::xmlSetProp(node_, ComoXml(name, copiaNome), ComoXml(content, copiaValor));
   if (attr == nullptr) throw ERUViXmlException("Erro ao adicionar atributo");
-  for (const auto& a : attributes_.items_)
-    if (a->attribute_ == attr) return;
-  attributes_.items_.push_back(std::make_unique<TRUViXmlAttribute>(this, attr));
+  // A new attribute is the element's last one.
+  if (attributes_.completo_) attributes_.Envolver(attr);
 }
 
 TRUViXmlNamespace* TRUViXmlNode::DeclareNamespace(const std::string& href,
@@ -340,12 +475,13 @@ void TRUViXmlNode::SetNamespace(const std::string& href, const std::string& pref
 }
 
 void TRUViXmlNode::SetText(const std::string& content) {
-  for (const auto& c : childrens_.items_)
-    if (c->node_->type == XML_TEXT_NODE) {
-      childrens_.Remove(c.get());
+  for (xmlNodePtr c = PrimeiroFilho(node_); c != nullptr; c = c->next)
+    if (c->type == XML_TEXT_NODE) {
+      childrens_.Remove(childrens_.Envolver(c));
       break;
     }
-  xmlNodePtr texto = ::xmlNewDocText(node_->doc, X(ParaXml(content)));
+  std::string copia;
+  xmlNodePtr texto = ::xmlNewDocText(node_->doc, ComoXml(content, copia));
   if (texto == nullptr) FalhaLibXml2("Erro ao adicionar nó.");
   AppendChild(std::make_unique<TRUViXmlNode>(document_, texto));
 }
@@ -366,14 +502,17 @@ bool Proximo(const std::vector<std::unique_ptr<T>>& items, int& cursor, T*& item
 }  // namespace
 
 bool TRUViXmlNode::GetNextChild(TRUViXmlNode*& node) {
+  childrens_.Completar();
   return Proximo(childrens_.items_, childCursor_, node);
 }
 
 bool TRUViXmlNode::GetNextAttribute(TRUViXmlAttribute*& attribute) {
+  attributes_.Completar();
   return Proximo(attributes_.items_, attributeCursor_, attribute);
 }
 
 bool TRUViXmlNode::GetNextNamespace(TRUViXmlNamespace*& ns) {
+  namespaces_.Completar();
   return Proximo(namespaces_.items_, namespaceCursor_, ns);
 }
 
@@ -406,7 +545,9 @@ rtl::TDateTime TRUViXmlNode::AsTime(const std::string& format) const {
 // ---- Attribute -------------------------------------------------------------------------
 
 TRUViXmlAttribute::TRUViXmlAttribute(TRUViXmlNode* node, _xmlAttr* attribute)
-    : node_(node), attribute_(attribute) {}
+    : node_(node), attribute_(attribute) {
+  if (attribute != nullptr) attribute->_private = this;
+}
 
 TRUViXmlAttribute::~TRUViXmlAttribute() {
   if (attribute_ != nullptr) dfe::xmlRemoveProp(attribute_);
@@ -429,6 +570,9 @@ void TRUViXmlAttribute::SetName(const std::string& name) {
 
 // The attribute's own value, so that a namespaced attribute reads as well as a plain one.
 std::string TRUViXmlAttribute::Content() const {
+  const xmlNodePtr valor = attribute_->children;
+  if (valor == nullptr) return {};
+  if (valor->next == nullptr && valor->type == XML_TEXT_NODE) return DeXml(valor->content);
   return TomarTexto(dfe::xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute_)));
 }
 
@@ -440,7 +584,9 @@ void TRUViXmlAttribute::SetContent(const std::string& value) {
 
 // ---- Namespace -------------------------------------------------------------------------
 
-TRUViXmlNamespace::TRUViXmlNamespace(TRUViXmlNode* node, _xmlNs* ns) : node_(node), ns_(ns) {}
+TRUViXmlNamespace::TRUViXmlNamespace(TRUViXmlNode* node, _xmlNs* ns) : node_(node), ns_(ns) {
+  if (ns != nullptr) ns->_private = this;
+}
 
 TRUViXmlNamespace::~TRUViXmlNamespace() {
   if (ns_ == nullptr) return;
@@ -484,6 +630,7 @@ void TRUViXmlNamespace::Replace(const std::string& href, const std::string& pref
   ns_->next = nullptr;
   dfe::xmlFreeNs(ns_);
   ns_ = novo;
+  novo->_private = this;
 }
 
 // ---- Document --------------------------------------------------------------------------
@@ -502,7 +649,10 @@ TRUViXmlDocument::TRUViXmlDocument(const std::string& name, const std::string& n
   if (!ns.empty()) root_->SetNamespace(ns, prefix);
 }
 
-TRUViXmlDocument::~TRUViXmlDocument() = default;
+TRUViXmlDocument::~TRUViXmlDocument() {
+  // The whole tree goes with the document, in one go.
+  if (root_ != nullptr) root_->Soltar();
+}
 
 void TRUViXmlDocument::TLiberarDoc::operator()(_xmlDoc* doc) const { dfe::xmlFreeDoc(doc); }
 
@@ -524,7 +674,8 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlDocument::CreateElement(const std::string&
                                                               const std::string& ns,
                                                               const std::string& prefix) {
   if (name.empty()) throw ERUViXmlException("O nome do nó não pode ser vazio.");
-  xmlNodePtr no = dfe::xmlNewDocNode(doc_.get(), nullptr, X(ParaXml(name)), nullptr);
+  std::string copia;
+  xmlNodePtr no = dfe::xmlNewDocNode(doc_.get(), nullptr, ComoXml(name, copia), nullptr);
   if (no == nullptr) FalhaLibXml2("Erro ao criar o elemento " + name + ".");
   auto elemento = std::make_unique<TRUViXmlNode>(this, no);
   if (!ns.empty()) elemento->SetNamespace(ns, prefix);

@@ -1,9 +1,11 @@
 // The XML object model every DOM-based writer and reader of the fiscal documents uses. A
 // TRUViXmlDocument owns one libxml2 document and the wrapper of its root element; every
 // node wrapper owns its libxml2 node and the wrappers of its children (every node type),
-// attributes and namespace declarations, made for the whole subtree when the wrapper is
-// made. Destroying a wrapper unlinks and frees what it wraps. A node wrapper must not
-// outlive the document it was made in, including an element created and never appended.
+// attributes and namespace declarations. Wrappers are made when first reached (a lookup by
+// name wraps only what it returns; a count, an index or a walk wraps the whole list), and a
+// wrapper once made stays the same object for as long as its node lives. Destroying a
+// wrapper unlinks and frees what it wraps. A node wrapper must not outlive the document it
+// was made in, including an element created and never appended.
 // Text is UTF-8: names and values handed in that are not valid UTF-8 are taken as
 // Windows-1252 and stored as UTF-8, so contents, attribute values and URIs read back as the
 // text stored. Parsing is safe for outside data (see lib_xml2_ext.h). Failures of the layer
@@ -98,7 +100,7 @@ public:
   TRUViXMLNodeList& operator=(const TRUViXMLNodeList&) = delete;
 
   TRUViXmlNode* Parent() const { return parent_; }
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const;
   // 0-based; outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException.
   TRUViXmlNode* Items(int index) const;
   // The first child whose Name equals `name` exactly, or null.
@@ -112,16 +114,25 @@ public:
   void Remove(TRUViXmlNode* item);
 
   TRUViXmlListIterator<TRUViXmlNode> begin() const {
+    Completar();
     return TRUViXmlListIterator<TRUViXmlNode>(items_.begin());
   }
   TRUViXmlListIterator<TRUViXmlNode> end() const {
+    Completar();
     return TRUViXmlListIterator<TRUViXmlNode>(items_.end());
   }
 
 private:
   friend class TRUViXmlNode;
+  // The wrapper of a child node, made when it has none.
+  TRUViXmlNode* Envolver(_xmlNode* filho) const;
+  // Every child wrapped, items_ in document order.
+  void Completar() const;
   TRUViXmlNode* parent_;
-  std::vector<std::unique_ptr<TRUViXmlNode>> items_;
+  // The wrappers made so far: all of them in document order once completo_, else in the
+  // order they were made.
+  mutable std::vector<std::unique_ptr<TRUViXmlNode>> items_;
+  mutable bool completo_ = false;
 };
 
 // The attribute wrappers of an element, in document order.
@@ -132,23 +143,28 @@ public:
   TRUViXMLAttributeList& operator=(const TRUViXMLAttributeList&) = delete;
 
   TRUViXmlNode* Parent() const { return parent_; }
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const;
   // The first attribute named exactly `name`, or null.
   TRUViXmlAttribute* Items(const std::string& name) const;
   // Removes the attribute from its element; "Item não se encontra na lista." when absent.
   void Remove(TRUViXmlAttribute* item);
 
   TRUViXmlListIterator<TRUViXmlAttribute> begin() const {
+    Completar();
     return TRUViXmlListIterator<TRUViXmlAttribute>(items_.begin());
   }
   TRUViXmlListIterator<TRUViXmlAttribute> end() const {
+    Completar();
     return TRUViXmlListIterator<TRUViXmlAttribute>(items_.end());
   }
 
 private:
   friend class TRUViXmlNode;
+  TRUViXmlAttribute* Envolver(_xmlAttr* atributo) const;
+  void Completar() const;
   TRUViXmlNode* parent_;
-  std::vector<std::unique_ptr<TRUViXmlAttribute>> items_;
+  mutable std::vector<std::unique_ptr<TRUViXmlAttribute>> items_;
+  mutable bool completo_ = false;
 };
 
 // The namespace declarations made on an element, in document order.
@@ -159,7 +175,7 @@ public:
   TRUViXMLNamespaceList& operator=(const TRUViXMLNamespaceList&) = delete;
 
   TRUViXmlNode* Parent() const { return parent_; }
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const;
   // 0-based; outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException.
   TRUViXmlNamespace* Items(int index) const;
   // Declares the namespace on the parent element and binds the element to it. Errors as
@@ -170,23 +186,28 @@ public:
   void Remove(TRUViXmlNamespace* item);
 
   TRUViXmlListIterator<TRUViXmlNamespace> begin() const {
+    Completar();
     return TRUViXmlListIterator<TRUViXmlNamespace>(items_.begin());
   }
   TRUViXmlListIterator<TRUViXmlNamespace> end() const {
+    Completar();
     return TRUViXmlListIterator<TRUViXmlNamespace>(items_.end());
   }
 
 private:
   friend class TRUViXmlNode;
+  void Completar() const;
   TRUViXmlNode* parent_;
-  std::vector<std::unique_ptr<TRUViXmlNamespace>> items_;
+  mutable std::vector<std::unique_ptr<TRUViXmlNamespace>> items_;
+  mutable bool completo_ = false;
 };
 
 class TRUViXmlNode {
 public:
-  // Takes ownership of `node` and wraps its whole subtree. A null document raises
-  // "XmlDocument não pode ser nulo.", a null node "XmlNode não pode ser nulo." (nothing is
-  // owned then).
+  // Takes ownership of `node` and its subtree, whose wrappers are made as they are reached.
+  // A null document raises "XmlDocument não pode ser nulo.", a null node "XmlNode não pode
+  // ser nulo.", a node that already has a wrapper "XmlNode já pertence a outro
+  // TRUViXmlNode." (nothing is owned then).
   TRUViXmlNode(TRUViXmlDocument* document, _xmlNode* node);
   ~TRUViXmlNode();
   TRUViXmlNode(const TRUViXmlNode&) = delete;
@@ -267,8 +288,11 @@ public:
 private:
   friend class TRUViXmlDocument;
   friend class TRUViXMLNodeList;
+  friend class TRUViXMLAttributeList;
   friend class TRUViXMLNamespaceList;
-  void WrapSubtree();
+  // Lets go of the node and of every node below without freeing them: their tree is freed
+  // in one go by whoever frees this node.
+  void Soltar();
   void SetDocumentTree(TRUViXmlDocument* document);
   void SyncLastChild();
   TRUViXmlNamespace* DeclareNamespace(const std::string& href, const std::string& prefix);
@@ -302,6 +326,7 @@ public:
 
 private:
   friend class TRUViXmlNode;
+  friend class TRUViXMLAttributeList;
   TRUViXmlNode* node_;
   _xmlAttr* attribute_;
 };

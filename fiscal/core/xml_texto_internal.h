@@ -1,0 +1,47 @@
+// Text checks shared by the .cpp files of the XML layer (xml_document.cpp, xml_base.cpp,
+// xml_writer.cpp): the same answers as the rtl's routines they stand for, with a quick
+// path for the plain ASCII that nearly every field holds. Not for use outside fiscal/core.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/strings.h"
+
+namespace dfe::texto {
+
+inline bool SoAscii(std::string_view s) {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t bloco;
+    std::memcpy(&bloco, p, 8);
+    if (bloco & 0x8080808080808080ull) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (static_cast<unsigned char>(*p) & 0x80) return false;
+  return true;
+}
+
+// rtl::IsValidUTF8.
+inline bool Utf8Valido(std::string_view s) { return SoAscii(s) || rtl::IsValidUTF8(s); }
+
+// rtl::DecodeAnsiFallback: the text when it is UTF-8, else read as Windows-1252.
+inline std::string Decodificar(std::string_view s) {
+  return Utf8Valido(s) ? std::string(s) : rtl::Cp1252ToUtf8(s);
+}
+
+// rtl::IsBlank: a control character or a blank.
+inline bool Branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// rtl::Trim, on a view.
+inline std::string_view Aparar(std::string_view s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && Branco(s[i])) ++i;
+  while (n > i && Branco(s[n - 1])) --n;
+  return s.substr(i, n - i);
+}
+
+}  // namespace dfe::texto
