@@ -1,4 +1,4 @@
-// The NF-e writer alone: a note of 1, 10 and 100 items written to text, in notes per second,
+// The NF-e writer alone: a note of 1, 10, 50 and 100 items written to text, in notes per second,
 // and its cost against the bare libxml2 serialisation of the same finished tree (x_libxml2:
 // writer time / serialisation time). The limits of building are those of building and
 // signing (sign_bench).
@@ -45,7 +45,7 @@ void EscreverNota(benchmark::State& state) {
   state.counters["x_libxml2"] = std::chrono::duration<double>(escrever).count() /
                                 std::chrono::duration<double>(serializar).count();
 }
-BENCHMARK(EscreverNota)->ArgName("itens")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EscreverNota)->ArgName("itens")->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

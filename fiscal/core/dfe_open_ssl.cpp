@@ -273,6 +273,23 @@ bool LerPfx(const std::string& pfx, const std::string& senha, TPfxLido& lido,
 struct TDFeOpenSSL::Impl {
   PKeyPtr chave;
   X509Ptr cert;
+  // Fetched once per digest: a fetch looks the algorithm up among the providers.
+  std::unique_ptr<EVP_MD, LiberaMd> digests[dgstSHA512 + 1];
+  const EVP_MD* Digest(TSSLDgst digest) {
+    if (digest < dgstMD2 || digest > dgstSHA512) {
+      ObterDigest(digest);  // no such digest: raises its error
+      throw ERUViDFeException("Erro ao carregar Digest: ");
+    }
+    std::unique_ptr<EVP_MD, LiberaMd>& md = digests[digest];
+    if (!md) md = ObterDigest(digest);
+    return md.get();
+  }
+  // The last certificate read by CarregarCertificadoPublico, with its record: checking the
+  // notes of one issuer decodes the same certificate again and again, and decoding its key
+  // costs more than the check itself.
+  std::string publicoDer;
+  X509Ptr publico;
+  TDadosCertificado publicoDados;
   std::string versao;
   bool versaoLida = false;
   bool versaoAntiga = false;
@@ -388,13 +405,13 @@ bool TDFeOpenSSL::OpenSSLOldVersion() {
 
 std::string TDFeOpenSSL::CalcHash(rtl::TStream& stream, TSSLDgst digest, bool assina) {
   ExigirBiblioteca();
-  auto md = ObterDigest(digest);
+  const EVP_MD* md = impl_->Digest(digest);
   if (assina && !impl_->chave) {
     CarregarCertificado();
     if (!impl_->chave)
       throw ERUViDFeExceptionNoPrivateKey("Certificado não possui Chave Privada.");
   }
-  auto ctx = DigerirStream(stream, md.get());
+  auto ctx = DigerirStream(stream, md);
   if (assina) {
     std::string assinatura(static_cast<size_t>(EVP_PKEY_get_size(impl_->chave.get())), '\0');
     unsigned int tamanho = 0;
@@ -415,9 +432,9 @@ std::string TDFeOpenSSL::CalcHash(rtl::TStream& stream, TSSLDgst digest, bool as
 bool TDFeOpenSSL::ValidarHash(rtl::TStream& stream, TSSLDgst digest, const std::string& hash,
                               bool assinado) {
   ExigirBiblioteca();
-  auto md = ObterDigest(digest);
+  const EVP_MD* md = impl_->Digest(digest);
   if (assinado && !impl_->cert) CarregarCertificado();
-  auto ctx = DigerirStream(stream, md.get());
+  auto ctx = DigerirStream(stream, md);
   if (assinado) {
     EVP_PKEY* publica = X509_get0_pubkey(impl_->cert.get());
     if (publica == nullptr || hash.size() > static_cast<size_t>(UINT_MAX)) {
@@ -454,12 +471,23 @@ bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64)
     return false;
   }
   if (der.empty() || der.size() > static_cast<size_t>(LONG_MAX)) return false;
+  if (impl_->publico && der == impl_->publicoDer && X509_up_ref(impl_->publico.get()) == 1) {
+    impl_->cert.reset(impl_->publico.get());
+    dados_ = impl_->publicoDados;
+    return true;
+  }
   const auto* p = reinterpret_cast<const unsigned char*>(der.data());
   X509Ptr cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
   ERR_clear_error();
   if (!cert) return false;
   impl_->cert = std::move(cert);
   PreencherDados(impl_->cert.get(), dados_);
+  impl_->publico.reset();
+  if (X509_up_ref(impl_->cert.get()) == 1) {
+    impl_->publico.reset(impl_->cert.get());
+    impl_->publicoDer = std::move(der);
+    impl_->publicoDados = dados_;
+  }
   return true;
 }
 

@@ -3,12 +3,14 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <utility>
 
 #include "fiscal/core/xml_document.h"
+#include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -44,8 +46,32 @@ std::string NumeroComPonto(const std::string& texto) {
   return s;
 }
 
+// The plain form nearly every value has: an optional "-", digits, and optionally "." and more
+// digits. from_chars rounds correctly, as the general path does, so both give the same double.
+bool LerDecimalSimples(std::string_view texto, double& valor) {
+  std::size_t i = texto[0] == '-' ? 1 : 0;
+  const std::size_t inicio = i;
+  while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
+  if (i == inicio) return false;
+  if (i < texto.size()) {
+    if (texto[i] != '.') return false;
+    const std::size_t fracao = ++i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
+    if (i == fracao || i != texto.size()) return false;
+  }
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return false;
+  // The general path has no negative zero.
+  if (valor == 0) valor = 0;
+  return true;
+}
+
 double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
   if (texto.empty()) return 0;
+  if (!inteiroComCasas) {
+    double simples = 0;
+    if (LerDecimalSimples(texto, simples)) return simples;
+  }
   std::string s;
   if (inteiroComCasas) {
     // Digits with `casas` implied decimals; one leading zero more keeps a digit before the
@@ -256,7 +282,13 @@ double LerVersaoLayout(const std::string& texto) {
 }
 
 TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
-  const std::string texto = node == nullptr ? std::string() : rtl::Trim(node->Content());
+  std::string texto;
+  if (node != nullptr) {
+    texto = node->Content();
+    // Fields seldom carry blanks around their text: trimmed in place, no copy.
+    const std::string_view aparado = texto::Aparar(texto);
+    if (aparado.size() != texto.size()) texto = std::string(aparado);
+  }
   if (std::optional<TConteudoCampo> numero =
           LerConteudoNumerico(texto, tipo, node != nullptr && node->FloatIsIntString()))
     return *std::move(numero);

@@ -181,8 +181,6 @@ INotasFiscaisOwner& ExigirOwner(INotasFiscaisOwner* owner) {
 NotaFiscal::NotaFiscal(TNotasFiscais& lista)
     : lista_(lista),
       nfe_(std::make_unique<TNFe>()),
-      writer_(std::make_unique<TNFeXmlWriter>(*nfe_)),
-      reader_(std::make_unique<TNFeXmlReader>(nfe_.get())),
       intercambio_(lista.RUViNFe().CriarIntercambio(*nfe_)) {
   const TConfiguracoesNFe& conf = Configuracoes();
   TIde& ide = nfe_->Ide;
@@ -226,12 +224,13 @@ void NotaFiscal::SetXMLOriginal(const std::string& valor) {
     xmlOriginal_ = valor;
   else
     xmlOriginal_ = kDeclaracaoUTF8 + rtl::DecodeAnsiFallback(SemDeclaracao(valor));
-  xmlAssinado_ = dfe::ContemAssinatura(xmlOriginal_) ? xmlOriginal_ : "";
+  xmlAssinado_.clear();
+  assinadoNoOriginal_ = dfe::ContemAssinatura(xmlOriginal_);
 }
 
 const std::string& NotaFiscal::XMLAssinado() {
-  if (xmlAssinado_.empty()) Assinar();
-  return xmlAssinado_;
+  if (Assinado().empty()) Assinar();
+  return Assinado();
 }
 
 bool NotaFiscal::Confirmada() const { return CstatConfirmada(cStat()); }
@@ -244,6 +243,8 @@ std::string NotaFiscal::GerarXML() {
   const TConfiguracoesNFe& conf = Configuracoes();
   const std::string idAnterior = nfe_->infNFe.ID;
 
+  // Made on first use: a list loads thousands of notes that are never written.
+  if (!writer_) writer_ = std::make_unique<TNFeXmlWriter>(*nfe_);
   TNFeXmlWriterOptions& o = writer_->Opcoes();
   o.FormatoAlerta = conf.Geral().FormatoAlerta();
   o.RetirarAcentos = conf.Geral().RetirarAcentos();
@@ -264,7 +265,14 @@ std::string NotaFiscal::GerarXML() {
   writer_->SetCSRT(conf.RespTec().CSRT());
 
   writer_->GerarXml();
-  SetXMLOriginal(writer_->Document().Xml());
+  {
+    // The tree is needed only for its text.
+    struct TLibera {
+      TNFeXmlWriter& w;
+      ~TLibera() { w.Document().Clear(); }
+    } libera{*writer_};
+    SetXMLOriginal(writer_->Document().Xml());
+  }
 
   if (!nomeArq_.empty() && nfe_->infNFe.ID != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
@@ -280,12 +288,13 @@ void NotaFiscal::Assinar() {
   if (!ssl.AntesDeAssinar()) ssl.ValidarCNPJCertificado(nfe_->Emit.CNPJCPF);
 
   GerarXML();
-  xmlAssinado_ = ssl.Assinar(xmlOriginal_, "NFe", "infNFe");
-  xmlOriginal_ = xmlAssinado_;
+  xmlOriginal_ = ssl.Assinar(xmlOriginal_, "NFe", "infNFe");
+  xmlAssinado_.clear();
+  assinadoNoOriginal_ = true;
 
   dfe::TLeitor leitor;
-  leitor.SetArquivo(xmlAssinado_);
-  leitor.SetGrupo(xmlAssinado_);
+  leitor.SetArquivo(xmlOriginal_);
+  leitor.SetGrupo(xmlOriginal_);
   dfe::TSignature& assinatura = nfe_->signature;
   assinatura.URI = leitor.rAtributo("Reference URI=");
   assinatura.DigestValue = Texto(leitor.rCampo(dfe::tcStr, "DigestValue"));
@@ -305,11 +314,11 @@ void NotaFiscal::Assinar() {
 
   const TArquivosConfNFe& arquivos = Configuracoes().Arquivos();
   if (arquivos.Salvar() && !arquivos.SalvarApenasNFeProcessadas())
-    componente.Gravar(nomeArq_.empty() ? CalcularNomeArquivoCompleto() : nomeArq_, xmlAssinado_);
+    componente.Gravar(nomeArq_.empty() ? CalcularNomeArquivoCompleto() : nomeArq_, Assinado());
 }
 
 std::string NotaFiscal::ElementoNFe() const {
-  const std::string& xml = xmlAssinado_.empty() ? xmlOriginal_ : xmlAssinado_;
+  const std::string& xml = Assinado().empty() ? xmlOriginal_ : Assinado();
   return dfe::IsolarElementoComNamespace(xml, "NFe", kNamespaceNFe);
 }
 
@@ -366,17 +375,11 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
 
 bool NotaFiscal::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
-  reader_->SetArquivo(xmlOriginal_);
-  // The parsed tree and the reader's copy of the text are needed only while reading: a list
-  // of thousands of notes must not keep them all alive.
-  struct TLibera {
-    TNFeXmlReader& r;
-    ~TLibera() {
-      r.SetArquivo(std::string());
-      r.Document().Clear();
-    }
-  } libera{*reader_};
-  reader_->LerXml();
+  // A reader of its own, gone with the parsed document, its dictionary and its copy of the
+  // text once read: a list of thousands of notes must not keep them alive.
+  TNFeXmlReader leitor(nfe_.get());
+  leitor.SetArquivo(xmlOriginal_);
+  leitor.LerXml();
   return true;
 }
 

@@ -27,7 +27,6 @@ class TStringList;
 namespace nfe {
 
 class TConfiguracoesNFe;
-class TNFeXmlReader;
 class TNFeXmlWriter;
 class TNotasFiscais;
 
@@ -54,7 +53,10 @@ public:
   void SetXMLOriginal(const std::string& valor);
   // The signed text; reading it signs the note first (Assinar) when it is empty.
   const std::string& XMLAssinado();
-  void SetXMLAssinado(const std::string& valor) { xmlAssinado_ = valor; }
+  void SetXMLAssinado(const std::string& valor) {
+    xmlAssinado_ = valor;
+    assinadoNoOriginal_ = false;
+  }
 
   // From the protocol: cStat 100, 120 or 150 (authorised, also "processed"); 101, 135, 151
   // or 155 (cancelled).
@@ -147,6 +149,7 @@ private:
 
   INotasFiscaisOwner& Owner() const;
   TConfiguracoesNFe& Configuracoes() const;
+  const std::string& Assinado() const { return assinadoNoOriginal_ ? xmlOriginal_ : xmlAssinado_; }
   // The text of XMLAssinado, else XMLOriginal, with the NFe element alone.
   std::string ElementoNFe() const;
   INFeIntercambio& Intercambio() const;
@@ -154,15 +157,16 @@ private:
   INFeDANFEReport& ExigirDANFE() const;
 
   TNotasFiscais& lista_;
-  // Declared first so that it is freed last: the writer, the reader and the interchange
-  // are bound to it.
+  // Declared first so that it is freed last: the writer and the interchange are bound to it.
   std::unique_ptr<TNFe> nfe_;
+  // Made by the first GerarXML.
   std::unique_ptr<TNFeXmlWriter> writer_;
-  std::unique_ptr<TNFeXmlReader> reader_;
   std::unique_ptr<INFeIntercambio> intercambio_;
   std::string nomeArq_;
   std::string xmlOriginal_;
+  // The signed text; when assinadoNoOriginal_ it is xmlOriginal_ itself, kept once.
   std::string xmlAssinado_;
+  bool assinadoNoOriginal_ = false;
   std::string alertas_;
   std::string erroValidacao_;
   std::string erroValidacaoCompleto_;

@@ -333,6 +333,28 @@ TEST_F(OpenSSLTest, CertificadoPublicoValidaAssinaturaDeOutro) {
   EXPECT_EQ(ssl.DadosCertificado().NumeroSerie(), e.serie);
   EXPECT_TRUE(ssl.ValidarHash(dados, dgstSHA256, assinatura, true));
   EXPECT_FALSE(ssl.ValidarHash(dados + ".", dgstSHA256, assinatura, true));
+
+  // Checking documents of several issuers in turn: each check uses the certificate it was
+  // given, never the one read before it.
+  const TEsperado outro = Esperado(qvtest::PkiFile("other-client.pem"));
+  const std::string assinaturaOutro = rtl::DecodeBase64(
+      Executar("openssl dgst -sha256 -sign " + qvtest::PkiFile("other-client.key") + " " +
+               Arquivo("pub.bin") + " | base64 -w0"));
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    ASSERT_TRUE(ssl.CarregarCertificadoPublico(outro.derBase64));
+    EXPECT_EQ(ssl.DadosCertificado().SubjectName(), outro.subject);
+    EXPECT_TRUE(ssl.ValidarHash(dados, dgstSHA256, assinaturaOutro, true));
+    EXPECT_FALSE(ssl.ValidarHash(dados, dgstSHA256, assinatura, true));
+    ASSERT_TRUE(ssl.CarregarCertificadoPublico(e.derBase64));
+    EXPECT_EQ(ssl.DadosCertificado().SubjectName(), e.subject);
+    EXPECT_EQ(ssl.DadosCertificado().NumeroSerie(), e.serie);
+    EXPECT_TRUE(ssl.ValidarHash(dados, dgstSHA256, assinatura, true));
+    EXPECT_FALSE(ssl.ValidarHash(dados, dgstSHA256, assinaturaOutro, true));
+  }
+  // A text that is no certificate leaves none loaded, even right after a good one.
+  EXPECT_FALSE(ssl.CarregarCertificadoPublico(rtl::EncodeBase64("nem DER")));
+  EXPECT_TRUE(ssl.DadosCertificado().SubjectName().empty());
 }
 
 TEST_F(OpenSSLTest, PastaDeCertificadosPorNumeroDeSerie) {

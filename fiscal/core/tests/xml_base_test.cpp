@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "fiscal/core/xml_document.h"
@@ -155,6 +156,17 @@ TEST(XmlBase, LerConteudoNodeTextosNumerosEBooleanos) {
       {"12345678901", tcDe10, true, 1.2345678901},
       {"abc", tcDe2, false, 0.0},
       {"", tcDe2, true, 0.0},
+      // The plain forms and the ones just outside them read alike.
+      {"-12.50", tcDe2, false, -12.5},
+      {"0.1", tcDe10, false, 0.1},
+      {"5.", tcDe2, false, 5.0},
+      {".5", tcDe2, false, 0.5},
+      {"-.5", tcDe2, false, -0.5},
+      {"+3.25", tcDe2, false, 3.25},
+      {"1e3", tcDe2, false, 1000.0},
+      {"1.2.3", tcDe2, false, 12.3},
+      {"12a", tcDe2, false, 0.0},
+      {"-", tcDe2, false, 0.0},
       {"TRUE", tcBool, false, true},
       {"true", tcBoolStr, false, true},
       {"1", tcBool, false, false},
@@ -166,6 +178,19 @@ TEST(XmlBase, LerConteudoNodeTextosNumerosEBooleanos) {
     doc.Root()->SetContent(c.texto);
     doc.Root()->SetFloatIsIntString(c.inteiroComCasas);
     EXPECT_EQ(LerConteudoNode(doc.Root(), c.tipo), c.esperado);
+  }
+}
+
+// A zero read as negative would be written back as "-0.00".
+TEST(XmlBase, LerConteudoNodeZeroSemSinal) {
+  for (const char* texto : {"-0", "-0.00", "0.000", "-0,00"}) {
+    SCOPED_TRACE(texto);
+    TRUViXmlDocument doc("v");
+    doc.Root()->SetContent(texto);
+    const TConteudoCampo lido = LerConteudoNode(doc.Root(), tcDe2);
+    ASSERT_TRUE(std::holds_alternative<double>(lido));
+    EXPECT_EQ(std::get<double>(lido), 0.0);
+    EXPECT_FALSE(std::signbit(std::get<double>(lido)));
   }
 }
 
