@@ -11,6 +11,7 @@
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/lib_xml2_ext.h"
+#include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -243,25 +244,17 @@ std::string Declaracao(const xmlDoc* doc) {
 // written one after the other without the line breaks libxml2 puts between the declaration
 // and the top-level nodes, so nothing is added that the digest did not cover.
 std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
-  xmlBuffer* buffer = dfe::xmlBufferCreate();
-  if (buffer == nullptr) throw ERUViDFeException("Erro ao salvar o XML assinado");
-  xmlSaveCtxt* ctxt = dfe::xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY);
-  if (ctxt == nullptr) {
-    dfe::xmlBufferFree(buffer);
-    throw ERUViDFeException("Erro ao salvar o XML assinado");
-  }
+  std::string texto = comDeclaracao ? Declaracao(doc) : std::string();
+  const std::size_t inicio = texto.size();
+  xmlSaveCtxt* ctxt = SalvarEmTexto(texto, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY);
+  if (ctxt == nullptr) throw ERUViDFeException("Erro ao salvar o XML assinado");
   long escrito = 0;
   for (xmlNode* no = doc->children; no != nullptr && escrito >= 0; no = no->next)
     escrito = xmlSaveTree(ctxt, no);
   const bool fechou = dfe::xmlSaveClose(ctxt) >= 0;
-  std::string corpo;
-  if (const xmlChar* conteudo = xmlBufferContent(buffer))
-    corpo.assign(reinterpret_cast<const char*>(conteudo),
-                 static_cast<size_t>(xmlBufferLength(buffer)));
-  dfe::xmlBufferFree(buffer);
-  if (escrito < 0 || !fechou || corpo.empty())
+  if (escrito < 0 || !fechou || texto.size() == inicio)
     throw ERUViDFeException("Erro ao salvar o XML assinado");
-  return comDeclaracao ? Declaracao(doc) + corpo : corpo;
+  return texto;
 }
 
 // The certificate loaded for a check is given back on every way out.

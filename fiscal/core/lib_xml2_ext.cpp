@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/strings.h"
@@ -264,6 +265,21 @@ int xmlSaveClose(_xmlSaveCtxt* ctxt) {
 
 _xmlSaveCtxt* xmlSaveToFilename(const char* filename, const char* encoding, int options) {
   return InicializarLibXml2() ? ::xmlSaveToFilename(filename, encoding, options) : nullptr;
+}
+
+namespace {
+
+int AcrescentarAoTexto(void* destino, const char* bytes, int tamanho) {
+  if (tamanho > 0) static_cast<std::string*>(destino)->append(bytes, static_cast<std::size_t>(tamanho));
+  return tamanho;
+}
+
+}  // namespace
+
+_xmlSaveCtxt* SalvarEmTexto(std::string& destino, const char* encoding, int options) {
+  return InicializarLibXml2()
+             ? ::xmlSaveToIO(AcrescentarAoTexto, nullptr, &destino, encoding, options)
+             : nullptr;
 }
 
 _xmlSaveCtxt* xmlSaveToBuffer(_xmlBuffer* buffer, const char* encoding, int options) {

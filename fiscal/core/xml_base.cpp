@@ -173,8 +173,9 @@ std::string PrepararTextoXml(bool retirarEspacos, const std::string& texto, bool
                              const std::string& quebraLinha, bool substituirQuebras) {
   std::string s = retirarAcentos ? rtl::RemoveAccents(texto) : texto;
   if (retirarEspacos) s = ColapsarBrancos(s);
-  if (substituirQuebras && !rtl::Trim(s).empty()) s = rtl::ChangeLineBreak(s, quebraLinha);
-  return rtl::Trim(s);
+  if (substituirQuebras && !texto::Aparar(s).empty()) s = rtl::ChangeLineBreak(s, quebraLinha);
+  const std::string_view aparado = texto::Aparar(s);
+  return aparado.size() == s.size() ? s : std::string(aparado);
 }
 
 std::string RemoverEspacosEntreTags(const std::string& xml) {

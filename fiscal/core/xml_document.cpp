@@ -188,9 +188,12 @@ void TRUViXMLNodeList::Completar() const {
   completo_ = true;
 }
 
+// Counting wraps nothing: writers ask whether a group got children all the time.
 int TRUViXMLNodeList::Count() const {
-  Completar();
-  return static_cast<int>(items_.size());
+  if (completo_) return static_cast<int>(items_.size());
+  int total = 0;
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next) ++total;
+  return total;
 }
 
 TRUViXmlNode* TRUViXMLNodeList::Items(int index) const {
@@ -255,8 +258,13 @@ void TRUViXMLAttributeList::Completar() const {
 }
 
 int TRUViXMLAttributeList::Count() const {
-  Completar();
-  return static_cast<int>(items_.size());
+  if (completo_) return static_cast<int>(items_.size());
+  const xmlNodePtr no = parent_->node_;
+  int total = 0;
+  for (xmlAttrPtr a = no->type == XML_ELEMENT_NODE ? no->properties : nullptr; a != nullptr;
+       a = a->next)
+    ++total;
+  return total;
 }
 
 TRUViXmlAttribute* TRUViXMLAttributeList::Items(const std::string& name) const {
@@ -690,14 +698,14 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlDocument::CreateCDATA(const std::string& c
 }
 
 std::string TRUViXmlDocument::Xml() const {
-  TBufferXml b;
-  if (b.buffer == nullptr) FalhaLibXml2("Erro ao gerar o XML.");
-  xmlSaveCtxtPtr ctxt = dfe::xmlSaveToBuffer(b.buffer, "UTF-8", static_cast<int>(saveOptions_));
+  ::xmlResetLastError();
+  std::string texto;
+  xmlSaveCtxtPtr ctxt = SalvarEmTexto(texto, "UTF-8", static_cast<int>(saveOptions_));
   if (ctxt == nullptr) FalhaLibXml2("Erro ao gerar o XML.");
   const long salvo = dfe::xmlSaveDoc(ctxt, doc_.get());
   const int fechado = dfe::xmlSaveClose(ctxt);
   if (salvo == -1 || fechado < 0) FalhaLibXml2("Erro ao gerar o XML.");
-  return b.Texto();
+  return texto;
 }
 
 void TRUViXmlDocument::SaveToFile(const std::string& filename) const {

@@ -1,6 +1,7 @@
-// Text checks shared by the .cpp files of the XML layer (xml_document.cpp, xml_base.cpp,
-// xml_writer.cpp): the same answers as the rtl's routines they stand for, with a quick
-// path for the plain ASCII that nearly every field holds. Not for use outside fiscal/core.
+// What the .cpp files of the XML layer share (xml_document.cpp, xml_base.cpp, xml_writer.cpp,
+// dfe_xs_lib_xml2.cpp): text checks with the same answers as the rtl's routines they stand
+// for, with a quick path for the plain ASCII that nearly every field holds, and saving into
+// a std::string. Not for use outside fiscal/core.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,17 @@
 #include <string_view>
 
 #include "platform/rtl/strings.h"
+
+struct _xmlSaveCtxt;
+
+namespace dfe {
+
+// A save context of libxml2 that appends what it writes to `destino`, as xmlSaveToBuffer
+// would write it (same encoding and options) but straight into the text that is returned:
+// no buffer of libxml2's own to grow and free. Null when libxml2 is not available.
+_xmlSaveCtxt* SalvarEmTexto(std::string& destino, const char* encoding, int options);
+
+}  // namespace dfe
 
 namespace dfe::texto {
 

@@ -5,6 +5,7 @@
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_texto_internal.h"
 #include "fiscal/core/xml_writer_internal.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"
@@ -125,6 +126,9 @@ bool ParaLogico(const TValorCampo& v) {
   return false;
 }
 
+// rtl::Trim with one copy instead of two.
+std::string Aparado(std::string_view s) { return std::string(texto::Aparar(s)); }
+
 std::string PreencherZeros(const std::string& s, int min) {
   return rtl::UTF8Length(s) < min ? rtl::PadLeft(s, min, '0') : s;
 }
@@ -227,7 +231,7 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
   } else {
     switch (tipo) {
       case tcStr:
-        c.texto = rtl::Trim(valor.ComoTexto());
+        c.texto = Aparado(valor.ComoTexto());
         c.vazio = c.texto.empty();
         break;
       case tcStrOrig:
@@ -235,12 +239,12 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
         c.vazio = c.texto.empty();
         break;
       case tcNumStr:
-        c.texto = rtl::Trim(valor.ComoTexto());
+        c.texto = Aparado(valor.ComoTexto());
         c.vazio = c.texto.empty();
         c.texto = PreencherZeros(c.texto, min);
         break;
       case tcEsp:
-        c.texto = rtl::Trim(valor.ComoTexto());
+        c.texto = Aparado(valor.ComoTexto());
         c.vazio = c.texto.empty();
         if (!rtl::StrIsNumber(c.texto)) c.alertas.push_back(kConteudoInvalido);
         break;
@@ -322,9 +326,9 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
     int ocorrencias, const TValorCampo& valor, const std::string& descricao, bool parseTextoXml,
     const std::string& atributo) {
   if (ocorrencias < 0) return nullptr;
-  const std::string idCampo = rtl::Trim(id);
-  const std::string tagCampo = rtl::Trim(tag);
-  const std::string atributoCampo = rtl::Trim(atributo);
+  const std::string idCampo = Aparado(id);
+  const std::string tagCampo = Aparado(tag);
+  const std::string atributoCampo = Aparado(atributo);
 
   const TRUViXmlWriterOptions& op = *opcoes_;
   const campo::TCampo c = campo::Formatar(
