@@ -121,6 +121,74 @@ TEST(XmlDocument, RemoverOSegundoDeTresDeixaOsOutrosUtilizaveis) {
   EXPECT_THROW(filhos.Items(2), rtl::EArgumentOutOfRangeException);
 }
 
+// A read document's wrappers are made as they are reached: whichever way a node is reached
+// (by name, by index, by a walk) it is the same object, the lists keep document order, and
+// a removal through any of them leaves the tree and the others consistent.
+TEST(XmlDocument, NosDeUmDocumentoLidoSaoOsMesmosPorQualquerCaminho) {
+  TRUViXmlDocument doc;
+  doc.LoadFromXml("<r><a>1</a>t<b x=\"1\" y=\"2\">2</b><c/><b>3</b></r>");
+  TRUViXMLNodeList& filhos = doc.Root()->Childrens();
+  // Reached out of order first.
+  TRUViXmlNode* c = filhos.Find("c");
+  TRUViXmlNodeArray bs = filhos.FindAll("b");
+  ASSERT_EQ(bs.size(), 2u);
+  EXPECT_EQ(filhos.Count(), 5);
+  EXPECT_EQ(filhos.Items(3), c);
+  EXPECT_EQ(filhos.Items(2), bs[0]);
+  EXPECT_EQ(filhos.Items(4), bs[1]);
+  std::string nomes;
+  for (TRUViXmlNode& n : filhos) nomes += n.NodeType() == ntText ? "#" : n.Name();
+  EXPECT_EQ(nomes, "a#bcb");
+  TRUViXmlNode* visto = nullptr;
+  ASSERT_TRUE(doc.Root()->GetNextChild(visto));
+  EXPECT_EQ(visto, filhos.Find("a"));
+
+  // Attributes alike.
+  TRUViXMLAttributeList& atributos = bs[0]->Attributes();
+  TRUViXmlAttribute* y = atributos.Items("y");
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(atributos.Count(), 2);
+  std::string lidos;
+  for (TRUViXmlAttribute& a : atributos) lidos += a.Name() + "=" + a.Content() + ";";
+  EXPECT_EQ(lidos, "x=1;y=2;");
+  atributos.Remove(y);
+  EXPECT_EQ(atributos.Count(), 1);
+
+  // Removing by name before the list was ever walked.
+  TRUViXmlDocument outro;
+  outro.LoadFromXml("<r><a>1</a><b>2</b><c>3</c></r>");
+  TRUViXMLNodeList& deOutro = outro.Root()->Childrens();
+  deOutro.Remove(deOutro.Find("b"));
+  EXPECT_EQ(deOutro.Count(), 2);
+  EXPECT_EQ(deOutro.Items(1)->Content(), "3");
+  deOutro.Items(0)->SetContent("x");
+  EXPECT_EQ(Xml(outro), "<r><a>1x</a><c>3</c></r>");
+}
+
+TEST(XmlDocument, NoJaEnvolvidoNaoGanhaOutroDono) {
+  TRUViXmlDocument doc;
+  doc.LoadFromXml("<r><a>1</a></r>");
+  TRUViXmlNode* a = doc.Root()->Childrens().Find("a");
+  EXPECT_EQ(MensagemDe([&] { TRUViXmlNode segundo(&doc, a->XmlNode()); }),
+            "XmlNode já pertence a outro TRUViXmlNode.");
+  // Still whole and owned once.
+  EXPECT_EQ(a->Content(), "1");
+  EXPECT_EQ(Xml(doc), "<r><a>1</a></r>");
+}
+
+// Content of one text is read directly; any other mix is assembled as before.
+TEST(XmlDocument, ConteudoDeTextosMisturados) {
+  TRUViXmlDocument doc;
+  doc.LoadFromXml("<r><a>um</a><b><![CDATA[<x>]]></b><c>um<![CDATA[<d>]]>dois</c><e/>"
+                  "<f>a<g>b</g>c</f></r>");
+  const TRUViXMLNodeList& filhos = doc.Root()->Childrens();
+  EXPECT_EQ(filhos.Find("a")->Content(), "um");
+  EXPECT_EQ(filhos.Find("b")->Content(), "<x>");
+  EXPECT_EQ(filhos.Find("c")->Content(), "um<d>dois");
+  EXPECT_EQ(filhos.Find("e")->Content(), "");
+  EXPECT_EQ(filhos.Find("f")->Content(), "abc");
+}
+
 TEST(XmlDocument, AtributoRepetidoFicaComOSegundoValor) {
   TRUViXmlDocument doc("infNFe");
   TRUViXmlNode* raiz = doc.Root();
