@@ -45,7 +45,13 @@ void EscreverNota(benchmark::State& state) {
   state.counters["x_libxml2"] = std::chrono::duration<double>(escrever).count() /
                                 std::chrono::duration<double>(serializar).count();
 }
-BENCHMARK(EscreverNota)->ArgName("itens")->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EscreverNota)
+    ->ArgName("itens")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

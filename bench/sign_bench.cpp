@@ -26,8 +26,8 @@ nfe::TNFe Nota(int itens) {
   if (itens != kFixture) return bench::NotaComItens(itens);
   nfe::TNFe n;
   nfe::TNFeXmlReader leitor(&n);
-  leitor.SetArquivo(
-      rtl::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/tests/fixtures/nfe/notas/nfe55-regime-normal.xml"));
+  leitor.SetArquivo(rtl::ReadFileBytes(std::string(QV_SOURCE_DIR) +
+                                       "/tests/fixtures/nfe/notas/nfe55-regime-normal.xml"));
   leitor.LerXml();
   n.procNFe = nfe::TProtocoloDFe();
   n.signature.Clear();

@@ -270,7 +270,8 @@ _xmlSaveCtxt* xmlSaveToFilename(const char* filename, const char* encoding, int 
 namespace {
 
 int AcrescentarAoTexto(void* destino, const char* bytes, int tamanho) {
-  if (tamanho > 0) static_cast<std::string*>(destino)->append(bytes, static_cast<std::size_t>(tamanho));
+  if (tamanho > 0)
+    static_cast<std::string*>(destino)->append(bytes, static_cast<std::size_t>(tamanho));
   return tamanho;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fiscal/core/dfe_ssl.h"
+#include "fiscal/core/tests/assinado_golden.h"
 #include "tests/peers/peers.h"
 #include "tests/support/test_support.h"
 
@@ -21,18 +22,6 @@ namespace {
 
 std::string Golden(const std::string& nome) {
   return qvtest::FixturePath("dfe/assinador_golden/" + nome);
-}
-
-std::string Mascarar(std::string texto, const std::string& tag) {
-  const std::string fim = "</" + tag + ">";
-  for (std::size_t p = texto.find("<" + tag); p != std::string::npos;
-       p = texto.find("<" + tag, p + 1)) {
-    const std::size_t abre = texto.find('>', p);
-    const std::size_t fecha = texto.find(fim, abre);
-    if (abre == std::string::npos || fecha == std::string::npos) break;
-    texto.replace(abre + 1, fecha - abre - 1, "*");
-  }
-  return texto;
 }
 
 struct TCaso {
@@ -111,7 +100,8 @@ TEST(AssinadorLibXml2Golden, AssinadoIgualAoGolden) {
     ssl.SetSSLC14NMode(c.modo);
     const std::string assinado = ssl.Assinar(c.xml, c.docElement, c.infElement, "", "",
                                              c.idSignature, c.idAttr, c.idSignatureValue);
-    const std::string obtido = Mascarar(Mascarar(assinado, "SignatureValue"), "X509Certificate");
+    const std::string obtido =
+        qvtest::Mascarar(qvtest::Mascarar(assinado, "SignatureValue"), "X509Certificate");
     const std::string arquivo = Golden(std::string(c.nome) + ".xml");
     if (std::getenv("QV_REGRAVAR_GOLDEN") != nullptr) qvtest::WriteFile(arquivo, obtido);
     EXPECT_EQ(qvtest::ReadFile(arquivo), obtido);

@@ -21,6 +21,7 @@
 #include "fiscal/core/auxiliar.h"
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_ssl.h"
+#include "fiscal/core/tests/assinado_golden.h"
 #include "fiscal/nfe/xml/nfe_xml_reader.h"
 #include "fiscal/nfe/xml/tests/nfe_exemplos.h"
 #include "tests/peers/peers.h"
@@ -47,19 +48,6 @@ void Conferir(const std::string& nome, const std::string& obtido) {
   if (Regravar()) qvtest::WriteFile(arquivo, obtido);
   const std::string esperado = qvtest::ReadFile(arquivo);
   EXPECT_TRUE(esperado == obtido) << nome << ": " << Diferenca(esperado, obtido);
-}
-
-// The text with the content of each element named `tag` replaced by "*".
-std::string Mascarar(std::string texto, const std::string& tag) {
-  const std::string fim = "</" + tag + ">";
-  for (std::size_t p = texto.find("<" + tag); p != std::string::npos;
-       p = texto.find("<" + tag, p + 1)) {
-    const std::size_t abre = texto.find('>', p);
-    const std::size_t fecha = texto.find(fim, abre);
-    if (abre == std::string::npos || fecha == std::string::npos) break;
-    texto.replace(abre + 1, fecha - abre - 1, "*");
-  }
-  return texto;
 }
 
 // A note of `itens` items of ICMS 00, PIS and COFINS, as the benchmarks write them.
@@ -201,7 +189,7 @@ TEST_P(NFeGolden, EscritoEAssinadoIguaisAoGolden) {
   const std::string assinado =
       ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml, "NFe", "infNFe");
   Conferir(std::string(caso.nome) + "-assinado.xml",
-           Mascarar(Mascarar(assinado, "SignatureValue"), "X509Certificate"));
+           qvtest::Mascarar(qvtest::Mascarar(assinado, "SignatureValue"), "X509Certificate"));
   std::string msg;
   EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg;
 }
