@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -50,8 +49,8 @@ class TAmbiente {
                       "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
     erp.ExecuteDirect("USE `" + nome_ + "`");
     erp.Database = nome_;
-    const std::string pasta =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "db" / "schema").string();
+    // __FILE__ is relative to the build folder, not to where the program runs.
+    const std::string pasta = std::string(QV_SOURCE_DIR) + "/db/schema";
     for (const std::string& arquivo : rtl::FindFiles(pasta, "*.sql")) {
       db::TSqlScript script(&erp);
       script.Script().SetText(rtl::ReadFileBytes(arquivo));
