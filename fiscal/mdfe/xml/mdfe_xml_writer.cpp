@@ -83,8 +83,8 @@ bool TMDFeXmlWriter::GerarXml() {
   chaveMDFe_ = dfe::MontarChaveAcesso(ide.cUF, ide.dhEmi, mdfe_.emit.CNPJCPF, ide.serie,
                                       ide.nMDF, tpEmis, ide.cMDF, modelo);
   mdfe_.infMDFe.Id = "MDFe" + chaveMDFe_;
-  ide.cDV = dfe::DigitoDaChave(mdfe_.infMDFe.Id);
-  ide.cMDF = dfe::CodigoDaChave(mdfe_.infMDFe.Id);
+  ide.cDV = dfe::DigitoDaChave(chaveMDFe_);
+  ide.cMDF = dfe::CodigoDaChave(chaveMDFe_);
 
   dfe::TRUViXmlDocument& doc = Document();
   doc.Clear();
