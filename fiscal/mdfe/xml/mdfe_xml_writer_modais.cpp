@@ -378,7 +378,8 @@ void TMDFeXmlWriter::CampoChave(TRUViXmlNode& grupo, const std::string& id,
   const std::string valor = dfe::ChaveSemPrefixo(chave);
   C(grupo, dfe::tcStr, id, tag, 44, 44, 1, valor, descricao);
   // The stored text is what the check sees, so a prefixed key is reported.
-  if (!valor.empty() && !dfe::ChaveAcessoValida(chave)) Invalido(id, tag, descricao);
+  if (!valor.empty() && (chave != valor || !dfe::ChaveAcessoValida(chave)))
+    Invalido(id, tag, descricao);
 }
 
 void TMDFeXmlWriter::Gerar_infUnidTransp(TRUViXmlNode& pai,
