@@ -348,25 +348,27 @@ private:
   }
 
   // The sub-groups' sections name the municipality and the position, not the kind of the
-  // document: two kinds at one position with the same sub-group would merge into one.
+  // document, and the reader hands them to every document at that position: two kinds at
+  // one position where either has such a sub-group would come back merged.
   void ConferirPosicoes(const TinfMunDescargaCollectionItem& mun, int m) {
     const int n = std::max({mun.infCTe.Count(), mun.infNFe.Count(), mun.infMDFeTransp.Count()});
     for (int d = 0; d < n; ++d) {
-      int comPeri = 0, comUnid = 0;
+      int tipos = 0;
+      bool comPeri = false, comUnid = false;
       const auto conta = [&](const auto& lista) {
         if (d >= lista.Count()) return;
-        comPeri += lista[d].peri.Count() > 0;
-        comUnid += lista[d].infUnidTransp.Count() > 0;
+        ++tipos;
+        comPeri = comPeri || lista[d].peri.Count() > 0;
+        comUnid = comUnid || lista[d].infUnidTransp.Count() > 0;
       };
       conta(mun.infCTe);
       conta(mun.infNFe);
       conta(mun.infMDFeTransp);
-      if (comPeri > 1 || comUnid > 1)
+      if (tipos > 1 && (comPeri || comUnid))
         throw ERUViMDFeException(
-            "MDFe: no município " + rtl::IntToStr(m) + " os documentos de posição " +
-            rtl::IntToStr(d + 1) + " de tipos diferentes têm " +
-            (comPeri > 1 ? "peri" : "infUnidTransp") +
-            ", que no INI teriam as mesmas seções");
+            "MDFe: no município " + rtl::IntToStr(m) + " há documentos de tipos diferentes na "
+            "posição " + rtl::IntToStr(d + 1) + " e as seções de " +
+            (comPeri ? "peri" : "infUnidTransp") + " deles teriam o mesmo nome no INI");
     }
   }
 

@@ -246,8 +246,12 @@ inline void PreencherAquav(TMDFe& m) {
   tv.idUnidTranspVazia = "CARR1";
   tv.tpUnidTranspVazia = dfe::utRodoReboque;
   a.MMSI = "710000001";
-  m.infDoc.infMunDescarga[0].infMDFeTransp.New().chMDFe =
-      "35250111222333000181580010000000111123456780";
+  // In a municipality of its own: the INI form cannot keep a carried manifest apart from a
+  // CT-e with sub-groups at the same position.
+  TinfMunDescargaCollectionItem& outro = m.infDoc.infMunDescarga.New();
+  outro.cMunDescarga = 3303302;
+  outro.xMunDescarga = "NITEROI";
+  outro.infMDFeTransp.New().chMDFe = "35250111222333000181580010000000111123456780";
 }
 
 inline void PreencherFerrov(TMDFe& m) {

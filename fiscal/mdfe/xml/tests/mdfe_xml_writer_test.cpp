@@ -153,6 +153,7 @@ TEST(MDFeXmlWriter, DocumentosSegundoOTipoDeEmitenteEOCarregamentoPosterior) {
   exemplos::PreencherAquav(m);
   TinfMunDescargaCollectionItem& mun = m.infDoc.infMunDescarga[0];
   mun.infNFe.New().chNFe = exemplos::kChaveNFe;
+  mun.infMDFeTransp.New() = m.infDoc.infMunDescarga[1].infMDFeTransp[0];
   TEscrito e = Escrever(m);  // carrier: CT-e only, plus the water modal's manifests
   EXPECT_THAT(e.xml, HasSubstr("<infCTe>"));
   EXPECT_THAT(e.xml, Not(HasSubstr("<infNFe>")));
