@@ -56,7 +56,7 @@ inline void PreencherComum(TMDFe& m, TModalMDFe modal) {
   ide.modelo = "58";
   ide.serie = 1;
   ide.nMDF = 123;
-  ide.cMDF = 12345678;
+  ide.cMDF = 24681357;
   ide.modal = modal;
   ide.dhEmi = rtl::EncodeDateTime(2025, 1, 16, 10, 30, 0, 0);
   ide.tpEmis = dfe::teNormal;
