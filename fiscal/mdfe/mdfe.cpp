@@ -95,6 +95,9 @@ std::string TRUViMDFe::GetNomeModeloDFe() const { return kModelo; }
 std::string TRUViMDFe::GetNameSpaceURI() const { return kNamespaceMDFe; }
 
 std::string TRUViMDFe::NomeServicoToNomeSchema(const std::string& nomeServico) const {
+  // The address keys ("URL-QRCode", "URL-ConsultaMDFe") have no schema: their lookup must not
+  // depend on the schemas folder.
+  if (rtl::StartsStr("URL-", nomeServico)) return "";
   bool ok = false;
   return SchemaMDFeToStr(LayOutMDFeToSchema(ServicoToLayOutMDFe(ok, nomeServico)));
 }

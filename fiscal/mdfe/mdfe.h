@@ -62,7 +62,7 @@ public:
   std::string GetNomeModeloDFe() const override;
   std::string GetNameSpaceURI() const override;
   // The schema of a service ("MDFeRecepcao" gives "MDFe"); an unknown name counts as the
-  // first layout.
+  // first layout; the address keys ("URL-...") have none.
   std::string NomeServicoToNomeSchema(const std::string& nomeServico) const override;
 
   // 100, 150 confirmed; 100, 110, 150, 301, 302 processed; 101, 151, 155 cancelled.
