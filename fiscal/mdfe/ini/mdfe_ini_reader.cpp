@@ -90,6 +90,17 @@ public:
     const std::string v = S(s, k, kFim);
     return v != kFim && !(fimNoVazio && v.empty());
   }
+  // Items 1, 2, ... up to the greatest number of the width, while the section holds its
+  // marker; each read into a new item of the list.
+  template <class L, class F>
+  void LerLista(const std::string& prefixo, int largura, const char* marcador, L& lista, F&& ler,
+                bool fimNoVazio = false) {
+    for (int i = 1; i <= ini::MaximoDaLargura(largura); ++i) {
+      const std::string sec = Numerada(prefixo, i, largura);
+      if (!Continua(sec, marcador, fimNoVazio)) break;
+      ler(sec, lista.New());
+    }
+  }
 
   void Tudo() {
     m_.infMDFe.versao = dfe::LerVersaoLayout(
@@ -130,18 +141,15 @@ private:
     ide.tpTransp = Tabela(StrToTransportadorMDFe, S(s, "tpTransp", "1"));
     ide.indCanalVerde = dfe::StrToIndicador(S(s, "indCanalVerde", "0"));
     ide.indCarregaPosterior = dfe::StrToIndicador(S(s, "indCarregaPosterior", "0"));
-    for (int i = 1; i <= ini::MaximoDaLargura(3); ++i) {
-      const std::string sec = Numerada("CARR", i, 3);
-      if (!Continua(sec, "xMunCarrega", true)) break;
-      TinfMunCarregaCollectionItem& c = ide.infMunCarrega.New();
+    LerLista("CARR", 3, "xMunCarrega", ide.infMunCarrega,
+             [&](const std::string& sec, auto& c) {
       c.cMunCarrega = I(sec, "cMunCarrega");
       c.xMunCarrega = S(sec, "xMunCarrega");
-    }
-    for (int i = 1; i <= ini::MaximoDaLargura(3); ++i) {
-      const std::string sec = Numerada("PERC", i, 3);
-      if (!Continua(sec, "UFPer", true)) break;
-      ide.infPercurso.New().UFPer = S(sec, "UFPer");
-    }
+    }, true);
+    LerLista("PERC", 3, "UFPer", ide.infPercurso,
+             [&](const std::string& sec, auto& item) {
+      item.UFPer = S(sec, "UFPer");
+    }, true);
   }
 
   void Emit() {
@@ -185,13 +193,11 @@ private:
     const int max3 = ini::MaximoDaLargura(3);
     r.codAgPorto = S("Rodo", "codAgPorto");
     a.RNTRC = S("infANTT", "RNTRC");
-    for (int i = 1; i <= max3; ++i) {
-      const std::string sec = Numerada("infCIOT", i, 3);
-      if (!Continua(sec, "CNPJCPF")) break;
-      TinfCIOTCollectionItem& c = a.infCIOT.New();
+    LerLista("infCIOT", 3, "CNPJCPF", a.infCIOT,
+             [&](const std::string& sec, auto& c) {
       c.CIOT = S(sec, "CIOT");
       c.CNPJCPF = S(sec, "CNPJCPF");
-    }
+    });
     a.valePed.categCombVeic = Tabela(StrTocategCombVeic, S("valePed", "categCombVeic"));
     for (int i = 1; i <= max3; ++i) {
       std::string sec = Numerada("disp", i, 3);
@@ -229,23 +235,19 @@ private:
         p.vAdiant = F(sec, "vAdiant");
         p.indAntecipaAdiant = dfe::StrToIndicador(S(sec, "indAntecipaAdiant", "0"));
         p.tpAntecip = Tabela(StrTotpAntecip, S(sec, "tpAntecip"));
-        for (int j = 1; j <= max3; ++j) {
-          const std::string sc = Numerada("Comp" + n, j, 3);
-          if (!Continua(sc, "vComp")) break;
-          TCompCollectionItem& c = p.Comp.New();
+        LerLista("Comp" + n, 3, "vComp", p.Comp,
+                 [&](const std::string& sc, auto& c) {
           c.tpComp = Tabela(StrToComp, S(sc, "tpComp", "01"));
           c.vComp = F(sc, "vComp");
           c.xComp = S(sc, "xComp");
-        }
+        });
         if (p.indPag == ipPrazo) {
-          for (int j = 1; j <= max3; ++j) {
-            const std::string sp = Numerada("infPrazo" + n, j, 3);
-            if (!Continua(sp, "vParcela")) break;
-            TInfPrazoCollectionItem& z = p.infPrazo.New();
+          LerLista("infPrazo" + n, 3, "vParcela", p.infPrazo,
+                   [&](const std::string& sp, auto& z) {
             z.nParcela = I(sp, "nParcela", 1);
             z.dVenc = D(sp, "dVenc");
             z.vParcela = F(sp, "vParcela");
-          }
+                   });
         }
         const std::string sb = "infBanc" + n;
         if (ini_.SectionExists(sb)) {
@@ -272,17 +274,13 @@ private:
       v.UF = S(sv, "UF");
       if (!S(sv, "CNPJCPF").empty()) Prop(sv, v.prop, "ISENTO");
     }
-    for (int i = 1; i <= max3; ++i) {
-      const std::string sec = Numerada("moto", i, 3);
-      if (!Continua(sec, "xNome")) break;
-      TcondutorCollectionItem& c = v.condutor.New();
+    LerLista("moto", 3, "xNome", v.condutor,
+             [&](const std::string& sec, auto& c) {
       c.CPF = S(sec, "CPF");
       c.xNome = S(sec, "xNome");
-    }
-    for (int i = 1; i <= ini::MaximoDaLargura(2); ++i) {
-      const std::string sec = Numerada("reboque", i, 2);
-      if (!Continua(sec, "placa")) break;
-      TveicReboqueCollectionItem& b = r.veicReboque.New();
+    });
+    LerLista("reboque", 2, "placa", r.veicReboque,
+             [&](const std::string& sec, auto& b) {
       b.cInt = S(sec, "cInt");
       b.placa = S(sec, "placa");
       b.RENAVAM = S(sec, "RENAVAM");
@@ -292,12 +290,11 @@ private:
       b.tpCar = dfe::StrToTipoCarroceria(S(sec, "tpCar", "00"));
       b.UF = S(sec, "UF");
       if (!S(sec, "CNPJCPF").empty()) Prop(sec, b.prop, "");
-    }
-    for (int i = 1; i <= max3; ++i) {
-      const std::string sec = Numerada("lacRodo", i, 3);
-      if (!Continua(sec, "nLacre")) break;
-      r.lacRodo.New().nLacre = S(sec, "nLacre");
-    }
+    });
+    LerLista("lacRodo", 3, "nLacre", r.lacRodo,
+             [&](const std::string& sec, auto& item) {
+      item.nLacre = S(sec, "nLacre");
+    });
   }
 
   void Aereo() {
@@ -326,41 +323,31 @@ private:
     a.prtTrans = S(s, "prtTrans");
     a.tpNav = dfe::StrToTipoNavegacao(S(s, "tpNav", "0"));
     a.MMSI = S(s, "MMSI");
-    for (int i = 1; i <= ini::MaximoDaLargura(1); ++i) {
-      const std::string sec = Numerada("infTermCarreg", i, 1);
-      if (!Continua(sec, "cTermCarreg")) break;
-      auto& t = a.infTermCarreg.New();
+    LerLista("infTermCarreg", 1, "cTermCarreg", a.infTermCarreg,
+             [&](const std::string& sec, auto& t) {
       t.cTermCarreg = S(sec, "cTermCarreg");
       t.xTermCarreg = S(sec, "xTermCarreg");
-    }
-    for (int i = 1; i <= ini::MaximoDaLargura(1); ++i) {
-      const std::string sec = Numerada("infTermDescarreg", i, 1);
-      if (!Continua(sec, "cTermDescarreg")) break;
-      auto& t = a.infTermDescarreg.New();
+    });
+    LerLista("infTermDescarreg", 1, "cTermDescarreg", a.infTermDescarreg,
+             [&](const std::string& sec, auto& t) {
       t.cTermDescarreg = S(sec, "cTermDescarreg");
       t.xTermDescarreg = S(sec, "xTermDescarreg");
-    }
-    for (int i = 1; i <= ini::MaximoDaLargura(2); ++i) {
-      const std::string sec = Numerada("infEmbComb", i, 2);
-      if (!Continua(sec, "cEmbComb")) break;
-      auto& t = a.infEmbComb.New();
+    });
+    LerLista("infEmbComb", 2, "cEmbComb", a.infEmbComb,
+             [&](const std::string& sec, auto& t) {
       t.cEmbComb = S(sec, "cEmbComb");
       t.xBalsa = S(sec, "xBalsa");
-    }
-    for (int i = 1; i <= ini::MaximoDaLargura(3); ++i) {
-      const std::string sec = Numerada("infUnidCargaVazia", i, 3);
-      if (!Continua(sec, "idUnidCargaVazia")) break;
-      auto& t = a.infUnidCargaVazia.New();
+    });
+    LerLista("infUnidCargaVazia", 3, "idUnidCargaVazia", a.infUnidCargaVazia,
+             [&](const std::string& sec, auto& t) {
       t.idUnidCargaVazia = S(sec, "idUnidCargaVazia");
       t.tpUnidCargaVazia = dfe::StrToUnidCarga(S(sec, "tpUnidCargaVazia", "1"));
-    }
-    for (int i = 1; i <= ini::MaximoDaLargura(3); ++i) {
-      const std::string sec = Numerada("infUnidTranspVazia", i, 3);
-      if (!Continua(sec, "idUnidTranspVazia")) break;
-      auto& t = a.infUnidTranspVazia.New();
+    });
+    LerLista("infUnidTranspVazia", 3, "idUnidTranspVazia", a.infUnidTranspVazia,
+             [&](const std::string& sec, auto& t) {
       t.idUnidTranspVazia = S(sec, "idUnidTranspVazia");
       t.tpUnidTranspVazia = dfe::StrToUnidTransp(S(sec, "tpUnidTranspVazia", "1"));
-    }
+    });
   }
 
   void Ferrov() {
@@ -371,10 +358,8 @@ private:
     f.xOri = S("ferrov", "xOri");
     f.xDest = S("ferrov", "xDest");
     f.qVag = I("ferrov", "qVag");
-    for (int i = 1; i <= ini::MaximoDaLargura(3); ++i) {
-      const std::string sec = Numerada("vag", i, 3);
-      if (!Continua(sec, "serie")) break;
-      TvagCollectionItem& v = f.vag.New();
+    LerLista("vag", 3, "serie", f.vag,
+             [&](const std::string& sec, auto& v) {
       v.serie = S(sec, "serie");
       v.nVag = I(sec, "nVag");
       v.nSeq = I(sec, "nSeq");
@@ -382,22 +367,20 @@ private:
       v.pesoBC = F(sec, "pesoBC");
       v.pesoR = F(sec, "pesoR");
       v.tpVag = S(sec, "tpVag");
-    }
+    });
   }
 
   template <class Lista>
   void Peri(const std::string& md, Lista& lista) {
-    for (int n = 1; n <= ini::MaximoDaLargura(3); ++n) {
-      const std::string sec = Numerada("peri" + md, n, 3);
-      if (!Continua(sec, "nONU")) break;
-      TPeriCollectionItem& p = lista.New();
+    LerLista("peri" + md, 3, "nONU", lista,
+             [&](const std::string& sec, auto& p) {
       p.nONU = S(sec, "nONU");
       p.xNomeAE = S(sec, "xNomeAE");
       p.xClaRisco = S(sec, "xClaRisco");
       p.grEmb = S(sec, "grEmb");
       p.qTotProd = S(sec, "qTotProd");
       p.qVolTipo = S(sec, "qVolTipo");
-    }
+    });
   }
 
   void Unidades(const std::string& md, TinfUnidTranspCTeCollection& lista) {
@@ -410,11 +393,10 @@ private:
       un.idUnidTransp = S(sec, "idUnidTransp");
       un.qtdRat = F(sec, "qtdRat");
       un.tpUnidTransp = dfe::StrToUnidTransp(S(sec, "tpUnidTransp", "1"));
-      for (int n = 1; n <= max3; ++n) {
-        const std::string sl = Numerada("lacUnidTransp" + mdu, n, 3);
-        if (!Continua(sl, "nLacre")) break;
-        un.lacUnidTransp.New().nLacre = S(sl, "nLacre");
-      }
+      LerLista("lacUnidTransp" + mdu, 3, "nLacre", un.lacUnidTransp,
+               [&](const std::string& sl, auto& item) {
+        item.nLacre = S(sl, "nLacre");
+      });
       for (int c = 1; c <= max3; ++c) {
         const std::string mduc = mdu + rtl::IntToStrZero(c, 3);
         const std::string sc = "infUnidCarga" + mduc;
@@ -423,11 +405,10 @@ private:
         ca.idUnidCarga = S(sc, "idUnidCarga");
         ca.qtdRat = F(sc, "qtdRat");
         ca.tpUnidCarga = dfe::StrToUnidCarga(S(sc, "tpUnidCarga", "1"));
-        for (int n = 1; n <= max3; ++n) {
-          const std::string sl = Numerada("lacUnidCarga" + mduc, n, 3);
-          if (!Continua(sl, "nLacre")) break;
-          ca.lacUnidCarga.New().nLacre = S(sl, "nLacre");
-        }
+        LerLista("lacUnidCarga" + mduc, 3, "nLacre", ca.lacUnidCarga,
+                 [&](const std::string& sl, auto& item) {
+          item.nLacre = S(sl, "nLacre");
+        });
       }
     }
   }
@@ -450,11 +431,10 @@ private:
         c.indReentrega = S(sec, "indReentrega");
         c.indPrestacaoParcial = dfe::StrToIndicadorEx(S(sec, "indPrestacaoParcial"));
         Peri(md, c.peri);
-        for (int n = 1; n <= ini::MaximoDaLargura(3); ++n) {
-          const std::string sp = Numerada("infNFePrestParcial" + md, n, 3);
-          if (!Continua(sp, "chNFe")) break;
-          c.infNFePrestParcial.New().chNFe = S(sp, "chNFe");
-        }
+        LerLista("infNFePrestParcial" + md, 3, "chNFe", c.infNFePrestParcial,
+                 [&](const std::string& sp, auto& item) {
+          item.chNFe = S(sp, "chNFe");
+        });
         if (ini_.SectionExists("infEntregaParcial" + md)) {
           c.infEntregaParcial.qtdTotal = F("infEntregaParcial" + md, "qtdTotal");
           c.infEntregaParcial.qtdParcial = F("infEntregaParcial" + md, "qtdParcial");
@@ -498,11 +478,10 @@ private:
       g.xSeg = S(s, "xSeg");
       g.CNPJ = S(s, "CNPJ");
       g.nApol = S(s, "nApol");
-      for (int j = 1; j <= max3; ++j) {
-        const std::string sa = Numerada("aver" + n, j, 3);
-        if (!Continua(sa, "nAver")) break;
-        g.aver.New().nAver = S(sa, "nAver");
-      }
+      LerLista("aver" + n, 3, "nAver", g.aver,
+               [&](const std::string& sa, auto& item) {
+        item.nAver = S(sa, "nAver");
+      });
     }
     if (ini_.SectionExists("prodPred")) {
       TprodPred& p = m_.prodPred;
@@ -528,11 +507,10 @@ private:
     t.vCarga = F("tot", "vCarga");
     t.qCarga = F("tot", "qCarga");
     t.cUnid = dfe::StrToUnidMed(S("tot", "cUnid", "01"));
-    for (int i = 1; i <= max3; ++i) {
-      const std::string sec = Numerada("lacres", i, 3);
-      if (!Continua(sec, "nLacre")) break;
-      m_.lacres.New().nLacre = S(sec, "nLacre");
-    }
+    LerLista("lacres", 3, "nLacre", m_.lacres,
+             [&](const std::string& sec, auto& item) {
+      item.nLacre = S(sec, "nLacre");
+    });
     for (int i = 1; i <= ini::MaximoDaLargura(2); ++i) {
       const std::string v = rtl::UpperCase(rtl::OnlyAlphaNum(S(Numerada("autXML", i, 2), "CNPJCPF", kFim)));
       if (v.empty() || v == kFim) break;

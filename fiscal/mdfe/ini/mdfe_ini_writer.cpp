@@ -109,15 +109,12 @@ public:
     t_.Escrever(s, "tpTransp", TransportadorMDFeToStr(ide.tpTransp));
     t_.Escrever(s, "indCanalVerde", dfe::IndicadorToStr(ide.indCanalVerde));
     t_.Escrever(s, "indCarregaPosterior", dfe::IndicadorToStr(ide.indCarregaPosterior));
-    Limite(ide.infMunCarrega.Count(), 3, "CARR");
-    for (int i = 0; i < ide.infMunCarrega.Count(); ++i) {
-      const std::string sec = Numerada("CARR", i + 1, 3);
-      t_.I(sec, "cMunCarrega", ide.infMunCarrega[i].cMunCarrega);
-      t_.Escrever(sec, "xMunCarrega", ide.infMunCarrega[i].xMunCarrega);
-    }
-    Limite(ide.infPercurso.Count(), 3, "PERC");
-    for (int i = 0; i < ide.infPercurso.Count(); ++i)
-      t_.Escrever(Numerada("PERC", i + 1, 3), "UFPer", ide.infPercurso[i].UFPer);
+    Lista("CARR", 3, ide.infMunCarrega, [&](const std::string& sec, const auto& item) {
+      t_.I(sec, "cMunCarrega", item.cMunCarrega);
+      t_.Escrever(sec, "xMunCarrega", item.xMunCarrega);
+    });
+    Lista("PERC", 3, ide.infPercurso,
+          [&](const std::string& s, const auto& item) { t_.Escrever(s, "UFPer", item.UFPer); });
     Emit();
     switch (ide.modal) {
       case moRodoviario: Rodo(); break;
@@ -130,6 +127,13 @@ public:
   }
 
 private:
+  // One numbered section per item, after the check that the width numbers them all.
+  template <class L, class F>
+  void Lista(const std::string& prefixo, int largura, const L& itens, F&& escrever) {
+    Limite(itens.Count(), largura, prefixo);
+    for (int i = 0; i < itens.Count(); ++i) escrever(Numerada(prefixo, i + 1, largura), itens[i]);
+  }
+
   void Emit() {
     const Temit& e = m_.emit;
     const TenderEmit& d = e.enderEmit;
@@ -164,27 +168,19 @@ private:
     const TinfANTT& a = r.infANTT;
     t_.Escrever("Rodo", "codAgPorto", r.codAgPorto);
     t_.Escrever("infANTT", "RNTRC", a.RNTRC);
-    Limite(a.infCIOT.Count(), 3, "infCIOT");
-    for (int i = 0; i < a.infCIOT.Count(); ++i) {
-      const std::string s = Numerada("infCIOT", i + 1, 3);
-      t_.Escrever(s, "CIOT", a.infCIOT[i].CIOT);
-      t_.Escrever(s, "CNPJCPF", a.infCIOT[i].CNPJCPF);
-    }
+    Lista("infCIOT", 3, a.infCIOT, [&](const std::string& s, const auto& item) {
+      t_.Escrever(s, "CIOT", item.CIOT);
+      t_.Escrever(s, "CNPJCPF", item.CNPJCPF);
+    });
     t_.Escrever("valePed", "categCombVeic", categCombVeicToStr(a.valePed.categCombVeic));
-    Limite(a.valePed.disp.Count(), 3, "disp");
-    for (int i = 0; i < a.valePed.disp.Count(); ++i) {
-      const TdispCollectionItem& d = a.valePed.disp[i];
-      const std::string s = Numerada("disp", i + 1, 3);
+    Lista("disp", 3, a.valePed.disp, [&](const std::string& s, const auto& d) {
       t_.Escrever(s, "CNPJForn", d.CNPJForn);
       t_.Escrever(s, "CNPJPg", d.CNPJPg);
       t_.Escrever(s, "nCompra", d.nCompra);
       t_.F(s, "vValePed", d.vValePed);
       t_.Escrever(s, "tpValePed", tpValePedToStr(d.tpValePed));
-    }
-    Limite(a.infContratante.Count(), 3, "infContratante");
-    for (int i = 0; i < a.infContratante.Count(); ++i) {
-      const TinfContratanteCollectionItem& c = a.infContratante[i];
-      const std::string s = Numerada("infContratante", i + 1, 3);
+    });
+    Lista("infContratante", 3, a.infContratante, [&](const std::string& s, const auto& c) {
       t_.Escrever(s, "CNPJCPF", c.CNPJCPF);
       t_.Escrever(s, "idEstrangeiro", c.idEstrangeiro);
       t_.Escrever(s, "xNome", c.xNome);
@@ -192,7 +188,7 @@ private:
         t_.Escrever(s, "NroContrato", c.infContrato.NroContrato);
         t_.F(s, "vContratoGlobal", c.infContrato.vContratoGlobal);
       }
-    }
+    });
     Limite(a.infPag.Count(), 3, "infPag");
     for (int i = 0; i < a.infPag.Count(); ++i) {
       const TinfPagCollectionItem& p = a.infPag[i];
@@ -243,16 +239,11 @@ private:
       t_.Escrever(s, "UF", v.UF);
       Prop(s, v.prop);
     }
-    Limite(v.condutor.Count(), 3, "moto");
-    for (int i = 0; i < v.condutor.Count(); ++i) {
-      const std::string s = Numerada("moto", i + 1, 3);
-      t_.Escrever(s, "CPF", v.condutor[i].CPF);
-      t_.Escrever(s, "xNome", v.condutor[i].xNome);
-    }
-    Limite(r.veicReboque.Count(), 2, "reboque");
-    for (int i = 0; i < r.veicReboque.Count(); ++i) {
-      const TveicReboqueCollectionItem& b = r.veicReboque[i];
-      const std::string s = Numerada("reboque", i + 1, 2);
+    Lista("moto", 3, v.condutor, [&](const std::string& s, const auto& item) {
+      t_.Escrever(s, "CPF", item.CPF);
+      t_.Escrever(s, "xNome", item.xNome);
+    });
+    Lista("reboque", 2, r.veicReboque, [&](const std::string& s, const auto& b) {
       t_.Escrever(s, "cInt", b.cInt);
       t_.Escrever(s, "placa", b.placa);
       t_.Escrever(s, "RENAVAM", b.RENAVAM);
@@ -262,10 +253,9 @@ private:
       t_.Escrever(s, "tpCar", dfe::TipoCarroceriaToStr(b.tpCar));
       t_.Escrever(s, "UF", b.UF);
       Prop(s, b.prop);
-    }
-    Limite(r.lacRodo.Count(), 3, "lacRodo");
-    for (int i = 0; i < r.lacRodo.Count(); ++i)
-      t_.Escrever(Numerada("lacRodo", i + 1, 3), "nLacre", r.lacRodo[i].nLacre);
+    });
+    Lista("lacRodo", 3, r.lacRodo,
+          [&](const std::string& s, const auto& item) { t_.Escrever(s, "nLacre", item.nLacre); });
   }
 
   void Aereo() {
@@ -293,37 +283,27 @@ private:
     t_.Escrever(s, "prtTrans", a.prtTrans);
     t_.Escrever(s, "tpNav", dfe::TipoNavegacaoToStr(a.tpNav));
     t_.Escrever(s, "MMSI", a.MMSI);
-    Limite(a.infTermCarreg.Count(), 1, "infTermCarreg");
-    for (int i = 0; i < a.infTermCarreg.Count(); ++i) {
-      const std::string sec = Numerada("infTermCarreg", i + 1, 1);
-      t_.Escrever(sec, "cTermCarreg", a.infTermCarreg[i].cTermCarreg);
-      t_.Escrever(sec, "xTermCarreg", a.infTermCarreg[i].xTermCarreg);
-    }
-    Limite(a.infTermDescarreg.Count(), 1, "infTermDescarreg");
-    for (int i = 0; i < a.infTermDescarreg.Count(); ++i) {
-      const std::string sec = Numerada("infTermDescarreg", i + 1, 1);
-      t_.Escrever(sec, "cTermDescarreg", a.infTermDescarreg[i].cTermDescarreg);
-      t_.Escrever(sec, "xTermDescarreg", a.infTermDescarreg[i].xTermDescarreg);
-    }
-    Limite(a.infEmbComb.Count(), 2, "infEmbComb");
-    for (int i = 0; i < a.infEmbComb.Count(); ++i) {
-      const std::string sec = Numerada("infEmbComb", i + 1, 2);
-      t_.Escrever(sec, "cEmbComb", a.infEmbComb[i].cEmbComb);
-      t_.Escrever(sec, "xBalsa", a.infEmbComb[i].xBalsa);
-    }
-    Limite(a.infUnidCargaVazia.Count(), 3, "infUnidCargaVazia");
-    for (int i = 0; i < a.infUnidCargaVazia.Count(); ++i) {
-      const std::string sec = Numerada("infUnidCargaVazia", i + 1, 3);
-      t_.Escrever(sec, "idUnidCargaVazia", a.infUnidCargaVazia[i].idUnidCargaVazia);
-      t_.Escrever(sec, "tpUnidCargaVazia", dfe::UnidCargaToStr(a.infUnidCargaVazia[i].tpUnidCargaVazia));
-    }
-    Limite(a.infUnidTranspVazia.Count(), 3, "infUnidTranspVazia");
-    for (int i = 0; i < a.infUnidTranspVazia.Count(); ++i) {
-      const std::string sec = Numerada("infUnidTranspVazia", i + 1, 3);
-      t_.Escrever(sec, "idUnidTranspVazia", a.infUnidTranspVazia[i].idUnidTranspVazia);
+    Lista("infTermCarreg", 1, a.infTermCarreg, [&](const std::string& sec, const auto& item) {
+      t_.Escrever(sec, "cTermCarreg", item.cTermCarreg);
+      t_.Escrever(sec, "xTermCarreg", item.xTermCarreg);
+    });
+    Lista("infTermDescarreg", 1, a.infTermDescarreg, [&](const std::string& sec, const auto& item) {
+      t_.Escrever(sec, "cTermDescarreg", item.cTermDescarreg);
+      t_.Escrever(sec, "xTermDescarreg", item.xTermDescarreg);
+    });
+    Lista("infEmbComb", 2, a.infEmbComb, [&](const std::string& sec, const auto& item) {
+      t_.Escrever(sec, "cEmbComb", item.cEmbComb);
+      t_.Escrever(sec, "xBalsa", item.xBalsa);
+    });
+    Lista("infUnidCargaVazia", 3, a.infUnidCargaVazia, [&](const std::string& sec, const auto& item) {
+      t_.Escrever(sec, "idUnidCargaVazia", item.idUnidCargaVazia);
+      t_.Escrever(sec, "tpUnidCargaVazia", dfe::UnidCargaToStr(item.tpUnidCargaVazia));
+    });
+    Lista("infUnidTranspVazia", 3, a.infUnidTranspVazia, [&](const std::string& sec, const auto& item) {
+      t_.Escrever(sec, "idUnidTranspVazia", item.idUnidTranspVazia);
       t_.Escrever(sec, "tpUnidTranspVazia",
-                  dfe::UnidTranspToStr(a.infUnidTranspVazia[i].tpUnidTranspVazia));
-    }
+                  dfe::UnidTranspToStr(item.tpUnidTranspVazia));
+    });
   }
 
   void Ferrov() {
@@ -333,10 +313,7 @@ private:
     t_.Escrever("ferrov", "xOri", f.xOri);
     t_.Escrever("ferrov", "xDest", f.xDest);
     t_.I("ferrov", "qVag", f.qVag);
-    Limite(f.vag.Count(), 3, "vag");
-    for (int i = 0; i < f.vag.Count(); ++i) {
-      const TvagCollectionItem& v = f.vag[i];
-      const std::string s = Numerada("vag", i + 1, 3);
+    Lista("vag", 3, f.vag, [&](const std::string& s, const auto& v) {
       t_.Escrever(s, "serie", v.serie);
       t_.I(s, "nVag", v.nVag);
       t_.I(s, "nSeq", v.nSeq);
@@ -344,7 +321,7 @@ private:
       t_.F(s, "pesoBC", v.pesoBC);
       t_.F(s, "pesoR", v.pesoR);
       t_.Escrever(s, "tpVag", v.tpVag);
-    }
+    });
   }
 
   // The sub-groups' sections name the municipality and the position, not the kind of the
@@ -374,17 +351,14 @@ private:
 
   template <class Doc>
   void Peri(const std::string& md, const Doc& doc) {
-    Limite(doc.peri.Count(), 3, "peri" + md);
-    for (int i = 0; i < doc.peri.Count(); ++i) {
-      const TPeriCollectionItem& p = doc.peri[i];
-      const std::string s = Numerada("peri" + md, i + 1, 3);
+    Lista("peri" + md, 3, doc.peri, [&](const std::string& s, const auto& p) {
       t_.Escrever(s, "nONU", p.nONU);
       t_.Escrever(s, "xNomeAE", p.xNomeAE);
       t_.Escrever(s, "xClaRisco", p.xClaRisco);
       t_.Escrever(s, "grEmb", p.grEmb);
       t_.Escrever(s, "qTotProd", p.qTotProd);
       t_.Escrever(s, "qVolTipo", p.qVolTipo);
-    }
+    });
   }
 
   void Unidades(const std::string& md, const TinfUnidTranspCTeCollection& unidades) {
@@ -396,9 +370,8 @@ private:
       t_.Escrever(s, "idUnidTransp", un.idUnidTransp);
       t_.F(s, "qtdRat", un.qtdRat);
       t_.Escrever(s, "tpUnidTransp", dfe::UnidTranspToStr(un.tpUnidTransp));
-      Limite(un.lacUnidTransp.Count(), 3, "lacUnidTransp" + mdu);
-      for (int n = 0; n < un.lacUnidTransp.Count(); ++n)
-        t_.Escrever(Numerada("lacUnidTransp" + mdu, n + 1, 3), "nLacre", un.lacUnidTransp[n].nLacre);
+      Lista("lacUnidTransp" + mdu, 3, un.lacUnidTransp,
+            [&](const std::string& s, const auto& item) { t_.Escrever(s, "nLacre", item.nLacre); });
       Limite(un.infUnidCarga.Count(), 3, "infUnidCarga" + mdu);
       for (int c = 0; c < un.infUnidCarga.Count(); ++c) {
         const TinfUnidCargaCollectionItem& ca = un.infUnidCarga[c];
@@ -407,9 +380,8 @@ private:
         t_.Escrever(sc, "idUnidCarga", ca.idUnidCarga);
         t_.F(sc, "qtdRat", ca.qtdRat);
         t_.Escrever(sc, "tpUnidCarga", dfe::UnidCargaToStr(ca.tpUnidCarga));
-        Limite(ca.lacUnidCarga.Count(), 3, "lacUnidCarga" + mduc);
-        for (int n = 0; n < ca.lacUnidCarga.Count(); ++n)
-          t_.Escrever(Numerada("lacUnidCarga" + mduc, n + 1, 3), "nLacre", ca.lacUnidCarga[n].nLacre);
+        Lista("lacUnidCarga" + mduc, 3, ca.lacUnidCarga,
+              [&](const std::string& s, const auto& item) { t_.Escrever(s, "nLacre", item.nLacre); });
       }
     }
   }
@@ -433,10 +405,8 @@ private:
         t_.Escrever(s, "indReentrega", c.indReentrega);
         t_.Escrever(s, "indPrestacaoParcial", dfe::IndicadorExToStr(c.indPrestacaoParcial));
         Peri(md, c);
-        Limite(c.infNFePrestParcial.Count(), 3, "infNFePrestParcial" + md);
-        for (int n = 0; n < c.infNFePrestParcial.Count(); ++n)
-          t_.Escrever(Numerada("infNFePrestParcial" + md, n + 1, 3), "chNFe",
-                      c.infNFePrestParcial[n].chNFe);
+        Lista("infNFePrestParcial" + md, 3, c.infNFePrestParcial,
+              [&](const std::string& s, const auto& item) { t_.Escrever(s, "chNFe", item.chNFe); });
         t_.F("infEntregaParcial" + md, "qtdTotal", c.infEntregaParcial.qtdTotal);
         t_.F("infEntregaParcial" + md, "qtdParcial", c.infEntregaParcial.qtdParcial);
         Unidades(md, c.infUnidTransp);
@@ -474,9 +444,8 @@ private:
       t_.Escrever(s, "xSeg", g.xSeg);
       t_.Escrever(s, "CNPJ", g.CNPJ);
       t_.Escrever(s, "nApol", g.nApol);
-      Limite(g.aver.Count(), 3, "aver" + n);
-      for (int j = 0; j < g.aver.Count(); ++j)
-        t_.Escrever(Numerada("aver" + n, j + 1, 3), "nAver", g.aver[j].nAver);
+      Lista("aver" + n, 3, g.aver,
+            [&](const std::string& s, const auto& item) { t_.Escrever(s, "nAver", item.nAver); });
     }
     const TprodPred& p = m_.prodPred;
     t_.Escrever("prodPred", "tpCarga", CargaToStr(p.tpCarga));
@@ -499,12 +468,10 @@ private:
     t_.F("tot", "vCarga", t.vCarga);
     t_.F("tot", "qCarga", t.qCarga);
     t_.Escrever("tot", "cUnid", dfe::UnidMedToStr(t.cUnid));
-    Limite(m_.lacres.Count(), 3, "lacres");
-    for (int i = 0; i < m_.lacres.Count(); ++i)
-      t_.Escrever(Numerada("lacres", i + 1, 3), "nLacre", m_.lacres[i].nLacre);
-    Limite(m_.autXML.Count(), 2, "autXML");
-    for (int i = 0; i < m_.autXML.Count(); ++i)
-      t_.Escrever(Numerada("autXML", i + 1, 2), "CNPJCPF", m_.autXML[i].CNPJCPF);
+    Lista("lacres", 3, m_.lacres,
+          [&](const std::string& s, const auto& item) { t_.Escrever(s, "nLacre", item.nLacre); });
+    Lista("autXML", 2, m_.autXML,
+          [&](const std::string& s, const auto& item) { t_.Escrever(s, "CNPJCPF", item.CNPJCPF); });
     t_.Escrever("infAdic", "infAdFisco", m_.infAdic.infAdFisco);
     t_.Escrever("infAdic", "infCpl", m_.infAdic.infCpl);
     const TinfRespTec& r = m_.infRespTec;

@@ -236,3 +236,30 @@ TEST(MDFeXmlWriter, ResponsavelTecnicoComCSRTEGruposOpcionaisVazios) {
 
 }  // namespace
 }  // namespace mdfe
+
+namespace mdfe {
+namespace {
+
+TEST(MDFeXmlWriter, MunicipioDoEmitenteCompletadoPelaTabelaDoIBGE) {
+  TMDFe m;
+  exemplos::PreencherRodo(m);
+  m.emit.enderEmit.cMun = 0;
+  m.emit.enderEmit.nro = "7";
+  const auto normatizar = [](TMDFeXmlWriter& w) {
+    w.Opcoes().NormatizarMunicipios = true;
+    w.Opcoes().AjustarTagNro = true;
+  };
+  TEscrito e = Escrever(m, normatizar);
+  EXPECT_THAT(e.xml, HasSubstr("<nro>007</nro>"));
+  EXPECT_THAT(e.xml, HasSubstr("<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"));
+  EXPECT_EQ(m.emit.enderEmit.cMun, 0);  // the model keeps its own values
+
+  m.emit.enderEmit.cMun = 3304557;
+  m.emit.enderEmit.xMun.clear();
+  m.emit.enderEmit.UF.clear();
+  e = Escrever(m, normatizar);
+  EXPECT_THAT(e.xml, HasSubstr("<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><CEP>01001000</CEP><UF>RJ</UF>"));
+}
+
+}  // namespace
+}  // namespace mdfe
