@@ -473,8 +473,9 @@ bool TManifestos::ValidarRegrasdeNegocios(std::string& erros) {
 std::string TManifestos::GerarIni() { return itens_.empty() ? "" : itens_[0]->GerarMDFeIni(); }
 
 bool TManifestos::GravarXML(const std::string& pathNomeArquivo) {
-  const std::string nome = rtl::ExtractFileName(pathNomeArquivo);
   const std::string pasta = rtl::ExtractFilePath(pathNomeArquivo);
+  // One name for several manifests would leave only the last one on disk.
+  const std::string nome = itens_.size() > 1 ? "" : rtl::ExtractFileName(pathNomeArquivo);
   for (const auto& m : itens_)
     if (!m->GravarXML(nome, pasta)) return false;
   return true;

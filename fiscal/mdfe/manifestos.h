@@ -161,8 +161,9 @@ public:
   bool ValidarRegrasdeNegocios(std::string& erros);
   // The INI of the first manifest; "" for an empty list.
   std::string GerarIni();
-  // Every manifest under the name and folder of pathNomeArquivo (its own default name and
-  // folder when empty), while the previous one succeeded.
+  // Every manifest, while the previous one succeeded, under the name and folder of
+  // pathNomeArquivo (its own default name and folder when empty); with several manifests
+  // each takes its own name in that folder.
   bool GravarXML(const std::string& pathNomeArquivo = "");
 
   void Imprimir();

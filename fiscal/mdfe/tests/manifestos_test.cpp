@@ -177,6 +177,23 @@ TEST_F(Manifestos, TextoComVariosManifestos) {
   EXPECT_EQ(lista().Items(0).MDFe().procMDFe.nProt, "");
   EXPECT_EQ(lista().Items(2).MDFe().procMDFe.nProt, "1");
 
+  // Several manifests saved under one name each keep their own.
+  lista().Items(1).MDFe().Ide.nMDF = 124;
+  lista().Items(1).GerarXML();
+  ASSERT_TRUE(lista().GravarXML(pasta_.File("lote.xml")));
+  EXPECT_FALSE(rtl::FileExists(pasta_.File("lote.xml")));
+  EXPECT_TRUE(rtl::FileExists(pasta_.File(lista().Items(0).NumID() + "-mdfe.xml")));
+  EXPECT_TRUE(rtl::FileExists(pasta_.File(lista().Items(1).NumID() + "-mdfe.xml")));
+
+  // From a file: each manifest remembers it.
+  qvtest::WriteFile(pasta_.File("dois.xml"), bare + bare);
+  lista().Clear();
+  ASSERT_TRUE(lista().LoadFromFile(pasta_.File("dois.xml")));
+  ASSERT_EQ(lista().Count(), 2);
+  EXPECT_EQ(lista().Items(1).NomeArq(), pasta_.File("dois.xml"));
+  EXPECT_THROW(lista().LoadFromFile(pasta_.File("nenhum.xml")), rtl::EFOpenError);
+  lista().LoadFromString(proc);
+
   // A piece that does not read leaves no half-read manifest behind.
   EXPECT_THROW(lista().LoadFromString("<MDFe><ide/></MDFe>"), rtl::Exception);
   EXPECT_EQ(lista().Count(), 3);

@@ -174,6 +174,11 @@ TEST(MDFeIni, ErrosDoEscritor) {
   for (int i = 0; i < 9; ++i) terminais.aquav.infTermCarreg.New().cTermCarreg = "T";
   EXPECT_EQ(Erro([&] { Ini(terminais); }),
             "MDFe: a lista infTermCarreg tem 10 itens e o INI numera no máximo 9");
+  // Nine is what the width numbers; the reader stops there.
+  terminais.aquav.infTermCarreg.Delete(9);
+  TMDFe nove;
+  Ler(Ini(terminais) + "[infTermCarreg10]\r\ncTermCarreg=T10\r\n", nove);
+  EXPECT_EQ(nove.aquav.infTermCarreg.Count(), 9);
 
   TMDFe mesmaPosicao;
   exemplos::PreencherRodo(mesmaPosicao);
