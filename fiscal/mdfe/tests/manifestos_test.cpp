@@ -177,6 +177,17 @@ TEST_F(Manifestos, TextoComVariosManifestos) {
   EXPECT_EQ(lista().Items(0).MDFe().procMDFe.nProt, "");
   EXPECT_EQ(lista().Items(2).MDFe().procMDFe.nProt, "1");
 
+  // Accents survive a UTF-8 text with its byte-order mark and a Latin-1 one alike.
+  const std::string acentuado = rtl::StringReplace(bare, "CARGA FRAGIL", "CARGA FRÁGIL", rtl::rfReplaceAll);
+  TManifestos acentos(&componente_);
+  ASSERT_TRUE(acentos.LoadFromString("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + acentuado));
+  ASSERT_TRUE(acentos.LoadFromString("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                                     rtl::Utf8ToCp1252(acentuado)));
+  ASSERT_EQ(acentos.Count(), 2);
+  EXPECT_EQ(acentos.Items(0).MDFe().infAdic.infCpl, "CARGA FRÁGIL");
+  EXPECT_EQ(acentos.Items(1).MDFe().infAdic.infCpl, "CARGA FRÁGIL");
+  EXPECT_THAT(acentos.Items(1).XMLOriginal(), StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><MDFe"));
+
   // Several manifests saved under one name each keep their own.
   lista().Items(1).MDFe().Ide.nMDF = 124;
   lista().Items(1).GerarXML();
