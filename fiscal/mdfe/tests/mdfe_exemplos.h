@@ -104,6 +104,11 @@ inline void PreencherComum(TMDFe& m, TModalMDFe modal) {
   peri.xNomeAE = "GASOLINA";
   peri.qTotProd = "1000 L";
 
+  TinfCTeCollectionItem& parcial = desc.infCTe.New();
+  parcial.chCTe = kChaveCTe;
+  parcial.indPrestacaoParcial = dfe::tieSim;
+  parcial.infNFePrestParcial.New().chNFe = kChaveNFe;
+
   TSegCollectionItem& seg = m.seg.New();
   seg.respSeg = rsTomadorServico;
   seg.CNPJCPF = "33000167000101";
@@ -126,6 +131,7 @@ inline void PreencherComum(TMDFe& m, TModalMDFe modal) {
   m.tot.qCarga = 1200.25;
   m.lacres.New().nLacre = "LACRE1";
   m.autXML.New().CNPJCPF = "33000167000101";
+  m.infAdic.infAdFisco = "REGIME ESPECIAL";
   m.infAdic.infCpl = "CARGA FRAGIL";
   m.infRespTec.CNPJ = kCNPJ;
   m.infRespTec.xContato = "SUPORTE";
@@ -174,6 +180,16 @@ inline void PreencherRodo(TMDFe& m) {
   prazo.vParcela = 2650;
   pag.tpAntecip = taPermiteAntecipar;
   pag.infBanc.PIX = "fiscal@exemplo.com.br";
+  TinfPagCollectionItem& exterior = a.infPag.New();
+  exterior.xNome = "FOREIGN CARRIER";
+  exterior.idEstrangeiro = "EX123";
+  exterior.Comp.New().vComp = 10;
+  exterior.vContrato = 10;
+  exterior.infBanc.codBanco = "001";
+  exterior.infBanc.codAgencia = "1234";
+  TinfContratanteCollectionItem& ctExterior = a.infContratante.New();
+  ctExterior.xNome = "FOREIGN SHIPPER";
+  ctExterior.idEstrangeiro = "EX456";
 
   TveicTracao& v = r.veicTracao;
   v.cInt = "V1";
@@ -199,6 +215,11 @@ inline void PreencherRodo(TMDFe& m) {
   reb.tara = 5000;
   reb.capKG = 25000;
   reb.tpCar = dfe::tcGraneleira;
+  reb.prop.CNPJCPF = "12345678909";
+  reb.prop.RNTRC = "11223344";
+  reb.prop.xNome = "MOTORISTA AUTONOMO";
+  reb.prop.UF = "SP";
+  reb.prop.tpProp = dfe::tpTACIndependente;
   reb.UF = "SP";
   r.codAgPorto = "AG1";
   r.lacRodo.New().nLacre = "R1";
@@ -254,8 +275,19 @@ inline void PreencherAquav(TMDFe& m) {
   outro.infMDFeTransp.New().chMDFe = "35250111222333000181580010000000111123456780";
 }
 
+// A carrier of its own cargo: its documents are NF-e.
 inline void PreencherFerrov(TMDFe& m) {
   PreencherComum(m, moFerroviario);
+  m.Ide.tpEmit = teTranspCargaPropria;
+  TinfMunDescargaCollectionItem& desc = m.infDoc.infMunDescarga[0];
+  TinfNFeCollectionItem& nfe = desc.infNFe.New();
+  nfe.chNFe = kChaveNFe;
+  nfe.infUnidTransp = desc.infCTe[0].infUnidTransp;
+  nfe.infUnidTransp[0].tpUnidTransp = dfe::utVagao;
+  nfe.peri = desc.infCTe[0].peri;
+  desc.infCTe.Clear();
+  m.tot.qCTe = 0;
+  m.tot.qNFe = 1;
   Tferrov& f = m.ferrov;
   f.xPref = "ZTR0123";
   f.dhTrem = rtl::EncodeDateTime(2025, 1, 16, 12, 0, 0, 0);

@@ -150,7 +150,7 @@ TEST(MDFeIni, DocumentoMilEAlemTemSecoesProprias) {
   TMDFe m;
   exemplos::PreencherRodo(m);
   TinfMunDescargaCollectionItem& mun = m.infDoc.infMunDescarga[0];
-  for (int i = 1; i < 1000; ++i) mun.infCTe.New().chCTe = exemplos::kChaveCTe;
+  while (mun.infCTe.Count() < 1000) mun.infCTe.New().chCTe = exemplos::kChaveCTe;
   mun.infCTe[99].peri.New().nONU = "100";
   mun.infCTe[999].peri.New().nONU = "1000";
   const std::string ini = Ini(m);

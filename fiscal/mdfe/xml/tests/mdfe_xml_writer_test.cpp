@@ -195,7 +195,7 @@ TEST(MDFeXmlWriter, PagamentoValePedagioEProprietario) {
   m.rodo.veicTracao.prop.IE = "123";
   e = Escrever(m);
   EXPECT_THAT(e.xml, Not(HasSubstr("<infPrazo>")));
-  EXPECT_EQ(Ocorrencias(e.xml, "<prop>"), 0);
+  EXPECT_THAT(e.xml, HasSubstr("<capM3>60</capM3><condutor>"));  // no owner group
 }
 
 TEST(MDFeXmlWriter, QRCodeEmCDATAEAssinaturaPelaOpcao) {
@@ -218,6 +218,7 @@ TEST(MDFeXmlWriter, ResponsavelTecnicoComCSRTEGruposOpcionaisVazios) {
   TMDFe m;
   exemplos::PreencherRodo(m);
   m.infAdic.infCpl = "   ";
+  m.infAdic.infAdFisco = " ";
   m.prodPred.xProd.clear();
   TEscrito e = Escrever(m);
   EXPECT_THAT(e.xml, Not(HasSubstr("<infAdic>")));
