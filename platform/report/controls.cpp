@@ -163,6 +163,7 @@ double TShape::Place(TPlacement& placement, double x, double y) const {
   TOp& op = placement.Add(TOp::kLine);
   op.Pen = PenWidth;
   op.PenColor = PenColor;
+  op.Dotted = Dotted;
   if (Kind == TKind::HorizontalLine) {
     op.X = x;
     op.Y = y + height / 2;

@@ -154,9 +154,14 @@ void DrawPage(cairo_t* cr, const TPreparedPages::Page& page) {
       case TOp::kLine:
         SetColor(cr, op.PenColor);
         cairo_set_line_width(cr, op.Pen);
+        if (op.Dotted) {
+          const double dash[] = {op.Pen, 2 * op.Pen};
+          cairo_set_dash(cr, dash, 2, 0);
+        }
         cairo_move_to(cr, op.X, op.Y);
         cairo_line_to(cr, op.X + op.W, op.Y + op.H);
         cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
         break;
       case TOp::kText:
         DrawText(cr, op, page);

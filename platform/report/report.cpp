@@ -66,15 +66,31 @@ struct TReport::Layout {
   }
 
   // Lays the band out at (x, top) into `ops`; answers the height it takes, or -1 when it is
-  // not printed this time.
+  // not printed this time. The AfterPrint events run once the band has its place.
   double LayoutBand(TBand& band, double x, double top, double width, std::vector<TOp>& ops) {
+    std::vector<bool> printed;
+    const double h = LayoutBandParts(band, x, top, width, ops, printed);
+    if (h >= 0) RunAfter(band, printed);
+    return h;
+  }
+
+  static void RunAfter(TBand& band, const std::vector<bool>& printed) {
+    const auto& controls = band.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      if (printed[i] && controls[i]->AfterPrint) controls[i]->AfterPrint(*controls[i]);
+    if (band.AfterPrint) band.AfterPrint(band);
+  }
+
+  double LayoutBandParts(TBand& band, double x, double top, double width, std::vector<TOp>& ops,
+                         std::vector<bool>& printed) {
     if (!band.Visible) return -1;
     bool print = true;
     if (band.BeforePrint) band.BeforePrint(band, print);
     if (!print || !band.Visible) return -1;
+    x += band.Left;
     const auto& controls = band.Controls();
     std::vector<std::vector<TOp>> placed(controls.size());
-    std::vector<bool> printed(controls.size(), false);
+    printed.assign(controls.size(), false);
     detail::TPlacement placement;
     double height = band.Height;
     // Controls that grow set the band's height; those that follow the band are placed then.
@@ -115,9 +131,6 @@ struct TReport::Layout {
     }
     for (auto& list : placed)
       for (TOp& op : list) ops.push_back(std::move(op));
-    for (std::size_t i = 0; i < controls.size(); ++i)
-      if (printed[i] && controls[i]->AfterPrint) controls[i]->AfterPrint(*controls[i]);
-    if (band.AfterPrint) band.AfterPrint(band);
     return height;
   }
 
@@ -133,11 +146,15 @@ struct TReport::Layout {
     column = 0;
     rowHeight = 0;
     body = false;
+    limit = 1e12;
+    report.flowLimit_ = limit;
+    for (TBand* b : Of(TBandType::PageHeader)) Place(*b, false);
+    // After the headers, whose events may show or hide this page's footers.
     limit = report.Page.UnlimitedHeight
                 ? 1e12
                 : pageH - mb - FixedHeight(Of(TBandType::PageFooter)) -
                       FixedHeight(Of(TBandType::ColumnFooter));
-    for (TBand* b : Of(TBandType::PageHeader)) Place(*b, false);
+    report.flowLimit_ = limit;
     if (pages.PageCount() == 1)
       for (TBand* b : Of(TBandType::Title)) Place(*b, false);
     for (TBand* b : Of(TBandType::ColumnHeader)) Place(*b, false);
@@ -148,6 +165,7 @@ struct TReport::Layout {
     for (TBand* b : Of(TBandType::ColumnFooter)) Place(*b, false);
     std::vector<TOp> ops;
     double footer = 0;
+    report.flowTop_ = limit;
     for (TBand* b : Of(TBandType::PageFooter))
       for (TBand* c = b; c != nullptr; c = c->Child()) {
         const double h = LayoutBand(*c, ml, footer, pageW - ml - mr, ops);
@@ -176,6 +194,8 @@ struct TReport::Layout {
   }
 
   bool PlaceOne(TBand& band, bool breaks, int columns, double spacing) {
+    // A band that does not print breaks no page.
+    if (!band.Visible) return false;
     columns = std::max(1, columns);
     if (columns == 1) EndRow();
     const double usable = pageW - ml - mr;
@@ -186,12 +206,21 @@ struct TReport::Layout {
       NewPage();
     }
     std::vector<TOp> ops;
-    const double h = LayoutBand(band, x, 0, width, ops);
+    std::vector<bool> printed;
+    report.flowTop_ = y;
+    double h = LayoutBandParts(band, x, 0, width, ops, printed);
     if (h < 0) return false;
     if (breaks && body && column == 0 && y + h > limit) {
       EndPage();
       NewPage();
+      // Laid out again on its new page: the page's events (a footer that widens the boxes
+      // of the pages after it, a page number) reach it as they reach the bands after it.
+      ops.clear();
+      report.flowTop_ = y;
+      h = LayoutBandParts(band, x, 0, width, ops, printed);
+      if (h < 0) return false;
     }
+    RunAfter(band, printed);
     Shift(ops, y);
     for (TOp& op : ops) page->Ops.push_back(std::move(op));
     if (breaks) body = true;
@@ -257,6 +286,12 @@ TBand& TReport::AddBand(TBandType type, const std::string& name) {
 TSubDetail& TReport::AddSubDetail(TBand& master) {
   subDetails_.push_back({&master, std::make_unique<TSubDetail>(*this)});
   return *subDetails_.back().sub;
+}
+
+std::vector<TSubDetail*> TReport::SubDetails() const {
+  std::vector<TSubDetail*> out;
+  for (const auto& link : subDetails_) out.push_back(link.sub.get());
+  return out;
 }
 
 TReportObject* TReport::FindObject(const std::string& name) const {

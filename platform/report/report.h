@@ -56,9 +56,10 @@ struct TBorders {
   bool Any() const { return Left || Top || Right || Bottom; }
 };
 
-// Width and height of a text in pixels at 96 dpi, on one line (line breaks start new ones).
+// Width and height of a text in pixels at 96 dpi, on one line (line breaks start new ones);
+// with a wrap width above 0 the height of the text wrapped at that width as a memo wraps it.
 double TextWidth(const std::string& text, const TFont& font);
-double TextHeight(const std::string& text, const TFont& font);
+double TextHeight(const std::string& text, const TFont& font, double wrapWidth = 0);
 
 // A decoded picture: PNG, JPEG or BMP recognised from its bytes. A value; copies share the
 // pixels.
@@ -127,6 +128,9 @@ public:
   double Left = 0, Top = 0, Width = 0, Height = 0;  // in the band
   TBorders Borders;
   uint32_t Color = kTransparent;  // fill behind the content
+  // The form's own classification of its controls (which font rule applies...); the engine
+  // never reads it.
+  int Tag = 0;
   // When the band grows past its height, the control grows by as much (frames and cells of
   // a row that must meet the tallest memo).
   bool StretchWithBand = false;
@@ -207,6 +211,7 @@ public:
   double PenWidth = 1;
   uint32_t PenColor = 0x000000;
   uint32_t BrushColor = kTransparent;
+  bool Dotted = false;  // lines drawn as dots of the pen's width (cutting lines)
   double Place(detail::TPlacement& placement, double x, double y) const override;
 };
 
@@ -243,6 +248,9 @@ class TBand : public TReportObject {
 public:
   TBandType Type() const { return type_; }
   double Height = 0;
+  // Pixels right of the left margin where the band starts (room for a panel printed beside
+  // the bands); read after BeforePrint, so the event may move its own band.
+  double Left = 0;
   // Grows to fit controls that grow (memos); otherwise keeps Height.
   bool AutoExpand = true;
   TBorders Borders;
@@ -430,6 +438,7 @@ public:
   // A sub-detail printed after each print of `master` (a band of this report).
   TSubDetail& AddSubDetail(TBand& master);
   const std::vector<std::unique_ptr<TBand>>& Bands() const { return bands_; }
+  std::vector<TSubDetail*> SubDetails() const;
 
   // The band or control of that name (any depth, children and sub-details included);
   // null when none.
@@ -439,8 +448,13 @@ public:
   // them too. An event's exception passes out and leaves no pages.
   TPreparedPages& Prepare();
   TPreparedPages& Prepared() { return prepared_; }
-  // While preparing (in the events): the number of the page being laid out, from 1.
+  // While preparing (in the events): the number of the page being laid out, from 1; the
+  // page position (pixels from the page's top) where the band being laid out goes, and where
+  // the room of the flow ends (the top of the page footers, as reserved when the page began,
+  // after its page headers printed: a page header may show or hide the page's footers).
   int PageNumber() const { return pageNumber_; }
+  double FlowTop() const { return flowTop_; }
+  double FlowLimit() const { return flowLimit_; }
 
 private:
   friend class TSubDetail;
@@ -455,6 +469,7 @@ private:
   std::vector<SubDetailLink> subDetails_;
   TPreparedPages prepared_;
   int pageNumber_ = 0;
+  double flowTop_ = 0, flowLimit_ = 0;
 };
 
 // Reports prepared one after the other into one document, each numbered apart.

@@ -72,6 +72,7 @@ struct TOp {
   // (bit 0 left, 1 top, 2 right, 3 bottom). Line: from (X, Y) to (X + W, Y + H).
   double Pen = 0;
   uint32_t PenColor = 0;
+  bool Dotted = false;  // lines only
   uint32_t Fill = kTransparent;
   unsigned Sides = 0;
   // Image: the picture drawn over the box, cut at (CX, CY, CW, CH) when Clip.

@@ -15,6 +15,15 @@ namespace report {
 
 namespace {
 
+// The families the forms name that fontconfig does not match to a font of the same kind
+// (Arial, Times New Roman and Courier New go to their Liberation twins by fontconfig's own
+// aliases): a monospaced console face stays monospaced.
+std::string Family(const std::string& name) {
+  if (name.empty()) return "Sans";
+  if (name == "Lucida Console") return "Lucida Console,DejaVu Sans Mono,monospace";
+  return name;
+}
+
 class TMeasuring {
 public:
   TMeasuring() {
@@ -48,7 +57,7 @@ public:
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, font.Name.empty() ? "Sans" : font.Name.c_str());
+    pango_font_description_set_family(desc, Family(font.Name).c_str());
     pango_font_description_set_size(desc, static_cast<gint>(std::lround(font.Size * PANGO_SCALE)));
     pango_font_description_set_weight(desc, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
@@ -189,8 +198,8 @@ double TextWidth(const std::string& text, const TFont& font) {
   return detail::MakeLayout(text, font, 0, THAlign::Left)->Width();
 }
 
-double TextHeight(const std::string& text, const TFont& font) {
-  return detail::MakeLayout(text, font, 0, THAlign::Left)->Height();
+double TextHeight(const std::string& text, const TFont& font, double wrapWidth) {
+  return detail::MakeLayout(text, font, wrapWidth > 0 ? wrapWidth : 0, THAlign::Left)->Height();
 }
 
 }  // namespace report

@@ -1,0 +1,141 @@
+#include "printing/banded/danfe_rl_etiqueta.h"
+
+#include <algorithm>
+
+#include "fiscal/core/dfe_conversao.h"
+#include "fiscal/core/dfe_report_fortes.h"
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/nfe/model/nfe.h"
+#include "platform/rtl/strings.h"
+#include "printing/banded/banded_internal.h"
+#include "printing/banded/danfe_rl.h"
+#include "printing/banded/danfe_rl_internal.h"
+#include "printing/base/textos_internal.h"
+
+namespace printing {
+
+using namespace banded;
+using report::TBand;
+using report::TBandType;
+
+namespace {
+
+constexpr const char* kTNR = "Times New Roman";
+
+std::string TextoDocumento(const std::string& doc) {
+  const std::string d = rtl::OnlyAlphaNum(doc);
+  return d.size() == 11 ? dfe::FormatarCPF(d) : dfe::FormatarCNPJ(d);
+}
+
+// A heading in white on black across the label.
+void Cabecalho(TBand& b, const std::string& nome, double w, const std::string& texto, double px) {
+  report::TLabel& l = Rotulo(b, nome, 0, 0, w, px + 6, texto, px, true, THAlign::Center, 0, kTNR);
+  l.Color = 0x000000;
+  l.Font.Color = kBranco;
+  l.Layout = TVAlign::Middle;
+}
+
+}  // namespace
+
+TfrlDANFeRLEtiqueta::TfrlDANFeRLEtiqueta(TRUViNFeDANFeRL& d, const nfe::TNFe& n) : TfrlDANFeRL(d, n) {
+  report::TReport& r = RLNFe();
+  r.Page = report::TPageSetup::Roll(110);
+  const double W = std::max(120.0, (110 - d.MargemEsquerda - d.MargemDireita) * report::kPixelsPerMm);
+
+  // The issuer, with the general data at its right.
+  TBand& em = r.AddBand(TBandType::Title, "rlbEmitente");
+  em.Height = 120;
+  report::TImage& logo = em.AddImage("rliLogo");
+  logo.Left = 5;
+  logo.Top = 3;
+  logo.Width = 0;
+  logo.Height = 0;
+  logo.Center = logo.Scaled = true;
+  Memo(em, "rlmEmitente", 5, 70, W * 0.6 - 10, 40, 11, false, THAlign::Left, 0, true, kTNR);
+  const double g = W * 0.6;
+  Rotulo(em, "rllTitulo", g, 2, W - g, 15, "DANFE Simplificada", 13, true, THAlign::Center, 0, kTNR);
+  Rotulo(em, "rllTipoEmissao", g, 20, W - g, 18, "EMISSÃO NORMAL", 16, false, THAlign::Center, 0, kTNR);
+  Rotulo(em, "rllEntradaSaidaCaption", g + 2, 43, W - g - 26, 11, "0 - ENTRADA / 1 - SAÍDA", 9, false,
+         THAlign::Left, 0, kTNR);
+  Caixa(em, "rlsEntradaSaida", W - 22, 40, 16, 16);
+  Rotulo(em, "rllEntradaSaida", W - 22, 41, 16, 14, "", 11, true, THAlign::Center, 0, kTNR);
+  Memo(em, "rllNumeroSerie", g, 60, W - g, 26, 11, false, THAlign::Center, 0, true, kTNR);
+  Memo(em, "rllEmissao", g, 88, W - g, 26, 11, false, THAlign::Center, 0, true, kTNR);
+
+  TBand& ch = r.AddBand(TBandType::Title, "rlbChave");
+  Cabecalho(ch, "rllChaveTitulo", W, "Chave de Acesso para Consulta", 16);
+  ConstruirBlocoChave(ch, 26, W);
+
+  TBand& de = r.AddBand(TBandType::Title, "rlbDestinatario");
+  de.Height = 64;
+  Cabecalho(de, "rllDestinatarioTitulo", W, "Destinatário", 13);
+  report::TMemo& st = Memo(de, "rllStatus", 0, 21, W, 14, 13, false, THAlign::Center, 0, true, kTNR);
+  st.Visible = false;
+  Memo(de, "rlmDestinatario", 4, 36, W - 8, 26, 11, false, THAlign::Left, 0, true, kTNR);
+
+  TBand& ad = r.AddBand(TBandType::Title, "rlbDadosAdicionais");
+  ad.Height = 62;
+  Cabecalho(ad, "rllDadosAdicionaisTitulo", W, "Dados Adicionais", 13);
+  Rotulo(ad, "rllInfAdic", 4, 21, W - 8, 13, "Informações Adicionais:", 11, true, THAlign::Left, 0, kTNR);
+  Memo(ad, "rlmDadosAdicionais", 4, 35, W - 8, 13, 11, false, THAlign::Left, 0, true, kTNR);
+  Rotulo(ad, "rllPonto", 4, 49, W - 8, 12, ".", 11, false, THAlign::Left, 0, kTNR);
+
+  TBand& ro = r.AddBand(TBandType::PageFooter, "rlbRodape");
+  ro.Height = 4;
+  LinhaH(ro, "rlsRodape", 0, 2, W);
+
+  r.BeforePrint = [this](report::TReport&) { RLNFeBeforePrint(); };
+}
+
+TfrlDANFeRLEtiqueta::~TfrlDANFeRLEtiqueta() = default;
+
+void TfrlDANFeRLEtiqueta::ProtocoloNFE(const std::string& protocolo) { fpDANFe->Protocolo = protocolo; }
+
+void TfrlDANFeRLEtiqueta::RLNFeBeforePrint() {
+  report::TReport& r = RLNFe();
+  TRUViNFeDANFeRL& d = *fpDANFe;
+  const nfe::TNFe& n = *fpNFe;
+  r.Title = "NF-e: " + NumeroMascara(n.Ide.nNF, d.FormatarNumeroDocumento);
+  dfe::TDFeReportFortes::AjustarMargem(r, d);
+  if (d.Etiqueta) L(r, "rllTitulo").Caption = "DANFE Etiqueta";
+  PreencherBlocoChave(r, Banda(r, "rlbChave"), 26, d, n);
+  // The issuer: the logo at its set size, the text under it (at its top without a logo).
+  report::TImage& logo = I(r, "rliLogo");
+  logo.Left = 5;
+  logo.Top = 3;
+  logo.Width = d.TamanhoLogoWidth;
+  logo.Height = d.TamanhoLogoHeight;
+  dfe::TDFeReportFortes::AjustarLogo(logo, d.ExpandeLogoMarcaConfig());
+  report::TMemo& texto = M(r, "rlmEmitente");
+  TBand& em = Banda(r, "rlbEmitente");
+  const bool comLogo = dfe::TDFeReportFortes::CarregarLogo(logo, d.Logo) && logo.Width > 0 && logo.Height > 0;
+  if (!comLogo) {
+    logo.Visible = false;
+    em.Height = 80;
+    texto.Top = logo.Top;
+  } else {
+    texto.Top = logo.Top + logo.Height + 3;
+  }
+  const nfe::TEmit& e = n.Emit;
+  const nfe::TenderEmit& ee = e.EnderEmit;
+  texto.Caption = d.ManterNomeImpresso(e.xNome, e.xFant) + "\n" +
+                  EnderecoSimplificado(ee.xLgr, ee.nro, ee.xCpl, ee.xBairro, ee.xMun, ee.UF) + "\nCNPJ: " +
+                  TextoDocumento(e.CNPJCPF) + " IE: " + e.IE;
+  if (n.Ide.tpEmis == dfe::teContingencia || n.Ide.tpEmis == dfe::teFSDA)
+    L(r, "rllTipoEmissao").Caption = "CONTINGENCIA FS-DA";
+  L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
+  M(r, "rllNumeroSerie").Caption = "Número: " + NumeroMascara(n.Ide.nNF, d.FormatarNumeroDocumento) +
+                                   " - Série: " + rtl::PadLeft(std::to_string(n.Ide.serie), 3, '0');
+  M(r, "rllEmissao").Caption = "Emissão: " + DataHora(n.Ide.dEmi);
+  const nfe::TDest& de = n.Dest;
+  const nfe::TEnderDest& ed = de.EnderDest;
+  M(r, "rlmDestinatario").Caption = de.xNome + "\n" +
+                                    EnderecoSimplificado(ed.xLgr, ed.nro, ed.xCpl, ed.xBairro, ed.xMun, ed.UF) +
+                                    "\nCPF/CNPJ: " + TextoDocumento(de.CNPJCPF) + " IE: " + de.IE;
+  const std::string status = StatusSimplificado(d, n);
+  M(r, "rllStatus").Caption = status;
+  M(r, "rllStatus").Visible = !status.empty();
+  M(r, "rlmDadosAdicionais").Caption = n.InfAdic.infCpl;
+}
+
+}  // namespace printing
