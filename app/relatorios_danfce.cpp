@@ -4,6 +4,8 @@
 
 #include "fiscal/nfe/nfe.h"
 #include "platform/posprinter/pos_printer.h"
+#include "printing/banded/danfce_fortes.h"
+#include "printing/banded/danfce_fortes_a4.h"
 #include "printing/escpos/danfe_escpos.h"
 
 namespace monitor {
@@ -85,28 +87,81 @@ private:
   const emission::TOpcoesDANFCe* opcoes_ = nullptr;
 };
 
-// An engine still to come: every print says so.
-class TDANFCePendente : public printing::TRUViNFeDANFCEClass {
-public:
-  explicit TDANFCePendente(std::string nome) : nome_(std::move(nome)) {}
-  std::string ClassName() const override { return nome_; }
+// The options of the send dialog copied onto a banded receipt before each print.
+void AplicarOpcoes(printing::TRUViNFeDANFCEClass& d, const emission::TOpcoesDANFCe& o) {
+  d.Logo = o.Logo;
+  d.ExpandeLogoMarca = o.ExpandeLogoMarca;
+  d.Email = o.Email;
+  d.Usuario = o.Usuario;
+  d.Sistema = o.Sistema;
+  d.Site = o.Site;
+  d.SetPathPDF(o.PathPDF);
+  d.SetImprimeEmUmaLinha(o.ImprimeEmUmaLinha);
+  d.ImprimeDescAcrescItem = o.ImprimeDescAcrescItem;
+  d.ViaConsumidor = o.ViaConsumidor;
+  d.ImprimeTotalLiquido = o.ImprimeTotalLiquido;
+  d.vTroco = o.vTroco;
+}
 
-protected:
-  [[noreturn]] void Recusar(const std::string& operacao) const override {
-    throw nfe::ERUViNFeException(operacao + " não disponível: o DANFCe " + nome_ +
-                                 " ainda não foi construído");
+// A banded receipt (roll or A4) that takes the dialog's options at every print.
+template <class TBase>
+class TDANFCeBandas : public TBase {
+public:
+  TDANFCeBandas() {
+    // The send dialog's form settings, as for the receipt printer.
+    this->CasasDecimais().SetqCom(4);
+    this->CasasDecimais().SetvUnCom(4);
+    this->CasasDecimais().Formato = dfe::tdetMascara;
+    this->CasasDecimais().MaskqCom = "###,###,###,##0.00";
+    this->CasasDecimais().MaskvUnCom = "###,###,###,##0.00";
+    this->DescricaoPagamentos = {printing::icaTipo, printing::icaBandeira, printing::icaAutorizacao};
+    this->FormularioContinuo = true;
+    this->ImprimeNomeFantasia = true;
+  }
+  void Ligar(const emission::TOpcoesDANFCe& opcoes) { opcoes_ = &opcoes; }
+
+  void ImprimirDANFE(const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFE(n);
+  }
+  void ImprimirDANFEResumido(const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFEResumido(n);
+  }
+  void ImprimirDANFECancelado(const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFECancelado(n);
+  }
+  void ImprimirDANFEPDF(const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFEPDF(n);
+  }
+  void ImprimirDANFEPDF(rtl::TStream& s, const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFEPDF(s, n);
+  }
+  void ImprimirDANFEResumidoPDF(const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFEResumidoPDF(n);
+  }
+  void ImprimirDANFEResumidoPDF(rtl::TStream& s, const nfe::TNFe* n) override {
+    Aplicar();
+    TBase::ImprimirDANFEResumidoPDF(s, n);
   }
 
 private:
-  std::string nome_;
+  void Aplicar() {
+    if (opcoes_ != nullptr) AplicarOpcoes(*this, *opcoes_);
+  }
+  const emission::TOpcoesDANFCe* opcoes_ = nullptr;
 };
 
 }  // namespace
 
 struct TRelatoriosDANFCe::Impl {
   TDANFCeEscPos escpos;
-  TDANFCePendente bobina{"TRUViNFeDANFCeFortes"};
-  TDANFCePendente a4{"TRUViNFeDANFCeFortesA4"};
+  TDANFCeBandas<printing::TRUViNFeDANFCeFortes> bobina;
+  TDANFCeBandas<printing::TRUViNFeDANFCeFortesA4> a4;
 };
 
 TRelatoriosDANFCe::TRelatoriosDANFCe() : impl_(std::make_unique<Impl>()) {}
@@ -115,8 +170,10 @@ TRelatoriosDANFCe::~TRelatoriosDANFCe() = default;
 nfe::TRUViDFeDANFeReport* TRelatoriosDANFCe::Relatorio(const emission::TOpcoesDANFCe& opcoes) {
   switch (opcoes.Motor) {
     case emission::mdFortesBobina:
+      impl_->bobina.Ligar(opcoes);
       return &impl_->bobina;
     case emission::mdFortesA4:
+      impl_->a4.Ligar(opcoes);
       return &impl_->a4;
     case emission::mdEscPos:
       break;

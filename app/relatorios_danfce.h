@@ -2,8 +2,8 @@
 // engine of ERP.INI [Geral] DANFECE, owned here and configured from the dialog's options.
 // The ESC/POS engine prints on the receipt printer of those options; it reads them again at
 // every print, so the change set just before printing goes on the receipt. The banded roll
-// and A4 engines are not built yet: their reports refuse every print with "não disponível".
-// Main thread; the options must outlive the prints made through a report.
+// and A4 receipts (DANFECE 1 and 2) take the same options and print on the default printer
+// queue (or the preview when their MostraPreview is set). Main thread; the options must outlive the prints made through a report.
 #pragma once
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/report/report.h"
 
@@ -38,6 +39,13 @@ report::TLabel& Rotulo(report::TBand& b, const std::string& nome, double l, doub
 report::TMemo& Memo(report::TBand& b, const std::string& nome, double l, double t, double w,
                     double h, double px, bool negrito = false, THAlign al = THAlign::Left,
                     int tag = 0, bool cresce = false, const std::string& fonte = "Arial");
+report::TImage& Imagem(report::TBand& b, const std::string& nome, double l, double t, double w,
+                       double h);
+report::TBarcode& CodigoBarras(report::TBand& b, const std::string& nome, double l, double t,
+                               double w, double h);
+// Page numbers in `formato` ("{page}", "{pages}").
+report::TSystemInfo& Folha(report::TBand& b, const std::string& nome, double l, double t,
+                           double w, double h, double px, const std::string& formato);
 report::TShape& Caixa(report::TBand& b, const std::string& nome, double l, double t, double w,
                       double h);
 // A filled strip without pen.
@@ -63,6 +71,30 @@ struct TEstiloLinha {
 };
 void LinhaCampos(report::TBand& b, double top, double h, std::initializer_list<TCol> cols,
                  double direita, const TEstiloLinha& estilo = {});
+
+// Lines of one-line bands after a band, so that a line left out (its band hidden) takes no
+// room: with `relatorio` each line is a detail band of that report of its own (a hidden one
+// leaves the next in place), else a child band of the line before (for the bands of a
+// sub-detail). The memo of a line is named `nome`, its band "b" + `nome`.
+struct TCadeiaLinhas {
+  TCadeiaLinhas(report::TBand* depois, double esq, double larg, report::TReport* r = nullptr)
+      : ultimo(depois), esquerda(esq), largura(larg), relatorio(r) {}
+  report::TBand* ultimo;
+  double esquerda, largura;
+  report::TReport* relatorio;
+  std::string fonte = "Arial";
+  std::vector<report::TBand*> bandas;  // the bands made, in order
+  report::TBand& Nova(const std::string& nome);
+  // A centred (or aligned) memo that grows with its text; `pt` points.
+  report::TMemo& Linha(const std::string& nome, double pt, bool negrito, THAlign al = THAlign::Center);
+  // A label ("nome" + "_r") and a right-aligned value ("nome") on one line.
+  report::TLabel& Par(const std::string& nome, const std::string& rotulo, double pt, bool rotuloNegrito,
+                      bool valorNegrito, double fracaoRotulo = 0.65);
+  // A band of its own after the last line, `altura` pixels high.
+  report::TBand& Banda(const std::string& nome, double altura);
+};
+// Sets the memo's text and shows its line's band only with a text that is not blank.
+void MostrarLinha(report::TReport& r, const std::string& nome, const std::string& texto);
 
 // The label, memo, shape... of that name in the report; EReport when the form lacks it (a
 // fault of the form's own code).

@@ -49,6 +49,38 @@ report::TMemo& Memo(report::TBand& b, const std::string& nome, double l, double 
   return m;
 }
 
+namespace {
+
+template <class T>
+T& Posicionar(T& c, double l, double t, double w, double h) {
+  c.Left = l;
+  c.Top = t;
+  c.Width = w;
+  c.Height = h;
+  return c;
+}
+
+}  // namespace
+
+report::TImage& Imagem(report::TBand& b, const std::string& nome, double l, double t, double w, double h) {
+  return Posicionar(b.AddImage(nome), l, t, w, h);
+}
+
+report::TBarcode& CodigoBarras(report::TBand& b, const std::string& nome, double l, double t, double w,
+                               double h) {
+  return Posicionar(b.AddBarcode(nome), l, t, w, h);
+}
+
+report::TSystemInfo& Folha(report::TBand& b, const std::string& nome, double l, double t, double w, double h,
+                           double px, const std::string& formato) {
+  report::TSystemInfo& f = Posicionar(b.AddSystemInfo(nome), l, t, w, h);
+  f.Padding = 0;
+  f.Font = FontePx("Arial", px);
+  f.Alignment = THAlign::Right;
+  f.Format = formato;
+  return f;
+}
+
 report::TShape& Caixa(report::TBand& b, const std::string& nome, double l, double t, double w,
                       double h) {
   report::TShape& s = b.AddShape(nome);
@@ -101,6 +133,62 @@ void LinhaCampos(report::TBand& b, double top, double h, std::initializer_list<T
            c[i].al, e.tagValor, e.fonte);
     if (i > 0) LinhaV(b, nome + "_d", x0, top, h + 1);
   }
+}
+
+report::TBand& TCadeiaLinhas::Nova(const std::string& nome) {
+  report::TBand& b = relatorio != nullptr ? relatorio->AddBand(report::TBandType::Detail, nome) : ultimo->AddChild(nome);
+  ultimo = &b;
+  bandas.push_back(&b);
+  return b;
+}
+
+report::TMemo& TCadeiaLinhas::Linha(const std::string& nome, double pt, bool negrito, THAlign al) {
+  report::TBand& b = Nova("b" + nome);
+  b.Height = std::ceil(pt * 4 / 3 * 1.2);
+  report::TMemo& m = b.AddMemo(nome);
+  m.Left = esquerda;
+  m.Width = largura;
+  m.Height = b.Height;
+  m.Font.Name = fonte;
+  m.Font.Size = pt;
+  m.Font.Bold = negrito;
+  m.Alignment = al;
+  m.AutoStretch = true;
+  m.Padding = 0;
+  return m;
+}
+
+report::TLabel& TCadeiaLinhas::Par(const std::string& nome, const std::string& rotulo, double pt,
+                                   bool rotuloNegrito, bool valorNegrito, double fracaoRotulo) {
+  report::TBand& b = Nova("b" + nome);
+  b.Height = std::ceil(pt * 4 / 3 * 1.25);
+  report::TLabel& l = b.AddLabel(nome + "_r");
+  l.Left = esquerda;
+  l.Width = largura * fracaoRotulo;
+  l.Height = b.Height;
+  l.Font = FontePx(fonte, pt * 4 / 3, rotuloNegrito);
+  l.Caption = rotulo;
+  l.Padding = 0;
+  report::TLabel& v = b.AddLabel(nome);
+  v.Left = esquerda;
+  v.Width = largura;
+  v.Height = b.Height;
+  v.Font = FontePx(fonte, pt * 4 / 3, valorNegrito);
+  v.Alignment = THAlign::Right;
+  v.Padding = 0;
+  return v;
+}
+
+report::TBand& TCadeiaLinhas::Banda(const std::string& nome, double altura) {
+  report::TBand& b = Nova(nome);
+  b.Height = altura;
+  return b;
+}
+
+void MostrarLinha(report::TReport& r, const std::string& nome, const std::string& texto) {
+  report::TLabel& l = L(r, nome);
+  l.Caption = texto;
+  Banda(r, "b" + nome).Visible = !rtl::Trim(texto).empty();
 }
 
 namespace {

@@ -125,19 +125,11 @@ struct TfrlDANFeEventoRLRetrato::Impl {
     TBand& cab = r.AddBand(TBandType::PageHeader, "rlbCabecalho");
     cab.Height = 76;
     cab.AutoExpand = false;
-    report::TImage& marca = cab.AddImage("rliMarcaDagua");
-    marca.Left = (kLargura - 353) / 2;
-    marca.Top = 330;
-    marca.Width = 353;
-    marca.Height = 245;
+    report::TImage& marca = Imagem(cab, "rliMarcaDagua", (kLargura - 353) / 2, 330, 353, 245);
     marca.Center = marca.Scaled = true;
     marca.Visible = false;
     Caixa(cab, "rlsCabecalho", 0, 0, kLargura, 72);
-    report::TImage& logo = cab.AddImage("rliLogo");
-    logo.Left = 4;
-    logo.Top = 4;
-    logo.Width = 80;
-    logo.Height = 64;
+    report::TImage& logo = Imagem(cab, "rliLogo", 4, 4, 80, 64);
     logo.Center = logo.Scaled = true;
     Rotulo(cab, "rllTituloEvento", 8, 8, 730, 20, "", 16, true, THAlign::Center);
     Rotulo(cab, "rllLinha1", 8, 32, 730, 14, "Não possui valor fiscal. Simples representação do evento indicado abaixo.",
@@ -157,11 +149,8 @@ struct TfrlDANFeEventoRLRetrato::Impl {
                  {240, "MÊS / ANO DA EMISSÃO", "rllEmissao", THAlign::Center}},
                 380, Estilo());
     LinhaCampos(nota, 18 + h, h, {{0, "CHAVE DE ACESSO", "rllChave", THAlign::Center}}, 380, Estilo());
-    report::TBarcode& bc = nota.AddBarcode("rlbCodigoBarras");
-    bc.Left = 390;
-    bc.Top = 24;
-    bc.Width = 340;
-    bc.Height = 2 * h - 12;
+    report::TBarcode& bc = CodigoBarras(nota, "rlbCodigoBarras", 390, 24, 340, 2 * h - 12);
+    bc.Margin = 12;
 
     // The event.
     TBand& ev = Bloco(r, "rlbEvento", "", 18 + 3 * h + 4);

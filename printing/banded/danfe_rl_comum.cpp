@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/nfe/model/nfe.h"
 #include "fiscal/nfe/nfe.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "printing/banded/banded_internal.h"
 #include "printing/banded/danfe_rl.h"
@@ -165,6 +167,185 @@ std::string CortarTexto(const std::string& texto, const report::TFont& fonte, do
   const std::size_t p = cortes[static_cast<std::size_t>(achado)];
   resto = texto.substr(p + 1);
   return texto.substr(0, p);
+}
+
+void PreencherIdentificacao(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n,
+                            const std::string& serie) {
+  const std::string chave = Chave(n);
+  report::TLabel& lc = L(r, "rllChave");
+  lc.Caption = dfe::SepararChaveEmBlocos(n.infNFe.ID);
+  while (lc.Font.Size > 1 && report::TextWidth(lc.Caption, lc.Font) > lc.Width - 20) lc.Font.Size -= 1;
+  report::TBarcode& bc = B(r, "rlbCodigoBarras");
+  bc.Kind = TipoCodigo(chave);
+  bc.Caption = chave;
+  const std::string numero = "Nº " + NumeroDocumento(n.Ide.nNF, d.FormatarNumeroDocumento);
+  for (const char* nome : {"rllNumNF1", "rllNumNF0", "rllNumNFBarra"})
+    if (auto* l = dynamic_cast<report::TLabel*>(r.FindObject(nome))) l->Caption = numero;
+  for (const char* nome : {"rllSerie", "rllSerie0", "rllSerieBarra"})
+    if (auto* l = dynamic_cast<report::TLabel*>(r.FindObject(nome))) l->Caption = serie;
+  L(r, "rllNatOperacao").Caption = n.Ide.natOp;
+  L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
+  L(r, "rllEmissao").Caption = Data(n.Ide.dEmi);
+  L(r, "rllSaida_").Caption = n.Ide.dSaiEnt != 0 ? Data(n.Ide.dSaiEnt) : "";
+  std::string hora;
+  if (n.infNFe.Versao != 2.00) {
+    if (n.Ide.dSaiEnt - std::floor(n.Ide.dSaiEnt) > 0) hora = rtl::FormatDateTime("hh:nn:ss", n.Ide.dSaiEnt, Brasil());
+  } else if (n.Ide.hSaiEnt != 0) {
+    hora = rtl::FormatDateTime("hh:nn:ss", n.Ide.hSaiEnt, Brasil());
+  }
+  L(r, "rllHoraSaida").Caption = hora;
+}
+
+TProtocolo PreencherProtocolo(report::TReport& r, TRUViNFeDANFeRL& d, const nfe::TNFe& n) {
+  const TProtocolo p = Protocolo(d, n);
+  L(r, "rllProtocolo_c").Caption = p.caption;
+  L(r, "rllProtocolo").Caption = p.valor;
+  report::TBarcode& fs = B(r, "rlbCodigoBarrasFS");
+  fs.Visible = p.codigoBarrasFS;
+  fs.Kind = TipoCodigo(p.dadosFS);
+  fs.Caption = p.dadosFS;
+  Banda(r, "rlbAvisoContingencia").Visible = p.aviso;
+  L(r, "rllAvisoContingencia").Caption = p.textoAviso;
+  L(r, "rllContingencia").Caption = LinhaContingencia(n);
+  return p;
+}
+
+void AplicarMarcas(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n) {
+  const TMarcas m = Marcas(d, n);
+  report::TLabel& ho = L(r, "rllHomologacao");
+  ho.Visible = m.homologacao;
+  ho.Caption = m.textoHomologacao;
+  report::TLabel& x = L(r, "rllXmotivo");
+  x.Visible = m.xmotivo;
+  x.Caption = m.textoXmotivo;
+  Banda(r, "rlbCanceladaDenegada").Visible = m.banner;
+  L(r, "rllCanceladaDenegada").Caption = m.textoBanner;
+  L(r, "rllProtocolo_c").Visible = L(r, "rllProtocolo").Visible = m.protocolo;
+}
+
+void PreencherRodape(report::TReport& r, const TRUViNFeDANFeRL& d) {
+  L(r, "rllSistema").Caption = d.Sistema;
+  L(r, "rllSistema").Visible = !d.Sistema.empty();
+  L(r, "rllUsuario").Caption = LinhaUsuario(d);
+  L(r, "rllUsuario").Visible = !d.Usuario.empty();
+}
+
+void CarregarMarcaDagua(report::TReport& r, const TRUViNFeDANFeRL& d) {
+  report::TImage& marca = I(r, "rliMarcaDagua");
+  marca.Visible = false;
+  if (!d.MarcadAgua.empty() && rtl::FileExists(d.MarcadAgua)) {
+    marca.Picture.LoadFromFile(d.MarcadAgua);
+    marca.Visible = true;
+  }
+}
+
+void DividirDadosAdicionais(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n,
+                            report::TBand& continuacao, const std::string& texto) {
+  report::TMemo& caixa = M(r, "rlmDadosAdicionais");
+  std::string resto, cabe = texto;
+  if (!d.ExpandirDadosAdicionaisAuto) cabe = CortarTexto(texto, caixa.Font, caixa.ClientWidth(), caixa.Height, resto);
+  continuacao.Visible = !d.ExpandirDadosAdicionaisAuto && !resto.empty();
+  caixa.Caption = cabe;
+  M(r, "rlmContinuacao").Caption = resto;
+  M(r, "rlmDadosFisco").Caption = n.procNFe.xMsg;
+}
+
+void UnidadeQuantidadeValor(const TRUViNFeDANFeRL& d, const nfe::TDetCollectionItem& det, std::string& un,
+                            std::string& qt, std::string& vu) {
+  const nfe::TProd& p = det.Prod;
+  if (d.ImprimeValor == nfe::iuTributavel) {
+    un = p.uTrib;
+    qt = d.FormatarQuantidade(p.qTrib.ToDouble(), true);
+    vu = d.FormatarValorUnitario(p.vUnTrib);
+  } else if (d.ImprimeValor == nfe::iuComercialETributavel && p.uCom != p.uTrib) {
+    un = d.ManterUnidades(p.uCom, p.uTrib);
+    qt = d.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
+    vu = d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
+  } else {
+    un = p.uCom;
+    qt = d.FormatarQuantidade(p.qCom.ToDouble(), true);
+    vu = d.FormatarValorUnitario(p.vUnCom);
+  }
+}
+
+namespace {
+
+const char* const kImposto1[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos",
+                                 "rllValorTotal"};
+const char* const kImposto2[] = {"rllValorFrete", "rllValorSeguro", "rllDescontos", "rllAcessorias", "rllValorIPI",
+                                 "rllValorNF"};
+
+void CelulaImposto(report::TReport& r, const std::string& nome, double x0, double x1) {
+  report::TLabel& c = L(r, nome + "_c");
+  c.Left = x0 + 3;
+  c.Width = x1 - x0 - 10;
+  report::TLabel& v = L(r, nome);
+  v.Left = x0 + 7;
+  v.Width = x1 - x0 - 10;
+}
+
+}  // namespace
+
+void ColunasImposto(report::TReport& r, bool comTributos, const double (&com)[7], const double (&sem)[6]) {
+  int k = 0;
+  for (int i = 0; i < 6; ++i) {
+    const bool tributos = i == 4;
+    L(r, std::string(kImposto1[i]) + "_c").Visible = L(r, kImposto1[i]).Visible = comTributos || !tributos;
+    if (tributos && !comTributos) continue;
+    const double* x = comTributos ? com : sem;
+    CelulaImposto(r, kImposto1[i], x[k], x[k + 1]);
+    if (i > 0) S(r, "rlsDivImp" + std::to_string(i)).Left = x[k] - 0.5;
+    ++k;
+  }
+  S(r, "rlsDivImp4").Visible = comTributos;
+  for (int i = 0; i < 6; ++i) {
+    CelulaImposto(r, kImposto2[i], com[i], com[i + 1]);
+    if (i > 0) S(r, "rlsDivImp2_" + std::to_string(i)).Left = com[i] - 0.5;
+  }
+}
+
+bool AjustarColunasValores(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n,
+                           const TColunasValores& c) {
+  const bool desconto = d.ManterColunaDesconto(n.Total.ICMSTot.vDesc.ToDouble());
+  for (const char* nome : {"rlcDESC1", "rlcDESC2", "txtValorDesconto", "rlsDivDESC", "rlsItemDivDESC"})
+    C(r, nome).Visible = desconto;
+  double wq = c.wq, wu = c.wu, wt = c.wt, lu = c.lu, lt = c.lt, du = c.du, dt = c.dt;
+  if (!desconto) {
+    const double p = std::round((c.direitaDesconto - c.lq - 12) / 3.0);
+    wq = wu = p;
+    du = c.lq + p + 2;
+    lu = du + 2;
+    dt = lu + p + 2;
+    lt = dt + 2;
+    wt = c.direitaDesconto - lt;
+  }
+  auto coluna = [&](const char* cab, const char* txt, double l, double w) {
+    for (const char* k : {"1", "2"}) {
+      report::TLabel& cap = L(r, std::string("rlc") + cab + k);
+      cap.Left = c.x0 + l - 1;
+      cap.Width = w + 2;
+    }
+    M(r, txt).Left = c.x0 + l;
+    M(r, txt).Width = w;
+  };
+  coluna("QUANT", "txtQuantidade", c.lq, wq);
+  coluna("VUNIT", "txtValorUnitario", lu, wu);
+  coluna("VTOTAL", "txtValorTotal", lt, wt);
+  S(r, "rlsDivVUNIT").Left = S(r, "rlsItemDivVUNIT").Left = c.x0 + du - 0.5;
+  S(r, "rlsDivVTOTAL").Left = S(r, "rlsItemDivVTOTAL").Left = c.x0 + dt - 0.5;
+  auto legenda = [&](const char* cab, bool duas, const char* um, const char* dois, const char* uma) {
+    report::TLabel& c1 = L(r, std::string("rlc") + cab + "1");
+    report::TLabel& c2 = L(r, std::string("rlc") + cab + "2");
+    c2.Top = c.topoSegunda;
+    c1.Caption = duas ? um : uma;
+    c1.Top = duas ? c.topoDuas : c.topoUma;
+    c2.Caption = duas ? dois : "";
+    c2.Visible = duas;
+  };
+  legenda("QUANT", false, "", "", wq < 48 ? "QUANT." : "QUANTIDADE");
+  legenda("VUNIT", wu < 62, "VALOR", "UNITÁRIO", "VALOR UNITÁRIO");
+  legenda("VTOTAL", wt < 53, "VALOR", "TOTAL", "VALOR TOTAL");
+  return desconto;
 }
 
 void PreencherDestinatario(report::TReport& r, const nfe::TNFe& n) {
@@ -386,15 +567,36 @@ std::string NumeroMascara(int nNF, bool formatar) {
   return formatar ? dfe::FormatarNumero("000,000,000", nNF) : std::to_string(nNF);
 }
 
+void PreencherTextosSimplificados(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n) {
+  auto documento = [](const std::string& doc) {
+    const std::string v = rtl::OnlyAlphaNum(doc);
+    return v.size() == 11 ? dfe::FormatarCPF(v) : dfe::FormatarCNPJ(v);
+  };
+  const nfe::TEmit& e = n.Emit;
+  const nfe::TenderEmit& ee = e.EnderEmit;
+  M(r, "rlmEmitente").Caption = d.ManterNomeImpresso(e.xNome, e.xFant) + "\n" +
+                                EnderecoSimplificado(ee.xLgr, ee.nro, ee.xCpl, ee.xBairro, ee.xMun, ee.UF) +
+                                "\nCNPJ: " + documento(e.CNPJCPF) + " IE: " + e.IE;
+  if (n.Ide.tpEmis == dfe::teContingencia || n.Ide.tpEmis == dfe::teFSDA)
+    L(r, "rllTipoEmissao").Caption = "CONTINGENCIA FS-DA";
+  L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
+  L(r, "rllNumeroSerie").Caption = "Número: " + NumeroMascara(n.Ide.nNF, d.FormatarNumeroDocumento) +
+                                   " - Série: " + rtl::PadLeft(std::to_string(n.Ide.serie), 3, '0');
+  L(r, "rllEmissao").Caption = "Emissão: " + DataHora(n.Ide.dEmi);
+  const nfe::TDest& de = n.Dest;
+  const nfe::TEnderDest& ed = de.EnderDest;
+  M(r, "rlmDestinatario").Caption = de.xNome + "\n" +
+                                    EnderecoSimplificado(ed.xLgr, ed.nro, ed.xCpl, ed.xBairro, ed.xMun, ed.UF) +
+                                    "\nCPF/CNPJ: " + documento(de.CNPJCPF) + " IE: " + de.IE;
+  const std::string status = StatusSimplificado(d, n);
+  M(r, "rllStatus").Caption = status;
+  M(r, "rllStatus").Visible = !status.empty();
+}
+
 void ConstruirBlocoChave(report::TBand& b, double topo, double largura) {
   Rotulo(b, "rllChave", 0, topo, largura, 13, "", 11, true, THAlign::Center, 0, "Times New Roman");
-  for (int i = 1; i <= 2; ++i) {
-    report::TBarcode& bc = b.AddBarcode("rlbCodigoBarras" + std::to_string(i));
-    bc.Left = 4;
-    bc.Top = topo + 15 + (i - 1) * 42;
-    bc.Width = largura - 8;
-    bc.Height = 40;
-  }
+  for (int i = 1; i <= 2; ++i)
+    CodigoBarras(b, "rlbCodigoBarras" + std::to_string(i), 4, topo + 15 + (i - 1) * 42, largura - 8, 40).Margin = 6;
   Rotulo(b, "rllDescricaoProtocolo", 0, 0, largura, 13, "Protocolo de Autorização:", 11, true, THAlign::Center, 0,
          "Times New Roman");
   Rotulo(b, "rllProtocoloNFe", 0, 0, largura, 13, "", 11, false, THAlign::Center, 0, "Times New Roman");

@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char* kTNR = "Times New Roman";
 
-std::string TextoDocumento(const std::string& doc) {
-  const std::string d = rtl::OnlyAlphaNum(doc);
-  return d.size() == 11 ? dfe::FormatarCPF(d) : dfe::FormatarCNPJ(d);
-}
-
 // A heading in white on black across the label.
 void Cabecalho(TBand& b, const std::string& nome, double w, const std::string& texto, double px) {
   report::TLabel& l = Rotulo(b, nome, 0, 0, w, px + 6, texto, px, true, THAlign::Center, 0, kTNR);
@@ -45,11 +40,7 @@ TfrlDANFeRLEtiqueta::TfrlDANFeRLEtiqueta(TRUViNFeDANFeRL& d, const nfe::TNFe& n)
   // The issuer, with the general data at its right.
   TBand& em = r.AddBand(TBandType::Title, "rlbEmitente");
   em.Height = 120;
-  report::TImage& logo = em.AddImage("rliLogo");
-  logo.Left = 5;
-  logo.Top = 3;
-  logo.Width = 0;
-  logo.Height = 0;
+  report::TImage& logo = Imagem(em, "rliLogo", 5, 3, 0, 0);
   logo.Center = logo.Scaled = true;
   Memo(em, "rlmEmitente", 5, 70, W * 0.6 - 10, 40, 11, false, THAlign::Left, 0, true, kTNR);
   const double g = W * 0.6;
@@ -116,25 +107,7 @@ void TfrlDANFeRLEtiqueta::RLNFeBeforePrint() {
   } else {
     texto.Top = logo.Top + logo.Height + 3;
   }
-  const nfe::TEmit& e = n.Emit;
-  const nfe::TenderEmit& ee = e.EnderEmit;
-  texto.Caption = d.ManterNomeImpresso(e.xNome, e.xFant) + "\n" +
-                  EnderecoSimplificado(ee.xLgr, ee.nro, ee.xCpl, ee.xBairro, ee.xMun, ee.UF) + "\nCNPJ: " +
-                  TextoDocumento(e.CNPJCPF) + " IE: " + e.IE;
-  if (n.Ide.tpEmis == dfe::teContingencia || n.Ide.tpEmis == dfe::teFSDA)
-    L(r, "rllTipoEmissao").Caption = "CONTINGENCIA FS-DA";
-  L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
-  M(r, "rllNumeroSerie").Caption = "Número: " + NumeroMascara(n.Ide.nNF, d.FormatarNumeroDocumento) +
-                                   " - Série: " + rtl::PadLeft(std::to_string(n.Ide.serie), 3, '0');
-  M(r, "rllEmissao").Caption = "Emissão: " + DataHora(n.Ide.dEmi);
-  const nfe::TDest& de = n.Dest;
-  const nfe::TEnderDest& ed = de.EnderDest;
-  M(r, "rlmDestinatario").Caption = de.xNome + "\n" +
-                                    EnderecoSimplificado(ed.xLgr, ed.nro, ed.xCpl, ed.xBairro, ed.xMun, ed.UF) +
-                                    "\nCPF/CNPJ: " + TextoDocumento(de.CNPJCPF) + " IE: " + de.IE;
-  const std::string status = StatusSimplificado(d, n);
-  M(r, "rllStatus").Caption = status;
-  M(r, "rllStatus").Visible = !status.empty();
+  PreencherTextosSimplificados(r, d, n);
   M(r, "rlmDadosAdicionais").Caption = n.InfAdic.infCpl;
 }
 

@@ -9,6 +9,8 @@
 
 namespace nfe {
 struct TNFe;
+struct TDetCollectionItem;
+struct TLocalRetiradaEntrega;
 }
 
 namespace printing {
@@ -84,6 +86,44 @@ void PreencherFatura(report::TReport& r, report::TBand& b, const TRUViNFeDANFeRL
 int PreencherDuplicatas(report::TReport& r, const nfe::TNFe& n, int slots);
 int PreencherPagamentos(report::TReport& r, const nfe::TNFe& n, int slots);
 
+// The identification shared by the portrait and the landscape: the key (its font lowered
+// until it fits its box less 20 pixels) and its barcode, number, series, nature of the
+// operation, entry/exit digit and the recipient box's dates.
+void PreencherIdentificacao(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n,
+                            const std::string& serie);
+// The protocol cell, the contingency barcode and banner and the contingency line; answers the
+// protocol block for the portal lines.
+TProtocolo PreencherProtocolo(report::TReport& r, TRUViNFeDANFeRL& d, const nfe::TNFe& n);
+// The red status text, the banner and the grey mark, and the protocol cell's visibility.
+void AplicarMarcas(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n);
+// "rllSistema" and "rllUsuario".
+void PreencherRodape(report::TReport& r, const TRUViNFeDANFeRL& d);
+// The watermark picture from MarcadAgua when that file exists; hidden otherwise.
+void CarregarMarcaDagua(report::TReport& r, const TRUViNFeDANFeRL& d);
+// The complementary information cut to its box, the rest to the continuation band (shown
+// only with a rest and without the automatic expansion), and the authority's message.
+void DividirDadosAdicionais(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n,
+                            report::TBand& continuacao, const std::string& texto);
+// The item's unit, quantity and unit value by ImprimeValor.
+void UnidadeQuantidadeValor(const TRUViNFeDANFeRL& d, const nfe::TDetCollectionItem& det,
+                            std::string& un, std::string& qt, std::string& vu);
+// The tax box's first row with (`com`, 7 edges) or without (`sem`, 6 edges) the approximate
+// taxes, and its second row on `com`: captions 3 pixels right of their divider, values 7,
+// as wide as the room to the next divider less 10.
+void ColunasImposto(report::TReport& r, bool comTributos, const double (&com)[7],
+                    const double (&sem)[6]);
+// The value columns of the product list (quantity, unit value, total) with the discount
+// column shown or, hidden, its room split in three; captions by width.
+struct TColunasValores {
+  double x0;  // the panel's left edge
+  double lq, wq, du, lu, wu, dt, lt, wt;  // with the discount column
+  double direitaDesconto;                  // the discount column's right edge
+  double topoDuas, topoUma, topoSegunda;   // caption tops
+};
+// Answers whether the discount column shows.
+bool AjustarColunasValores(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n,
+                           const TColunasValores& c);
+
 // --- The simplified and label forms ---
 // Street, ", " + number (left out only for "0"), ", " + complement and ", " + district when
 // not empty, ", " + city + "/ " + state.
@@ -97,6 +137,10 @@ std::string LinhaProtocolo(const TRUViNFeDANFeRL& d, const nfe::TNFe& n);
 std::string StatusSimplificado(const TRUViNFeDANFeRL& d, const nfe::TNFe& n);
 // The number with the mask "000,000,000" when formatted, else plain.
 std::string NumeroMascara(int nNF, bool formatar);
+// The issuer, general data, recipient and status texts of the narrow forms ("rlmEmitente",
+// "rllTipoEmissao", "rllEntradaSaida", "rllNumeroSerie", "rllEmissao", "rlmDestinatario",
+// "rllStatus").
+void PreencherTextosSimplificados(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNFe& n);
 // The key block of the narrow forms from `topo` down: the key in blocks ("rllChave"), one
 // Code 128 of the key, or two of its halves for a key with letters ("rlbCodigoBarras1",
 // "rlbCodigoBarras2"), then the description ("rllDescricaoProtocolo") 4 pixels under the last

@@ -139,11 +139,7 @@ struct TfrlDANFeRLPaisagem::Impl {
     b.AutoExpand = false;
     ConstruirCanhoto(b);
     Caixa(b, "rlsEmitente", 0, 0, 465, 105);
-    report::TImage& logo = b.AddImage("rliLogo");
-    logo.Left = 4;
-    logo.Top = 12;
-    logo.Width = 89;
-    logo.Height = 81;
+    report::TImage& logo = Imagem(b, "rliLogo", 4, 12, 89, 81);
     logo.Center = logo.Scaled = true;
     Memo(b, "rlmEmitente", 100, 6, 342, 36, 13, true, THAlign::Center, kTagRazao);
     Memo(b, "rlmEndereco", 100, 44, 342, 58, 11, true, THAlign::Center, kTagEndereco);
@@ -157,21 +153,9 @@ struct TfrlDANFeRLPaisagem::Impl {
     Rotulo(b, "rllEntradaSaida", 570, 53, 18, 16, "", 11, true, THAlign::Center);
     Rotulo(b, "rllNumNF1", 465, 76, 145, 14, "", 11, true, THAlign::Center);
     Rotulo(b, "rllSerie", 470, 90, 70, 14, "", 12);
-    report::TSystemInfo& pag = b.AddSystemInfo("rllPageNumber");
-    pag.Left = 540;
-    pag.Top = 90;
-    pag.Width = 66;
-    pag.Height = 14;
-    pag.Padding = 0;
-    pag.Font = FontePx("Arial", 12);
-    pag.Alignment = THAlign::Right;
-    pag.Format = "FL. {page}/{pages}";
+    Folha(b, "rllPageNumber", 540, 90, 66, 14, 12, "FL. {page}/{pages}");
     Caixa(b, "rlsChave", 610, 0, 387, 105);
-    report::TBarcode& bc = b.AddBarcode("rlbCodigoBarras");
-    bc.Left = 676;
-    bc.Top = 4;
-    bc.Width = 254;
-    bc.Height = 35;
+    report::TBarcode& bc = CodigoBarras(b, "rlbCodigoBarras", 676, 4, 254, 35);
     bc.Margin = 8;
     report::TLabel& x = Rotulo(b, "rllXmotivo", 610, 4, 387, 35, "", 19, true, THAlign::Center);
     x.Layout = TVAlign::Middle;
@@ -183,11 +167,7 @@ struct TfrlDANFeRLPaisagem::Impl {
     Rotulo(b, "rllConsulta1", 610, 72, 387, 12, "Consulta de autenticidade no portal nacional da NF-e", 8, false,
            THAlign::Center, kTagPortal);
     Rotulo(b, "rllConsulta2", 610, 86, 387, 12, "", 8, false, THAlign::Center, kTagPortal);
-    report::TBarcode& fs = b.AddBarcode("rlbCodigoBarrasFS");
-    fs.Left = 660;
-    fs.Top = 71;
-    fs.Width = 286;
-    fs.Height = 33;
+    report::TBarcode& fs = CodigoBarras(b, "rlbCodigoBarrasFS", 660, 71, 286, 33);
     fs.Margin = 8;
     const double t = 107;
     Caixa(b, "rlsQuadroEmitente", 0, t, kDireita, 2 * h + 1);
@@ -370,28 +350,7 @@ struct TfrlDANFeRLPaisagem::Impl {
   void ColunasImposto(bool comTributos) {
     const double com[] = {kFaixa, 182, 334, 486, 638, 789, kDireita};
     const double sem[] = {kFaixa, 219, 409, 599, 789, kDireita};
-    auto celula = [&](const std::string& nome, double x0, double x1) {
-      report::TLabel& c = L(r, nome + "_c");
-      report::TLabel& v = L(r, nome);
-      c.Left = x0 + 3;
-      v.Left = x0 + 7;
-      c.Width = v.Width = x1 - x0 - 10;
-    };
-    int k = 0;
-    for (int i = 0; i < 6; ++i) {
-      const bool tributos = i == 4;
-      L(r, std::string(Nome1(i)) + "_c").Visible = L(r, Nome1(i)).Visible = comTributos || !tributos;
-      if (tributos && !comTributos) continue;
-      const double* x = comTributos ? com : sem;
-      celula(Nome1(i), x[k], x[k + 1]);
-      if (i > 0) S(r, "rlsDivImp" + std::to_string(i)).Left = x[k] - 0.5;
-      ++k;
-    }
-    S(r, "rlsDivImp4").Visible = comTributos;
-    for (int i = 0; i < 6; ++i) {
-      celula(Nome2(i), com[i], com[i + 1]);
-      if (i > 0) S(r, "rlsDivImp2_" + std::to_string(i)).Left = com[i] - 0.5;
-    }
+    banded::ColunasImposto(r, comTributos, com, sem);
   }
 
   void ConstruirTransportador() {
@@ -649,12 +608,7 @@ struct TfrlDANFeRLPaisagem::Impl {
       M(r, "rlmEndereco").Left = M(r, "rlmEmitente").Left;
       M(r, "rlmEndereco").Width = M(r, "rlmEmitente").Width;
     }
-    report::TImage& marca = I(r, "rliMarcaDagua");
-    marca.Visible = false;
-    if (!d.MarcadAgua.empty() && rtl::FileExists(d.MarcadAgua)) {
-      marca.Picture.LoadFromFile(d.MarcadAgua);
-      marca.Visible = true;
-    }
+    CarregarMarcaDagua(r, d);
     const bool resumo = ResumoVisivel(d);
     L(r, "rllResumo").Caption = ResumoCanhoto(d, n);
     L(r, "rllResumo").Visible = resumo;
@@ -666,18 +620,8 @@ struct TfrlDANFeRLPaisagem::Impl {
     curta.Left = xc + regra;
     curta.Width = kCanhoto - regra;
     L(r, "rllIdentificacao").Left = L(r, "rllDataRecebimento").Left = xc + regra + 3;
-    L(r, "rllSistema").Caption = d.Sistema;
-    L(r, "rllSistema").Visible = !d.Sistema.empty();
-    L(r, "rllUsuario").Caption = LinhaUsuario(d);
-    L(r, "rllUsuario").Visible = !d.Usuario.empty();
-    const TMarcas m = Marcas(d, n);
-    L(r, "rllHomologacao").Visible = m.homologacao;
-    L(r, "rllHomologacao").Caption = m.textoHomologacao;
-    L(r, "rllXmotivo").Visible = m.xmotivo;
-    L(r, "rllXmotivo").Caption = m.textoXmotivo;
-    Banda(r, "rlbCanceladaDenegada").Visible = m.banner;
-    L(r, "rllCanceladaDenegada").Caption = m.textoBanner;
-    L(r, "rllProtocolo_c").Visible = L(r, "rllProtocolo").Visible = m.protocolo;
+    PreencherRodape(r, d);
+    AplicarMarcas(r, d, n);
     ColunasCodigoDescricao();
     AjustarColunasValores();
     if (d.ExpandeLogoMarca) {
@@ -763,48 +707,8 @@ struct TfrlDANFeRLPaisagem::Impl {
   }
 
   void AjustarColunasValores() {
-    const double x0 = Direito();
-    const bool desconto = d.ManterColunaDesconto(n.Total.ICMSTot.vDesc.ToDouble());
-    for (const char* c : {"rlcDESC1", "rlcDESC2", "txtValorDesconto", "rlsDivDESC", "rlsItemDivDESC"})
-      C(r, c).Visible = desconto;
-    double lq = 129, wq = 51, du = 180, lu = 182, wu = 62, dt = 244, lt = 247, wt = 43;
-    if (!desconto) {
-      const double direita = 294 + 46;
-      const double p = std::round((direita - lq - 12) / 3.0);
-      wq = wu = p;
-      du = lq + p + 2;
-      lu = du + 2;
-      dt = lu + p + 2;
-      lt = dt + 2;
-      wt = direita - lt;
-    }
-    auto coluna = [&](const char* cab, const char* txt, double l, double w) {
-      for (const char* k : {"1", "2"}) {
-        report::TLabel& c = L(r, std::string("rlc") + cab + k);
-        c.Left = x0 + l - 1;
-        c.Width = w + 2;
-      }
-      M(r, txt).Left = x0 + l;
-      M(r, txt).Width = w;
-    };
-    coluna("QUANT", "txtQuantidade", lq, wq);
-    coluna("VUNIT", "txtValorUnitario", lu, wu);
-    coluna("VTOTAL", "txtValorTotal", lt, wt);
-    S(r, "rlsDivVUNIT").Left = S(r, "rlsItemDivVUNIT").Left = x0 + du - 0.5;
-    S(r, "rlsDivVTOTAL").Left = S(r, "rlsItemDivVTOTAL").Left = x0 + dt - 0.5;
-    auto legenda = [&](const char* cab, bool duas, const char* um, const char* dois, const char* uma) {
-      report::TLabel& c1 = L(r, std::string("rlc") + cab + "1");
-      report::TLabel& c2 = L(r, std::string("rlc") + cab + "2");
-      c2.Top = 10 + 11;
-      if (duas) {
-        c1.Caption = um, c1.Top = 12, c2.Caption = dois, c2.Visible = true;
-      } else {
-        c1.Caption = uma, c1.Top = 11 + 8, c2.Caption = "", c2.Visible = false;
-      }
-    };
-    legenda("QUANT", false, "", "", wq < 48 ? "QUANT." : "QUANTIDADE");
-    legenda("VUNIT", wu < 62, "VALOR", "UNITÁRIO", "VALOR UNITÁRIO");
-    legenda("VTOTAL", wt < 53, "VALOR", "TOTAL", "VALOR TOTAL");
+    const TColunasValores c{Direito(), 129, 51, 180, 182, 62, 244, 247, 43, 294 + 46, 12, 19, 21};
+    banded::AjustarColunasValores(r, d, n, c);
     // Discount header; a percentage switches the net total off for good.
     L(r, "rlcDESC1").Caption = d.ImprimeDescPorPercentual ? "PERC.(%)" : "VALOR";
     L(r, "rlcDESC2").Caption = "DESCONTO";
@@ -866,40 +770,10 @@ struct TfrlDANFeRLPaisagem::Impl {
   }
 
   void PreencherIdentificacao() {
-    const std::string chave = Chave(n);
-    report::TLabel& lc = L(r, "rllChave");
-    lc.Caption = dfe::SepararChaveEmBlocos(n.infNFe.ID);
-    while (lc.Font.Size > 1 && report::TextWidth(lc.Caption, lc.Font) > lc.Width - 20) lc.Font.Size -= 1;
-    report::TBarcode& bc = B(r, "rlbCodigoBarras");
-    bc.Kind = TipoCodigo(chave);
-    bc.Caption = chave;
-    const std::string numero = "Nº " + NumeroDocumento(n.Ide.nNF, d.FormatarNumeroDocumento);
-    const std::string serie = "SÉRIE " + std::to_string(n.Ide.serie);
-    L(r, "rllNumNF1").Caption = L(r, "rllNumNF0").Caption = numero;
-    L(r, "rllSerie").Caption = L(r, "rllSerie0").Caption = serie;
-    L(r, "rllNatOperacao").Caption = n.Ide.natOp;
-    L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
-    L(r, "rllEmissao").Caption = Data(n.Ide.dEmi);
-    L(r, "rllSaida_").Caption = n.Ide.dSaiEnt != 0 ? Data(n.Ide.dSaiEnt) : "";
-    std::string hora;
-    if (n.infNFe.Versao != 2.00) {
-      if (n.Ide.dSaiEnt - std::floor(n.Ide.dSaiEnt) > 0) hora = rtl::FormatDateTime("hh:nn:ss", n.Ide.dSaiEnt, Brasil());
-    } else if (n.Ide.hSaiEnt != 0) {
-      hora = rtl::FormatDateTime("hh:nn:ss", n.Ide.hSaiEnt, Brasil());
-    }
-    L(r, "rllHoraSaida").Caption = hora;
-    const TProtocolo p = Protocolo(d, n);
-    L(r, "rllProtocolo_c").Caption = p.caption;
-    L(r, "rllProtocolo").Caption = p.valor;
-    report::TBarcode& fs = B(r, "rlbCodigoBarrasFS");
-    fs.Visible = p.codigoBarrasFS;
-    fs.Kind = TipoCodigo(p.dadosFS);
-    fs.Caption = p.dadosFS;
-    Banda(r, "rlbAvisoContingencia").Visible = p.aviso;
-    L(r, "rllAvisoContingencia").Caption = p.textoAviso;
+    banded::PreencherIdentificacao(r, d, n, "SÉRIE " + std::to_string(n.Ide.serie));
+    const TProtocolo p = PreencherProtocolo(r, d, n);
     L(r, "rllConsulta2").Caption = d.PortalNacional + " ou no site da Sefaz autorizadora";
     L(r, "rllConsulta1").Visible = L(r, "rllConsulta2").Visible = p.linhasPortal >= 2;
-    L(r, "rllContingencia").Caption = LinhaContingencia(n);
   }
 
   void PreencherEmitente() {
@@ -930,13 +804,7 @@ struct TfrlDANFeRLPaisagem::Impl {
   }
 
   void DividirDadosAdicionais(const std::string& texto) {
-    report::TMemo& caixa = M(r, "rlmDadosAdicionais");
-    std::string resto, cabe = texto;
-    if (!d.ExpandirDadosAdicionaisAuto) cabe = CortarTexto(texto, caixa.Font, caixa.ClientWidth(), caixa.Height, resto);
-    continuacao->Visible = !d.ExpandirDadosAdicionaisAuto && !resto.empty();
-    caixa.Caption = cabe;
-    M(r, "rlmContinuacao").Caption = resto;
-    M(r, "rlmDadosFisco").Caption = n.procNFe.xMsg;
+    banded::DividirDadosAdicionais(r, d, n, *continuacao, texto);
   }
 
   void ExpandirDadosAdicionais(const std::string& texto) {
@@ -1015,16 +883,8 @@ struct TfrlDANFeRLPaisagem::Impl {
     M(r, "txtNCM").Caption = p.NCM;
     M(r, "txtCST").Caption = dfe::OrigemMercadoriaToStr(icms.orig) + d.ManterCst(n.Emit.CRT, icms.CSOSN, icms.CST);
     M(r, "txtCFOP").Caption = p.CFOP;
-    std::string un = p.uCom, qt = d.FormatarQuantidade(p.qCom.ToDouble(), true), vu = d.FormatarValorUnitario(p.vUnCom);
-    if (d.ImprimeValor == nfe::iuTributavel) {
-      un = p.uTrib;
-      qt = d.FormatarQuantidade(p.qTrib.ToDouble(), true);
-      vu = d.FormatarValorUnitario(p.vUnTrib);
-    } else if (d.ImprimeValor == nfe::iuComercialETributavel && p.uCom != p.uTrib) {
-      un = d.ManterUnidades(p.uCom, p.uTrib);
-      qt = d.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
-      vu = d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
-    }
+    std::string un, qt, vu;
+    UnidadeQuantidadeValor(d, det, un, qt, vu);
     M(r, "txtUnidade").Caption = un;
     M(r, "txtQuantidade").Caption = qt;
     M(r, "txtValorUnitario").Caption = vu;

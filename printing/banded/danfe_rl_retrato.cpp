@@ -147,11 +147,7 @@ struct TfrlDANFeRLRetrato::Impl {
     Rotulo(*reciboBarra, "rllIdentificacaoBarra", 123, 18, 240, 9, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 7,
            false, THAlign::Left, kTagCaption);
     LinhaV(*reciboBarra, "rlsDivBarraCodigo", 368, 15, 45);
-    report::TBarcode& bc = reciboBarra->AddBarcode("rlbCodigoBarrasRecibo");
-    bc.Left = 370.5;
-    bc.Top = 18;
-    bc.Width = 367;
-    bc.Height = 40;
+    CodigoBarras(*reciboBarra, "rlbCodigoBarrasRecibo", 370.5, 18, 367, 40).Margin = 10;
 
     if (tipo == TBandType::PageHeader) montarDivisao();
     for (TBand* b : {recibo, reciboBarra, divisao})
@@ -165,11 +161,7 @@ struct TfrlDANFeRLRetrato::Impl {
     // The issuer box.
     Caixa(b, "rlsEmitente", 0, 0, 262, 117);
     Rotulo(b, "rllEmitenteCaption", 2, 1, 258, 9, "IDENTIFICAÇAO DO EMITENTE", 7, false, THAlign::Left, kTagCaption);
-    report::TImage& logo = b.AddImage("rliLogo");
-    logo.Left = 3;
-    logo.Top = 42;
-    logo.Width = 67;
-    logo.Height = 63;
+    report::TImage& logo = Imagem(b, "rliLogo", 3, 42, 67, 63);
     logo.Center = logo.Scaled = true;
     Memo(b, "rlmEmitente", 2, 12, 258, 28, 11, true, THAlign::Center, kTagRazao);
     Memo(b, "rlmEndereco", 71, 40, 189, 62, 9, false, THAlign::Center);
@@ -185,22 +177,10 @@ struct TfrlDANFeRLRetrato::Impl {
     Rotulo(b, "rllEntradaSaida", 330, 54, 18, 16, "", 11, true, THAlign::Center);
     Rotulo(b, "rllNumNF1", 263, 77, 92, 16, "", 13, true, THAlign::Center);
     Rotulo(b, "rllSerie", 265, 97, 50, 12, "", 9);
-    report::TSystemInfo& pag = b.AddSystemInfo("rllPageNumber");
-    pag.Left = 312;
-    pag.Top = 97;
-    pag.Width = 42;
-    pag.Height = 12;
-    pag.Padding = 0;
-    pag.Font = FontePx("Arial", 9);
-    pag.Alignment = THAlign::Right;
-    pag.Format = "fl. {page}/{pages}";
+    Folha(b, "rllPageNumber", 312, 97, 42, 12, 9, "fl. {page}/{pages}");
     // The key box.
     Caixa(b, "rlsChave", 357, 0, 383, 117);
-    report::TBarcode& bc = b.AddBarcode("rlbCodigoBarras");
-    bc.Left = 365;
-    bc.Top = 4;
-    bc.Width = 367;
-    bc.Height = 40;
+    report::TBarcode& bc = CodigoBarras(b, "rlbCodigoBarras", 365, 4, 367, 40);
     bc.Margin = 10;  // the symbol's quiet zone inside its box
     report::TLabel& x = Rotulo(b, "rllXmotivo", 357, 4, 383, 40, "", 19, true, THAlign::Center);
     x.Layout = TVAlign::Middle;
@@ -214,11 +194,7 @@ struct TfrlDANFeRLRetrato::Impl {
     Rotulo(b, "rllConsulta2", 357, 88, 383, 12, "", 8, false, THAlign::Center, kTagPortal);
     Rotulo(b, "rllConsulta3", 357, 100, 383, 12, "ou no site da Sefaz Autorizadora", 8, false, THAlign::Center,
            kTagPortal);
-    report::TBarcode& fs = b.AddBarcode("rlbCodigoBarrasFS");
-    fs.Left = 405;
-    fs.Top = 78;
-    fs.Width = 286;
-    fs.Height = 33;
+    CodigoBarras(b, "rlbCodigoBarrasFS", 405, 78, 286, 33).Margin = 8;
     // Nature of the operation, protocol and the issuer's registrations.
     const double t = 119;
     Caixa(b, "rlsQuadroEmitente", 0, t, kLargura, 2 * h + 1);
@@ -365,36 +341,7 @@ struct TfrlDANFeRLRetrato::Impl {
   void ColunasImposto(bool comTributos) {
     const double com[] = {0, 112, 228, 344, 460, 573, kLargura};
     const double sem[] = {0, 141, 285, 429, 573, kLargura};
-    const char* nomes1[] = {"rllBaseICMS", "rllValorICMS", "rllBaseICMSST", "rllValorICMSST", "rllTotalTributos",
-                            "rllValorTotal"};
-    const char* nomes2[] = {"rllValorFrete", "rllValorSeguro", "rllDescontos", "rllAcessorias", "rllValorIPI",
-                            "rllValorNF"};
-    auto celula = [&](const std::string& nome, double x0, double x1) {
-      report::TLabel& c = L(r, nome + "_c");
-      c.Left = x0 + 3;
-      c.Width = x1 - x0 - 10;
-      report::TLabel& v = L(r, nome);
-      v.Left = x0 + 7;
-      v.Width = x1 - x0 - 10;
-    };
-    int k = 0;
-    for (int i = 0; i < 6; ++i) {
-      const bool tributos = i == 4;
-      L(r, std::string(nomes1[i]) + "_c").Visible = L(r, nomes1[i]).Visible = comTributos || !tributos;
-      if (tributos && !comTributos) continue;
-      const double* x = comTributos ? com : sem;
-      celula(nomes1[i], x[k], x[k + 1]);
-      if (i > 0) {
-        report::TShape& dv = S(r, "rlsDivImp" + std::to_string(i));
-        dv.Left = x[k] - 0.5;
-      }
-      ++k;
-    }
-    S(r, "rlsDivImp4").Visible = comTributos;
-    for (int i = 0; i < 6; ++i) {
-      celula(nomes2[i], com[i], com[i + 1]);
-      if (i > 0) S(r, "rlsDivImp2_" + std::to_string(i)).Left = com[i] - 0.5;
-    }
+    banded::ColunasImposto(r, comTributos, com, sem);
   }
 
   void ConstruirTransportador() {
@@ -446,11 +393,7 @@ struct TfrlDANFeRLRetrato::Impl {
     b.Height = 42;
     b.AutoExpand = false;
     // The watermark, behind the lines that follow the header.
-    report::TImage& marca = b.AddImage("rliMarcaDagua");
-    marca.Left = 207;
-    marca.Top = 150;
-    marca.Width = 327;
-    marca.Height = 234;
+    report::TImage& marca = Imagem(b, "rliMarcaDagua", 207, 150, 327, 234);
     marca.Center = marca.Scaled = true;
     marca.Visible = false;
     Caixa(b, "rlsCabecalhoItens", 0, 13, kLargura, 28);
@@ -622,19 +565,10 @@ struct TfrlDANFeRLRetrato::Impl {
       end.Left = nome.Left;
       end.Width = nome.Width;
     }
-    // 4. Watermark.
-    report::TImage& marca = I(r, "rliMarcaDagua");
-    marca.Visible = false;
-    if (!d.MarcadAgua.empty() && rtl::FileExists(d.MarcadAgua)) {
-      marca.Picture.LoadFromFile(d.MarcadAgua);
-      marca.Visible = true;
-    }
-    // 5. The stub's summary; 6. the footer texts.
+    // 4. Watermark; 5. the stub's summary; 6. the footer texts.
+    CarregarMarcaDagua(r, d);
     PrepararResumo();
-    L(r, "rllSistema").Caption = d.Sistema;
-    L(r, "rllSistema").Visible = !d.Sistema.empty();
-    L(r, "rllUsuario").Caption = LinhaUsuario(d);
-    L(r, "rllUsuario").Visible = !d.Usuario.empty();
+    PreencherRodape(r, d);
     // 7. Status marks.
     MarcasDeStatus();
     // 8. Product list columns.
@@ -710,18 +644,7 @@ struct TfrlDANFeRLRetrato::Impl {
     B(r, "rlbCodigoBarrasRecibo").Top = barra + 3;
   }
 
-  void MarcasDeStatus() {
-    const TMarcas m = Marcas(d, n);
-    report::TLabel& ho = L(r, "rllHomologacao");
-    ho.Visible = m.homologacao;
-    ho.Caption = m.textoHomologacao;
-    report::TLabel& x = L(r, "rllXmotivo");
-    x.Visible = m.xmotivo;
-    x.Caption = m.textoXmotivo;
-    Banda(r, "rlbCanceladaDenegada").Visible = m.banner;
-    L(r, "rllCanceladaDenegada").Caption = m.textoBanner;
-    L(r, "rllProtocolo_c").Visible = L(r, "rllProtocolo").Visible = m.protocolo;
-  }
+  void MarcasDeStatus() { AplicarMarcas(r, d, n); }
 
   void ColunasCodigoDescricao() {
     const double larg = d.LarguraCodProd;
@@ -746,50 +669,9 @@ struct TfrlDANFeRLRetrato::Impl {
   }
 
   void AjustarColunasValores() {
-    const bool desconto = d.ManterColunaDesconto(n.Total.ICMSTot.vDesc.ToDouble());
-    for (const char* nome : {"rlcDESC1", "rlcDESC2"}) L(r, nome).Visible = desconto;
-    M(r, "txtValorDesconto").Visible = desconto;
-    S(r, "rlsDivDESC").Visible = S(r, "rlsItemDivDESC").Visible = desconto;
+    const TColunasValores c{0, 359, 45, 404, 405, 50, 455, 455, 52, 509 + 44, 15, 20, 25};
+    banded::AjustarColunasValores(r, d, n, c);
     S(r, "rlsDivBC").Visible = S(r, "rlsItemDivBC").Visible = true;
-    double wq = 45, wu = 50, wt = 52, lq = 359, lu = 405, lt = 455, du = 404, dt = 455;
-    if (!desconto) {
-      const double direita = 509 + 44;
-      const double p = std::round((direita - lq - 12) / 3.0);
-      wq = wu = p;
-      du = lq + p + 2;
-      lu = du + 2;
-      dt = lu + p + 2;
-      lt = dt + 2;
-      wt = direita - lt;
-      S(r, "rlsDivDESC").Visible = S(r, "rlsItemDivDESC").Visible = false;
-    }
-    auto coluna = [&](const char* cab, const char* txt, double l, double w) {
-      L(r, std::string("rlc") + cab + "1").Left = l - 1;
-      L(r, std::string("rlc") + cab + "1").Width = w + 2;
-      L(r, std::string("rlc") + cab + "2").Left = l - 1;
-      L(r, std::string("rlc") + cab + "2").Width = w + 2;
-      M(r, txt).Left = l;
-      M(r, txt).Width = w;
-    };
-    coluna("QUANT", "txtQuantidade", lq, wq);
-    coluna("VUNIT", "txtValorUnitario", lu, wu);
-    coluna("VTOTAL", "txtValorTotal", lt, wt);
-    S(r, "rlsDivVUNIT").Left = S(r, "rlsItemDivVUNIT").Left = du - 0.5;
-    S(r, "rlsDivVTOTAL").Left = S(r, "rlsItemDivVTOTAL").Left = dt - 0.5;
-    auto legenda = [&](const char* cab, bool duas, const char* um, const char* dois, const char* uma) {
-      report::TLabel& c1 = L(r, std::string("rlc") + cab + "1");
-      report::TLabel& c2 = L(r, std::string("rlc") + cab + "2");
-      if (duas) {
-        c1.Caption = um, c1.Top = 15, c2.Caption = dois, c2.Visible = true;
-      } else {
-        c1.Caption = uma, c1.Top = 20, c2.Caption = "", c2.Visible = false;
-      }
-    };
-    L(r, "rlcQUANT1").Caption = wq < 48 ? "QUANT." : "QUANTIDADE";
-    L(r, "rlcQUANT1").Top = 20;
-    L(r, "rlcQUANT2").Visible = false;
-    legenda("VUNIT", wu < 62, "VALOR", "UNITÁRIO", "VALOR UNITÁRIO");
-    legenda("VTOTAL", wt < 53, "VALOR", "TOTAL", "VALOR TOTAL");
     L(r, "rlcDESC1").Caption = "DESCONTO";
     L(r, "rlcDESC1").Top = 15;
     L(r, "rlcDESC2").Caption = "";
@@ -850,54 +732,18 @@ struct TfrlDANFeRLRetrato::Impl {
   void AjustarAlturaQuadros() {}
 
   void PreencherQuadroIdentificacao() {
-    const std::string chave = Chave(n);
-    report::TLabel& lc = L(r, "rllChave");
-    lc.Caption = dfe::SepararChaveEmBlocos(n.infNFe.ID);
-    while (lc.Font.Size > 1 && report::TextWidth(lc.Caption, lc.Font) > lc.Width - 20) lc.Font.Size -= 1;
-    report::TBarcode& bc = B(r, "rlbCodigoBarras");
-    bc.Kind = TipoCodigo(chave);
-    bc.Caption = chave;
+    PreencherIdentificacao(r, d, n, "SÉRIE " + rtl::PadLeft(std::to_string(n.Ide.serie), 3, '0'));
     if (reciboBarra != nullptr) {
+      const report::TBarcode& bc = B(r, "rlbCodigoBarras");
       report::TBarcode& br = B(r, "rlbCodigoBarrasRecibo");
       br.Kind = bc.Kind;
-      br.Caption = chave;
+      br.Caption = bc.Caption;
     }
-    const std::string numero = "Nº " + NumeroDocumento(n.Ide.nNF, d.FormatarNumeroDocumento);
-    const std::string serie = "SÉRIE " + rtl::PadLeft(std::to_string(n.Ide.serie), 3, '0');
-    L(r, "rllNumNF1").Caption = numero;
-    L(r, "rllSerie").Caption = serie;
-    if (recibo != nullptr) {
-      L(r, "rllNumNF0").Caption = L(r, "rllNumNFBarra").Caption = numero;
-      L(r, "rllSerie0").Caption = L(r, "rllSerieBarra").Caption = serie;
-    }
-    L(r, "rllNatOperacao").Caption = n.Ide.natOp;
-    L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
-    // The recipient's dates.
-    L(r, "rllEmissao").Caption = Data(n.Ide.dEmi);
-    L(r, "rllSaida_").Caption = n.Ide.dSaiEnt != 0 ? Data(n.Ide.dSaiEnt) : "";
-    std::string hora;
-    if (n.infNFe.Versao != 2.00) {
-      const double frac = n.Ide.dSaiEnt - std::floor(n.Ide.dSaiEnt);
-      if (frac > 0) hora = rtl::FormatDateTime("hh:nn:ss", n.Ide.dSaiEnt, Brasil());
-    } else if (n.Ide.hSaiEnt != 0) {
-      hora = rtl::FormatDateTime("hh:nn:ss", n.Ide.hSaiEnt, Brasil());
-    }
-    L(r, "rllHoraSaida").Caption = hora;
-    // Protocol, contingency and the portal lines.
-    const TProtocolo p = Protocolo(d, n);
-    L(r, "rllProtocolo_c").Caption = p.caption;
-    L(r, "rllProtocolo").Caption = p.valor;
-    report::TBarcode& fs = B(r, "rlbCodigoBarrasFS");
-    fs.Visible = p.codigoBarrasFS;
-    fs.Kind = TipoCodigo(p.dadosFS);
-    fs.Caption = p.dadosFS;
-    Banda(r, "rlbAvisoContingencia").Visible = p.aviso;
-    L(r, "rllAvisoContingencia").Caption = p.textoAviso;
+    const TProtocolo p = PreencherProtocolo(r, d, n);
     L(r, "rllConsulta2").Caption = d.PortalNacional;
     L(r, "rllConsulta1").Visible = p.linhasPortal >= 1;
     L(r, "rllConsulta2").Visible = p.linhasPortal >= 2;
     L(r, "rllConsulta3").Visible = p.linhasPortal >= 3;
-    L(r, "rllContingencia").Caption = LinhaContingencia(n);
   }
 
   void PreencherEmitente(bool tamanhoExplicito) {
@@ -1025,16 +871,7 @@ struct TfrlDANFeRLRetrato::Impl {
   }
 
   void DividirDadosAdicionais(const std::string& texto) {
-    report::TMemo& caixa = M(r, "rlmDadosAdicionais");
-    std::string resto;
-    const double altura = caixa.Height;
-    std::string cabe = texto;
-    if (!d.ExpandirDadosAdicionaisAuto)
-      cabe = CortarTexto(texto, caixa.Font, caixa.ClientWidth(), altura, resto);
-    continuacao->Visible = !d.ExpandirDadosAdicionaisAuto && !resto.empty();
-    caixa.Caption = cabe;
-    M(r, "rlmContinuacao").Caption = resto;
-    M(r, "rlmDadosFisco").Caption = n.procNFe.xMsg;
+    banded::DividirDadosAdicionais(r, d, n, *continuacao, texto);
   }
 
   void ExpandirDadosAdicionais(const std::string& texto) {
@@ -1093,20 +930,7 @@ struct TfrlDANFeRLRetrato::Impl {
     M(r, "txtCST").Caption = CstItem(d, n, det);
     M(r, "txtCFOP").Caption = p.CFOP;
     std::string un, qt, vu;
-    const bool ambos = d.ImprimeValor == nfe::iuComercialETributavel && p.uCom != p.uTrib;
-    if (d.ImprimeValor == nfe::iuTributavel) {
-      un = p.uTrib;
-      qt = d.FormatarQuantidade(p.qTrib.ToDouble(), true);
-      vu = d.FormatarValorUnitario(p.vUnTrib);
-    } else if (ambos) {
-      un = d.ManterUnidades(p.uCom, p.uTrib);
-      qt = d.ManterQuantidades(p.qCom.ToDouble(), p.qTrib.ToDouble());
-      vu = d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
-    } else {
-      un = p.uCom;
-      qt = d.FormatarQuantidade(p.qCom.ToDouble(), true);
-      vu = d.FormatarValorUnitario(p.vUnCom);
-    }
+    UnidadeQuantidadeValor(d, det, un, qt, vu);
     M(r, "txtUnidade").Caption = un;
     M(r, "txtQuantidade").Caption = qt;
     M(r, "txtValorUnitario").Caption = vu;

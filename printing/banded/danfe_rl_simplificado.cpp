@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char* kTNR = "Times New Roman";
 
-std::string TextoDocumento(const std::string& doc) {
-  const std::string d = rtl::OnlyAlphaNum(doc);
-  return d.size() == 11 ? dfe::FormatarCPF(d) : dfe::FormatarCNPJ(d);
-}
-
 }  // namespace
 
 struct TfrlDANFeRLSimplificado::Impl {
@@ -52,11 +47,7 @@ struct TfrlDANFeRLSimplificado::Impl {
 
     emitente = &r.AddBand(TBandType::Title, "rlbEmitente");
     emitente->Height = 140;
-    report::TImage& logo = emitente->AddImage("rliLogo");
-    logo.Left = (W - 88) / 2;
-    logo.Top = 2;
-    logo.Width = 88;
-    logo.Height = 65;
+    report::TImage& logo = Imagem(*emitente, "rliLogo", (W - 88) / 2, 2, 88, 65);
     logo.Center = logo.Stretch = true;
     Memo(*emitente, "rlmEmitente", 0, 70, W, 40, 11, false, THAlign::Center, 0, true, kTNR);
 
@@ -198,27 +189,7 @@ struct TfrlDANFeRLSimplificado::Impl {
       emitente->Height = 80;
       texto.Top = logo.Top;
     }
-    const nfe::TEmit& e = n.Emit;
-    const nfe::TenderEmit& ee = e.EnderEmit;
-    texto.Caption = d.ManterNomeImpresso(e.xNome, e.xFant) + "\n" +
-                    EnderecoSimplificado(ee.xLgr, ee.nro, ee.xCpl, ee.xBairro, ee.xMun, ee.UF) + "\nCNPJ: " +
-                    TextoDocumento(e.CNPJCPF) + " IE: " + e.IE;
-    // 6. General data.
-    if (n.Ide.tpEmis == dfe::teContingencia || n.Ide.tpEmis == dfe::teFSDA)
-      L(r, "rllTipoEmissao").Caption = "CONTINGENCIA FS-DA";
-    L(r, "rllEntradaSaida").Caption = dfe::TipoNFeToStr(n.Ide.tpNF);
-    L(r, "rllNumeroSerie").Caption = "Número: " + NumeroMascara(n.Ide.nNF, d.FormatarNumeroDocumento) +
-                                     " - Série: " + rtl::PadLeft(std::to_string(n.Ide.serie), 3, '0');
-    L(r, "rllEmissao").Caption = "Emissão: " + DataHora(n.Ide.dEmi);
-    // 7. Recipient.
-    const nfe::TDest& de = n.Dest;
-    const nfe::TEnderDest& ed = de.EnderDest;
-    M(r, "rlmDestinatario").Caption = de.xNome + "\n" +
-                                      EnderecoSimplificado(ed.xLgr, ed.nro, ed.xCpl, ed.xBairro, ed.xMun, ed.UF) +
-                                      "\nCPF/CNPJ: " + TextoDocumento(de.CNPJCPF) + " IE: " + de.IE;
-    const std::string status = StatusSimplificado(d, n);
-    M(r, "rllStatus").Caption = status;
-    M(r, "rllStatus").Visible = !status.empty();
+    PreencherTextosSimplificados(r, d, n);
     // 8. Item header by regime.
     const bool simples = n.Emit.CRT == nfe::crtSimplesNacional || n.Emit.CRT == nfe::crtMEI;
     L(r, "rllCst").Caption = simples ? "Csosn/Cst" : "Cst";

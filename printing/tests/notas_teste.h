@@ -122,12 +122,51 @@ inline std::string PdfFontes(const std::string& pdf) {
   return out;
 }
 
+// One page's text, and the page count pdfinfo gives (0 when it cannot tell).
+inline std::string PdfTextoDaPagina(const std::string& pdf, int pagina) {
+  std::string out;
+  Rodar("pdftotext -layout -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " " + Aspas(pdf) + " -",
+        out);
+  return out;
+}
+
+inline int PdfPaginas(const std::string& pdf) {
+  const std::string info = PdfInfo(pdf);
+  const std::size_t p = info.find("Pages:");
+  return p == std::string::npos ? 0 : std::stoi(info.substr(p + 6));
+}
+
+// The text with every run of blanks and line breaks made one blank, so that a label wrapped
+// on the page reads as one line.
+inline std::string Junto(const std::string& texto) {
+  std::string out;
+  for (char c : texto) {
+    const bool branco = c == ' ' || c == '\n' || c == '\r' || c == '\f';
+    if (branco && !out.empty() && out.back() == ' ') continue;
+    out += branco ? ' ' : c;
+  }
+  return out;
+}
+
 // What zbarimg reads on the first page rasterised at 300 dpi, one "TYPE:data" per line.
 inline std::string CodigosNaPagina(const std::string& pdf, int pagina = 1) {
   const std::string base = pdf + "-pg";
   std::string out;
   Rodar("pdftoppm -r 300 -png -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) +
             " -singlefile " + Aspas(pdf) + " " + Aspas(base),
+        out);
+  Rodar("zbarimg -q " + Aspas(base + ".png"), out);
+  return out;
+}
+
+// What zbarimg reads in a strip of the first page, `topoMm` to `topoMm + alturaMm` from the
+// page's top, rasterised at 300 dpi (zbar reports a symbol once however often it stands).
+inline std::string CodigosNaFaixa(const std::string& pdf, double topoMm, double alturaMm) {
+  const auto px = [](double mm) { return std::to_string(static_cast<int>(mm * 300 / 25.4)); };
+  const std::string base = pdf + "-faixa";
+  std::string out;
+  Rodar("pdftoppm -r 300 -png -f 1 -l 1 -singlefile -x 0 -y " + px(topoMm) + " -W " + px(300) + " -H " +
+            px(alturaMm) + " " + Aspas(pdf) + " " + Aspas(base),
         out);
   Rodar("zbarimg -q " + Aspas(base + ".png"), out);
   return out;

@@ -22,33 +22,8 @@ namespace {
 
 using printing::TRUViNFeDANFeRL;
 using printing::teste::PdfInfo;
+using printing::teste::Junto;
 using printing::teste::PdfTexto;
-
-std::string TextoDaPagina(const std::string& pdf, int pagina) {
-  std::string out;
-  printing::teste::Rodar("pdftotext -layout -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " " +
-                             printing::teste::Aspas(pdf) + " -",
-                         out);
-  return out;
-}
-
-int Paginas(const std::string& pdf) {
-  const std::string info = PdfInfo(pdf);
-  const std::size_t p = info.find("Pages:");
-  return p == std::string::npos ? 0 : std::stoi(info.substr(p + 6));
-}
-
-// The text with every run of blanks and line breaks made one blank (a wrapped label reads
-// as one line).
-std::string Junto(const std::string& texto) {
-  std::string out;
-  for (char c : texto) {
-    const bool branco = c == ' ' || c == '\n' || c == '\r' || c == '\f';
-    if (branco && !out.empty() && out.back() == ' ') continue;
-    out += branco ? ' ' : c;
-  }
-  return out;
-}
 
 int Ocorrencias(const std::string& texto, const std::string& trecho) {
   int n = 0;
@@ -74,7 +49,6 @@ struct DanfeRL : ::testing::Test {
   std::string Pdf(const nfe::TNFe& n, const std::string& nome = "danfe.pdf") {
     danfe.SetNomeDocumento(nome);
     danfe.ImprimirDANFEPDF(&n);
-    if (const char* g = std::getenv("QV_GUARDAR_PDF")) rtl::CopyFile(danfe.ArquivoPDF(), std::string(g) + "/" + nome, false);
     return danfe.ArquivoPDF();
   }
 };
@@ -156,10 +130,10 @@ TEST_F(DanfeRL, TresPaginasComCabecalhoEBannerEmCadaUma) {
   n.Emit.IM = "12345";
   n.Total.ISSQNtot.vServ = 10;
   const std::string pdf = Pdf(n);
-  ASSERT_EQ(Paginas(pdf), 3);
+  ASSERT_EQ(printing::teste::PdfPaginas(pdf), 3);
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);
-    const std::string t = TextoDaPagina(pdf, p);
+    const std::string t = printing::teste::PdfTextoDaPagina(pdf, p);
     EXPECT_NE(t.find("fl. " + std::to_string(p) + "/3"), std::string::npos);
     // The red status text and the banner: twice per page.
     EXPECT_EQ(Ocorrencias(t, "NF-e CANCELADA"), 2);
@@ -175,12 +149,20 @@ TEST_F(DanfeRL, CanhotoNoRodapeSoNaPrimeiraPagina) {
   danfe.PosCanhoto = dfe::prRodape;
   danfe.ExibeResumoCanhoto = false;
   const std::string pdf = Pdf(printing::teste::NotaAutorizada(110));
-  ASSERT_EQ(Paginas(pdf), 3);
-  const std::string p1 = TextoDaPagina(pdf, 1);
+  ASSERT_EQ(printing::teste::PdfPaginas(pdf), 3);
+  const std::string p1 = printing::teste::PdfTextoDaPagina(pdf, 1);
   // At the foot of page 1, under "DADOS ADICIONAIS".
   EXPECT_GT(p1.find("RECEBEMOS DE"), p1.find("DADOS ADICIONAIS"));
   EXPECT_EQ(p1.find("EMISSÃO:"), std::string::npos);
-  EXPECT_EQ(TextoDaPagina(pdf, 2).find("RECEBEMOS DE"), std::string::npos);
+  EXPECT_EQ(printing::teste::PdfTextoDaPagina(pdf, 2).find("RECEBEMOS DE"), std::string::npos);
+}
+
+TEST_F(DanfeRL, CanhotoEmBarraComOCodigoDaChave) {
+  danfe.PosCanhotoLayout = dfe::prlBarra;
+  const nfe::TNFe n = printing::teste::NotaAutorizada();
+  // The stub's strip alone (the top 22 mm) holds the key's barcode too.
+  EXPECT_NE(printing::teste::CodigosNaFaixa(Pdf(n, "barra.pdf"), 0, 22).find("CODE-128:" + dfe::ChaveSemPrefixo(n.infNFe.ID)),
+            std::string::npos);
 }
 
 TEST_F(DanfeRL, ContinuacaoDasInformacoesComplementares) {
@@ -189,14 +171,14 @@ TEST_F(DanfeRL, ContinuacaoDasInformacoesComplementares) {
   for (int i = 0; i < 400; ++i) longo += "palavra" + std::to_string(i) + " ";
   n.InfAdic.infCpl = longo + "FIM";
   const std::string pdf = Pdf(n);
-  ASSERT_EQ(Paginas(pdf), 2);
-  EXPECT_EQ(TextoDaPagina(pdf, 1).find("FIM"), std::string::npos);
-  const std::string p2 = TextoDaPagina(pdf, 2);
+  ASSERT_EQ(printing::teste::PdfPaginas(pdf), 2);
+  EXPECT_EQ(printing::teste::PdfTextoDaPagina(pdf, 1).find("FIM"), std::string::npos);
+  const std::string p2 = printing::teste::PdfTextoDaPagina(pdf, 2);
   EXPECT_NE(p2.find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
   EXPECT_NE(p2.find("FIM"), std::string::npos);
   // Allowed on page 1, it follows the list there.
   danfe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = true;
-  EXPECT_EQ(Paginas(Pdf(n, "uma.pdf")), 1);
+  EXPECT_EQ(printing::teste::PdfPaginas(Pdf(n, "uma.pdf")), 1);
   // Grown automatically, the footer holds it all.
   danfe.ExpandirDadosAdicionaisAuto = true;
   n.InfAdic.infCpl = rtl::UTF8Copy(longo, 1, 1500) + " FIM";
@@ -370,7 +352,7 @@ TEST_F(DanfeRL, PdfDeCadaNotaCarregada) {
   danfe.ImprimirDANFEPDF(s, nullptr);
   const std::string arq = dir.File("stream.pdf");
   rtl::WriteFileBytes(arq, s.Bytes());
-  EXPECT_EQ(Paginas(arq), 1);
+  EXPECT_EQ(printing::teste::PdfPaginas(arq), 1);
   EXPECT_NE(PdfTexto(arq).find("Nº 000.000.011"), std::string::npos);
   // A name that cannot be used stops with the filter's error.
   EXPECT_THROW(printing::TfrlDANFeRL::SalvarPDF(printing::fdRetrato, danfe, a, "  "), dfe::ERUViDFeException);
@@ -381,10 +363,10 @@ TEST_F(DanfeRL, UmTrabalhoComTresNotasNumeradasAParte) {
   danfe.ImprimirDANFE(nullptr);
   ASSERT_EQ(tela.OpenedDocuments().size(), 1u);
   const std::string pdf = tela.OpenedDocuments().front();
-  ASSERT_EQ(Paginas(pdf), 5);
-  EXPECT_NE(TextoDaPagina(pdf, 1).find("fl. 1/1"), std::string::npos);
-  EXPECT_NE(TextoDaPagina(pdf, 4).find("fl. 3/3"), std::string::npos);
-  EXPECT_NE(TextoDaPagina(pdf, 5).find("fl. 1/1"), std::string::npos);
+  ASSERT_EQ(printing::teste::PdfPaginas(pdf), 5);
+  EXPECT_NE(printing::teste::PdfTextoDaPagina(pdf, 1).find("fl. 1/1"), std::string::npos);
+  EXPECT_NE(printing::teste::PdfTextoDaPagina(pdf, 4).find("fl. 3/3"), std::string::npos);
+  EXPECT_NE(printing::teste::PdfTextoDaPagina(pdf, 5).find("fl. 1/1"), std::string::npos);
   // No loaded note: nothing at all.
   componente.NotasFiscais().Clear();
   danfe.ImprimirDANFE(nullptr);
@@ -428,9 +410,9 @@ struct Paisagem : DanfeRL {
 TEST_F(Paisagem, PaginasComCanhotoSoNaPrimeira) {
   nfe::TNFe n = printing::teste::NotaAutorizada(60);
   const std::string pdf = Pdf(n, "paisagem.pdf");
-  ASSERT_EQ(Paginas(pdf), 2);
+  ASSERT_EQ(printing::teste::PdfPaginas(pdf), 2);
   EXPECT_NE(PdfInfo(pdf).find("841.89 x 595.276"), std::string::npos);
-  const std::string p1 = TextoDaPagina(pdf, 1), p2 = TextoDaPagina(pdf, 2);
+  const std::string p1 = printing::teste::PdfTextoDaPagina(pdf, 1), p2 = printing::teste::PdfTextoDaPagina(pdf, 2);
   EXPECT_NE(p1.find("FL. 1/2"), std::string::npos);
   EXPECT_NE(p2.find("FL. 2/2"), std::string::npos);
   EXPECT_NE(Junto(p1).find("SÉRIE 1 "), std::string::npos);
@@ -526,7 +508,7 @@ TEST_F(DanfeRL, SimplificadoEEtiqueta) {
   n.Cobr.Fat.nFat = "FAT-1";
   danfe.SetTipoDANFE(dfe::tiSimplificado);
   const std::string pdf = Pdf(n, "simplificado.pdf");
-  ASSERT_EQ(Paginas(pdf), 1);
+  ASSERT_EQ(printing::teste::PdfPaginas(pdf), 1);
   EXPECT_NE(PdfInfo(pdf).find("Page size:       255.118"), std::string::npos);  // 90 mm
   const std::string t = Junto(PdfTexto(pdf));
   for (const char* esperado : {"DANFE Simplificado da NF-e", "CHAVE DE ACESSO", "Protocolo de Autorização",
