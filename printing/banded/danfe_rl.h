@@ -26,9 +26,6 @@ struct TFonte {
   int TamanhoFonteDemaisCampos = 8;
 };
 
-// The national NF-e portal's address, the second authenticity line of the DANFE.
-inline constexpr const char* kPortalNacionalNFe = "www.nfe.fazenda.gov.br/portal";
-
 class TRUViNFeDANFeRL : public TRUViNFeDANFEClass {
 public:
   TRUViNFeDANFeRL() = default;
@@ -65,8 +62,7 @@ public:
   // names joined by CR LF. A failure stops at that note (the files before it stay) and
   // FIndexImpressaoIndividual is back to 0.
   void ImprimirDANFEPDF(const nfe::TNFe* ANFe) override;
-  // The stream emptied before each note: it ends holding the last one. ERUViNFeException
-  // "AStream precisa estar definido" without a stream cannot happen here (a reference).
+  // The stream emptied before each note: it ends holding the last one.
   void ImprimirDANFEPDF(rtl::TStream& AStream, const nfe::TNFe* ANFe) override;
   // The component's loaded events, each with the loaded note of its key (or ANFe when given,
   // or none), one job each.

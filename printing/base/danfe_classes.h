@@ -59,6 +59,9 @@ using TDetArmamentos = TConjunto<TDetArmamento, 4>;
 using TDetCombustiveis = TConjunto<TDetCombustivel, 8>;
 using TDetRastros = TConjunto<TDetRastro, 5>;
 
+// The national NF-e portal's address, printed in the DANFE's authenticity line.
+inline constexpr const char* kPortalNacionalNFe = "www.nfe.fazenda.gov.br/portal";
+
 class TRUViNFeDANFEClass : public TRUViDFeDANFeReport {
 public:
   TRUViNFeDANFEClass() = default;

@@ -22,9 +22,6 @@ namespace printing {
 
 namespace {
 
-// The national portal of the NF-e, printed in the authenticity line.
-constexpr const char* kPortalNacional = "www.nfe.fazenda.gov.br/portal";
-
 void Float(db::TDataSet& t, const char* campo, double v) { t.FieldByName(campo).SetAsFloat(v); }
 void Inteiro(db::TDataSet& t, const char* campo, int v) { t.FieldByName(campo).SetAsInteger(v); }
 
@@ -99,7 +96,7 @@ void TRUViNFeFRClass::CarregaDadosParametros() {
   t.CreateDataSet();
   t.Append();
   GravarTexto(t, "ConsultaAutenticidade",
-              std::string("Consulta de autenticidade no portal nacional da NF-e\r") + kPortalNacional +
+              std::string("Consulta de autenticidade no portal nacional da NF-e\r") + kPortalNacionalNFe +
                   " ou no site da Sefaz autorizadora");
   t.FieldByName("ExibeICMSDesoneradoComoDesconto").SetAsBoolean(o.ExibeICMSDesoneradoComoDesconto);
   GravarTexto(t, "poscanhoto", std::to_string(static_cast<int>(o.PosCanhoto)));
