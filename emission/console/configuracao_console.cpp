@@ -380,6 +380,9 @@ void TForm_EnviarNotaEletronica::LerConfiguracao() {
     cfg.cbModeloDF = 0;
     Caption = "@ Enviar Carta de Correção OnLine << NF-e >>";
   }
+
+  // 21. The print component of the model.
+  complementos_->Saidas().LigaImpressao(*this);
 }
 
 void TForm_EnviarNotaEletronica::GravarConfiguracao() {

@@ -1,5 +1,7 @@
 #include "emission/console/enviar_nota_eletronica.h"
 
+#include <memory>
+
 #include <exception>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "common/dados_nfe.h"
 #include "common/dialogos.h"
 #include "common/settings.h"
+#include "emission/console/saidas_nfe.h"
 #include "fiscal/nfe/nfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "platform/db/query.h"
@@ -55,7 +58,12 @@ std::string IComplementosConsole::SelecionaArquivoXML(const std::string&, const 
 bool IComplementosConsole::SelecionaPasta(std::string&) { return false; }
 bool IComplementosConsole::SelecionaCertificado(std::string&) { return false; }
 IComplementosEnviarDFe* IComplementosConsole::ComplementosDFe() { return nullptr; }
-ISaidasNotaEletronica& IComplementosConsole::Saidas() { return saidas_; }
+void ISaidasNotaEletronica::LigaImpressao(TForm_EnviarNotaEletronica&) {}
+
+ISaidasNotaEletronica& IComplementosConsole::Saidas() {
+  if (!saidas_) saidas_ = std::make_unique<TSaidasNotaEletronica>();
+  return *saidas_;
+}
 
 void TBotao::SetEnabled(bool v) {
   if (enabled_ == v) return;

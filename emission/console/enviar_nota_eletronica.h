@@ -11,9 +11,9 @@
 // one runs (the actions let pending window events run between their steps) waits and runs
 // when it ends. Boxes go through platform/ui, so the console also runs headless and in tests.
 //
-// What later modules bring (printing, PDF and e-mail of notes, cancellation, correction
-// letters, the accountant export, the manual screen) goes through ISaidasNotaEletronica,
-// whose defaults refuse with a "não disponível" text. Main thread only; one console at a
+// The output actions (printing, PDF and e-mail of notes, cancellation, correction letters,
+// the accountant export, the manual screen) go through ISaidasNotaEletronica: the console's
+// own are saidas_nfe.h's; what is still to come refuses with a "não disponível" text. Main thread only; one console at a
 // time (it uses TCad and CADNFE).
 #pragma once
 
@@ -44,6 +44,9 @@ class TForm_EnviarNotaEletronica;
 class ISaidasNotaEletronica {
 public:
   virtual ~ISaidasNotaEletronica() = default;
+  // Links the print component that suits the console's model and settings; the last step
+  // of every configuration load. Without the module: nothing.
+  virtual void LigaImpressao(TForm_EnviarNotaEletronica& form);
   // "Imprimir": prints the current note; after an automatic send it arms the closing timer
   // (form.Timer1) itself.
   virtual void Imprimir(TForm_EnviarNotaEletronica& form);
@@ -78,11 +81,11 @@ public:
   virtual bool SelecionaCertificado(std::string& arquivo);
   // Handed to the NFC-e send dialog; null for its defaults.
   virtual IComplementosEnviarDFe* ComplementosDFe();
-  // The later modules' actions; the refusing defaults unless overridden.
+  // The output actions: the console's own (saidas_nfe.h) unless overridden.
   virtual ISaidasNotaEletronica& Saidas();
 
 private:
-  ISaidasNotaEletronica saidas_;
+  std::unique_ptr<ISaidasNotaEletronica> saidas_;
 };
 
 // A push button: caption and whether it may be clicked. OnChange tells the view.
@@ -270,6 +273,7 @@ public:
 
 private:
   friend struct TAcoesConsole;
+  friend class TSaidasNotaEletronica;
 
   void AtualizaBotoes();
   void MostraPainel(const std::string& status);

@@ -141,7 +141,8 @@ private:
   // package's basic types serve the cancellation too, not the other way round).
   static void MontaSchemas(const std::string& destino) {
     rtl::ForceDirectories(destino);
-    for (const char* pacote : {"4.00-PL_010d", "evento-cancelamento-1.00", "evento-generico-1.00"}) {
+    for (const char* pacote : {"4.00-PL_010d", "evento-cancelamento-1.00", "evento-cce-1.00",
+                                "evento-generico-1.00"}) {
       const std::string origem = SchemasDir() + "/nfe/" + pacote;
       for (const std::string& arquivo : rtl::FindFiles(origem, "*.xsd"))
         WriteFile(destino + "/" + rtl::ExtractFileName(arquivo), ReadFile(arquivo));

@@ -81,8 +81,8 @@ TEST_F(EnviaNFeNet, DaLinhaAoNfeProcAutorizado) {
   EXPECT_EQ(Valor("select nota from ct_receber where codigo = 800"), "1");
   // The first number of the series moves the counter once.
   EXPECT_EQ(Valor("select numnota3 from parametros where empresa = 1"), "1");
-  // Printing comes with a later module: it says so, and the automatic send still closes.
-  EXPECT_EQ(ui_.Shown().back().Text, emission::TextoNaoDisponivel("Impressão da NF-e"));
+  // A workstation without a DANFE type is told so, and the automatic send still closes.
+  EXPECT_EQ(ui_.Shown().back().Text, "Caminho do arquivo de impressão do DANFE não assinalado.");
   EXPECT_TRUE(f->Timer1.Enabled());
   EXPECT_NE(f->MemoResp.Lines().Text().find("<retEnviNFe"), std::string::npos);
 

@@ -54,13 +54,15 @@ TEST_F(EnviarNotaEletronicaDb, BotoesPorTagModeloECarta) {
 }
 
 TEST_F(EnviarNotaEletronicaDb, AcaoAutomaticaUmaVez) {
-  // A letter's automatic printing runs while the console is shown; its module is missing.
+  // A letter's automatic printing runs while the console is shown: one not yet registered
+  // says so.
+  Sql("insert into cartacorrecao (codigo, nota, status) values (3, 200, 'A')");
   auto carta = NovoConsole();
   carta->carta = 3;
   carta->modelo_nota = 0;
   carta->AutoAcao = "imprimir";
   carta->FormShow();
-  EXPECT_EQ(ui_.Shown().back().Text, emission::TextoNaoDisponivel("Carta de correção"));
+  EXPECT_EQ(ui_.Shown().back().Text, "Carta de correção ainda não enviada!");
 
   // With both automatic flags only the send runs (the voiding would lock the buttons), once;
   // here it stops at the build, before anything is sent.
@@ -129,9 +131,6 @@ TEST_F(EnviarNotaEletronicaDb, SaidasDeModulosPosterioresRecusam) {
     std::function<void()> clique;
     const char* acao;
   } kCasos[] = {
-      {[&] { f->btnImprimirClick(); }, "Impressão da NF-e"},
-      {[&] { f->btnEnviarEmailNFeClick(); }, "Envio do XML/PDF por e-mail"},
-      {[&] { f->btnCancNFClick(); }, "Cancelamento da NF-e"},
       {[&] { f->btnGerarXMLContabilidadeClick(); }, "Exportação para a contabilidade"},
   };
   for (const auto& c : kCasos) {

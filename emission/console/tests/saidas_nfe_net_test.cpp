@@ -1,0 +1,222 @@
+// The NF-e console's outputs against the local tax authority, the SMTP sink and the real
+// database: printing (twice in contingency) and the e-mail of an authorised note, the
+// cancellation by XML and by key with its notice, and the correction letters.
+#include "emission/console/saidas_nfe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emission/console/tests/console_teste.h"
+#include "fiscal/core/dfe_mail.h"
+#include "platform/rtl/files.h"
+#include "printing/tests/notas_teste.h"
+#include "tests/peers/sefaz_peer.h"
+#include "tests/peers/smtp_sink.h"
+
+namespace {
+
+using emission::TForm_EnviarNotaEletronica;
+
+std::string Texto(const std::string& pdf) { return printing::teste::PdfTexto(pdf); }
+
+size_t Conta(const std::string& texto, const std::string& parte) {
+  size_t n = 0;
+  for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
+  return n;
+}
+
+class SaidasNFeNet : public qvtest::TConsoleTest {
+protected:
+  void SetUp() override {
+    QV_REQUIRE_SCHEMAS();
+    TConsoleTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!qvtest::TSmtpSink::Disponivel()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
+    sefaz_ = std::make_unique<qvtest::TSefazPeer>();
+    sink_ = std::make_unique<qvtest::TSmtpSink>();
+    rtl::ForceDirectories(Pasta() + "Report");
+    for (const std::string& arquivo : rtl::FindFiles(QV_REPORT_DIR, "*.fr3"))
+      qvtest::WriteFile(Pasta() + "Report/" + rtl::ExtractFileName(arquivo), qvtest::ReadFile(arquivo));
+    Ini({{"Geral", "DANFE", "1"}});
+    Sql("update parametros_nota set smtp = '127.0.0.1', porta = '" + std::to_string(sink_->Porta()) +
+        "', usuario = 'usuario@sink.local', senha = 'senha-do-sink', assunto = 'EMPRESA TESTE',"
+        " mensagem = 'Segue a nota.', email_contador = 'contador@x.com' where empresa = 1");
+  }
+  void TearDown() override {
+    sink_.reset();
+    sefaz_.reset();
+    TConsoleTest::TearDown();
+  }
+
+  std::unique_ptr<TForm_EnviarNotaEletronica> Console() {
+    auto f = NovoConsole(sefaz_->ServicosIni());
+    f->chave.SetText(Coluna("coalesce(chave_nfe, '')"));
+    f->FormShow();
+    auto& s = dynamic_cast<emission::TSaidasNotaEletronica&>(f->Complementos().Saidas());
+    s.Mail().CaFile = qvtest::TSmtpSink::CA();
+    s.EsperaAvisoMs = 0;
+    s.EsperaCartaMs = 0;
+    return f;
+  }
+
+  // NF-e 200 sent and authorised; the console's print after it shows the preview.
+  void Autoriza() {
+    auto f = Console();
+    f->btnCriarEnviarClick();
+    ASSERT_EQ(Coluna("status"), "F");
+  }
+
+  std::unique_ptr<qvtest::TSefazPeer> sefaz_;
+  std::unique_ptr<qvtest::TSmtpSink> sink_;
+};
+
+TEST_F(SaidasNFeNet, ImprimeUmaVezOuDuasEmContingencia) {
+  Autoriza();
+  const struct {
+    const char* forma;
+    size_t copias;
+  } kCasos[] = {{"Normal", 1}, {"Contingencia off-line", 2}};
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.forma);
+    Ini({{"Geral", "FormaEmissao", c.forma}});
+    auto f = Console();
+    const size_t antes = ui_.OpenedDocuments().size();
+    f->btnImprimirClick();
+    ASSERT_EQ(ui_.OpenedDocuments().size(), antes + c.copias);
+    const std::string texto = Texto(ui_.OpenedDocuments().back());
+    EXPECT_NE(texto.find("DANFE"), std::string::npos) << texto;
+  }
+}
+
+TEST_F(SaidasNFeNet, EmailComPDFEmbutidoEXMLAnexo) {
+  Autoriza();
+  Sql("update cliente set email = ' a@x;;b@y; ' where codigo = 10");
+  auto f = Console();
+  const std::string id = "NFe" + Coluna("chave_nfe");
+  f->btnEnviarEmailNFeClick();
+  EXPECT_EQ(f->Label13.Caption(), "Email enviado com sucesso! Destinatário:  a@x;;b@y; ");
+  ASSERT_EQ(sink_->Mensagens().size(), 1u);
+  const qvtest::TSmtpMensagem m = sink_->Mensagens()[0];
+  EXPECT_TRUE(m.Tls);
+  EXPECT_EQ(m.Login, "usuario@sink.local");
+  EXPECT_EQ(m.RcptTos, (std::vector<std::string>{"usuario@sink.local", "contador@x.com", "a@x", "b@y"}));
+  const std::string resumo = qvtest::ResumoEmail(m.Eml);
+  EXPECT_NE(resumo.find("subject: EMPRESA TESTE NF-e Número 1\n"), std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("disposition-notification-to: <usuario@sink.local>"), std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("text: NF-e Número: 1"), std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("part: application/pdf|inline|" + Coluna("chave_nfe") + "-nfe.pdf|"),
+            std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("|attachment|" + id + "-NFe.xml|"), std::string::npos) << resumo;
+
+  // A second e-mail carries nothing of the first.
+  Sql("update cliente set email = 'c@z' where codigo = 10");
+  f->btnEnviarEmailNFeClick();
+  ASSERT_EQ(sink_->Mensagens().size(), 2u);
+  EXPECT_EQ(sink_->Mensagens()[1].RcptTos,
+            (std::vector<std::string>{"usuario@sink.local", "contador@x.com", "c@z"}));
+  EXPECT_EQ(Conta(qvtest::ResumoEmail(sink_->Mensagens()[1].Eml), "part: "), 3u);
+}
+
+TEST_F(SaidasNFeNet, CancelamentoPorXMLGravaRegistraEAvisa) {
+  Autoriza();
+  auto f = Console();
+  // 14 characters are refused before anything goes.
+  ui_.QueueInput("CURTA DEMAIS14");
+  f->btnCancNFClick();
+  EXPECT_EQ(ui_.Shown().back().Text, "Atenção! A justificativa deve ter no mínimo 15 caracteres!");
+  EXPECT_TRUE(sefaz_->RequestsTo("NFeRecepcaoEvento4").empty());
+
+  ui_.QueueInput("DESISTENCIA DO CLIENTE");
+  f->btnCancNFClick();
+  ASSERT_EQ(sefaz_->RequestsTo("NFeRecepcaoEvento4").size(), 1u);
+  EXPECT_EQ(Coluna("status"), "C");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "101");  // the query after it rewrote the row
+  EXPECT_NE(Coluna("nfe_protocolocan"), "");
+  EXPECT_NE(Coluna("nfe_xml_cancelamento").find("135"), std::string::npos);
+  EXPECT_EQ(Valor("select count(*) from log where obs = 'CANCELOU NOTA CODIGO: 200' and acao = 'C NOTA'"),
+            "1");
+  ASSERT_EQ(sink_->Mensagens().size(), 1u);
+  const std::string resumo = qvtest::ResumoEmail(sink_->Mensagens()[0].Eml);
+  EXPECT_NE(resumo.find("subject: NOTA CANCELADA\n"), std::string::npos) << resumo;
+  EXPECT_NE(resumo.find("|inline|NFe" + Coluna("chave_nfe") + "-NFe.xml|"), std::string::npos);
+  const auto inicio = resumo.find("text: CHAVE DA NOTA: ");
+  ASSERT_NE(inicio, std::string::npos) << resumo;
+  EXPECT_EQ(Conta(resumo.substr(inicio, resumo.find("part:", inicio) - inicio), "\n"), 7u) << resumo;
+}
+
+TEST_F(SaidasNFeNet, CancelamentoPorChaveForaDoPrazo) {
+  Autoriza();
+  const std::string chave = Coluna("chave_nfe");
+  const std::string protocolo = Coluna("nfe_protocolo");
+  sefaz_->SetLateCancellation(true);  // 155, which only the cancellation by key takes
+  auto f = Console();
+  for (const char* t : {chave.c_str(), protocolo.c_str(), "CANCELADA FORA DO PRAZO"}) ui_.QueueInput(t);
+  f->btnCancNFPorChaveClick();
+  EXPECT_EQ(f->Label13.Caption(), "Retorno cancelamento por CHAVE:");
+  EXPECT_EQ(Coluna("concat(status, ' ', nfe_codstatus)"), "C 155") << f->lerronota.Caption();
+  EXPECT_NE(sefaz_->RequestsTo("NFeRecepcaoEvento4").at(0).Message.find("<nProt>" + protocolo + "</nProt>"),
+            std::string::npos);
+  // No notice, no log line by key.
+  EXPECT_TRUE(sink_->Mensagens().empty());
+  EXPECT_EQ(Valor("select count(*) from log where obs like 'CANCELOU%'"), "0");
+}
+
+TEST_F(SaidasNFeNet, CartasNumeradasRegistradasImpressasEMandadas) {
+  Autoriza();
+  // Letters 1 and 2 registered, one refused: the next goes as 3.
+  Sql("insert into cartacorrecao (codigo, nota, status, nseqevento, descricao) values"
+      " (1, 200, 'F', 1, 'Carta de Correcao'), (2, 200, 'F', 2, 'Carta de Correcao'),"
+      " (3, 200, 'A', 7, 'Carta de Correcao'), (4, 200, 'A', null, 'Carta de Correcao')");
+  auto f = Console();
+  f->carta = 4;
+  f->Correcao = "Onde se lê RUA DA PRAIA leia-se AVENIDA DA PRAIA";
+  f->btnEnviarCCeClick();
+  const auto pedidos = sefaz_->RequestsTo("NFeRecepcaoEvento4");
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].Message.find("<nSeqEvento>3</nSeqEvento>"), std::string::npos);
+  EXPECT_NE(pedidos[0].Message.find("<tpEvento>110110</tpEvento>"), std::string::npos);
+  EXPECT_EQ(Valor("select concat(status, ' ', nseqevento) from cartacorrecao where codigo = 4"), "F 3");
+  EXPECT_NE(Valor("select protocolo from cartacorrecao where codigo = 4"), "");
+  const std::string retorno = Valor("select retorno from cartacorrecao where codigo = 4");
+  EXPECT_EQ(retorno.find("ç"), std::string::npos);
+  // The registered letter went by e-mail at once.
+  ASSERT_EQ(sink_->Mensagens().size(), 1u);
+  const std::string resumo = qvtest::ResumoEmail(sink_->Mensagens()[0].Eml);
+  EXPECT_NE(resumo.find("subject: EMPRESA TESTE Carta de Correção Eletrônica"), std::string::npos);
+  EXPECT_NE(resumo.find("|inline|" + Coluna("chave_nfe") + "-procEventoNFe.xml|"), std::string::npos)
+      << resumo;
+
+  // Sent again: refused by the console.
+  f->btnEnviarCCeClick();
+  EXPECT_EQ(f->lerronota.Caption(), "Carta de correção já enviada anteriormente!");
+  EXPECT_EQ(sefaz_->RequestsTo("NFeRecepcaoEvento4").size(), 1u);
+
+  // Printed through the banded event printout.
+  const size_t antes = ui_.OpenedDocuments().size();
+  f->btnImprimirCCeClick();
+  ASSERT_EQ(ui_.OpenedDocuments().size(), antes + 1);
+  EXPECT_NE(Texto(ui_.OpenedDocuments().back()).find("CORREÇÃO\nOnde se le RUA DA PRAIA leia-se AVENIDA DA PRAIA"), std::string::npos)
+      << Texto(ui_.OpenedDocuments().back());
+
+  // A letter not registered is neither printed nor mailed.
+  f->carta = 3;
+  f->btnImprimirCCeClick();
+  EXPECT_EQ(ui_.Shown().back().Text, "Carta de correção ainda não enviada!");
+  f->btnEnviarEmailCCeClick();
+  EXPECT_EQ(f->Label13.Caption(),
+            "Carta de correção ainda não autorizada. Não é possível enviar o email!");
+
+  // The query finds letter 3 by its number only: 7 is not at the authority, the row stays.
+  f->btnConsultarCCeClick();
+  EXPECT_EQ(Valor("select status from cartacorrecao where codigo = 3"), "A");
+  Sql("update cartacorrecao set status = 'A', protocolo = null, xml = null where codigo = 4");
+  f->carta = 4;
+  f->btnConsultarCCeClick();
+  EXPECT_EQ(Valor("select status from cartacorrecao where codigo = 4"), "F");
+  EXPECT_NE(Valor("select xml from cartacorrecao where codigo = 4").find("110110"), std::string::npos);
+}
+
+}  // namespace
