@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/user_interface.h"
@@ -58,6 +59,7 @@ std::string IComplementosConsole::SelecionaArquivoXML(const std::string&, const 
 bool IComplementosConsole::SelecionaPasta(std::string&) { return false; }
 bool IComplementosConsole::SelecionaCertificado(std::string&) { return false; }
 IComplementosEnviarDFe* IComplementosConsole::ComplementosDFe() { return nullptr; }
+IManifestosMDFe* IComplementosConsole::Manifestos() { return nullptr; }
 void ISaidasNotaEletronica::LigaImpressao(TForm_EnviarNotaEletronica&) {}
 
 ISaidasNotaEletronica& IComplementosConsole::Saidas() {
@@ -342,7 +344,28 @@ void TForm_EnviarNotaEletronica::btnEnviarEmailCCeClick() {
   NaoDisponivel([this] { complementos_->Saidas().CartaCorrecao(*this, "email"); });
 }
 void TForm_EnviarNotaEletronica::btnGerarXMLContabilidadeClick() {
+  pperiodoVisivel = true;
+  MostraPagina(pgContabilidade);
+}
+void TForm_EnviarNotaEletronica::Button4Click() {
   NaoDisponivel([this] { complementos_->Saidas().ExportaContabilidade(*this); });
+}
+void TForm_EnviarNotaEletronica::Button5Click() {
+  try {
+    rtl::TMemIniFile ini(PastaPrograma + "ERP.INI");
+    ini.WriteString("Geral", "DiretorioXMLContador", cfg.diretorio);
+    ini.UpdateFile();
+  } catch (const rtl::Exception& e) {
+    common::MensagemFalha(std::string("Não foi possível gravar a pasta da contabilidade: ") + e.what());
+  }
+  pperiodoVisivel = false;
+  MostraPagina(pgEnvio);
+}
+void TForm_EnviarNotaEletronica::radioespecificosClick() {
+  // The EBS file takes the outgoing notes only.
+  contab.RadioGroup1 = contab.radioespecificos == 1 ? 2 : 0;
+  contab.RadioGroup1Habilitado = contab.radioespecificos != 1;
+  if (OnContabilidade) OnContabilidade();
 }
 void TForm_EnviarNotaEletronica::ManualdoSistema1Click() {
   NaoDisponivel([this] { complementos_->Saidas().Manual(*this); });

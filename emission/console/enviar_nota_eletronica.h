@@ -55,8 +55,23 @@ public:
   virtual void Cancelar(TForm_EnviarNotaEletronica& form, bool porChave);
   // "enviar", "consultar", "imprimir", "email".
   virtual void CartaCorrecao(TForm_EnviarNotaEletronica& form, const std::string& acao);
+  // "Gerar" of the accountant export.
   virtual void ExportaContabilidade(TForm_EnviarNotaEletronica& form);
   virtual void Manual(TForm_EnviarNotaEletronica& form);
+};
+
+// The MDF-e component as the accountant export uses it; the MDF-e module fills it. Until
+// then the export's "MDFe" choice says it is not available.
+class IManifestosMDFe {
+public:
+  virtual ~IManifestosMDFe() = default;
+  virtual void Clear() = 0;
+  // Loads a manifest from its XML, its XML regenerated.
+  virtual void LoadFromString(const std::string& xml) = 0;
+  // Writes each loaded manifest to `arquivo` (nothing when none is loaded).
+  virtual void GravarXML(const std::string& arquivo) = 0;
+  // The PDF of the loaded manifests on the template `modelo` into `pastaPDF`.
+  virtual void ImprimirPDF(const std::string& pastaPDF, const std::string& modelo) = 0;
 };
 
 // The text of an output action whose module is missing.
@@ -81,6 +96,8 @@ public:
   virtual bool SelecionaCertificado(std::string& arquivo);
   // Handed to the NFC-e send dialog; null for its defaults.
   virtual IComplementosEnviarDFe* ComplementosDFe();
+  // The MDF-e component of the accountant export; null while the MDF-e module is missing.
+  virtual IManifestosMDFe* Manifestos();
   // The output actions: the console's own (saidas_nfe.h) unless overridden.
   virtual ISaidasNotaEletronica& Saidas();
 
@@ -175,6 +192,26 @@ public:
   ui::TLabel lerronota;  // the message area
   bool pperiodoVisivel = false;  // the accountant export panel
 
+  // --- The accountant export tab (TabXMLContabilidade); its folder is cfg.diretorio ---
+  struct TExportacaoContabil {
+    rtl::TDateTime data1 = 0, data2 = 0;  // the period of emission, both days included
+    int codNota = 0;  // a note number: from 1 every other filter is ignored
+    int cliente = 0;  // participant; 0 all
+    int empresa = 0;  // company; 0 all
+    int RadioGroup1 = 0;  // "Tipo": 0 "Todas", 1 "Entradas", 2 "Saídas"
+    bool RadioGroup1Habilitado = true;
+    int proprioterceiro = 0;  // 0 "Todos", 1 "Proprio", 2 "Terceiro"
+    // "Notas": 0 "Todas", 1 "NFe", 2 "M1", 3 "D1", 4 "CTRC", 5 "NFCe", 6 "CFe", 7 "MDFe"
+    int RadioGroup2 = 0;
+    // 0 "Todas ", 1 "Menos Canceladas", 2 "Somente Canceladas", 3 "Somente Denegadas",
+    // 4 "Somente Inutilizadas"
+    int situacao = 0;
+    bool CheckBox1 = false;  // "Exportação para Questor": rebuilt from the rows
+    bool CheckBox2 = false;  // "Exportar PDF notas"
+    int radioespecificos = 0;  // "Arquivos específicos": 0 "Normal", 1 "Export EBS"
+  } contab;
+  std::function<void()> OnContabilidade;  // after the tab's values change
+
   // --- Answers ---
   ui::TMemo MemoResp;   // "Respostas": the last answer XML as text
   ui::TMemo MemoDados;  // "Log"
@@ -234,7 +271,13 @@ public:
   void btnImprimirCCeClick();
   void btnEnviarEmailCCeClick();
   void btnStatusServClick();
+  // Shows the accountant export tab.
   void btnGerarXMLContabilidadeClick();
+  // "Gerar": the export of the period.
+  void Button4Click();
+  // "Fechar" of the tab: its folder saved into ERP.INI, back to "Envio".
+  void Button5Click();
+  void radioespecificosClick();
   void btnPortalSEFAZClick();
   void Button1Click() { Close(); }
   void Button11Click();  // "Fechar" of the sending panel: hides it

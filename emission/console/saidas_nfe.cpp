@@ -371,6 +371,4 @@ void TSaidasNotaEletronica::EnviarEmail(TForm_EnviarNotaEletronica& f) {
   }
 }
 
-// The accountant export is the one output still to come.
-
 }  // namespace emission

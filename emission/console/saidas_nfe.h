@@ -3,7 +3,8 @@
 // link of the print component that suits the console's model at the end of every
 // configuration load, printing (twice in off-line contingency), the NFC-e PDF, the e-mail of
 // XML and PDF, the cancellation by XML or by key with its notice e-mail, and the correction
-// letters (send, query, print, e-mail). The accountant export is not built yet and refuses.
+// letters (send, query, print, e-mail), and the accountant export of a period (the
+// manifests' part waits for the MDF-e module and says so).
 //
 // Every e-mail starts from an empty message: nothing of an earlier one goes along. The
 // password of the mail account never reaches a text shown or logged. Main thread only; one
@@ -42,6 +43,7 @@ public:
   void EnviarEmail(TForm_EnviarNotaEletronica& form) override;
   void Cancelar(TForm_EnviarNotaEletronica& form, bool porChave) override;
   void CartaCorrecao(TForm_EnviarNotaEletronica& form, const std::string& acao) override;
+  void ExportaContabilidade(TForm_EnviarNotaEletronica& form) override;
 
   // The components, for the screen and the tests (a printer, the preview, the CA of the
   // mail server).

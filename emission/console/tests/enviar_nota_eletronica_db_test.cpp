@@ -127,11 +127,14 @@ TEST_F(EnviarNotaEletronicaDb, EscFechaPainelDepoisOConsole) {
 TEST_F(EnviarNotaEletronicaDb, SaidasDeModulosPosterioresRecusam) {
   auto f = NovoConsole();
   f->FormShow();
+  f->cfg.diretorio = Pasta() + "contabilidade";
+  f->contab.RadioGroup2 = 7;  // "MDFe"
   const struct {
     std::function<void()> clique;
     const char* acao;
   } kCasos[] = {
-      {[&] { f->btnGerarXMLContabilidadeClick(); }, "Exportação para a contabilidade"},
+      {[&] { ui_.QueueAnswer(ui::mrYes); f->Button4Click(); }, "Exportação de manifestos (MDF-e)"},
+      {[&] { f->ManualdoSistema1Click(); }, "Manual do sistema"},
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.acao);

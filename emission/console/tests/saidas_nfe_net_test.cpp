@@ -220,3 +220,100 @@ TEST_F(SaidasNFeNet, CartasNumeradasRegistradasImpressasEMandadas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each line of the EBS file: its record type and length, as awk counts them on the
+// Windows-1252 bytes.
+std::vector<std::string> Registros(const std::string& arquivo) {
+  std::string saida;
+  printing::teste::Rodar("awk '{ sub(/\\r$/, \"\"); print substr($0, 1, 1) \" \" length($0) }' '" +
+                         arquivo + "'",
+                     saida);
+  std::vector<std::string> r;
+  size_t inicio = 0;
+  for (size_t p; (p = saida.find('\n', inicio)) != std::string::npos; inicio = p + 1)
+    r.push_back(saida.substr(inicio, p - inicio));
+  return r;
+}
+
+TEST_F(SaidasNFeNet, ExportaOPeriodoParaAContabilidade) {
+  Autoriza();
+  const std::string chave = Coluna("chave_nfe");
+  // A voided number, a note never numbered nor sent, a CF-e with its cancellation, and an
+  // entry note of the company with one line and one instalment.
+  Sql("insert into nota (codigo, empresa, tipo, status, serie, nota, saidaentrada, dataemissao,"
+      " nfe_xml) values (201, 1, 2, 'I', '1', '7', 'S', curdate(), '<retInutNFe>ç</retInutNFe>'),"
+      " (202, 1, 2, 'A', '1', '', 'S', curdate(), null),"
+      " (203, 1, 21, 'C', '1', '9', 'S', curdate(), '<CFe/>')");
+  Sql("update nota set chave_nfe = '35261212345678000195590000000000091000000009',"
+      " nfe_xml_cancelamento = '<CFeCanc/>' where codigo = 203");
+  Sql("update nota set dataemissao = curdate() where codigo = 200");
+  Sql("insert into nota (codigo, empresa, tipo, status, serie, nota, saidaentrada, dataemissao,"
+      " datasaidaentrada, cliente, total, condicao_pagto, proprioterceiro, freteporconta,"
+      " dadosadicionais) values (300, 1, 2, 'F', '1', '55', 'E', curdate(), curdate(), 10, 1234.5,"
+      " 1, 1, 1, 'ENTRADA DE MERCADORIA ÚNICA')");
+  Sql("insert into items_nota (codigo, cod_nota, item, produto, unidade, natureza, quantidade,"
+      " valor, total, situa_tribut, baseicms, icms, valoricms, data) values (950, 300, 1, 1, 1, 6102,"
+      " 2.5, 493.8, 1234.5, '00', 1234.5, 18, 222.21, now())");
+  Sql("insert into parcelas_nota (nota, parcela, vencimento, valor) values (300, 1, '2026-01-15', 1234.5)");
+
+  auto f = Console();
+  f->btnGerarXMLContabilidadeClick();
+  EXPECT_EQ(f->Pagevisual, TForm_EnviarNotaEletronica::pgContabilidade);
+  const std::string pasta = Pasta() + "contador/";
+  f->cfg.diretorio = pasta;
+  f->contab.data1 = rtl::Date();
+  f->contab.data2 = rtl::Date();
+  f->contab.CheckBox2 = true;
+  f->contab.radioespecificos = 1;
+  f->radioespecificosClick();
+  EXPECT_EQ(f->contab.RadioGroup1, 2);
+  EXPECT_FALSE(f->contab.RadioGroup1Habilitado);
+  ui_.QueueAnswer(ui::mrYes);
+  f->Button4Click();
+  EXPECT_EQ(ui_.Shown().back().Text, "XML e PDF de notas geradas com sucesso!");
+
+  EXPECT_NE(qvtest::ReadFile(pasta + chave + "-NFe.xml").find("<protNFe"), std::string::npos);
+  EXPECT_TRUE(rtl::FileExists(pasta + chave + "-nfe.pdf"));
+  EXPECT_EQ(qvtest::ReadFile(pasta + "7-INUTILIZADA.xml"), "<retInutNFe>\xE7</retInutNFe>\r\n");
+  EXPECT_EQ(qvtest::ReadFile(pasta + "35261212345678000195590000000000091000000009.xml"), "<CFe/>");
+  EXPECT_EQ(qvtest::ReadFile(pasta + "35261212345678000195590000000000091000000009-canc.xml"),
+            "<CFeCanc/>");
+  // The note without number is neither exported nor numbered.
+  EXPECT_EQ(Coluna("nota", 202), "");
+  EXPECT_EQ(rtl::FindFiles(pasta, "*.xml").size(), 4u);
+  // The entry note goes only to the EBS file, in the record lengths of the layout.
+  EXPECT_EQ(Registros(pasta + "NOTAENTRADA.txt"),
+            (std::vector<std::string>{"0 496", "1 595", "4 500", "2 502", "5 566", "9 502", "3 500"}));
+  const std::string ebs = qvtest::ReadFile(pasta + "NOTAENTRADA.txt");
+  std::string utf8;
+  EXPECT_TRUE(printing::teste::Rodar("iconv -f WINDOWS-1252 -t UTF-8 '" + pasta + "NOTAENTRADA.txt'", utf8));
+  EXPECT_NE(utf8.find("ENTRADA DE MERCADORIA ÚNICA"), std::string::npos);
+  // The note's total by its digits, its number, the instalment's date and the count.
+  const auto linha = [&ebs](int n) {
+    size_t p = 0;
+    for (int i = 0; i < n; ++i) p = ebs.find("\r\n", p) + 2;
+    return ebs.substr(p, ebs.find("\r\n", p) - p);
+  };
+  EXPECT_EQ(linha(1).substr(59, 10), "1234500000");
+  EXPECT_EQ(linha(1).substr(9, 6), "550000");
+  EXPECT_EQ(linha(5).substr(13, 10), "15/01/2026");
+  EXPECT_EQ(linha(6).substr(494, 6), "000001");
+  EXPECT_EQ(qvtest::ReadFile(Pasta() + "ERP.INI").find("DiretorioXMLContador=" + pasta) != std::string::npos, true);
+
+  // Without entry notes: the header and a trailer counting none.
+  Sql("delete from nota where codigo = 300");
+  ui_.QueueAnswer(ui::mrYes);
+  f->Button4Click();
+  EXPECT_EQ(Registros(pasta + "NOTAENTRADA.txt"), (std::vector<std::string>{"0 496", "3 500"}));
+  EXPECT_EQ(qvtest::ReadFile(pasta + "NOTAENTRADA.txt").substr(496 + 2 + 494, 6), "000000");
+
+  // A period without notes says so.
+  f->contab.data1 = f->contab.data2 = rtl::EncodeDate(2020, 1, 1);
+  ui_.QueueAnswer(ui::mrYes);
+  f->Button4Click();
+  EXPECT_EQ(ui_.Shown().back().Text, "Não foram encontrados registro para o período");
+}
+
+}  // namespace
