@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -408,10 +410,106 @@ QWidget* TEnviarNotaEletronicaView::Impl::PaginaContabilidade() {
   auto* pagina = new QWidget;
   pagina->setObjectName("TabXMLContabilidade");
   auto* layout = new QVBoxLayout(pagina);
-  auto* texto = new QLabel(QString::fromUtf8(
-      "A exportação dos documentos do período para a contabilidade não está instalada."));
-  texto->setWordWrap(true);
-  layout->addWidget(texto);
+  layout->addWidget(new QLabel(QString::fromUtf8("Geração de arquivos XML para contabilidade")));
+  auto* campos = new QFormLayout;
+  TForm_EnviarNotaEletronica::TExportacaoContabil& c = form.contab;
+
+  auto* pasta = new QLineEdit(QString::fromStdString(form.cfg.diretorio));
+  pasta->setObjectName("diretorio");
+  QObject::connect(pasta, &QLineEdit::textChanged, pasta,
+                   [this](const QString& t) { form.cfg.diretorio = t.toStdString(); });
+  auto* escolhe = new QPushButton(QStringLiteral("..."));
+  escolhe->setObjectName("SpeedButton1");
+  QObject::connect(escolhe, &QPushButton::clicked, pasta, [this, pasta] {
+    form.SelecionarPasta(form.cfg.diretorio);
+    pasta->setText(QString::fromStdString(form.cfg.diretorio));
+  });
+  auto* linhaPasta = new QHBoxLayout;
+  linhaPasta->addWidget(pasta, 1);
+  linhaPasta->addWidget(escolhe);
+  campos->addRow(QString::fromUtf8("Diretório para arquivamento de registros XML do período"), linhaPasta);
+
+  const auto data = [pagina](const char* nome, rtl::TDateTime& campo) {
+    auto* d = new QDateEdit(pagina);
+    d->setObjectName(nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    const QDate base(1899, 12, 30);
+    d->setDate(campo > 0 ? base.addDays(static_cast<qint64>(campo)) : QDate::currentDate());
+    campo = static_cast<double>(base.daysTo(d->date()));
+    QObject::connect(d, &QDateEdit::dateChanged, d, [&campo, base](const QDate& v) {
+      campo = static_cast<double>(base.daysTo(v));
+    });
+    return d;
+  };
+  auto* periodo = new QHBoxLayout;
+  periodo->addWidget(data("data1", c.data1));
+  periodo->addWidget(new QLabel(QStringLiteral("a")));
+  periodo->addWidget(data("data2", c.data2));
+  campos->addRow(QString::fromUtf8("Período"), periodo);
+
+  const auto numeroBox = [pagina](const char* nome, int& campo) {
+    auto* n = new QSpinBox(pagina);
+    n->setObjectName(nome);
+    n->setRange(0, 999999999);
+    n->setValue(campo);
+    QObject::connect(n, &QSpinBox::valueChanged, n, [&campo](int v) { campo = v; });
+    return n;
+  };
+  campos->addRow(QString::fromUtf8("Nota"), numeroBox("codNota", c.codNota));
+  campos->addRow(QString::fromUtf8("Participante"), numeroBox("cliente", c.cliente));
+  campos->addRow(QString::fromUtf8("Empresa"), numeroBox("empresa", c.empresa));
+
+  const auto escolha = [pagina](const char* nome, std::vector<const char*> itens, int& campo) {
+    auto* cb = new QComboBox(pagina);
+    cb->setObjectName(nome);
+    for (const char* i : itens) cb->addItem(QString::fromUtf8(i));
+    cb->setCurrentIndex(campo);
+    QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [&campo](int v) { campo = v; });
+    return cb;
+  };
+  auto* tipo = escolha("RadioGroup1", {"Todas", "Entradas", "Saídas"}, c.RadioGroup1);
+  campos->addRow(QStringLiteral("Tipo"), tipo);
+  campos->addRow(QString::fromUtf8("Próprio / terceiro"),
+                 escolha("proprioterceiro", {"Todos", "Proprio", "Terceiro"}, c.proprioterceiro));
+  campos->addRow(QStringLiteral("Notas"),
+                 escolha("RadioGroup2", {"Todas", "NFe", "M1", "D1", "CTRC", "NFCe", "CFe", "MDFe"},
+                         c.RadioGroup2));
+  campos->addRow(QString::fromUtf8("Situação"),
+                 escolha("situacao",
+                         {"Todas ", "Menos Canceladas", "Somente Canceladas", "Somente Denegadas",
+                          "Somente Inutilizadas"},
+                         c.situacao));
+  auto* especificos = escolha("radioespecificos", {"Normal", "Export EBS"}, c.radioespecificos);
+  QObject::connect(especificos, &QComboBox::currentIndexChanged, especificos,
+                   [this] { form.radioespecificosClick(); });
+  campos->addRow(QString::fromUtf8("Arquivos específicos"), especificos);
+  const auto marca = [pagina](const char* nome, const char* texto, bool& campo) {
+    auto* cb = new QCheckBox(QString::fromUtf8(texto), pagina);
+    cb->setObjectName(nome);
+    cb->setChecked(campo);
+    QObject::connect(cb, &QCheckBox::toggled, cb, [&campo](bool v) { campo = v; });
+    return cb;
+  };
+  campos->addRow(marca("CheckBox1", "Exportação para Questor", c.CheckBox1));
+  campos->addRow(marca("CheckBox2", "Exportar PDF notas", c.CheckBox2));
+  layout->addLayout(campos);
+
+  form.OnContabilidade = [this, tipo] {
+    tipo->setCurrentIndex(form.contab.RadioGroup1);
+    tipo->setEnabled(form.contab.RadioGroup1Habilitado);
+  };
+  auto* rodape = new QHBoxLayout;
+  auto* gerar = new QPushButton(QStringLiteral("Gerar"));
+  gerar->setObjectName("Button4");
+  QObject::connect(gerar, &QPushButton::clicked, &janela, [this] { form.Button4Click(); });
+  auto* fechar = new QPushButton(QStringLiteral("Fechar"));
+  fechar->setObjectName("Button5");
+  QObject::connect(fechar, &QPushButton::clicked, &janela, [this] { form.Button5Click(); });
+  rodape->addStretch();
+  rodape->addWidget(gerar);
+  rodape->addWidget(fechar);
+  layout->addLayout(rodape);
   layout->addStretch();
   return pagina;
 }
@@ -566,6 +664,7 @@ TEnviarNotaEletronicaView::~TEnviarNotaEletronicaView() {
   TForm_EnviarNotaEletronica& f = impl_->form;
   f.OnClose = std::move(impl_->onCloseAnterior);
   f.OnPaginas = nullptr;
+  f.OnContabilidade = nullptr;
   f.OnXMLResposta = nullptr;
   f.panelenviando.OnChange = nullptr;
   f.Label13.OnChange = nullptr;

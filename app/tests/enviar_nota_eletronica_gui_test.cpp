@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
@@ -167,6 +168,29 @@ TEST_F(EnviarNotaEletronicaGui, PaginaDeConfiguracao) {
     QApplication::sendEvent(&j, &esc);
     EXPECT_EQ(paginas->currentIndex(), TForm_EnviarNotaEletronica::pgEnvio);
   });
+}
+
+TEST_F(EnviarNotaEletronicaGui, PaginaDaContabilidade) {
+  auto f = NovoConsole();
+  monitor::TEnviarNotaEletronicaView view(*f);
+  f->FormShow();
+  Executa(view, *f, [&](QDialog& j) {
+    Botao(j, "btnGerarXMLContabilidade")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(j.findChild<QTabWidget*>("Pagevisual")->currentIndex(),
+              TForm_EnviarNotaEletronica::pgContabilidade);
+    j.findChild<QLineEdit*>("diretorio")->setText(QString::fromStdString(Pasta() + "contador"));
+    j.findChild<QComboBox*>("radioespecificos")->setCurrentIndex(1);  // "Export EBS"
+    auto* tipo = j.findChild<QComboBox*>("RadioGroup1");
+    EXPECT_EQ(tipo->currentText(), QString::fromUtf8("Saídas"));
+    EXPECT_FALSE(tipo->isEnabled());
+    EXPECT_TRUE(j.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/console_nfe_contabilidade.png")));
+    Botao(j, "Button5")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Pagevisual, TForm_EnviarNotaEletronica::pgEnvio);
+  });
+  EXPECT_NE(qvtest::ReadFile(Pasta() + "ERP.INI").find("DiretorioXMLContador=" + Pasta() + "contador"),
+            std::string::npos);
 }
 
 }  // namespace
