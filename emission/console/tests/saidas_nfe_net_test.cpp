@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,18 @@ protected:
     auto f = Console();
     f->btnCriarEnviarClick();
     ASSERT_EQ(Coluna("status"), "F");
+  }
+
+  // The official schema's and xmlsec1's verdicts on a stored processed event.
+  void EventoValido(const std::string& xml, const std::string& xsd) {
+    EXPECT_EQ(Schema(xml, "../" + xsd), "") << xml;
+    qvtest::WriteFile(dir_.File("evento.xml"), xml);
+    const std::string saida = dir_.File("xmlsec-evento.out");
+    const int rc = std::system(("xmlsec1 --verify --trusted-pem '" + qvtest::PkiFile("ca.pem") +
+                                "' --id-attr:Id infEvento '" + dir_.File("evento.xml") + "' >'" +
+                                saida + "' 2>&1")
+                                   .c_str());
+    EXPECT_EQ(rc, 0) << qvtest::ReadFile(saida);
   }
 
   std::unique_ptr<qvtest::TSefazPeer> sefaz_;
@@ -136,6 +149,7 @@ TEST_F(SaidasNFeNet, CancelamentoPorXMLGravaRegistraEAvisa) {
   EXPECT_EQ(Coluna("nfe_codstatus"), "101");  // the query after it rewrote the row
   EXPECT_NE(Coluna("nfe_protocolocan"), "");
   EXPECT_NE(Coluna("nfe_xml_cancelamento").find("135"), std::string::npos);
+  EventoValido(Coluna("nfe_xml_cancelamento"), "evento-cancelamento-1.00/procEventoCancNFe_v1.00.xsd");
   EXPECT_EQ(Valor("select count(*) from log where obs = 'CANCELOU NOTA CODIGO: 200' and acao = 'C NOTA'"),
             "1");
   ASSERT_EQ(sink_->Mensagens().size(), 1u);
@@ -180,6 +194,7 @@ TEST_F(SaidasNFeNet, CartasNumeradasRegistradasImpressasEMandadas) {
   EXPECT_NE(pedidos[0].Message.find("<tpEvento>110110</tpEvento>"), std::string::npos);
   EXPECT_EQ(Valor("select concat(status, ' ', nseqevento) from cartacorrecao where codigo = 4"), "F 3");
   EXPECT_NE(Valor("select protocolo from cartacorrecao where codigo = 4"), "");
+  EventoValido(Valor("select xml from cartacorrecao where codigo = 4"), "evento-cce-1.00/procCCeNFe_v1.00.xsd");
   const std::string retorno = Valor("select retorno from cartacorrecao where codigo = 4");
   EXPECT_EQ(retorno.find("ç"), std::string::npos);
   // The registered letter went by e-mail at once.
