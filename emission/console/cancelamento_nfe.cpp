@@ -173,18 +173,16 @@ void TSaidasNotaEletronica::Cancelar(TForm_EnviarNotaEletronica& f, bool porChav
       return;
     }
   } else {
-    const std::string arquivo = f.Complementos().SelecionaArquivoXML(
-        "Selecione a NFE", nfe.Configuracoes().Arquivos().PathSalvar());
-    if (!arquivo.empty()) {
+    // Only this row's note is cancelled through a file.
+    const std::string recusa = console::CarregaArquivoDaNota(
+        notas,
+        f.Complementos().SelecionaArquivoXML("Selecione a NFE",
+                                             nfe.Configuracoes().Arquivos().PathSalvar()),
+        linha);
+    if (!recusa.empty()) {
       notas.Clear();
-      notas.LoadFromFile(arquivo);
-      // Only this row's note is cancelled through it.
-      if (notas.Count() > 0 && (notas.Count() != 1 || notas.Items(0).NFe().Ide.cNF != linha.codigo ||
-                                (!linha.chave.empty() && notas.Items(0).NumID() != linha.chave))) {
-        notas.Clear();
-        f.Falha("Problemas com a busca dos dados da nota!", problema);
-        return;
-      }
+      f.Falha(recusa, problema);
+      return;
     }
   }
   if (notas.Count() == 0) {

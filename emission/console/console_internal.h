@@ -9,6 +9,9 @@
 namespace ui {
 class TMemo;
 }
+namespace nfe {
+class TNotasFiscais;
+}
 
 namespace emission {
 
@@ -28,6 +31,12 @@ std::string LetraConsulta(int cStat, bool porXML, const std::string& letraAtual)
 // The order and receivables the note came from get its number: "PEDIDO" the orders of the
 // note and the receivables of `movimento`, "CT_RECEBER" those of the note.
 void LigaOrigem(const nfce::TLinhaNota& linha, int movimento, const std::string& numero);
+
+// The note the operator chose (`arquivo`; "" none), loaded into `notas` when it is this
+// row's note: the builder keeps the row's code as cNF, and a row with a key must have that
+// key. "" when it loaded, else the message that says why not.
+std::string CarregaArquivoDaNota(nfe::TNotasFiscais& notas, const std::string& arquivo,
+                                 const nfce::TLinhaNota& linha);
 
 // One line of the activity log of the notes ("NOTA", "G").
 void Log(const std::string& texto);

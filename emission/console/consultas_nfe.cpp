@@ -59,11 +59,16 @@ bool CodigoDaTabela(int cStat, bool porXML) {
   }
 }
 
-// The note the operator chooses, loaded into `notas` when it is this row's note: the builder
-// keeps the row's code as cNF, and a row with a key must have that key. "" when it loaded,
-// else the message that says why not.
-std::string CarregaArquivoDaNota(nfe::TNotasFiscais& notas, const std::string& arquivo,
-                                 const TLinhaNota& linha) {
+bool EmitidaSemResposta(const TLinhaNota& l) {
+  return l.EmContingencia() ||
+         (!l.xml.empty() && !l.Encerrada() &&
+          (l.envioPendente || l.status == "R" || l.status == "P" || l.status == "X"));
+}
+
+}  // namespace
+
+std::string console::CarregaArquivoDaNota(nfe::TNotasFiscais& notas, const std::string& arquivo,
+                                          const TLinhaNota& linha) {
   notas.Clear();
   if (!arquivo.empty()) notas.LoadFromFile(arquivo);
   if (notas.Count() == 0) return "Não foi selecionado nenhuma nota fiscal!";
@@ -73,14 +78,6 @@ std::string CarregaArquivoDaNota(nfe::TNotasFiscais& notas, const std::string& a
     return "Problemas com a busca dos dados da nota!";
   return "";
 }
-
-bool EmitidaSemResposta(const TLinhaNota& l) {
-  return l.EmContingencia() ||
-         (!l.xml.empty() && !l.Encerrada() &&
-          (l.envioPendente || l.status == "R" || l.status == "P" || l.status == "X"));
-}
-
-}  // namespace
 
 // The row written from the query's answer (see the head of this file).
 void TAcoesConsole::GravaConsulta(TForm_EnviarNotaEletronica& f, const TLinhaNota& linha,
@@ -251,7 +248,7 @@ void TForm_EnviarNotaEletronica::ConsultaPorXML() {
       if (!nfce::CarregaUmaNota(*nfe_, linha.xml, motivo))
         throw rtl::Exception(nfce::TextoXMLInvalido(linha, motivo));
     } else {
-      const std::string recusa = CarregaArquivoDaNota(
+      const std::string recusa = console::CarregaArquivoDaNota(
           notas,
           complementos_->SelecionaArquivoXML("Selecione a NFE",
                                              nfe_->Configuracoes().Arquivos().PathSalvar()),
@@ -295,7 +292,7 @@ void TForm_EnviarNotaEletronica::AdicionaProtocolo() {
     if (!nfce::CarregaUmaNota(*nfe_, linha.xml, motivo))
       throw rtl::Exception(nfce::TextoXMLInvalido(linha, motivo));
   } else {
-    const std::string recusa = CarregaArquivoDaNota(
+    const std::string recusa = console::CarregaArquivoDaNota(
         notas,
         complementos_->SelecionaArquivoXML("Selecione a NFE",
                                            nfe_->Configuracoes().Arquivos().PathSalvar()),
