@@ -200,6 +200,16 @@ QWidget* TEnviarNotaEletronicaView::Impl::PaginaEnvio() {
   chave = new QLineEdit;
   chave->setObjectName("chave");
   ligacoes.push_back(ui::qt::BindEdit(*chave, f.chave));
+  auto* numero = new QLineEdit;
+  numero->setObjectName("numero");
+  numero->setMaximumWidth(120);
+  ligacoes.push_back(ui::qt::BindEdit(*numero, f.numero));
+  auto* localizar = new QPushButton(QStringLiteral("Localizar"));
+  localizar->setObjectName("Button2");
+  QObject::connect(localizar, &QPushButton::clicked, &janela, [&f] { f.Button2Click(); });
+  linhaChave->addWidget(new QLabel(QString::fromUtf8("Número")));
+  linhaChave->addWidget(numero);
+  linhaChave->addWidget(localizar);
   linhaChave->addWidget(rotulo);
   linhaChave->addWidget(chave, 1);
   linhaChave->addWidget(Botao(f.Button1, "Button1", [&f] { f.Button1Click(); }));

@@ -14,6 +14,7 @@
 #include "fiscal/nfe/nfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "platform/db/query.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
@@ -297,6 +298,28 @@ bool TForm_EnviarNotaEletronica::PagevisualChanging(int nova) {
 }
 
 void TForm_EnviarNotaEletronica::Voltar() { MostraPagina(pgEnvio); }
+
+void TForm_EnviarNotaEletronica::Button2Click() {
+  common::TCADNFE& m = common::CADNFE();
+  db::TQuery q(&common::Cad().erp);
+  q.SQL().SetText("select codigo from nota where nota = :numero and tipo = 2 order by codigo limit 1");
+  q.ParamByName("numero").SetAsString(rtl::Trim(numero.Text()));
+  q.Open();
+  const std::string achado = q.IsEmpty() ? "" : q.FieldByName("codigo").AsString();
+  m._cod_nota = achado;
+  codigo.SetText(achado);
+  m.nota.Close();
+  if (achado.empty()) return;
+  m.nota.Open();
+  if (m.nota.IsEmpty()) return;
+  const auto campo = [&m](const char* c) { return m.nota.FieldByName(c).AsString(); };
+  chave.SetText(campo("chave_nfe"));
+  lserie.SetCaption("Série: " + campo("serie"));
+  lnome.SetCaption("Nome: " + campo("razao"));
+  lsituacao.SetCaption("Situação: " + campo("situacao"));
+  ldata.SetCaption("Data: " + rtl::DateToStr(m.nota.FieldByName("dataemissao").AsDateTime()));
+  lvalor.SetCaption("Valor: " + rtl::FormatFloat("#,##0.00", m.nota.FieldByName("total").AsFloat()));
+}
 
 void TForm_EnviarNotaEletronica::Button11Click() {
   panelenviando.Visible = false;

@@ -281,6 +281,9 @@ public:
   void btnPortalSEFAZClick();
   void Button1Click() { Close(); }
   void Button11Click();  // "Fechar" of the sending panel: hides it
+  // "Localizar": the first NF-e whose number is the `numero` edit's becomes the current note
+  // and fills the note's fields (none: the code is emptied).
+  void Button2Click();
   void ManualdoSistema1Click();
 
   // --- The configuration tab (configuracao_console.cpp) ---

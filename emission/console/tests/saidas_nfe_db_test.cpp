@@ -65,6 +65,26 @@ TEST_F(SaidasNFeDb, LigaOComponenteDoModelo) {
   }
 }
 
+TEST_F(SaidasNFeDb, LocalizaANFePeloNumero) {
+  Sql("update nota set nota = '1234', chave_nfe = '35240312345678000195550010000012341000002003',"
+      " total = 1234.5, dataemissao = '2024-03-05' where codigo = 200");
+  Sql("insert into nota (codigo, empresa, tipo, status, serie, nota) values (199, 1, 4, 'F', '1', '1234')");
+  auto f = NovoConsole("", 199);
+  f->FormShow();
+  f->numero.SetText("1234");
+  f->Button2Click();
+  EXPECT_EQ(f->codigo.Text(), "200");  // the NF-e, not the NFC-e of the same number
+  EXPECT_EQ(M()._cod_nota, "200");
+  EXPECT_EQ(f->chave.Text(), "35240312345678000195550010000012341000002003");
+  EXPECT_EQ(f->lserie.Caption(), "Série: 1");
+  EXPECT_EQ(f->lnome.Caption(), "Nome: CLIENTE RIO LTDA");
+  EXPECT_EQ(f->ldata.Caption(), "Data: 05/03/2024");
+  EXPECT_EQ(f->lvalor.Caption(), "Valor: 1.234,50");
+  f->numero.SetText("9' or '1'='1");
+  f->Button2Click();
+  EXPECT_EQ(f->codigo.Text(), "");
+}
+
 TEST(SaidasNFe, ListaDeEnderecosDoCliente) {
   using emission::saidas::Destinatarios;
   const struct {
