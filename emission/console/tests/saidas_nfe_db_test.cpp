@@ -10,11 +10,15 @@
 #include "emission/console/saidas_internal.h"
 #include "emission/console/tests/console_teste.h"
 #include "fiscal/nfe/nfe.h"
+#include "fiscal/nfe/nfe_notas_fiscais.h"
+#include "platform/db/query.h"
+#include "platform/rtl/files.h"
 #include "printing/banded/danfce_fortes.h"
 #include "printing/banded/danfce_fortes_a4.h"
 #include "printing/banded/danfe_rl.h"
 #include "printing/escpos/danfe_escpos.h"
 #include "printing/templates/danfe_fr.h"
+#include "printing/tests/notas_teste.h"
 
 namespace {
 
@@ -98,6 +102,40 @@ TEST(SaidasNFe, ListaDeEnderecosDoCliente) {
       {";;", {}},
   };
   for (const auto& c : kCasos) EXPECT_EQ(Destinatarios(c.lista), c.esperado) << c.lista;
+}
+
+}  // namespace
+
+namespace {
+
+// The NFC-e PDF: the A4 template's file, opened by the name the engine reports, and the
+// console's own NFC-e component linked again afterwards.
+TEST_F(SaidasNFeDb, PDFDaNFCeAbreOArquivoGerado) {
+  rtl::ForceDirectories(Pasta() + "Report");
+  for (const std::string& arquivo : rtl::FindFiles(QV_REPORT_DIR, "*.fr3"))
+    qvtest::WriteFile(Pasta() + "Report/" + rtl::ExtractFileName(arquivo), qvtest::ReadFile(arquivo));
+  Ini({{"Geral", "DANFECE", "1"}});
+  std::string xml;
+  {
+    nfe::TRUViNFe c;
+    nfe::TNFe n = printing::teste::NFCeAutorizada();
+    printing::teste::Carregar(c, n);
+    c.NotasFiscais().GerarNFe();
+    xml = c.NotasFiscais().Items(0).XMLOriginal();
+  }
+  db::TQuery q(&Conn());
+  q.SetSQL("update nota set nfe_xml = :xml, status = 'F' where codigo = 100");
+  q.ParamByName("xml").SetAsString(xml);
+  q.ExecSQL();
+  auto f = NovoConsole("", 100);
+  f->modelo_nota = 4;
+  f->FormShow();
+  f->btnGerarPDFClick();
+  ASSERT_FALSE(ui_.OpenedDocuments().empty());
+  const std::string pdf = ui_.OpenedDocuments().back();
+  EXPECT_EQ(pdf.substr(pdf.size() - 8), "-nfe.pdf");
+  EXPECT_TRUE(rtl::FileExists(pdf));
+  EXPECT_EQ(f->nfe().DANFEReport()->ClassName(), "TRUViNFeDANFCeFortes");
 }
 
 }  // namespace

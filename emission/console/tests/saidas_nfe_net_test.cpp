@@ -131,6 +131,16 @@ TEST_F(SaidasNFeNet, EmailComPDFEmbutidoEXMLAnexo) {
   EXPECT_EQ(sink_->Mensagens()[1].RcptTos,
             (std::vector<std::string>{"usuario@sink.local", "contador@x.com", "c@z"}));
   EXPECT_EQ(Conta(qvtest::ResumoEmail(sink_->Mensagens()[1].Eml), "part: "), 3u);
+
+  // A refused login: said on the panel, without the password.
+  Sql("update parametros_nota set senha = 'senha-errada' where empresa = 1");
+  auto g = Console();
+  g->btnEnviarEmailNFeClick();
+  EXPECT_EQ(g->Label13.Caption(), "Falha no envio do email! Erro: ");
+  EXPECT_TRUE(g->Label13EmVermelho);
+  EXPECT_NE(g->lerronota.Caption(), "");
+  EXPECT_EQ(g->lerronota.Caption().find("senha-errada"), std::string::npos);
+  EXPECT_EQ(sink_->Mensagens().size(), 2u);
 }
 
 TEST_F(SaidasNFeNet, CancelamentoPorXMLGravaRegistraEAvisa) {
