@@ -171,6 +171,21 @@ TEST_F(SaidasNFeNet, CancelamentoPorXMLGravaRegistraEAvisa) {
   EXPECT_EQ(Conta(resumo.substr(inicio, resumo.find("part:", inicio) - inicio), "\n"), 7u) << resumo;
 }
 
+// A notice the mail server refuses is said apart: the note stays cancelled and logged.
+TEST_F(SaidasNFeNet, AvisoRecusadoNaoDesfazOCancelamento) {
+  Autoriza();
+  Sql("update parametros_nota set senha = 'senha-errada' where empresa = 1");
+  auto f = Console();
+  ui_.QueueInput("DESISTENCIA DO CLIENTE");
+  f->btnCancNFClick();
+  EXPECT_EQ(ui_.Shown().back().Text.rfind("Erro ao enviar email de cancelamento de nota:", 0), 0u)
+      << ui_.Shown().back().Text;
+  EXPECT_EQ(ui_.Shown().back().Text.find("senha-errada"), std::string::npos);
+  EXPECT_EQ(Coluna("status"), "C");
+  EXPECT_EQ(Valor("select count(*) from log where obs = 'CANCELOU NOTA CODIGO: 200'"), "1");
+  EXPECT_TRUE(sink_->Mensagens().empty());
+}
+
 TEST_F(SaidasNFeNet, CancelamentoPorChaveForaDoPrazo) {
   Autoriza();
   const std::string chave = Coluna("chave_nfe");
