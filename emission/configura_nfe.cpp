@@ -26,8 +26,6 @@ namespace emission {
 
 namespace {
 
-// The product's name on the receipts' system line.
-constexpr const char* kSistema = "Travenquist Zodevode";
 constexpr const char* kFormaNormal = "Normal on-line";
 
 // The states whose NFC-e contingency service is SVC-RS (IBGE codes); every other uses SVC-AN.
@@ -238,7 +236,7 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   danfce.Logo = Texto(par, danfce.Motor == mdFortesA4 ? "logo" : "logo2");
   danfce.Email = Texto(par, "email");
   danfce.Usuario = Texto(par, "fantasia");
-  danfce.Sistema = kSistema;
+  danfce.Sistema = kSistemaImpresso;
   danfce.Site = common::Settings().SiteFabricante();
   danfce.PathPDF = form.PastaPrograma + "NFE/";
   nfe.SetDANFE(form.Complementos().RelatorioDANFCe(danfce));

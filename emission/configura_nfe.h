@@ -21,6 +21,9 @@ class TMemIniFile;
 
 namespace emission {
 
+// The product's name on the printed forms' system line.
+inline constexpr const char* kSistemaImpresso = "Travenquist Zodevode";
+
 class TForm_EnviarDFe;
 
 // `ativarImpressora`: open the receipt printer when the DANFCe prints by ESC/POS (the

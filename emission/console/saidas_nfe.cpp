@@ -11,6 +11,7 @@
 #include "common/dados_nfe.h"
 #include "common/dialogos.h"
 #include "common/settings.h"
+#include "emission/configura_nfe.h"
 #include "emission/console/console_internal.h"
 #include "emission/console/saidas_internal.h"
 #include "fiscal/core/dfe_mail.h"
@@ -194,7 +195,7 @@ void TSaidasNotaEletronica::LigaImpressao(TForm_EnviarNotaEletronica& f) {
   f.nfe().SetDANFE(ligado);
   ligado->Email = Parametro(m.qparametros, "email");
   ligado->Usuario = Parametro(m.qparametros, "fantasia");
-  ligado->Sistema = common::Settings().ReadString("console_nfe", "sistema", dfe::kSistemaPadrao);
+  ligado->Sistema = kSistemaImpresso;
   ligado->Site = common::Settings().SiteFabricante();
   ligado->SetPathPDF(f.PastaPrograma + "NFE/");
 }

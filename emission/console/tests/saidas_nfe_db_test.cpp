@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "emission/configura_nfe.h"
 #include "emission/console/saidas_internal.h"
 #include "emission/console/tests/console_teste.h"
 #include "fiscal/nfe/nfe.h"
@@ -57,6 +58,7 @@ TEST_F(SaidasNFeDb, LigaOComponenteDoModelo) {
     EXPECT_EQ(r->Email, "loja@teste.com.br");
     EXPECT_EQ(r->Usuario, "LOJA TESTE");
     EXPECT_EQ(r->Site, "www.fabricante.com.br");
+    EXPECT_EQ(r->Sistema, emission::kSistemaImpresso);
     if (c.modelo == 2) {
       auto& fr = dynamic_cast<printing::TRUViNFeDANFEFR&>(*r);
       EXPECT_EQ(fr.FastFile(), *c.modeloArquivo ? Pasta() + c.modeloArquivo : "");
