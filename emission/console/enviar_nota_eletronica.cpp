@@ -10,6 +10,7 @@
 #include "common/dados_nfe.h"
 #include "common/dialogos.h"
 #include "common/settings.h"
+#include "emission/console/manifestos_mdfe.h"
 #include "emission/console/saidas_nfe.h"
 #include "fiscal/nfe/nfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
@@ -60,7 +61,10 @@ std::string IComplementosConsole::SelecionaArquivoXML(const std::string&, const 
 bool IComplementosConsole::SelecionaPasta(std::string&) { return false; }
 bool IComplementosConsole::SelecionaCertificado(std::string&) { return false; }
 IComplementosEnviarDFe* IComplementosConsole::ComplementosDFe() { return nullptr; }
-IManifestosMDFe* IComplementosConsole::Manifestos() { return nullptr; }
+IManifestosMDFe* IComplementosConsole::Manifestos() {
+  if (!manifestos_) manifestos_ = NovosManifestosMDFe();
+  return manifestos_.get();
+}
 void ISaidasNotaEletronica::LigaImpressao(TForm_EnviarNotaEletronica&) {}
 
 ISaidasNotaEletronica& IComplementosConsole::Saidas() {

@@ -96,13 +96,14 @@ public:
   virtual bool SelecionaCertificado(std::string& arquivo);
   // Handed to the NFC-e send dialog; null for its defaults.
   virtual IComplementosEnviarDFe* ComplementosDFe();
-  // The MDF-e component of the accountant export; null while the MDF-e module is missing.
+  // The MDF-e component of the accountant export (manifestos_mdfe.h); null for none.
   virtual IManifestosMDFe* Manifestos();
   // The output actions: the console's own (saidas_nfe.h) unless overridden.
   virtual ISaidasNotaEletronica& Saidas();
 
 private:
   std::unique_ptr<ISaidasNotaEletronica> saidas_;
+  std::unique_ptr<IManifestosMDFe> manifestos_;
 };
 
 // A push button: caption and whether it may be clicked. OnChange tells the view.

@@ -12,6 +12,14 @@
 #include "emission/console/tests/console_teste.h"
 #include "emission/envia_nota_eletronica.h"
 #include "emission/nota_fiscal.h"
+#include "common/sql.h"
+#include "fiscal/mdfe/manifestos.h"
+#include "fiscal/mdfe/mdfe.h"
+#include "fiscal/mdfe/mdfe_configuracoes.h"
+#include "fiscal/mdfe/tests/mdfe_exemplos.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "tests/peers/peers.h"
 
 namespace {
 
@@ -124,23 +132,80 @@ TEST_F(EnviarNotaEletronicaDb, EscFechaPainelDepoisOConsole) {
   EXPECT_FALSE(M().qparametros.Active());
 }
 
-TEST_F(EnviarNotaEletronicaDb, SaidasDeModulosPosterioresRecusam) {
+TEST_F(EnviarNotaEletronicaDb, ManualAindaRecusa) {
   auto f = NovoConsole();
   f->FormShow();
-  f->cfg.diretorio = Pasta() + "contabilidade";
-  f->contab.RadioGroup2 = 7;  // "MDFe"
+  f->ManualdoSistema1Click();
+  EXPECT_EQ(ui_.Shown().back().Text, emission::TextoNaoDisponivel("Manual do sistema"));
+}
+
+// The period's manifests go to the accountant's folder by key (by code without one), the
+// stored signed text as it was; the DAMDFE of the later module stops the export at its
+// manifest.
+TEST_F(EnviarNotaEletronicaDb, ManifestosDoPeriodoPelaChave) {
+  // A signed and authorised road manifest, as the table keeps it.
+  mdfe::TRUViMDFe componente;
+  mdfe::TConfiguracoesMDFe& cfg = componente.Configuracoes();
+  cfg.Geral().SetSSLLib(dfe::libOpenSSL);
+  cfg.Certificados().SetDadosPFX(qvtest::ReadFile(qvtest::PkiFile("client.pfx")));
+  cfg.Certificados().SetSenha(qvtest::kPkiPassword);
+  cfg.WebServices().SetUF("SP");
+  cfg.WebServices().SetAmbiente(dfe::taHomologacao);
+  cfg.Arquivos().SetSalvar(false);
+  mdfe::TManifesto& m = componente.Manifestos().Add();
+  mdfe::exemplos::PreencherRodo(m.MDFe());
+  m.MDFe().emit.CNPJCPF = "12345678000195";  // the test certificate's
+  m.Assinar();
+  nfe::TProcDFe& p = m.MDFe().procMDFe;
+  p.tpAmb = dfe::taHomologacao;
+  p.chDFe = m.NumID();
+  p.nProt = "935250000000001";
+  p.digVal = m.MDFe().signature.DigestValue;
+  p.cStat = 100;
+  p.xMotivo = "Autorizado o uso do MDF-e";
+  const std::string xml = rtl::Trim(m.GerarXML());
+  const std::string chave = m.NumID();
+  ASSERT_EQ(chave.size(), 44u);
   const struct {
-    std::function<void()> clique;
-    const char* acao;
-  } kCasos[] = {
-      {[&] { ui_.QueueAnswer(ui::mrYes); f->Button4Click(); }, "Exportação de manifestos (MDF-e)"},
-      {[&] { f->ManualdoSistema1Click(); }, "Manual do sistema"},
-  };
-  for (const auto& c : kCasos) {
-    SCOPED_TRACE(c.acao);
-    c.clique();
-    EXPECT_EQ(ui_.Shown().back().Text, emission::TextoNaoDisponivel(c.acao));
+    int codigo;
+    const char* status;
+    std::string chave;
+    const char* data;
+  } kLinhas[] = {{5, "A", chave, "2025-01-16"},
+                 {6, "A", "", "2025-01-17"},        // no key: by its code
+                 {7, "C", chave, "2025-01-17"},     // cancelled: left out
+                 {8, "A", "x", "2025-02-01"}};      // outside the period
+  for (const auto& l : kLinhas)
+    common::ExecutaSQL("insert into manifesto (codigo, empresa, status, chave, xml, dataemissao) "
+                       "values (:codigo, 1, :status, nullif(:chave, ''), :xml, :data)",
+                       "E",
+                       {{"codigo", l.codigo}, {"status", std::string(l.status)},
+                        {"chave", l.chave}, {"xml", xml}, {"data", std::string(l.data)}});
+  auto f = NovoConsole();
+  f->FormShow();
+  const std::string pasta = Pasta() + "contabilidade/";
+  f->cfg.diretorio = pasta;
+  f->contab.RadioGroup2 = 7;  // "MDFe"
+  f->contab.situacao = 1;     // "Menos Canceladas"
+  f->contab.data1 = rtl::EncodeDate(2025, 1, 1);
+  f->contab.data2 = rtl::EncodeDate(2025, 1, 31);
+  ui_.QueueAnswer(ui::mrYes);
+  f->Button4Click();
+  EXPECT_EQ(ui_.Shown().back().Text, "XML geradas com sucesso!");
+  for (const std::string& nome : {chave, std::string("6")}) {
+    SCOPED_TRACE(nome);
+    const std::string salvo = qvtest::ReadFile(pasta + nome + "-MDFe.xml");
+    EXPECT_NE(salvo.find("<Signature"), std::string::npos);
+    EXPECT_NE(salvo.find(xml.substr(xml.find("<infMDFe"), 200)), std::string::npos);
   }
+  EXPECT_FALSE(rtl::FileExists(pasta + "x-MDFe.xml"));
+
+  f->contab.CheckBox2 = true;  // with the PDF
+  ui_.QueueAnswer(ui::mrYes);
+  f->Button4Click();
+  EXPECT_EQ(ui_.Shown().back().Text,
+            "Erro ao gerar o XML/PDF dos manifestos. Erro no manifesto 5 erro: Impressão do "
+            "DAMDFE não disponível: o formulário impresso do MDF-e ainda não foi instalado.");
 }
 
 // The XML of an unsent note: built, signed, saved and shown, stored in the row when the
