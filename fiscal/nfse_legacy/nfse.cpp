@@ -5,6 +5,7 @@
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "fiscal/nfse_legacy/recursos_nfse.h"
+#include "fiscal/nfse_legacy/ws/nfse_web_services.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
@@ -24,10 +25,12 @@ TRUViNFSe::TRUViNFSe()
         return std::make_unique<TConfiguracoesNFSe>(&owner);
       }) {
   notasFiscais_ = std::make_unique<TNotasFiscais>(this);
+  webServices_ = std::make_unique<TWebServices>(*this);
 }
 
 TRUViNFSe::~TRUViNFSe() {
   // Free the notes first: a linked form may still look at them while it lets go.
+  webServices_.reset();
   notasFiscais_.reset();
   if (danfse_ != nullptr) SetDANFSE(nullptr);
 }

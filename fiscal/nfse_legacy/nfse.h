@@ -17,6 +17,7 @@
 #include "fiscal/core/dfe.h"
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/nfse_legacy/conversao.h"
+#include "platform/rtl/datetime.h"
 
 namespace rtl {
 class TStream;
@@ -29,6 +30,7 @@ struct TNFSe;
 class TConfiguracoesNFSe;
 class TNotasFiscais;
 class TRUViNFSe;
+class TWebServices;
 
 // The component's error type, raised by the notes list and by GetNumID.
 class ERUViNFSeException : public dfe::ERUViDFeException {
@@ -64,6 +66,43 @@ public:
   TStatusRUViNFSe Status() const { return status_; }
   // A new value is stored and OnStatusChange called; an equal one fires nothing.
   void SetStatus(TStatusRUViNFSe novo);
+
+  // The web-service facade (ws/nfse_web_services.h), created with the component.
+  TWebServices& WebServices() const { return *webServices_; }
+
+  // --- Operations (ws/nfse_componente.cpp): each checks the notes list, signs the RPS as
+  // the provider requires, calls the facade and, with `imprimir` and a linked printed form,
+  // prints the notes that came back authorised. A failed check goes through GerarException.
+  bool GerarLote(const std::string& lote, int qMaxRps = 50, bool sincrono = false);
+  bool GerarLote(int lote, int qMaxRps = 50, bool sincrono = false) {
+    return GerarLote(std::to_string(lote), qMaxRps, sincrono);
+  }
+  bool Enviar(const std::string& lote, bool imprimir = true);
+  bool Enviar(int lote, bool imprimir = true) { return Enviar(std::to_string(lote), imprimir); }
+  bool TesteEnviar(const std::string& lote);
+  bool EnviarSincrono(const std::string& lote, bool imprimir = true);
+  bool EnviarSincrono(int lote, bool imprimir = true) {
+    return EnviarSincrono(std::to_string(lote), imprimir);
+  }
+  bool Gerar(int rps, int lote, bool imprimir = true);
+  bool SubstituirNFSe(const std::string& codigoCancelamento, const std::string& numeroNFSe,
+                      const std::string& motivoCancelamento = "");
+  bool ConsultarSituacao(const std::string& protocolo, const std::string& numLote = "");
+  bool ConsultarLoteRps(const std::string& numLote, const std::string& protocolo);
+  bool ConsultarNFSeporRps(const std::string& numero, const std::string& serie,
+                           const std::string& tipo, const std::string& numLote = "",
+                           int codMunicipioTOM = 0);
+  bool ConsultarNFSe(rtl::TDateTime dataInicial, rtl::TDateTime dataFinal,
+                     const std::string& numeroNFSe = "", int pagina = 1,
+                     const std::string& cnpjTomador = "", const std::string& imTomador = "",
+                     const std::string& nomeInter = "", const std::string& cnpjInter = "",
+                     const std::string& imInter = "", const std::string& serie = "",
+                     const std::string& numeroLote = "");
+  bool CancelarNFSe(const std::string& codigoCancelamento, const std::string& numeroNFSe = "",
+                    const std::string& motivoCancelamento = "", const std::string& numLote = "",
+                    const std::string& codigoVerificacao = "", const std::string& serieNFSe = "",
+                    const std::string& numeroRps = "", const std::string& serieRps = "",
+                    double valorNFSe = 0);
 
   // The linked printed form, or null. Linking watches the form's destruction and sets its
   // link back; a form linked before loses its link.
@@ -129,7 +168,10 @@ private:
   std::string TrocarLink(const std::string& numero, const std::string& codVerificacao,
                          const std::string& chaveAcesso) const;
 
+  void ImprimirConfirmadas(bool imprimir);
+
   std::unique_ptr<TNotasFiscais> notasFiscais_;
+  std::unique_ptr<TWebServices> webServices_;
   TRUViNFSeDANFSeClass* danfse_ = nullptr;
   TStatusRUViNFSe status_ = stNFSeIdle;
 };

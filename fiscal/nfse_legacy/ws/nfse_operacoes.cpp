@@ -1,0 +1,950 @@
+#include "fiscal/nfse_legacy/ws/nfse_operacoes.h"
+
+#include <initializer_list>
+
+#include "fiscal/core/dfe_configuracoes.h"
+#include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/leitor.h"
+#include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
+#include "fiscal/nfse_legacy/nfse_g.h"
+#include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
+#include "fiscal/nfse_legacy/readers/nfse_retornos.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace nfse_legacy {
+
+namespace {
+
+constexpr const char* kCRLF = "\r\n";
+constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+template <class T>
+bool Um(T p, std::initializer_list<T> lista) {
+  for (T x : lista)
+    if (p == x) return true;
+  return false;
+}
+
+std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+  if (de.empty()) return s;
+  return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
+}
+
+std::string Prefixar(const std::string& prefixo, const std::string& tag) {
+  return tag.empty() ? tag : prefixo + tag;
+}
+
+std::string DataHoraTexto(rtl::TDateTime d) {
+  return d == 0 ? "" : rtl::DateTimeToStr(d, rtl::TFormatSettings::Brazil());
+}
+
+bool Homologacao(const TConfiguracoesNFSe& c) {
+  return c.WebServices().Ambiente() == dfe::taHomologacao;
+}
+
+}  // namespace
+
+// --- TNFSeEnviarLoteRPS --------------------------------------------------------------------
+
+TNFSeEnviarLoteRPS::TNFSeEnviarLoteRPS(TRUViNFSe& owner, TNotasFiscais& notas, bool teste)
+    : TNFSeWebService(owner, &notas), teste_(teste) {
+  Clear();
+}
+TNFSeEnviarLoteRPS::~TNFSeEnviarLoteRPS() = default;
+
+void TNFSeEnviarLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeRecepcao);
+  SetLayout(LayNfseRecepcaoLote);
+  SetArqEnv("env-lot");
+  SetArqResp("rec");
+  Protocolo.clear();
+  LiberarRetornoNFSe();
+}
+
+void TNFSeEnviarLoteRPS::DefinirServicoEAction() {
+  const TConfigSoapAction& a = Conf().Geral().ConfigSoapAction();
+  SetServico(teste_ ? "TesteEnvioLoteRPS" : "EnviarLoteRPS");
+  SetSoapAction(teste_ ? a.Teste : a.Recepcionar);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
+  TNotasFiscais& notas = NotasFiscais();
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  const int limite = teste_ ? 50 : qMaxRps;
+  if (notas.Count() < 1) GerarException("ERRO: Nenhum RPS adicionado ao Lote");
+  if (notas.Count() > limite)
+    GerarException("ERRO: Conjunto de RPS transmitidos (máximo de " + std::to_string(limite) +
+                   " RPS)" + " excedido. Quantidade atual: " + std::to_string(notas.Count()));
+
+  const TParamEnvelope& grupo = teste_ ? g.ConfigEnvelope().Teste : g.ConfigEnvelope().Recepcionar;
+  CarregarGrupo(grupo, teste_ ? g.ConfigSchemas().ServicoTeste : g.ConfigSchemas().ServicoEnviar);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  const bool semPrefixoElemento =
+      teste_ ? Um(p, {proIssDSF, proBetha, proCTA, proSiat})
+             : Um(p, {proIssDSF, proBetha, proCTA, proSigIss, proSiat});
+  if (!semPrefixoElemento) tagElemento_ = Prefixar(prefixo3_, tagElemento_);
+
+  for (int i = 0; i < notas.Count(); ++i) {
+    if (g.ConfigAssinar().RPS)
+      IncluirRpsAssinado(notas.Items(i).XMLAssinado());
+    else
+      IncluirRpsOriginal(notas.Items(i).XMLOriginal());
+  }
+  MontarTagsGrupo();
+
+  rtl::TDateTime primeira = 0, ultima = 0;
+  rtl::Currency servicos, deducoes, iss, issRetido, tributos;
+  int qtdTributos = 0;
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TNFSe& n = notas.Items(i).NFSe();
+    if (i == 0 || n.DataEmissao < primeira) primeira = n.DataEmissao;
+    if (i == 0 || n.DataEmissao > ultima) ultima = n.DataEmissao;
+    const TValores& v = n.Servico.Valores;
+    for (const rtl::Currency* a :
+         {&v.AliquotaPis, &v.AliquotaCofins, &v.AliquotaCsll, &v.AliquotaInss, &v.AliquotaIr})
+      if (*a > rtl::Currency()) ++qtdTributos;
+    servicos = servicos + v.ValorServicos;
+    deducoes = deducoes + v.ValorDeducoes;
+    iss = iss + v.ValorIss;
+    issRetido = issRetido + v.ValorIssRetido;
+    tributos = tributos + v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
+  }
+
+  CarregarGeradorDadosMsg(gd);
+  const TNFSe& primeiraNota = notas.Items(0).NFSe();
+  gd.NumeroLote = NumeroLote;
+  gd.QtdeNotas = notas.Count();
+  gd.Notas = vNotas_;
+  gd.Transacao = notas.Transacao();
+  if (p == proElotech && !teste_) gd.Transacao = primeiraNota.Producao == snNao;
+  gd.DataInicial = primeira;
+  gd.DataFinal = ultima;
+  gd.ValorTotalServicos = servicos;
+  gd.ValorTotalDeducoes = deducoes;
+  gd.NumeroRps = primeiraNota.IdentificacaoRps.Numero;
+  gd.SerieRps = primeiraNota.IdentificacaoRps.Serie;
+  gd.OptanteSimples = primeiraNota.OptanteSimplesNacional;
+  gd.ChaveAcessoPrefeitura =
+      p == proCTA ? g.Emitente().WebChaveAcesso : primeiraNota.Prestador.ChaveAcesso;
+  if (p == proCONAM) {
+    if (!teste_) gd.AliquotaSN = primeiraNota.Servico.Valores.AliquotaSN;
+    gd.AliquotaIss = primeiraNota.Servico.Valores.Aliquota;
+    gd.TipoTributacao = ttTribnoMun;
+    gd.QtdTributos = qtdTributos;
+    gd.ValorNota = servicos;
+    gd.ValorIss = iss;
+    gd.ValorIssRetido = issRetido;
+    gd.ValorTotalDeducoes = deducoes;
+    gd.ValorTotalTributos = tributos;
+    gd.ExigibilidadeISS = primeiraNota.Servico.ExigibilidadeISS;
+    gd.DataOptanteSimples = primeiraNota.DataOptanteSimplesNacional;
+  }
+  AplicarOpcoesGerador(gd.Gerador());
+  const std::string mensagem = gd.Gera_DadosMsgEnviarLote();
+  if (!teste_ && Um(p, {proISSNet, proAEG})) {
+    SetDadosMsg(TagI() + mensagem + DadosSenha() + TagF());
+  } else if (!teste_ && p == proEL) {
+    std::string escapado = Trocar(mensagem, kDeclaracao, "");
+    escapado = Trocar(Trocar(escapado, "<", "&lt;"), ">", "&gt;");
+    SetDadosMsg(TagI() + "<identificacaoPrestador>" + g.Emitente().CNPJ +
+                "</identificacaoPrestador><hashIdentificador>" + HashIdent +
+                "</hashIdentificador><arquivo>" + escapado + "</arquivo>" + TagF());
+  } else {
+    SetDadosMsg(TagI() + mensagem + TagF());
+  }
+  SetIDLote(gd.IdLote());
+
+  dadosEnvelope_ = grupo.Envelope;
+  if (!teste_ && p == proThema && notas.Count() < 4) {
+    dadosEnvelope_ = Trocar(dadosEnvelope_, "recepcionarLoteRps", "recepcionarLoteRpsLimitado");
+    SetSoapAction(Trocar(SoapAction(), "recepcionarLoteRps", "recepcionarLoteRpsLimitado"));
+  }
+  if (!teste_ && p == proAdm) dadosEnvelope_ = DadosMsg();
+
+  if (!DadosMsg().empty() && !dadosEnvelope_.empty()) {
+    DefinirParametrosAssinatura(tagGrupo_);
+    SetDadosMsg(notas.AssinarLote(DadosMsg(), tagGrupo_, tagElemento_, g.ConfigAssinar().Lote,
+                                  xSignatureNode_, xDSIGNSLote_, xIdSignature_));
+    if (!teste_) {
+      if (p != proSP && p != proNotaBlu) SetDadosMsg(Trocar(DadosMsg(), "xmlns=\"\"", ""));
+      if (p == proSMARAPD || p == proGiap) SetDadosMsg(Trocar(DadosMsg(), kDeclaracao, ""));
+    }
+    if (g.ConfigSchemas().Validar)
+      notas.ValidarLote(DadosMsg(), Conf().Arquivos().PathSchemas() + g.ConfigSchemas().ServicoEnviar);
+  } else {
+    VerificarDisponivel("Enviar Lote", !teste_ && p == proIPM);
+  }
+  AjustarDeclaracaoDadosMsg(g.ConfigEnvelope().Recepcionar.IncluiEncodingDados);
+  if (!teste_) {
+    if (p == proPronim)
+      SetDadosMsg(Trocar(DadosMsg(), " xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"", ""));
+    else if (p == proDSFSJC)
+      SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+  }
+  if (DadosMsg().size() > 512000)
+    GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                   std::to_string(DadosMsg().size() / 1024) + " Kbytes");
+}
+
+bool TNFSeEnviarLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().Recepcionar));
+  retEnvLote_ = std::make_unique<TretEnvLote>();
+  retEnvLote_->Leitor().SetArquivo(RetWS());
+  retEnvLote_->Provedor = Provedor();
+  retEnvLote_->LerXml();
+  TInfRec& inf = retEnvLote_->InfRec();
+  SetDataRecebimento(inf.DataRecebimento);
+  Protocolo = inf.Protocolo;
+  if (!inf.NumeroLote.empty()) NumeroLote = inf.NumeroLote;
+  SetMsg("");
+  SetaMsg("");
+  const std::string bloco = std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) +
+                            kCRLF + "Numero do Lote : " + inf.NumeroLote + kCRLF +
+                            "Recebimento... : " + DataHoraTexto(DataRecebimento()) + kCRLF +
+                            "Protocolo..... : " + Protocolo + kCRLF + "Provedor...... : " +
+                            g.xProvedor() + kCRLF;
+  if (teste_) {
+    if (!Protocolo.empty()) SetaMsg(bloco);
+  } else if (!Protocolo.empty() || DataRecebimento() > 0) {
+    TNotasFiscais& notas = NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+      TNFSe& n = notas.Items(i).NFSe();
+      n.Protocolo = Protocolo;
+      n.dhRecebimento = DataRecebimento();
+    }
+    SetaMsg(bloco);
+  }
+  bool resultado;
+  const TnfseProvedor p = Provedor();
+  if (teste_ || p == proSP || p == proNotaBlu)
+    resultado = rtl::UpperCase(inf.Sucesso) == "TRUE";
+  else
+    resultado = !inf.Protocolo.empty() || inf.DataRecebimento > 0;
+  for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
+    const TMsgRetornoItem& m = inf.MsgRetorno.Items(i);
+    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
+    RelatarMensagem(m);
+    if (p == proDBSeller) resultado = false;
+  }
+  return resultado;
+}
+
+// --- TNFSeGerarLoteRPS ---------------------------------------------------------------------
+
+TNFSeGerarLoteRPS::TNFSeGerarLoteRPS(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeEnviarLoteRPS(owner, notas) {
+  Clear();
+}
+
+void TNFSeGerarLoteRPS::Clear() {
+  TNFSeEnviarLoteRPS::Clear();
+  SetArqEnv("lot-rps");
+  SetArqResp("");
+}
+
+void TNFSeGerarLoteRPS::DefinirDadosMsg() {
+  TNFSeEnviarLoteRPS::DefinirDadosMsg();
+  if (Sincrono) SetDadosMsg(Trocar(DadosMsg(), "EnviarLoteRpsEnvio", "EnviarLoteRpsSincronoEnvio"));
+}
+
+bool TNFSeGerarLoteRPS::Executar() {
+  PrepararServico();
+  try {
+    DefinirDadosMsg();
+    MontarEnvelopeSoap();
+    GravarEnvio();
+    TratarResposta();
+  } catch (...) {
+    EncerrarServico();
+    throw;
+  }
+  EncerrarServico();
+  return true;
+}
+
+bool TNFSeGerarLoteRPS::TratarResposta() {
+  SetMsg("");
+  SetaMsg("");
+  TNotasFiscais& notas = NotasFiscais();
+  if (notas.Count() > 0)
+  {
+    std::string pasta = Conf().Arquivos().PathSalvar();
+    if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+    notas.Items(0).SetNomeArq(pasta + GerarPrefixoArquivo() + "-lot-rps.xml");
+  }
+  return true;
+}
+
+// --- TNFSeEnviarSincrono -------------------------------------------------------------------
+
+TNFSeEnviarSincrono::TNFSeEnviarSincrono(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+TNFSeEnviarSincrono::~TNFSeEnviarSincrono() = default;
+
+void TNFSeEnviarSincrono::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeRecepcao);
+  SetLayout(LayNfseRecepcaoLoteSincrono);
+  SetArqEnv("env-lotS");
+  SetArqResp("recS");
+  Protocolo.clear();
+  notaRetornada_ = false;
+  LiberarRetornoNFSe();
+}
+
+void TNFSeEnviarSincrono::DefinirServicoEAction() {
+  SetServico("NFSeEnviarSincrono");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().RecSincrono);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeEnviarSincrono::DefinirDadosMsg() {
+  TNotasFiscais& notas = NotasFiscais();
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  if (notas.Count() < 1) GerarException("ERRO: Nenhum RPS adicionado ao Lote");
+  if (notas.Count() > 50)
+    GerarException("ERRO: Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. Quantidade atual: " +
+                   std::to_string(notas.Count()));
+  const TParamEnvelope& grupo = g.ConfigEnvelope().RecSincrono;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoEnviarSincrono);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  if (!Um(p, {proIssDSF, proBetha, proSiat})) tagElemento_ = Prefixar(prefixo3_, tagElemento_);
+  for (int i = 0; i < notas.Count(); ++i) {
+    if (g.ConfigAssinar().RPS)
+      IncluirRpsAssinado(notas.Items(i).XMLAssinado());
+    else
+      IncluirRpsOriginal(notas.Items(i).XMLOriginal());
+  }
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.NumeroLote = NumeroLote;
+  gd.QtdeNotas = notas.Count();
+  gd.Notas = vNotas_;
+  AplicarOpcoesGerador(gd.Gerador());
+  const std::string mensagem = gd.Gera_DadosMsgEnviarSincrono();
+  SetDadosMsg(p == proAEG ? TagI() + mensagem + DadosSenha() + TagF() : TagI() + mensagem + TagF());
+  SetIDLote(gd.IdLote());
+  dadosEnvelope_ = grupo.Envelope;
+  if (!DadosMsg().empty() && !dadosEnvelope_.empty()) {
+    DefinirParametrosAssinatura(tagGrupo_);
+    if (p == proActcon) {
+      SetDadosMsg(Trocar(DadosMsg(), "EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsEnvio"));
+      tagGrupo_ = "EnviarLoteRpsEnvio";
+    }
+    SetDadosMsg(notas.AssinarLote(DadosMsg(), tagGrupo_, tagElemento_, g.ConfigAssinar().Lote,
+                                  xSignatureNode_, xDSIGNSLote_, xIdSignature_));
+    if (g.ConfigSchemas().Validar)
+      notas.ValidarLote(DadosMsg(),
+                        Conf().Arquivos().PathSchemas() + g.ConfigSchemas().ServicoEnviarSincrono);
+  } else {
+    VerificarDisponivel("Enviar Sincrono");
+  }
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  if (DadosMsg().size() > 512000)
+    GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                   std::to_string(DadosMsg().size() / 1024) + " Kbytes");
+}
+
+bool TNFSeEnviarSincrono::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().RecSincrono));
+  notaRetornada_ = RetWS().find("CompNfse") != std::string::npos;
+  if (notaRetornada_) return TratarNotasRetornadas();
+
+  retEnvLote_ = std::make_unique<TretEnvLote>();
+  retEnvLote_->Leitor().SetArquivo(RetWS());
+  retEnvLote_->Provedor = Provedor();
+  retEnvLote_->LerXml();
+  TInfRec& inf = retEnvLote_->InfRec();
+  SetDataRecebimento(inf.DataRecebimento);
+  Protocolo = inf.Protocolo;
+  if (!inf.NumeroLote.empty()) NumeroLote = inf.NumeroLote;
+  if (!Protocolo.empty()) {
+    TNotasFiscais& notas = NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+      notas.Items(i).NFSe().Protocolo = Protocolo;
+      notas.Items(i).NFSe().dhRecebimento = DataRecebimento();
+    }
+    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLF +
+            "Numero do Lote : " + inf.NumeroLote + kCRLF + "Recebimento... : " +
+            DataHoraTexto(DataRecebimento()) + kCRLF + "Protocolo..... : " + Protocolo + kCRLF +
+            "Provedor...... : " + g.xProvedor() + kCRLF);
+  }
+  for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
+    const TMsgRetornoItem& m = inf.MsgRetorno.Items(i);
+    if (m.Codigo != "L000" && m.Codigo != "A0000") RelatarMensagem(m);
+  }
+  return !inf.Protocolo.empty() && Msg().empty();
+}
+
+// --- TNFSeGerarNFSe ------------------------------------------------------------------------
+
+TNFSeGerarNFSe::TNFSeGerarNFSe(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+
+void TNFSeGerarNFSe::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeRecepcao);
+  SetLayout(LayNfseGerar);
+  SetArqEnv("ger-nfse");
+  SetArqResp("lista-nfse");
+  LiberarRetornoNFSe();
+}
+
+void TNFSeGerarNFSe::DefinirServicoEAction() {
+  SetServico("NFSeGerarNFSe");
+  std::string acao = Conf().Geral().ConfigSoapAction().Gerar;
+  if (Provedor() == proCenti && Homologacao(Conf()))
+    acao = Trocar(acao, "GerarNfse", "GerarNfseHomologacao");
+  SetSoapAction(acao);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeGerarNFSe::DefinirDadosMsg() {
+  TNotasFiscais& notas = NotasFiscais();
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  if (notas.Count() < 1) GerarException("ERRO: Nenhum RPS adicionado ao componente");
+  const int limite = Um(p, {proWebISS, proBHISS, proTiplanv2}) ? 3 : 1;
+  if (notas.Count() > limite)
+    GerarException("ERRO: Conjunto de RPS transmitidos (máximo de " + std::to_string(limite) +
+                   " RPS) excedido. Quantidade atual: " + std::to_string(notas.Count()));
+  const TParamEnvelope& grupo = g.ConfigEnvelope().Gerar;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoGerar);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  if (p != proEgoverneISS) tagElemento_ = Prefixar(prefixo3_, tagElemento_);
+  for (int i = 0; i < notas.Count(); ++i) {
+    if (g.ConfigAssinar().RPS || g.ConfigAssinar().RpsGerar)
+      IncluirRpsAssinado(notas.Items(i).XMLAssinado());
+    else
+      IncluirRpsOriginal(notas.Items(i).XMLOriginal());
+  }
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.NumeroRps = NumeroRps;
+  gd.NumeroLote = NumeroLote;
+  gd.QtdeNotas = notas.Count();
+  gd.Notas = vNotas_;
+  AplicarOpcoesGerador(gd.Gerador());
+  SetDadosMsg(TagI() + gd.Gera_DadosMsgGerarNFSe() + TagF());
+  SetIDLote(gd.IdLote());
+  dadosEnvelope_ = grupo.Envelope;
+  if (p == proCenti && Homologacao(Conf()))
+    dadosEnvelope_ = Trocar(dadosEnvelope_, "GerarNfse", "GerarNfseHomologacao");
+  if (!DadosMsg().empty() && !dadosEnvelope_.empty()) {
+    DefinirParametrosAssinatura(tagGrupo_);
+    std::string grupoAssinado = tagGrupo_;
+    if (p == proPublica || p == proBethav2) grupoAssinado = prefixo3_ + "Rps></GerarNfseEnvio";
+    if (p == proSigep) grupoAssinado = prefixo3_ + "Rps></" + prefixo3_ + "GerarNfseEnvio";
+    SetDadosMsg(notas.AssinarLote(DadosMsg(), grupoAssinado, tagElemento_,
+                                  g.ConfigAssinar().LoteGerar, xSignatureNode_, xDSIGNSLote_,
+                                  xIdSignature_));
+    if (g.ConfigSchemas().Validar)
+      notas.ValidarLote(DadosMsg(), Conf().Arquivos().PathSchemas() + g.ConfigSchemas().ServicoGerar);
+  } else {
+    VerificarDisponivel("Gerar NFSe", p == proIPM);
+  }
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+}
+
+bool TNFSeGerarNFSe::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().Gerar));
+  return TratarNotasRetornadas();
+}
+
+// --- TNFSeConsultarSituacaoLoteRPS ---------------------------------------------------------
+
+TNFSeConsultarSituacaoLoteRPS::TNFSeConsultarSituacaoLoteRPS(TRUViNFSe& owner,
+                                                             TNotasFiscais& notas, TPausa pausa)
+    : TNFSeWebService(owner, &notas), pausa_(std::move(pausa)) {
+  Clear();
+}
+TNFSeConsultarSituacaoLoteRPS::~TNFSeConsultarSituacaoLoteRPS() = default;
+
+void TNFSeConsultarSituacaoLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeConsultaSituacao);
+  SetLayout(LayNfseConsultaSitLoteRps);
+  SetArqEnv("con-sit");
+  SetArqResp("sit");
+  situacao_.clear();
+  LiberarRetornoNFSe();
+}
+
+void TNFSeConsultarSituacaoLoteRPS::DefinirServicoEAction() {
+  SetServico("NFSeConsSitLoteRPS");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().ConsSit);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+bool TNFSeConsultarSituacaoLoteRPS::Executar() {
+  Componente().SetStatus(stNFSeConsultaSituacao);
+  const dfe::TWebServicesConf& ws = Conf().WebServices();
+  try {
+    if (ws.AguardarConsultaRet() > 0) pausa_(ws.AguardarConsultaRet());
+    const uint32_t pausa = ws.IntervaloTentativas() > 1000 ? ws.IntervaloTentativas() : 1000;
+    int repeticoes = 0;
+    for (;;) {
+      const bool aguardando = TNFSeWebService::Executar();
+      if (!aguardando || repeticoes >= ws.Tentativas()) break;
+      ++repeticoes;
+      pausa_(pausa);
+    }
+  } catch (...) {
+    Componente().SetStatus(stNFSeIdle);
+    throw;
+  }
+  Componente().SetStatus(stNFSeIdle);
+  return MontarMensagensSituacao();
+}
+
+void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TParamEnvelope& grupo = g.ConfigEnvelope().ConsSit;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoConSit);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  docElemento_ = Prefixar(prefixo3_, docElemento_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.Protocolo = Protocolo;
+  gd.NumeroLote = NumeroLote;
+  AplicarOpcoesGerador(gd.Gerador());
+  SetDadosMsg(TagI() + gd.Gera_DadosMsgConsSitLote() + TagF());
+  DefinirParametrosAssinatura(tagGrupo_);
+  AssinarSeConfigurado(g.ConfigAssinar().ConsSit, tagGrupo_, infElemento_,
+                       "Falha ao Assinar - Consultar Situação do Lote: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  if (Provedor() == proDSFSJC)
+    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+  VerificarDisponivel("Consultar Situação do Lote");
+}
+
+bool TNFSeConsultarSituacaoLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  retSitLote_ = std::make_unique<TretSitLote>();
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().ConsSit));
+  retSitLote_->Leitor().SetArquivo(RetWS());
+  retSitLote_->Provedor = Provedor();
+  retSitLote_->LerXml();
+  situacao_ = retSitLote_->InfSit().Situacao;
+  if (Provedor() == proEquiplano || Provedor() == proEL) return situacao_ == "1";
+  return situacao_ == "2";
+}
+
+bool TNFSeConsultarSituacaoLoteRPS::MontarMensagensSituacao() {
+  SetMsg("");
+  SetaMsg("");
+  if (!retSitLote_) return true;
+  const TInfSit& inf = retSitLote_->InfSit();
+  const TnfseProvedor p = Provedor();
+  if (inf.MsgRetorno.Count() == 0) {
+    TNotasFiscais& notas = NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) notas.Items(i).NFSe().Situacao = situacao_;
+    std::string texto;
+    const char c = situacao_.empty() ? '\0' : situacao_[0];
+    if (p == proEquiplano || p == proEL) {
+      switch (c) {
+        case '1': texto = "Aguardando processamento"; break;
+        case '2': texto = "Não Processado, lote com erro"; break;
+        case '3': texto = p == proEL ? "Lote Processado com avisos" : "Lote Processado com sucesso"; break;
+        case '4': texto = p == proEL ? "Lote Processado com sucesso" : "Lote Processado com avisos"; break;
+        default: break;
+      }
+    } else if (!situacao_.empty()) {
+      bool achou = false;
+      switch (StrToSituacaoLoteRPS(achou, situacao_)) {
+        case slNaoProcessado: texto = "Lote não Processado."; break;
+        case slProcessadoComErro: texto = "Lote Processado com Erro."; break;
+        case slProcessadoComSucesso: texto = "Lote Processado com Sucesso."; break;
+        default: texto = "Lote não Recebido."; break;
+      }
+    }
+    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLF +
+            "Numero do Lote : " + inf.NumeroLote + kCRLF + "Situação...... : " + situacao_ + "-" +
+            texto + kCRLF);
+  } else {
+    for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
+      const TMsgRetornoItem& m = inf.MsgRetorno.Items(i);
+      const std::string antes = Msg();
+      RelatarMensagem(m);
+      if (p == proInfiscv11 || inf.Situacao == "4") SetMsg(antes);
+    }
+  }
+  return Msg().empty();
+}
+
+// --- TNFSeConsultarLoteRPS -----------------------------------------------------------------
+
+TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+
+void TNFSeConsultarLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeConsulta);
+  SetLayout(LayNfseConsultaLote);
+  SetArqEnv("con-lot");
+  SetArqResp("lista-nfse");
+  LiberarRetornoNFSe();
+}
+
+std::string TNFSeConsultarLoteRPS::GerarPrefixoArquivo() {
+  std::string r;
+  for (char c : Protocolo)
+    if (std::string(" (),-./").find(c) == std::string::npos) r += c;
+  return r;
+}
+
+void TNFSeConsultarLoteRPS::DefinirServicoEAction() {
+  SetServico("NFSeConsLote");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().ConsLote);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TParamEnvelope& grupo = g.ConfigEnvelope().ConsLote;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoConLot);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.Protocolo = Protocolo;
+  gd.NumeroLote = NumeroLote;
+  AplicarOpcoesGerador(gd.Gerador());
+  const std::string mensagem = gd.Gera_DadosMsgConsLote();
+  SetDadosMsg(Provedor() == proAEG ? TagI() + mensagem + DadosSenha() + TagF()
+                                   : TagI() + mensagem + TagF());
+  if (Provedor() == proNFSeBrasil) SetDadosMsg(Protocolo);
+  DefinirParametrosAssinatura(tagGrupo_);
+  AssinarSeConfigurado(g.ConfigAssinar().ConsLote, tagGrupo_, infElemento_,
+                       "Falha ao Assinar - Consultar Lote de RPS: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  if (Provedor() == proDSFSJC)
+    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+  VerificarDisponivel("Consultar Lote", Provedor() == proIPM);
+}
+
+bool TNFSeConsultarLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().ConsLote));
+  const bool r = TratarNotasRetornadas();
+  situacao_ = RetornoNFSe() ? RetornoNFSe()->Situacao : "";
+  return r;
+}
+
+// --- TNFSeConsultarNFSeRPS -----------------------------------------------------------------
+
+TNFSeConsultarNFSeRPS::TNFSeConsultarNFSeRPS(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+
+void TNFSeConsultarNFSeRPS::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeConsulta);
+  SetLayout(LayNfseConsultaNfseRps);
+  SetArqEnv("con-nfse-rps");
+  SetArqResp("comp-nfse");
+  LiberarRetornoNFSe();
+}
+
+void TNFSeConsultarNFSeRPS::DefinirServicoEAction() {
+  SetServico("NFSeConsNfseRPS");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().ConsNFSeRps);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  TNotasFiscais& notas = NotasFiscais();
+  if (notas.Count() == 0 && Um(p, {proIssDSF, proGoverna, proSiat}))
+    GerarException("ERRO: Nenhum RPS carregado ao componente");
+  if (Um(p, {proIssDSF, proCTA, proSiat, proSigIss}))
+    throw ERUViNFSeException("Consulta de NFS-e por RPS do provedor " + g.xProvedor() +
+                             " não disponível");
+  if (notas.Count() == 0 && Um(p, {proGoverna, proGiap}))
+    GerarException("ERRO: Nenhum RPS carregado ao componente");
+  const TParamEnvelope& grupo = g.ConfigEnvelope().ConsNFSeRps;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoConRps);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.NumeroRps = NumeroRps;
+  gd.SerieRps = Serie;
+  gd.TipoRps = Tipo;
+  gd.CodMunicipioTOM = CodMunicipioTOM;
+  if (p == proGoverna) {
+    gd.ChaveAcessoPrefeitura = notas.Items(0).NFSe().Prestador.ChaveAcesso;
+    gd.CodVerificacaoRPS = notas.Items(0).NFSe().CodigoVerificacao;
+  } else if (p == proGiap) {
+    gd.CodVerificacaoRPS = notas.Items(0).NFSe().CodigoVerificacao;
+  }
+  AplicarOpcoesGerador(gd.Gerador());
+  std::string mensagem = gd.Gera_DadosMsgConsNFSeRPS();
+  SetDadosMsg(TagI() + mensagem + TagF());
+  if (p == proNFSeBrasil) SetDadosMsg(NumeroRps);
+  AssinarSeConfigurado(g.ConfigAssinar().ConsNFSeRps, tagGrupo_, infElemento_,
+                       "Falha ao Assinar - Consultar NFSe por RPS: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  if (p == proDSFSJC)
+    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+  if (p == proAdm) dadosEnvelope_ = DadosMsg();
+  if (DadosMsg().empty() || (dadosEnvelope_.empty() && p != proIPM))
+    VerificarDisponivel("Consultar NFSe por RPS");
+}
+
+bool TNFSeConsultarNFSeRPS::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().ConsNFSeRps));
+  return TratarNotasRetornadas();
+}
+
+// --- TNFSeConsultarNFSe --------------------------------------------------------------------
+
+TNFSeConsultarNFSe::TNFSeConsultarNFSe(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+
+void TNFSeConsultarNFSe::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeConsulta);
+  SetLayout(LayNfseConsultaNfse);
+  SetArqEnv("con-nfse");
+  SetArqResp("lista-nfse");
+  LiberarRetornoNFSe();
+}
+
+std::string TNFSeConsultarNFSe::GerarPrefixoArquivo() {
+  return rtl::FormatDateTime("yyyymmdd", DataInicial) + rtl::FormatDateTime("yyyymmdd", DataFinal);
+}
+
+void TNFSeConsultarNFSe::DefinirServicoEAction() {
+  SetServico("NFSeConsNfse");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().ConsNFSe);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarNFSe::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  const TParamEnvelope& grupo = g.ConfigEnvelope().ConsNFSe;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoConNfse);
+  TNFSeG gd;
+  if (p == proSP && DataInicial > 0 && DataFinal > 0) tagGrupo_ = "PedidoConsultaNFePeriodo";
+  tagGrupo_ = p == proGoverna ? prefixo4_ + tagGrupo_ : Prefixar(prefixo3_, tagGrupo_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.DataInicial = DataInicial;
+  gd.DataFinal = DataFinal;
+  gd.NumeroNFSe = NumeroNFSe;
+  gd.Pagina = Pagina;
+  gd.SetCNPJTomador(CNPJTomador);
+  gd.IMTomador = IMTomador;
+  gd.NomeInter = NomeInter;
+  gd.SetCNPJInter(CNPJInter);
+  gd.IMInter = IMInter;
+  gd.NumeroLote = NumeroLote;
+  gd.SerieNFSe = Serie;
+  AplicarOpcoesGerador(gd.Gerador());
+  SetDadosMsg(TagI() + gd.Gera_DadosMsgConsNFSe() + TagF());
+  if (p == proNFSeBrasil) SetDadosMsg(NumeroNFSe);
+  AssinarSeConfigurado(g.ConfigAssinar().ConsNFSe, tagGrupo_, infElemento_,
+                       "Falha ao Assinar - Consultar NFSe: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  if (p == proDSFSJC)
+    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+  VerificarDisponivel("Consultar NFSe");
+}
+
+bool TNFSeConsultarNFSe::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().ConsNFSe));
+  return TratarNotasRetornadas();
+}
+
+// --- TNFSeCancelarNFSe ---------------------------------------------------------------------
+
+TNFSeCancelarNFSe::TNFSeCancelarNFSe(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+TNFSeCancelarNFSe::~TNFSeCancelarNFSe() = default;
+
+void TNFSeCancelarNFSe::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeCancelamento);
+  SetLayout(LayNfseCancelaNfse);
+  SetArqEnv("ped-can");
+  SetArqResp("can");
+  dataHora_ = 0;
+  LiberarRetornoNFSe();
+}
+
+void TNFSeCancelarNFSe::DefinirServicoEAction() {
+  SetServico("NFSeCancNfse");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().Cancelar);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeCancelarNFSe::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  TNotasFiscais& notas = NotasFiscais();
+  if (Um(p, {proIssDSF, proCTA, proSiat, proInfisc, proInfiscv11, proGoverna, proSigIss, proSP,
+             proNotaBlu, proISSNet, proISSe, ProTecnos, proSigep, proABase, proCenti, proAdm}))
+    throw ERUViNFSeException("Cancelamento de NFS-e do provedor " + g.xProvedor() +
+                             " não disponível");
+  const TParamEnvelope& grupo = g.ConfigEnvelope().Cancelar;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoCancelar);
+  TNFSeG gd;
+  if (!Um(p, {proGINFES, proDSFSJC})) tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  if (!Um(p, {proGINFES, proBetha, proDSFSJC})) docElemento_ = Prefixar(prefixo3_, docElemento_);
+  if (notas.Count() > 0 && NumeroNFSe.empty()) NumeroNFSe = notas.Items(0).NFSe().Numero;
+
+  const TEmitenteConfNFSe& e = g.Emitente();
+  if (Um(p, {proEquiplano, proIssCuritiba, proSMARAPD, proIPM, proGiap, proSmarAPDv23,
+             proElotech}))
+    uri_.clear();
+  else if (p == proISSIntel) {
+    uri_.clear();
+    uriRef_ = "http://www.w3.org/TR/2000/REC-xhtml1-20000126/";
+  } else if (Um(p, {proRecife, proRJ, proFriburgo}))
+    uri_ = "Cancelamento_NF" + NumeroNFSe;
+  else if (Um(p, {proPublica, proDigifred, proPronimv2}))
+    uri_ = "CANC" + NumeroNFSe;
+  else if (p == proSaatri)
+    uri_ = "Cancelamento_" + e.CNPJ;
+  else if (p == proGovDigital)
+    uri_ = NumeroNFSe;
+  else if (p == proCONAM)
+    uri_ = "Sdt_cancelanfe";
+  else
+    uri_ = "Canc_" + e.CNPJ + e.InscMun + NumeroNFSe;
+
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  if (Um(p, {proBetha, proBethav2})) {
+    gd.CodMunicipio = notas.Count() > 0
+                          ? rtl::StrToIntDef(notas.Items(0).NFSe().PrestadorServico.Endereco.CodigoMunicipio, 0)
+                          : g.CodigoMunicipio();
+  } else if (p == proFiorilli && notas.Count() > 0) {
+    gd.CodMunicipio = notas.Items(0).NFSe().Servico.MunicipioIncidencia;
+  }
+  gd.NumeroNFSe = NumeroNFSe;
+  gd.CodigoCanc = CodigoCancelamento;
+  gd.MotivoCanc = MotivoCancelamento;
+  gd.ChaveAcesso = ChaveAcesso;
+  gd.SerieNFSe = SerieNFSe;
+  gd.NumeroRps = NumeroRps;
+  gd.SerieRps = SerieRps;
+  gd.ValorNota = rtl::Currency(ValorNFSe);
+  if (notas.Count() > 0) {
+    const TNFSe& n = notas.Items(0).NFSe();
+    gd.SerieNFSe = n.SeriePrestacao;
+    gd.NumeroRps = n.IdentificacaoRps.Numero;
+    gd.SerieRps = n.IdentificacaoRps.Serie;
+    gd.ValorNota = n.ValoresNfse.ValorLiquidoNfse;
+  }
+  gd.Transacao = notas.Transacao();
+  gd.Notas = vNotas_;
+  gd.NumeroLote = notas.NumeroLote().empty() ? NumeroLote : notas.NumeroLote();
+  if (p == proEgoverneISS && notas.Count() > 0) gd.Transacao = notas.Items(0).NFSe().Producao == snNao;
+  gd.ChaveAcessoPrefeitura = e.WebChaveAcesso;
+  gd.CodVerificacaoRPS = CodigoVerificacao;
+  AplicarOpcoesGerador(gd.Gerador());
+  const std::string mensagem = gd.Gera_DadosMsgCancelarNFSe();
+  SetDadosMsg(p == proAEG ? TagI() + mensagem + DadosSenha() + TagF() : TagI() + mensagem + TagF());
+  SetIDLote(gd.IdLote());
+  if (p == proNFSeBrasil) SetDadosMsg(NumeroNFSe);
+  DefinirParametrosAssinatura(tagGrupo_);
+  SetDadosMsg(notas.AssinarXML(DadosMsg(), docElemento_, infElemento_, g.ConfigAssinar().Cancelar,
+                               xSignatureNode_, xDSIGNSLote_, xIdSignature_));
+  if (p == proBetha)
+    SetDadosMsg("<" + tagGrupo_ + NameSpaceDad() + ">" + DadosMsg() + "</" + tagGrupo_ + ">");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  if (p == proDSFSJC)
+    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+  VerificarDisponivel("Cancelar NFSe", p == proIPM);
+}
+
+bool TNFSeCancelarNFSe::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().Cancelar));
+  retCancNFSe_ = std::make_unique<TretCancNFSe>();
+  retCancNFSe_->Leitor().SetArquivo(RetWS());
+  retCancNFSe_->Provedor = Provedor();
+  retCancNFSe_->VersaoXML = versaoXML_;
+  retCancNFSe_->LerXml();
+  const TInfCanc& inf = retCancNFSe_->InfCanc();
+  dataHora_ = inf.DataHora;
+  SetMsg("");
+  SetaMsg("");
+  if (inf.MsgRetorno.Count() == 0) {
+    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLF +
+            "Numero da NFSe : " + NumeroNFSe + kCRLF + "Data Hora..... : " +
+            DataHoraTexto(dataHora_) + kCRLF);
+    if (Provedor() == proGiap) SetMsg(inf.MsgCanc);
+  } else {
+    for (int i = 0; i < inf.MsgRetorno.Count(); ++i) RelatarMensagem(inf.MsgRetorno.Items(i));
+  }
+  return dataHora_ > 0 || inf.Sucesso == "S" || rtl::UpperCase(inf.Sucesso) == "TRUE";
+}
+
+void TNFSeCancelarNFSe::GravarResposta() {
+  TNFSeWebService::GravarResposta();
+  if (!Conf().Arquivos().Salvar()) return;
+  std::string pasta = Conf().Arquivos().GetPathNFSe(0, "", "");
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  Componente().Gravar(GerarPrefixoArquivo() + "-can.xml", RetWS(), pasta, true);
+}
+
+// --- Not yet built -------------------------------------------------------------------------
+
+TNFSeOperacaoIndisponivel::TNFSeOperacaoIndisponivel(TRUViNFSe& owner, TNotasFiscais* notas,
+                                                     std::string nome)
+    : TNFSeWebService(owner, notas), nome_(std::move(nome)) {}
+
+bool TNFSeOperacaoIndisponivel::Executar() {
+  throw ERUViNFSeException(nome_ + " não disponível");
+}
+
+}  // namespace nfse_legacy
