@@ -59,8 +59,12 @@ TEST(NFSeWebServices, EnviaSendsOneSignedSchemaValidLoteAndStampsTheProtocol) {
     }
   }
   if (TemComando("xmlsec1")) {
+    const TResultado rps = VerificarAssinatura(
+        m.nfse.NotasFiscais().Items(0).XMLAssinado(),
+        {{"Id", "http://www.abrasf.org.br/nfse.xsd", "InfDeclaracaoPrestacaoServico"}}, m.Dir());
+    EXPECT_TRUE(rps.ok) << rps.saida << m.nfse.NotasFiscais().Items(0).XMLAssinado();
     const TResultado r = VerificarAssinatura(
-        lote, {{"Id", "http://www.abrasf.org.br/nfse.xsd", "Rps"},
+        lote, {{"Id", "http://www.abrasf.org.br/nfse.xsd", "InfDeclaracaoPrestacaoServico"},
                {"Id", "http://www.abrasf.org.br/nfse.xsd", "LoteRps"}},
         m.Dir());
     EXPECT_TRUE(r.ok) << r.saida << lote;

@@ -17,7 +17,7 @@
 
 namespace nfse_legacy::teste {
 
-inline constexpr int kMunicipioV2 = 5208707;  // Goiania, Futurize.ini
+inline constexpr int kMunicipioV2 = 5208707;  // Goiania, Desenvolve.ini
 inline constexpr int kMunicipioV1 = 3106200;  // Belo Horizonte, CIGA.ini
 
 // The answer text escaped into outputXML of a SOAP 1.2 body, as the 2.02 services answer.
@@ -60,10 +60,10 @@ public:
     peer_.Start();
     const std::string hostPorta = "127.0.0.1:" + std::to_string(peer_.Port());
     qvtest::WriteFile(dir_.File("Cidades.ini"),
-                      "[5208707]\nNome=Goiania\nUF=GO\nProvedor=Futurize\nNomeURL_H=" + hostPorta +
+                      "[5208707]\nNome=Goiania\nUF=GO\nProvedor=Desenvolve\nNomeURL_H=" + hostPorta +
                           "\n\n[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=CIGA\n"
                           "NomeURL_H=" + hostPorta + "\n");
-    for (const char* nome : {"Futurize.ini", "CIGA.ini"}) {
+    for (const char* nome : {"Desenvolve.ini", "CIGA.ini"}) {
       std::string texto = qvtest::ReadFile(Fixture(std::string("ws/") + nome));
       if (versaoSoap) {
         const std::size_t p = texto.find("VersaoSoap=");
