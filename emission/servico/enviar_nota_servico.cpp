@@ -1,0 +1,869 @@
+#include "emission/servico/enviar_nota_servico.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "common/atividade.h"
+#include "common/dados.h"
+#include "common/dados_nfe.h"
+#include "common/dialogos.h"
+#include "common/numeracao.h"
+#include "common/parametrizacao.h"
+#include "common/sql.h"
+#include "common/texto.h"
+#include "common/valores.h"
+#include "fiscal/core/dfe_configuracoes.h"
+#include "fiscal/core/dfe_exception.h"
+#include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
+#include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
+#include "fiscal/nfse_legacy/readers/nfse_retornos.h"
+#include "fiscal/nfse_legacy/ws/nfse_web_services.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace emission {
+
+namespace {
+
+using common::TParametrosSQL;
+using common::TValorSQL;
+using nfse_legacy::TNFSe;
+
+std::string Texto(const db::TDataSet& d, const std::string& campo) {
+  if (!d.Active() || d.IsEmpty()) return "";
+  return d.FieldByName(campo).AsString();
+}
+
+int Inteiro(const db::TDataSet& d, const std::string& campo) {
+  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), 0);
+}
+
+double Decimal(const db::TDataSet& d, const std::string& campo) {
+  if (!d.Active() || d.IsEmpty()) return 0;
+  return d.FieldByName(campo).AsFloat();
+}
+
+std::string Moeda(double v) { return rtl::FormatFloat("#,##0.00", v, rtl::TFormatSettings::Brazil()); }
+
+// The rows of one answer go in together; a failure rolls them all back.
+template <class F>
+void EmTransacao(F&& f) {
+  db::TConnection& erp = common::Cad().erp;
+  erp.StartTransaction();
+  try {
+    f();
+    erp.Commit();
+  } catch (...) {
+    erp.Rollback();
+    throw;
+  }
+}
+
+void Executar(const std::string& sql, const TParametrosSQL& p) { common::ExecutaSQL(sql, "E", p); }
+
+// The NFS-e number to the order, the receivable and the schedule of the note.
+void PropagarNumero(int codigoNota, const std::string& numero) {
+  const TParametrosSQL p = {{"numero", numero}, {"codigo", codigoNota}};
+  Executar("update pedido set numnotaservico = :numero where cod_notaservico = :codigo", p);
+  Executar("update ct_receber set nota_servico = :numero where cod_notaservico = :codigo", p);
+  Executar("update agenda set nota = :numero where cod_nota = :codigo", p);
+}
+
+bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
+  return rtl::UpperCase(texto).find(rtl::UpperCase(parte)) != std::string::npos;
+}
+
+}  // namespace
+
+TForm_EnviarNotaServico::TForm_EnviarNotaServico(std::string pastaPrograma)
+    : pastaPrograma_(std::move(pastaPrograma)), nfse_(std::make_unique<nfse_legacy::TRUViNFSe>()) {
+  if (!pastaPrograma_.empty() && pastaPrograma_.back() != '/') pastaPrograma_ += '/';
+  // The component's fixed settings of the dialog.
+  nfse_legacy::TConfiguracoesNFSe& c = nfse_->Configuracoes();
+  c.Geral().SetConsultaLoteAposEnvio(true);
+  c.WebServices().SetUF("PR");
+  c.WebServices().SetAguardarConsultaRet(2000);
+  c.WebServices().SetTentativas(3);
+  c.WebServices().SetIntervaloTentativas(3000);
+  c.WebServices().SetSalvar(true);
+  c.Geral().SetSalvar(true);
+  nfse_->SetOnGerarLog([this](const std::string& linha, bool&) { Log(linha); });
+}
+
+TForm_EnviarNotaServico::~TForm_EnviarNotaServico() = default;
+
+void TForm_EnviarNotaServico::Log(const std::string& texto) {
+  if (OnLog) OnLog(texto);
+}
+
+void TForm_EnviarNotaServico::Avisar(const std::string& texto) {
+  Log(texto);
+  if (Exibido) common::MensagemInformacao(texto);
+}
+
+// --- Set-up --------------------------------------------------------------------------------
+
+void TForm_EnviarNotaServico::LerConfiguracao() {
+  common::TCADNFE& m = common::CADNFE();
+  const rtl::TMemIniFile ini(pastaPrograma_ + "ERP.INI");
+  const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
+  if (codigoNota != 0) {
+    m.nota.Close();
+    m.nota.Open();
+    if (m.nota.IsEmpty()) {
+      m.nota.Close();
+      throw rtl::Exception("Atenção! Não foram encontrados registro para a nota " + numero +
+                           " série ");
+    }
+    _empresa = m.nota.FieldByName("empresa").AsInteger();
+  } else {
+    _empresa = common::Cad()._empresa;
+  }
+  for (db::TQuery* q : {&m.qparametros, &m.qparametros_nota}) {
+    q->Close();
+    q->ParamByName("empresa").SetAsInteger(_empresa);
+    q->Open();
+  }
+  const db::TQuery& par = m.qparametros;
+  const db::TQuery& parNota = m.qparametros_nota;
+  const bool nfsex = common::LeParametrizacao("NFSEX", _empresa) == "S";
+  nfse_legacy::TConfiguracoesNFSe& conf = nfse_->Configuracoes();
+
+  const std::string senhaPFX = Texto(parNota, "senha_certificado");
+  if (!senhaPFX.empty()) {
+    edtNumSerie = Texto(parNota, "serie_certificado");
+    if (!nfsex) {
+      conf.Certificados().SetSenha(senhaPFX);
+      conf.Certificados().SetDadosPFX(parNota.FieldByName("certificado").AsBytes());
+    }
+  } else {
+    edtNumSerie = Texto(par, "certificado");
+    if (!nfsex) conf.Certificados().SetNumeroSerie(edtNumSerie);
+  }
+  if (parNota.Active() && !parNota.IsEmpty() &&
+      !parNota.FieldByName("vencimento_cerficado").IsNull())
+    vencimento = parNota.FieldByName("vencimento_cerficado").AsDateTime();
+  else if (par.Active() && !par.IsEmpty())
+    vencimento = par.FieldByName("venc_certificado").AsDateTime();
+
+  timeout = ini.ReadString("GeralServico", "TimeOut", "5000");
+  cbFormaEmissao = ini.ReadString("GeralServico", "FormaEmissao", "Normal on-line");
+  cbAmbiente = ini.ReadString("WebServiceServico", "Ambiente", "Teste");
+  cbDanfe = ini.ReadString("GeralServico", "DANFE", "Paisagem") == "Retrato" ? "Retrato" : "Paisagem";
+
+  conf.Certificados().SetVerificarValidade(true);
+  std::string pasta = pastaPrograma_ + "NFSE/";
+  conf.Arquivos().SetAdicionarLiteral(true);
+  conf.Arquivos().SetEmissaoPathNFSe(true);
+  conf.Arquivos().SetPathCan(pasta);
+  conf.Arquivos().SetPathNFSe(pasta);
+  conf.Arquivos().SetPathRPS(pasta);
+  conf.Arquivos().SetPathSalvar(pasta);
+  conf.Arquivos().SetPathSchemas(Texto(parNota, "arquivo_schemas"));
+  conf.Geral().SetPathIniCidades(Texto(parNota, "arquivo_ini"));
+  conf.Geral().SetPathIniProvedor(Texto(parNota, "arquivo_ini"));
+  nfse_legacy::TEmitenteConfNFSe& e = conf.Geral().Emitente();
+  e.CNPJ = rtl::OnlyNumber(Texto(par, "cnpj"));
+  e.InscMun = rtl::OnlyNumber(Texto(par, "insc_municipal"));
+  e.RazSocial = Texto(par, "razao");
+  e.WebUser = Texto(parNota, "userweb");
+  e.WebSenha = Texto(parNota, "senhaweb");
+
+  // A setting the dialog does not know must not send to the wrong environment.
+  if (cbAmbiente == "Producao")
+    conf.WebServices().SetAmbiente(dfe::taProducao);
+  else if (cbAmbiente == "Teste")
+    conf.WebServices().SetAmbiente(dfe::taHomologacao);
+  else
+    throw rtl::Exception("Ambiente inválido em ERP.INI: " + cbAmbiente);
+  conf.WebServices().SetQuebradeLinha(";");
+  uf_ = rtl::UpperCase(Texto(par, "uf"));
+  cidcod_ = Texto(par, "cidcod");
+  metodoEnvio_ = Inteiro(parNota, "metodo_envio");
+  conf.Geral().SetCodigoMunicipio(rtl::StrToIntDef(rtl::Trim(cidcod_), 0));
+  conf.WebServices().SetTimeOut(rtl::StrToIntDef(rtl::Trim(timeout), 5000));
+  lblSchemas = conf.Geral().xProvedor();
+}
+
+std::string TForm_EnviarNotaServico::GravarConfiguracao() {
+  try {
+    rtl::TMemIniFile ini(pastaPrograma_ + "ERP.INI");
+    ini.WriteString("Certificado", "Vencimento",
+                    rtl::FormatDateTime("dd/mm/yyyy", vencimento, rtl::TFormatSettings::Brazil()));
+    ini.WriteString("Certificado", "NumSerie", edtNumSerie);
+    ini.WriteString("GeralServico", "DANFE", cbDanfe);
+    ini.WriteString("GeralServico", "FormaEmissao", cbFormaEmissao);
+    ini.WriteString("WebServiceServico", "Ambiente", cbAmbiente);
+    ini.WriteString("WebService", "Ambiente", cbAmbiente);
+    ini.WriteString("GeralServico", "TimeOut", timeout);
+    ini.UpdateFile();
+  } catch (const rtl::Exception& e) {
+    return "Falha ao salvar as configurações: " + e.Message;
+  }
+  Avisar("Configurações salvas com sucesso!");
+  return "";
+}
+
+// --- The RPS -------------------------------------------------------------------------------
+
+bool TForm_EnviarNotaServico::MontaRPS() {
+  common::TCADNFE& m = common::CADNFE();
+  _abortado = false;
+  try {
+    if (!m.nota.Active()) m.nota.Open();
+    if (m.nota.IsEmpty()) {
+      Avisar("Atenção! Não foram encontrados registro para a nota " + numero + " série ");
+      m.nota.Close();
+      return false;
+    }
+    if (m.nota.FieldByName("natureza").AsInteger() == 0) {
+      Avisar("Atenção! A natureza da operação não está definida na nota.");
+      m.nota.Close();
+      return false;
+    }
+    const db::TQuery& nota = m.nota;
+    const db::TQuery& par = m.qparametros;
+    nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+    notas.Clear();
+    std::string lote = Texto(par, "loteservico");
+    if (rtl::StrToIntDef(lote, 0) == 0) lote = "1";
+    notas.SetNumeroLote(lote);
+    notas.SetTransacao(true);
+    TNFSe& n = notas.Add().NFSe();
+    const int codigoNota = nota.FieldByName("codigo").AsInteger();
+    n.InfID.ID = std::to_string(codigoNota);
+    std::string rps = Texto(nota, "nota");
+    if (rtl::StrToIntDef(rtl::Trim(rps), 0) == 0)
+      rps = common::ProximoNumeroNota("1", Texto(nota, "serie"), codigoNota, _empresa);
+    n.IdentificacaoRps.Numero = rps;
+    n.IdentificacaoRps.Serie = Texto(nota, "serie");
+    n.IdentificacaoRps.Tipo = nfse_legacy::trRPS;
+    n.DataEmissao = rtl::Date();
+    n.DataEmissaoRps = rtl::Date();
+    const int servico = rtl::StrToIntDef(
+        common::ExecutaSQL("select servico from naturezanota where codigo = :codigo", "C",
+                           {{"codigo", nota.FieldByName("natureza").AsInteger()}}),
+        0);
+    n.NaturezaOperacao = static_cast<nfse_legacy::TnfseNaturezaOperacao>(servico);
+    n.RegimeEspecialTributacao =
+        static_cast<nfse_legacy::TnfseRegimeEspecialTributacao>(Inteiro(par, "regimetributacaoservico"));
+    n.OptanteSimplesNacional = Inteiro(par, "tipoempresa") != 0 ? nfse_legacy::snNao : nfse_legacy::snSim;
+    n.IncentivadorCultural = static_cast<nfse_legacy::TnfseSimNao>(Inteiro(par, "insentivocultural"));
+    n.Producao = cbAmbiente == "Producao" ? nfse_legacy::snSim : nfse_legacy::snNao;
+    n.Status = Texto(nota, "status") == "C" ? nfse_legacy::srCancelado : nfse_legacy::srNormal;
+
+    nfse_legacy::TValores& v = n.Servico.Valores;
+    v.ValorServicos = rtl::Currency(Decimal(nota, "totalservico"));
+    v.ValorPis = rtl::Currency(Decimal(nota, "totalpis"));
+    v.ValorCofins = rtl::Currency(Decimal(nota, "totalcofins"));
+    v.ValorInss = rtl::Currency(Decimal(nota, "totalinss"));
+    v.ValorIr = rtl::Currency(Decimal(nota, "totalir"));
+    v.ValorCsll = rtl::Currency(Decimal(nota, "totcsll"));
+    v.DescontoIncondicionado = rtl::Currency(Decimal(nota, "valordesconto"));
+    const std::string sit = Texto(nota, "situacaotributaria");
+    v.IssRetido = sit == "2" ? nfse_legacy::stNormal
+                             : sit == "3" ? nfse_legacy::stSubstituicao : nfse_legacy::stRetencao;
+    v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
+    double aliquota = Decimal(nota, "aliquotaiss");
+    if (rtl::Trim(cidcod_) == "4106902") aliquota /= 100;  // the municipality takes a fraction
+    v.Aliquota = common::ArredondaValor(aliquota >= 1 ? 2 : 4, aliquota);
+    v.ValorIss = rtl::Currency(Decimal(nota, "valorissqn"));
+    v.ValorIssRetido = v.IssRetido == nfse_legacy::stNormal
+                           ? rtl::Currency()
+                           : rtl::Currency(common::ArredondaValor(2, Decimal(nota, "valorissqn")));
+    v.ValorLiquidoNfse = v.ValorServicos - v.ValorPis - v.ValorCofins - v.ValorInss - v.ValorIr -
+                         v.ValorCsll - v.OutrasRetencoes - v.ValorIssRetido -
+                         v.DescontoIncondicionado - v.DescontoCondicionado;
+    std::string ctm = Texto(par, "codigotributacaomunicipio");
+    n.Servico.CodigoTributacaoMunicipio = ctm.empty() ? "0" : ctm;
+    std::string cnae = Texto(par, "cnae");
+    n.Servico.CodigoCnae = cnae.empty() ? "0" : cnae;
+    n.Servico.CodigoMunicipio = cidcod_;
+    n.Servico.ExigibilidadeISS =
+        static_cast<nfse_legacy::TnfseExigibilidadeISS>(Inteiro(par, "exigibilidadeiss"));
+    const std::string resp = Texto(nota, "respretencao");
+    n.Servico.ResponsavelRetencao =
+        (resp == "2" || resp.empty()) ? nfse_legacy::rtPrestador : nfse_legacy::ptTomador;
+    n.Servico.MunicipioIncidencia = rtl::StrToIntDef(rtl::Trim(cidcod_), 0);
+
+    bool abortado = false;
+    n.Servico.Discriminacao = MontaRPSItens(abortado);
+    if (abortado) {
+      _abortado = true;
+      return true;
+    }
+    n.Servico.Discriminacao += Texto(nota, "dadosadicionais");
+
+    n.Prestador.Cnpj = common::SoNumeros(Texto(par, "cnpj"));
+    n.Prestador.InscricaoMunicipal = common::SoNumeros(Texto(par, "insc_municipal"));
+    n.Prestador.InscricaoEstadual = common::SoNumeros(Texto(par, "insc_estadual"));
+    n.PrestadorServico.Endereco.xMunicipio = Texto(par, "cidade");
+    nfse_legacy::TDadosTomador& t = n.Tomador;
+    std::string doc = common::SoNumeros(Texto(nota, "cnpj"));
+    t.IdentificacaoTomador.CpfCnpj = doc.empty() ? "00000000000" : doc;
+    if (!rtl::Trim(Texto(nota, "inscricao")).empty())
+      t.IdentificacaoTomador.InscricaoEstadual = common::SoNumeros(Texto(nota, "inscricao"));
+    if (!rtl::Trim(Texto(nota, "ins_municipal")).empty())
+      t.IdentificacaoTomador.InscricaoMunicipal = common::SoNumeros(Texto(nota, "ins_municipal"));
+    t.RazaoSocial = Texto(nota, "razao");
+    t.Endereco.Endereco = Texto(nota, "logradouro");
+    t.Endereco.Numero = Texto(nota, "num");
+    t.Endereco.Complemento = Texto(nota, "complemento");
+    t.Endereco.Bairro = Texto(nota, "bairro");
+    t.Endereco.CodigoMunicipio = Texto(nota, "cidade");
+    t.Endereco.UF = Texto(nota, "ufclie");
+    t.Endereco.CEP = common::SoNumeros(Texto(nota, "cep"));
+    t.Contato.Telefone = Texto(nota, "fone1");
+    std::string email = Texto(nota, "email");
+    if (email.find(';') != std::string::npos) email = email.substr(0, email.find(';'));
+    t.Contato.Email = email;
+    m.itens.Close();
+    return true;
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    Avisar(std::string("Erro ao gerar nota para envio: ") + e.what());
+    throw rtl::EAbort("Erro ao gerar nota para envio: " + std::string(e.what()));
+  }
+}
+
+std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
+  common::TCADNFE& m = common::CADNFE();
+  const db::TQuery& par = m.qparametros;
+  TNFSe& n = nfse_->NotasFiscais().Items(0).NFSe();
+  std::string texto;
+  m.qordem.Close();
+  m.qordem.ParamByName("pedido").SetAsInteger(m.nota.FieldByName("movimento").AsInteger());
+  m.qordem.Open();
+  if (Inteiro(m.qordem, "codigo") > 0)
+    texto = " OS: " + Texto(m.qordem, "codigo") + " " + Texto(m.qordem, "nome") + " MARCA: " +
+            Texto(m.qordem, "marca") + " MODELO: " + Texto(m.qordem, "modelo") + " SERIE: " +
+            Texto(m.qordem, "serie") + " PATRIMONIO: " + Texto(m.qordem, "patrimonio") +
+            " ID: " + Texto(m.qordem, "identificacao") + ";";
+  const bool semValor = Inteiro(par, "item_semvalor_notaservico") != 0;
+  if (semValor)
+    texto += common::Epacaos("QTDE", 2, "E", ".") + "." + common::Epacaos("DESCRICAO", 130, "E", ".") + ";";
+  else
+    texto += common::Epacaos("QT", 2, "E", ".") + "." + common::Epacaos("DESCRICAO", 65, "E", ".") +
+             "." + common::Epacaos("VALOR UNIT", 12, "D", ".") + "." +
+             common::Epacaos("DESCONTO", 8, "D", ".") + "." +
+             common::Epacaos("VALOR TOTAL", 12, "D", ".") + ";";
+
+  double federal = 0, municipal = 0;
+  std::string fonte;
+  m.itens.Close();
+  m.itens.Open();
+  bool primeiro = true;
+  for (m.itens.First(); !m.itens.Eof(); m.itens.Next()) {
+    const db::TQuery& it = m.itens;
+    m.qibpt.Close();
+    m.qibpt.ParamByName("ncm").SetAsString(Texto(it, "ncm"));
+    m.qibpt.ParamByName("ex").SetAsString(Texto(it, "ex"));
+    m.qibpt.ParamByName("empresa").SetAsInteger(_empresa);
+    m.qibpt.Open();
+    const double total = Decimal(it, "total");
+    const int origem = rtl::StrToInt(rtl::Trim(Texto(it, "origem_mercadoria")).empty()
+                                         ? "0"
+                                         : rtl::Trim(Texto(it, "origem_mercadoria")));
+    const bool nacional = origem == 0 || origem == 3 || origem == 4 || origem == 5;
+    federal += total * Decimal(m.qibpt, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
+    municipal += total * Decimal(m.qibpt, "aliquota_municipal") / 100;
+    fonte = Texto(m.qibpt, "fonte").empty() ? ""
+                                            : "Fonte: " + Texto(m.qibpt, "fonte") + " " +
+                                                  Texto(par, "uf") + "   " + Texto(m.qibpt, "chave");
+
+    const double quantidade = Decimal(it, "quantidade");
+    const double valor = Decimal(it, "valor");
+    const double desconto = Decimal(it, "desconto");
+    if (Moeda(common::ArredondaValor(2, quantidade * valor - desconto)) != Moeda(total)) {
+      const std::string msg = "Atenção! O total do item " + Texto(it, "nomeproduto") +
+                              " está incorreto! Favor recalcular a nota para poder continuar! ";
+      Avisar(msg);
+      abortado = true;
+      return texto;
+    }
+    std::string situacao, observacao;
+    const int tipoPedido = Inteiro(par, "tipopedido");
+    const bool controlaLote = Texto(par, "controlalote") == "S";
+    if (tipoPedido == 14 && !controlaLote) {
+      situacao = Texto(it, "descsituacao");
+      observacao = Texto(it, "observacao") + ";";
+    } else if (tipoPedido == 14) {
+      situacao = Texto(it, "observacao");
+    } else {
+      observacao = Texto(it, "observacao") + ";";
+    }
+    std::string item = Texto(it, "descproduto");
+    if (item.empty()) item = Texto(it, "nomeproduto");
+    if (!situacao.empty()) item += " " + situacao;
+    if (Inteiro(par, "mesanoreferencia") == 1)
+      item += " Ref mês " + rtl::FormatDateTime("mm/yyyy", n.DataEmissao);
+    const std::string qtd = rtl::FloatToStr(quantidade, rtl::TFormatSettings::Brazil());
+    if (semValor)
+      texto += common::Epacaos(qtd, 2, "E", ".") + "." + common::Epacaos(item, 130, "E", ".") + ";" +
+               observacao;
+    else
+      texto += common::Epacaos(qtd, 2, "E", ".") + "." + common::Epacaos(item, 65, "E", ".") + "." +
+               common::Epacaos(Moeda(valor), 12, "D", ".") + "." +
+               common::Epacaos(Moeda(desconto), 8, "D", ".") + "." +
+               common::Epacaos(Moeda(total), 12, "D", ".") + ";" + observacao;
+    if (!observacao.empty()) observacao.pop_back();
+    if (primeiro) n.Servico.ItemListaServico = Texto(it, "class_fiscal");
+    primeiro = false;
+    nfse_legacy::TItemServicoCollectionItem& s = n.Servico.ItemServico.New();
+    s.ItemListaServico = Texto(it, "class_fiscal");
+    s.Descricao = item + " " + observacao;
+    // The item keeps its quantity's decimals; only the line's text shows it cut.
+    s.Quantidade = rtl::Currency(quantidade);
+    s.ValorUnitario = rtl::Currency(valor);
+    s.ValorTotal = rtl::Currency(total);
+    s.Tributavel = nfse_legacy::snSim;
+    n.Servico.CodigoCnae = Texto(par, "cnae").empty() ? "0" : Texto(par, "cnae");
+  }
+  if (Inteiro(m.nota, "mostratributosnota") == 1 && !fonte.empty())
+    texto += "Trib aprox R$: " + Moeda(federal) + " Federal e " + Moeda(municipal) +
+             " pelos Serviços " + fonte;
+  m.qparcelas.Close();
+  m.qparcelas.ParamByName("nota").SetAsInteger(m.nota.FieldByName("codigo").AsInteger());
+  m.qparcelas.Open();
+  texto += "FORMA PAGTO: ; ";
+  for (m.qparcelas.First(); !m.qparcelas.Eof(); m.qparcelas.Next())
+    texto += " " + Texto(m.qparcelas, "parcela") + " VENC " +
+             rtl::FormatDateTime("dd-mm-yyyy", m.qparcelas.FieldByName("vencimento").AsDateTime()) +
+             " R$" + Moeda(Decimal(m.qparcelas, "valor")) + "; ";
+  m.qparcelas.Close();
+  return texto;
+}
+
+// --- Send ----------------------------------------------------------------------------------
+
+std::string TForm_EnviarNotaServico::SalvarRps() {
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  notas.GerarNFSe();
+  try {
+    notas.Assinar(true);
+  } catch (const dfe::ERUViDFeException& e) {
+    Log("Assinatura do RPS: " + e.Message);
+  }
+  nfse_legacy::NotaFiscal& n = notas.Items(0);
+  n.GravarXML(n.NFSe().InfID.ID + "-NFs.xml", nfse_->Configuracoes().Arquivos().PathSalvar());
+  return n.XMLAssinado().empty() ? n.XMLOriginal() : n.XMLAssinado();
+}
+
+void TForm_EnviarNotaServico::GravarAguardando(int codigoNota, const std::string& lote,
+                                               const std::string& protocolo,
+                                               const std::string& rps, const std::string& xml) {
+  const int l = rtl::StrToIntDef(lote, 0);
+  Executar(
+      "update nota set status = 'A', loterps = :lote, nfe_recibo = :recibo, nfe_codstatus = :lote,"
+      " nfe_protocolo = :protocolo, nota = :rps, nfe_xml = :xml where codigo = :codigo",
+      {{"lote", l}, {"recibo", lote}, {"protocolo", protocolo}, {"rps", rps}, {"xml", xml},
+       {"codigo", codigoNota}});
+}
+
+void TForm_EnviarNotaServico::EnviarLoteRPS() {
+  common::TCADNFE& m = common::CADNFE();
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  notas.Clear();
+  Label40 = "Enviando a Nota Fiscal de Serviço Eletrônica ....por favor aguarde...";
+  lerronota.clear();
+  if (!MontaRPS()) {
+    enviardireto = false;
+    lerronota = "Erro ao gerar nota!";
+    throw rtl::EAbort(lerronota);
+  }
+  if (_abortado) {
+    Label40.clear();
+    return;
+  }
+  const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
+  const std::string lote = notas.NumeroLote();
+  const std::string rps = notas.Items(0).NFSe().IdentificacaoRps.Numero;
+  const TParametrosSQL empresa = {{"empresa", _empresa}};
+  bool sucesso = false;
+  std::string bruto;
+  try {
+    if (uf_ == "MT") throw rtl::Exception("Rota fixa de MT não disponível");
+    // Written ahead: the signed RPS and its lote are on the row before the first byte goes
+    // out, so a reply lost after the municipality took the lote is recovered by a query.
+    const std::string assinado = SalvarRps();
+    Executar("update nota set nota = :rps, loterps = :lote, nfe_xml = :xml where codigo = :codigo",
+             {{"rps", rps}, {"lote", rtl::StrToIntDef(lote, 0)}, {"xml", assinado},
+              {"codigo", codigoNota}});
+    bool enviado = false;
+    std::string falha;
+    bool comFalha = false;
+    try {
+      // No printed form is linked in this build: the component prints nothing.
+      enviado = metodoEnvio_ != 0 ? nfse_->Enviar(lote, false) : nfse_->EnviarSincrono(lote, false);
+    } catch (const rtl::Exception& e) {
+      falha = e.Message;
+      comFalha = true;
+    }
+    nfse_legacy::TWebServices& ws = nfse_->WebServices();
+    bruto = metodoEnvio_ != 0 ? ws.EnviarLoteRPS().RetWS() : ws.EnviarSincrono().RetWS();
+    const std::string protocolo =
+        metodoEnvio_ != 0 ? ws.EnviarLoteRPS().Protocolo : ws.EnviarSincrono().Protocolo;
+    const TNFSe& n = notas.Items(0).NFSe();
+    if (comFalha) {
+      const bool tempo = falha.find("Time out") != std::string::npos ||
+                         rtl::UpperCase(falha).find("TIMEOUT") != std::string::npos;
+      const bool aguardando = falha.find("Lote aguardando processamento") != std::string::npos ||
+                              rtl::Trim(falha).empty();
+      // The municipality may hold the lote: it is queried later, never sent again.
+      const bool recebido = tempo || aguardando || !protocolo.empty();
+      if (!recebido) {
+        MemoResp += falha + "\r\n";
+        memoRespWS += falha + "\r\n";
+        throw rtl::Exception(falha);
+      }
+      EmTransacao([&] {
+        Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
+                 " where empresa = :empresa",
+                 {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
+        GravarAguardando(codigoNota, lote, n.Protocolo.empty() ? protocolo : n.Protocolo, rps,
+                         assinado);
+      });
+      Log("Lote " + lote + " da nota " + std::to_string(codigoNota) +
+          " gravado para consulta: " + falha);
+      lerronota = "Lote " + lote + " aguardando processamento: " + falha;
+      if (aguardando && !tempo && rtl::Trim(cidcod_) != "4101804") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Exibido ? 2000 : 0));
+        ConsultaLoteRPS(Exibido);
+      }
+      return;
+    }
+    if (enviado) {
+      const std::string numeroNFSe = n.Numero;
+      Label40 = numeroNFSe.empty() ? "PROBLEMA NO ENVIO DA NOTA, NOTA NÃO RETORNADA!"
+                                   : "Nota Fiscal enviada com sucesso!";
+      lerronota = "Numero: " + numeroNFSe + "\rprotocolo: " + n.Protocolo +
+                  "\rcodigo verificação: " + n.CodigoVerificacao + "\rdata recebimento : " +
+                  rtl::FormatDateTime("dd/mm/yyyy", n.DataEmissao) + "\rsituacao : " + n.Situacao +
+                  "\ridentificacao rps : " + n.IdentificacaoRps.Numero;
+      const std::string xml = notas.Items(0).XMLNFSe();
+      if (!numeroNFSe.empty()) {
+        try {
+          EmTransacao([&] {
+            Executar("update nota set status = 'F', numero = :numero, dataemissao = curdate(),"
+                     " nota = :rps, nfe_recibo = '0', nfe_datarecibo = :data, nfe_codstatus = 100,"
+                     " nfe_motivo = '', nfe_protocolo = :protocolo, chave_nfe = :chave,"
+                     " nfe_digval = '', loterps = :lote, nfe_xml = :xml where codigo = :codigo",
+                     {{"numero", numeroNFSe}, {"rps", n.IdentificacaoRps.Numero},
+                      {"data", TValorSQL::DataHora(n.DataEmissao)}, {"protocolo", n.Protocolo},
+                      {"chave", n.CodigoVerificacao}, {"lote", rtl::StrToIntDef(lote, 0)},
+                      {"xml", xml}, {"codigo", codigoNota}});
+            Executar("update parametros set loteservico = loteservico + 1,"
+                     " numnota2 = numnota2 + 1 where empresa = :empresa",
+                     empresa);
+            PropagarNumero(codigoNota, numeroNFSe);
+          });
+        } catch (const std::exception& e) {
+          // The NFS-e exists: keep the lote queryable and show what came back.
+          lerronota = "NFS-e " + numeroNFSe + " autorizada, mas não gravada: " + e.what() +
+                      "\r" + xml;
+          Log(lerronota);
+          EmTransacao([&] { GravarAguardando(codigoNota, lote, n.Protocolo, rps, assinado); });
+          throw;
+        }
+        MemoResp += xml;
+        sucesso = true;
+        numero = numeroNFSe;
+      } else {
+        EmTransacao([&] {
+          Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
+                   " where empresa = :empresa",
+                   {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
+          GravarAguardando(codigoNota, lote, n.Protocolo.empty() ? protocolo : n.Protocolo, rps,
+                           assinado);
+          Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
+                   {{"erro", lerronota}, {"codigo", codigoNota}});
+        });
+        Avisar("PROBLEMAS NO ENVIO DA NOTA! NOTA NÃO CONFIRMADA NA PREFEITURA, FAVOR TENTAR "
+               "ENVIO NOVAMENTE.");
+      }
+    }
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    try {
+      Executar("update parametros set loteservico = loteservico + 1 where empresa = :empresa",
+               empresa);
+    } catch (const std::exception& f) {
+      Log(std::string("Contador de lote não atualizado: ") + f.what());
+    }
+    const std::string msg = e.what();
+    lerronota = msg.empty() ? "Erro desconhecido ao enviar NFSe, tente novamente"
+                            : "Erro ao enviar NFSe erro: " + msg;
+    Label40 = msg.empty() ? "Erro no envio da Nota Fiscal. Tente novamente."
+                          : "Erro no envio da Nota Fiscal.";
+    retCod = -1;
+    retTitulo = "Falha ao enviar nota " + m._cod_nota;
+    retMsg = msg;
+    Log(lerronota);
+  }
+  memoRespWS = bruto;
+  if (!sucesso) {
+    if (lerronota.empty()) lerronota = bruto;
+    if (Label40.empty()) Label40 = "Retorno envio da Nota Fiscal.";
+  } else {
+    Log("Nota de serviço " + m._cod_nota + " autorizada: NFS-e " + numero +
+        "; envio do e-mail não disponível");
+  }
+}
+
+// --- Query ---------------------------------------------------------------------------------
+
+void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
+  common::TCADNFE& m = common::CADNFE();
+  Label40 = "Enviando consulta por XML";
+  lerronota.clear();
+  const std::string cod = m._cod_nota;
+  try {
+    const int codigoNota = rtl::StrToIntDef(rtl::Trim(cod), 0);
+    std::string xml = common::ExecutaSQL("select nfe_xml from nota where codigo = :codigo", "C",
+                                         {{"codigo", codigoNota}});
+    if (xml.empty()) {
+      // No RPS was stored: it is built from the row (a wrong item total refuses).
+      if (!MontaRPS()) return;
+      if (_abortado) throw rtl::Exception("O total de um item da nota está incorreto.");
+      SalvarRps();
+      const std::string gerado = nfse_->NotasFiscais().Items(0).XMLOriginal();
+      Executar("update nota set nfe_xml = :xml where codigo = :codigo",
+               {{"xml", gerado}, {"codigo", codigoNota}});
+      m.nota.Close();
+      m.itens.Close();
+      xml = gerado;
+    }
+    nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+    notas.Clear();
+    notas.LoadFromString(xml, true);
+    if (notas.Count() == 0) throw rtl::Exception("XML da nota não pôde ser lido.");
+    const TNFSe rpsLido = notas.Items(0).NFSe();
+    nfse_legacy::TWebServices& ws = nfse_->WebServices();
+    nfse_->ConsultarNFSeporRps(rpsLido.IdentificacaoRps.Numero, rpsLido.IdentificacaoRps.Serie,
+                               nfse_legacy::TipoRPSToStr(rpsLido.IdentificacaoRps.Tipo), "", 0);
+    const std::string bruto = ws.ConsNFSeRps().RetWS();
+    const nfse_legacy::NotaFiscal& nota = notas.Items(0);
+    if (!nota.Confirmada() || nota.NFSe().Numero.empty()) {
+      Label40 = "Retorno consulta por XML:";
+      lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA NÃO ENCONTRADA NA PREFEITURA.";
+      Log(lerronota);
+      return;
+    }
+    if (exibirTela) {
+      MemoResp = bruto;
+      memoRespWS = bruto;
+      lerronota = bruto;
+      Label40 = "Retorno consulta por XML:";
+    }
+    const TNFSe& r = nota.NFSe();
+    bool cancelada;
+    if (uf_ == "MT")
+      cancelada = ContemSemCaixa(bruto, "NOTA CANCELADA");
+    else
+      // Any cancellation mark counts, whatever year the cancellation is dated.
+      cancelada = r.NfseCancelamento.DataHora != 0 || r.Cancelada == nfse_legacy::snSim ||
+                  r.Status == nfse_legacy::srCancelado;
+    if (!cancelada) {
+      if (lerronota.empty())
+        lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA AUTORIZADA.";
+      EmTransacao([&] {
+        Executar("update nota set status = 'F', numero = :numero, nota = :rps,"
+                 " dataemissao = :data, nfe_protocolo = :protocolo, chave_nfe = :chave,"
+                 " nfe_motivo = '', nfe_codstatus = 100, nfe_xml = :xml where codigo = :codigo",
+                 {{"numero", r.Numero}, {"rps", r.IdentificacaoRps.Numero},
+                  {"data", TValorSQL::DataHora(r.DataEmissao)}, {"protocolo", r.Protocolo},
+                  {"chave", r.CodigoVerificacao}, {"xml", nota.XMLNFSe()},
+                  {"codigo", codigoNota}});
+        PropagarNumero(codigoNota, r.Numero);
+      });
+      if (enviardireto) Log("Envio do e-mail da NFS-e " + r.Numero + " não disponível");
+    } else {
+      if (lerronota.empty())
+        lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA CANCELADA.";
+      EmTransacao([&] {
+        Executar("update nota set status = 'C', numero = :numero, nota = :rps,"
+                 " dataemissao = :data, nfe_datacancelamento = :cancelamento,"
+                 " nfe_protocolocan = :codigocanc, nfe_motivo = :motivo, nfe_codstatus = 101,"
+                 " nfe_xml_cancelamento = :xml where codigo = :codigo",
+                 {{"numero", r.Numero}, {"rps", r.IdentificacaoRps.Numero},
+                  {"data", TValorSQL::DataHora(r.DataEmissao)},
+                  {"cancelamento", TValorSQL::DataHora(r.NfseCancelamento.DataHora)},
+                  {"codigocanc", r.NfseCancelamento.Pedido.CodigoCancelamento},
+                  {"motivo", r.MotivoCancelamento}, {"xml", nota.XMLNFSe()},
+                  {"codigo", codigoNota}});
+      });
+    }
+    if (exibirTela) MemoResp += nota.XMLNFSe();
+  } catch (const rtl::EAbort& e) {
+    retCod = -1;
+    retTitulo = "Falha ao consultar nota " + cod;
+    retMsg = e.Message;
+  } catch (const std::exception& e) {
+    retCod = -1;
+    retTitulo = "Falha ao consultar nota " + cod;
+    retMsg = e.what();
+    lerronota = "Retorno da Consulta por XML da nota fiscal: " + retMsg;
+    memoRespWS += retMsg + "\r\n";
+    MemoResp += retMsg + "\r\n";
+    Label40 = "Retorno da consulta por XML da nota fiscal";
+    Log(retTitulo + ": " + retMsg);
+  }
+}
+
+void TForm_EnviarNotaServico::ConsultarErros() {
+  common::TCADNFE& m = common::CADNFE();
+  Label40 = "Enviando consulta por XML";
+  try {
+    const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
+    db::TQuery q(&common::Cad().erp);
+    q.SetSQL("select nfe_xml, nfe_recibo, nfe_protocolo from nota where codigo = :codigo");
+    q.ParamByName("codigo").SetAsInteger(codigoNota);
+    q.Open();
+    const std::string xml = Texto(q, "nfe_xml");
+    nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+    notas.Clear();
+    if (xml.empty() || !notas.LoadFromString(xml)) {
+      lerronota = "Não foi selecionado nenhuma nota fiscal!";
+      Label40 = "Erro na consulta por XML da nota fiscal";
+      return;
+    }
+    MemoResp = notas.Items(0).XMLOriginal();
+    nfse_->ConsultarLoteRps(Texto(q, "nfe_recibo"), Texto(q, "nfe_protocolo"));
+    const std::string bruto = nfse_->WebServices().ConsLote().RetWS();
+    MemoResp = bruto;
+    memoRespWS = bruto;
+    lerronota = bruto;
+    Label40 = "Retorno consulta por XML:";
+    MemoResp += notas.Items(0).XMLNFSe();
+  } catch (const std::exception& e) {
+    lerronota = std::string("Erro na consulta por XML da nota fiscal. Erro: ") + e.what();
+    MemoResp += std::string(e.what()) + "\r\n";
+    memoRespWS += std::string(e.what()) + "\r\n";
+    Label40 = "Erro na consulta por XML da nota fiscal";
+  }
+}
+
+// --- Cancellation --------------------------------------------------------------------------
+
+bool TForm_EnviarNotaServico::CancelarNFSe(const std::string& codigoCancelamento) {
+  common::TCADNFE& m = common::CADNFE();
+  const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
+  try {
+    const std::string xml = common::ExecutaSQL(
+        "select nfe_xml from nota where codigo = :codigo", "C", {{"codigo", codigoNota}});
+    nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+    notas.Clear();
+    if (xml.empty() || !notas.LoadFromString(xml, true) || notas.Count() == 0) {
+      Avisar("Não foi selecionado nenhuma nota fiscal!");
+      return false;
+    }
+    const TNFSe n = notas.Items(0).NFSe();
+    nfse_legacy::TWebServices& ws = nfse_->WebServices();
+    std::string falhaConsulta;
+    try {
+      ws.CancelaNFSe(codigoCancelamento, n.Numero, "", "", n.CodigoVerificacao, n.SeriePrestacao,
+                     n.IdentificacaoRps.Numero, n.IdentificacaoRps.Serie, 0, "");
+    } catch (const rtl::Exception& e) {
+      // The cancellation stands when the municipality confirmed it, even if the follow-up
+      // query failed.
+      if (ws.CancNFSe().DataHora() == 0) throw;
+      falhaConsulta = e.Message;
+    }
+    nfse_legacy::TNFSeCancelarNFSe& c = ws.CancNFSe();
+    memoRespWS += c.RetWS();
+    MemoResp += c.RetWS().empty() ? notas.Items(0).XMLOriginal() : c.RetWS();
+    if (c.DataHora() != 0)
+      memoRespWS += "Data / Hora      : " +
+                    rtl::DateTimeToStr(c.DataHora(), rtl::TFormatSettings::Brazil());
+    const std::string protocolo =
+        c.RetCancNFSe() ? c.RetCancNFSe()->InfCanc().Pedido.CodigoCancelamento : "";
+    EmTransacao([&] {
+      Executar("update nota set status = 'C', nfe_datacancelamento = :data, nfe_codstatus = 101,"
+               " nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml where codigo = :codigo",
+               {{"data", TValorSQL::DataHora(c.DataHora())}, {"protocolo", protocolo},
+                {"xml", c.RetornoWS()}, {"codigo", codigoNota}});
+      common::RegistraLog("NOTA", "C", "CANCELOU NOTA DE SERVICO CODIGO: " +
+                                           std::to_string(codigoNota));
+    });
+    if (!falhaConsulta.empty()) Log("Consulta após o cancelamento: " + falhaConsulta);
+    Avisar(nfse_->Configuracoes().Geral().Provedor() == nfse_legacy::proElotech
+               ? "Nota cancelada com sucesso!"
+               : "Nota cancelada com sucesso! é necessário realizar uma consulta para atualizar "
+                 "os dados da nota.");
+    return true;
+  } catch (const std::exception& e) {
+    retCod = -1;
+    retTitulo = "Falha ao cancelar nota " + m._cod_nota;
+    retMsg = e.what();
+    Avisar(std::string("Erro: ") + e.what());
+    return false;
+  }
+}
+
+void TForm_EnviarNotaServico::ImprimirDANFSe() {
+  throw rtl::Exception("Impressão do DANFSe não disponível");
+}
+
+// --- Numbering -----------------------------------------------------------------------------
+
+void TForm_EnviarNotaServico::LerNumeracao(std::string& proximoRps, std::string& loteServico) {
+  const TParametrosSQL p = {{"empresa", common::Cad()._empresa}};
+  proximoRps = common::ExecutaSQL("select numnota2 from parametros where empresa = :empresa", "C", p);
+  loteServico =
+      common::ExecutaSQL("select loteservico from parametros where empresa = :empresa", "C", p);
+}
+
+void TForm_EnviarNotaServico::SalvarNumeracao(const std::string& proximoRps,
+                                              const std::string& loteServico) {
+  const auto inteiro = [](const std::string& s) {
+    const std::string t = rtl::Trim(s);
+    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
+      throw rtl::Exception("Informe números inteiros para o RPS e o lote: '" + s + "'");
+    return std::stoi(t);
+  };
+  Executar("update parametros set numnota2 = :rps, loteservico = :lote where empresa = :empresa",
+           {{"rps", inteiro(proximoRps)}, {"lote", inteiro(loteServico)},
+            {"empresa", common::Cad()._empresa}});
+  Avisar("Numeração de nota e lote atualizado com sucesso!");
+}
+
+// --- The monitor's entry -------------------------------------------------------------------
+
+TRespostaNotaServico ConsultaNotaServicoPendente(
+    int codigoNota, const std::string& pastaPrograma,
+    const std::function<void(nfse_legacy::TRUViNFSe&)>& ajustar,
+    const std::function<void(const std::string&)>& log) {
+  TRespostaNotaServico r;
+  common::TCADNFE& m = common::CADNFE();
+  m._cod_nota = std::to_string(codigoNota);
+  try {
+    m.nota.Close();
+    m.nota.Open();
+    TForm_EnviarNotaServico f(pastaPrograma);
+    f.OnLog = log;
+    f.codigo = m._cod_nota;
+    f.LerConfiguracao();
+    if (ajustar) ajustar(f.RUViNFSe1());
+    f.ConsultaLoteRPS(false);
+    r.retCod = f.retCod;
+    r.retTitulo = f.retTitulo;
+    r.retMsg = f.retMsg;
+  } catch (const std::exception& e) {
+    r.retCod = -1;
+    r.retTitulo = "Falha ao consultar nota " + std::to_string(codigoNota);
+    r.retMsg = e.what();
+    if (log) log(r.retTitulo + ": " + r.retMsg);
+  }
+  return r;
+}
+
+}  // namespace emission

@@ -1,0 +1,130 @@
+// TForm_EnviarNotaServico, the service-note dialog, on the older NFS-e component: one `nota`
+// row of tipo 1 (CADNFE._cod_nota) becomes an RPS (MontaRPS), goes to the municipality in a
+// lote (EnviarLoteRPS), is queried while the lote waits (ConsultaLoteRPS) and can be
+// cancelled (CancelarNFSe); the outcome is written to the row, the company's counters and
+// the order, receivable and schedule rows that point at it. The ERP shows it (its Qt screen
+// lives in app/qt); the monitor creates it unshown and calls LerConfiguracao and
+// ConsultaLoteRPS(false), reading the triple retCod / retTitulo / retMsg.
+//
+// Unshown, no modal box is raised: every message goes to the triple and to OnLog. Every
+// value from the dialog or an answer reaches SQL as a bound parameter, and one answer's
+// updates share one transaction. Once the municipality may hold the lote (a time-out, a
+// failed follow-up query, a database error after the NFS-e number came back), the row keeps
+// status "A" with its lote in nfe_recibo and the signed RPS in nfe_xml, so the next query
+// records the NFS-e once and no second RPS is built. The printed form and the mail after a
+// send are not available in this build: printing refuses and the mail is skipped and logged.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/rtl/datetime.h"
+
+namespace nfse_legacy {
+class TRUViNFSe;
+}
+
+namespace emission {
+
+class TForm_EnviarNotaServico {
+public:
+  // `pastaPrograma`: the folder of ERP.INI, with a trailing '/'; XML and PDF go to its
+  // "NFSE/" folder.
+  explicit TForm_EnviarNotaServico(std::string pastaPrograma);
+  ~TForm_EnviarNotaServico();
+  TForm_EnviarNotaServico(const TForm_EnviarNotaServico&) = delete;
+  TForm_EnviarNotaServico& operator=(const TForm_EnviarNotaServico&) = delete;
+
+  // --- The caller's contract ---
+  std::string notas_receber;
+  bool consultando = false;
+  bool enviardireto = false;
+  bool vaiimprimir = true;
+  std::string numeroLote;
+  int retCod = 0;
+  std::string retTitulo;
+  std::string retMsg;
+  int Tag = 0;
+  // Whether a user sees the dialog: only then are messages shown in boxes.
+  bool Exibido = false;
+  // Log lines of the dialog (the monitor's log when unshown).
+  std::function<void(const std::string&)> OnLog;
+
+  // --- What the screen shows ---
+  std::string codigo = "0";  // the note's code, as the edit holds it
+  std::string numero;        // the NFS-e number edit
+  std::string Label40, lerronota;
+  std::string MemoResp, memoRespWS;
+  std::string edtNumSerie, lblSchemas;
+  rtl::TDateTime vencimento = 0;
+  std::string cbAmbiente = "Teste";  // "Producao" or "Teste"
+  std::string cbDanfe = "Paisagem";
+  std::string cbFormaEmissao = "Normal on-line";
+  std::string timeout = "5000";
+
+  nfse_legacy::TRUViNFSe& RUViNFSe1() { return *nfse_; }
+  int Empresa() const { return _empresa; }
+
+  // Loads the company settings of the current note (or of the session's company) into the
+  // component: certificate, ERP.INI, folders, issuer, environment, municipality. An unknown
+  // Ambiente text refuses: "Ambiente inválido em ERP.INI: <text>".
+  void LerConfiguracao();
+  // Writes the dialog's settings back to ERP.INI; "" when saved, else what failed.
+  std::string GravarConfiguracao();
+
+  // The RPS of the current note in the component's notes list; false when the row is
+  // missing or has no nature. A wrong item total refuses with a clear message and leaves
+  // _abortado set.
+  bool MontaRPS();
+  bool Abortado() const { return _abortado; }
+
+  // "Enviar Lote RPS": the note's RPS in a lote of one, by the company's send method.
+  void EnviarLoteRPS();
+  // The query of the current note (its stored RPS, else one built from the row).
+  void ConsultaLoteRPS(bool exibirTela);
+  // "Cancelamento NFs por XML" with the code the user typed; false when not cancelled.
+  bool CancelarNFSe(const std::string& codigoCancelamento);
+  // "Consultar erros": the lote query by the row's receipt and protocol.
+  void ConsultarErros();
+  // "Imprimir DANFSe": refuses until the printed form is built.
+  void ImprimirDANFSe();
+  // The two counters of the tab "Nota" for the session's company; "Salvar alterações"
+  // takes whole numbers only ("Informe números inteiros" otherwise).
+  void LerNumeracao(std::string& proximoRps, std::string& loteServico);
+  void SalvarNumeracao(const std::string& proximoRps, const std::string& loteServico);
+
+private:
+  void Avisar(const std::string& texto);
+  void Log(const std::string& texto);
+  std::string MontaRPSItens(bool& abortado);
+  // The "waiting" values: status stays "A", the lote in loterps / nfe_recibo /
+  // nfe_codstatus, the signed RPS in nfe_xml.
+  void GravarAguardando(int codigoNota, const std::string& lote, const std::string& protocolo,
+                        const std::string& rps, const std::string& xml);
+  std::string SalvarRps();
+
+  std::string pastaPrograma_;
+  std::unique_ptr<nfse_legacy::TRUViNFSe> nfse_;
+  int _empresa = 0;
+  bool _abortado = false;
+  std::string uf_;
+  std::string cidcod_;
+  int metodoEnvio_ = 0;
+};
+
+// The monitor's asynchronous NFS-e duty, for one pending note: the dialog unshown on note
+// `codigoNota`, LerConfiguracao, ConsultaLoteRPS(false); the triple comes back (retCod 0 and
+// empty texts when the query ran). Any failure of the set-up comes back as the triple too.
+struct TRespostaNotaServico {
+  int retCod = 0;
+  std::string retTitulo;
+  std::string retMsg;
+};
+TRespostaNotaServico ConsultaNotaServicoPendente(
+    int codigoNota, const std::string& pastaPrograma,
+    const std::function<void(nfse_legacy::TRUViNFSe&)>& ajustar = {},
+    const std::function<void(const std::string&)>& log = {});
+
+}  // namespace emission
