@@ -87,6 +87,7 @@ TForm_EnviarNotaServico::TForm_EnviarNotaServico(std::string pastaPrograma)
   if (!pastaPrograma_.empty() && pastaPrograma_.back() != '/') pastaPrograma_ += '/';
   // The component's fixed settings of the dialog.
   nfse_legacy::TConfiguracoesNFSe& c = nfse_->Configuracoes();
+  c.Geral().SetSSLLib(dfe::libOpenSSL);
   c.Geral().SetConsultaLoteAposEnvio(true);
   c.WebServices().SetUF("PR");
   c.WebServices().SetAguardarConsultaRet(2000);
@@ -273,7 +274,9 @@ bool TForm_EnviarNotaServico::MontaRPS() {
     v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
     double aliquota = Decimal(nota, "aliquotaiss");
     if (rtl::Trim(cidcod_) == "4106902") aliquota /= 100;  // the municipality takes a fraction
-    v.Aliquota = common::ArredondaValor(aliquota >= 1 ? 2 : 4, aliquota);
+    // A fraction keeps four places: 2.5 % is 0.025, not 0.03.
+    v.Aliquota = aliquota >= 1 ? common::ArredondaValor(2, aliquota)
+                               : std::round(aliquota * 10000) / 10000;
     v.ValorIss = rtl::Currency(Decimal(nota, "valorissqn"));
     v.ValorIssRetido = v.IssRetido == nfse_legacy::stNormal
                            ? rtl::Currency()
@@ -343,8 +346,9 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
   m.qordem.ParamByName("pedido").SetAsInteger(m.nota.FieldByName("movimento").AsInteger());
   m.qordem.Open();
   if (Inteiro(m.qordem, "codigo") > 0)
-    texto = " OS: " + Texto(m.qordem, "codigo") + " " + Texto(m.qordem, "nome") + " MARCA: " +
-            Texto(m.qordem, "marca") + " MODELO: " + Texto(m.qordem, "modelo") + " SERIE: " +
+    texto = " OS: " + Texto(m.qordem, "codigo") + " " + Texto(m.qordem, "nomeproduto") +
+            " MARCA: " + Texto(m.qordem, "descmarca") + " MODELO: " + Texto(m.qordem, "descmodelo") +
+            " SERIE: " +
             Texto(m.qordem, "serie") + " PATRIMONIO: " + Texto(m.qordem, "patrimonio") +
             " ID: " + Texto(m.qordem, "identificacao") + ";";
   const bool semValor = Inteiro(par, "item_semvalor_notaservico") != 0;

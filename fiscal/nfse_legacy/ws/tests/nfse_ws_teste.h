@@ -88,7 +88,10 @@ public:
   }
 
   // The next answers, in order; the last one repeats.
-  void Responder(std::vector<qvtest::TPeerResponse> r) { respostas_ = std::move(r); }
+  void Responder(std::vector<qvtest::TPeerResponse> r) {
+    respostas_ = std::move(r);
+    atendidas_ = 0;
+  }
   std::vector<qvtest::TPeerRequest> Pedidos() const { return peer_.Requests(); }
   const qvtest::TTempDir& Dir() const { return dir_; }
 

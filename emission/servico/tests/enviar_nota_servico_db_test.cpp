@@ -1,0 +1,310 @@
+// The service-note dialog on the private MariaDB and a local municipal peer: the RPS built
+// from note 300 (tipo 1) of company 1 of Goiânia, the lote sends (synchronous with the NFS-e
+// in the answer, asynchronous with the lote still waiting, the reply lost after the
+// municipality took the lote), the monitor's query that turns the pending row into "F" and
+// fills the order, receivable and schedule once, the failed query's triple, the
+// cancellation, and the numbering tab.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/dados_nfe.h"
+#include "common/tests/cad_db_fixture.h"
+#include "emission/servico/enviar_nota_servico.h"
+#include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
+#include "fiscal/nfse_legacy/ws/tests/nfse_ws_teste.h"
+#include "platform/db/query.h"
+#include "platform/rtl/files.h"
+#include "tests/peers/peers.h"
+
+namespace {
+
+using nfse_legacy::teste::CompNfseV2;
+using nfse_legacy::teste::Soap12;
+using nfse_legacy::teste::TMunicipioTeste;
+using nfse_legacy::teste::Xml;
+
+const std::string kNs = "http://www.abrasf.org.br/nfse.xsd";
+
+std::string RespostaRps() {
+  return "<ConsultarNfseRpsResposta xmlns=\"" + kNs + "\">" + CompNfseV2() +
+         "</ConsultarNfseRpsResposta>";
+}
+
+const std::string kRecebido =
+    "<EnviarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>1</NumeroLote>"
+    "<DataRecebimento>2024-05-10T10:31:00</DataRecebimento><Protocolo>PROT-1</Protocolo>"
+    "</EnviarLoteRpsResposta>";
+
+const std::string kAguardando =
+    "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+    "<MensagemRetorno><Codigo>E180</Codigo><Mensagem>Lote aguardando processamento</Mensagem>"
+    "<Correcao>Consulte mais tarde</Correcao></MensagemRetorno></ListaMensagemRetorno>"
+    "</ConsultarLoteRpsResposta>";
+
+class NotaServicoDb : public qvtest::TCadDbTest {
+protected:
+  void SetUp() override {
+    TCadDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    cadnfe_ = std::make_unique<common::TCADNFE>();
+    Cad()._empresa = 1;
+    Cad()._usuario = 3;
+    municipio_ = std::make_unique<TMunicipioTeste>();
+    pasta_ = municipio_->Dir().Path() + "/programa/";
+    rtl::ForceDirectories(pasta_);
+    qvtest::WriteFile(pasta_ + "ERP.INI", "[WebServiceServico]\nAmbiente=Teste\n");
+
+    Sql("insert into parametros (empresa, cnpj, insc_municipal, razao, fantasia, uf, cidcod,"
+        " cidade, tipoempresa, regimetributacaoservico, loteservico, numnota2, cnae,"
+        " codigotributacaomunicipio) values (1, '12.345.678/0001-95', '1234', 'PRESTADOR"
+        " EXEMPLO LTDA', 'EXEMPLO', 'GO', '5208707', 'GOIANIA', 0, 1, 0, 12, '4120400',"
+        " '070201')");
+    db::TQuery q(&Conn());
+    q.SetSQL("insert into parametros_nota (empresa, certificado, senha_certificado,"
+             " vencimento_cerficado, metodo_envio, userweb, senhaweb, arquivo_ini)"
+             " values (1, :pfx, :senha, '2099-12-31', :metodo, 'usuario', 's3gr3d0', :ini)");
+    q.ParamByName("pfx").SetAsBlob(qvtest::ReadFile(qvtest::PkiFile("client.pfx")));
+    q.ParamByName("senha").SetAsString(qvtest::kPkiPassword);
+    q.ParamByName("metodo").SetAsInteger(1);
+    q.ParamByName("ini").SetAsString(municipio_->Dir().Path());
+    q.ExecSQL();
+    Sql("insert into cidade (codigo, sigla, nome, uf) values (1, '5208707', 'GOIANIA', 'GO')");
+    Sql("insert into cliente (codigo, razao, fantasia, tipo, cnpj, endereco, numero, cep, cidade,"
+        " fone1, email) values (10, 'TOMADOR EXEMPLO LTDA', 'TOMADOR', 0, '11222333000181',"
+        " 'RUA DAS FLORES', '100', '74000-000', 1, '6233334444',"
+        " 'contas@tomador.com.br;outro@tomador.com.br')");
+    Sql("insert into naturezanota (codigo, descricao, servico) values (7, 'PRESTACAO', 1)");
+    Sql("insert into produto (codigo, nome, descricao, class_fiscal) values"
+        " (1, 'PINTURA', 'PINTURA DE FACHADA', '07.02')");
+    Sql("insert into pedido (codigo, empresa, cliente, cod_notaservico) values (700, 1, 10, 300)");
+    Sql("insert into ct_receber (codigo, empresa, movimento, tipo, valor, cod_notaservico)"
+        " values (800, 1, 700, 'PEDIDO', 1000, 300)");
+    Sql("insert into agenda (codigo, empresa, cliente, cod_nota) values (900, 1, 10, 300)");
+    Sql("insert into nota (codigo, empresa, tipo, status, serie, nota, saidaentrada, data,"
+        " natureza, cliente, movimento, tipomovimento, totalservico, total, valorissqn,"
+        " aliquotaiss, situacaotributaria, respretencao) values (300, 1, 1, 'A', 'A', '12', 'S',"
+        " now(), 7, 10, 700, 'PEDIDO', 1000, 1000, 50, 5, 2, 2)");
+    Sql("insert into items_nota (codigo, cod_nota, item, produto, quantidade, valor, desconto,"
+        " total, origem_mercadoria, data) values (601, 300, 1, 1, 2.5, 400, 0, 1000, '0', now())");
+  }
+  void TearDown() override {
+    cadnfe_.reset();
+    municipio_.reset();
+    TCadDbTest::TearDown();
+  }
+
+  void Metodo(int metodo) {
+    Sql("update parametros_nota set metodo_envio = " + std::to_string(metodo));
+  }
+
+  // The dialog unshown on note 300, configured, its waits recorded instead of slept.
+  std::unique_ptr<emission::TForm_EnviarNotaServico> Dialogo() {
+    cadnfe_->_cod_nota = "300";
+    cadnfe_->nota.Close();
+    cadnfe_->nota.Open();
+    auto f = std::make_unique<emission::TForm_EnviarNotaServico>(pasta_);
+    f->codigo = "300";
+    f->OnLog = [this](const std::string& l) { log_ += l + "\n"; };
+    f->LerConfiguracao();
+    Ajustar(f->RUViNFSe1());
+    return f;
+  }
+  void Ajustar(nfse_legacy::TRUViNFSe& c) {
+    c.SSL().SetArquivoCA(qvtest::PkiFile("ca.pem"));
+    c.WebServices().SetPausa([this](uint32_t ms) { pausas_.push_back(ms); });
+  }
+  emission::TRespostaNotaServico Monitor() {
+    return emission::ConsultaNotaServicoPendente(
+        300, pasta_, [this](nfse_legacy::TRUViNFSe& c) { Ajustar(c); },
+        [this](const std::string& l) { log_ += l + "\n"; });
+  }
+  std::string Coluna(const std::string& coluna, const std::string& tabela = "nota",
+                     const std::string& onde = "codigo = 300") {
+    return Valor("select " + coluna + " from " + tabela + " where " + onde);
+  }
+  int Envios() const {
+    int n = 0;
+    for (const auto& p : municipio_->Pedidos())
+      if (p.Header("SOAPAction").find("RecepcionarLoteRps") != std::string::npos) ++n;
+    return n;
+  }
+  void ConfereAutorizada() {
+    EXPECT_EQ(Coluna("status"), "F");
+    EXPECT_EQ(Coluna("nfe_codstatus"), "100");
+    EXPECT_EQ(Coluna("numero"), "456");
+    EXPECT_EQ(Coluna("chave_nfe"), "XY98ZW76");
+    EXPECT_EQ(Coluna("nfe_motivo"), "");
+    EXPECT_NE(Coluna("nfe_xml").find("<Numero>456</Numero>"), std::string::npos);
+    EXPECT_EQ(Coluna("numnotaservico", "pedido", "codigo = 700"), "456");
+    EXPECT_EQ(Coluna("nota_servico", "ct_receber", "codigo = 800"), "456");
+    EXPECT_EQ(Coluna("nota", "agenda", "codigo = 900"), "456");
+  }
+
+  std::unique_ptr<common::TCADNFE> cadnfe_;
+  std::unique_ptr<TMunicipioTeste> municipio_;
+  std::string pasta_;
+  std::string log_;
+  std::vector<uint32_t> pausas_;
+};
+
+TEST_F(NotaServicoDb, RpsFromTheRow) {
+  auto f = Dialogo();
+  ASSERT_TRUE(f->MontaRPS());
+  ASSERT_FALSE(f->Abortado());
+  nfse_legacy::TNotasFiscais& notas = f->RUViNFSe1().NotasFiscais();
+  ASSERT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas.NumeroLote(), "1");  // loteservico 0
+  const nfse_legacy::TNFSe& n = notas.Items(0).NFSe();
+  EXPECT_EQ(n.InfID.ID, "300");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "12");
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "A");
+  EXPECT_EQ(n.Prestador.Cnpj, "12345678000195");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(n.Tomador.Contato.Email, "contas@tomador.com.br");
+  EXPECT_EQ(n.Servico.ItemListaServico, "07.02");
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 5);
+  ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
+  // The line shows the quantity's first two characters; the item keeps its decimals.
+  EXPECT_NE(n.Servico.Discriminacao.find("2,.PINTURA DE FACHADA"), std::string::npos)
+      << n.Servico.Discriminacao;
+  EXPECT_EQ(n.Servico.ItemServico.Items(0).Quantidade, rtl::Currency(2.5));
+  EXPECT_EQ(n.Producao, nfse_legacy::snNao);  // Teste
+}
+
+TEST_F(NotaServicoDb, RpsEdgeCases) {
+  Sql("update cliente set cnpj = '' where codigo = 10");
+  Sql("update parametros set cidcod = '4106902'");
+  qvtest::WriteFile(municipio_->Dir().File("Cidades.ini"),
+                    qvtest::ReadFile(municipio_->Dir().File("Cidades.ini")) +
+                        "\n[4106902]\nNome=Curitiba\nUF=PR\nProvedor=Desenvolve\n");
+  auto f = Dialogo();
+  ASSERT_TRUE(f->MontaRPS());
+  const nfse_legacy::TNFSe& n = f->RUViNFSe1().NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "00000000000");
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 0.05);  // a fraction for this municipality
+
+  Sql("update items_nota set total = 999 where codigo = 601");
+  ASSERT_TRUE(f->MontaRPS());
+  EXPECT_TRUE(f->Abortado());
+  EXPECT_NE(log_.find("Atenção! O total do item PINTURA está incorreto!"), std::string::npos) << log_;
+}
+
+TEST_F(NotaServicoDb, SynchronousSendWithTheNFSeInTheAnswer) {
+  Metodo(0);
+  municipio_->Responder({Xml(Soap12("<EnviarLoteRpsSincronoResposta xmlns=\"" + kNs +
+                                    "\"><NumeroLote>1</NumeroLote><ListaNfse>" + CompNfseV2() +
+                                    "</ListaNfse></EnviarLoteRpsSincronoResposta>"))});
+  auto f = Dialogo();
+  f->EnviarLoteRPS();
+  EXPECT_EQ(f->retCod, 0) << f->retMsg;
+  ConfereAutorizada();
+  EXPECT_EQ(Coluna("loterps"), "1");
+  EXPECT_EQ(Coluna("loteservico", "parametros", "empresa = 1"), "1");
+  EXPECT_EQ(Coluna("numnota2", "parametros", "empresa = 1"), "13");
+  EXPECT_EQ(f->Label40, "Nota Fiscal enviada com sucesso!");
+}
+
+TEST_F(NotaServicoDb, AsynchronousLoteWaitsThenTheMonitorRecordsItOnce) {
+  // The lote query after the send and the dialog's own query by RPS find it still waiting.
+  const std::string rpsAguardando =
+      "<ConsultarNfseRpsResposta xmlns=\"" + kNs + "\"><ListaMensagemRetorno><MensagemRetorno>"
+      "<Codigo>E180</Codigo><Mensagem>Lote aguardando processamento</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></ConsultarNfseRpsResposta>";
+  municipio_->Responder({Xml(Soap12(kRecebido)), Xml(Soap12(kAguardando)),
+                         Xml(Soap12(rpsAguardando)), Xml(Soap12(RespostaRps()))});
+  {
+    auto f = Dialogo();
+    f->EnviarLoteRPS();
+    EXPECT_EQ(f->retTitulo, "Falha ao consultar nota 300");
+  }
+  EXPECT_EQ(Coluna("status"), "A");
+  EXPECT_EQ(Coluna("loterps"), "1");
+  EXPECT_EQ(Coluna("nfe_recibo"), "1");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "1");
+  EXPECT_EQ(Coluna("nfe_protocolo"), "PROT-1");
+  EXPECT_NE(Coluna("nfe_xml").find("<Signature"), std::string::npos);
+  EXPECT_EQ(Coluna("loteservico", "parametros", "empresa = 1"), "1");
+
+  const emission::TRespostaNotaServico r = Monitor();
+  EXPECT_EQ(r.retCod, 0) << r.retMsg;
+  EXPECT_TRUE(r.retTitulo.empty());
+  ConfereAutorizada();
+  EXPECT_EQ(Monitor().retCod, 0);  // asked again: the same values, nothing added
+  ConfereAutorizada();
+  EXPECT_EQ(Envios(), 1);
+}
+
+TEST_F(NotaServicoDb, ReplyLostAfterTheMunicipalityTookTheLote) {
+  qvtest::WriteFile(pasta_ + "ERP.INI", "[WebServiceServico]\nAmbiente=Teste\n"
+                                        "[GeralServico]\nTimeOut=1000\n");
+  qvtest::TPeerResponse perdida = Xml(Soap12(kRecebido));
+  perdida.DelayMs = 3000;
+  municipio_->Responder({perdida, Xml(Soap12(RespostaRps()))});
+  {
+    auto f = Dialogo();
+    f->EnviarLoteRPS();
+  }
+  EXPECT_EQ(Coluna("status"), "A");
+  EXPECT_EQ(Coluna("nfe_recibo"), "1");  // kept for the query
+  EXPECT_NE(Coluna("nfe_xml").find("<Numero>12</Numero>"), std::string::npos);
+
+  EXPECT_EQ(Monitor().retCod, 0);
+  ConfereAutorizada();
+  EXPECT_EQ(Envios(), 1);  // queried, never sent again
+}
+
+TEST_F(NotaServicoDb, FailedQueryComesBackAsTheTriple) {
+  Sql("update nota set nfe_recibo = '1', nfe_xml = '' where codigo = 300");
+  municipio_->Responder({Xml(Soap12("<ConsultarNfseRpsResposta xmlns=\"" + kNs +
+                                    "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E4"
+                                    "</Codigo><Mensagem>RPS inexistente</Mensagem></MensagemRetorno>"
+                                    "</ListaMensagemRetorno></ConsultarNfseRpsResposta>"))});
+  const emission::TRespostaNotaServico r = Monitor();
+  EXPECT_EQ(r.retCod, -1);
+  EXPECT_EQ(r.retTitulo, "Falha ao consultar nota 300");
+  EXPECT_NE(r.retMsg.find("RPS inexistente"), std::string::npos) << r.retMsg;
+  EXPECT_EQ(Coluna("status"), "A");
+  EXPECT_NE(Coluna("nfe_xml"), "");  // the RPS built for the query is kept
+}
+
+TEST_F(NotaServicoDb, CancellationMarksTheNoteCancelled) {
+  municipio_->Responder({Xml(Soap12(RespostaRps()))});
+  ASSERT_EQ(Monitor().retCod, 0);
+  municipio_->Responder(
+      {Xml(Soap12("<CancelarNfseResposta xmlns=\"" + kNs + "\"><RetCancelamento><NfseCancelamento>"
+                  "<Confirmacao><Pedido><InfPedidoCancelamento Id=\"c1\"><IdentificacaoNfse>"
+                  "<Numero>456</Numero></IdentificacaoNfse><CodigoCancelamento>2"
+                  "</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>"
+                  "2024-05-11T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                  "</RetCancelamento></CancelarNfseResposta>")),
+       Xml(Soap12("<ConsultarNfseRpsResposta xmlns=\"" + kNs + "\"></ConsultarNfseRpsResposta>"))});
+  auto f = Dialogo();
+  EXPECT_TRUE(f->CancelarNFSe("2")) << f->retMsg << log_;
+  EXPECT_EQ(Coluna("status"), "C");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "101");
+  EXPECT_EQ(Coluna("nfe_protocolocan"), "2");
+  EXPECT_NE(Coluna("nfe_xml_cancelamento").find("CancelarNfseResposta"), std::string::npos);
+}
+
+TEST_F(NotaServicoDb, NumberingTakesWholeNumbersOnly) {
+  auto f = Dialogo();
+  f->SalvarNumeracao("20", "5");
+  std::string rps, lote;
+  f->LerNumeracao(rps, lote);
+  EXPECT_EQ(rps, "20");
+  EXPECT_EQ(lote, "5");
+  EXPECT_THROW(f->SalvarNumeracao("1; drop table nota", "5"), rtl::Exception);
+  f->LerNumeracao(rps, lote);
+  EXPECT_EQ(rps, "20");
+}
+
+TEST_F(NotaServicoDb, UnknownEnvironmentRefusesToConfigure) {
+  qvtest::WriteFile(pasta_ + "ERP.INI", "[WebServiceServico]\nAmbiente=Produção\n");
+  cadnfe_->_cod_nota = "300";
+  emission::TForm_EnviarNotaServico f(pasta_);
+  EXPECT_THROW(f.LerConfiguracao(), rtl::Exception);
+}
+
+}  // namespace
