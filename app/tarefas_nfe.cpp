@@ -8,6 +8,9 @@
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "platform/rtl/files.h"
 
+#include <chrono>
+#include <thread>
+
 namespace monitor {
 
 namespace {
@@ -26,6 +29,12 @@ TTarefasNFe::TTarefasNFe() : PastaPrograma(rtl::ProgramPath()) {
     emission::EnviaNFCeContingencia(envio, resposta);
     return resposta.retMsg;
   };
+  ConsultaNotaServico = [this](int codigo) {
+    return emission::ConsultaNotaServicoPendente(codigo, PastaPrograma);
+  };
+  PausaNotaServico = [](uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
 }
 
 bool TTarefasNFe::CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) {
@@ -36,6 +45,11 @@ bool TTarefasNFe::CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) {
 
 bool TTarefasNFe::EnviaNotasContingencia(TForm_TelaQuorvantix& form) {
   monitor::EnviaNotasContingencia(form, ReenviaNota);
+  return true;
+}
+
+bool TTarefasNFe::VerificarNFSeAssincrono(TForm_TelaQuorvantix& form) {
+  monitor::VerificarNFSeAssincrono(form, ConsultaNotaServico, PausaNotaServico);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/contingencia.h"
+#include "app/nfse_assincrono.h"
 #include "app/duties.h"
 
 namespace monitor {
@@ -23,6 +24,8 @@ public:
   bool CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) override;
   // EnviaNotasContingencia (contingencia.h) with ReenviaNota.
   bool EnviaNotasContingencia(TForm_TelaQuorvantix& form) override;
+  // VerificarNFSeAssincrono (nfse_assincrono.h) with ConsultaNotaServico and PausaNotaServico.
+  bool VerificarNFSeAssincrono(TForm_TelaQuorvantix& form) override;
 
   // Where ERP.INI and the folder "Schemas/NFe/" are, with a trailing '/'; the send dialog
   // is given the same folder.
@@ -30,6 +33,10 @@ public:
   // The resend of one note. By default a send dialog that is never shown runs the send
   // routines' EnviaNFCeContingencia and the answer's message comes back.
   TReenviaNota ReenviaNota;
+  // The query of one pending service note: by default the service-note dialog, unshown,
+  // on the program's folder; and the pause after each note.
+  TConsultaNotaServico ConsultaNotaServico;
+  TPausaNotaServico PausaNotaServico;
 };
 
 }  // namespace monitor
