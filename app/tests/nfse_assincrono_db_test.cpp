@@ -28,7 +28,8 @@ protected:
     cadnfe_ = std::make_unique<common::TCADNFE>();
     form_ = std::make_unique<monitor::TForm_TelaQuorvantix>();
     Sql("insert into parametros (empresa, cnpj, fantasia) values (1, '12345678000195', 'Loja')");
-    Sql("insert into parametros_nota (empresa, metodo_envio) values (1, 1)");
+    Sql("insert into parametros_nota (empresa, metodo_envio, certificado, vencimento_cerficado)"
+        " values (1, 1, 'pfx', '2030-06-30')");
     // Pending: 301. Not: without receipt, already 100, too many attempts, issued, an NF-e.
     const char* const linhas[] = {
         "(301, 1, 1, '401', 'A', '7', 7, 0, 5)",   "(302, 1, 1, '402', 'A', '', 7, 0, 5)",

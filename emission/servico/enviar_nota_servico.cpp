@@ -516,6 +516,15 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
     const std::string protocolo =
         metodoEnvio_ != 0 ? ws.EnviarLoteRPS().Protocolo : ws.EnviarSincrono().Protocolo;
     const TNFSe& n = notas.Items(0).NFSe();
+    // The lote counter moves on, the RPS counter follows the RPS, and the row waits for
+    // the query with its lote.
+    const auto aguardar = [&] {
+      Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
+               " where empresa = :empresa",
+               {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
+      GravarAguardando(codigoNota, lote, n.Protocolo.empty() ? protocolo : n.Protocolo, rps,
+                       assinado);
+    };
     if (comFalha) {
       const bool tempo = falha.find("Time out") != std::string::npos ||
                          rtl::UpperCase(falha).find("TIMEOUT") != std::string::npos;
@@ -528,13 +537,7 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
         memoRespWS += falha + "\r\n";
         throw rtl::Exception(falha);
       }
-      EmTransacao([&] {
-        Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
-                 " where empresa = :empresa",
-                 {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
-        GravarAguardando(codigoNota, lote, n.Protocolo.empty() ? protocolo : n.Protocolo, rps,
-                         assinado);
-      });
+      EmTransacao(aguardar);
       Log("Lote " + lote + " da nota " + std::to_string(codigoNota) +
           " gravado para consulta: " + falha);
       lerronota = "Lote " + lote + " aguardando processamento: " + falha;
@@ -582,11 +585,7 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
         numero = numeroNFSe;
       } else {
         EmTransacao([&] {
-          Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
-                   " where empresa = :empresa",
-                   {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
-          GravarAguardando(codigoNota, lote, n.Protocolo.empty() ? protocolo : n.Protocolo, rps,
-                           assinado);
+          aguardar();
           Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
                    {{"erro", lerronota}, {"codigo", codigoNota}});
         });

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "platform/rtl/encoding.h"
+
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
 #include "fiscal/nfse_legacy/ws/tests/nfse_ws_teste.h"
@@ -252,6 +254,60 @@ TEST(NFSeWebServices, ATimeOutLeavesTheComponentIdleAndReportsIt) {
   const std::string erro = Erro([&] { m.nfse.Enviar(7, false); });
   EXPECT_NE(erro, "(nenhum erro)");
   EXPECT_EQ(m.nfse.Status(), stNFSeIdle);
+}
+
+// A provider of its own request form at municipality `codigo`, with a lote query only.
+void ProvedorProprio(TMunicipioTeste& m, const std::string& nome, const std::string& codigo) {
+  const std::string cidades = qvtest::ReadFile(m.Dir().File("Cidades.ini"));
+  const std::size_t p = cidades.find("NomeURL_H=");  // the peer's host and port
+  const std::string host = cidades.substr(p + 10, cidades.find('\n', p) - p - 10);
+  qvtest::WriteFile(m.Dir().File("Cidades.ini"), cidades + "\n[" + codigo + "]\nNome=X\nUF=SC\n"
+                    "Provedor=" + nome + "\nNomeURL_H=" + host + "\n");
+  qvtest::WriteFile(m.Dir().File(nome + ".ini"),
+                    "[Geral]\nVersaoSoap=1.1\nUseCertificado=1\n[XML]\nVersaoXML=2.00\n"
+                    "NameSpace=http://www.abrasf.org.br/nfse.xsd\n[Schemas]\nValidar=0\n"
+                    "ServicoConLot=nfse.xsd\n[SoapAction]\nConsLote=ConsultarLote\n[URL_H]\n"
+                    "RecepcaoLoteRPS=https://%NomeURL_H%/proprio\n[ConsLote]\n"
+                    "Texto1=<Envelope><Body>%DadosMsg%</Body></Envelope>\n");
+  m.nfse.Configuracoes().Geral().SetCodigoMunicipio(std::stoi(codigo));
+}
+
+TEST(NFSeWebServices, ProvidersOfTheirOwnTransport) {
+  {
+    TMunicipioTeste m;
+    ProvedorProprio(m, "IPM", "4205407");
+    m.Responder({Xml("<retorno/>", "text/xml")});
+    EXPECT_NE(Erro([&] { m.nfse.ConsultarLoteRps("7", "P"); }).find("não disponível"),
+              std::string::npos);
+    ASSERT_EQ(m.Pedidos().size(), 1u);
+    // The password as written, its "&" included.
+    EXPECT_EQ(m.Pedidos()[0].Header("Authorization"),
+              "Basic " + rtl::EncodeBase64("usuario:s3gr3d0&x"));
+  }
+  {
+    TMunicipioTeste m;
+    ProvedorProprio(m, "Centi", "4209102");
+    m.nfse.Configuracoes().Geral().SetUserWeb("us\"er");
+    m.nfse.Configuracoes().Geral().SetSenhaWeb("se\\nha");
+    m.Responder({Xml("<ConsultarLoteRpsResposta/>", "application/json")});
+    Erro([&] { m.nfse.ConsultarLoteRps("7", "P"); });
+    const auto pedidos = m.Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    const qvtest::TPeerRequest& p = pedidos[0];
+    EXPECT_EQ(p.Header("Content-Type").rfind("application/json", 0), 0u) << p.Header("Content-Type");
+    qvtest::WriteFile(m.Dir().File("pedido.json"), p.Body);
+    if (TemComando("python3")) {
+      // Python's json judges the body: the texts come back as given, the XML without quotes.
+      qvtest::WriteFile(m.Dir().File("juiz.py"),
+                        "import json, sys\n"
+                        "d = json.load(open(sys.argv[1]))\n"
+                        "assert d['usuario'] == 'us\"er' and d['senha'] == 'se\\\\nha', d\n"
+                        "assert '\"' not in d['xml'] and '\\n' not in d['xml'], d\n");
+      const TResultado r = Executar("python3 '" + m.Dir().File("juiz.py") + "' '" +
+                                    m.Dir().File("pedido.json") + "'");
+      EXPECT_TRUE(r.ok) << r.saida << p.Body;
+    }
+  }
 }
 
 }  // namespace
