@@ -406,10 +406,10 @@ std::string TNFSeWebService::MontarDadosSenha(const std::string& modelo) {
   if (senha.empty() &&
       Um(provedor_, {proSimplISS, proSaatri, proFiorilli, proEL, proCONAM, proSMARAPD, proIPM}))
     GerarException(erro + "WebSenha seja informada.");
-  std::string senhaEscrita = senha;
-  if (provedor_ == proSimplISS || provedor_ == proIPM)
-    senhaEscrita = EscaparXML(senha);
-  else if (provedor_ == proSMARAPD)
+  // The templates are XML: a password goes in escaped for every provider, so that a "<" or
+  // "&" in it cannot change the request.
+  std::string senhaEscrita = EscaparXML(senha);
+  if (provedor_ == proSMARAPD)
     senhaEscrita = componente_.SSL().CalcHash(rtl::Utf8ToCp1252(senha), dfe::dgstSHA1, dfe::outBase64);
   r = Trocar(r, "%Senha%", senhaEscrita);
   if (provedor_ == proDataSmart)

@@ -46,6 +46,9 @@ TEST(NFSeWebServices, EnviaSendsOneSignedSchemaValidLoteAndStampsTheProtocol) {
 
   TWebServices& ws = m.nfse.WebServices();
   EXPECT_EQ(ws.EnviarLoteRPS().Protocolo, "PROT-777");
+  // The credentials template is XML: the password's "&" goes in escaped.
+  EXPECT_EQ(ws.EnviarLoteRPS().DadosSenha(),
+            "<usuario>usuario</usuario><senha>s3gr3d0&amp;x</senha>");
   EXPECT_EQ(m.nfse.NotasFiscais().Items(0).NFSe().Protocolo, "PROT-777");
   EXPECT_EQ(m.nfse.Status(), stNFSeIdle);
 
