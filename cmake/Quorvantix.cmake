@@ -21,6 +21,9 @@
 #     includes what it uses). The libraries go without one: their files include little of
 #     the standard library, and loading a large precompiled header cost them more than it
 #     saved.
+#   - Test files are compiled -O0 (QV_TEST_OPT), the libraries at the build type's level: a
+#     test file's time goes into the optimiser's passes over GoogleTest's expansions, about a
+#     quarter of it, for code that runs once. The tests' precompiled header is built the same.
 #   - No unity builds: the modules' files keep helpers of the same names in anonymous
 #     namespaces (IsBlank(char) beside IsBlank(unsigned char)), and in one unity batch a
 #     call can silently bind to the other file's overload.
@@ -28,6 +31,7 @@
 #     proportion shows there first.
 
 option(QV_PCH "Precompiled GoogleTest headers for the tests" ON)
+set(QV_TEST_OPT "-O0" CACHE STRING "Optimisation of the test files (the libraries keep the build type's)")
 
 # Headers nearly every test file includes: in the precompiled header, parsed once per build.
 set(QV_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <functional> <memory> <string> <vector>)
@@ -47,6 +51,9 @@ function(qv_pch_target out kind tests)
     endif()
     add_library(${target} OBJECT ${src})
     target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})
+    if(tests)
+      target_compile_options(${target} PRIVATE ${QV_TEST_OPT})
+    endif()
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
     if(kind STREQUAL "pic")
       set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -177,6 +184,7 @@ function(qv_module_tests name)
       # Run through a hard link named after the file, so the program reports that name.
       add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe} --qv_test_file=${stem})
     endif()
+    target_compile_options(${exe} PRIVATE ${QV_TEST_OPT})
     set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
   endforeach()
 
