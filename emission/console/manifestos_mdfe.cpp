@@ -20,7 +20,6 @@ public:
   }
 
   void GravarXML(const std::string& arquivo) override {
-    if (mdfe_.Manifestos().Count() == 0) return;
     if (!mdfe_.Manifestos().GravarXML(arquivo))
       throw mdfe::ERUViMDFeException("Não foi possível gravar " + arquivo);
   }

@@ -1,5 +1,6 @@
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -156,6 +157,31 @@ std::string NomeArquivoSeguro(const std::string& nome) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
         c == '-')
       r += c;
+  return r;
+}
+
+std::string EscaparJson(const std::string& texto) {
+  std::string r;
+  r.reserve(texto.size() + 16);
+  for (const char c : texto) {
+    switch (c) {
+      case '"': r += "\\\""; break;
+      case '\\': r += "\\\\"; break;
+      case '\b': r += "\\b"; break;
+      case '\f': r += "\\f"; break;
+      case '\n': r += "\\n"; break;
+      case '\r': r += "\\r"; break;
+      case '\t': r += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+          r += buf;
+        } else {
+          r += c;
+        }
+    }
+  }
   return r;
 }
 

@@ -23,6 +23,8 @@ std::string DecodificarEntidadesXml(const std::string& texto);
 std::string CodificarEntidades(const std::string& texto);
 // "&", "<", ">" and the double quote escaped, for values put into hand-built XML.
 std::string EscaparValorXml(const std::string& texto);
+// A JSON string's content: quotes, backslashes and control characters escaped.
+std::string EscaparJson(const std::string& texto);
 // Only the letters, digits, "_" and "-" of a name taken from an answer, so that a folder
 // joined with it stays a folder.
 std::string NomeArquivoSeguro(const std::string& nome);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fiscal/nfse/model/nfsex_conversao.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
 
 namespace dfe {
 class TDFeSSLHttpClass;
@@ -170,8 +171,6 @@ private:
 // senha, password, Senha, FraseSecreta and Token (any prefix), the JSON members "senha",
 // "password" and "Token", and the multipart part named "senha".
 std::string OcultarCredenciais(const std::string& texto);
-// A JSON string's content: quotes, backslashes and control characters escaped.
-std::string EscaparJson(const std::string& texto);
 
 // ---- Transports ----------------------------------------------------------------------------
 

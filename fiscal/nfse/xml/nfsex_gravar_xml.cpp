@@ -3,6 +3,7 @@
 #include "fiscal/core/xml_base.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "fiscal/nfse/xml/nfsex_gravar_ini.h"
@@ -17,26 +18,7 @@ namespace nfse {
 namespace {
 
 // A JSON string literal of the text (UTF-8 kept).
-std::string JsonTexto(const std::string& s) {
-  std::string r = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"': r += "\\\""; break;
-      case '\\': r += "\\\\"; break;
-      case '\b': r += "\\b"; break;
-      case '\f': r += "\\f"; break;
-      case '\n': r += "\\n"; break;
-      case '\r': r += "\\r"; break;
-      case '\t': r += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20)
-          r += "\\u" + rtl::IntToHex(static_cast<unsigned char>(c), 4);
-        else
-          r += c;
-    }
-  }
-  return r + "\"";
-}
+std::string JsonTexto(const std::string& s) { return "\"" + EscaparJson(s) + "\""; }
 
 }  // namespace
 
