@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "common/atividade.h"
@@ -13,6 +14,7 @@
 #include "common/sql.h"
 #include "common/texto.h"
 #include "common/valores.h"
+#include "emission/servico/rota_mt.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
@@ -75,6 +77,13 @@ void PropagarNumero(int codigoNota, const std::string& numero) {
   Executar("update ct_receber set nota_servico = :numero where cod_notaservico = :codigo", p);
   Executar("update agenda set nota = :numero where cod_nota = :codigo", p);
 }
+
+// What a send brought back, on either route.
+struct TResultadoEnvio {
+  bool enviado = false;
+  std::string numero, protocolo, codigo, situacao, rps, xml;
+  rtl::TDateTime dataRecebimento = 0;
+};
 
 bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
   return rtl::UpperCase(texto).find(rtl::UpperCase(parte)) != std::string::npos;
@@ -158,6 +167,9 @@ void TForm_EnviarNotaServico::LerConfiguracao() {
   cbFormaEmissao = ini.ReadString("GeralServico", "FormaEmissao", "Normal on-line");
   cbAmbiente = ini.ReadString("WebServiceServico", "Ambiente", "Teste");
   cbDanfe = ini.ReadString("GeralServico", "DANFE", "Paisagem") == "Retrato" ? "Retrato" : "Paisagem";
+  hostMT = ini.ReadString("NFSeMT", "Host", "");
+  portaMT = ini.ReadInteger("NFSeMT", "Porta", 8080);
+  esquemaMT = ini.ReadString("NFSeMT", "Esquema", "http");
 
   conf.Certificados().SetVerificarValidade(true);
   std::string pasta = pastaPrograma_ + "NFSE/";
@@ -446,6 +458,80 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
   return texto;
 }
 
+// --- Fixed route of MT ---------------------------------------------------------------------
+
+mt::TRotaMT TForm_EnviarNotaServico::RotaMT() const {
+  const nfse_legacy::TEmitenteConfNFSe& e = nfse_->Configuracoes().Geral().Emitente();
+  mt::TRotaMT rota;
+  rota.host = hostMT;
+  rota.porta = portaMT;
+  rota.esquema = esquemaMT;
+  rota.usuario = rtl::OnlyNumber(e.CNPJ);
+  rota.senha = e.WebSenha;
+  rota.timeoutMs = rtl::StrToIntDef(rtl::Trim(timeout), 5000);
+  return rota;
+}
+
+std::string TForm_EnviarNotaServico::ValorTagMT(const std::string& xml, const std::string& tag) {
+  bool achou = false;
+  std::string valor = mt::ValorTag(xml, tag, achou);
+  if (!achou) Avisar("Não foi encontrado o parâmetro: " + tag);
+  return valor;
+}
+
+std::string TForm_EnviarNotaServico::PrepararRpsMT() {
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  notas.GerarNFSe();
+  nfse_legacy::NotaFiscal& n = notas.Items(0);
+  n.GravarXML(n.NFSe().InfID.ID + "-NFs.xml", nfse_->Configuracoes().Arquivos().PathSalvar());
+  std::string rps = n.XMLOriginal();
+  static const std::string kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  for (std::size_t p = rtl::UpperCase(rps).find(rtl::UpperCase(kDeclaracao)); p != std::string::npos;
+       p = rtl::UpperCase(rps).find(rtl::UpperCase(kDeclaracao), p))
+    rps.erase(p, kDeclaracao.size());
+  // Each send draws a lote number of its own; the query asks for the last one.
+  static std::mt19937 sorteio(static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+  numeroLote = std::to_string(std::uniform_int_distribution<int>(0, 2147483646)(sorteio));
+  rps = mt::AlteraTag(rps, "LOTE", numeroLote);
+  rps = mt::AlteraTag(rps, "HORAEMISSAO",
+                      rtl::IntToStr(rtl::StrToIntDef(rtl::FormatDateTime("h", rtl::Now()), 0)));
+  rps = mt::AlteraTag(rps, "SITUACAO", "1");
+  return mt::AlteraTag(rps, "ATIVIDADE", "7.02");
+}
+
+bool TForm_EnviarNotaServico::EnviaLoteMT(const std::string& rps) {
+  common::TCADNFE& m = common::CADNFE();
+  if (!m.nota.Active()) m.nota.Open();
+  const rtl::TDateTime data = m.nota.FieldByName("data").AsDateTime();
+  const nfse_legacy::TEmitenteConfNFSe& e = nfse_->Configuracoes().Geral().Emitente();
+  const std::string documento =
+      mt::DocumentoEnvio(rtl::FormatDateTime("mm", data), rtl::FormatDateTime("yyyy", data),
+                         rtl::OnlyNumber(e.InscMun), rps);
+  const std::string resposta = mt::Trocar(RotaMT(), "1", documento);
+  MemoLog = resposta;
+  lerronota = resposta;
+  return !resposta.empty();
+}
+
+std::string TForm_EnviarNotaServico::ConsultaLoteMT() {
+  if (numeroLote.empty()) {
+    Avisar("Você precisa enviar o lote de RPS primeiro.");
+    return "";
+  }
+  const nfse_legacy::TEmitenteConfNFSe& e = nfse_->Configuracoes().Geral().Emitente();
+  const std::string resposta =
+      mt::Trocar(RotaMT(), "3", mt::DocumentoConsulta(rtl::OnlyNumber(e.InscMun), numeroLote));
+  lerronota = resposta;
+  const std::string decodificada = mt::DesescapaXML(resposta);
+  MemoLog = resposta + "\r\r\r\r" + decodificada;
+  const std::size_t inicio = decodificada.find("<Mensagem>");
+  if (inicio == std::string::npos) return "";
+  const std::size_t conteudo = inicio + std::string("<Mensagem>").size();
+  const std::size_t fim = decodificada.find("</Mensagem>", conteudo);
+  return fim == std::string::npos ? "" : decodificada.substr(conteudo, fim - conteudo);
+}
+
 // --- Send ----------------------------------------------------------------------------------
 
 std::string TForm_EnviarNotaServico::SalvarRps() {
@@ -494,68 +580,114 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
   bool sucesso = false;
   std::string bruto;
   try {
-    if (uf_ == "MT") throw rtl::Exception("Rota fixa de MT não disponível");
-    // Written ahead: the signed RPS and its lote are on the row before the first byte goes
-    // out, so a reply lost after the municipality took the lote is recovered by a query.
-    const std::string assinado = SalvarRps();
-    Executar("update nota set nota = :rps, loterps = :lote, nfe_xml = :xml where codigo = :codigo",
-             {{"rps", rps}, {"lote", rtl::StrToIntDef(lote, 0)}, {"xml", assinado},
-              {"codigo", codigoNota}});
-    bool enviado = false;
-    std::string falha;
-    bool comFalha = false;
-    try {
-      // No printed form is linked in this build: the component prints nothing.
-      enviado = metodoEnvio_ != 0 ? nfse_->Enviar(lote, false) : nfse_->EnviarSincrono(lote, false);
-    } catch (const rtl::Exception& e) {
-      falha = e.Message;
-      comFalha = true;
-    }
-    nfse_legacy::TWebServices& ws = nfse_->WebServices();
-    bruto = metodoEnvio_ != 0 ? ws.EnviarLoteRPS().RetWS() : ws.EnviarSincrono().RetWS();
-    const std::string protocolo =
-        metodoEnvio_ != 0 ? ws.EnviarLoteRPS().Protocolo : ws.EnviarSincrono().Protocolo;
-    const TNFSe& n = notas.Items(0).NFSe();
-    // The lote counter moves on, the RPS counter follows the RPS, and the row waits for
-    // the query with its lote.
-    const auto aguardar = [&] {
+    // Written ahead: the RPS and its lote are on the row before the first byte goes out, so
+    // a reply lost after the municipality took the lote is recovered by a query.
+    const auto gravarAntes = [&](const std::string& loteEnviado, const std::string& xml) {
+      Executar(
+          "update nota set nota = :rps, loterps = :lote, nfe_xml = :xml where codigo = :codigo",
+          {{"rps", rps}, {"lote", rtl::StrToIntDef(loteEnviado, 0)}, {"xml", xml},
+           {"codigo", codigoNota}});
+    };
+    // The lote counter moves on, the RPS counter follows the RPS, and the row waits for the
+    // query with its lote.
+    const auto aguardar = [&](const std::string& loteEnviado, const std::string& protocolo,
+                              const std::string& xml) {
       Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
                " where empresa = :empresa",
                {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
-      GravarAguardando(codigoNota, lote, n.Protocolo.empty() ? protocolo : n.Protocolo, rps,
-                       assinado);
+      GravarAguardando(codigoNota, loteEnviado, protocolo, rps, xml);
     };
-    if (comFalha) {
-      const bool tempo = falha.find("Time out") != std::string::npos ||
-                         rtl::UpperCase(falha).find("TIMEOUT") != std::string::npos;
-      const bool aguardando = falha.find("Lote aguardando processamento") != std::string::npos ||
-                              rtl::Trim(falha).empty();
-      // The municipality may hold the lote: it is queried later, never sent again.
-      const bool recebido = tempo || aguardando || !protocolo.empty();
-      if (!recebido) {
-        MemoResp += falha + "\r\n";
-        memoRespWS += falha + "\r\n";
-        throw rtl::Exception(falha);
+    TResultadoEnvio r;
+    std::string loteEnviado = lote;
+    std::string enviadoXml;
+    if (uf_ == "MT") {
+      enviadoXml = PrepararRpsMT();
+      loteEnviado = numeroLote;
+      gravarAntes(loteEnviado, enviadoXml);
+      EnviaLoteMT(enviadoXml);
+      std::string resposta;
+      const auto respondeu = [&] {
+        return ContemSemCaixa(resposta, "COD") && ContemSemCaixa(resposta, "RPS");
+      };
+      for (int tentativa = 0; tentativa < 5 && !respondeu(); ++tentativa) {
+        if (tentativa > 0)
+          std::this_thread::sleep_for(std::chrono::milliseconds(intervaloConsultaMT));
+        resposta = ConsultaLoteMT();
       }
-      EmTransacao(aguardar);
-      Log("Lote " + lote + " da nota " + std::to_string(codigoNota) +
-          " gravado para consulta: " + falha);
-      lerronota = "Lote " + lote + " aguardando processamento: " + falha;
-      if (aguardando && !tempo && rtl::Trim(cidcod_) != "4101804") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(Exibido ? 2000 : 0));
-        ConsultaLoteRPS(Exibido);
+      bruto = lerronota;
+      if (!respondeu()) {
+        // The lote may have reached the municipality: it stays queryable, never sent again.
+        EmTransacao([&] { aguardar(loteEnviado, "", enviadoXml); });
+        memoRespWS = bruto;
+        lerronota = "Erro ao enviar Lote RPS, por favor, tente novamente.";
+        retCod = -1;
+        retTitulo = "Falha ao enviar nota " + m._cod_nota;
+        retMsg = lerronota;
+        Avisar(lerronota);
+        return;
       }
-      return;
+      r.enviado = true;
+      r.rps = ValorTagMT(resposta, "COD");
+      r.numero = ValorTagMT(resposta, "RPS");
+      r.dataRecebimento = rtl::Now();
+      r.xml = bruto;
+    } else {
+      enviadoXml = SalvarRps();
+      gravarAntes(lote, enviadoXml);
+      std::string falha;
+      bool comFalha = false;
+      try {
+        // No printed form is linked in this build: the component prints nothing.
+        r.enviado =
+            metodoEnvio_ != 0 ? nfse_->Enviar(lote, false) : nfse_->EnviarSincrono(lote, false);
+      } catch (const rtl::Exception& e) {
+        falha = e.Message;
+        comFalha = true;
+      }
+      nfse_legacy::TWebServices& ws = nfse_->WebServices();
+      bruto = metodoEnvio_ != 0 ? ws.EnviarLoteRPS().RetWS() : ws.EnviarSincrono().RetWS();
+      const std::string protocolo =
+          metodoEnvio_ != 0 ? ws.EnviarLoteRPS().Protocolo : ws.EnviarSincrono().Protocolo;
+      const TNFSe& n = notas.Items(0).NFSe();
+      if (comFalha) {
+        const bool tempo = falha.find("Time out") != std::string::npos ||
+                           rtl::UpperCase(falha).find("TIMEOUT") != std::string::npos;
+        const bool aguardando = falha.find("Lote aguardando processamento") != std::string::npos ||
+                                rtl::Trim(falha).empty();
+        // The municipality may hold the lote: it is queried later, never sent again.
+        const bool recebido = tempo || aguardando || !protocolo.empty();
+        if (!recebido) {
+          MemoResp += falha + "\r\n";
+          memoRespWS += falha + "\r\n";
+          throw rtl::Exception(falha);
+        }
+        EmTransacao(
+            [&] { aguardar(lote, n.Protocolo.empty() ? protocolo : n.Protocolo, enviadoXml); });
+        Log("Lote " + lote + " da nota " + std::to_string(codigoNota) +
+            " gravado para consulta: " + falha);
+        lerronota = "Lote " + lote + " aguardando processamento: " + falha;
+        if (aguardando && !tempo && rtl::Trim(cidcod_) != "4101804") {
+          std::this_thread::sleep_for(std::chrono::milliseconds(Exibido ? 2000 : 0));
+          ConsultaLoteRPS(Exibido);
+        }
+        return;
+      }
+      r.numero = n.Numero;
+      r.protocolo = n.Protocolo.empty() ? protocolo : n.Protocolo;
+      r.codigo = n.CodigoVerificacao;
+      r.situacao = n.Situacao;
+      r.rps = n.IdentificacaoRps.Numero;
+      r.dataRecebimento = n.DataEmissao;
+      r.xml = notas.Items(0).XMLNFSe();
     }
-    if (enviado) {
-      const std::string numeroNFSe = n.Numero;
+    if (r.enviado) {
+      const std::string& numeroNFSe = r.numero;
       Label40 = numeroNFSe.empty() ? "PROBLEMA NO ENVIO DA NOTA, NOTA NÃO RETORNADA!"
                                    : "Nota Fiscal enviada com sucesso!";
-      lerronota = "Numero: " + numeroNFSe + "\rprotocolo: " + n.Protocolo +
-                  "\rcodigo verificação: " + n.CodigoVerificacao + "\rdata recebimento : " +
-                  rtl::FormatDateTime("dd/mm/yyyy", n.DataEmissao) + "\rsituacao : " + n.Situacao +
-                  "\ridentificacao rps : " + n.IdentificacaoRps.Numero;
-      const std::string xml = notas.Items(0).XMLNFSe();
+      lerronota = "Numero: " + numeroNFSe + "\rprotocolo: " + r.protocolo +
+                  "\rcodigo verificação: " + r.codigo + "\rdata recebimento : " +
+                  rtl::FormatDateTime("dd/mm/yyyy", r.dataRecebimento) + "\rsituacao : " +
+                  r.situacao + "\ridentificacao rps : " + r.rps;
       if (!numeroNFSe.empty()) {
         try {
           EmTransacao([&] {
@@ -563,10 +695,10 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
                      " nota = :rps, nfe_recibo = '0', nfe_datarecibo = :data, nfe_codstatus = 100,"
                      " nfe_motivo = '', nfe_protocolo = :protocolo, chave_nfe = :chave,"
                      " nfe_digval = '', loterps = :lote, nfe_xml = :xml where codigo = :codigo",
-                     {{"numero", numeroNFSe}, {"rps", n.IdentificacaoRps.Numero},
-                      {"data", TValorSQL::DataHora(n.DataEmissao)}, {"protocolo", n.Protocolo},
-                      {"chave", n.CodigoVerificacao}, {"lote", rtl::StrToIntDef(lote, 0)},
-                      {"xml", xml}, {"codigo", codigoNota}});
+                     {{"numero", numeroNFSe}, {"rps", r.rps},
+                      {"data", TValorSQL::DataHora(r.dataRecebimento)}, {"protocolo", r.protocolo},
+                      {"chave", r.codigo}, {"lote", rtl::StrToIntDef(loteEnviado, 0)},
+                      {"xml", r.xml}, {"codigo", codigoNota}});
             Executar("update parametros set loteservico = loteservico + 1,"
                      " numnota2 = numnota2 + 1 where empresa = :empresa",
                      empresa);
@@ -575,17 +707,18 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
         } catch (const std::exception& e) {
           // The NFS-e exists: keep the lote queryable and show what came back.
           lerronota = "NFS-e " + numeroNFSe + " autorizada, mas não gravada: " + e.what() +
-                      "\r" + xml;
+                      "\r" + r.xml;
           Log(lerronota);
-          EmTransacao([&] { GravarAguardando(codigoNota, lote, n.Protocolo, rps, assinado); });
+          EmTransacao(
+              [&] { GravarAguardando(codigoNota, loteEnviado, r.protocolo, rps, enviadoXml); });
           throw;
         }
-        MemoResp += xml;
+        MemoResp += r.xml;
         sucesso = true;
         numero = numeroNFSe;
       } else {
         EmTransacao([&] {
-          aguardar();
+          aguardar(loteEnviado, r.protocolo, enviadoXml);
           Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
                    {{"erro", lerronota}, {"codigo", codigoNota}});
         });

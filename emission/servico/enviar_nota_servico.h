@@ -26,6 +26,10 @@ namespace nfse_legacy {
 class TRUViNFSe;
 }
 
+namespace emission::mt {
+struct TRotaMT;
+}
+
 namespace emission {
 
 class TForm_EnviarNotaServico {
@@ -63,6 +67,13 @@ public:
   std::string cbDanfe = "Paisagem";
   std::string cbFormaEmissao = "Normal on-line";
   std::string timeout = "5000";
+  // The fixed route of MT (ERP.INI [NFSeMT] Host, Porta, Esquema) and its exchanges.
+  std::string hostMT;
+  int portaMT = 8080;
+  std::string esquemaMT = "http";
+  std::string MemoLog;
+  // Milliseconds between the route's lote queries.
+  int intervaloConsultaMT = 2000;
 
   nfse_legacy::TRUViNFSe& RUViNFSe1() { return *nfse_; }
   int Empresa() const { return _empresa; }
@@ -86,6 +97,11 @@ public:
   void ConsultaLoteRPS(bool exibirTela);
   // "Cancelamento NFs por XML" with the code the user typed; false when not cancelled.
   bool CancelarNFSe(const std::string& codigoCancelamento);
+  // The fixed route of MT: the RPS text in the municipality's document, sent as a lote of
+  // number numeroLote (drawn by PrepararRpsMT); true when an answer came. ConsultaLoteMT
+  // queries that lote and gives the content of its first Mensagem.
+  bool EnviaLoteMT(const std::string& rps);
+  std::string ConsultaLoteMT();
   // "Consultar erros": the lote query by the row's receipt and protocol.
   void ConsultarErros();
   // "Imprimir DANFSe": refuses until the printed form is built.
@@ -104,6 +120,10 @@ private:
   void GravarAguardando(int codigoNota, const std::string& lote, const std::string& protocolo,
                         const std::string& rps, const std::string& xml);
   std::string SalvarRps();
+  std::string PrepararRpsMT();
+  mt::TRotaMT RotaMT() const;
+  // A tag's value, with the notice "Não foi encontrado o parâmetro: <tag>" when absent.
+  std::string ValorTagMT(const std::string& xml, const std::string& tag);
 
   std::string pastaPrograma_;
   std::unique_ptr<nfse_legacy::TRUViNFSe> nfse_;

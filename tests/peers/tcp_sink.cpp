@@ -23,6 +23,7 @@ struct TTcpSink::Impl {
   mutable std::condition_variable changed;
   std::vector<std::string> received;
   std::thread thread;
+  TResponder responder;
 
   void Run() {
     while (!stop) {
@@ -41,6 +42,15 @@ struct TTcpSink::Impl {
         const ssize_t n = read(c, buf, sizeof buf);
         if (n <= 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
+        std::string reply;
+        if (responder && responder(bytes, reply)) {
+          for (std::size_t sent = 0; sent < reply.size();) {
+            const ssize_t w = send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (w <= 0) break;
+            sent += static_cast<std::size_t>(w);
+          }
+          break;
+        }
       }
       close(c);
       std::lock_guard<std::mutex> g(lock);
@@ -68,6 +78,11 @@ TTcpSink::~TTcpSink() {
   impl_->stop = true;
   if (impl_->thread.joinable()) impl_->thread.join();
   if (impl_->fd >= 0) close(impl_->fd);
+}
+
+void TTcpSink::SetResponder(TResponder responder) {
+  std::lock_guard<std::mutex> g(impl_->lock);
+  impl_->responder = std::move(responder);
 }
 
 int TTcpSink::Port() const { return impl_->port; }

@@ -3,7 +3,7 @@
 // in the answer, asynchronous with the lote still waiting, the reply lost after the
 // municipality took the lote), the monitor's query that turns the pending row into "F" and
 // fills the order, receivable and schedule once, the failed query's triple, the
-// cancellation, and the numbering tab.
+// cancellation, the numbering tab, and the fixed route of MT over plain TCP.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,8 +15,10 @@
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "fiscal/nfse_legacy/ws/tests/nfse_ws_teste.h"
 #include "platform/db/query.h"
+#include "platform/rtl/encoding.h"
 #include "platform/rtl/files.h"
 #include "tests/peers/peers.h"
+#include "tests/peers/tcp_sink.h"
 
 namespace {
 
@@ -286,6 +288,97 @@ TEST_F(NotaServicoDb, CancellationMarksTheNoteCancelled) {
   EXPECT_EQ(Coluna("nfe_codstatus"), "101");
   EXPECT_EQ(Coluna("nfe_protocolocan"), "2");
   EXPECT_NE(Coluna("nfe_xml_cancelamento").find("CancelarNfseResposta"), std::string::npos);
+}
+
+// The municipal ISS service of MT: each request is answered once its Content-Length of body
+// is in; a send gets a plain acknowledgement, each query the next of `consultas`.
+class RotaMTDb : public NotaServicoDb {
+protected:
+  void SetUp() override {
+    NotaServicoDb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Sql("update parametros set uf = 'mt'");
+    qvtest::WriteFile(pasta_ + "ERP.INI", "[WebServiceServico]\nAmbiente=Teste\n[NFSeMT]\nHost="
+                                          "127.0.0.1\nPorta=" + std::to_string(iss_.Port()) + "\n");
+    iss_.SetResponder([this](const std::string& pedido, std::string& resposta) {
+      const std::size_t fim = pedido.find("\r\n\r\n");
+      const std::size_t t = pedido.find("Content-Length: ");
+      if (fim == std::string::npos || t == std::string::npos) return false;
+      if (pedido.size() < fim + 4 + std::stoul(pedido.substr(t + 16))) return false;
+      std::string corpo = "<soap>ok</soap>";
+      if (pedido.find("<wsdlns:Operacao>3<") != std::string::npos)
+        corpo = consultas_.empty() ? "<soap/>" : consultas_[std::min(n_++, consultas_.size() - 1)];
+      resposta = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corpo.size()) +
+                 "\r\n\r\n" + corpo;
+      return true;
+    });
+  }
+  std::unique_ptr<emission::TForm_EnviarNotaServico> DialogoMT() {
+    auto f = Dialogo();
+    f->intervaloConsultaMT = 0;
+    return f;
+  }
+
+  qvtest::TTcpSink iss_;
+  std::vector<std::string> consultas_;
+  std::size_t n_ = 0;
+};
+
+TEST_F(RotaMTDb, LoteSentThenQueriedUntilTheNFSeIsNamed) {
+  consultas_ = {"<r>&lt;Mensagem&gt;Lote em processamento&lt;/Mensagem&gt;</r>",
+                "<r>&lt;Mensagem&gt;&lt;COD&gt;12&lt;/COD&gt;&lt;RPS&gt;789&lt;/RPS&gt;"
+                "&lt;/Mensagem&gt;</r>"};
+  auto f = DialogoMT();
+  f->EnviarLoteRPS();
+  EXPECT_EQ(f->retCod, 0) << f->retMsg << log_;
+  const std::vector<std::string> pedidos = iss_.Received(3);
+  ASSERT_EQ(pedidos.size(), 3u);
+  for (const std::string& p : pedidos) {
+    EXPECT_EQ(p.rfind("POST /issonline/servlet/anfse?wsdl HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(p.find("<wsdlns:Usuario>12345678000195</wsdlns:Usuario>"), std::string::npos);
+    EXPECT_NE(p.find("<wsdlns:Senha>s3gr3d0</wsdlns:Senha>"), std::string::npos);
+  }
+  // The drawn lote goes in the RPS and in both queries.
+  ASSERT_FALSE(f->numeroLote.empty());
+  const std::string lote = "&lt;LOTE&gt;" + f->numeroLote + "&lt;/LOTE&gt;";
+  EXPECT_NE(pedidos[0].find("&lt;MESCOMP&gt;"), std::string::npos);
+  EXPECT_NE(pedidos[1].find(lote), std::string::npos) << pedidos[1];
+  EXPECT_NE(pedidos[2].find(lote), std::string::npos);
+  EXPECT_EQ(pedidos[0].find("encoding=&quot;UTF-8&quot;"), std::string::npos);
+
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("numero"), "789");
+  EXPECT_EQ(Coluna("nota"), "12");
+  EXPECT_NE(Coluna("nfe_xml").find("&lt;RPS&gt;789"), std::string::npos);
+  EXPECT_EQ(Coluna("loterps"), f->numeroLote);
+  EXPECT_EQ(Coluna("numnotaservico", "pedido", "codigo = 700"), "789");
+  EXPECT_EQ(Coluna("nota_servico", "ct_receber", "codigo = 800"), "789");
+  EXPECT_EQ(Coluna("nota", "agenda", "codigo = 900"), "789");
+}
+
+TEST_F(RotaMTDb, FiveQueriesWithoutTheNFSeLeaveTheLoteQueryable) {
+  Sql("update parametros_nota set senhaweb = null");
+  consultas_ = {"<r>&lt;Mensagem&gt;Lote em processamento&lt;/Mensagem&gt;</r>"};
+  auto f = DialogoMT();
+  f->EnviarLoteRPS();
+  EXPECT_EQ(f->retCod, -1);
+  EXPECT_EQ(f->retMsg, "Erro ao enviar Lote RPS, por favor, tente novamente.");
+  EXPECT_EQ(iss_.Received(6).size(), 6u);  // one send, five queries
+  EXPECT_NE(iss_.Received(1)[0].find("<wsdlns:Senha>" +
+                                     rtl::MD5Hex("12345678000195", false) + "</wsdlns:Senha>"),
+            std::string::npos);
+  EXPECT_EQ(Coluna("status"), "A");
+  EXPECT_EQ(Coluna("nfe_recibo"), f->numeroLote);
+  EXPECT_NE(Coluna("nfe_xml").find("<Numero>12</Numero>"), std::string::npos);  // the RPS
+  EXPECT_EQ(Coluna("loteservico", "parametros", "empresa = 1"), "1");
+}
+
+TEST_F(RotaMTDb, QueryWithoutASendAsksForOne) {
+  auto f = DialogoMT();
+  EXPECT_EQ(f->ConsultaLoteMT(), "");
+  EXPECT_NE(log_.find("Você precisa enviar o lote de RPS primeiro."), std::string::npos);
+  iss_.Stop();
+  EXPECT_TRUE(iss_.Received(0, 0).empty());
 }
 
 TEST_F(NotaServicoDb, NumberingTakesWholeNumbersOnly) {
