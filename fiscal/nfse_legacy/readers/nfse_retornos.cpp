@@ -287,6 +287,49 @@ bool TretCancNFSe::LerXml_ABRASF() {
   return ok;
 }
 
+// --- TretAbrirSessao, TretURL --------------------------------------------------------------
+
+TretAbrirSessao::TretAbrirSessao() : leitor_(std::make_unique<TLeitor>()) {}
+TretAbrirSessao::~TretAbrirSessao() = default;
+
+bool TretAbrirSessao::LerXml() {
+  Preparar(*leitor_, Provedor);
+  if (Provedor != proEL) return false;
+  TLeitor& l = *leitor_;
+  try {
+    inf_.HashIdent = Texto(l, "return");
+    // "CCCC - text": the code is the first four characters, the text from the eighth on.
+    for (int k = 1; Extrai(l, 1, "mensagens", k); ++k) {
+      const std::string item = Texto(l, "mensagens");
+      const std::string mensagem = item.size() > 7 ? rtl::Trim(item.substr(7)) : "";
+      if (mensagem.empty()) break;
+      TMsgRetornoItem& m = inf_.MsgRetorno.New();
+      m.Codigo = item.substr(0, 4);
+      m.Mensagem = mensagem;
+    }
+  } catch (const rtl::Exception&) {
+    return false;
+  }
+  return true;
+}
+
+TretURL::TretURL() : leitor_(std::make_unique<TLeitor>()) {}
+TretURL::~TretURL() = default;
+
+bool TretURL::LerXml() {
+  Preparar(*leitor_, Provedor);
+  TLeitor& l = *leitor_;
+  try {
+    if (!Extrai(l, 1, "ConsultarUrlVisualizacaoNfseResposta") &&
+        !Extrai(l, 1, "ConsultarUrlVisualizacaoNfseResult"))
+      return true;
+    inf_.URL = Texto(l, "UrlVisualizacao");
+  } catch (const rtl::Exception&) {
+    return false;
+  }
+  return true;
+}
+
 // --- TRetornoNFSe --------------------------------------------------------------------------
 
 TRetornoNFSe::TRetornoNFSe() : leitor_(std::make_unique<TLeitor>()) {}

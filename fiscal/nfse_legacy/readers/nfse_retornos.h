@@ -1,5 +1,6 @@
 // The answer readers of the older NFS-e component's web services: one class per kind of
-// answer (lote send TretEnvLote, lote situation TretSitLote, cancellation TretCancNFSe) and
+// answer (lote send TretEnvLote, lote situation TretSitLote, cancellation TretCancNFSe,
+// session TretAbrirSessao, viewing address TretURL) and
 // the reader of returned NFS-e lists (TRetornoNFSe), which cuts out each NFS-e and reads it
 // with the layouts' TNFSeR. Every reader works on its Leitor's Arquivo (the message part the
 // web-service base cut out of the SOAP answer), first cleaned of namespace prefixes,
@@ -130,6 +131,49 @@ private:
   bool LerXml_ABRASF();
   std::unique_ptr<dfe::TLeitor> leitor_;
   TInfCanc infCanc_;
+};
+
+// --- Session and viewing address ----------------------------------------------------------
+
+struct TInfAbrirSessao {
+  std::string HashIdent;
+  TMsgRetornoCollection MsgRetorno;
+};
+
+// The answer to the opening of a session (proEL only): its identifier and messages.
+class TretAbrirSessao {
+public:
+  TretAbrirSessao();
+  ~TretAbrirSessao();
+  dfe::TLeitor& Leitor() { return *leitor_; }
+  TInfAbrirSessao& InfAbrirSessao() { return inf_; }
+  TnfseProvedor Provedor = proNenhum;
+  // False, reading nothing, for any provider but proEL.
+  bool LerXml();
+
+private:
+  std::unique_ptr<dfe::TLeitor> leitor_;
+  TInfAbrirSessao inf_;
+};
+
+struct TInfURL {
+  std::string URL;
+};
+
+// The answer to the query of an NFS-e's viewing address (the ABRASF form for every
+// provider); URL stays empty without its root.
+class TretURL {
+public:
+  TretURL();
+  ~TretURL();
+  dfe::TLeitor& Leitor() { return *leitor_; }
+  TInfURL& InfURL() { return inf_; }
+  TnfseProvedor Provedor = proNenhum;
+  bool LerXml();
+
+private:
+  std::unique_ptr<dfe::TLeitor> leitor_;
+  TInfURL inf_;
 };
 
 // --- Returned NFS-e ------------------------------------------------------------------------

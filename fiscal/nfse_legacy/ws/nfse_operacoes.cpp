@@ -1,5 +1,6 @@
 #include "fiscal/nfse_legacy/ws/nfse_operacoes.h"
 
+#include <cctype>
 #include <initializer_list>
 
 #include "fiscal/core/dfe_configuracoes.h"
@@ -9,6 +10,7 @@
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_g.h"
+#include "fiscal/nfse_legacy/nfse_g_internal.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
 #include "platform/rtl/numbers.h"
@@ -35,6 +37,23 @@ std::string Trocar(const std::string& s, const std::string& de, const std::strin
 
 std::string Prefixar(const std::string& prefixo, const std::string& tag) {
   return tag.empty() ? tag : prefixo + tag;
+}
+
+// The first element `nome` of the text, whole with its tags (case ignored); "" without one.
+std::string PrimeiroElementoInteiro(const std::string& texto, const std::string& nome) {
+  const std::string baixo = rtl::LowerCase(texto);
+  const std::string abre = "<" + rtl::LowerCase(nome);
+  std::size_t inicio = baixo.find(abre);
+  while (inicio != std::string::npos) {
+    const char depois = inicio + abre.size() < baixo.size() ? baixo[inicio + abre.size()] : '\0';
+    if (depois == '>' || depois == ' ') break;
+    inicio = baixo.find(abre, inicio + 1);
+  }
+  if (inicio == std::string::npos) return "";
+  const std::string fecha = "</" + rtl::LowerCase(nome) + ">";
+  const std::size_t fim = baixo.find(fecha, inicio);
+  if (fim == std::string::npos) return "";
+  return texto.substr(inicio, fim + fecha.size() - inicio);
 }
 
 std::string DataHoraTexto(rtl::TDateTime d) {
@@ -937,14 +956,334 @@ void TNFSeCancelarNFSe::GravarResposta() {
   Componente().Gravar(GerarPrefixoArquivo() + "-can.xml", RetWS(), pasta, true);
 }
 
-// --- Not yet built -------------------------------------------------------------------------
+// --- TNFSeSubstituirNFSe -------------------------------------------------------------------
 
-TNFSeOperacaoIndisponivel::TNFSeOperacaoIndisponivel(TRUViNFSe& owner, TNotasFiscais* notas,
-                                                     std::string nome)
-    : TNFSeWebService(owner, notas), nome_(std::move(nome)) {}
+TNFSeSubstituirNFSe::TNFSeSubstituirNFSe(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
 
-bool TNFSeOperacaoIndisponivel::Executar() {
-  throw ERUViNFSeException(nome_ + " não disponível");
+void TNFSeSubstituirNFSe::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeSubstituicao);
+  SetLayout(LayNfseSubstituiNfse);
+  SetArqEnv("ped-sub");
+  SetArqResp("sub");
+  LiberarRetornoNFSe();
+}
+
+void TNFSeSubstituirNFSe::DefinirServicoEAction() {
+  SetServico("NFSeSubNfse");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().Substituir);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeSubstituirNFSe::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TnfseProvedor p = Provedor();
+  TNotasFiscais& notas = NotasFiscais();
+  // These two carry one Nota group per note, as their cancellation, which is not built.
+  if (Um(p, {proIssDSF, proSiat}))
+    throw ERUViNFSeException("Substituição de NFS-e do provedor " + g.xProvedor() +
+                             " não disponível");
+  const TParamEnvelope& grupo = g.ConfigEnvelope().Substituir;
+  // The signature elements are the cancellation's.
+  CarregarGrupo(g.ConfigEnvelope().Cancelar, g.ConfigSchemas().ServicoSubstituir);
+  const std::string tagElemento = tagElemento_, docElemento = docElemento_,
+                    infElemento = infElemento_;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoSubstituir);
+  tagElemento_ = tagElemento;
+  docElemento_ = docElemento;
+  infElemento_ = infElemento;
+  const std::string& identificador = g.ConfigGeral().Identificador;
+  const std::string atributoId =
+      identificador.empty()
+          ? ""
+          : " " + identificador + "=\"" + (p == ProTecnos ? "" : "sub") + detail::EscaparXml(NumeroNFSe) +
+                "\"";
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  docElemento_ = Prefixar(prefixo3_, docElemento_);
+
+  for (int i = 0; i < notas.Count(); ++i) {
+    if (g.ConfigAssinar().RPS || g.ConfigAssinar().SubstituirRps)
+      IncluirRpsAssinado(notas.Items(i).XMLAssinado());
+    else
+      IncluirRpsOriginal(notas.Items(i).XMLOriginal());
+  }
+  const TEmitenteConfNFSe& e = g.Emitente();
+  if (Um(p, {proISSNet, proISSIntel})) {
+    uri_.clear();
+    uriRef_ = "http://www.w3.org/TR/2000/REC-xhtml1-20000126/";
+  } else if (Um(p, {proEquiplano, proPublica})) {
+    uri_.clear();
+  } else if (p == proDigifred) {
+    uri_ = "CANC" + NumeroNFSe;
+  } else if (p == proSaatri) {
+    uri_ = "Cancelamento_" + e.CNPJ;
+  } else if (p == ProTecnos) {
+    uri_ = NumeroNFSe;
+  } else {
+    uri_ = "Canc_" + NumeroNFSe;
+  }
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  if (notas.Count() > 0) numeroRps_ = notas.Items(0).NFSe().IdentificacaoRps.Numero;
+  gd.NumeroNFSe = NumeroNFSe;
+  gd.CodigoCanc = CodigoCancelamento;
+  gd.MotivoCanc = MotivoCancelamento;
+  gd.NumeroRps = numeroRps_;
+  gd.QtdeNotas = notas.Count();
+  gd.Notas = vNotas_;
+  gd.NumeroLote = notas.NumeroLote();
+  gd.Transacao = notas.Transacao();
+  AplicarOpcoesGerador(gd.Gerador());
+  const std::string mensagem = gd.Gera_DadosMsgSubstituirNFSe();
+  SetDadosMsg(p == proSystemPro ? TagI() + mensagem + TagF() : mensagem);
+  AssinarSeConfigurado(g.ConfigAssinar().Cancelar, docElemento_, infElemento_,
+                       "Falha ao Assinar - Cancelar: ");
+  if (!DadosMsg().empty()) {
+    const std::string& P3 = prefixo3_;
+    const std::string pedido = PrimeiroElementoInteiro(DadosMsg(), P3 + "Pedido");
+    const std::string abre = p == proDSFv2 ? "<" + P3 + "SubstituirNfseEnvio>"
+                                           : "<" + P3 + "SubstituirNfseEnvio" + NameSpaceDad() + ">";
+    SetDadosMsg(abre + "<" + P3 + "SubstituicaoNfse" + atributoId + ">" + pedido + vNotas_ + TagF());
+  }
+  if (Um(p, {proWebISSv2, proDeISS}) || g.ConfigAssinar().Substituir)
+    AssinarSeConfigurado(true, "SubstituirNfseEnvio", "SubstituicaoNfse",
+                         "Falha ao Assinar - SubstituirNfseEnvio: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  VerificarDisponivel("Substituir NFSe");
+}
+
+bool TNFSeSubstituirNFSe::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().Substituir));
+  return TratarNotasRetornadas();
+}
+
+// --- TNFSeAbrirSessao, TNFSeFecharSessao ----------------------------------------------------
+
+TNFSeAbrirSessao::TNFSeAbrirSessao(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+TNFSeAbrirSessao::~TNFSeAbrirSessao() = default;
+
+void TNFSeAbrirSessao::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeAbrirSessao);
+  SetLayout(LayNfseAbrirSessao);
+  SetArqEnv("abr-ses");
+  SetArqResp("sesA");
+  HashIdent.clear();
+}
+
+void TNFSeAbrirSessao::DefinirServicoEAction() {
+  SetServico("NFSeAbrirSessao");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().AbrirSessao);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeAbrirSessao::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TParamEnvelope& grupo = g.ConfigEnvelope().AbrirSessao;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoAbrirSessao);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  AplicarOpcoesGerador(gd.Gerador());
+  SetDadosMsg(TagI() + gd.Gera_DadosMsgAbrirSessao() + TagF());
+  AssinarSeConfigurado(g.ConfigAssinar().AbrirSessao, tagGrupo_, "",
+                       "Falha ao Assinar - Abrir Sessão: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  VerificarDisponivel("Abrir Sessão");
+}
+
+bool TNFSeAbrirSessao::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().AbrirSessao));
+  TretAbrirSessao ret;
+  ret.Leitor().SetArquivo(RetWS());
+  ret.Provedor = Provedor();
+  ret.LerXml();
+  HashIdent = ret.InfAbrirSessao().HashIdent;
+  SetMsg("");
+  SetaMsg("");
+  const TMsgRetornoCollection& msgs = ret.InfAbrirSessao().MsgRetorno;
+  for (int i = 0; i < msgs.Count(); ++i) RelatarMensagem(msgs.Items(i));
+  return Msg().empty();
+}
+
+TNFSeFecharSessao::TNFSeFecharSessao(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+
+void TNFSeFecharSessao::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeFecharSessao);
+  SetLayout(LayNfseFecharSessao);
+  SetArqEnv("fec-ses");
+  SetArqResp("sesF");
+}
+
+void TNFSeFecharSessao::DefinirServicoEAction() {
+  SetServico("NFSeFecharSessao");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().FecharSessao);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeFecharSessao::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TParamEnvelope& grupo = g.ConfigEnvelope().FecharSessao;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoFecharSessao);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.HashIdent = HashIdent;
+  AplicarOpcoesGerador(gd.Gerador());
+  SetDadosMsg(TagI() + gd.Gera_DadosMsgFecharSessao() + TagF());
+  AssinarSeConfigurado(g.ConfigAssinar().FecharSessao, tagGrupo_, "",
+                       "Falha ao Assinar - Fechar Sessão: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  VerificarDisponivel("Fechar Sessão");
+}
+
+bool TNFSeFecharSessao::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().FecharSessao));
+  SetMsg("");
+  SetaMsg("");
+  return true;
+}
+
+// --- TNFSeConsultarURL ----------------------------------------------------------------------
+
+TNFSeConsultarURL::TNFSeConsultarURL(TRUViNFSe& owner, TNotasFiscais& notas)
+    : TNFSeWebService(owner, &notas) {
+  Clear();
+}
+TNFSeConsultarURL::~TNFSeConsultarURL() = default;
+
+void TNFSeConsultarURL::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeConsulta);
+  SetLayout(LayNfseConsultaNfse);
+  SetArqEnv("cons-url-nfse");
+  SetArqResp("url");
+  LiberarRetornoNFSe();
+}
+
+void TNFSeConsultarURL::DefinirURL() {
+  SetLayout(LayNfseConsultaURL);
+  TNFSeWebService::DefinirURL();
+}
+
+std::string TNFSeConsultarURL::GerarPrefixoArquivo() {
+  // Caller's values name a file: only what a file name can hold.
+  std::string r;
+  for (char c : CNPJPrestador + "_" + NumeroNFSe)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') r += c;
+  return r;
+}
+
+void TNFSeConsultarURL::DefinirServicoEAction() {
+  SetServico("NFSeConsURL");
+  SetSoapAction(Conf().Geral().ConfigSoapAction().ConsURL);
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarURL::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  const TParamEnvelope& grupo = g.ConfigEnvelope().ConsURL;
+  CarregarGrupo(grupo, g.ConfigSchemas().ServicoConURL);
+  TNFSeG gd;
+  tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  docElemento_ = Prefixar(prefixo3_, docElemento_);
+  MontarTagsGrupo();
+  CarregarGeradorDadosMsg(gd);
+  gd.CodigoTribMun = CodigoTribMun;
+  gd.NumeroNFSe = NumeroNFSe;
+  gd.Protocolo = Protocolo;
+  gd.NumeroLote = NumeroLote;
+  AplicarOpcoesGerador(gd.Gerador());
+  SetDadosMsg(TagI() + gd.Gera_DadosMsgConsURLNFSe() + TagF());
+  DefinirParametrosAssinatura(tagGrupo_);
+  AssinarSeConfigurado(g.ConfigAssinar().ConsURL, tagGrupo_, infElemento_,
+                       "Falha ao Assinar - Consultar URL: ");
+  AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
+  dadosEnvelope_ = grupo.Envelope;
+  VerificarDisponivel("Consultar URL");
+}
+
+bool TNFSeConsultarURL::TratarResposta() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  SetMsg("");
+  SetaMsg("");
+  retURL_ = std::make_unique<TretURL>();
+  SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().ConsURL));
+  retURL_->Leitor().SetArquivo(RetWS());
+  retURL_->Provedor = Provedor();
+  retURL_->LerXml();
+  return !retURL_->InfURL().URL.empty();
+}
+
+// --- TNFSeEnvioWebService -------------------------------------------------------------------
+
+TNFSeEnvioWebService::TNFSeEnvioWebService(TRUViNFSe& owner) : TNFSeWebService(owner, nullptr) {
+  Clear();
+}
+
+void TNFSeEnvioWebService::Clear() {
+  TNFSeWebService::Clear();
+  SetStatus(stNFSeEnvioWebService);
+  versao_.clear();
+}
+
+void TNFSeEnvioWebService::DefinirServicoEAction() {
+  SetSoapAction(SoapActionEnvio);
+  SetServico(SoapAction());
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeEnvioWebService::DefinirURL() { SetURL(URLEnvio); }
+
+std::string TNFSeEnvioWebService::GerarPrefixoArquivo() {
+  return dfe::TDFeWebService::GerarPrefixoArquivo();
+}
+
+void TNFSeEnvioWebService::DefinirDadosMsg() {
+  const TGeralConfNFSe& g = Conf().Geral();
+  cabecalhoStr_ = g.ConfigXML().CabecalhoStr;
+  dadosStr_ = g.ConfigXML().DadosStr;
+  dfe::TLeitor leitor;
+  leitor.SetArquivo(XMLEnvio);
+  leitor.SetGrupo(XMLEnvio);
+  versao_ = leitor.rAtributo("versao=");
+  SetDadosMsg(XMLEnvio);
+  // No provider template fits a request prepared by the caller: it goes out as it is.
+  dadosEnvelope_ = "%DadosMsg%";
+}
+
+bool TNFSeEnvioWebService::TratarResposta() {
+  // Another prefix than "soap" (env:Body) is found by its local name.
+  std::string corpo = ConteudoPrimeiroElemento(RetornoWS(), "soap:Body");
+  if (corpo.empty()) corpo = ConteudoPrimeiroElemento(RetornoWS(), "Body");
+  SetRetWS(corpo);
+  return true;
+}
+
+std::string TNFSeEnvioWebService::MontarMensagemErro(const std::exception& e) {
+  return "WebService: " + Servico() + kCRLF + "- Inativo ou Inoperante tente novamente." + kCRLF +
+         e.what();
 }
 
 }  // namespace nfse_legacy

@@ -3,9 +3,9 @@
 // synchronous, generation), the queries (lote situation with its polling, lote, by RPS,
 // NFS-e) and the cancellation. Each sets its constants in Clear, builds its request through
 // TNFSeG in DefinirDadosMsg and reads its answer in TratarResposta; the facade
-// (nfse_web_services.h) sets the inputs, runs Executar and reads the outputs. The
-// substitution, the sessions of proEL, the URL query and the free send refuse with
-// "... não disponível" until they are built.
+// (nfse_web_services.h) sets the inputs, runs Executar and reads the outputs. Also the
+// substitution, the sessions of proEL, the query of an NFS-e's viewing address and the free
+// send of a request the caller prepared.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,9 @@
 
 namespace nfse_legacy {
 
+class TretAbrirSessao;
 class TretCancNFSe;
+class TretURL;
 class TretEnvLote;
 class TretSitLote;
 
@@ -196,16 +198,99 @@ private:
   std::unique_ptr<TretCancNFSe> retCancNFSe_;
 };
 
-// Not built yet: Executar refuses with "<operation> não disponível".
-class TNFSeOperacaoIndisponivel : public TNFSeWebService {
+// Cancels NumeroNFSe and issues its replacement from the RPS of the notes list in one
+// request; the answer's NFS-e are merged into the list.
+class TNFSeSubstituirNFSe : public TNFSeWebService {
 public:
-  TNFSeOperacaoIndisponivel(TRUViNFSe& owner, TNotasFiscais* notas, std::string nome);
-  std::string ClassName() const override { return nome_; }
-  bool Executar() override;
-  std::string NumeroLote, NumeroNFSe, CodigoCancelamento, MotivoCancelamento;
+  TNFSeSubstituirNFSe(TRUViNFSe& owner, TNotasFiscais& notas);
+  std::string ClassName() const override { return "TNFSeSubstituirNFSe"; }
+  std::string NumeroNFSe, CodigoCancelamento, MotivoCancelamento;
+  const std::string& NumeroRps() const { return numeroRps_; }
+
+protected:
+  void Clear() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override { return NumeroNFSe; }
 
 private:
-  std::string nome_;
+  std::string numeroRps_;
+};
+
+// The session proEL's lote send carries: opened (HashIdent out), then closed (HashIdent
+// in). NumeroLote only names the files.
+class TNFSeAbrirSessao : public TNFSeWebService {
+public:
+  TNFSeAbrirSessao(TRUViNFSe& owner, TNotasFiscais& notas);
+  ~TNFSeAbrirSessao() override;
+  std::string ClassName() const override { return "TNFSeAbrirSessao"; }
+  std::string NumeroLote;
+
+protected:
+  void Clear() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override { return NumeroLote; }
+};
+
+class TNFSeFecharSessao : public TNFSeWebService {
+public:
+  TNFSeFecharSessao(TRUViNFSe& owner, TNotasFiscais& notas);
+  std::string ClassName() const override { return "TNFSeFecharSessao"; }
+  std::string NumeroLote;
+
+protected:
+  void Clear() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override { return NumeroLote; }
+};
+
+// The address at which an NFS-e can be viewed; true when the answer gave one.
+class TNFSeConsultarURL : public TNFSeWebService {
+public:
+  TNFSeConsultarURL(TRUViNFSe& owner, TNotasFiscais& notas);
+  ~TNFSeConsultarURL() override;
+  std::string ClassName() const override { return "TNFSeConsultarURL"; }
+  std::string NumeroLote, NumeroNFSe, CNPJPrestador, Serie, IMPrestador, CodigoTribMun;
+  TretURL* RetURL() const { return retURL_.get(); }
+
+protected:
+  void Clear() override;
+  void DefinirServicoEAction() override;
+  void DefinirURL() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override;
+
+private:
+  std::unique_ptr<TretURL> retURL_;
+};
+
+// A request the caller prepared, sent as it is to URLEnvio with SoapActionEnvio; RetWS is
+// the answer's SOAP body. Always true once the exchange succeeded.
+class TNFSeEnvioWebService : public TNFSeWebService {
+public:
+  explicit TNFSeEnvioWebService(TRUViNFSe& owner);
+  std::string ClassName() const override { return "TNFSeEnvioWebService"; }
+  std::string XMLEnvio, URLEnvio, SoapActionEnvio;
+  const std::string& Versao() const { return versao_; }
+
+protected:
+  void Clear() override;
+  void DefinirServicoEAction() override;
+  void DefinirURL() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string GerarPrefixoArquivo() override;
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + versao_ + "</versaoDados>"; }
+  std::string MontarMensagemErro(const std::exception& e) override;
+
+private:
+  std::string versao_;
 };
 
 }  // namespace nfse_legacy

@@ -38,12 +38,11 @@ TWebServices::TWebServices(TRUViNFSe& owner)
   consNFSeRps_ = std::make_unique<TNFSeConsultarNFSeRPS>(owner, notas);
   consNFSe_ = std::make_unique<TNFSeConsultarNFSe>(owner, notas);
   cancNFSe_ = std::make_unique<TNFSeCancelarNFSe>(owner, notas);
-  subNFSe_ = std::make_unique<TNFSeOperacaoIndisponivel>(owner, &notas, "Substituição de NFS-e");
-  abrirSessao_ = std::make_unique<TNFSeOperacaoIndisponivel>(owner, &notas, "Abertura de sessão");
-  fecharSessao_ =
-      std::make_unique<TNFSeOperacaoIndisponivel>(owner, &notas, "Fechamento de sessão");
-  consURL_ = std::make_unique<TNFSeOperacaoIndisponivel>(owner, &notas,
-                                                         "Consulta da URL de visualização");
+  subNFSe_ = std::make_unique<TNFSeSubstituirNFSe>(owner, notas);
+  abrirSessao_ = std::make_unique<TNFSeAbrirSessao>(owner, notas);
+  fecharSessao_ = std::make_unique<TNFSeFecharSessao>(owner, notas);
+  consURL_ = std::make_unique<TNFSeConsultarURL>(owner, notas);
+  envioWebService_ = std::make_unique<TNFSeEnvioWebService>(owner);
   testeEnvioLoteRPS_ = std::make_unique<TNFSeEnviarLoteRPS>(owner, notas, true);
 }
 
@@ -96,11 +95,22 @@ bool TWebServices::Envia(const std::string& lote) {
   const TnfseProvedor p = ProvedorDe(owner_);
   if (p == proEL) {
     abrirSessao_->NumeroLote = lote;
-    abrirSessao_->Executar();
+    const bool aberta = abrirSessao_->Executar();
+    enviarLoteRPS_->HashIdent = abrirSessao_->HashIdent;
+    if (!aberta) {
+      Erro(*abrirSessao_, abrirSessao_->Msg());
+      return false;
+    }
   }
   enviarLoteRPS_->NumeroLote = lote;
   enviarLoteRPS_->qMaxRps = 50;
   bool r = Rodar(*enviarLoteRPS_);
+  if (p == proEL) {
+    // The closing of the session decides the result.
+    fecharSessao_->NumeroLote = lote;
+    fecharSessao_->HashIdent = enviarLoteRPS_->HashIdent;
+    r = Rodar(*fecharSessao_);
+  }
   consSitLoteRPS_->Protocolo = enviarLoteRPS_->Protocolo;
   consSitLoteRPS_->NumeroLote = enviarLoteRPS_->NumeroLote;
   consLote_->Protocolo = enviarLoteRPS_->Protocolo;
@@ -267,6 +277,23 @@ bool TWebServices::SubstituiNFSe(const std::string& codigoCancelamento,
   }
   subNFSe_->MotivoCancelamento = motivoCancelamento;
   return Rodar(*subNFSe_);
+}
+
+bool TWebServices::ConsultaURL(const std::string& cnpjPrestador, const std::string& imPrestador,
+                               const std::string& numeroNFSe, const std::string& codigoTribMun) {
+  consURL_->CNPJPrestador = cnpjPrestador;
+  consURL_->IMPrestador = imPrestador;
+  consURL_->NumeroNFSe = numeroNFSe;
+  consURL_->CodigoTribMun = codigoTribMun;
+  return Rodar(*consURL_);
+}
+
+bool TWebServices::EnviaWebService(const std::string& xmlEnvio, const std::string& urlEnvio,
+                                   const std::string& soapActionEnvio) {
+  envioWebService_->XMLEnvio = xmlEnvio;
+  envioWebService_->URLEnvio = urlEnvio;
+  envioWebService_->SoapActionEnvio = soapActionEnvio;
+  return Rodar(*envioWebService_);
 }
 
 }  // namespace nfse_legacy

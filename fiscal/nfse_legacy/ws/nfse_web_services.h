@@ -34,10 +34,11 @@ public:
   TNFSeConsultarNFSeRPS& ConsNFSeRps() { return *consNFSeRps_; }
   TNFSeConsultarNFSe& ConsNFSe() { return *consNFSe_; }
   TNFSeCancelarNFSe& CancNFSe() { return *cancNFSe_; }
-  TNFSeOperacaoIndisponivel& SubNFSe() { return *subNFSe_; }
-  TNFSeOperacaoIndisponivel& AbrirSessao() { return *abrirSessao_; }
-  TNFSeOperacaoIndisponivel& FecharSessao() { return *fecharSessao_; }
-  TNFSeOperacaoIndisponivel& ConsURL() { return *consURL_; }
+  TNFSeSubstituirNFSe& SubNFSe() { return *subNFSe_; }
+  TNFSeAbrirSessao& AbrirSessao() { return *abrirSessao_; }
+  TNFSeFecharSessao& FecharSessao() { return *fecharSessao_; }
+  TNFSeConsultarURL& ConsURL() { return *consURL_; }
+  TNFSeEnvioWebService& EnvioWebService() { return *envioWebService_; }
 
   // The blocking pause of every wait and poll (std::this_thread::sleep_for by default).
   void SetPausa(TPausa pausa);
@@ -70,6 +71,11 @@ public:
                    double valorNFSe = 0, const std::string& chaveAcesso = "");
   bool SubstituiNFSe(const std::string& codigoCancelamento, const std::string& numeroNFSe,
                      const std::string& motivoCancelamento = "");
+  bool ConsultaURL(const std::string& cnpjPrestador, const std::string& imPrestador,
+                   const std::string& numeroNFSe, const std::string& codigoTribMun);
+  // XMLEnvio sent as it is to URLEnvio with SoapActionEnvio; the answer's body in RetWS.
+  bool EnviaWebService(const std::string& xmlEnvio, const std::string& urlEnvio,
+                       const std::string& soapActionEnvio);
 
 private:
   // Its Executar; a false result raises its Msg through the component's error path.
@@ -90,7 +96,11 @@ private:
   std::unique_ptr<TNFSeConsultarNFSeRPS> consNFSeRps_;
   std::unique_ptr<TNFSeConsultarNFSe> consNFSe_;
   std::unique_ptr<TNFSeCancelarNFSe> cancNFSe_;
-  std::unique_ptr<TNFSeOperacaoIndisponivel> subNFSe_, abrirSessao_, fecharSessao_, consURL_;
+  std::unique_ptr<TNFSeSubstituirNFSe> subNFSe_;
+  std::unique_ptr<TNFSeAbrirSessao> abrirSessao_;
+  std::unique_ptr<TNFSeFecharSessao> fecharSessao_;
+  std::unique_ptr<TNFSeConsultarURL> consURL_;
+  std::unique_ptr<TNFSeEnvioWebService> envioWebService_;
   std::unique_ptr<TNFSeEnviarLoteRPS> testeEnvioLoteRPS_;
 };
 

@@ -122,6 +122,42 @@ TEST(RetornoCancelamento, ConfirmationDateSuccessAndRequest) {
   EXPECT_DOUBLE_EQ(f.InfCanc().DataHora, 0);
 }
 
+TEST(RetornoSessao, HashAndMessagesOfProELOnly) {
+  TretAbrirSessao r;
+  r.Provedor = proEL;
+  r.Leitor().SetArquivo("<ns2:autenticarContribuinteResponse><return>ab12cd</return>"
+                        "<mensagens>E001 - Senha expirada</mensagens><mensagens>E002</mensagens>"
+                        "<mensagens>E003 - depois do vazio</mensagens>"
+                        "</ns2:autenticarContribuinteResponse>");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.InfAbrirSessao().HashIdent, "ab12cd");
+  // A message with a code only ends the walk.
+  ASSERT_EQ(r.InfAbrirSessao().MsgRetorno.Count(), 1);
+  EXPECT_EQ(r.InfAbrirSessao().MsgRetorno.Items(0).Codigo, "E001");
+  EXPECT_EQ(r.InfAbrirSessao().MsgRetorno.Items(0).Mensagem, "Senha expirada");
+
+  TretAbrirSessao outro;
+  outro.Provedor = proGINFES;
+  outro.Leitor().SetArquivo("<r><return>ab12cd</return></r>");
+  EXPECT_FALSE(outro.LerXml());
+  EXPECT_EQ(outro.InfAbrirSessao().HashIdent, "");
+}
+
+TEST(RetornoURL, ViewingAddressUnderEitherRoot) {
+  for (const char* raiz : {"ConsultarUrlVisualizacaoNfseResposta", "ConsultarUrlVisualizacaoNfseResult"}) {
+    TretURL r;
+    r.Provedor = proVirtual;
+    r.Leitor().SetArquivo(std::string("<") + raiz + kNs + "><UrlVisualizacao>"
+                          "https://nfse.exemplo/ver?n=456&amp;c=XY98</UrlVisualizacao></" + raiz + ">");
+    ASSERT_TRUE(r.LerXml()) << raiz;
+    EXPECT_EQ(r.InfURL().URL, "https://nfse.exemplo/ver?n=456&c=XY98") << raiz;
+  }
+  TretURL semRaiz;
+  semRaiz.Leitor().SetArquivo("<Outra><UrlVisualizacao>x</UrlVisualizacao></Outra>");
+  EXPECT_TRUE(semRaiz.LerXml());
+  EXPECT_EQ(semRaiz.InfURL().URL, "");
+}
+
 TEST(RetornoListaNFSe, EntriesDefaultsAndMessages) {
   const std::string comp = qvtest::ReadFile(teste::Fixture("compnfse_abrasf_v2.xml"));
   {
