@@ -1,12 +1,16 @@
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "fiscal/core/leitor.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r_internal.h"
 #include "fiscal/nfse_legacy/nfse.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse_legacy {
@@ -85,12 +89,13 @@ TretEnvLote::TretEnvLote() : leitor_(std::make_unique<TLeitor>()) {}
 TretEnvLote::~TretEnvLote() = default;
 
 bool TretEnvLote::LerXml() {
-  if (Um(Provedor, {proIssDSF, proEquiplano, proEL, proInfisc, proInfiscv11, proNFSeBrasil,
-                    proCONAM, proGoverna, proSP, proNotaBlu, proFriburgo, proCTA, proSMARAPD,
-                    proGiap, proAssessorPublico, proSigIss, proSiat, proGeisWeb}))
-    NaoDisponivel("do envio de lote", Provedor);
   Preparar(*leitor_, Provedor);
-  const bool ok = LerXml_ABRASF();
+  const bool proprio =
+      Um(Provedor, {proIssDSF, proEquiplano, proEL, proInfisc, proInfiscv11, proNFSeBrasil,
+                    proCONAM, proGoverna, proSP, proNotaBlu, proFriburgo, proCTA, proSMARAPD,
+                    proGiap, proAssessorPublico, proSigIss, proSiat, proGeisWeb});
+  const bool ok = proprio ? LerXml_Provedor() : LerXml_ABRASF();
+  leitor_->SetGrupo(leitor_->Arquivo());
   try {
     LerFalhas(*leitor_, infRec_.MsgRetorno, true, true);
   } catch (const rtl::Exception&) {
@@ -158,6 +163,398 @@ bool TretEnvLote::LerXml_ABRASF() {
   }
 }
 
+// --- TretEnvLote: providers of a form of their own --------------------------------------
+
+namespace {
+
+// Each "<tag>...</tag>" of the text, by its literal tags, in document order.
+std::vector<std::string> ItensLiterais(const std::string& lista, const std::string& tag) {
+  std::vector<std::string> itens;
+  const std::string abre = "<" + tag + ">", fecha = "</" + tag + ">";
+  for (std::size_t p = lista.find(abre); p != std::string::npos; p = lista.find(abre, p)) {
+    const std::size_t f = lista.find(fecha, p + abre.size());
+    if (f == std::string::npos) break;
+    itens.push_back(lista.substr(p, f + fecha.size() - p));
+    p = f + fecha.size();
+  }
+  return itens;
+}
+
+// The whole answer as the current group again.
+void Inteiro(TLeitor& l) { l.SetGrupo(l.Arquivo()); }
+
+bool Tem(TLeitor& l, const std::string& tag) {
+  Inteiro(l);
+  const bool achou = Extrai(l, 1, tag);
+  Inteiro(l);
+  return achou;
+}
+
+// Code and description of each literal `item` of the first `lista` of the current level-1
+// group, one message each.
+void MensagensPosicionais(TLeitor& l, const std::string& raiz, const std::string& lista,
+                          const std::string& item, TMsgRetornoCollection& msgs,
+                          bool descricaoOuItem = false) {
+  Inteiro(l);
+  if (!raiz.empty() && !Extrai(l, 1, raiz)) return;
+  if (!Extrai(l, raiz.empty() ? 1 : 2, lista)) return;
+  for (const std::string& texto : ItensLiterais(l.Grupo(), item)) {
+    l.SetGrupo(texto);
+    TMsgRetornoItem& m = msgs.New();
+    m.Codigo = Texto(l, "Codigo");
+    m.Mensagem = Texto(l, "Descricao");
+    if (descricaoOuItem && m.Mensagem.empty()) m.Mensagem = Texto(l, item);
+  }
+}
+
+// "CCCC - text" messages of proEL: the code its first four characters, the text from the
+// eighth on; a message without text ends the walk.
+void MensagensEL(TLeitor& l, TMsgRetornoCollection& msgs) {
+  for (int k = 1;; ++k) {
+    Inteiro(l);
+    if (!Extrai(l, 1, "mensagens", k)) break;
+    const std::string item = Texto(l, "mensagens");
+    const std::string mensagem = item.size() > 7 ? rtl::Trim(item.substr(7)) : "";
+    if (mensagem.empty()) break;
+    TMsgRetornoItem& m = msgs.New();
+    m.Codigo = item.substr(0, 4);
+    m.Mensagem = mensagem;
+  }
+}
+
+// The "Cabecalho" of the DSF-like forms inside the current root: success, and on "true"
+// the lote number (also the protocol) and its date.
+void CabecalhoDSF(TLeitor& l, int nivel, TInfRec& r) {
+  if (!Extrai(l, nivel, "Cabecalho")) return;
+  r.Sucesso = Texto(l, "Sucesso");
+  if (r.Sucesso != "true") return;
+  r.NumeroLote = Texto(l, "NumeroLote");
+  r.Protocolo = r.NumeroLote;
+  r.DataRecebimento = Data(l, "DataEnvioLote", dfe::tcDatHor);
+}
+
+void LerDSF(TLeitor& l, TInfRec& r) {
+  Extrai(l, 1, "RetornoEnvioLoteRPS");
+  CabecalhoDSF(l, 2, r);
+  MensagensPosicionais(l, "RetornoEnvioLoteRPS", "Alertas", "Alerta", r.MsgRetorno);
+  MensagensPosicionais(l, "RetornoEnvioLoteRPS", "Erros", "Erro", r.MsgRetorno);
+}
+
+// The NFS-e and RPS keys inside the item of level nivel - 1.
+void ChavesSP(TLeitor& l, TChaveNFeRPS& c, const std::string& campoNumero, int nivel = 3) {
+  const std::string item = l.Grupo();
+  if (Extrai(l, nivel, "ChaveNFe")) {
+    c.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+    c.Numero = Texto(l, campoNumero);
+    c.CodigoVerificacao = Texto(l, "CodigoVerificacao");
+  }
+  l.SetGrupo(item);
+  if (Extrai(l, nivel, "ChaveRPS")) {
+    c.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+    c.SerieRPS = Texto(l, "SerieRPS");
+    c.NumeroRPS = Texto(l, "NumeroRPS");
+  }
+}
+
+}  // namespace
+
+bool TretEnvLote::LerXml_Provedor() {
+  TLeitor& l = *leitor_;
+  TInfRec& r = infRec_;
+  // A reading of proGiap that fails reaches the caller.
+  if (Provedor == proGiap) {
+    Inteiro(l);
+    if (!Extrai(l, 1, "nfeResposta")) return false;
+    bool aceita = false;
+    for (int k = 1;; ++k) {
+      Inteiro(l);
+      Extrai(l, 1, "nfeResposta");
+      if (!Extrai(l, 2, "notaFiscal", k)) break;
+      const std::string nota = l.Grupo();
+      const std::string status = Texto(l, "statusEmissao");
+      aceita = status == "200";
+      r.Sucesso = aceita ? "True" : "False";
+      if (aceita) {
+        r.DataRecebimento = rtl::Now();
+        r.Protocolo = status;
+        TChaveNFeRPS& c = r.ListaChaveNFeRPS.New().ChaveNFeRPS;
+        c.CodigoVerificacao = Texto(l, "codigoVerificacao");
+        c.Numero = Texto(l, "numeroNota");
+        c.NumeroRPS = Texto(l, "numeroRps");
+        c.Link = Texto(l, "link");
+        continue;
+      }
+      // <messages code="..." message="text: correction"/>
+      for (std::size_t p = nota.find("<messages"); p != std::string::npos;
+           p = nota.find("<messages", p + 1)) {
+        const std::size_t f = nota.find('>', p);
+        l.SetGrupo(nota.substr(p, f == std::string::npos ? std::string::npos : f + 1 - p));
+        TMsgRetornoItem& m = r.MsgRetorno.New();
+        m.Codigo = l.rAtributo("code=", "messages");
+        const std::string texto = l.rAtributo("message=", "messages");
+        const std::size_t dois = texto.rfind(':');
+        m.Mensagem = dois == std::string::npos ? "" : texto.substr(0, dois);
+        m.Correcao = dois == std::string::npos ? texto : texto.substr(dois + 1);
+      }
+    }
+    return aceita;
+  }
+  try {
+    Inteiro(l);
+    switch (Provedor) {
+      case proAssessorPublico: {
+        const std::string mensagem = rtl::Trim(Texto(l, "Mensagem"));
+        if (Tem(l, "ERRO")) {
+          Extrai(l, 1, "ERRO");
+          r.MsgRetorno.New().Mensagem = Texto(l, "ERRO");
+          return false;
+        }
+        if (rtl::StrIsNumber(mensagem) && rtl::StrToIntDef(mensagem, 0) >= 1) {
+          r.Protocolo = mensagem;
+          r.Sucesso = "Sim";
+          r.DataRecebimento = rtl::Now();
+        }
+        break;
+      }
+      case proIssDSF:
+        if (Tem(l, "RetornoEnvioLoteRPS")) {
+          LerDSF(l, r);
+        } else if (Extrai(l, 1, "enviarResponse") && Extrai(l, 2, "enviarReturn")) {
+          r.MsgRetorno.New().Mensagem = l.Grupo();
+        }
+        break;
+      case proSiat:
+        if (Tem(l, "RetornoEnvioLoteRPS"))
+          LerDSF(l, r);
+        else
+          r.MsgRetorno.New();
+        break;
+      case proCTA: {
+        std::string raiz = "RetornoEnvioLoteRPS";
+        if (!Tem(l, raiz)) raiz = "ReqEnvioLoteRPS";
+        if (!Tem(l, raiz)) break;
+        Extrai(l, 1, raiz);
+        CabecalhoDSF(l, 2, r);
+        for (int k = 1;; ++k) {
+          Inteiro(l);
+          Extrai(l, 1, raiz);
+          if (!Extrai(l, 2, "ChaveNFSeRPS", k)) break;
+          TChaveNFeRPS& c = r.ListaChaveNFeRPS.New().ChaveNFeRPS;
+          c.Numero = Texto(l, "NumeroNFe");
+          c.CodigoVerificacao = Texto(l, "CodigoVerificacao");
+          c.NumeroRPS = Texto(l, "NumeroRPS");
+        }
+        MensagensPosicionais(l, raiz, "Alertas", "Alerta", r.MsgRetorno);
+        MensagensPosicionais(l, raiz, "Erros", "Erro", r.MsgRetorno, true);
+        break;
+      }
+      case proEquiplano:
+        r.NumeroLote = Texto(l, "nrLote");
+        r.DataRecebimento = Data(l, "dtRecebimento", dfe::tcDatHor);
+        r.Protocolo = Texto(l, "nrProtocolo");
+        if (Tem(l, "mensagemRetorno")) {
+          for (const char* lista : {"listaErros", "listaAlertas"}) {
+            const std::string item = std::string(lista) == "listaErros" ? "erro" : "alerta";
+            for (int k = 1;; ++k) {
+              Inteiro(l);
+              Extrai(l, 1, "mensagemRetorno");
+              if (!Extrai(l, 2, lista) || !Extrai(l, 3, item, k)) break;
+              TMsgRetornoItem& m = r.MsgRetorno.New();
+              m.Codigo = Texto(l, "cdMensagem");
+              m.Mensagem = Texto(l, "dsMensagem");
+              m.Correcao = Texto(l, "dsCorrecao");
+            }
+          }
+        }
+        break;
+      case proFriburgo:
+        r.Protocolo = Texto(l, "Protocolo");
+        r.NumeroLote = Texto(l, "NumeroLote");
+        r.DataRecebimento = Data(l, "DataRecebimento", dfe::tcDatHor);
+        ParaCada(l, 1, "Erro", [&] {
+          TMsgRetornoItem& m = r.MsgRetorno.New();
+          m.Codigo = Texto(l, "ErroID");
+          m.Mensagem = Texto(l, "ErroMensagem");
+          m.Correcao = Texto(l, "ErroSolucao");
+        });
+        if (r.MsgRetorno.Count() > 0) r.Protocolo.clear();
+        break;
+      case proInfisc:
+      case proInfiscv11: {
+        if (!Extrai(l, 1, "confirmaLote")) break;
+        r.Sucesso = Texto(l, "sit");
+        if (r.Sucesso == "100") {
+          r.NumeroLote = Texto(l, "cLote");
+          r.Protocolo = r.NumeroLote;
+          r.DataRecebimento = Data(l, "dhRecbto", dfe::tcDatHor);
+        } else if (r.Sucesso == "200") {
+          const std::string motivo = Texto(l, "mot");
+          std::string codigo;
+          if (motivo.find("Error") != std::string::npos) {
+            const std::size_t branco = motivo.find(' ');
+            codigo = leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
+          }
+          TMsgRetornoItem& m = r.MsgRetorno.New();
+          m.Codigo = codigo;
+          m.Mensagem = motivo + " CNPJ " + Texto(l, "CNPJ") + " DATA " + Texto(l, "dhRecbto");
+        }
+        break;
+      }
+      case proEL:
+        r.NumeroLote = Texto(l, "numeroLote");
+        r.DataRecebimento = Data(l, "dataRecebimento", dfe::tcDatHor);
+        r.Protocolo = Texto(l, "numeroProtocolo");
+        MensagensEL(l, r.MsgRetorno);
+        break;
+      case proNFSeBrasil:
+        if (Extrai(l, 1, "RespostaLoteRps")) {
+          r.Sucesso = Texto(l, "Sucesso");
+          if (!r.Sucesso.empty()) r.NumeroLote = Texto(l, "NumeroLote");
+          r.Protocolo = Texto(l, "Protocolo");
+          if (rtl::UpperCase(r.Protocolo) ==
+              "NAO FOI GERADO NUMERO DE PROTOCOLO PARA ESSA TRANSACAO.")
+            r.Protocolo.clear();
+        }
+        for (const auto& [lista, item] : {std::pair<const char*, const char*>{"erros", "erro"},
+                                          {"confirmacoes", "confirmacao"}}) {
+          Inteiro(l);
+          if (!Extrai(l, 1, lista)) continue;
+          for (const std::string& texto : ItensLiterais(l.Grupo(), item)) {
+            l.SetGrupo(texto);
+            r.MsgRetorno.New().Mensagem = Texto(l, item) + "\r";
+          }
+        }
+        break;
+      case proGoverna:
+        if (!Tem(l, "RetornoLoteRps")) break;
+        for (int k = 1;; ++k) {
+          Inteiro(l);
+          if (!Extrai(l, 1, "RetornoLoteRps", k)) break;
+          const std::string raiz = l.Grupo();
+          ParaCada(l, 2, "DesOco", [&] {
+            const std::string texto = Texto(l, "DesOco");
+            if (texto.find("OK!") == std::string::npos &&
+                texto.find("Importado com sucesso") == std::string::npos)
+              r.MsgRetorno.New().Mensagem = texto;
+          });
+          for (int j = 1;; ++j) {
+            l.SetGrupo(raiz);
+            Extrai(l, 1, "RetornoLoteRps");
+            if (!Extrai(l, 2, "InfRetRps", j)) break;
+            if (Texto(l, "FlgRet") != "V") continue;
+            r.DataRecebimento = rtl::Now();
+            r.Protocolo = "0";
+            r.Sucesso = "V";
+            TChaveNFeRPS& c = r.ListaChaveNFeRPS.New().ChaveNFeRPS;
+            c.Numero = Texto(l, "NumNot");
+            c.CodigoVerificacao = Texto(l, "CodVer");
+            c.NumeroRPS = Texto(l, "NumRPS");
+          }
+        }
+        break;
+      case proCONAM:
+        if (!Extrai(l, 1, "Sdt_processarpsout")) break;
+        r.Sucesso = Texto(l, "Id");
+        if (r.Sucesso == "Arquivo Aceito") {
+          r.Protocolo = Texto(l, "Protocolo");
+          r.NumeroLote = r.Protocolo;
+        }
+        if (Extrai(l, 2, "Messages"))
+          ParaCada(l, 3, "Message", [&] {
+            TMsgRetornoItem& m = r.MsgRetorno.New();
+            m.Codigo = Texto(l, "Id");
+            m.Mensagem = Texto(l, "Description");
+          });
+        break;
+      case proSP:
+      case proNotaBlu: {
+        if (!Extrai(l, 1, "RetornoEnvioLoteRPS")) break;
+        const std::string raiz = l.Grupo();
+        if (Extrai(l, 2, "Cabecalho")) {
+          r.Sucesso = Texto(l, "Sucesso");
+          if (Extrai(l, 3, "InformacoesLote")) {
+            r.Protocolo = Texto(l, "NumeroLote");
+            if (r.Protocolo == "0") r.Protocolo.clear();
+            r.NumeroLote = Texto(l, "NumeroLote");
+            r.DataRecebimento = Data(l, "DataEnvioLote", dfe::tcDatHor);
+            TInformacoesLote& i = r.InformacoesLote;
+            i.NumeroLote = r.NumeroLote;
+            i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+            i.CPFCNPJRemetente = Texto(l, "CNPJ");
+            if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
+            i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
+            i.QtdNotasProcessadas = leitura::Inteiro(l, "QtdNotasProcessadas");
+            i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
+            i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+          }
+        }
+        for (int k = 1;; ++k) {
+          l.SetGrupo(raiz);
+          Extrai(l, 1, "RetornoEnvioLoteRPS");
+          if (!Extrai(l, 2, "ChaveNFeRPS", k)) break;
+          ChavesSP(l, r.ListaChaveNFeRPS.New().ChaveNFeRPS, "NumeroNFe");
+        }
+        for (const char* item : {"Alerta", "Erro"}) {
+          for (int k = 1;; ++k) {
+            l.SetGrupo(raiz);
+            Extrai(l, 1, "RetornoEnvioLoteRPS");
+            if (!Extrai(l, 2, item, k)) break;
+            TMsgRetornoItem& m = r.MsgRetorno.New();
+            m.Codigo = Texto(l, "Codigo");
+            m.Mensagem = Texto(l, "Descricao");
+            ChavesSP(l, m.ChaveNFeRPS, "Numero");
+          }
+        }
+        break;
+      }
+      case proSMARAPD:
+        if (Extrai(l, 1, "recibo") && Texto(l, "Erro") != "false") {
+          r.Protocolo = Texto(l, "codrecibo");
+          r.DataRecebimento = Data(l, "datahora", dfe::tcDatVcto);
+        }
+        if (l.Arquivo().find("Erro") != std::string::npos) r.MsgRetorno.New().Mensagem = l.Arquivo();
+        break;
+      case proGeisWeb:
+        if (Extrai(l, 1, "EnviaLoteRpsResposta"))
+          ParaCada(l, 2, "Msg", [&] {
+            TMsgRetornoItem& m = r.MsgRetorno.New();
+            m.Codigo = Texto(l, "Erro");
+            m.Mensagem = Texto(l, "Status");
+          });
+        break;
+      case proSigIss: {
+        if (!Tem(l, "GerarNotaResponse")) break;
+        std::string texto = l.Arquivo();
+        for (const char* tipo : {" xsi:type=\"xsd:int\"", " xsi:type=\"xsd:string\""})
+          texto = rtl::StringReplace(texto, tipo, "", rtl::rfReplaceAll);
+        TLeitor limpo;
+        limpo.SetArquivo(texto);
+        limpo.SetGrupo(texto);
+        r.Sucesso = Texto(limpo, "Resultado");
+        const bool ok = r.Sucesso == "1";
+        if (ok) {
+          r.DataRecebimento = rtl::Now();
+          r.Protocolo = Texto(limpo, "Nota");
+        }
+        for (int k = 1; Extrai(limpo, 1, "DescricaoErros", k); ++k) {
+          TMsgRetornoItem& m = r.MsgRetorno.New();
+          m.Codigo = Texto(limpo, "id");
+          m.Mensagem = Texto(limpo, ok ? "DescricaoProcesso" : "DescricaoErro");
+          limpo.SetGrupo(texto);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (const rtl::Exception&) {
+    Inteiro(l);
+    return false;
+  }
+  Inteiro(l);
+  return true;
+}
+
 // --- TretSitLote ---------------------------------------------------------------------------
 
 TretSitLote::TretSitLote() : leitor_(std::make_unique<TLeitor>()) {}
@@ -211,12 +608,14 @@ TretCancNFSe::~TretCancNFSe() = default;
 
 bool TretCancNFSe::LerXml() {
   if (Provedor == proNFSeBrasil) return false;
+  Preparar(*leitor_, Provedor);
   if (Um(Provedor, {proIssDSF, proCTA, proEquiplano, proEL, proEgoverneISS, proInfisc,
                     proInfiscv11, proCONAM, proGoverna, proSP, proNotaBlu, proSMARAPD, proGiap,
-                    proAssessorPublico, proSigIss, proSiat, proGeisWeb, proISSNet, proGINFES,
-                    proSpeedGov, proElotech, proDSFSJC, proAdm}))
-    NaoDisponivel("do cancelamento", Provedor);
-  Preparar(*leitor_, Provedor);
+                    proAssessorPublico, proSigIss, proSiat, proGeisWeb})) {
+    const bool ok = LerXml_Provedor();
+    leitor_->SetGrupo(leitor_->Arquivo());
+    return ok;
+  }
   return LerXml_ABRASF();
 }
 
@@ -224,6 +623,11 @@ bool TretCancNFSe::LerXml_ABRASF() {
   TLeitor& l = *leitor_;
   bool ok = true;
   try {
+    if (LerVarianteABRASF()) {
+      l.SetGrupo(l.Arquivo());
+      LerFalhas(l, infCanc_.MsgRetorno, false, false);
+      return true;
+    }
     bool raiz = false;
     for (const char* nome : {"CancelarNfseResposta", "Cancelarnfseresposta",
                              "CancelarNfseReposta", "CancelarNfseResult", "GerarNfseResposta"})
@@ -324,6 +728,384 @@ bool TretURL::LerXml() {
         !Extrai(l, 1, "ConsultarUrlVisualizacaoNfseResult"))
       return true;
     inf_.URL = Texto(l, "UrlVisualizacao");
+  } catch (const rtl::Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// --- TretCancNFSe: ABRASF variants and providers of a form of their own ------------------
+
+namespace {
+
+// Inside the current group, each `caminho` element nested in the previous one; false at the
+// first one missing (the current group is then the last one found).
+bool Dentro(TLeitor& l, int nivel, std::initializer_list<const char*> caminho) {
+  for (const char* tag : caminho)
+    if (!Extrai(l, nivel++, tag)) return false;
+  return true;
+}
+
+void IdentificacaoNfse(TLeitor& l, TIdentificacaoNfse& id, bool comMunicipio) {
+  id.Numero = Texto(l, "Numero");
+  id.Cnpj = Texto(l, "Cnpj");
+  id.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
+  if (comMunicipio) id.CodigoMunicipio = Texto(l, "CodigoMunicipio");
+}
+
+}  // namespace
+
+bool TretCancNFSe::LerVarianteABRASF() {
+  TLeitor& l = *leitor_;
+  TInfCanc& c = infCanc_;
+  const auto raiz = [&](const char* nome) {
+    Inteiro(l);
+    return Extrai(l, 1, nome);
+  };
+  switch (Provedor) {
+    case proISSNet: {
+      if (raiz("CancelarNfseResposta") && Extrai(l, 2, "Confirmacao")) {
+        const std::string confirmacao = l.Grupo();
+        if (Dentro(l, 3, {"Pedido", "InfPedidoCancelamento", "IdentificacaoNfse"})) {
+          c.Pedido.IdentificacaoNfse.Numero = Texto(l, "Numero");
+          c.Pedido.IdentificacaoNfse.Cnpj = std::get<std::string>(l.rCampo(dfe::tcEsp, "CpfCnpj"));
+          c.Pedido.IdentificacaoNfse.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
+        }
+        l.SetGrupo(confirmacao);
+        if (Extrai(l, 3, "InfConfirmacaoCancelamento")) {
+          c.Sucesso = Texto(l, "Sucesso");
+          c.DataHora = Data(l, "DataHora", dfe::tcDatHor);
+        }
+      }
+      if (raiz("CancelarNfseResposta") && Extrai(l, 2, "ListaMensagemRetorno"))
+        ParaCada(l, 3, "MensagemRetorno", [&] { LerMensagem(l, c.MsgRetorno.New(), false); });
+      return true;
+    }
+    case proGINFES:
+    case proSpeedGov: {
+      if (!raiz("CancelarNfseResposta")) return true;
+      const std::string sucesso = Texto(l, "Sucesso");
+      if (rtl::LowerCase(sucesso) == "true") {
+        c.DataHora = Data(l, "DataHora", dfe::tcDatHor);
+        c.Sucesso = sucesso;
+        if (Provedor == proGINFES) c.MsgCanc = Texto(l, "Mensagem");
+      } else {
+        c.DataHora = 0;
+      }
+      c.Pedido.InfID.ID.clear();
+      c.Pedido.CodigoCancelamento.clear();
+      if (raiz("MensagemRetorno") &&
+          rtl::LowerCase(Texto(l, "Mensagem")).find("cancelada com sucesso") == std::string::npos)
+        LerMensagem(l, c.MsgRetorno.New(), false);
+      return true;
+    }
+    case proElotech: {
+      if (!raiz("CancelarNfseResposta")) return true;
+      if (Dentro(l, 2, {"tcRetCancelamento", "NfseCancelamento", "ConfirmacaoCancelamento"})) {
+        const std::string confirmacao = l.Grupo();
+        if (Dentro(l, 5, {"Pedido", "InfPedidoCancelamento", "IdentificacaoNfse"}))
+          IdentificacaoNfse(l, c.Pedido.IdentificacaoNfse, true);
+        l.SetGrupo(confirmacao);
+        c.DataHora = Data(l, "DataHora", dfe::tcDatHor);
+        if (c.DataHora > 0) c.Sucesso = "S";
+      }
+      bool lista = false;
+      for (const char* nome : {"ListaMensagemRetorno", "ListaMensagemRetornoLote"})
+        if (!lista && raiz("CancelarNfseResposta")) lista = Extrai(l, 2, nome);
+      for (const char* nome : {"ListaMensagemRetorno", "ListaMensagemRetornoLote"})
+        if (!lista) lista = raiz(nome);
+      if (!lista) Inteiro(l);
+      const std::string container = l.Grupo();
+      for (int k = 1;; ++k) {
+        TLeitor item;
+        item.SetArquivo(container);
+        if (!Extrai(item, 1, "MensagemRetorno", k)) break;
+        TMsgRetornoItem& m = c.MsgRetorno.New();
+        LerMensagem(item, m, true);
+      }
+      return true;
+    }
+    case proDSFSJC: {
+      if (!raiz("CancelarNfseResposta")) return true;
+      if (Dentro(l, 2, {"RetCancelamento", "NfseCancelamento", "Confirmacao"})) {
+        const std::string confirmacao = l.Grupo();
+        if (Dentro(l, 5, {"Pedido", "InfPedidoCancelamento", "IdentificacaoNfse"}))
+          IdentificacaoNfse(l, c.Pedido.IdentificacaoNfse, true);
+        l.SetGrupo(confirmacao);
+        c.DataHora = Data(l, "DataHoraCancelamento", dfe::tcDatHor);
+        if (c.DataHora > 0) c.Sucesso = "S";
+      }
+      if (raiz("CancelarNfseResposta") && Extrai(l, 2, "ListaMensagemRetorno"))
+        ParaCada(l, 3, "MensagemRetorno", [&] { LerMensagem(l, c.MsgRetorno.New(), false); });
+      return true;
+    }
+    case proAdm: {
+      if (!raiz("CancelarNfseEnvioResposta")) return true;
+      c.DataHora = 0;
+      c.Pedido.InfID.ID.clear();
+      c.Pedido.CodigoCancelamento.clear();
+      if (Extrai(l, 2, "ListaMensagemRetorno"))
+        ParaCada(l, 3, "MensagemRetorno", [&] {
+          TMsgRetornoItem m;
+          LerMensagem(l, m, false);
+          if (m.Codigo == "5" || m.Codigo == "05") c.Sucesso = "S";
+          if (rtl::LowerCase(m.Mensagem).find("nota cancelada com sucesso") == std::string::npos)
+            c.MsgRetorno.New() = m;
+        });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_Provedor() {
+  TLeitor& l = *leitor_;
+  TInfCanc& c = infCanc_;
+  const auto raiz = [&](const char* nome) {
+    Inteiro(l);
+    return Extrai(l, 1, nome);
+  };
+  const auto giapMensagens = [&](const std::string& nota) {
+    for (std::size_t p = nota.find("<messages"); p != std::string::npos;
+         p = nota.find("<messages", p + 1)) {
+      const std::size_t f = nota.find('>', p);
+      l.SetGrupo(nota.substr(p, f == std::string::npos ? std::string::npos : f + 1 - p));
+      TMsgRetornoItem& m = c.MsgRetorno.New();
+      m.Codigo = l.rAtributo("code=", "messages");
+      const std::string texto = l.rAtributo("message=", "messages");
+      const std::size_t dois = texto.rfind(':');
+      m.Mensagem = dois == std::string::npos ? "" : texto.substr(0, dois);
+      m.Correcao = dois == std::string::npos ? texto : texto.substr(dois + 1);
+    }
+  };
+  // These two let a failed reading reach the caller.
+  if (Provedor == proGiap) {
+    if (!raiz("nfeResposta")) return false;
+    bool cancelada = false;
+    for (int k = 1;; ++k) {
+      raiz("nfeResposta");
+      if (!Extrai(l, 2, "notaFiscal", k)) break;
+      const std::string nota = l.Grupo();
+      const std::string status = Texto(l, "statusEmissao");
+      cancelada = status == "200";
+      if (!cancelada) {
+        giapMensagens(nota);
+        continue;
+      }
+      c.DataHora = rtl::Now();
+      c.Protocolo = status;
+      c.Sucesso = "True";
+      c.NotasCanceladas.New().NumeroNota = Texto(l, "numeroNota");
+      l.SetGrupo(nota);
+      c.MsgCanc = l.rAtributo("message=", "messages");
+      if (c.MsgCanc.empty()) c.MsgCanc = "Nota Fiscal Cancelada com Sucesso!";
+    }
+    return cancelada;
+  }
+  if (Provedor == proEgoverneISS) {
+    if (!raiz("CancelarResponse")) return true;
+    if (Texto(l, "Erro") != "false") {
+      TMsgRetornoItem& m = c.MsgRetorno.New();
+      m.Codigo = "Erro";
+      m.Mensagem = Texto(l, "MensagemErro");
+    } else {
+      c.Sucesso = "true";
+    }
+    return true;
+  }
+  try {
+    switch (Provedor) {
+      case proIssDSF:
+      case proCTA:
+      case proSiat: {
+        if (!raiz("RetornoCancelamentoNFSe")) return false;
+        const std::string r = l.Grupo();
+        if (Extrai(l, 2, "Cabecalho")) {
+          c.Sucesso = Texto(l, "Sucesso");
+          if (c.Sucesso == "S" || c.Sucesso == "true") c.DataHora = rtl::Date();
+        }
+        const auto cada = [&](const char* tag, auto&& f) {
+          for (int k = 1;; ++k) {
+            l.SetGrupo(r);
+            TLeitor item;
+            item.SetArquivo(r);
+            if (!Extrai(item, 1, tag, k)) break;
+            f(item);
+          }
+        };
+        if (r.find("<NotasCanceladas") != std::string::npos)
+          cada("Nota", [&](TLeitor& i) {
+            TNotasCanceladasItem& n = c.NotasCanceladas.New();
+            n.InscricaoMunicipalPrestador = Texto(i, "InscricaoMunicipalPrestador");
+            n.NumeroNota = Texto(i, "NumeroNota");
+            n.CodigoVerficacao = Texto(i, "CodigoVerificacao");
+          });
+        for (const auto& [lista, item] : {std::pair<const char*, const char*>{"<Alertas", "Alerta"},
+                                          {"<Erros", "Erro"}})
+          if (r.find(lista) != std::string::npos)
+            cada(item, [&](TLeitor& i) {
+              TMsgRetornoItem& m = c.MsgRetorno.New();
+              m.Codigo = Texto(i, "Codigo");
+              m.Mensagem = Texto(i, "Descricao");
+            });
+        break;
+      }
+      case proEquiplano: {
+        Inteiro(l);
+        c.Sucesso = Texto(l, "Sucesso");
+        c.DataHora = Data(l, "dtCancelamento", dfe::tcDatHor);
+        if (raiz("mensagemRetorno")) {
+          for (const auto& [lista, item] : {std::pair<const char*, const char*>{"listaErros", "erro"},
+                                            {"listaAlertas", "alerta"}}) {
+            for (int k = 1;; ++k) {
+              raiz("mensagemRetorno");
+              if (!Extrai(l, 2, lista) || !Extrai(l, 3, item, k)) break;
+              TMsgRetornoItem& m = c.MsgRetorno.New();
+              m.Codigo = Texto(l, "cdMensagem");
+              m.Mensagem = Texto(l, "dsMensagem");
+              m.Correcao = Texto(l, "dsCorrecao");
+            }
+          }
+        }
+        break;
+      }
+      case proInfisc:
+      case proInfiscv11: {
+        if (!raiz("resCancelaNFSe")) return false;
+        c.Sucesso = Texto(l, "sit");
+        if (c.Sucesso == "100") {
+          c.Pedido.IdentificacaoNfse.Cnpj = Texto(l, "CNPJ");
+          c.Pedido.IdentificacaoNfse.Numero = Texto(l, "chvAcessoNFS-e");
+          c.DataHora = Data(l, "dhRecbto", dfe::tcDatHor);
+          c.Protocolo = Texto(l, "nProt");
+        } else if (c.Sucesso == "200") {
+          c.Protocolo = Texto(l, "nProt");
+          const std::string motivo = Texto(l, "mot");
+          std::string codigo;
+          if (motivo.find("Error") != std::string::npos) {
+            const std::size_t branco = motivo.find(' ');
+            codigo = leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
+          }
+          TMsgRetornoItem& m = c.MsgRetorno.New();
+          m.Codigo = codigo;
+          m.Mensagem = motivo + " CNPJ " + Texto(l, "CNPJ") + " DATA " + Texto(l, "dhRecbto");
+        }
+        break;
+      }
+      case proEL:
+        Inteiro(l);
+        c.Sucesso = Texto(l, "situacao");
+        if (c.Sucesso == "C") c.DataHora = rtl::Now();
+        ParaCada(l, 1, "mensagens", [&] { c.MsgRetorno.New().Mensagem = Texto(l, "mensagens"); });
+        break;
+      case proSMARAPD:
+      case proAssessorPublico: {
+        const std::string& texto = l.Arquivo();
+        if (texto.find(Provedor == proSMARAPD ? "sucesso" : "Sucesso") != std::string::npos) {
+          c.Sucesso = "S";
+          c.MsgCanc = texto;
+        } else {
+          c.DataHora = 0;
+        }
+        c.MsgRetorno.New().Mensagem = texto;
+        break;
+      }
+      case proGeisWeb:
+        if (raiz("CancelaNfseResposta"))
+          ParaCada(l, 2, "Msg", [&] {
+            TMsgRetornoItem& m = c.MsgRetorno.New();
+            m.Codigo = Texto(l, "Erro");
+            m.Mensagem = Texto(l, "Status");
+          });
+        break;
+      case proSP:
+      case proNotaBlu: {
+        if (!raiz("RetornoCancelamentoNFe")) return false;
+        const std::string r = l.Grupo();
+        if (Extrai(l, 2, "Cabecalho")) {
+          c.Sucesso = Texto(l, "Sucesso");
+          if (c.Sucesso == "true") c.DataHora = rtl::Now();
+          if (Extrai(l, 3, "InformacoesLote")) {
+            TInformacoesLote& i = c.InformacoesLote;
+            i.NumeroLote = Texto(l, "NumeroLote");
+            i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+            i.CPFCNPJRemetente = Texto(l, "CNPJ");
+            if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
+            i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
+            i.QtdNotasProcessadas = leitura::Inteiro(l, "QtdeNotasProcessadas");
+            i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
+            i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+          }
+        }
+        for (const char* item : {"Alerta", "Erro"}) {
+          for (int k = 1;; ++k) {
+            l.SetGrupo(r);
+            TLeitor it;
+            it.SetArquivo(r);
+            if (!Extrai(it, 1, item, k)) break;
+            TMsgRetornoItem& m = c.MsgRetorno.New();
+            m.Codigo = Texto(it, "Codigo");
+            m.Mensagem = Texto(it, "Descricao");
+            ChavesSP(it, m.ChaveNFeRPS, "Numero", 2);
+          }
+        }
+        break;
+      }
+      case proCONAM:
+        if (!raiz("Sdt_retornocancelanfe")) break;
+        c.Sucesso = Texto(l, "Retorno");
+        c.DataHora = rtl::Now();
+        if (Extrai(l, 2, "Messages"))
+          ParaCada(l, 3, "Message", [&] {
+            TMsgRetornoItem& m = c.MsgRetorno.New();
+            m.Codigo = Texto(l, "Id");
+            m.Mensagem = Texto(l, "Description");
+          });
+        break;
+      case proGoverna: {
+        if (!raiz("RetornoLoteCancelamento")) break;
+        for (int k = 1;; ++k) {
+          Inteiro(l);
+          if (!Extrai(l, 1, "InfRetNotCan", k)) break;
+          c.Sucesso = Texto(l, "FlgRet");
+          if (c.Sucesso == "V") c.DataHora = rtl::Now();
+          ParaCada(l, 2, "DesOco", [&] {
+            const std::string texto = Texto(l, "DesOco");
+            if (texto.find("ja cancelada") != std::string::npos) {
+              c.DataHora = rtl::Now();
+              c.MsgRetorno.New().Mensagem = texto;
+            } else if (texto.find("OK!") == std::string::npos &&
+                       texto.find("cancelada") == std::string::npos) {
+              c.MsgRetorno.New().Mensagem = texto;
+            }
+          });
+        }
+        break;
+      }
+      case proSigIss: {
+        if (!raiz("RetornoNota")) return false;
+        if (Texto(l, "Resultado") == "1") {
+          c.NotasCanceladas.New();
+          c.Sucesso = "True";
+          c.DataHora = rtl::Now();
+          Inteiro(l);
+          c.MsgCanc = Texto(l, "DescricaoProcesso") + ": " + Texto(l, "DescricaoErro");
+          return true;
+        }
+        TMsgRetornoItem& m = c.MsgRetorno.New();
+        if (raiz("DescricaoErros")) {
+          m.Codigo = Texto(l, "id");
+          m.Mensagem = Texto(l, "DescricaoProcesso") + ": " + Texto(l, "DescricaoErro");
+        } else {
+          m.Codigo = "0";
+          m.Mensagem = "Nota Não Existe";
+        }
+        return false;
+      }
+      default:
+        break;
+    }
   } catch (const rtl::Exception&) {
     return false;
   }

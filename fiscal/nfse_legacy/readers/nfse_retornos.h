@@ -66,6 +66,8 @@ public:
 
 private:
   bool LerXml_ABRASF();
+  // The providers of an answer form of their own (proGiap raises a reading failure).
+  bool LerXml_Provedor();
   std::unique_ptr<dfe::TLeitor> leitor_;
   TInfRec infRec_;
 };
@@ -129,6 +131,11 @@ public:
 
 private:
   bool LerXml_ABRASF();
+  // The ABRASF variants of ISSNet, GINFES/SpeedGov, Elotech, DSFSJC and Adm; false when the
+  // provider has none.
+  bool LerVarianteABRASF();
+  // The providers of a cancellation form of their own.
+  bool LerXml_Provedor();
   std::unique_ptr<dfe::TLeitor> leitor_;
   TInfCanc infCanc_;
 };

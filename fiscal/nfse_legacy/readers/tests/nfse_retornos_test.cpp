@@ -4,6 +4,8 @@
 // a provider form this build does not read.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fiscal/core/leitor.h"
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
@@ -120,6 +122,138 @@ TEST(RetornoCancelamento, ConfirmationDateSuccessAndRequest) {
   ASSERT_EQ(f.InfCanc().MsgRetorno.Count(), 1);
   EXPECT_EQ(f.InfCanc().MsgRetorno.Items(0).Mensagem, "s");
   EXPECT_DOUBLE_EQ(f.InfCanc().DataHora, 0);
+}
+
+TEST(RetornoEnvioLote, ProvidersOfAFormOfTheirOwn) {
+  struct Caso {
+    TnfseProvedor provedor;
+    std::string resposta;
+    std::string lote, protocolo;
+    std::vector<std::string> mensagens;  // "code|text|correction"
+    std::vector<std::string> chaves;     // "number/rps"
+  };
+  const std::vector<Caso> casos = {
+      {proIssDSF,
+       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>True</Sucesso><NumeroLote>9</NumeroLote>"
+       "</Cabecalho><Alertas><Alerta><Codigo>1</Codigo><Descricao>a</Descricao></Alerta><Alerta>"
+       "<Codigo>2</Codigo><Descricao>b</Descricao></Alerta><Alerta><Codigo>3</Codigo><Descricao>c"
+       "</Descricao></Alerta></Alertas><Erros><Erro><Codigo>4</Codigo><Descricao>d</Descricao>"
+       "</Erro><Erro><Codigo>5</Codigo><Descricao>e</Descricao></Erro></Erros>"
+       "</RetornoEnvioLoteRPS>",
+       "", "", {"1|a|", "2|b|", "3|c|", "4|d|", "5|e|"}, {}},
+      {proNFSeBrasil,
+       "<RespostaLoteRps><Sucesso>S</Sucesso><NumeroLote>3</NumeroLote><Protocolo>nao foi gerado "
+       "numero de protocolo para essa transacao.</Protocolo></RespostaLoteRps><erros><erro>falta x"
+       "</erro></erros>",
+       "3", "", {"|falta x\r|"}, {}},
+      {proEL,
+       "<r><numeroLote>4</numeroLote><numeroProtocolo>P4</numeroProtocolo><mensagens>E101 - Sem "
+       "valor</mensagens><mensagens>E2</mensagens><mensagens>E103 - outra</mensagens></r>",
+       "4", "P4", {"E101|Sem valor|"}, {}},
+      {proGoverna,
+       "<RetornoLoteRps><InfRetRps><FlgRet>N</FlgRet><NumRPS>1</NumRPS><DesOco>RPS com erro</DesOco>"
+       "</InfRetRps><InfRetRps><FlgRet>V</FlgRet><NumNot>71</NumNot><NumRPS>2</NumRPS><DesOco>OK!"
+       "</DesOco></InfRetRps><InfRetRps><FlgRet>V</FlgRet><NumNot>72</NumNot><NumRPS>3</NumRPS>"
+       "</InfRetRps></RetornoLoteRps>",
+       "", "0", {"|RPS com erro|"}, {"71/2", "72/3"}},
+      {proSP,
+       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><InformacoesLote><NumeroLote>0"
+       "</NumeroLote><CNPJ>123</CNPJ><ValorTotalServicos>10.50</ValorTotalServicos>"
+       "</InformacoesLote></Cabecalho><ChaveNFeRPS><ChaveNFe><NumeroNFe>55</NumeroNFe></ChaveNFe>"
+       "<ChaveRPS><NumeroRPS>12</NumeroRPS></ChaveRPS></ChaveNFeRPS></RetornoEnvioLoteRPS>",
+       "0", "", {}, {"55/12"}},
+      {proSMARAPD, "<retorno><texto>Erro de comunicação</texto></retorno>", "", "",
+       {"|<retorno><texto>Erro de comunicação</texto></retorno>|"}, {}},
+      {proGiap,
+       "<nfeResposta><notaFiscal><statusEmissao>400</statusEmissao><messages code=\"7\" "
+       "message=\"Campo: valor: informe o valor\"/></notaFiscal></nfeResposta>",
+       "", "", {"7|Campo: valor| informe o valor"}, {}},
+      {proAssessorPublico, "<r><Mensagem>0</Mensagem></r>", "", "", {}, {}},
+      {proInfisc,
+       "<confirmaLote><sit>200</sit><mot>123 Error no lote</mot><CNPJ>1</CNPJ><dhRecbto>x"
+       "</dhRecbto></confirmaLote>",
+       "", "", {"123|123 Error no lote CNPJ 1 DATA x|"}, {}},
+  };
+  for (const Caso& c : casos) {
+    TretEnvLote r;
+    r.Provedor = c.provedor;
+    r.Leitor().SetArquivo(c.resposta);
+    r.LerXml();
+    const TInfRec& inf = r.InfRec();
+    const std::string nome = ProvedorToStr(c.provedor);
+    EXPECT_EQ(inf.NumeroLote, c.lote) << nome;
+    EXPECT_EQ(inf.Protocolo, c.protocolo) << nome;
+    std::vector<std::string> msgs, chaves;
+    for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
+      const TMsgRetornoItem& m = inf.MsgRetorno.Items(i);
+      msgs.push_back(m.Codigo + "|" + m.Mensagem + "|" + m.Correcao);
+    }
+    for (int i = 0; i < inf.ListaChaveNFeRPS.Count(); ++i) {
+      const TChaveNFeRPS& k = inf.ListaChaveNFeRPS.Items(i).ChaveNFeRPS;
+      chaves.push_back(k.Numero + "/" + k.NumeroRPS);
+    }
+    EXPECT_EQ(msgs, c.mensagens) << nome;
+    EXPECT_EQ(chaves, c.chaves) << nome;
+  }
+}
+
+TEST(RetornoCancelamento, ProvidersOfAFormOfTheirOwn) {
+  struct Caso {
+    TnfseProvedor provedor;
+    std::string resposta;
+    bool datado;
+    std::string sucesso;
+    std::vector<std::string> mensagens;  // "code|text"
+    int notas;
+  };
+  const std::vector<Caso> casos = {
+      {proIssDSF,
+       "<RetornoCancelamentoNFSe><Cabecalho><Sucesso>S</Sucesso></Cabecalho><NotasCanceladas>"
+       "<Nota><NumeroNota>1</NumeroNota></Nota><Nota><NumeroNota>2</NumeroNota></Nota>"
+       "</NotasCanceladas></RetornoCancelamentoNFSe>",
+       true, "S", {}, 2},
+      {proIssDSF, "<RetornoCancelamentoNFSe><Cabecalho><Sucesso>TRUE</Sucesso></Cabecalho>"
+                  "</RetornoCancelamentoNFSe>", false, "TRUE", {}, 0},
+      {proGoverna,
+       "<RetornoLoteCancelamento><InfRetNotCan><FlgRet>N</FlgRet><DesOco>Nota ja cancelada"
+       "</DesOco></InfRetNotCan></RetornoLoteCancelamento>",
+       true, "N", {"|Nota ja cancelada"}, 0},
+      {proSMARAPD, "<r>Sucesso</r>", false, "", {"|<r>Sucesso</r>"}, 0},
+      {proAssessorPublico, "<r>Sucesso</r>", false, "S", {"|<r>Sucesso</r>"}, 0},
+      {proSigIss, "<RetornoNota><Resultado>2</Resultado></RetornoNota>", false, "",
+       {"0|Nota Não Existe"}, 0},
+      {proGiap,
+       "<nfeResposta><notaFiscal><statusEmissao>200</statusEmissao><numeroNota>9</numeroNota>"
+       "<messages code=\"1\" message=\"\"/></notaFiscal></nfeResposta>",
+       true, "True", {}, 1},
+      {proGINFES,
+       "<CancelarNfseResposta><Sucesso>TRUE</Sucesso><DataHora>2024-05-11T08:00:00</DataHora>"
+       "</CancelarNfseResposta>",
+       true, "TRUE", {}, 0},
+      {proAdm,
+       "<CancelarNfseEnvioResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>05</Codigo>"
+       "<Mensagem>Nota Cancelada com Sucesso</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+       "</CancelarNfseEnvioResposta>",
+       false, "S", {}, 0},
+  };
+  for (const Caso& c : casos) {
+    TretCancNFSe r;
+    r.Provedor = c.provedor;
+    r.Leitor().SetArquivo(c.resposta);
+    r.LerXml();
+    const TInfCanc& inf = r.InfCanc();
+    const std::string nome = ProvedorToStr(c.provedor) + " " + c.resposta.substr(0, 40);
+    EXPECT_EQ(inf.DataHora > 0, c.datado) << nome;
+    EXPECT_EQ(inf.Sucesso, c.sucesso) << nome;
+    std::vector<std::string> msgs;
+    for (int i = 0; i < inf.MsgRetorno.Count(); ++i)
+      msgs.push_back(inf.MsgRetorno.Items(i).Codigo + "|" + inf.MsgRetorno.Items(i).Mensagem);
+    EXPECT_EQ(msgs, c.mensagens) << nome;
+    EXPECT_EQ(inf.NotasCanceladas.Count(), c.notas) << nome;
+    if (c.provedor == proGiap) {
+      EXPECT_EQ(inf.MsgCanc, "Nota Fiscal Cancelada com Sucesso!");
+    }
+  }
 }
 
 TEST(RetornoSessao, HashAndMessagesOfProELOnly) {
