@@ -14,9 +14,11 @@
 #include "common/sql.h"
 #include "common/texto.h"
 #include "common/valores.h"
+#include "emission/enviar_dfe.h"
 #include "emission/servico/rota_mt.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/dfe_ssl.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
@@ -91,9 +93,23 @@ bool ContemSemCaixa(const std::string& texto, const std::string& parte) {
 
 }  // namespace
 
-TForm_EnviarNotaServico::TForm_EnviarNotaServico(std::string pastaPrograma)
-    : pastaPrograma_(std::move(pastaPrograma)), nfse_(std::make_unique<nfse_legacy::TRUViNFSe>()) {
+bool IComplementosNotaServico::MostraModal(TForm_EnviarNotaServico&) { return false; }
+bool IComplementosNotaServico::SelecionaCertificado(const std::vector<TCertificadoPasta>&,
+                                                    std::string&) {
+  return false;
+}
+bool IComplementosNotaServico::Pergunta(const std::string&, const std::string&) { return false; }
+bool IComplementosNotaServico::PedeCodigoCancelamento(std::string&) { return false; }
+
+TForm_EnviarNotaServico::TForm_EnviarNotaServico(std::string pastaPrograma,
+                                                 IComplementosNotaServico* complementos)
+    : pastaPrograma_(std::move(pastaPrograma)),
+      padrao_(complementos ? nullptr : std::make_unique<IComplementosNotaServico>()),
+      complementos_(complementos ? complementos : padrao_.get()),
+      nfse_(std::make_unique<nfse_legacy::TRUViNFSe>()) {
   if (!pastaPrograma_.empty() && pastaPrograma_.back() != '/') pastaPrograma_ += '/';
+  Timer1.SetInterval(2000);
+  Timer1.OnTimer = [this] { Close(); };
   // The component's fixed settings of the dialog.
   nfse_legacy::TConfiguracoesNFSe& c = nfse_->Configuracoes();
   c.Geral().SetSSLLib(dfe::libOpenSSL);
@@ -456,6 +472,200 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
              " R$" + Moeda(Decimal(m.qparcelas, "valor")) + "; ";
   m.qparcelas.Close();
   return texto;
+}
+
+// --- Life cycle and screen actions ---------------------------------------------------------
+
+void TForm_EnviarNotaServico::FormShow() {
+  numeroLote.clear();
+  LerConfiguracao();
+  ConsultarHabilitado = GerarXMLHabilitado = Tag == 2;
+  if (!notas_receber.empty())
+    Avisar("Exportação das notas de serviço " + notas_receber +
+           " para a contabilidade não disponível");
+}
+
+void TForm_EnviarNotaServico::FormActivate() {
+  if (passou_) return;
+  passou_ = true;
+  if (consultando) {
+    common::TCADNFE& m = common::CADNFE();
+    m.nota.Close();
+    m.nota.Open();
+    ConsultaLoteRPS(true);
+  } else if (enviardireto) {
+    EnviarLoteRPS();
+  } else {
+    return;
+  }
+  if (enviardireto) Timer1.SetEnabled(true);
+}
+
+void TForm_EnviarNotaServico::ShowModal() {
+  Exibido = true;
+  if (complementos_->MostraModal(*this)) return;
+  FormShow();
+  FormActivate();
+}
+
+void TForm_EnviarNotaServico::Close() {
+  Timer1.SetEnabled(false);
+  if (fechado_) return;
+  fechado_ = true;
+  common::TCADNFE& m = common::CADNFE();
+  m.qparametros.Close();
+  m.qparametros_nota.Close();
+  if (OnClose) OnClose();
+}
+
+bool TForm_EnviarNotaServico::PagevisualChanging(int nova) {
+  if (nova != pgConfiguracoes) return true;
+  if (common::Cad()._usuario_tecnico != "N") return true;
+  // The maker's own database opens the settings to its support staff.
+  if (rtl::UpperCase(common::Cad().erp.Database) == "TRAVENQUIST") return true;
+  return common::LiberaUsuarioTecnico();
+}
+
+void TForm_EnviarNotaServico::Button2Click() {
+  common::TCADNFE& m = common::CADNFE();
+  // Service notes only: the dialog works on tipo 1 everywhere else too.
+  const std::string cod = common::ExecutaSQL(
+      "select codigo from nota where nota = :numero and tipo = 1 order by codigo desc limit 1", "C",
+      {{"numero", rtl::Trim(numero)}});
+  if (cod.empty()) {
+    Avisar("Nota de serviço " + numero + " não encontrada.");
+    return;
+  }
+  m._cod_nota = cod;
+  codigo = cod;
+  m.nota.Close();
+  m.nota.Open();
+  chave = Texto(m.nota, "chave_nfe");
+  lserie = "Série: " + Texto(m.nota, "serie");
+  lnome = "Nome: " + Texto(m.nota, "razao");
+  lsituacao = "Situação: " + Texto(m.nota, "situacao");
+  ldata = "Data: " + rtl::FormatDateTime("dd/mm/yyyy", m.nota.FieldByName("data").AsDateTime());
+  lvalor = "Valor: " + Moeda(m.nota.FieldByName("total").AsFloat());
+}
+
+void TForm_EnviarNotaServico::sbtnGetCertClick() {
+  const rtl::TMemIniFile ini(pastaPrograma_ + "ERP.INI");
+  dfe::TDFeSSL& ssl = nfse_->SSL();
+  ssl.SetStoreName(ini.ReadString("Certificado", "Pasta", pastaPrograma_ + "certificados"));
+  ssl.LerCertificadosStore();
+  std::vector<TCertificadoPasta> lista;
+  dfe::TListaCertificados& certificados = ssl.ListaCertificados();
+  for (int i = 0; i < certificados.Count(); ++i) {
+    const dfe::TDadosCertificado& c = certificados.Items(i);
+    lista.push_back({c.NumeroSerie(), c.RazaoSocial(), c.DataVenc()});
+  }
+  if (lista.empty()) {
+    Avisar("Nenhum certificado encontrado na pasta " + ssl.StoreName());
+    return;
+  }
+  std::string serie;
+  if (!complementos_->SelecionaCertificado(lista, serie) || serie.empty()) return;
+  ssl.SetNumeroSerie(serie);
+  ssl.CarregarCertificado();
+  edtNumSerie = serie;
+  vencimento = ssl.CertDataVenc();
+}
+
+void TForm_EnviarNotaServico::btnSalvarConfigClick() {
+  const std::string erro = GravarConfiguracao();
+  if (!erro.empty()) {
+    Avisar(erro);
+    return;
+  }
+  Avisar("Configurações salvas com sucesso!");
+  LerConfiguracao();
+}
+
+void TForm_EnviarNotaServico::btnGerarXMLNFeClick() {
+  common::TCADNFE& m = common::CADNFE();
+  try {
+    if (common::LeParametrizacao("NFSEX", _empresa) == "S")
+      throw rtl::Exception("Geração do XML pelo componente NFS-e nacional não disponível");
+    if (!MontaRPS()) return;
+    // A wrong item total must not reach a stored XML.
+    if (_abortado) throw rtl::Exception("O total de um item da nota está incorreto.");
+    SalvarRps();
+    nfse_legacy::NotaFiscal& n = nfse_->NotasFiscais().Items(0);
+    MemoResp = n.XMLOriginal();
+    if (complementos_->Pergunta("Deseja importar o XML para a nota?",
+                                "Importar o arquivo XML para nota"))
+      Executar("update nota set nfe_xml = :xml where codigo = :codigo",
+               {{"xml", n.XMLOriginal()}, {"codigo", rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0)}});
+  } catch (const std::exception& e) {
+    Avisar(std::string("Erro ao gerar o XML da Nota Fiscal Eletrônica. Erro:") + e.what());
+  }
+  m.nota.Close();
+  m.itens.Close();
+}
+
+void TForm_EnviarNotaServico::btnenviaemailClick() {
+  throw rtl::Exception("Envio do XML da NFS-e por e-mail não disponível");
+}
+void TForm_EnviarNotaServico::Button6Click() {
+  throw rtl::Exception("Exportação das notas de serviço para a contabilidade não disponível");
+}
+void TForm_EnviarNotaServico::Button3Click() {
+  throw rtl::Exception("Visualização do XML gravado da NFS-e não disponível");
+}
+
+void TForm_EnviarNotaServico::btnCancNFClick() {
+  std::string codigoCancelamento;
+  if (!complementos_->PedeCodigoCancelamento(codigoCancelamento)) return;
+  CancelarNFSe(codigoCancelamento);
+}
+
+// --- Hand-over ----------------------------------------------------------------------------
+
+namespace {
+
+void EntregaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
+                        bool consulta, bool imprimir, const std::string& pastaPrograma,
+                        IComplementosNotaServico* complementos,
+                        IComplementosEnviarDFe* complementosDFe) {
+  common::TCADNFE& m = common::CADNFE();
+  m._cod_nota = codigo;
+  const int empresa = rtl::StrToIntDef(
+      common::ExecutaSQL("select empresa from nota where codigo = :codigo", "C",
+                         {{"codigo", rtl::StrToIntDef(rtl::Trim(codigo), 0)}}),
+      common::Cad()._empresa);
+  if (common::LeParametrizacao("NFSEX", empresa) != "N") {
+    TForm_EnviarDFe dfe(complementosDFe);
+    dfe.acao = consulta ? "consultar" : "enviar";
+    dfe.ModeloNota = "NFSE";
+    dfe.enviardireto = naomostratela;
+    if (!consulta) dfe.imprimir = imprimir;
+    dfe.ShowModal();
+    return;
+  }
+  TForm_EnviarNotaServico f(pastaPrograma, complementos);
+  f.Tag = 2;
+  f.enviardireto = naomostratela;
+  f.consultando = consulta && naomostratela;
+  f.vaiimprimir = false;
+  f.movimento = movimento;
+  f.codigo = codigo;
+  f.ShowModal();
+}
+
+}  // namespace
+
+void enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela, bool imprimir,
+                      const std::string& pastaPrograma, IComplementosNotaServico* complementos,
+                      IComplementosEnviarDFe* complementosDFe) {
+  EntregaNotaServico(movimento, codigo, naomostratela, false, imprimir, pastaPrograma,
+                     complementos, complementosDFe);
+}
+
+void consultaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
+                         const std::string& pastaPrograma, IComplementosNotaServico* complementos,
+                         IComplementosEnviarDFe* complementosDFe) {
+  EntregaNotaServico(movimento, codigo, naomostratela, true, false, pastaPrograma, complementos,
+                     complementosDFe);
 }
 
 // --- Fixed route of MT ---------------------------------------------------------------------

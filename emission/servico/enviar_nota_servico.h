@@ -19,8 +19,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
+#include "platform/ui/timer.h"
 
 namespace nfse_legacy {
 class TRUViNFSe;
@@ -32,17 +34,44 @@ struct TRotaMT;
 
 namespace emission {
 
+class TForm_EnviarNotaServico;
+
+// A certificate of the folder store that the operator may pick.
+struct TCertificadoPasta {
+  std::string NumeroSerie;
+  std::string Titular;
+  rtl::TDateTime Vencimento = 0;
+};
+
+// The parts of the dialog a screen supplies; the defaults are a process without one.
+class IComplementosNotaServico {
+public:
+  virtual ~IComplementosNotaServico() = default;
+  // Runs the dialog as a modal window until it closes (FormShow before it is painted,
+  // FormActivate once shown, Timer1) and returns true; false when there is no screen.
+  virtual bool MostraModal(TForm_EnviarNotaServico& form);
+  // The operator's pick among `lista`; false when none was picked.
+  virtual bool SelecionaCertificado(const std::vector<TCertificadoPasta>& lista,
+                                    std::string& numeroSerie);
+  // Yes/No question; false without a screen.
+  virtual bool Pergunta(const std::string& texto, const std::string& titulo);
+  // The cancellation code the operator types; false when cancelled.
+  virtual bool PedeCodigoCancelamento(std::string& codigo);
+};
+
 class TForm_EnviarNotaServico {
 public:
   // `pastaPrograma`: the folder of ERP.INI, with a trailing '/'; XML and PDF go to its
   // "NFSE/" folder.
-  explicit TForm_EnviarNotaServico(std::string pastaPrograma);
+  explicit TForm_EnviarNotaServico(std::string pastaPrograma,
+                                   IComplementosNotaServico* complementos = nullptr);
   ~TForm_EnviarNotaServico();
   TForm_EnviarNotaServico(const TForm_EnviarNotaServico&) = delete;
   TForm_EnviarNotaServico& operator=(const TForm_EnviarNotaServico&) = delete;
 
   // --- The caller's contract ---
   std::string notas_receber;
+  int movimento = 0;
   bool consultando = false;
   bool enviardireto = false;
   bool vaiimprimir = true;
@@ -75,7 +104,48 @@ public:
   // Milliseconds between the route's lote queries.
   int intervaloConsultaMT = 2000;
 
+  // The note-data group of the tab "Certificado".
+  std::string chave, lserie = "Série: ", lnome, ldata, lvalor, lsituacao;
+  // "Consultar por RPS" and "Gerar XML NFSe" are offered to the ERP's callers (Tag 2).
+  bool ConsultarHabilitado = true;
+  bool GerarXMLHabilitado = true;
+  // Its tick closes the dialog; a direct send or query switches it on (2 s).
+  ui::TTimer Timer1;
+
   nfse_legacy::TRUViNFSe& RUViNFSe1() { return *nfse_; }
+  IComplementosNotaServico& Complementos() const { return *complementos_; }
+
+  // --- Life cycle ---
+  void FormShow();
+  // Once: the query when `consultando`, else the send when `enviardireto`.
+  void FormActivate();
+  // The screen's window, else FormShow and FormActivate at once.
+  void ShowModal();
+  void Close();
+  bool Fechado() const { return fechado_; }
+  std::function<void()> OnClose;
+  enum TPagina { pgEnvio = 0, pgConfiguracoes = 1 };
+  // A tab change to `nova`; the configuration needs a technical user, the maker's own
+  // database or the technical-user release.
+  bool PagevisualChanging(int nova);
+
+  // --- Actions of the screen ---
+  // "Localizar": the service note numbered as the `numero` edit becomes the current one.
+  void Button2Click();
+  // The certificate pick from the folder of PFX files (ERP.INI [Certificado] Pasta).
+  void sbtnGetCertClick();
+  // "Salvar Configurações": saved, then read again.
+  void btnSalvarConfigClick();
+  // "Gerar XML NFSe": the RPS of the note written and shown, and stored on the row when the
+  // operator agrees.
+  void btnGerarXMLNFeClick();
+  // "Cancelamento NFs por XML" with the code the operator types.
+  void btnCancNFClick();
+  // "Enviar XML por Email", "Gerar XML Contabilidade" and "Visualizar XML Gravada" come
+  // with the printouts: they refuse with "... não disponível".
+  void btnenviaemailClick();
+  void Button6Click();
+  void Button3Click();
   int Empresa() const { return _empresa; }
 
   // Loads the company settings of the current note (or of the session's company) into the
@@ -126,6 +196,10 @@ private:
   std::string ValorTagMT(const std::string& xml, const std::string& tag);
 
   std::string pastaPrograma_;
+  std::unique_ptr<IComplementosNotaServico> padrao_;
+  IComplementosNotaServico* complementos_;
+  bool passou_ = false;
+  bool fechado_ = false;
   std::unique_ptr<nfse_legacy::TRUViNFSe> nfse_;
   int _empresa = 0;
   bool _abortado = false;
@@ -133,6 +207,21 @@ private:
   std::string cidcod_;
   int metodoEnvio_ = 0;
 };
+
+// The hand-over of a service note to its send road, by the company switch NFSEX: "N" the
+// dialog above (Tag 2, shown modally when `complementos` has a screen, else run headless:
+// FormShow and FormActivate), anything else the send dialog of emission/enviar_dfe.h with
+// model "NFSE". `naomostratela` sends (or queries) at once and closes; CADNFE._cod_nota
+// becomes `codigo`.
+class IComplementosEnviarDFe;
+void enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela, bool imprimir,
+                      const std::string& pastaPrograma,
+                      IComplementosNotaServico* complementos = nullptr,
+                      IComplementosEnviarDFe* complementosDFe = nullptr);
+void consultaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
+                         const std::string& pastaPrograma,
+                         IComplementosNotaServico* complementos = nullptr,
+                         IComplementosEnviarDFe* complementosDFe = nullptr);
 
 // The monitor's asynchronous NFS-e duty, for one pending note: the dialog unshown on note
 // `codigoNota`, LerConfiguracao, ConsultaLoteRPS(false); the triple comes back (retCod 0 and

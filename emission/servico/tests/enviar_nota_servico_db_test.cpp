@@ -6,6 +6,7 @@
 // cancellation, the numbering tab, and the fixed route of MT over plain TCP.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "common/dados_nfe.h"
@@ -379,6 +380,122 @@ TEST_F(RotaMTDb, QueryWithoutASendAsksForOne) {
   EXPECT_NE(log_.find("Você precisa enviar o lote de RPS primeiro."), std::string::npos);
   iss_.Stop();
   EXPECT_TRUE(iss_.Received(0, 0).empty());
+}
+
+// A screen that answers the dialog's questions as a test script says.
+class TComplementosTeste : public emission::IComplementosNotaServico {
+public:
+  bool Pergunta(const std::string& texto, const std::string&) override {
+    perguntas.push_back(texto);
+    return sim;
+  }
+  bool PedeCodigoCancelamento(std::string& codigo) override {
+    codigo = "2";
+    return true;
+  }
+  bool sim = true;
+  std::vector<std::string> perguntas;
+};
+
+TEST_F(NotaServicoDb, DirectSendOnActivationClosesTwoSecondsLater) {
+  Metodo(0);
+  municipio_->Responder({Xml(Soap12("<EnviarLoteRpsSincronoResposta xmlns=\"" + kNs +
+                                    "\"><NumeroLote>1</NumeroLote><ListaNfse>" + CompNfseV2() +
+                                    "</ListaNfse></EnviarLoteRpsSincronoResposta>"))});
+  cadnfe_->_cod_nota = "300";
+  emission::TForm_EnviarNotaServico f(pasta_);
+  f.OnLog = [this](const std::string& l) { log_ += l + "\n"; };
+  f.codigo = "300";
+  f.enviardireto = true;
+  f.notas_receber = "1,2";
+  f.FormShow();
+  Ajustar(f.RUViNFSe1());
+  EXPECT_FALSE(f.ConsultarHabilitado);  // not an ERP caller (Tag 2)
+  EXPECT_NE(log_.find("contabilidade não disponível"), std::string::npos) << log_;
+  bool fechou = false;
+  f.OnClose = [&] { fechou = true; };
+  f.FormActivate();
+  ConfereAutorizada();
+  EXPECT_TRUE(f.Timer1.Enabled());
+  EXPECT_EQ(f.Timer1.Interval(), 2000);
+  f.FormActivate();  // once only
+  EXPECT_EQ(Envios(), 1);
+  f.Timer1.Fire();
+  EXPECT_TRUE(fechou);
+  EXPECT_TRUE(f.Fechado());
+}
+
+TEST_F(NotaServicoDb, LocateGenerateAndTheConfigurationGuard) {
+  Sql("update nota set chave_nfe = 'XY98', status = 'F' where codigo = 300");
+  TComplementosTeste tela;
+  cadnfe_->_cod_nota = "0";
+  emission::TForm_EnviarNotaServico f(pasta_, &tela);
+  f.OnLog = [this](const std::string& l) { log_ += l + "\n"; };
+  f.numero = "12";
+  f.Button2Click();
+  EXPECT_EQ(f.codigo, "300");
+  EXPECT_EQ(cadnfe_->_cod_nota, "300");
+  EXPECT_EQ(f.chave, "XY98");
+  EXPECT_EQ(f.lnome, "Nome: TOMADOR EXEMPLO LTDA");
+  EXPECT_EQ(f.lsituacao, "Situação: Impressa");
+  EXPECT_EQ(f.lvalor, "Valor: 1.000,00");
+  f.numero = "99";
+  f.Button2Click();
+  EXPECT_NE(log_.find("Nota de serviço 99 não encontrada."), std::string::npos);
+
+  f.LerConfiguracao();
+  Ajustar(f.RUViNFSe1());
+  Sql("update nota set nfe_xml = '' where codigo = 300");
+  f.btnGerarXMLNFeClick();
+  ASSERT_EQ(tela.perguntas.size(), 1u) << log_;
+  EXPECT_EQ(tela.perguntas[0], "Deseja importar o XML para a nota?");
+  EXPECT_NE(Coluna("nfe_xml").find("<Numero>12</Numero>"), std::string::npos);
+  EXPECT_EQ(f.MemoResp, Coluna("nfe_xml"));
+
+  // A wrong item total stores nothing.
+  Sql("update nota set nfe_xml = '' where codigo = 300");
+  Sql("update items_nota set total = 999 where codigo = 601");
+  f.btnGerarXMLNFeClick();
+  EXPECT_EQ(Coluna("nfe_xml"), "");
+  EXPECT_NE(log_.find("Erro ao gerar o XML da Nota Fiscal Eletrônica. Erro:"), std::string::npos);
+
+  Cad()._usuario_tecnico = "S";
+  EXPECT_TRUE(f.PagevisualChanging(emission::TForm_EnviarNotaServico::pgConfiguracoes));
+  EXPECT_TRUE(f.PagevisualChanging(emission::TForm_EnviarNotaServico::pgEnvio));
+  EXPECT_THROW(f.btnenviaemailClick(), rtl::Exception);
+}
+
+TEST_F(NotaServicoDb, HandOverTakesTheRoadOfTheCompanySwitch) {
+  Metodo(0);
+  Sql("insert into parametrizacao (campo, valor, empresa) values ('NFSEX', 'N', 1)");
+  municipio_->Responder({Xml(Soap12("<EnviarLoteRpsSincronoResposta xmlns=\"" + kNs +
+                                    "\"><NumeroLote>1</NumeroLote><ListaNfse>" + CompNfseV2() +
+                                    "</ListaNfse></EnviarLoteRpsSincronoResposta>"))});
+  // The test's certificate authority: through the folder's settings, as the dialog reads them.
+  qvtest::WriteFile(pasta_ + "ERP.INI", "[WebServiceServico]\nAmbiente=Teste\n");
+  struct TTela : emission::IComplementosNotaServico {
+    bool MostraModal(emission::TForm_EnviarNotaServico& f) override {
+      f.FormShow();
+      ajustar(f.RUViNFSe1());
+      EXPECT_EQ(f.Tag, 2);
+      EXPECT_TRUE(f.ConsultarHabilitado);
+      f.FormActivate();
+      return true;
+    }
+    std::function<void(nfse_legacy::TRUViNFSe&)> ajustar;
+  } tela;
+  tela.ajustar = [this](nfse_legacy::TRUViNFSe& c) { Ajustar(c); };
+  emission::enviaNotaServico(700, "300", true, false, pasta_, &tela);
+  EXPECT_EQ(cadnfe_->_cod_nota, "300");
+  ConfereAutorizada();
+
+  // Another switch goes to the send dialog's NFS-e road, not to this municipality.
+  Sql("update parametrizacao set valor = 'S'");
+  Sql("update nota set status = 'A' where codigo = 300");
+  const std::size_t antes = municipio_->Pedidos().size();
+  emission::enviaNotaServico(700, "300", true, false, pasta_, &tela);
+  EXPECT_EQ(municipio_->Pedidos().size(), antes);
+  EXPECT_EQ(Coluna("status"), "A");
 }
 
 TEST_F(NotaServicoDb, NumberingTakesWholeNumbersOnly) {
