@@ -562,10 +562,13 @@ TretSitLote::~TretSitLote() = default;
 
 bool TretSitLote::LerXml() {
   if (Um(Provedor, {proIssDSF, proNFSeBrasil, proSiat})) return false;
-  if (Um(Provedor, {proEquiplano, proEL, proInfisc, proInfiscv11, proCONAM, proSP, proNotaBlu,
-                    proAssessorPublico}))
-    NaoDisponivel("da situação do lote", Provedor);
   Preparar(*leitor_, Provedor);
+  if (Um(Provedor, {proEquiplano, proEL, proInfisc, proInfiscv11, proCONAM, proSP, proNotaBlu,
+                    proAssessorPublico})) {
+    const bool ok = LerXml_Provedor();
+    leitor_->SetGrupo(leitor_->Arquivo());
+    return ok;
+  }
   return LerXml_ABRASF();
 }
 
@@ -599,6 +602,162 @@ bool TretSitLote::LerXml_ABRASF() {
   } catch (const rtl::Exception&) {
     return false;
   }
+}
+
+namespace {
+
+// The code of an Infisc reason: the digits up to its first blank when it speaks of an error.
+std::string CodigoInfisc(const std::string& motivo) {
+  if (motivo.find("Error") == std::string::npos) return "";
+  const std::size_t branco = motivo.find(' ');
+  return leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
+}
+
+}  // namespace
+
+bool TretSitLote::LerXml_Provedor() {
+  TLeitor& l = *leitor_;
+  TInfSit& r = infSit_;
+  const auto raiz = [&](const char* nome) {
+    Inteiro(l);
+    return Extrai(l, 1, nome);
+  };
+  try {
+    Inteiro(l);
+    switch (Provedor) {
+      case proAssessorPublico:
+        r.NumeroLote = Texto(l, "LOTE");
+        if (raiz("NFSE") && Extrai(l, 2, "INCONSISTENCIA")) {
+          const std::string inconsistencia = l.Grupo();
+          for (int k = 1;; ++k) {
+            TLeitor i;
+            i.SetArquivo(inconsistencia);
+            if (!Extrai(i, 1, "STATUS", k)) break;
+            TMsgRetornoItem& m = r.MsgRetorno.New();
+            m.Correcao = Texto(i, "STATUS");
+            if (Extrai(i, 1, "CHAVE", k)) m.Codigo = Texto(i, "CHAVE");
+            if (Extrai(i, 1, "ERRO", k)) m.Mensagem = Texto(i, "ERRO");
+          }
+        }
+        break;
+      case proCONAM: {
+        if (!raiz("Sdt_consultaprotocoloout") && !raiz("Sdt_consultanotasprotocoloout")) break;
+        r.Situacao = Texto(l, "PrtXSts");
+        r.Sucesso = Texto(l, "Id");
+        if (r.Sucesso == "Arquivo Aceito") r.NumeroLote = Texto(l, "Protocolo");
+        if (r.Situacao != "5" && Extrai(l, 2, "Messages"))
+          ParaCada(l, 3, "Message", [&] {
+            TMsgRetornoItem& m = r.MsgRetorno.New();
+            m.Codigo = Texto(l, "Id");
+            m.Mensagem = Texto(l, "Description");
+          });
+        break;
+      }
+      case proEquiplano:
+        r.NumeroLote = Texto(l, "nrLoteRps");
+        r.Situacao = Texto(l, "stLote");
+        if (raiz("mensagemRetorno")) {
+          for (const auto& [lista, item] : {std::pair<const char*, const char*>{"listaErros", "erro"},
+                                            {"listaAlertas", "alerta"}}) {
+            for (int k = 1;; ++k) {
+              raiz("mensagemRetorno");
+              if (!Extrai(l, 2, lista) || !Extrai(l, 3, item, k)) break;
+              TMsgRetornoItem& m = r.MsgRetorno.New();
+              m.Codigo = Texto(l, "cdMensagem");
+              m.Mensagem = Texto(l, "dsMensagem");
+              m.Correcao = Texto(l, "dsCorrecao");
+            }
+          }
+        }
+        break;
+      case proEL:
+        r.NumeroLote = Texto(l, "numeroLote");
+        r.Situacao = Texto(l, "situacaoLoteRps");
+        MensagensEL(l, r.MsgRetorno);
+        break;
+      case proInfisc:
+      case proInfiscv11: {
+        r.NumeroLote = Texto(l, "cLote");
+        const std::string s = Texto(l, "sit");
+        r.Situacao = s;
+        if (r.Situacao == "217") r.Situacao = "1";
+        if (r.Situacao == "100") {
+          r.Situacao = "4";
+          // The reasons of the first "motivos" of the answer, tagged with each note's key.
+          std::vector<std::string> motivos;
+          if (raiz("motivos"))
+            ParaCada(l, 2, "mot", [&] { motivos.push_back(Texto(l, "mot")); });
+          for (int k = 1;; ++k) {
+            Inteiro(l);
+            if (!Extrai(l, 1, "NFSe", k)) break;
+            const std::string chave = Texto(l, "chvAcessoNFSe");
+            const std::string sitNota = Texto(l, "sit");
+            if (!sitNota.empty()) {
+              r.Situacao = sitNota == "100" ? "4" : sitNota == "217" ? "2" : sitNota;
+            }
+            for (const std::string& motivo : motivos) {
+              TMsgRetornoItem& m = r.MsgRetorno.New();
+              m.Mensagem = motivo;
+              m.Codigo = CodigoInfisc(motivo);
+              m.chvAcessoNFSe = chave;
+              m.sit = s;
+            }
+          }
+        }
+        if (r.Situacao == "200") {
+          r.Situacao = "3";
+          if (s == "200") {
+            Inteiro(l);
+            const std::string motivo = Texto(l, "mot");
+            if (!motivo.empty()) {
+              TMsgRetornoItem& m = r.MsgRetorno.New();
+              m.Mensagem = motivo;
+              m.Codigo = CodigoInfisc(motivo);
+              m.sit = s;
+            }
+          }
+        }
+        break;
+      }
+      case proSP:
+      case proNotaBlu: {
+        if (!raiz("RetornoInformacoesLote")) return false;
+        const std::string root = l.Grupo();
+        if (Extrai(l, 2, "Cabecalho")) {
+          r.Sucesso = Texto(l, "Sucesso");
+          r.Situacao = r.Sucesso == "false" ? "2" : "4";
+          if (Extrai(l, 3, "InformacoesLote")) {
+            TInformacoesLote& i = r.InformacoesLote;
+            i.NumeroLote = Texto(l, "NumeroLote");
+            i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+            i.CPFCNPJRemetente = Texto(l, "CNPJ");
+            if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
+            i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
+            i.QtdNotasProcessadas = leitura::Inteiro(l, "QtdeNotasProcessadas");
+            i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
+            i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+          }
+        }
+        for (const char* item : {"Alerta", "Erro"}) {
+          for (int k = 1;; ++k) {
+            TLeitor it;
+            it.SetArquivo(root);
+            if (!Extrai(it, 1, item, k)) break;
+            TMsgRetornoItem& m = r.MsgRetorno.New();
+            m.Codigo = Texto(it, "Codigo");
+            m.Mensagem = Texto(it, "Descricao");
+            ChavesSP(it, m.ChaveNFeRPS, "Numero", 2);
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  } catch (const rtl::Exception&) {
+    return false;
+  }
+  return true;
 }
 
 // --- TretCancNFSe --------------------------------------------------------------------------

@@ -34,6 +34,10 @@ struct TMsgRetornoItem {
   std::string Correcao;
   TMsgRetornoIdentificacaoRps IdentificacaoRps;
   TChaveNFeRPS ChaveNFeRPS;
+  // Situation answers: the access key of the note the message belongs to and the
+  // situation it was read under.
+  std::string chvAcessoNFSe;
+  std::string sit;
 };
 using TMsgRetornoCollection = rtl::TOwnedCollection<TMsgRetornoItem>;
 
@@ -95,6 +99,7 @@ public:
 
 private:
   bool LerXml_ABRASF();
+  bool LerXml_Provedor();
   std::unique_ptr<dfe::TLeitor> leitor_;
   TInfSit infSit_;
 };

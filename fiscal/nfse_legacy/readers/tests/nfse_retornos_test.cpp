@@ -96,6 +96,54 @@ TEST(RetornoSituacaoLote, CodesAreRewrittenByTheLastMessage) {
   }
 }
 
+TEST(RetornoSituacaoLote, ProvidersOfAFormOfTheirOwn) {
+  struct Caso {
+    TnfseProvedor provedor;
+    std::string resposta;
+    std::string situacao;
+    std::vector<std::string> mensagens;  // "code|text|correction"
+  };
+  const std::vector<Caso> casos = {
+      {proInfisc, "<r><cLote>5</cLote><sit>217</sit></r>", "1", {}},
+      {proInfisc,
+       "<r><sit>100</sit><NFSe><chvAcessoNFSe>K1</chvAcessoNFSe><sit>217</sit></NFSe></r>", "2",
+       {}},
+      {proInfisc, "<r><sit>200</sit><mot>42 Error de valor</mot></r>", "3",
+       {"42|42 Error de valor|"}},
+      {proSP,
+       "<RetornoInformacoesLote><Cabecalho><Sucesso>False</Sucesso></Cabecalho>"
+       "</RetornoInformacoesLote>",
+       "4", {}},
+      {proSP,
+       "<RetornoInformacoesLote><Cabecalho><Sucesso>false</Sucesso></Cabecalho><Erro><Codigo>9"
+       "</Codigo><Descricao>falhou</Descricao></Erro></RetornoInformacoesLote>",
+       "2", {"9|falhou|"}},
+      {proCONAM,
+       "<Sdt_consultaprotocoloout><PrtXSts>5</PrtXSts><Messages><Message><Id>1</Id>"
+       "<Description>x</Description></Message></Messages></Sdt_consultaprotocoloout>",
+       "5", {}},
+      {proAssessorPublico,
+       "<r><LOTE>8</LOTE><NFSE><INCONSISTENCIA><CHAVE>A</CHAVE><ERRO>e1</ERRO><STATUS>s1</STATUS>"
+       "<CHAVE>B</CHAVE><ERRO>e2</ERRO><STATUS>s2</STATUS></INCONSISTENCIA></NFSE></r>",
+       "", {"A|e1|s1", "B|e2|s2"}},
+      {proEquiplano, "<r><nrLoteRps>3</nrLoteRps><stLote>1</stLote></r>", "1", {}},
+  };
+  for (const Caso& c : casos) {
+    TretSitLote r;
+    r.Provedor = c.provedor;
+    r.Leitor().SetArquivo(c.resposta);
+    r.LerXml();
+    const std::string nome = ProvedorToStr(c.provedor) + " " + c.resposta.substr(0, 50);
+    EXPECT_EQ(r.InfSit().Situacao, c.situacao) << nome;
+    std::vector<std::string> msgs;
+    for (int i = 0; i < r.InfSit().MsgRetorno.Count(); ++i) {
+      const TMsgRetornoItem& m = r.InfSit().MsgRetorno.Items(i);
+      msgs.push_back(m.Codigo + "|" + m.Mensagem + "|" + m.Correcao);
+    }
+    EXPECT_EQ(msgs, c.mensagens) << nome;
+  }
+}
+
 TEST(RetornoCancelamento, ConfirmationDateSuccessAndRequest) {
   TretCancNFSe r;
   r.Provedor = proVirtual;
