@@ -234,10 +234,33 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
     if (!Protocolo.empty()) SetaMsg(bloco);
   } else if (!Protocolo.empty() || DataRecebimento() > 0) {
     TNotasFiscais& notas = NotasFiscais();
+    const TnfseProvedor p = Provedor();
+    const int chaves = inf.ListaChaveNFeRPS.Count();
     for (int i = 0; i < notas.Count(); ++i) {
       TNFSe& n = notas.Items(i).NFSe();
       n.Protocolo = Protocolo;
       n.dhRecebimento = DataRecebimento();
+      // The keys of the answer go to the notes of the lote in order; a note without one
+      // keeps its fields.
+      if (i >= chaves) continue;
+      const TChaveNFeRPS& k = inf.ListaChaveNFeRPS.Items(i).ChaveNFeRPS;
+      if (p == proGoverna) {
+        n.Numero = k.Numero;
+      } else if (Um(p, {proSP, proNotaBlu, proCTA})) {
+        n.Numero = k.Numero;
+        n.CodigoVerificacao = k.CodigoVerificacao;
+        n.NumeroLote = inf.NumeroLote;
+      } else if (Um(p, {proIPM, proGiap})) {
+        n.Numero = k.Numero;
+        n.CodigoVerificacao = k.CodigoVerificacao;
+        n.Link = k.Link;
+        if (p == proIPM) {
+          notas.Items(i).SetXMLNFSe(RetWS());
+        } else {
+          notas.Items(i).GerarXML();
+          notas.Items(i).GravarXML("", "");
+        }
+      }
     }
     SetaMsg(bloco);
   }
@@ -245,6 +268,8 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   const TnfseProvedor p = Provedor();
   if (teste_ || p == proSP || p == proNotaBlu)
     resultado = rtl::UpperCase(inf.Sucesso) == "TRUE";
+  else if (p == proGiap)
+    resultado = inf.ListaChaveNFeRPS.Count() > 0;
   else
     resultado = !inf.Protocolo.empty() || inf.DataRecebimento > 0;
   for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
