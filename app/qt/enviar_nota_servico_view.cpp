@@ -1,5 +1,6 @@
 #include "app/qt/enviar_nota_servico_view.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -22,7 +23,9 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -98,6 +101,10 @@ struct TEnviarNotaServicoView::Impl {
   QLabel *lserie = nullptr, *lnome = nullptr, *ldata = nullptr, *lvalor = nullptr,
          *lsituacao = nullptr, *lblSchemas = nullptr;
   QComboBox *cbDanfe = nullptr, *cbFormaEmissao = nullptr, *cbAmbiente = nullptr;
+  // The tab "Email": each edit bound to a field of the form's account.
+  std::vector<std::pair<QLineEdit*, std::string*>> textos;
+  std::vector<std::pair<QCheckBox*, bool*>> caixas;
+  QPlainTextEdit* mensagem = nullptr;
 
   // An action of the form; what it raises is shown, and the window shows the form again.
   void Acao(const std::function<void()>& acao) {
@@ -229,6 +236,36 @@ struct TEnviarNotaServicoView::Impl {
     fg->addRow(QStringLiteral("Provedor"), lblSchemas);
     abas->addTab(geral, QStringLiteral("Geral"));
 
+    auto* contaEmail = new QWidget;
+    auto* fe = new QFormLayout(contaEmail);
+    emission::TContaEmailNota& c = f.email;
+    const auto texto = [&](const char* rotulo, const char* nome, std::string* campo, bool senha) {
+      auto* e = new QLineEdit;
+      e->setObjectName(nome);
+      if (senha) e->setEchoMode(QLineEdit::Password);
+      fe->addRow(QString::fromUtf8(rotulo), e);
+      textos.emplace_back(e, campo);
+    };
+    texto("SMTP", "smtp", &c.smtp, false);
+    texto("Porta", "porta", &c.porta, false);
+    texto("Usuário", "usuario", &c.usuario, false);
+    texto("Senha", "senha", &c.senha, true);
+    texto("Assunto", "assunto", &c.assunto, false);
+    for (const auto& [nome, rotulo, campo] :
+         {std::tuple<const char*, const char*, bool*>{"exige_autenticacao", "Exige autenticação",
+                                                      &c.exige_autenticacao},
+          {"seguranca_ativada", "Segurança ativada", &c.seguranca_ativada}}) {
+      auto* cb = new QCheckBox(QString::fromUtf8(rotulo));
+      cb->setObjectName(nome);
+      fe->addRow(cb);
+      caixas.emplace_back(cb, campo);
+    }
+    mensagem = new QPlainTextEdit;
+    mensagem->setObjectName("mensagem");
+    fe->addRow(QStringLiteral("Mensagem"), mensagem);
+    texto("E-mail do contador", "email_contador", &c.email_contador, false);
+    abas->addTab(contaEmail, QStringLiteral("Email"));
+
     auto* nota = new QWidget;
     auto* fn = new QFormLayout(nota);
     edit1 = new QLineEdit;
@@ -287,6 +324,9 @@ struct TEnviarNotaServicoView::Impl {
     f.cbFormaEmissao = S(cbFormaEmissao->currentText());
     f.cbAmbiente = S(cbAmbiente->currentText());
     f.timeout = S(timeout->text());
+    for (auto& [e, campo] : textos) *campo = S(e->text());
+    for (auto& [cb, campo] : caixas) *campo = cb->isChecked();
+    f.email.mensagem = S(mensagem->toPlainText());
   }
 
   void Mostra() {
@@ -314,6 +354,9 @@ struct TEnviarNotaServicoView::Impl {
     cbAmbiente->setCurrentIndex(cbAmbiente->findText(Q(f.cbAmbiente)));
     timeout->setText(Q(f.timeout));
     lblSchemas->setText(Q(f.lblSchemas));
+    for (auto& [e, campo] : textos) e->setText(Q(*campo));
+    for (auto& [cb, campo] : caixas) cb->setChecked(*campo);
+    mensagem->setPlainText(Q(f.email.mensagem));
   }
 };
 

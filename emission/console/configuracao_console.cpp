@@ -245,22 +245,8 @@ void TForm_EnviarNotaEletronica::LerConfiguracao() {
   geral.SetFormatoAlerta(cfg.edtFormatoAlerta);
 
   // 10. Mail: the company's account, and the SMTP account of ERP.INI.
-  cfg.smtp = Campo(parNota, "smtp");
-  cfg.porta = Campo(parNota, "porta");
-  cfg.usuario = Campo(parNota, "usuario");
-  cfg.senha = Campo(parNota, "senha");
-  cfg.assunto = Campo(parNota, "assunto");
-  cfg.mensagem = Campo(parNota, "mensagem");
-  cfg.email_contador = Campo(parNota, "email_contador");
-  cfg.exige_autenticacao = rtl::Trim(Campo(parNota, "exige_autenticacao")) == "1";
-  cfg.seguranca_ativada = rtl::Trim(Campo(parNota, "seguranca_ativada")) == "1";
-  ZORiDudi1.Host = cfg.smtp;
-  ZORiDudi1.Porta = cfg.porta;
-  ZORiDudi1.Usuario = cfg.usuario;
-  ZORiDudi1.Senha = cfg.senha;
-  ZORiDudi1.TLS = cfg.exige_autenticacao;
-  ZORiDudi1.SSL = cfg.seguranca_ativada;
-  ZORiDudi1.ConfirmacaoLeitura = true;
+  LeContaEmailNota(parNota, cfg);
+  ZORiDudi1 = ContaSMTP(cfg);
   IdSMTP.Host = ini.ReadString("EMAIL NFE", "HOST", "");
   IdSMTP.Login = ini.ReadString("EMAIL NFE", "LOGIN", "");
   IdSMTP.Senha = common::DecodificaSenha(ini.ReadString("EMAIL NFE", "SENHA", ""));
@@ -458,25 +444,7 @@ void TForm_EnviarNotaEletronica::GravarConfiguracao() {
       par.ApplyUpdates();
     }
     // The e-mail page edits the company's parametros_nota row.
-    db::TQuery& parNota = m.qparametros_nota;
-    if (parNota.Active() && !parNota.IsEmpty()) {
-      const auto muda = [&parNota](const char* campo, const std::string& valor) {
-        if (Campo(parNota, campo) == valor) return;
-        if (parNota.State() != db::dsEdit && parNota.State() != db::dsInsert) parNota.Edit();
-        parNota.FieldByName(campo).SetAsString(valor);
-      };
-      muda("smtp", cfg.smtp);
-      muda("porta", cfg.porta);
-      muda("usuario", cfg.usuario);
-      muda("senha", cfg.senha);
-      muda("assunto", cfg.assunto);
-      muda("mensagem", cfg.mensagem);
-      muda("email_contador", cfg.email_contador);
-      muda("exige_autenticacao", cfg.exige_autenticacao ? "1" : "0");
-      muda("seguranca_ativada", cfg.seguranca_ativada ? "1" : "0");
-      if (parNota.State() == db::dsEdit || parNota.State() == db::dsInsert) parNota.Post();
-      parNota.ApplyUpdates();
-    }
+    GravaContaEmailNota(m.qparametros_nota, cfg);
     common::MensagemInformacao("Configurações salvas com sucesso!");
   } catch (const std::exception& e) {
     // A file, the database or a value refused: what was written before stays written.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emission/conta_email_nota.h"
 #include "platform/rtl/datetime.h"
 
 namespace emission {
@@ -20,7 +21,8 @@ enum class TCombo {
 // The items of a combo box, in their order.
 const std::vector<std::string>& ItensCombo(TCombo combo);
 
-struct TConfiguracaoConsole {
+// The e-mail page is the company's mail account (its base).
+struct TConfiguracaoConsole : TContaEmailNota {
   // Certificado
   int cbSSLLib = 0, cbCryptLib = 0, cbHttpLib = 0, cbXmlSignLib = 0, cbSSLType = 0;
   std::string edtNumSerie;      // the certificate's serial
@@ -47,9 +49,6 @@ struct TConfiguracaoConsole {
   bool chkImprimirItem1Linha = false, chkDanfeResumido = false, chkIgnorarTagsFormatacao = false,
        chkImprimirDescAcresItem = true, chkViaConsumidor = true;
   int seEspLinhas = 50, seLinhasPular = 5;
-  // E-mail page: the company's parametros_nota row.
-  std::string smtp, porta, usuario, senha, assunto, mensagem, email_contador;
-  bool exige_autenticacao = false, seguranca_ativada = false;
   // Note page ("Nota"): the next NF-e number and series; NFC-e's shown only.
   int CurrencyEdit1 = 0, CurrencyEdit2 = 0;
   std::string Edit2, Edit4;

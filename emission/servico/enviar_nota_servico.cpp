@@ -213,6 +213,8 @@ void TForm_EnviarNotaServico::LerConfiguracao() {
   else
     throw rtl::Exception("Ambiente inválido em ERP.INI: " + cbAmbiente);
   conf.WebServices().SetQuebradeLinha(";");
+  LeContaEmailNota(parNota, email);
+  ZORiDudi1 = ContaSMTP(email);
   uf_ = rtl::UpperCase(Texto(par, "uf"));
   cidcod_ = Texto(par, "cidcod");
   metodoEnvio_ = Inteiro(parNota, "metodo_envio");
@@ -233,6 +235,7 @@ std::string TForm_EnviarNotaServico::GravarConfiguracao() {
     ini.WriteString("WebService", "Ambiente", cbAmbiente);
     ini.WriteString("GeralServico", "TimeOut", timeout);
     ini.UpdateFile();
+    GravaContaEmailNota(common::CADNFE().qparametros_nota, email);
   } catch (const rtl::Exception& e) {
     return "Falha ao salvar as configurações: " + e.Message;
   }
@@ -577,7 +580,6 @@ void TForm_EnviarNotaServico::btnSalvarConfigClick() {
     Avisar(erro);
     return;
   }
-  Avisar("Configurações salvas com sucesso!");
   LerConfiguracao();
 }
 

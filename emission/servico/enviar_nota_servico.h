@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "emission/conta_email_nota.h"
+#include "emission/enviar_dfe.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/timer.h"
 
@@ -96,6 +98,9 @@ public:
   std::string cbDanfe = "Paisagem";
   std::string cbFormaEmissao = "Normal on-line";
   std::string timeout = "5000";
+  // The tab "Email": the company's mail account, and the SMTP account made of it.
+  TContaEmailNota email;
+  TContaEmail ZORiDudi1;
   // The fixed route of MT (ERP.INI [NFSeMT] Host, Porta, Esquema) and its exchanges.
   std::string hostMT;
   int portaMT = 8080;
@@ -213,7 +218,6 @@ private:
 // FormShow and FormActivate), anything else the send dialog of emission/enviar_dfe.h with
 // model "NFSE". `naomostratela` sends (or queries) at once and closes; CADNFE._cod_nota
 // becomes `codigo`.
-class IComplementosEnviarDFe;
 void enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela, bool imprimir,
                       const std::string& pastaPrograma,
                       IComplementosNotaServico* complementos = nullptr,

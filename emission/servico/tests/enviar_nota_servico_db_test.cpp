@@ -459,6 +459,16 @@ TEST_F(NotaServicoDb, LocateGenerateAndTheConfigurationGuard) {
   EXPECT_EQ(Coluna("nfe_xml"), "");
   EXPECT_NE(log_.find("Erro ao gerar o XML da Nota Fiscal Eletrônica. Erro:"), std::string::npos);
 
+  // The tab "Email" edits the company's account.
+  f.email.smtp = "smtp.prestador.com.br";
+  f.email.exige_autenticacao = true;
+  EXPECT_EQ(f.GravarConfiguracao(), "");
+  EXPECT_EQ(Coluna("smtp", "parametros_nota", "empresa = 1"), "smtp.prestador.com.br");
+  EXPECT_EQ(Coluna("exige_autenticacao", "parametros_nota", "empresa = 1"), "1");
+  f.LerConfiguracao();
+  EXPECT_EQ(f.ZORiDudi1.Host, "smtp.prestador.com.br");
+  EXPECT_TRUE(f.ZORiDudi1.TLS);
+
   Cad()._usuario_tecnico = "S";
   EXPECT_TRUE(f.PagevisualChanging(emission::TForm_EnviarNotaServico::pgConfiguracoes));
   EXPECT_TRUE(f.PagevisualChanging(emission::TForm_EnviarNotaServico::pgEnvio));
