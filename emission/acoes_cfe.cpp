@@ -1,0 +1,690 @@
+#include "emission/acoes_cfe.h"
+
+#include <cmath>
+#include <exception>
+
+#include "common/atividade.h"
+#include "common/dados.h"
+#include "common/dados_nfe.h"
+#include "common/dialogos.h"
+#include "common/sql.h"
+#include "emission/gera_nfce.h"
+#include "emission/grupos_nfe.h"
+#include "emission/sat_cfe_ruvisat.h"
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/sat/cfe.h"
+#include "fiscal/sat/cfe_canc.h"
+#include "platform/db/query.h"
+#include "platform/posprinter/pos_printer.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+#include "platform/ui/user_interface.h"
+
+namespace emission {
+
+namespace {
+
+using common::CADNFE;
+constexpr const char* kCR = "\r";
+
+std::string Texto(const db::TDataSet& d, const char* campo) {
+  const db::TField* f = d.Active() ? d.FindField(campo) : nullptr;
+  return f ? f->AsString() : std::string();
+}
+int Inteiro(const db::TDataSet& d, const char* campo, int padrao = 0) {
+  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), padrao);
+}
+rtl::Currency Valor(const db::TDataSet& d, const char* campo) {
+  return d.FieldByName(campo).AsCurrency();
+}
+void Processa() { ui::Ui().ProcessMessages(); }
+
+int CodigoNota() { return rtl::StrToIntDef(rtl::Trim(CADNFE()._cod_nota), 0); }
+
+void ReabreParametros(int empresa) {
+  for (db::TQuery* q : {&CADNFE().qparametros, &CADNFE().qparametros_nota}) {
+    q->Close();
+    q->ParamByName("empresa").SetAsInteger(empresa);
+    q->Open();
+  }
+}
+
+int EmpresaDaNota() {
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select empresa from nota where codigo = :codigo");
+  q.ParamByName("codigo").SetAsInteger(CodigoNota());
+  q.Open();
+  return q.IsEmpty() ? common::Cad()._empresa : q.FieldByName("empresa").AsInteger();
+}
+
+// The receipt printer's model by its name in ERP.INI; -1 for a name that names none.
+int ModeloImpressora(const std::string& nome) {
+  static constexpr struct {
+    const char* nome;
+    posprinter::TPosPrinterModelo modelo;
+  } kModelos[] = {{"EPSON", posprinter::ppEscPosEpson},   {"EPSON P2", posprinter::ppEscEpsonP2},
+                  {"BEMATECH", posprinter::ppEscBematech}, {"DARUMA", posprinter::ppEscDaruma},
+                  {"VOX", posprinter::ppEscVox},           {"DIEBOLD", posprinter::ppEscDiebold},
+                  {"CUSTOM", posprinter::ppCustomPos},     {"STAR", posprinter::ppEscPosStar},
+                  {"ZJIANG", posprinter::ppEscZJiang},     {"GPRINTER", posprinter::ppEscGPrinter},
+                  {"DATECS", posprinter::ppEscDatecs}};
+  for (const auto& m : kModelos)
+    if (nome == m.nome) return m.modelo;
+  return -1;
+}
+
+// A device or file path, or a host:port, is a port already; anything else a print queue.
+std::string PortaImpressora(const std::string& caixa) {
+  const std::string c = rtl::Trim(caixa);
+  if (c.empty()) return "";
+  if (c[0] == '/' || c.rfind("RAW:", 0) == 0) return c;
+  const std::size_t p = c.rfind(':');
+  if (p != std::string::npos && p + 1 < c.size() &&
+      rtl::OnlyNumber(c.substr(p + 1)) == c.substr(p + 1))
+    return c;
+  return "RAW:" + c;
+}
+
+// A configuration failure: shown, answered -2, the action abandoned.
+bool ConfiguraEInicializa(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe* r) {
+  try {
+    ConfiguraSAT(form, sat);
+    sat.SetInicializado(true);
+    return true;
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    if (r) r->retCod = kRetRecusada;
+    common::CaixaMensagem(std::string("Não foi possível carregar as configurações. ") + kCR + kCR + e.what(),
+                          form.Caption, ui::mtError);
+    return false;
+  }
+}
+
+struct TDesInicializa {
+  ISATCFe& sat;
+  ~TDesInicializa() {
+    try {
+      sat.SetInicializado(false);
+    } catch (const std::exception&) {
+      // Releasing the library never hides the action's own answer.
+    }
+  }
+};
+
+std::string CincoLinhas(const sat::TRUViSATResposta& a) {
+  return "Cód. SEFAZ: " + std::to_string(a.codigoSEFAZ) + kCR + "Data Envio: " +
+         rtl::FormatDateTime("dd/mm/yyyy", rtl::Now(), rtl::TFormatSettings::Brazil()) + kCR +
+         "Cód. SAT:   " + std::to_string(a.codigoDeRetorno) + kCR + "Mensagem:   " + a.mensagemRetorno +
+         kCR + "Nº Sessão:  " + std::to_string(a.numeroSessao);
+}
+
+dfe::TCSTIcms CstDoCodigo(int codigo, dfe::TCSTIcms atual) {
+  switch (codigo) {
+    case 0: return dfe::cst00;
+    case 2: return dfe::cst40;
+    case 3: return dfe::cst10;
+    case 4: return dfe::cst41;
+    case 5: return dfe::cst20;
+    case 6: return dfe::cst50;
+    case 7: return dfe::cst51;
+    case 8: return dfe::cst30;
+    case 9: return dfe::cst60;
+    case 10: return dfe::cst70;
+    case 11: return dfe::cst90;
+    case 22: return dfe::cstPart10;
+    case 23: return dfe::cstRep41;
+    case 24: return dfe::cstRep60;
+    case 25: return dfe::cstPart90;
+    case 26: return dfe::cstICMSOutraUF;
+    default: return atual;
+  }
+}
+
+// The CPF/CNPJ and observation asked of the operator for an anonymous sale.
+void PerguntaConsumidorCFe(sat::TCFe& c, int codigoNota, const std::string& dadosAdicionais) {
+  std::string documento, observacao;
+  std::string prompt = "CPF ou CNPJ do consumidor:";
+  for (;;) {
+    if (!ui::Ui().InputQuery("Informar CPF / Observação", prompt, documento)) {
+      documento.clear();
+      break;
+    }
+    const std::string d = rtl::OnlyNumber(documento);
+    if (d.empty() || dfe::CNPJouCPFValido(d)) break;
+    prompt = "CPF/CNPJ inválido. Informe o CPF ou CNPJ do consumidor:";
+  }
+  if (!ui::Ui().InputQuery("Informar CPF / Observação", "Observação:", observacao)) observacao.clear();
+  observacao = rtl::Trim(observacao);
+  c.Dest.CNPJCPF = rtl::OnlyNumber(documento);
+  c.Dest.xNome = "Consumidor final";
+  common::TParametrosSQL p = {{"cpf", rtl::OnlyNumber(documento)}, {"codigo", codigoNota}};
+  std::string sql = "update nota set cpf_cliente = :cpf";
+  if (!observacao.empty()) {
+    c.InfAdic.infCpl += " " + observacao;
+    sql += ", dadosadicionais = :dados";
+    p.push_back({"dados", dadosAdicionais.empty() ? observacao : dadosAdicionais + " " + observacao});
+  }
+  common::ExecutaSQL(sql + " where codigo = :codigo", "E", p);
+}
+
+}  // namespace
+
+// --- Configuration ---------------------------------------------------------------------------
+
+void ConfiguraSAT(TForm_EnviarDFe& form, ISATCFe& sat) {
+  ReabreParametros(EmpresaDaNota());
+  const db::TQuery& par = CADNFE().qparametros;
+  const db::TQuery& parNota = CADNFE().qparametros_nota;
+  rtl::TMemIniFile ini(form.PastaPrograma + "ERP.INI");
+  TConfiguracaoSAT c;
+  const int modelo = Inteiro(parNota, "sat_modelo");
+  c.Modelo = modelo >= 0 && modelo <= 3 ? static_cast<sat::TRUViSATModelo>(modelo) : sat::satNenhum;
+  c.ArqLOG = form.PastaPrograma + "log/RUViSAT.log";
+  rtl::ForceDirectories(form.PastaPrograma + "log");
+  // No library is assumed: the device's own shared object must be named.
+  c.NomeDLL = ini.ReadString("SAT", "NOME_DLL", "");
+  c.PastaArquivos = form.PastaPrograma;
+  const bool homologacao = Inteiro(parNota, "sat_ambiente") == 2;
+  c.tpAmb = homologacao ? dfe::taHomologacao : dfe::taProducao;
+  c.CodigoAtivacao = homologacao ? ini.ReadString("SAT", "CODIGO_ATIVACAO_HOMOLOGACAO", Texto(parNota, "sat_codativacao"))
+                                 : Texto(parNota, "sat_codativacao");
+  c.SignAC = Texto(parNota, "sat_chavetravenquist");
+  c.numeroCaixa = 1;
+  c.ide_CNPJ = homologacao ? "11.111.111/1111-11" : ini.ReadString("SAT", "CNPJ_SOFTWAREHOUSE", "");
+  c.emit_CNPJ = homologacao ? "11.111.111/1111-11" : Texto(par, "cnpj");
+  c.emit_IE = homologacao ? "111.111.111.111" : Texto(par, "insc_estadual");
+  c.emit_IM = Texto(par, "insc_municipal");
+  c.emit_cRegTrib = Inteiro(par, "tipoempresa") == 0 ? dfe::RTSimplesNacional : dfe::RTRegimeNormal;
+  static constexpr dfe::TRegTribISSQN kIssqn[] = {
+      dfe::RTISSNenhum,      dfe::RTISSMicroempresaMunicipal, dfe::RTISSEstimativa,
+      dfe::RTISSSociedadeProfissionais, dfe::RTISSCooperativa, dfe::RTISSMEI, dfe::RTISSMEEPP};
+  const int issqn = Inteiro(par, "regimetributacaoservico", -1);
+  if (issqn >= 0 && issqn <= 6) {
+    c.emit_cRegTribISSQN = kIssqn[issqn];
+    c.alteraRegTribISSQN = true;
+  }
+  c.emit_indRatISSQN = Inteiro(par, "rateioiss") == 1 ? dfe::irNao : dfe::irSim;
+  c.versaoDadosEnt = 0.07;
+  c.Porta = PortaImpressora(ini.ReadString("IMPRESSORAS", "CAIXA", ""));
+  c.ModeloImpressora = ModeloImpressora(ini.ReadString("IMPRESSORAS", "TIPOCAIXA", ""));
+  c.Velocidade = ini.ReadInteger("NFCE", "VELOCIDADE", 0) == 0 ? 9600 : 115200;
+  c.IgnorarTags = ini.ReadBool("NFCE", "TAGSFORMATACAO", false);
+  if (c.Modelo == sat::mfe_Integrador_XML) throw rtl::Exception("Integrador MFE não implementado.");
+  sat.Configurar(c);
+}
+
+void CarregaXMLCFe(TForm_EnviarDFe& form, ISATCFe& sat) {
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select nfe_protocolo, chave_nfe, nfe_xml from nota where codigo = :codigo");
+  q.ParamByName("codigo").SetAsInteger(CodigoNota());
+  q.Open();
+  if (Texto(q, "nfe_protocolo") == "CONTINGENCIA") return;
+  const std::string xml = Texto(q, "nfe_xml");
+  sat.CFe().Clear();
+  if (!rtl::Trim(xml).empty()) {
+    // Straight from the row: no file named after a stored key.
+    sat.CFe().SetXMLString(xml);
+    return;
+  }
+  const std::string arquivo = form.Complementos().SelecionaArquivoXML(sat.PastaEnvio());
+  if (!arquivo.empty()) sat.CFe().LoadFromFile(arquivo);
+}
+
+// --- Building the sale -----------------------------------------------------------------------
+
+bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::string& obsnota,
+             bool mostraMensagens) {
+  common::TCADNFE& m = CADNFE();
+  db::TQuery& nota = m.nota;
+  auto falha = [&](const std::string& texto) {
+    nota.Close();
+    if (!mostraMensagens) throw rtl::Exception(texto);
+    common::CaixaMensagem(texto, "Cupom Fiscal Eletrônico", ui::mtWarning);
+    return false;
+  };
+  nota.Close();
+  nota.Open();
+  nota.First();
+  if (nota.IsEmpty()) return falha("Atenção! Não foram encontrados registro para a nota " + m._cod_nota);
+  const db::TQuery& par = m.qparametros;
+  const bool simples = rtl::Trim(Texto(par, "tipoempresa")) == "0";
+
+  sat.InicializaCFe();
+  sat::TCFe& c = sat.CFe();
+  c.IdentarXML = true;
+  c.TamanhoIdentacao = 3;
+  c.RetirarAcentos = false;
+  c.ide.numeroCaixa = 1;
+  c.ide.cNF = nota.FieldByName("codigo").AsInteger();
+  c.InfAdic.infCpl = Texto(nota, "dadosadicionais") + " " + MontaObsICMSSTNFCe();
+
+  // The recipient.
+  const auto entrega = [&](bool completa) {
+    if (completa && (rtl::Trim(Texto(nota, "logradouro")).empty() || rtl::Trim(Texto(nota, "bairro")).empty() ||
+                     rtl::Trim(Texto(nota, "cidadeclie")).empty()))
+      return;
+    c.Entrega.xLgr = Texto(nota, "logradouro");
+    c.Entrega.nro = Texto(nota, "num");
+    const std::string complemento = Texto(nota, "complemento");
+    c.Entrega.xCpl = rtl::UTF8Length(complemento) > 40 ? rtl::PadRight(complemento, 40) : complemento;
+    c.Entrega.xBairro = Texto(nota, "bairro");
+    c.Entrega.xMun = Texto(nota, "cidadeclie");
+    c.Entrega.UF = Texto(nota, "ufclie");
+  };
+  const std::string digitosCliente = rtl::OnlyNumber(Texto(nota, "cnpj"));
+  if (Texto(nota, "origem").size() >= 6) {
+    c.Dest.CNPJCPF = rtl::OnlyNumber(Texto(nota, "origem"));
+    c.Dest.xNome = Texto(nota, "razao");
+    entrega(true);
+  } else if (!digitosCliente.empty()) {
+    c.Dest.CNPJCPF = digitosCliente;
+    c.Dest.xNome = Texto(nota, "razao");
+    entrega(false);
+  } else if (!rtl::Trim(Texto(nota, "cpf_cliente")).empty() || !nota.FieldByName("nfe_codstatus").IsNull() ||
+             !rtl::Trim(cpfcnpj).empty() || !pedecpf) {
+    c.Dest.CNPJCPF = rtl::OnlyNumber(Texto(nota, "cpf_cliente"));
+    c.Dest.xNome = "Consumidor final";
+    if (!obsnota.empty()) c.InfAdic.infCpl += " " + obsnota;
+  } else {
+    PerguntaConsumidorCFe(c, c.ide.cNF, Texto(nota, "dadosadicionais"));
+  }
+
+  // The items.
+  db::TQuery& it = m.itens;
+  it.Close();
+  it.Open();
+  TTributosAproximados tributos;
+  const bool transparencia = nota.FieldByName("mostratributosnota").AsInteger() == 1;
+  int numero = 0;
+  for (it.First(); !it.Eof(); it.Next()) {
+    sat::TDetCollectionItem& d = c.Det.New();
+    d.nItem = ++numero;
+    sat::TProd& p = d.Prod;
+    p.cProd = Texto(it, "produto");
+    p.cEAN = Texto(it, "cod_gtin_ean");
+    p.xProd = Texto(it, "nomeproduto");
+    p.NCM = Texto(it, "cod_mercosul");
+    p.CFOP = Texto(it, "cfop");
+    p.uCom = Texto(it, "descunidade");
+    p.qCom = it.FieldByName("quantidade").AsFloat();
+    p.vUnCom = it.FieldByName("valor").AsFloat();
+    p.vProd = Valor(it, "total") + Valor(it, "desconto");
+    p.vDesc = Valor(it, "desconto");
+    p.vOutro = Valor(it, "outrasdespesas");
+    p.indRegra = dfe::irArredondamento;
+    if (Texto(it, "servico") == "S") {
+      d.Imposto.ISSQN = sat::TISSQN();
+    } else {
+      if (rtl::Trim(Texto(it, "situa_tribut")).empty())
+        return falha("Atenção! a situação tributária do produto é de preenchimento obrigatório!");
+      if (rtl::Trim(Texto(it, "origem_mercadoria")).empty())
+        return falha("Atenção! Produto " + Texto(it, "nomeproduto") + " não possúi origem! Verifique!");
+      sat::TICMS& icms = d.Imposto.ICMS;
+      const int st = Inteiro(it, "situa_tribut", -1);
+      if (!simples) {
+        icms.CST = CstDoCodigo(st, icms.CST);
+        icms.CSOSN = dfe::csosnVazio;
+      } else {
+        if (st >= 12 && st <= 21) icms.CSOSN = static_cast<dfe::TCSOSNIcms>(dfe::csosn101 + (st - 12));
+        icms.CST = dfe::cstVazio;
+      }
+      const int origem = Inteiro(it, "origem_mercadoria");
+      if (origem >= 0 && origem <= 7) icms.orig = static_cast<dfe::TOrigemMercadoria>(origem);
+      icms.pICMS = Valor(it, "icms");
+      icms.vICMS = Valor(it, "valoricms");
+      static constexpr int kCodigos[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 49, 50, 51, 52, 53, 54, 55, 56,
+                                         60, 61, 62, 63, 64, 65, 66, 67, 70, 71, 72, 73, 74, 75, 98, 99};
+      const int pis = Inteiro(it, "situa_tribut_pis", -1);
+      const int cofins = Inteiro(it, "situa_tribut_cofins", -1);
+      if (pis >= 0 && pis <= 32) d.Imposto.PIS.CST = dfe::StrToCSTPis(rtl::PadLeft(std::to_string(kCodigos[pis]), 2, '0'));
+      if (cofins >= 0 && cofins <= 32)
+        d.Imposto.COFINS.CST = dfe::StrToCSTCofins(rtl::PadLeft(std::to_string(kCodigos[cofins]), 2, '0'));
+      d.Imposto.PIS.vBC = Valor(it, "basepis");
+      d.Imposto.PIS.pPIS = Valor(it, "pis");
+      d.Imposto.PIS.vPIS = Valor(it, "valorpis");
+      d.Imposto.PISST.vBc = Valor(it, "basepisst");
+      d.Imposto.PISST.pPis = Valor(it, "pisst");
+      d.Imposto.PISST.vPIS = Valor(it, "valorpisst");
+      d.Imposto.COFINS.vBC = Valor(it, "basecofins");
+      d.Imposto.COFINS.pCOFINS = Valor(it, "cofins");
+      d.Imposto.COFINS.vCOFINS = Valor(it, "valorcofins");
+      d.Imposto.COFINSST.vBC = Valor(it, "basecofinsst");
+      d.Imposto.COFINSST.pCOFINS = Valor(it, "cofinsst");
+      d.Imposto.COFINSST.vCOFINS = Valor(it, "valorcofinsst");
+    }
+    if (transparencia) tributos.Soma(it, nota.FieldByName("empresa").AsInteger(), Texto(par, "uf"), -1);
+  }
+  if (transparencia) c.InfAdic.infCpl += tributos.Texto();
+
+  sat::TICMSTot& t = c.Total.ICMSTot;
+  t.vICMS = Valor(nota, "valoricms");
+  t.vProd = Valor(nota, "totalproduto");
+  t.vDesc = Valor(nota, "valordesconto");
+  t.vPIS = Valor(nota, "totalpis");
+  t.vCOFINS = Valor(nota, "totalcofins");
+  t.vOutro = Valor(nota, "valordespesas");
+
+  // The payments, by the company's form codes; the first equal one decides.
+  db::TQuery& b = m.qbaixas_nota;
+  b.Close();
+  b.Open();
+  rtl::Currency troco;
+  const char* const formas[] = {"dinheiro", "cheque_avista", "tef", "cartao_avista", "duplicata",
+                                "deposito", "pix", "assinatura", "adiantamento"};
+  for (b.First(); !b.Eof(); b.Next()) {
+    sat::TMPCollectionItem& mp = c.Pagto.New();
+    mp.vMP = Valor(b, "valor") - Valor(b, "troco");
+    troco = troco + Valor(b, "troco");
+    const int forma = b.FieldByName("form_pagto").AsInteger();
+    std::string achada;
+    for (const char* f : formas)
+      if (Inteiro(par, f, -1) == forma) {
+        achada = f;
+        break;
+      }
+    const bool credito = Texto(b, "tipo") == "C";
+    if (achada == "dinheiro") mp.cMP = dfe::mpDinheiro;
+    else if (achada == "cheque_avista") mp.cMP = dfe::mpCheque;
+    else if (achada == "tef" || achada == "cartao_avista") {
+      mp.cMP = credito ? dfe::mpCartaodeCredito : dfe::mpCartaodeDebito;
+      if (achada == "tef") mp.cAut = Texto(b, "tef_nsu");
+    } else if (achada == "duplicata") mp.cMP = dfe::mpCreditoLoja;
+    else if (achada == "deposito") mp.cMP = dfe::mpDepositoBancario;
+    else if (achada == "pix") mp.cMP = dfe::mpPagamentoInstantaneo;
+    else if (achada == "assinatura") mp.cMP = dfe::mpCartaodeCredito;
+    else if (achada == "adiantamento") mp.cMP = dfe::mpOutros;
+    else mp.cMP = forma == 0 ? dfe::mpSemPagamento : dfe::mpOutros;
+  }
+  c.Pagto.vTroco = troco;
+  return true;
+}
+
+// --- The actions -----------------------------------------------------------------------------
+
+void GravaRetornoCFe(int codigoRetorno, const std::string& status, const std::string& chave,
+                     rtl::TDateTime dataRecibo, rtl::TDateTime dataEmissao, const std::string& xml,
+                     const std::string& digest, const std::string& protocolo,
+                     const std::string& motivo, const std::string& recibo) {
+  common::ExecutaSQL(
+      "update nota set status = :status, sincronizado = 'N', tipo = 21, chave_nfe = :chave,\n"
+      "  nfe_recibo = :recibo, nfe_datarecibo = :datarecibo, dataemissao = :dataemissao,\n"
+      "  hora_emissao = current_time, nfe_codstatus = :codstatus, nfe_motivo = :motivo,\n"
+      "  nfe_protocolo = :protocolo, nfe_digval = :digval, nfe_xml = :xml\n"
+      "where codigo = :codigo",
+      "E",
+      {{"status", status},
+       {"chave", chave},
+       {"recibo", recibo},
+       {"datarecibo", common::TValorSQL::DataHora(dataRecibo)},
+       {"dataemissao", common::TValorSQL::Data(dataEmissao)},
+       {"codstatus", codigoRetorno == 0 ? common::TValorSQL() : common::TValorSQL(codigoRetorno)},
+       {"motivo", motivo},
+       {"protocolo", protocolo},
+       {"digval", digest},
+       {"xml", xml},
+       {"codigo", CodigoNota()}});
+}
+
+void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj,
+              const std::string& obsnota, int empresa, RespostaEnvioDFe& r) {
+  r = RespostaEnvioDFe();
+  common::TCad& cad = common::Cad();
+  const int anterior = cad._empresa;
+  struct TVolta {
+    common::TCad& cad;
+    int empresa;
+    bool trocou;
+    ~TVolta() {
+      if (trocou) {
+        cad._empresa = empresa;
+        cad._empresa2 = 0;
+      }
+    }
+  } volta{cad, anterior, empresa > 0 && empresa != anterior};
+  if (volta.trocou) {
+    cad._empresa2 = anterior;
+    cad._empresa = empresa;
+  }
+  CADNFE().nota.Close();
+  CADNFE().nota.Open();
+  if (CADNFE().nota.FieldByName("nfe_codstatus").AsInteger() == 6000) {
+    r.retCod = kRetFalha;
+    r.retTitulo = "CUPOM FISCAL AUTORIZADO!";
+    r.retMsg = "Este cupom fiscal já se encontra autorizado pelo SAT!!!";
+    return;
+  }
+  if (!ConfiguraEInicializa(form, sat, &r)) return;
+  bool imprimir = false;
+  {
+    TDesInicializa fim{sat};
+    if (!GeraCFe(sat, pedecpf, cpfcnpj, obsnota, true)) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "FALHA AO GERAR CUPOM FISCAL!";
+      r.retMsg = "Não foi possível carregar os dados para o envio!";
+      return;
+    }
+    Processa();
+    try {
+      sat.CFe().GerarXML(true);
+    } catch (const std::exception& e) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "FALHA AO PROCESSAR CUPOM FISCAL!";
+      r.retMsg = std::string("Falha de validação: ") + e.what();
+      return;
+    }
+    try {
+      sat.EnviarDadosVenda();
+    } catch (const rtl::EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "FALHA AO ENVIAR CUPOM FISCAL!";
+      r.retMsg = std::string("Falha ao enviar: ") + e.what();
+      return;
+    }
+    const sat::TRUViSATResposta& a = sat.Resposta();
+    const int codigoNota = CodigoNota();
+    const std::string detalhe = CincoLinhas(a);
+    if (a.codigoDeRetorno == 6000) {
+      const sat::TCFe& c = sat.CFe();
+      const std::string numero = std::to_string(c.ide.nCFe);
+      if (rtl::StrToIntDef(rtl::Trim(Texto(CADNFE().nota, "nota")), 0) == 0) {
+        common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
+                           {{"nota", numero}, {"codigo", codigoNota}});
+      }
+      r.retCod = kRetSucesso;
+      r.retTitulo = "(ENVIO COM SUCESSO) Cupom Fiscal enviado com sucesso!";
+      r.retMsg = detalhe;
+      const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
+      GravaRetornoCFe(a.codigoDeRetorno, "F", chave, rtl::Now(), c.ide.dEmi(), sat.CFe().AsXMLString(), "",
+                      std::to_string(a.numeroSessao), a.mensagemRetorno, chave);
+      const std::string protocolo = Texto(CADNFE().nota, "nfe_protocolo");
+      const std::string tipoMov = Texto(CADNFE().nota, "tipomovimento");
+      if (protocolo != "CONTINGENCIA") {
+        if (tipoMov == "PEDIDO") {
+          common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
+                             {{"n", numero}, {"codigo", codigoNota}});
+          common::ExecutaSQL("update ct_receber set nota = :n where movimento = :mov and tipo = 'PEDIDO'", "E",
+                             {{"n", numero}, {"mov", CADNFE().nota.FieldByName("movimento").AsInteger()}});
+        } else if (tipoMov == "CT_RECEBER") {
+          common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
+                             {{"n", numero}, {"codigo", codigoNota}});
+          common::ExecutaSQL("update ct_receber set nota = :n where cod_nota = :codigo", "E",
+                             {{"n", numero}, {"codigo", codigoNota}});
+        }
+      }
+      common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) + " Numero da nota: " + numero, "G",
+                          "NOTA");
+      imprimir = rtl::Trim(Texto(CADNFE().qparametros, "perguntaimprimenfce")) != "S" ||
+                 common::CaixaMensagem("Deseja imprimir o recibo da CF-e?", "Imprimir recibo CF-e",
+                                       ui::mtConfirmation, {ui::mbYes, ui::mbNo}) == ui::mrYes;
+    } else {
+      r.retCod = kRetFalha;
+      r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio do cupom fiscal eletrônico!";
+      r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCR + kCR + detalhe;
+      common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) +
+                              rtl::StringReplace(r.retMsg, "\"", "", rtl::rfReplaceAll),
+                          "G", "NOTA");
+      common::ExecutaSQL(
+          "update nota set erro_envio = 'S', tentativas_envio = coalesce(tentativas_envio, 0) + 1\n"
+          "where codigo = :codigo",
+          "E", {{"codigo", codigoNota}});
+    }
+  }
+  if (imprimir) {
+    try {
+      sat.ImprimirExtrato();
+    } catch (const std::exception& e) {
+      // The sale is recorded: a printer fault only costs the receipt, which can be reprinted.
+      common::CaixaMensagem(std::string("Cupom emitido, mas o extrato não foi impresso: ") + e.what(),
+                            form.Caption, ui::mtWarning);
+    }
+  }
+}
+
+void CancelaCFe(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r) {
+  r = RespostaEnvioDFe();
+  if (!ConfiguraEInicializa(form, sat, &r)) return;
+  TDesInicializa fim{sat};
+  r.retTitulo = "Enviando Cancelamento do Cupom Fiscal Eletrônico, por favor aguarde...";
+  try {
+    CarregaXMLCFe(form, sat);
+    if (sat.CFe().infCFe.ID.empty()) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "Não foi selecionado nenhum cupom fiscal!";
+      r.retMsg = "Problema no envio do cancelamento por XML do cupom fiscal";
+      return;
+    }
+    sat.CFe2CFeCanc();
+    const std::string dados = sat.CFeCanc().GerarXML(true);
+    const std::string chCanc = sat.CFeCanc().infCFe.chCanc;
+    sat.CancelarUltimaVenda(chCanc, dados);
+    const sat::TRUViSATResposta& a = sat.Resposta();
+    if (a.codigoDeRetorno == 7000) {
+      r.retCod = kRetSucesso;
+      r.retTitulo = "Nota CANCELADA com sucesso.";
+      r.retMsg = "Código de retorno da Receita: " + std::to_string(a.codigoDeRetorno);
+      // The key column holds the 44 digits; the prefixed cancellation key would not fit it.
+      common::ExecutaSQL(
+          "update nota set status = 'C', chave_nfe = :chave, nfe_datacancelamento = :quando,\n"
+          "  nfe_codstatus = :codstatus, nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml\n"
+          "where codigo = :codigo",
+          "E",
+          {{"chave", rtl::OnlyNumber(chCanc)},
+           {"quando", common::TValorSQL::DataHora(rtl::Now())},
+           {"codstatus", a.codigoDeRetorno},
+           {"protocolo", std::to_string(a.numeroSessao)},
+           {"xml", sat.CFeCanc().AsXMLString()},
+           {"codigo", CodigoNota()}});
+    } else {
+      r.retCod = kRetFalha;
+      r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
+      r.retMsg = "Motivo: " + a.mensagemRetorno;
+    }
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    r.retCod = kRetFalha;
+    r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
+    r.retMsg = std::string("Erro no cancelamento do cupom fiscal. Mensagem: ") + kCR + kCR + e.what();
+  }
+}
+
+void ConsultaStatusSAT(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r) {
+  r = RespostaEnvioDFe();
+  if (!ConfiguraEInicializa(form, sat, &r)) return;
+  TDesInicializa fim{sat};
+  try {
+    sat.ConsultarStatusOperacional();
+    const sat::TRUViSATResposta& a = sat.Resposta();
+    if (a.codigoDeRetorno != 10000) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "Erro na CONSULTA DE STATUS";
+      r.retMsg = a.mensagemRetorno + " " + a.mensagemSEFAZ;
+      return;
+    }
+    const sat::TRUViSATStatus& s = sat.Status();
+    const rtl::TFormatSettings& fs = rtl::TFormatSettings::Brazil();
+    auto dh = [&](rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d, fs); };
+    auto dia = [&](rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy", d, fs); };
+    const std::pair<const char*, std::string> linhas[] = {
+        {"NSERIE.........: ", s.NSERIE},
+        {"LAN_MAC........: ", s.LAN_MAC},
+        {"STATUS_LAN.....: ", sat::StatusLanToStr(s.STATUS_LAN)},
+        {"NIVEL_BATERIA..: ", sat::NivelBateriaToStr(s.NIVEL_BATERIA)},
+        {"MT_TOTAL.......: ", s.MT_TOTAL},
+        {"MT_USADA.......: ", s.MT_USADA},
+        {"DH_ATUAL.......: ", dh(s.DH_ATUAL)},
+        {"VER_SB.........: ", s.VER_SB},
+        {"VER_LAYOUT.....: ", s.VER_LAYOUT},
+        {"ULTIMO_CFe.....: ", s.ULTIMO_CFe},
+        {"LISTA_INICIAL..: ", s.LISTA_INICIAL},
+        {"LISTA_FINAL....: ", s.LISTA_FINAL},
+        {"DH_CFe.........: ", dh(s.DH_CFe)},
+        {"DH_ULTIMA......: ", dh(s.DH_ULTIMA)},
+        {"CERT_EMISSAO...: ", dia(s.CERT_EMISSAO)},
+        {"CERT_VENCIMENTO: ", dia(s.CERT_VENCIMENTO)},
+        {"ESTADO_OPERACAO: ", sat::EstadoOperacaoToStr(s.ESTADO_OPERACAO)},
+    };
+    r.retCod = kRetSucesso;
+    r.retTitulo = "Consulta de STATUS Operacional realizada com sucesso.";
+    r.retMsg = std::string("DETALHES:") + kCR + kCR;
+    bool primeira = true;
+    for (const auto& [rotulo, valor] : linhas) {
+      if (!primeira) r.retMsg += kCR;
+      primeira = false;
+      r.retMsg += rotulo + valor;
+    }
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    r.retCod = kRetFalha;
+    r.retTitulo = "Erro na CONSULTA DE STATUS";
+    r.retMsg = std::string("Erro na CONSULTA DE STATUS. Mensagem: ") + kCR + kCR + e.what();
+  }
+}
+
+void ImprimeExtratoCFe(TForm_EnviarDFe& form, ISATCFe& sat) {
+  try {
+    ConfiguraSAT(form, sat);
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    common::CaixaMensagem(std::string("Não foi possível carregar as configurações. ") + kCR + kCR + e.what(),
+                          form.Caption, ui::mtError);
+    return;
+  }
+  CarregaXMLCFe(form, sat);
+  sat.ImprimirExtrato();
+}
+
+// --- The complements -------------------------------------------------------------------------
+
+TComplementosCFeSAT::TComplementosCFeSAT() = default;
+TComplementosCFeSAT::~TComplementosCFeSAT() = default;
+
+ISATCFe& TComplementosCFeSAT::SATCFe() {
+  if (!sat_) sat_ = std::make_unique<TSATCFeRUViSAT>();
+  return *sat_;
+}
+
+void TComplementosCFeSAT::EnviaCFe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj,
+                                   const std::string& obsnota, RespostaEnvioDFe& resposta, int empresa) {
+  emission::EnviaCFe(form, SATCFe(), pedecpf, cpfcnpj, obsnota, empresa, resposta);
+}
+void TComplementosCFeSAT::CancelaCFe(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta) {
+  emission::CancelaCFe(form, SATCFe(), resposta);
+}
+void TComplementosCFeSAT::ConsultaStatusSAT(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta) {
+  emission::ConsultaStatusSAT(form, SATCFe(), resposta);
+}
+void TComplementosCFeSAT::ImprimeExtratoCFe(TForm_EnviarDFe& form) {
+  emission::ImprimeExtratoCFe(form, SATCFe());
+}
+
+}  // namespace emission
