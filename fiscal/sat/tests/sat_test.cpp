@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "fiscal/core/dfe_mail.h"
 #include "fiscal/sat/sat_dinamico.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
@@ -274,6 +275,47 @@ TEST_F(SATDispositivo, LogsDoDispositivoCodigoDeAtivacaoERede) {
   for (const char* segredo : {"segredo-wifi", "senha-pppoe", "senha-proxy"})
     EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
   EXPECT_NE(log.find("<SSID>loja</SSID>"), std::string::npos);
+}
+
+TEST_F(SATDispositivo, VersaoSemRespostaLoteEMensagem) {
+  // The device does not answer 10000: Inicializar raises, the component stays initialised.
+  sat_.Config().infCFe_versaoDadosEnt = 0;
+  emulador_.Configurar("ocupado", "1");
+  EXPECT_EQ(Mensagem([&] { sat_.Inicializar(); }), "VerificarVersaoSAT: Erro ao ConsultarStatusOperacional");
+  EXPECT_TRUE(sat_.Inicializado());
+
+  // A batch file: documents in file order, each saved under its key; no batch tag, nothing.
+  const std::string cfe = qvtest::ReadFile(qvtest::FixturePath("sat/cfe_completo_008.xml"));
+  const std::string doc = cfe.substr(cfe.find("<CFe>"));
+  qvtest::WriteFile(dir_.File("lote.xml"), "<LoteCFe>" + doc + "\n" + doc + doc + "</LoteCFe>");
+  ASSERT_TRUE(sat_.LerLoteCFe(dir_.File("lote.xml"), true));
+  EXPECT_EQ(sat_.LoteCFe().Count(), 3);
+  EXPECT_EQ(sat_.LoteCFe().Items(2).infCFe.ID, "35201211444777000161590001234560000426543217");
+  EXPECT_EQ(rtl::FindFiles(dir_.File("Vendas"), "AD35201211444777000161590001234560000426543217.xml", true).size(), 1u);
+  qvtest::WriteFile(dir_.File("sem.xml"), doc);
+  EXPECT_FALSE(sat_.LerLoteCFe(dir_.File("sem.xml"), false));
+  EXPECT_EQ(sat_.LoteCFe().Count(), 0);
+
+  // The current CF-e by mail: "AD" + key whatever the prefix, the text body without tags.
+  class TMail : public dfe::TDFeMail {
+  public:
+    void Send() override { ++enviados; }
+    int enviados = 0;
+  } mail;
+  EXPECT_EQ(Mensagem([&] { sat_.EnviarEmail("a@b.com", "CF-e"); }), "Componente ZORiDudi não associado");
+  sat_.SetMAIL(&mail);
+  sat_.ConfigArquivos().PrefixoArqCFe = "VENDA";
+  sat_.CFe().SetXMLString(cfe);
+  rtl::TStringList corpo;
+  corpo.Add("<b>Seu cupom</b> segue");
+  sat_.EnviarEmail("cliente@exemplo.com", "Seu CF-e", &corpo);
+  EXPECT_EQ(mail.enviados, 1);
+  ASSERT_EQ(mail.Anexos().size(), 1u);
+  EXPECT_EQ(mail.Anexos()[0].Nome, "AD35201211444777000161590001234560000426543217.xml");
+  EXPECT_EQ(mail.Anexos()[0].Dados, cfe);
+  EXPECT_EQ(mail.CorpoAlternativo().find('<'), std::string::npos);
+  EXPECT_NE(mail.CorpoAlternativo().find("Seu cupom segue"), std::string::npos);
+  sat_.SetMAIL(nullptr);
 }
 
 }  // namespace
