@@ -401,14 +401,7 @@ std::string TRUViSAT::EnviarDadosVenda(const std::string& dadosVenda) {
   IniciaComando();
   std::string resposta;
   try {
-    if (configArquivos_->SalvarEnvio) {
-      const std::string nome = configArquivos_->PrefixoArqCFe +
-                               rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now()) + "-" +
-                               rtl::PadLeft(std::to_string(numeroSessao_), 6, '0');
-      const std::string arq = CalcCFeNomeArq(configArquivos_->PastaEnvio(), nome, "-env", ".xml");
-      rtl::WriteFileBytes(arq, dados);
-      DoLog("  Gravando XML Venda enviado: " + arq);
-    }
+    if (configArquivos_->SalvarEnvio) GravarEnvio(dados, "-env", "  Gravando XML Venda enviado: ");
     DoLog("  Inicio do Envio");
     const auto inicio = std::chrono::steady_clock::now();
     if (OnEnviarDadosVenda) OnEnviarDadosVenda(dados, resposta);
@@ -447,15 +440,8 @@ std::string TRUViSAT::TesteFimAFim(const std::string& dadosVenda) {
   IniciaComando();
   std::string resposta;
   try {
-    if (configArquivos_->SalvarEnvio) {
-      const std::string nome = configArquivos_->PrefixoArqCFe +
-                               rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now()) + "-" +
-                               rtl::PadLeft(std::to_string(numeroSessao_), 6, '0');
-      const std::string arq =
-          CalcCFeNomeArq(configArquivos_->PastaEnvio(), nome, "-teste-env", ".xml");
-      rtl::WriteFileBytes(arq, dadosVenda);
-      DoLog("  Gravando XML TesteFimAFim enviado: " + arq);
-    }
+    if (configArquivos_->SalvarEnvio)
+      GravarEnvio(dadosVenda, "-teste-env", "  Gravando XML TesteFimAFim enviado: ");
     resposta = driver_->TesteFimAFim(dadosVenda);
   } catch (...) {
     FinalizaComando(resposta);
@@ -478,6 +464,17 @@ std::string TRUViSAT::TrocarCodigoDeAtivacao(const std::string& codigo, int opca
                                              const std::string& novoCodigo) {
   return Executar("TrocarCodigoDeAtivacao( " + std::to_string(opcao) + " )", nullptr,
                   [&] { return driver_->TrocarCodigoDeAtivacao(codigo, opcao, novoCodigo); });
+}
+
+// The data sent, under the prefix, the moment and the session number.
+void TRUViSAT::GravarEnvio(const std::string& dados, const std::string& sufixo,
+                           const std::string& textoLog) {
+  const std::string nome = configArquivos_->PrefixoArqCFe +
+                           rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now()) + "-" +
+                           rtl::PadLeft(std::to_string(numeroSessao_), 6, '0');
+  const std::string arq = CalcCFeNomeArq(configArquivos_->PastaEnvio(), nome, sufixo, ".xml");
+  rtl::WriteFileBytes(arq, dados);
+  DoLog(textoLog + arq);
 }
 
 // --- Returned documents ----------------------------------------------------------------------

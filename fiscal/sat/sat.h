@@ -160,12 +160,11 @@ public:
   void DecodificaRetorno7000();
 
 private:
-  friend class TRUViSATExtratoClass;
   void SetAguardando(bool v);
   // The bracket around one driver call: hook first, driver when the hook gave nothing.
   std::string Executar(const std::string& comandoLog, const std::function<bool(std::string&)>& hook,
                        const std::function<std::string()>& chamada, int sessaoAVerificar = 0);
-  void DefinirExtratoSemVolta(TRUViSATExtratoClass* extrato) { extrato_ = extrato; }
+  void GravarEnvio(const std::string& dados, const std::string& sufixo, const std::string& textoLog);
 
   TRUViSATModelo modelo_ = satNenhum;
   std::string nomeDLL_;
@@ -191,7 +190,7 @@ private:
   int sessaoAVerificar_ = 0;
   std::string prefixoCFe_ = "CFe";
   std::mt19937 gerador_;
-  std::unique_ptr<TRUViSATClass> driver_;  // last: released first
+  std::unique_ptr<TRUViSATClass> driver_;  // declared last: destroyed first, releasing the library
 };
 
 // The log's view of a network document: the contents of codigo, senha and proxy_senha left
