@@ -59,7 +59,7 @@ void TRUViSATExtratoClass::SetRUViSAT(TRUViSAT* sat) {
   if (sat == sat_) return;
   TRUViSAT* antigo = sat_;
   sat_ = sat;
-  if (antigo && antigo->Extrato()) antigo->SetExtrato(nullptr);
+  if (antigo && antigo->Extrato() == this) antigo->SetExtrato(nullptr);
   if (sat) sat->SetExtrato(this);
 }
 
