@@ -195,6 +195,30 @@ TEST_F(SATExtratoEscPos, ResumidoCancelamentoETextoSemTags) {
   }
 }
 
+TEST_F(SATExtratoEscPos, LogoEQRCodeAoLadoConformeOModelo) {
+  extrato_.ImprimeLogoLateral = true;
+  extrato_.ImprimeQRCodeLateral = true;
+  extrato_.ImprimeChaveEmUmaLinha = rAuto;
+  TRUViSATExtratoClass& base = extrato_;
+  base.ImprimirExtrato(&cfe_);
+  const std::string lado = Texto();
+  EXPECT_EQ(lado.rfind("</zera><mp>", 0), 0u);  // the logo's region first
+  EXPECT_NE(lado.find("<n>Bom Preço</n>"), std::string::npos);
+  EXPECT_NE(lado.find("<n>Consumidor:</n> 123.456.789-09 - "), std::string::npos);
+  EXPECT_NE(lado.find("<n>No.Série do SAT:</n>000.123.456"), std::string::npos);
+  EXPECT_EQ(lado.find("CPF/CNPJ do Consumidor"), std::string::npos);  // beside the QR code instead
+  EXPECT_NE(lado.find("<code128c>" + std::string(kChave) + "</code128c>"), std::string::npos);
+
+  // A model without page mode or subset C: the consumer in the header, two automatic barcodes.
+  impressora_.SetModelo(posprinter::ppEscDaruma);
+  const std::string sem = Texto();
+  EXPECT_EQ(sem.find("<mp>"), std::string::npos);
+  EXPECT_NE(sem.find("CPF/CNPJ do Consumidor: 123.456.789-09"), std::string::npos);
+  EXPECT_NE(sem.find("<code128>" + std::string(kChave).substr(0, 22) + "</code128>\n<code128>" +
+                     std::string(kChave).substr(22) + "</code128>"),
+            std::string::npos);
+}
+
 std::string Rodar(const std::string& comando) { return sattest::Rodar(comando).texto; }
 
 TEST(SATExtratoBandas, PdfDoCupomComQRCodeEBarras) {
