@@ -6,6 +6,7 @@
 #include "common/dados_nfe.h"
 #include "common/dialogos.h"
 #include "common/settings.h"
+#include "emission/acoes_cfe.h"
 #include "emission/acoes_nfce.h"
 #include "emission/envia_nfce.h"
 #include "emission/registro_nota.h"
@@ -91,7 +92,7 @@ void IComplementosEnviarDFe::ImprimeExtratoCFe(TForm_EnviarDFe& form) {
 // --- The form ---------------------------------------------------------------------------------
 
 TForm_EnviarDFe::TForm_EnviarDFe(IComplementosEnviarDFe* complementos)
-    : padrao_(complementos ? nullptr : std::make_unique<IComplementosEnviarDFe>()),
+    : padrao_(complementos ? nullptr : std::make_unique<TComplementosCFeSAT>()),
       complementos_(complementos ? complementos : padrao_.get()),
       nfe_(std::make_unique<nfe::TRUViNFe>()) {
   PastaPrograma = rtl::ProgramPath();

@@ -7,12 +7,13 @@
 // only.
 //
 // TComplementosEnviarDFeQt: the send dialog's complements of a process with a desktop: the
-// screen, and the DANFCe reports (the receipt printer's among them).
+// screen, the DANFCe reports (the receipt printer's among them) and the CF-e SAT actions.
 #pragma once
 
 #include <memory>
 
 #include "app/relatorios_danfce.h"
+#include "emission/acoes_cfe.h"
 #include "emission/enviar_dfe.h"
 
 class QDialog;
@@ -40,7 +41,7 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
-class TComplementosEnviarDFeQt : public emission::IComplementosEnviarDFe {
+class TComplementosEnviarDFeQt : public emission::TComplementosCFeSAT {
 public:
   // FormShow, then the dialog until the form closes; true. An error raised by FormShow
   // (the note's queries) leaves before anything is shown.

@@ -67,8 +67,6 @@ CREATE TABLE parametros (
   logo2 VARCHAR(255),
   email VARCHAR(150),
   perguntaimprimenfce CHAR(1) DEFAULT 'N',
-  -- The CF-e SAT issuer's ISSQN apportionment (0 yes, 1 no).
-  rateioiss INT DEFAULT 0,
   KEY ix_parametros_empresa (empresa)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -78,8 +76,6 @@ CREATE TABLE parametros_nota (
   sat_ambiente INT DEFAULT 0,
   sat_codativacao VARCHAR(50),
   sat_chavetravenquist TEXT,
-  -- The SAT driver: 0 none, 1 and 2 the device maker's library, 3 the MF-e Integrador.
-  sat_modelo INT DEFAULT 0,
   certificado MEDIUMBLOB,
   senha_certificado VARCHAR(100),
   vencimento_cerficado DATE,

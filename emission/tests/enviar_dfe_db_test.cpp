@@ -76,7 +76,8 @@ TEST_F(EnviarDFeDb, DespachoPorTipoEAcao) {
       // Actions that answer nothing refuse loudly while their module is missing.
       {"imprimir NFS-e sem módulo fecha", 1, "imprimir", false, false, -2, true, false,
        "IMPRIMINDO NFS-e"},
-      {"imprimir CF-e sem módulo fecha", 21, "imprimir", false, false, -2, true, false,
+      // The CF-e actions run through the SAT module: a row without its receipt says so.
+      {"imprimir CF-e sem XML avisa", 21, "imprimir", false, false, 0, false, false,
        "IMPRIMINDO CFe"},
       {"e-mail de NFS-e sem módulo fecha", 1, "email", false, false, -2, true, false,
        "Enviando NFS-e por e-mail, aguarde..."},
@@ -107,6 +108,10 @@ TEST_F(EnviarDFeDb, DespachoPorTipoEAcao) {
     if (c.retCod == -2 && (std::string(c.acao) == "imprimir" || std::string(c.acao) == "email")) {
       ASSERT_EQ(ui_.Shown().size(), caixas + 1);
       EXPECT_EQ(ui_.Shown().back().Text, emission::kAcaoNaoDisponivel);
+    }
+    if (c.tipo == 21 && std::string(c.acao) == "imprimir") {
+      ASSERT_EQ(ui_.Shown().size(), caixas + 1);
+      EXPECT_EQ(ui_.Shown().back().Text, "Nenhum CFe carregado na memória");
     }
     if (std::string(c.acao) == "consultar") {
       ASSERT_EQ(ui_.Shown().size(), caixas + 1);
