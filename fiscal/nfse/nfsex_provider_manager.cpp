@@ -8,6 +8,12 @@
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
+#include "fiscal/nfse/providers/fiorilli_abrasf.h"
+#include "fiscal/nfse/providers/issdigital_abrasf.h"
+#include "fiscal/nfse/providers/issnet_abrasf.h"
+#include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
+#include "fiscal/nfse/providers/pronim_abrasf.h"
+#include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 
 namespace nfse {
 
@@ -202,7 +208,22 @@ std::string_view Sufixo(std::string_view escolha, TVersaoNFSe versao) {
 
 // The provider classes built into the program. Each provider class adds its line here when
 // it is built ("TRUViNFSeProvider<suffix>" and TRUViNFSeXProvider::Criar<its class>).
-void RegistrarProvedoresNativos(TRegistroProvedores&) {}
+void RegistrarProvedoresNativos(TRegistroProvedores& r) {
+  r.Registrar("TRUViNFSeProviderFiorilli200", TRUViNFSeXProvider::Criar<TRUViNFSeProviderFiorilli200>);
+  r.Registrar("TRUViNFSeProviderISSDigital200",
+              TRUViNFSeXProvider::Criar<TRUViNFSeProviderISSDigital200>);
+  r.Registrar("TRUViNFSeProviderISSNet", TRUViNFSeXProvider::Criar<TRUViNFSeProviderISSNet>);
+  r.Registrar("TRUViNFSeProviderISSNet204", TRUViNFSeXProvider::Criar<TRUViNFSeProviderISSNet204>);
+  r.Registrar("TRUViNFSeProviderModernizacaoPublica202",
+              TRUViNFSeXProvider::Criar<TRUViNFSeProviderModernizacaoPublica202>);
+  r.Registrar("TRUViNFSeProviderPronim", TRUViNFSeXProvider::Criar<TRUViNFSeProviderPronim>);
+  r.Registrar("TRUViNFSeProviderPronim202", TRUViNFSeXProvider::Criar<TRUViNFSeProviderPronim202>);
+  r.Registrar("TRUViNFSeProviderPronim203", TRUViNFSeXProvider::Criar<TRUViNFSeProviderPronim203>);
+  r.Registrar("TRUViNFSeProviderSilTecnologia",
+              TRUViNFSeXProvider::Criar<TRUViNFSeProviderSilTecnologia>);
+  r.Registrar("TRUViNFSeProviderSilTecnologia203",
+              TRUViNFSeXProvider::Criar<TRUViNFSeProviderSilTecnologia203>);
+}
 
 }  // namespace
 

@@ -211,6 +211,29 @@ TNotaFiscal& TRUViNFSeProviderABRASF::CarregarESalvar(TNotaFiscal* nota,
   return n;
 }
 
+std::string TRUViNFSeProviderABRASF::URLObrigatoria(TMetodo metodo) const {
+  const std::string url = ObterURLServico(metodo);
+  if (!url.empty()) return url;
+  const TConfigGeral& g = const_cast<TRUViNFSeProviderABRASF*>(this)->ConfigGeral();
+  throw ERUViNFSeException(
+      g.Ambiente == dfe::taHomologacao
+          ? "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor."
+          : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.");
+}
+
+std::string TRUViNFSeProviderABRASF::NameSpaceDoProvedor() const {
+  auto& self = const_cast<TRUViNFSeProviderABRASF&>(*this);
+  const bool homologacao = self.ConfigGeral().Ambiente == dfe::taHomologacao;
+  const TWebserviceInfo& w =
+      homologacao ? self.ConfigWebServices().Homologacao : self.ConfigWebServices().Producao;
+  if (w.NameSpace.empty())
+    throw ERUViNFSeException("Namespace do serviço do provedor " + Owner().Configuracoes().Geral().xProvedor() +
+                             " não informado: chave " +
+                             (homologacao ? "HomNameSpace" : "ProNameSpace") +
+                             " do INI de serviços");
+  return w.NameSpace;
+}
+
 std::string TRUViNFSeProviderABRASF::SalvarCancelamento(const std::string& id,
                                                         const std::string& documento) {
   return SalvarArquivoCancelamento(NomeArquivoSeguro(id) + "-procCancNFSe", documento);

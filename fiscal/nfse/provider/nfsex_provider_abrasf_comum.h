@@ -134,6 +134,11 @@ protected:
   std::string PrestadorCnpj(const std::string& prefixo2);
   // The returned CompNfse loaded into `nota` (a new note when null) and saved.
   TNotaFiscal& CarregarESalvar(TNotaFiscal* nota, const dfe::TRUViXmlNode& comp);
+  // The service's address; none raises "Não informado a URL de Homologação/Produção, ...".
+  std::string URLObrigatoria(TMetodo metodo) const;
+  // The vendor's namespace of the services INI (ProNameSpace, HomNameSpace in homologation);
+  // none raises, naming the key, since no default could be vouched for.
+  std::string NameSpaceDoProvedor() const;
   // The cancellation document saved as "<id>-procCancNFSe"; the path.
   std::string SalvarCancelamento(const std::string& id, const std::string& documento);
 };
