@@ -29,8 +29,10 @@ TRUViNFSeXWebserviceISSDigital200::TRUViNFSeXWebserviceISSDigital200(
 std::string TRUViNFSeXWebserviceISSDigital200::Chamar(const std::string& operacao,
                                                       const std::string& msg,
                                                       const std::string& resposta) {
+  // Escaped as text whole, "&" included: the credentials and texts escaped inside the message
+  // reach the service as they were written.
   SetMsgOrig(msg);
-  return Executar("", "<" + operacao + "><xml>" + dfe::EscaparMenorMaior(msg) + "</xml></" +
+  return Executar("", "<" + operacao + "><xml>" + EscaparValorXml(msg) + "</xml></" +
                           operacao + ">",
                   {"return", resposta}, {"xmlns:ws=\"" + nameSpace_ + "\""});
 }
@@ -38,8 +40,8 @@ std::string TRUViNFSeXWebserviceISSDigital200::Chamar(const std::string& operaca
 void TRUViNFSeXWebserviceISSDigital200::SalvarEnvio(const std::string& aEnvio,
                                                     const std::string& aMsg) {
   const std::string envio =
-      rtl::StringReplace(aEnvio, dfe::EscaparMenorMaior(MsgOrig()),
-                         dfe::EscaparMenorMaior(OcultarCredenciais(MsgOrig())), rtl::rfReplaceAll);
+      rtl::StringReplace(aEnvio, EscaparValorXml(MsgOrig()),
+                         EscaparValorXml(OcultarCredenciais(MsgOrig())), rtl::rfReplaceAll);
   TRUViNFSeXWebserviceSoap11::SalvarEnvio(envio, aMsg);
 }
 

@@ -1,6 +1,6 @@
 // The ISSDigital system's ABRASF 2.00 provider: the 2.0x base without a client certificate,
 // the issuer's web-service password and secret phrase added to four queries, and a SOAP 1.1
-// client that carries each message escaped inside an "xml" element.
+// client that carries each message as escaped text inside an "xml" element.
 #pragma once
 
 #include <memory>

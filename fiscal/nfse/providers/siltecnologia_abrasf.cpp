@@ -1,10 +1,8 @@
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 
 #include "fiscal/core/xml_base.h"
-#include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
@@ -154,17 +152,16 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderSilTecnologia203::CriarCl
 }
 
 void TRUViNFSeProviderSilTecnologia203::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  if (r.ArquivoRetorno.find("<return>") != std::string::npos) {
-    try {
-      dfe::TRUViXmlDocument doc;
-      doc.LoadFromXml(r.ArquivoRetorno);
-      const dfe::TRUViXmlNode* raiz = doc.Root();
-      if (raiz != nullptr && raiz->LocalName() == "return" && raiz->Childrens().Count() == 0) {
-        abrasf::AdicionarErro(r, "", rtl::Trim(raiz->Content()));
-        return;
-      }
-    } catch (const rtl::Exception&) {
-      // Not a document of its own: the base reports it.
+  const std::string texto = rtl::Trim(r.ArquivoRetorno);
+  const std::string abre = "<return>";
+  const std::string fecha = "</return>";
+  if (texto.size() >= abre.size() + fecha.size() && texto.rfind(abre, 0) == 0 &&
+      texto.compare(texto.size() - fecha.size(), fecha.size(), fecha) == 0) {
+    const std::string conteudo =
+        texto.substr(abre.size(), texto.size() - abre.size() - fecha.size());
+    if (conteudo.find('<') == std::string::npos) {
+      abrasf::AdicionarErro(r, "", DecodificarEntidadesXml(rtl::Trim(conteudo)));
+      return;
     }
   }
   TRUViNFSeProviderABRASFv2::TratarRetornoEmitir(r);
