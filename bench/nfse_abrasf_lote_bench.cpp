@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_nfse.h"
 #include "bench/bench_pfx.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/nfse/abrasf/abrasf_v2_gravar_xml.h"
@@ -47,40 +48,6 @@ public:
   }
 };
 
-nfse::TNFSe Nota(int numero) {
-  nfse::TNFSe n;
-  n.IdentificacaoRps.Numero = std::to_string(numero);
-  n.IdentificacaoRps.Serie = "A";
-  n.IdentificacaoRps.Tipo = nfse::trRPS;
-  n.DataEmissao = rtl::EncodeDateTime(2024, 3, 14, 10, 30, 0, 0);
-  n.DataEmissaoRps = n.DataEmissao;
-  n.Competencia = rtl::EncodeDate(2024, 3, 1);
-  n.OptanteSimplesNacional = nfse::snNao;
-  n.IncentivadorCultural = nfse::snNao;
-  n.Servico.ItemListaServico = "14.01";
-  n.Servico.CodigoTributacaoMunicipio = "140100188";
-  n.Servico.Discriminacao = "Manutenção preventiva de compressor";
-  n.Servico.CodigoMunicipio = "3106200";
-  n.Servico.MunicipioIncidencia = 3106200;
-  n.Servico.ExigibilidadeISS = nfse::exiExigivel;
-  n.Servico.Valores.ValorServicos = 1000;
-  n.Servico.Valores.BaseCalculo = 1000;
-  n.Servico.Valores.Aliquota = 5;
-  n.Servico.Valores.ValorIss = 50;
-  n.Servico.Valores.IssRetido = nfse::stNormal;
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "1234567";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "34028316000103";
-  n.Tomador.RazaoSocial = "Cliente Exemplo Ltda";
-  n.Tomador.Endereco.Endereco = "Avenida Paulista";
-  n.Tomador.Endereco.Numero = "1000";
-  n.Tomador.Endereco.Bairro = "Bela Vista";
-  n.Tomador.Endereco.CodigoMunicipio = "3550308";
-  n.Tomador.Endereco.UF = "SP";
-  n.Tomador.Endereco.CEP = "01310100";
-  return n;
-}
-
 void BM_LoteABRASFv2De50RpsAssinadoEValidado(benchmark::State& state) {
   const std::string schemas = qvtest::SchemasDir();
   if (schemas.empty()) {
@@ -110,7 +77,7 @@ void BM_LoteABRASFv2De50RpsAssinadoEValidado(benchmark::State& state) {
                               nfse::TRUViNFSeXProvider::Criar<TProvedor>);
   nfse.LerCidades();
   c.Geral().SetCodigoMunicipio(3106200);
-  for (int i = 1; i <= kNotas; ++i) nfse.NotasFiscais().New().NFSe() = Nota(i);
+  for (int i = 1; i <= kNotas; ++i) nfse.NotasFiscais().New().NFSe() = bench::NotaRps(i);
   for (auto _ : state) {
     nfse.GerarLote("1", kNotas, nfse::meLoteSincrono);
     const nfse::TNFSeEmiteResponse& g = nfse.WebService().Gerar;

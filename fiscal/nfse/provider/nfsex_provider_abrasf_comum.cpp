@@ -192,6 +192,30 @@ std::string TRUViNFSeProviderABRASF::ListaRps(bool assinar, const std::string& p
   return rtl::StringReplace(lista, "\n", "", rtl::rfReplaceAll);
 }
 
+void TRUViNFSeProviderABRASF::ConferirQuantidades(TNFSeEmiteResponse& r, bool minimoNoUnitario) {
+  using abrasf::AdicionarErro;
+  const int n = Owner().NotasFiscais().Count();
+  if (r.NumeroLote.empty()) AdicionarErro(r, "X111", "Número do Lote não informado.");
+  if (n < 1) AdicionarErro(r, "X002", "Nenhum RPS adicionado ao componente.");
+  if (n > r.MaxRps)
+    AdicionarErro(r, "X003",
+                  "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
+                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
+  if (n < r.MinRps && (minimoNoUnitario || r.ModoEnvio != meUnitario))
+    AdicionarErro(r, "X005",
+                  "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) +
+                      " RPS). Quantidade atual: " + std::to_string(n));
+}
+
+void TRUViNFSeProviderABRASF::LerConfirmacaoSubstituicao(const dfe::TRUViXmlNode* comp,
+                                                         TNFSeWebserviceResponse& r) {
+  const dfe::TRUViXmlNode* subst = abrasf::Filho(comp, "NfseSubstituicao");
+  if (subst == nullptr) return;
+  if (const dfe::TRUViXmlNode* s = abrasf::Filho(subst, "SubstituicaoNfse"))
+    r.NumNotaSubstituidora = abrasf::Texto(s, "NfseSubstituidora");
+  if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
+}
+
 std::string TRUViNFSeProviderABRASF::PrestadorCpfCnpj(const std::string& p2) {
   const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
   return "<" + p2 + "CpfCnpj>" + MontarTagCpfCnpj(e.CNPJ, p2) + "</" + p2 + "CpfCnpj>" +

@@ -114,6 +114,9 @@ public:
   void GerarMsgDadosObterDANFSE(TNFSeObterDANFSEResponse& r, TNFSeParamsResponse& p) override;
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse&) override {}
 
+  // A returned CompNfse's substitution mark (NumNotaSubstituidora, "Nota Substituida").
+  void LerConfirmacaoSubstituicao(const dfe::TRUViXmlNode* comp, TNFSeWebserviceResponse& r);
+
 protected:
   // Read with these field types: the emission's DataRecebimento, returned notes' DataEmissao,
   // cancellations' DataHora.
@@ -128,6 +131,9 @@ protected:
   std::string RpsParaLote(TNotaFiscal& nota, bool assinar, const std::string& prefixo2);
   // Every note's, in list order, one line.
   std::string ListaRps(bool assinar, const std::string& prefixo2);
+  // X111 without batch number, X002 without notes, X003 above MaxRps, X005 below MinRps (in a
+  // single-RPS emission only with `minimoNoUnitario`), all reported.
+  void ConferirQuantidades(TNFSeEmiteResponse& r, bool minimoNoUnitario);
   // The issuer's P2 "CpfCnpj" group and municipal registration.
   std::string PrestadorCpfCnpj(const std::string& prefixo2);
   // The issuer's bare P2 "Cnpj" and municipal registration.

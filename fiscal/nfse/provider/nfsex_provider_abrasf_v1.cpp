@@ -78,19 +78,9 @@ void TRUViNFSeProviderABRASFv1::DefinirConfiguracao() {
 // ---- Emission ------------------------------------------------------------------------------
 
 void TRUViNFSeProviderABRASFv1::PrepararEmitir(TNFSeEmiteResponse& r) {
-  const int n = Owner().NotasFiscais().Count();
   if (r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meUnitario || r.ModoEnvio == meTeste)
     AdicionarErro(r, "X001", kNaoImplementado);
-  if (r.NumeroLote.empty()) AdicionarErro(r, "X111", "Número do Lote não informado.");
-  if (n < 1) AdicionarErro(r, "X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    AdicionarErro(r, "X003",
-                  "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
-  if (n < r.MinRps)
-    AdicionarErro(r, "X005",
-                  "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) +
-                      " RPS). Quantidade atual: " + std::to_string(n));
+  ConferirQuantidades(r, true);
   if (r.Erros.Count() > 0) return;
 
   const TConfigMsgDados& m = ConfigMsgDados();
@@ -385,15 +375,6 @@ void TRUViNFSeProviderABRASFv1::LerConfirmacaoCancelamento(const TRUViXmlNode* c
   }
   r.DescSituacao.clear();
   if (r.DataCanc > 0 && r.SucessoCanc) r.DescSituacao = "Nota Cancelada";
-}
-
-void TRUViNFSeProviderABRASFv1::LerConfirmacaoSubstituicao(const TRUViXmlNode* comp,
-                                                           TNFSeWebserviceResponse& r) {
-  const TRUViXmlNode* subst = Filho(comp, "NfseSubstituicao");
-  if (subst == nullptr) return;
-  if (const TRUViXmlNode* s = Filho(subst, "SubstituicaoNfse"))
-    r.NumNotaSubstituidora = Texto(s, "NfseSubstituidora");
-  if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
 }
 
 void TRUViNFSeProviderABRASFv1::LerMensagensRetorno(const TRUViXmlNode* e,

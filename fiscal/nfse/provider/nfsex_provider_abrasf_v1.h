@@ -63,7 +63,6 @@ public:
                          TNFSeConsultaLoteRpsResponse& r);
   bool ProcessarCompNfse(const dfe::TRUViXmlNode* nfse, const dfe::TRUViXmlNode* comp,
                          TNFSeConsultaNFSeResponse& r);
-  void LerConfirmacaoSubstituicao(const dfe::TRUViXmlNode* comp, TNFSeWebserviceResponse& r);
 
 private:
   // The request of the situation and batch queries (Prestador and Protocolo under `raiz`).

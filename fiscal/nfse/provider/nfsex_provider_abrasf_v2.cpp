@@ -56,17 +56,7 @@ void TRUViNFSeProviderABRASFv2::DefinirConfiguracao() {
 // ---- Emission ------------------------------------------------------------------------------
 
 void TRUViNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
-  const int n = Owner().NotasFiscais().Count();
-  if (r.NumeroLote.empty()) AdicionarErro(r, "X111", "Número do Lote não informado.");
-  if (n < 1) AdicionarErro(r, "X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    AdicionarErro(r, "X003",
-                  "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                      " RPS) excedido. Quantidade atual: " + std::to_string(n));
-  if (n < r.MinRps && r.ModoEnvio != meUnitario)
-    AdicionarErro(r, "X005",
-                  "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) +
-                      " RPS). Quantidade atual: " + std::to_string(n));
+  ConferirQuantidades(r, false);
   if (r.Erros.Count() > 0) return;
 
   const TConfigMsgDados& m = ConfigMsgDados();

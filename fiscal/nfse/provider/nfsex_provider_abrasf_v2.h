@@ -98,7 +98,6 @@ public:
                          TNFSeConsultaLoteRpsResponse& r);
   bool ProcessarCompNfse(const dfe::TRUViXmlNode* nfse, const dfe::TRUViXmlNode* comp,
                          TNFSeConsultaNFSeResponse& r);
-  void LerConfirmacaoSubstituicao(const dfe::TRUViXmlNode* comp, TNFSeWebserviceResponse& r);
 
 private:
   void LerGrupoConsulta(TNFSeConsultaNFSeResponse& r);

@@ -98,15 +98,6 @@ void TRUViNFSeProviderABRASFv2::LerConfirmacaoCancelamento(const TRUViXmlNode* c
   if (r.DataCanc > 0 && r.SucessoCanc) r.DescSituacao = "Nota Cancelada";
 }
 
-void TRUViNFSeProviderABRASFv2::LerConfirmacaoSubstituicao(const TRUViXmlNode* comp,
-                                                           TNFSeWebserviceResponse& r) {
-  const TRUViXmlNode* subst = Filho(comp, "NfseSubstituicao");
-  if (subst == nullptr) return;
-  if (const TRUViXmlNode* s = Filho(subst, "SubstituicaoNfse"))
-    r.NumNotaSubstituidora = Texto(s, "NfseSubstituidora");
-  if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
-}
-
 // ---- Emission ------------------------------------------------------------------------------
 
 void TRUViNFSeProviderABRASFv2::TratarRetornoEmitir(TNFSeEmiteResponse& r) {

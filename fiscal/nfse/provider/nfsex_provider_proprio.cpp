@@ -3,6 +3,7 @@
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "platform/rtl/strings.h"
@@ -19,34 +20,6 @@ void AdicionarErro(TNFSeWebserviceResponse& r, const std::string& codigo,
 }
 
 constexpr const char* kNaoImplementado = "Serviço não implementado pelo Provedor.";
-
-// The request's namespace declaration and prefix for the message element `e`, and the RPS
-// namespace beside it when the RPS has one of its own.
-void Namespaces(const TConfigMsgDados& m, const TDocElement& e, const std::string& xmlnsLote,
-                std::string& nameSpace, std::string& prefixo, std::string& prefixoRps) {
-  nameSpace.clear();
-  prefixo.clear();
-  prefixoRps.clear();
-  if (!e.xmlns.empty()) {
-    if (!m.Prefixo.empty()) {
-      nameSpace = " xmlns:" + m.Prefixo + "=\"" + e.xmlns + "\"";
-      prefixo = m.Prefixo + ":";
-    } else {
-      nameSpace = " xmlns=\"" + e.xmlns + "\"";
-    }
-  }
-  if (m.XmlRps.xmlns.empty()) return;
-  if (m.XmlRps.xmlns != xmlnsLote && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
-    if (!m.PrefixoTS.empty()) {
-      nameSpace += " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
-      prefixoRps = m.PrefixoTS + ":";
-    } else {
-      nameSpace += " xmlns=\"" + m.XmlRps.xmlns + "\"";
-    }
-  } else if (!m.PrefixoTS.empty()) {
-    prefixoRps = m.PrefixoTS + ":";
-  }
-}
 
 }  // namespace
 
@@ -106,8 +79,8 @@ void TRUViNFSeProviderProprio::PrepararEmitir(TNFSeEmiteResponse& r) {
   const TDocElement& e = r.ModoEnvio == meLoteSincrono ? m.LoteRpsSincrono
                          : r.ModoEnvio == meUnitario   ? m.GerarNFSe
                                                        : m.LoteRps;
-  std::string nameSpace, prefixo, prefixoRps;
-  Namespaces(m, e, m.LoteRps.xmlns, nameSpace, prefixo, prefixoRps);
+  const TNamespacesMensagem ns = RegraNamespaces(m, e, m.LoteRps.xmlns);
+  const std::string &nameSpace = ns.NameSpace, &prefixo = ns.Prefixo, &prefixoRps = ns.Prefixo2;
 
   const TConfigAssinar& a = ConfigAssinar();
   const bool assinar =
@@ -145,8 +118,8 @@ void TRUViNFSeProviderProprio::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse&
   if (r.Erros.Count() > 0) return;
 
   const TConfigMsgDados& m = ConfigMsgDados();
-  std::string nameSpace, prefixo, prefixoRps;
-  Namespaces(m, m.SubstituirNFSe, m.SubstituirNFSe.xmlns, nameSpace, prefixo, prefixoRps);
+  const TNamespacesMensagem ns = RegraNamespaces(m, m.SubstituirNFSe, m.SubstituirNFSe.xmlns);
+  const std::string &nameSpace = ns.NameSpace, &prefixo = ns.Prefixo, &prefixoRps = ns.Prefixo2;
   TNotaFiscal& nota = notas.Items(0);
   const std::string xml = RpsParaLote(nota, ConfigAssinar().RpsSubstituirNFSe, prefixoRps);
   const std::string& id = ConfigGeral().Identificador;
