@@ -257,6 +257,10 @@ TEST(ProvedorABRASFv2, RespostasDoMunicipio) {
        "</CancelarNfseResposta></R>",
        {"E160", "X209"}},
       {"vazia", "", {"X201"}},
+      {"falha SOAP",
+       "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel"
+       "</faultstring></soap:Fault>",
+       {"X999"}},
       {"data inválida",
        "<R><CancelarNfseResposta><RetCancelamento><NfseCancelamento><DataHora>ontem</DataHora>"
        "</NfseCancelamento></RetCancelamento></CancelarNfseResposta></R>",
@@ -271,6 +275,11 @@ TEST(ProvedorABRASFv2, RespostasDoMunicipio) {
     c.t.nfse.CancelarNFSe(inf);
     const TNFSeCancelaNFSeResponse& r = c.t.nfse.WebService().CancelaNFSe;
     EXPECT_EQ(CodigosDe(r.Erros), k.erros);
+    if (std::string(k.nome) == "falha SOAP") {
+      EXPECT_NE(r.Erros.Items(0).Descricao.find("soap:Server - Servico indisponivel"),
+                std::string::npos)
+          << r.Erros.Items(0).Descricao;
+    }
     if (std::string(k.nome) == "sem retorno") {
       EXPECT_EQ(CodigosDe(r.Alertas), std::vector<std::string>{"L000"});
     }

@@ -81,6 +81,23 @@ TEST(ProvedoresABRASF, RegistradosPelaTabela) {
   }
 }
 
+// A vendor namespace missing from the services INI stops the exchange, naming the key.
+TEST(ProvedoresABRASF, SemNamespaceDoFornecedor) {
+  TPeerABRASF peer;
+  TCenarioPipeline t;
+  t.ServicosIni("[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=Fiorilli\r\n"
+                "Versao=2.00\r\nHomRecepcionar=" + peer.Url() + "\r\n",
+                3106200);
+  dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()).ConfigSchemas().Validar = false;
+  t.Notas(1);
+  t.nfse.Emitir("1", meLoteSincrono, false);
+  const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
+  ASSERT_EQ(CodigosDe(r.Erros), std::vector<std::string>{"X999"});
+  EXPECT_NE(r.Erros.Items(0).Descricao.find("HomNameSpace"), std::string::npos)
+      << r.Erros.Items(0).Descricao;
+  EXPECT_TRUE(peer.Pedidos().empty());
+}
+
 // ISSNet 1.00: the batch in ISSNet's namespaces with the issuer's CpfCnpj group, the item and
 // aliquot forms of its writer, escaped inside "xml"; the cancellation under p1 with its three
 // declarations and a signature that covers it; the escaped answer read.
@@ -273,6 +290,11 @@ TEST(ProvedoresABRASF, Fiorilli200) {
             std::string::npos);
   EXPECT_NE(corpo.find("xmlns:ws=\"" + std::string(kNsFornecedor) + "\""), std::string::npos);
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "recepcionarLoteRpsSincrono");
+  if (!qvtest::SchemasDir().empty()) {
+    const TResultado a =
+        VerificarAssinatura(r.ArquivoEnvio, {"LoteRps", "InfDeclaracaoPrestacaoServico"});
+    EXPECT_TRUE(a.ok) << a.saida;
+  }
   ASSERT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"E160", "X202"}));
   EXPECT_EQ(r.Erros.Items(0).Descricao, "Linha 1\\s\\nLinha 2");
 }
@@ -380,6 +402,8 @@ TEST(ProvedoresABRASF, SilTecnologia) {
   EXPECT_EQ(v1.t.nfse.WebService().Emite.Protocolo, "S1");
   EXPECT_TRUE(v1.peer.Ultimo().ClientSubject.empty());
   ConferirFixture("siltecnologia-lote.xml", v1.t.nfse.WebService().Emite.ArquivoEnvio);
+  const TResultado a = VerificarAssinatura(v1.t.nfse.WebService().Emite.ArquivoEnvio, {});
+  EXPECT_TRUE(a.ok) << a.saida;
 }
 
 }  // namespace
