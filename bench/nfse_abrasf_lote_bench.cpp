@@ -57,8 +57,9 @@ void BM_LoteABRASFv2De50RpsAssinadoEValidado(benchmark::State& state) {
   }
   qvtest::TTempDir pasta;
   const std::string ini = pasta.File("servicos.ini");
-  qvtest::WriteFile(ini, "[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=WebISS\r\n"
-                         "Versao=2.02\r\nHomRecepcionar=https://127.0.0.1:9/ws\r\n");
+  qvtest::WriteFile(ini,
+                    "[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=WebISS\r\n"
+                    "Versao=2.02\r\nHomRecepcionar=https://127.0.0.1:9/ws\r\n");
   nfse::TRUViNFSeX nfse;
   nfse::TConfiguracoesNFSe& c = nfse.Configuracoes();
   c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);

@@ -209,7 +209,8 @@ std::string_view Sufixo(std::string_view escolha, TVersaoNFSe versao) {
 // The provider classes built into the program. Each provider class adds its line here when
 // it is built ("TRUViNFSeProvider<suffix>" and TRUViNFSeXProvider::Criar<its class>).
 void RegistrarProvedoresNativos(TRegistroProvedores& r) {
-  r.Registrar("TRUViNFSeProviderFiorilli200", TRUViNFSeXProvider::Criar<TRUViNFSeProviderFiorilli200>);
+  r.Registrar("TRUViNFSeProviderFiorilli200",
+              TRUViNFSeXProvider::Criar<TRUViNFSeProviderFiorilli200>);
   r.Registrar("TRUViNFSeProviderISSDigital200",
               TRUViNFSeXProvider::Criar<TRUViNFSeProviderISSDigital200>);
   r.Registrar("TRUViNFSeProviderISSNet", TRUViNFSeXProvider::Criar<TRUViNFSeProviderISSNet>);

@@ -53,7 +53,9 @@ void Adicionar(TNFSeEventoCollection& lista, const std::string& codigo,
   e.Correcao = correcao;
 }
 
-bool FimDeNome(char c) { return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\r' || c == '\n'; }
+bool FimDeNome(char c) {
+  return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The first whole element of that local name (any prefix), start tag to end tag; "".
 std::string ElementoInteiro(const std::string& xml, const std::string& nome) {
@@ -114,8 +116,7 @@ int Inteiro(const dfe::TRUViXmlNode* e, const std::string& nome) {
   return std::get<int>(dfe::LerConteudoNode(Filho(e, nome), dfe::tcInt));
 }
 
-rtl::TDateTime Data(const dfe::TRUViXmlNode* e, const std::string& nome,
-                    dfe::TRUViTipoCampo tipo) {
+rtl::TDateTime Data(const dfe::TRUViXmlNode* e, const std::string& nome, dfe::TRUViTipoCampo tipo) {
   return std::get<double>(dfe::LerConteudoNode(Filho(e, nome), tipo));
 }
 
@@ -124,8 +125,7 @@ std::string Atributo(const dfe::TRUViXmlNode* e, const std::string& nome) {
   return dfe::ObterConteudoAtributo(e->Attributes().Items(nome));
 }
 
-void LerRetorno(TNFSeWebserviceResponse& r,
-                const std::function<void(dfe::TRUViXmlNode&)>& ler) {
+void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(dfe::TRUViXmlNode&)>& ler) {
   if (r.ArquivoRetorno.empty()) {
     AdicionarErro(r, "X201", "WebService retornou um XML vazio.");
     return;
@@ -148,8 +148,8 @@ std::string DocumentoCancelamento(const std::string& arquivoEnvio,
   const size_t p = arquivoEnvio.find(raiz);
   const size_t ini = p == std::string::npos ? 0 : p + raiz.size();
   const size_t fim = arquivoEnvio.find('>', ini);
-  std::string ns = rtl::Trim(
-      arquivoEnvio.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini));
+  std::string ns =
+      rtl::Trim(arquivoEnvio.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini));
   if (!ns.empty() && ns.back() == '/') ns.pop_back();
   return "<Cancelamento" + (ns.empty() ? "" : " " + ns) + ">" +
          ElementoInteiro(arquivoEnvio, "Pedido") + ElementoInteiro(arquivoRetorno, elementoData) +
@@ -176,9 +176,9 @@ std::string TRUViNFSeProviderABRASF::RpsParaLote(TNotaFiscal& nota, bool assinar
   if (assinar) {
     const TDocElement& e = ConfigMsgDados().XmlRps;
     const std::string atributo = NomeAtributoId();
-    nota.XmlRps = Owner().SSL().Assinar(nota.XmlRps, prefixo2 + e.DocElemento, e.InfElemento, "",
-                                        "", "", atributo,
-                                        MontarIdAssinatura(nota.XmlRps, e.DocElemento, atributo));
+    nota.XmlRps =
+        Owner().SSL().Assinar(nota.XmlRps, prefixo2 + e.DocElemento, e.InfElemento, "", "", "",
+                              atributo, MontarIdAssinatura(nota.XmlRps, e.DocElemento, atributo));
   }
   SalvarArquivoRps(nota);
   return PrepararRpsParaLote(RemoverDeclaracaoXML(nota.XmlRps));
@@ -239,10 +239,11 @@ std::string TRUViNFSeProviderABRASF::URLObrigatoria(TMetodo metodo) const {
   const std::string url = ObterURLServico(metodo);
   if (!url.empty()) return url;
   const TConfigGeral& g = const_cast<TRUViNFSeProviderABRASF*>(this)->ConfigGeral();
-  throw ERUViNFSeException(
-      g.Ambiente == dfe::taHomologacao
-          ? "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor."
-          : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.");
+  throw ERUViNFSeException(g.Ambiente == dfe::taHomologacao
+                               ? "Não informado a URL de Homologação, favor entrar em contato com "
+                                 "a Prefeitura ou Provedor."
+                               : "Não informado a URL de Produção, favor entrar em contato com a "
+                                 "Prefeitura ou Provedor.");
 }
 
 std::string TRUViNFSeProviderABRASF::NameSpaceDoProvedor() const {
@@ -251,10 +252,10 @@ std::string TRUViNFSeProviderABRASF::NameSpaceDoProvedor() const {
   const TWebserviceInfo& w =
       homologacao ? self.ConfigWebServices().Homologacao : self.ConfigWebServices().Producao;
   if (w.NameSpace.empty())
-    throw ERUViNFSeException("Namespace do serviço do provedor " + Owner().Configuracoes().Geral().xProvedor() +
-                             " não informado: chave " +
-                             (homologacao ? "HomNameSpace" : "ProNameSpace") +
-                             " do INI de serviços");
+    throw ERUViNFSeException(
+        "Namespace do serviço do provedor " + Owner().Configuracoes().Geral().xProvedor() +
+        " não informado: chave " + (homologacao ? "HomNameSpace" : "ProNameSpace") +
+        " do INI de serviços");
   return w.NameSpace;
 }
 

@@ -103,8 +103,7 @@ public:
   void GerarMsgDadosConsultarDFe(TNFSeConsultarDFeResponse& r, TNFSeParamsResponse& p) override;
   void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse&) override {}
   void PrepararConsultarParam(TNFSeConsultarParamResponse& r) override;
-  void GerarMsgDadosConsultarParam(TNFSeConsultarParamResponse& r,
-                                   TNFSeParamsResponse& p) override;
+  void GerarMsgDadosConsultarParam(TNFSeConsultarParamResponse& r, TNFSeParamsResponse& p) override;
   void TratarRetornoConsultarParam(TNFSeConsultarParamResponse&) override {}
   void PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) override;
   void GerarMsgDadosConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r,

@@ -96,19 +96,18 @@ void TRUViNFSeProviderABRASFv1::PrepararEmitir(TNFSeEmiteResponse& r) {
   GerarMsgDadosEmitir(r, p);
 }
 
-void TRUViNFSeProviderABRASFv1::GerarMsgDadosEmitir(TNFSeEmiteResponse& r,
-                                                    TNFSeParamsResponse& p) {
+void TRUViNFSeProviderABRASFv1::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
   const std::string raiz = p.Prefixo + p.TagEnvio;
   if (r.ModoEnvio != meLoteAssincrono) {
     r.ArquivoEnvio = "<" + raiz + p.NameSpace + ">" + p.Xml + "</" + raiz + ">";
     return;
   }
   const std::string& p2 = p.Prefixo2;
-  r.ArquivoEnvio =
-      "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 + p.IdAttr + p.Versao +
-      ">" + Elemento(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + PrestadorCnpj(p2) +
-      Elemento(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
-      Elemento(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
+  r.ArquivoEnvio = "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 +
+                   p.IdAttr + p.Versao + ">" +
+                   Elemento(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + PrestadorCnpj(p2) +
+                   Elemento(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
+                   Elemento(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
@@ -125,7 +124,8 @@ std::string TRUViNFSeProviderABRASFv1::MensagemProtocolo(const std::string& raiz
                                                          const std::string& protocolo,
                                                          const TNFSeParamsResponse& p) {
   const std::string& p1 = p.Prefixo;
-  return "<" + p1 + raiz + p.NameSpace + ">" + Elemento(p1 + "Prestador", PrestadorCnpj(p.Prefixo2)) +
+  return "<" + p1 + raiz + p.NameSpace + ">" +
+         Elemento(p1 + "Prestador", PrestadorCnpj(p.Prefixo2)) +
          Elemento(p1 + "Protocolo", EscaparValorXml(protocolo)) + "</" + p1 + raiz + ">";
 }
 
@@ -223,17 +223,17 @@ void TRUViNFSeProviderABRASFv1::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporR
   GerarMsgDadosConsultaNFSeporRps(r, p);
 }
 
-void TRUViNFSeProviderABRASFv1::GerarMsgDadosConsultaNFSeporRps(
-    TNFSeConsultaNFSeporRpsResponse& r, TNFSeParamsResponse& p) {
+void TRUViNFSeProviderABRASFv1::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r,
+                                                                TNFSeParamsResponse& p) {
   const std::string& p1 = p.Prefixo;
   const std::string& p2 = p.Prefixo2;
   const std::string raiz = p1 + p.TagEnvio;
-  r.ArquivoEnvio = "<" + raiz + p.NameSpace + ">" +
-                   Elemento(p1 + "IdentificacaoRps",
-                            Elemento(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
-                                Elemento(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
-                                Elemento(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
-                   Elemento(p1 + "Prestador", PrestadorCnpj(p2)) + "</" + raiz + ">";
+  r.ArquivoEnvio =
+      "<" + raiz + p.NameSpace + ">" +
+      Elemento(p1 + "IdentificacaoRps", Elemento(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
+                                            Elemento(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
+                                            Elemento(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
+      Elemento(p1 + "Prestador", PrestadorCnpj(p2)) + "</" + raiz + ">";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoConsultaNFSeporRps(
@@ -264,11 +264,21 @@ void TRUViNFSeProviderABRASFv1::TratarRetornoConsultaNFSeporRps(
 void TRUViNFSeProviderABRASFv1::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe;
   switch (i.tpConsulta) {
-    case tcPorFaixa: r.Metodo = tmConsultarNFSePorFaixa; break;
-    case tcServicoPrestado: r.Metodo = tmConsultarNFSeServicoPrestado; break;
-    case tcServicoTomado: r.Metodo = tmConsultarNFSeServicoTomado; break;
-    case tcPorChave: r.Metodo = tmConsultarNFSePorChave; break;
-    default: r.Metodo = tmConsultarNFSe; break;
+    case tcPorFaixa:
+      r.Metodo = tmConsultarNFSePorFaixa;
+      break;
+    case tcServicoPrestado:
+      r.Metodo = tmConsultarNFSeServicoPrestado;
+      break;
+    case tcServicoTomado:
+      r.Metodo = tmConsultarNFSeServicoTomado;
+      break;
+    case tcPorChave:
+      r.Metodo = tmConsultarNFSePorChave;
+      break;
+    default:
+      r.Metodo = tmConsultarNFSe;
+      break;
   }
   if (i.tpConsulta != tcPorNumero && i.tpConsulta != tcPorPeriodo) {
     AdicionarErro(r, "X001", kNaoImplementado);
@@ -284,20 +294,21 @@ void TRUViNFSeProviderABRASFv1::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
   const std::string numero = rtl::OnlyNumber(i.NumeroIniNFSe);
   if (!numero.empty()) p.Xml += Elemento(p1 + "NumeroNfse", numero);
   if (i.DataInicial > 0 && i.DataFinal > 0)
-    p.Xml += Elemento(p1 + "PeriodoEmissao",
-                      Elemento(p1 + "DataInicial", rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial)) +
-                          Elemento(p1 + "DataFinal", rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal)));
+    p.Xml +=
+        Elemento(p1 + "PeriodoEmissao",
+                 Elemento(p1 + "DataInicial", rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial)) +
+                     Elemento(p1 + "DataFinal", rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal)));
   const auto documento = [&](const std::string& cnpj, const std::string& im) {
-    return Elemento(p2 + "CpfCnpj", MontarTagCpfCnpj(cnpj, p2)) + MontarTagInscricaoMunicipal(im, p2);
+    return Elemento(p2 + "CpfCnpj", MontarTagCpfCnpj(cnpj, p2)) +
+           MontarTagInscricaoMunicipal(im, p2);
   };
   if (!i.CNPJTomador.empty())
     p.Xml += Elemento(p1 + "Tomador", documento(i.CNPJTomador, i.IMTomador));
   if (!i.CNPJInter.empty())
-    p.Xml += Elemento(p1 + "IntermediarioServico",
-                      (i.RazaoInter.empty()
-                           ? ""
-                           : Elemento(p2 + "RazaoSocial", EscaparValorXml(i.RazaoInter))) +
-                          documento(i.CNPJInter, i.IMInter));
+    p.Xml += Elemento(
+        p1 + "IntermediarioServico",
+        (i.RazaoInter.empty() ? "" : Elemento(p2 + "RazaoSocial", EscaparValorXml(i.RazaoInter))) +
+            documento(i.CNPJInter, i.IMInter));
   GerarMsgDadosConsultaNFSe(r, p);
 }
 
@@ -345,8 +356,9 @@ bool TRUViNFSeProviderABRASFv1::ProcessarCompNfse(const TRUViXmlNode* nfse,
   r.NumeroRps = resumo.NumeroRps;
   r.SerieRps = resumo.SerieRps;
   TNotasFiscais& notas = Owner().NotasFiscais();
-  TNotaFiscal* nota = rtl::StrToIntDef(resumo.NumeroRps, 0) >= 1 ? notas.FindByRps(resumo.NumeroRps)
-                                                                 : notas.FindByNFSe(resumo.NumeroNota);
+  TNotaFiscal* nota = rtl::StrToIntDef(resumo.NumeroRps, 0) >= 1
+                          ? notas.FindByRps(resumo.NumeroRps)
+                          : notas.FindByNFSe(resumo.NumeroNota);
   resumo.NomeArq = CarregarESalvar(nota, *comp).NomeArq;
   return true;
 }
@@ -426,15 +438,14 @@ void TRUViNFSeProviderABRASFv1::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
   const std::string& p1 = p.Prefixo;
   const std::string& p2 = p.Prefixo2;
   const TInfCancelamento& c = r.InfCancelamento;
-  const std::string ident = Elemento(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) +
-                            PrestadorCnpj(p2) +
-                            Elemento(p2 + "CodigoMunicipio", EscaparValorXml(ConfigGeral().CodIBGE));
-  r.ArquivoEnvio = "<" + p1 + "CancelarNfseEnvio" + p.NameSpace + "><" + p1 + "Pedido><" + p2 +
-                   "InfPedidoCancelamento" + p.IdAttr + ">" +
-                   Elemento(p2 + "IdentificacaoNfse", ident) +
-                   Elemento(p2 + "CodigoCancelamento", EscaparValorXml(c.CodCancelamento)) +
-                   p.Motivo + "</" + p2 + "InfPedidoCancelamento></" + p1 + "Pedido></" + p1 +
-                   "CancelarNfseEnvio>";
+  const std::string ident =
+      Elemento(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) + PrestadorCnpj(p2) +
+      Elemento(p2 + "CodigoMunicipio", EscaparValorXml(ConfigGeral().CodIBGE));
+  r.ArquivoEnvio =
+      "<" + p1 + "CancelarNfseEnvio" + p.NameSpace + "><" + p1 + "Pedido><" + p2 +
+      "InfPedidoCancelamento" + p.IdAttr + ">" + Elemento(p2 + "IdentificacaoNfse", ident) +
+      Elemento(p2 + "CodigoCancelamento", EscaparValorXml(c.CodCancelamento)) + p.Motivo + "</" +
+      p2 + "InfPedidoCancelamento></" + p1 + "Pedido></" + p1 + "CancelarNfseEnvio>";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -476,9 +487,9 @@ void TRUViNFSeProviderABRASFv1::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespons
       ret.Situacao = "Cancelado";
       const std::string id =
           ret.Pedido.InfID.ID.empty() ? r.InfCancelamento.NumeroNFSe : ret.Pedido.InfID.ID;
-      r.PathNome = SalvarCancelamento(
-          id, abrasf::DocumentoCancelamento(r.ArquivoEnvio, r.ArquivoRetorno,
-                                            "InfConfirmacaoCancelamento"));
+      r.PathNome =
+          SalvarCancelamento(id, abrasf::DocumentoCancelamento(r.ArquivoEnvio, r.ArquivoRetorno,
+                                                               "InfConfirmacaoCancelamento"));
     } else {
       ret.Situacao.clear();
     }

@@ -65,8 +65,8 @@ void TRUViNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
                                                        : m.LoteRps;
   const TNamespacesMensagem ns = RegraNamespaces(m, d, m.LoteRps.xmlns);
   const TConfigAssinar& a = ConfigAssinar();
-  const bool lote = r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono ||
-                    r.ModoEnvio == meTeste;
+  const bool lote =
+      r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meTeste;
   const bool assinar = (a.Rps && lote) || (a.RpsGerarNFSe && r.ModoEnvio == meUnitario);
 
   TNFSeParamsResponse p;
@@ -82,22 +82,20 @@ void TRUViNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   GerarMsgDadosEmitir(r, p);
 }
 
-void TRUViNFSeProviderABRASFv2::GerarMsgDadosEmitir(TNFSeEmiteResponse& r,
-                                                    TNFSeParamsResponse& p) {
+void TRUViNFSeProviderABRASFv2::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
   const std::string raiz = p.Prefixo + p.TagEnvio;
-  if (r.ModoEnvio != meLoteAssincrono && r.ModoEnvio != meLoteSincrono &&
-      r.ModoEnvio != meTeste) {
+  if (r.ModoEnvio != meLoteAssincrono && r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meTeste) {
     r.ArquivoEnvio = "<" + raiz + p.NameSpace + ">" + p.Xml + "</" + raiz + ">";
     return;
   }
   const std::string& p2 = p.Prefixo2;
   std::string emissor = PrestadorCpfCnpj(p2);
   if (ConfigMsgDados().GerarPrestadorLoteRps) emissor = Elemento(p2 + "Prestador", emissor);
-  r.ArquivoEnvio =
-      "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 + p.IdAttr + p.Versao +
-      ">" + Elemento(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + emissor +
-      Elemento(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
-      Elemento(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
+  r.ArquivoEnvio = "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 +
+                   p.IdAttr + p.Versao + ">" +
+                   Elemento(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + emissor +
+                   Elemento(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
+                   Elemento(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
 }
 
 // ---- Batch situation: not served -----------------------------------------------------------
@@ -160,17 +158,17 @@ void TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporR
   GerarMsgDadosConsultaNFSeporRps(r, p);
 }
 
-void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporRps(
-    TNFSeConsultaNFSeporRpsResponse& r, TNFSeParamsResponse& p) {
+void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r,
+                                                                TNFSeParamsResponse& p) {
   const std::string& p1 = p.Prefixo;
   const std::string& p2 = p.Prefixo2;
   const std::string raiz = p1 + p.TagEnvio;
-  r.ArquivoEnvio = "<" + raiz + p.NameSpace + ">" +
-                   Elemento(p1 + "IdentificacaoRps",
-                            Elemento(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
-                                Elemento(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
-                                Elemento(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
-                   Elemento(p1 + "Prestador", PrestadorCpfCnpj(p2)) + "</" + raiz + ">";
+  r.ArquivoEnvio =
+      "<" + raiz + p.NameSpace + ">" +
+      Elemento(p1 + "IdentificacaoRps", Elemento(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
+                                            Elemento(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
+                                            Elemento(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
+      Elemento(p1 + "Prestador", PrestadorCpfCnpj(p2)) + "</" + raiz + ">";
 }
 
 // ---- NFS-e query ---------------------------------------------------------------------------
@@ -183,10 +181,14 @@ TGrupo GrupoDe(TtpConsulta t) {
   switch (t) {
     case tcPorNumero:
     case tcPorFaixa:
-    case tcPorPeriodo: return TGrupo::Faixa;
-    case tcServicoPrestado: return TGrupo::Prestado;
-    case tcServicoTomado: return TGrupo::Tomado;
-    default: return TGrupo::Nenhum;
+    case tcPorPeriodo:
+      return TGrupo::Faixa;
+    case tcServicoPrestado:
+      return TGrupo::Prestado;
+    case tcServicoTomado:
+      return TGrupo::Tomado;
+    default:
+      return TGrupo::Nenhum;
   }
 }
 
@@ -196,45 +198,87 @@ void TRUViNFSeProviderABRASFv2::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
   switch (r.InfConsultaNFSe.tpConsulta) {
     case tcPorNumero:
     case tcPorFaixa:
-    case tcPorPeriodo: r.Metodo = tmConsultarNFSePorFaixa; break;
-    case tcServicoPrestado: r.Metodo = tmConsultarNFSeServicoPrestado; break;
-    case tcServicoTomado: r.Metodo = tmConsultarNFSeServicoTomado; break;
-    case tcPorChave: r.Metodo = tmConsultarNFSePorChave; break;
-    case tcPorCodigoVerificacao: r.Metodo = tmConsultarNFSe; break;
+    case tcPorPeriodo:
+      r.Metodo = tmConsultarNFSePorFaixa;
+      break;
+    case tcServicoPrestado:
+      r.Metodo = tmConsultarNFSeServicoPrestado;
+      break;
+    case tcServicoTomado:
+      r.Metodo = tmConsultarNFSeServicoTomado;
+      break;
+    case tcPorChave:
+      r.Metodo = tmConsultarNFSePorChave;
+      break;
+    case tcPorCodigoVerificacao:
+      r.Metodo = tmConsultarNFSe;
+      break;
   }
   switch (GrupoDe(r.InfConsultaNFSe.tpConsulta)) {
-    case TGrupo::Faixa: PrepararConsultaNFSePorFaixa(r); break;
-    case TGrupo::Prestado: PrepararConsultaNFSeServicoPrestado(r); break;
-    case TGrupo::Tomado: PrepararConsultaNFSeServicoTomado(r); break;
-    case TGrupo::Nenhum: AdicionarErro(r, "X001", kNaoImplementado); break;
+    case TGrupo::Faixa:
+      PrepararConsultaNFSePorFaixa(r);
+      break;
+    case TGrupo::Prestado:
+      PrepararConsultaNFSeServicoPrestado(r);
+      break;
+    case TGrupo::Tomado:
+      PrepararConsultaNFSeServicoTomado(r);
+      break;
+    case TGrupo::Nenhum:
+      AdicionarErro(r, "X001", kNaoImplementado);
+      break;
   }
 }
 
 void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSe(TNFSeConsultaNFSeResponse& r,
                                                           TNFSeParamsResponse& p) {
   switch (GrupoDe(r.InfConsultaNFSe.tpConsulta)) {
-    case TGrupo::Faixa: GerarMsgDadosConsultaNFSePorFaixa(r, p); break;
-    case TGrupo::Prestado: GerarMsgDadosConsultaNFSeServicoPrestado(r, p); break;
-    case TGrupo::Tomado: GerarMsgDadosConsultaNFSeServicoTomado(r, p); break;
-    case TGrupo::Nenhum: AdicionarErro(r, "X001", kNaoImplementado); break;
+    case TGrupo::Faixa:
+      GerarMsgDadosConsultaNFSePorFaixa(r, p);
+      break;
+    case TGrupo::Prestado:
+      GerarMsgDadosConsultaNFSeServicoPrestado(r, p);
+      break;
+    case TGrupo::Tomado:
+      GerarMsgDadosConsultaNFSeServicoTomado(r, p);
+      break;
+    case TGrupo::Nenhum:
+      AdicionarErro(r, "X001", kNaoImplementado);
+      break;
   }
 }
 
 void TRUViNFSeProviderABRASFv2::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   switch (GrupoDe(r.InfConsultaNFSe.tpConsulta)) {
-    case TGrupo::Faixa: AssinarConsultaNFSePorFaixa(r); break;
-    case TGrupo::Prestado: AssinarConsultaNFSeServicoPrestado(r); break;
-    case TGrupo::Tomado: AssinarConsultaNFSeServicoTomado(r); break;
-    case TGrupo::Nenhum: AdicionarErro(r, "X001", kNaoImplementado); break;
+    case TGrupo::Faixa:
+      AssinarConsultaNFSePorFaixa(r);
+      break;
+    case TGrupo::Prestado:
+      AssinarConsultaNFSeServicoPrestado(r);
+      break;
+    case TGrupo::Tomado:
+      AssinarConsultaNFSeServicoTomado(r);
+      break;
+    case TGrupo::Nenhum:
+      AdicionarErro(r, "X001", kNaoImplementado);
+      break;
   }
 }
 
 void TRUViNFSeProviderABRASFv2::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   switch (GrupoDe(r.InfConsultaNFSe.tpConsulta)) {
-    case TGrupo::Faixa: TratarRetornoConsultaNFSePorFaixa(r); break;
-    case TGrupo::Prestado: TratarRetornoConsultaNFSeServicoPrestado(r); break;
-    case TGrupo::Tomado: TratarRetornoConsultaNFSeServicoTomado(r); break;
-    case TGrupo::Nenhum: AdicionarErro(r, "X001", kNaoImplementado); break;
+    case TGrupo::Faixa:
+      TratarRetornoConsultaNFSePorFaixa(r);
+      break;
+    case TGrupo::Prestado:
+      TratarRetornoConsultaNFSeServicoPrestado(r);
+      break;
+    case TGrupo::Tomado:
+      TratarRetornoConsultaNFSeServicoTomado(r);
+      break;
+    case TGrupo::Nenhum:
+      AdicionarErro(r, "X001", kNaoImplementado);
+      break;
   }
 }
 
@@ -286,8 +330,7 @@ std::string NumeroEPeriodo(const TInfConsultaNFSe& i, const std::string& p1) {
 
 }  // namespace
 
-void TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeServicoPrestado(
-    TNFSeConsultaNFSeResponse& r) {
+void TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) {
   const TDocElement& d = ConfigMsgDados().ConsultarNFSeServicoPrestado;
   const TNamespacesMensagem ns = RegraNamespaces(ConfigMsgDados(), d, d.xmlns);
   r.Metodo = tmConsultarNFSeServicoPrestado;
@@ -326,24 +369,23 @@ std::string MensagemConsulta(const std::string& raiz, const std::string& quem,
                              const TNFSeParamsResponse& p) {
   const std::string& p1 = p.Prefixo;
   return "<" + p1 + raiz + p.NameSpace + ">" + Elemento(p1 + quem, emissor) + p.Xml +
-         Elemento(p1 + "Pagina", std::to_string(r.InfConsultaNFSe.Pagina)) + "</" + p1 + raiz +
-         ">";
+         Elemento(p1 + "Pagina", std::to_string(r.InfConsultaNFSe.Pagina)) + "</" + p1 + raiz + ">";
 }
 
 }  // namespace
 
 void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r,
                                                                   TNFSeParamsResponse& p) {
-  r.ArquivoEnvio = MensagemConsulta("ConsultarNfseFaixaEnvio", "Prestador",
-                                    PrestadorCpfCnpj(p.Prefixo2), r, p);
+  r.ArquivoEnvio =
+      MensagemConsulta("ConsultarNfseFaixaEnvio", "Prestador", PrestadorCpfCnpj(p.Prefixo2), r, p);
 }
 void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoPrestado(
     TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) {
   r.ArquivoEnvio = MensagemConsulta("ConsultarNfseServicoPrestadoEnvio", "Prestador",
                                     PrestadorCpfCnpj(p.Prefixo2), r, p);
 }
-void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoTomado(
-    TNFSeConsultaNFSeResponse& r, TNFSeParamsResponse& p) {
+void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r,
+                                                                       TNFSeParamsResponse& p) {
   r.ArquivoEnvio = MensagemConsulta("ConsultarNfseServicoTomadoEnvio", "Consulente",
                                     PrestadorCpfCnpj(p.Prefixo2), r, p);
 }

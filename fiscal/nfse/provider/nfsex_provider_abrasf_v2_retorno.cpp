@@ -175,8 +175,8 @@ bool TRUViNFSeProviderABRASFv2::ProcessarCompNfse(const TRUViXmlNode* nfse,
   r.SerieRps = serieRps;
 
   TNotasFiscais& notas = Owner().NotasFiscais();
-  TNotaFiscal* nota = rtl::StrToIntDef(numeroRps, 0) >= 1 ? notas.FindByRps(numeroRps)
-                                                          : notas.FindByNFSe(numero);
+  TNotaFiscal* nota =
+      rtl::StrToIntDef(numeroRps, 0) >= 1 ? notas.FindByRps(numeroRps) : notas.FindByNFSe(numero);
   TNotaFiscal& n = CarregarESalvar(nota, *comp);
   resumo.NomeArq = n.NomeArq;
   resumo.Link = n.NFSe().Link;

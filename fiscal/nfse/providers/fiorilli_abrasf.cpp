@@ -24,8 +24,7 @@ void TNFSeW_Fiorilli200::DefinirOpcoes() {
 
 // ---- Client --------------------------------------------------------------------------------
 
-TRUViNFSeXWebserviceFiorilli200::TRUViNFSeXWebserviceFiorilli200(TRUViNFSeX& owner,
-                                                                 TMetodo metodo,
+TRUViNFSeXWebserviceFiorilli200::TRUViNFSeXWebserviceFiorilli200(TRUViNFSeX& owner, TMetodo metodo,
                                                                  const std::string& url,
                                                                  const std::string& nameSpace)
     : TRUViNFSeXWebserviceSoap11(owner, metodo, url, "POST", "text/xml"), nameSpace_(nameSpace) {}
@@ -40,14 +39,15 @@ std::string TRUViNFSeXWebserviceFiorilli200::Chamar(const std::string& operacao,
                                                     const std::string& msg,
                                                     const std::string& resposta) {
   SetMsgOrig(msg);
-  return Executar(operacao, "<ws:" + operacao + ">" + msg + DadosUsuario() + "</ws:" + operacao + ">",
+  return Executar(operacao,
+                  "<ws:" + operacao + ">" + msg + DadosUsuario() + "</ws:" + operacao + ">",
                   {resposta}, {"xmlns:ws=\"" + nameSpace_ + "\""});
 }
 
-#define QV_FIORILLI(metodo, operacao, resposta)                                               \
-  std::string TRUViNFSeXWebserviceFiorilli200::metodo(const std::string&,                     \
-                                                      const std::string& aMSG) {              \
-    return Chamar(operacao, aMSG, resposta);                                                  \
+#define QV_FIORILLI(metodo, operacao, resposta)                                  \
+  std::string TRUViNFSeXWebserviceFiorilli200::metodo(const std::string&,        \
+                                                      const std::string& aMSG) { \
+    return Chamar(operacao, aMSG, resposta);                                     \
   }
 QV_FIORILLI(Recepcionar, "recepcionarLoteRps", "EnviarLoteRpsResposta")
 QV_FIORILLI(RecepcionarSincrono, "recepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta")

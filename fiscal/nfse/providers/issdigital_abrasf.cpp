@@ -22,8 +22,10 @@ void TNFSeW_ISSDigital200::DefinirOpcoes() {
 
 // ---- Client --------------------------------------------------------------------------------
 
-TRUViNFSeXWebserviceISSDigital200::TRUViNFSeXWebserviceISSDigital200(
-    TRUViNFSeX& owner, TMetodo metodo, const std::string& url, const std::string& nameSpace)
+TRUViNFSeXWebserviceISSDigital200::TRUViNFSeXWebserviceISSDigital200(TRUViNFSeX& owner,
+                                                                     TMetodo metodo,
+                                                                     const std::string& url,
+                                                                     const std::string& nameSpace)
     : TRUViNFSeXWebserviceSoap11(owner, metodo, url, "POST", "text/xml"), nameSpace_(nameSpace) {}
 
 std::string TRUViNFSeXWebserviceISSDigital200::Chamar(const std::string& operacao,
@@ -32,8 +34,8 @@ std::string TRUViNFSeXWebserviceISSDigital200::Chamar(const std::string& operaca
   // Escaped as text whole, "&" included: the credentials and texts escaped inside the message
   // reach the service as they were written.
   SetMsgOrig(msg);
-  return Executar("", "<" + operacao + "><xml>" + EscaparValorXml(msg) + "</xml></" +
-                          operacao + ">",
+  return Executar("",
+                  "<" + operacao + "><xml>" + EscaparValorXml(msg) + "</xml></" + operacao + ">",
                   {"return", resposta}, {"xmlns:ws=\"" + nameSpace_ + "\""});
 }
 
@@ -45,10 +47,10 @@ void TRUViNFSeXWebserviceISSDigital200::SalvarEnvio(const std::string& aEnvio,
   TRUViNFSeXWebserviceSoap11::SalvarEnvio(envio, aMsg);
 }
 
-#define QV_ISSDIGITAL(metodo, operacao, resposta)                                             \
-  std::string TRUViNFSeXWebserviceISSDigital200::metodo(const std::string&,                   \
-                                                        const std::string& aMSG) {            \
-    return Chamar(operacao, aMSG, resposta);                                                  \
+#define QV_ISSDIGITAL(metodo, operacao, resposta)                                  \
+  std::string TRUViNFSeXWebserviceISSDigital200::metodo(const std::string&,        \
+                                                        const std::string& aMSG) { \
+    return Chamar(operacao, aMSG, resposta);                                       \
   }
 QV_ISSDIGITAL(Recepcionar, "ws:RecepcionarLoteRps", "EnviarLoteRpsResposta")
 QV_ISSDIGITAL(RecepcionarSincrono, "ws:RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta")

@@ -39,8 +39,7 @@ std::string AgruparCpfCnpjISSNet(const std::string& xml) {
   if (a == std::string::npos) return xml;
   const size_t b = xml.find("<tc:InscricaoMunicipal>", a);
   if (b == std::string::npos) return xml;
-  return xml.substr(0, a) + "<tc:CpfCnpj>" + xml.substr(a, b - a) + "</tc:CpfCnpj>" +
-         xml.substr(b);
+  return xml.substr(0, a) + "<tc:CpfCnpj>" + xml.substr(a, b - a) + "</tc:CpfCnpj>" + xml.substr(b);
 }
 
 // ---- 1.00 writer and reader ----------------------------------------------------------------
@@ -81,7 +80,8 @@ std::array<TNoXml, 3> TNFSeW_ISSNet::GerarCodigoMunicipioUF() {
 }
 
 std::string TNFSeR_ISSNet::NormatizarXml(const std::string& xml) {
-  return dfe::NormalizarQuebrasLinha(dfe::RemoverPrefixosPadrao(TNFSeR_ABRASFv1::NormatizarXml(xml)));
+  return dfe::NormalizarQuebrasLinha(
+      dfe::RemoverPrefixosPadrao(TNFSeR_ABRASFv1::NormatizarXml(xml)));
 }
 
 // ---- 1.00 client ---------------------------------------------------------------------------
@@ -91,8 +91,7 @@ TRUViNFSeXWebserviceISSNet::TRUViNFSeXWebserviceISSNet(TRUViNFSeX& owner, TMetod
                                                        const std::string& raiz)
     : TRUViNFSeXWebserviceSoap11(owner, metodo, url, "POST", "text/xml"), raiz_(raiz) {}
 
-std::string TRUViNFSeXWebserviceISSNet::Chamar(const std::string& operacao,
-                                               const std::string& msg,
+std::string TRUViNFSeXWebserviceISSNet::Chamar(const std::string& operacao, const std::string& msg,
                                                const std::string& resposta) {
   SetMsgOrig(msg);
   const std::string corpo =
@@ -103,9 +102,9 @@ std::string TRUViNFSeXWebserviceISSNet::Chamar(const std::string& operacao,
                   {});
 }
 
-#define QV_ISSNET(metodo, operacao, resposta)                                                 \
+#define QV_ISSNET(metodo, operacao, resposta)                                                   \
   std::string TRUViNFSeXWebserviceISSNet::metodo(const std::string&, const std::string& aMSG) { \
-    return Chamar(operacao, aMSG, resposta);                                                  \
+    return Chamar(operacao, aMSG, resposta);                                                    \
   }
 QV_ISSNET(Recepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta")
 QV_ISSNET(ConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta")
@@ -125,11 +124,12 @@ void TRUViNFSeProviderISSNet::DefinirConfiguracao() {
   TRUViNFSeProviderABRASFv1::DefinirConfiguracao();
   const TConfigWebServices& ws = ConfigWebServices();
   std::string r = ConfigGeral().Ambiente == dfe::taHomologacao ? ws.Homologacao.NameSpace
-                                                                : ws.Producao.NameSpace;
+                                                               : ws.Producao.NameSpace;
   while (!r.empty() && r.back() == '/') r.pop_back();
   const std::string vsd = r + "/webserviceabrasf/vsd/";
   fpNameSpaceCanc_ = " xmlns:ts=\"" + vsd + "tipos_simples.xsd\" xmlns:tc=\"" + vsd +
-                     "tipos_complexos.xsd\" xmlns:p1=\"" + vsd + "servico_cancelar_nfse_envio.xsd\"";
+                     "tipos_complexos.xsd\" xmlns:p1=\"" + vsd +
+                     "servico_cancelar_nfse_envio.xsd\"";
 
   ConfigGeral().Identificador.clear();
   TConfigMsgDados& m = ConfigMsgDados();
@@ -214,9 +214,9 @@ void TRUViNFSeProviderISSNet::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse&
   p.NameSpace = fpNameSpaceCanc_;
   const std::string& p2 = p.Prefixo2;
   const TInfCancelamento& c = r.InfCancelamento;
-  const std::string ident = Elemento(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) +
-                            PrestadorCnpj(p2) +
-                            Elemento(p2 + "CodigoMunicipio", EscaparValorXml(ConfigGeral().CodIBGE));
+  const std::string ident =
+      Elemento(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) + PrestadorCnpj(p2) +
+      Elemento(p2 + "CodigoMunicipio", EscaparValorXml(ConfigGeral().CodIBGE));
   r.ArquivoEnvio = "<p1:CancelarNfseEnvio" + fpNameSpaceCanc_ + "><Pedido><" + p2 +
                    "InfPedidoCancelamento" + p.IdAttr + ">" +
                    Elemento(p2 + "IdentificacaoNfse", ident) +
@@ -257,7 +257,8 @@ bool TNFSeW_ISSNet204::GerarXml() {
 }
 
 std::string TNFSeR_ISSNet204::NormatizarXml(const std::string& xml) {
-  return dfe::NormalizarQuebrasLinha(dfe::RemoverPrefixosPadrao(TNFSeR_ABRASFv2::NormatizarXml(xml)));
+  return dfe::NormalizarQuebrasLinha(
+      dfe::RemoverPrefixosPadrao(TNFSeR_ABRASFv2::NormatizarXml(xml)));
 }
 
 // ---- 2.04 client ---------------------------------------------------------------------------
@@ -275,10 +276,10 @@ std::string TRUViNFSeXWebserviceISSNet204::Chamar(const std::string& cabecalho,
                   {resposta}, {"xmlns:nfse=\"" + ns + "\""});
 }
 
-#define QV_ISSNET204(metodo, operacao, resposta)                                              \
-  std::string TRUViNFSeXWebserviceISSNet204::metodo(const std::string& aCabecalho,            \
-                                                    const std::string& aMSG) {                \
-    return Chamar(aCabecalho, operacao, aMSG, resposta);                                      \
+#define QV_ISSNET204(metodo, operacao, resposta)                                   \
+  std::string TRUViNFSeXWebserviceISSNet204::metodo(const std::string& aCabecalho, \
+                                                    const std::string& aMSG) {     \
+    return Chamar(aCabecalho, operacao, aMSG, resposta);                           \
   }
 QV_ISSNET204(Recepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta")
 QV_ISSNET204(RecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta")
@@ -347,22 +348,21 @@ std::string TRUViNFSeProviderISSNet204::Identificacao() const {
 
 void TRUViNFSeProviderISSNet204::GerarMsgDadosConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r,
                                                               TNFSeParamsResponse& p) {
-  r.ArquivoEnvio = "<" + p.TagEnvio + p.NameSpace + ">" + Elemento("Prestador", Identificacao()) +
-                   Elemento("Protocolo", EscaparValorXml(r.Protocolo)) +
-                   (ConfigMsgDados().UsarNumLoteConsLote
-                        ? Elemento("NumeroLote", EscaparValorXml(r.NumeroLote))
-                        : "") +
-                   "</" + p.TagEnvio + ">";
+  r.ArquivoEnvio =
+      "<" + p.TagEnvio + p.NameSpace + ">" + Elemento("Prestador", Identificacao()) +
+      Elemento("Protocolo", EscaparValorXml(r.Protocolo)) +
+      (ConfigMsgDados().UsarNumLoteConsLote ? Elemento("NumeroLote", EscaparValorXml(r.NumeroLote))
+                                            : "") +
+      "</" + p.TagEnvio + ">";
 }
 
-void TRUViNFSeProviderISSNet204::GerarMsgDadosConsultaNFSeporRps(
-    TNFSeConsultaNFSeporRpsResponse& r, TNFSeParamsResponse& p) {
-  r.ArquivoEnvio =
-      "<" + p.TagEnvio + p.NameSpace + "><Pedido>" +
-      Elemento("IdentificacaoRps", Elemento("Numero", EscaparValorXml(r.NumeroRps)) +
-                                       Elemento("Serie", EscaparValorXml(r.SerieRps)) +
-                                       Elemento("Tipo", EscaparValorXml(r.TipoRps))) +
-      Elemento("Prestador", Identificacao()) + "</Pedido></" + p.TagEnvio + ">";
+void TRUViNFSeProviderISSNet204::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r,
+                                                                 TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = "<" + p.TagEnvio + p.NameSpace + "><Pedido>" +
+                   Elemento("IdentificacaoRps", Elemento("Numero", EscaparValorXml(r.NumeroRps)) +
+                                                    Elemento("Serie", EscaparValorXml(r.SerieRps)) +
+                                                    Elemento("Tipo", EscaparValorXml(r.TipoRps))) +
+                   Elemento("Prestador", Identificacao()) + "</Pedido></" + p.TagEnvio + ">";
 }
 
 namespace {
@@ -409,13 +409,20 @@ void TRUViNFSeProviderISSNet204::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespon
 
 std::string TRUViNFSeProviderISSNet204::NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) {
   switch (t) {
-    case no1: return "1 - Exigível";
-    case no2: return "2 - Não Incidência";
-    case no4: return "4 - Exportação";
-    case no5: return "5 - Imunidade";
-    case no6: return "6 - Exigibilidade Suspensa por Decisão Judicial";
-    case no7: return "7 - Exigibilidade Suspensa por Processo Administrativo";
-    default: return TRUViNFSeProviderABRASFv2::NaturezaOperacaoDescricao(t);
+    case no1:
+      return "1 - Exigível";
+    case no2:
+      return "2 - Não Incidência";
+    case no4:
+      return "4 - Exportação";
+    case no5:
+      return "5 - Imunidade";
+    case no6:
+      return "6 - Exigibilidade Suspensa por Decisão Judicial";
+    case no7:
+      return "7 - Exigibilidade Suspensa por Processo Administrativo";
+    default:
+      return TRUViNFSeProviderABRASFv2::NaturezaOperacaoDescricao(t);
   }
 }
 

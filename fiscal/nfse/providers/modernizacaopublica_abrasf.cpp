@@ -35,10 +35,10 @@ std::string TRUViNFSeXWebserviceModernizacaoPublica202::Chamar(const std::string
                   {operacao + "Return", resposta}, {"xmlns:def=\"http://DefaultNamespace\""});
 }
 
-#define QV_MODERNIZACAO(metodo, operacao, resposta)                                           \
+#define QV_MODERNIZACAO(metodo, operacao, resposta)                                             \
   std::string TRUViNFSeXWebserviceModernizacaoPublica202::metodo(const std::string& aCabecalho, \
-                                                                 const std::string& aMSG) {   \
-    return Chamar(operacao, aCabecalho, aMSG, resposta);                                      \
+                                                                 const std::string& aMSG) {     \
+    return Chamar(operacao, aCabecalho, aMSG, resposta);                                        \
   }
 QV_MODERNIZACAO(Recepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta")
 QV_MODERNIZACAO(RecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta")
@@ -84,8 +84,7 @@ std::unique_ptr<TNFSeWClass> TRUViNFSeProviderModernizacaoPublica202::CriarGrava
   return w;
 }
 
-std::unique_ptr<TNFSeRClass> TRUViNFSeProviderModernizacaoPublica202::CriarLeitorXml(
-    TNFSe& aNFSe) {
+std::unique_ptr<TNFSeRClass> TRUViNFSeProviderModernizacaoPublica202::CriarLeitorXml(TNFSe& aNFSe) {
   auto r = TNFSeRClass::Criar<TNFSeR_ModernizacaoPublica202>(*this);
   r->SetNFSe(aNFSe);
   return r;

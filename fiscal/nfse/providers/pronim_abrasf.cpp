@@ -22,7 +22,8 @@ void TNFSeW_Pronim::DefinirOpcoes() {
 
 void TNFSeW_Pronim202::DefinirOpcoes() {
   TNFSeW_ABRASFv2::DefinirOpcoes();
-  Opcoes().SuprimirDecimais = !Provider().GetConfigGeral().Params.TemParametro("NaoSuprimirDecimais");
+  Opcoes().SuprimirDecimais =
+      !Provider().GetConfigGeral().Params.TemParametro("NaoSuprimirDecimais");
 }
 
 bool TNFSeW_Pronim202::GerarXml() {
@@ -41,16 +42,13 @@ TRUViNFSeXWebservicePronimBase::TRUViNFSeXWebservicePronimBase(TRUViNFSeX& owner
                                                                const std::string& nameSpace)
     : TRUViNFSeXWebserviceSoap11(owner, metodo, url, "POST", "text/xml"), nameSpace_(nameSpace) {}
 
-std::string TRUViNFSeXWebservicePronimBase::Chamar(const std::string& cabecalho,
-                                                   const std::string& msg,
-                                                   const std::string& interface,
-                                                   const std::string& operacao,
-                                                   const std::string& resultado,
-                                                   const std::string& resposta) {
+std::string TRUViNFSeXWebservicePronimBase::Chamar(
+    const std::string& cabecalho, const std::string& msg, const std::string& interface,
+    const std::string& operacao, const std::string& resultado, const std::string& resposta) {
   SetMsgOrig(msg);
   return Executar(nameSpace_ + interface + "/" + operacao,
-                  "<tem:" + operacao + "><tem:xmlEnvio>" + Carga(msg) + "</tem:xmlEnvio></tem:" +
-                      operacao + ">",
+                  "<tem:" + operacao + "><tem:xmlEnvio>" + Carga(msg) +
+                      "</tem:xmlEnvio></tem:" + operacao + ">",
                   cabecalho, {resultado, resposta}, {"xmlns:tem=\"" + nameSpace_ + "\""});
 }
 
@@ -61,9 +59,9 @@ std::string TRUViNFSeXWebservicePronim202::Carga(const std::string& msg) const {
   return dfe::EnvolverCDATA(msg);
 }
 
-#define QV_PRONIM(classe, metodo, interface, operacao, resultado, resposta)                   \
-  std::string classe::metodo(const std::string& aCabecalho, const std::string& aMSG) {        \
-    return Chamar(aCabecalho, aMSG, interface, operacao, resultado, resposta);                \
+#define QV_PRONIM(classe, metodo, interface, operacao, resultado, resposta)            \
+  std::string classe::metodo(const std::string& aCabecalho, const std::string& aMSG) { \
+    return Chamar(aCabecalho, aMSG, interface, operacao, resultado, resposta);         \
   }
 #define QV_GERACAO "INFSEGeracao"
 #define QV_CONSULTAS "INFSEConsultas"
@@ -98,8 +96,8 @@ QV_PRONIM(TRUViNFSeXWebservicePronim202, ConsultarNFSeServicoPrestado, QV_CONSUL
 QV_PRONIM(TRUViNFSeXWebservicePronim202, ConsultarNFSeServicoTomado, QV_CONSULTAS,
           "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResult",
           "ConsultarNfseServicoTomadoResposta")
-QV_PRONIM(TRUViNFSeXWebservicePronim202, Cancelar, QV_GERACAO, "CancelarNfse",
-          "CancelarNfseResult", "CancelarNfseResposta")
+QV_PRONIM(TRUViNFSeXWebservicePronim202, Cancelar, QV_GERACAO, "CancelarNfse", "CancelarNfseResult",
+          "CancelarNfseResposta")
 QV_PRONIM(TRUViNFSeXWebservicePronim202, SubstituirNFSe, QV_GERACAO, "SubstituirNfse",
           "SubstituirNfseResult", "SubstituirNfseResposta")
 #undef QV_CONSULTAS

@@ -40,13 +40,14 @@ TRUViNFSeXWebserviceSilTecnologia::TRUViNFSeXWebserviceSilTecnologia(TRUViNFSeX&
                                                                      const std::string& url)
     : TRUViNFSeXWebserviceSilTecnologiaBase(owner, metodo, url, "ns2") {}
 
-TRUViNFSeXWebserviceSilTecnologia203::TRUViNFSeXWebserviceSilTecnologia203(
-    TRUViNFSeX& owner, TMetodo metodo, const std::string& url)
+TRUViNFSeXWebserviceSilTecnologia203::TRUViNFSeXWebserviceSilTecnologia203(TRUViNFSeX& owner,
+                                                                           TMetodo metodo,
+                                                                           const std::string& url)
     : TRUViNFSeXWebserviceSilTecnologiaBase(owner, metodo, url, "nfse") {}
 
-#define QV_SIL(classe, metodo, operacao, ...)                                                 \
-  std::string classe::metodo(const std::string&, const std::string& aMSG) {                   \
-    return Chamar(operacao, aMSG, {__VA_ARGS__});                                             \
+#define QV_SIL(classe, metodo, operacao, ...)                               \
+  std::string classe::metodo(const std::string&, const std::string& aMSG) { \
+    return Chamar(operacao, aMSG, {__VA_ARGS__});                           \
   }
 QV_SIL(TRUViNFSeXWebserviceSilTecnologia, Recepcionar, "recepcionarLoteRps", "return",
        "EnviarLoteRpsResposta")
@@ -64,8 +65,7 @@ QV_SIL(TRUViNFSeXWebserviceSilTecnologia203, Recepcionar, "recepcionarLoteRps", 
        "EnviarLoteRpsResposta")
 QV_SIL(TRUViNFSeXWebserviceSilTecnologia203, RecepcionarSincrono, "recepcionarLoteRpsSincrono",
        "return", "EnviarLoteRpsSincronoResposta")
-QV_SIL(TRUViNFSeXWebserviceSilTecnologia203, GerarNFSe, "gerarNfse", "return",
-       "GerarNfseResposta")
+QV_SIL(TRUViNFSeXWebserviceSilTecnologia203, GerarNFSe, "gerarNfse", "return", "GerarNfseResposta")
 QV_SIL(TRUViNFSeXWebserviceSilTecnologia203, ConsultarLote, "consultarLoteRps", "return",
        "ConsultarLoteRpsResposta")
 QV_SIL(TRUViNFSeXWebserviceSilTecnologia203, ConsultarNFSePorFaixa, "consultarNfsePorFaixa",

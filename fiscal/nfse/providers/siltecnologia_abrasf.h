@@ -40,8 +40,8 @@ public:
 // The operation element, prefixed, holding <xml><![CDATA[message]]></xml>; no SOAP action.
 class TRUViNFSeXWebserviceSilTecnologiaBase : public TRUViNFSeXWebserviceSoap11 {
 public:
-  TRUViNFSeXWebserviceSilTecnologiaBase(TRUViNFSeX& owner, TMetodo metodo,
-                                        const std::string& url, const std::string& prefixo);
+  TRUViNFSeXWebserviceSilTecnologiaBase(TRUViNFSeX& owner, TMetodo metodo, const std::string& url,
+                                        const std::string& prefixo);
 
 protected:
   std::string Chamar(const std::string& operacao, const std::string& msg,
@@ -68,8 +68,7 @@ protected:
 
 class TRUViNFSeXWebserviceSilTecnologia203 : public TRUViNFSeXWebserviceSilTecnologiaBase {
 public:
-  TRUViNFSeXWebserviceSilTecnologia203(TRUViNFSeX& owner, TMetodo metodo,
-                                       const std::string& url);
+  TRUViNFSeXWebserviceSilTecnologia203(TRUViNFSeX& owner, TMetodo metodo, const std::string& url);
 
   std::string Recepcionar(const std::string& aCabecalho, const std::string& aMSG) override;
   std::string RecepcionarSincrono(const std::string& aCabecalho, const std::string& aMSG) override;

@@ -31,11 +31,11 @@ public:
   TPeerABRASF()
       : peer_(
             [this](const qvtest::TPeerRequest&) {
-          std::lock_guard<std::mutex> l(m_);
-          qvtest::TPeerResponse r;
-          r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
-          r.Body = resposta_;
-          return r;
+              std::lock_guard<std::mutex> l(m_);
+              qvtest::TPeerResponse r;
+              r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+              r.Body = resposta_;
+              return r;
             },
             qvtest::TPeerTls::OptionalClientCert) {
     peer_.Start();
@@ -59,12 +59,12 @@ private:
 inline void MunicipioABRASF(TCenarioPipeline& t, const std::string& provedor,
                             const std::string& versao, const std::string& url,
                             const std::string& params = "") {
-  t.ServicosIni("[" + provedor + "]\r\nProNameSpace=" + kNsFornecedor + "\r\nHomNameSpace=" +
-                    kNsFornecedor + "\r\n[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" +
-                    provedor + "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url +
-                    "\r\nHomRecepcionar=" + url + "\r\n" +
-                    (params.empty() ? "" : "Params=" + params + "\r\n"),
-                3106200);
+  t.ServicosIni(
+      "[" + provedor + "]\r\nProNameSpace=" + kNsFornecedor + "\r\nHomNameSpace=" + kNsFornecedor +
+          "\r\n[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" + provedor +
+          "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url + "\r\nHomRecepcionar=" + url +
+          "\r\n" + (params.empty() ? "" : "Params=" + params + "\r\n"),
+      3106200);
 }
 
 // Every Signature element (escaped or not) replaced by "<Signature/>".

@@ -17,11 +17,11 @@ namespace {
 class TClienteABRASF : public TRUViNFSeXWebserviceSoap11 {
 public:
   using TRUViNFSeXWebserviceSoap11::TRUViNFSeXWebserviceSoap11;
-#define QV_OP(metodo, resposta)                                                           \
-  std::string metodo(const std::string&, const std::string& m) override {                 \
-    SetMsgOrig(m);                                                                        \
+#define QV_OP(metodo, resposta)                                                            \
+  std::string metodo(const std::string&, const std::string& m) override {                  \
+    SetMsgOrig(m);                                                                         \
     return Executar(#metodo, "<nfse:" #metodo ">" + m + "</nfse:" #metodo ">", {resposta}, \
-                    NamespacesTeste());                                                   \
+                    NamespacesTeste());                                                    \
   }
   QV_OP(Recepcionar, "EnviarLoteRpsResposta")
   QV_OP(RecepcionarSincrono, "EnviarLoteRpsSincronoResposta")
@@ -59,9 +59,9 @@ using TProvedorV1 = TProvedorBase<TRUViNFSeProviderABRASFv1, TNFSeW_ABRASFv1, TN
 template <class P>
 struct TCenarioBase {
   explicit TCenarioBase(const std::string& versao) {
-    t.nfse.Provedores().Registrar(versao == "1.00" ? "TRUViNFSeProviderWebISS"
-                                                   : "TRUViNFSeProviderWebISS202",
-                                  TRUViNFSeXProvider::Criar<P>);
+    t.nfse.Provedores().Registrar(
+        versao == "1.00" ? "TRUViNFSeProviderWebISS" : "TRUViNFSeProviderWebISS202",
+        TRUViNFSeXProvider::Criar<P>);
     MunicipioABRASF(t, "WebISS", versao, peer.Url());
     t.nfse.Configuracoes().Geral().SetConsultaAposCancelar(false);
     Provedor().ConfigSchemas().Validar = false;
@@ -103,9 +103,11 @@ TEST(ProvedorABRASFv2, LoteSincronoAssinadoEValido) {
   TCenarioBase<TProvedorV2> c("2.02");
   c.peer.Responder(Envelope(
       "<RecepcionarSincronoResponse><EnviarLoteRpsSincronoResposta xmlns=\"" +
-      std::string(kABRASFv2Namespace) + "\"><NumeroLote>7</NumeroLote><DataRecebimento>"
+      std::string(kABRASFv2Namespace) +
+      "\"><NumeroLote>7</NumeroLote><DataRecebimento>"
       "2024-03-14T10:31:00</DataRecebimento><Protocolo>P7</Protocolo><ListaNfse>" +
-      kCompNfse1 + kCompNfse2 + "<ListaMensagemAlertaRetorno><MensagemRetorno><Codigo>A1</Codigo>"
+      kCompNfse1 + kCompNfse2 +
+      "<ListaMensagemAlertaRetorno><MensagemRetorno><Codigo>A1</Codigo>"
       "<Mensagem>Aviso</Mensagem></MensagemRetorno></ListaMensagemAlertaRetorno></ListaNfse>"
       "<ListaMensagemRetorno><MensagemRetorno><Codigo>L000</Codigo><Mensagem>Lote aceito"
       "</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>"
@@ -124,8 +126,8 @@ TEST(ProvedorABRASFv2, LoteSincronoAssinadoEValido) {
             0u);
   EXPECT_EQ(r.ArquivoEnvio.find("<?xml"), std::string::npos);
   EXPECT_LT(r.ArquivoEnvio.find("<Numero>1</Numero>"), r.ArquivoEnvio.find("<Numero>2</Numero>"));
-  for (const auto& [pasta, xsd] : {std::pair{"2.01", "nfse_v2_01.xsd"},
-                                    std::pair{"2.02", "nfse_v2_02.xsd"}}) {
+  for (const auto& [pasta, xsd] :
+       {std::pair{"2.01", "nfse_v2_01.xsd"}, std::pair{"2.02", "nfse_v2_02.xsd"}}) {
     const TResultado v = ValidarSchema(r.ArquivoEnvio, pasta, xsd);
     EXPECT_TRUE(v.ok) << pasta << ": " << v.saida;
   }
@@ -142,7 +144,6 @@ TEST(ProvedorABRASFv2, LoteSincronoAssinadoEValido) {
   EXPECT_EQ(c.t.nfse.NotasFiscais().Items(0).NFSe().CodigoVerificacao, "AB12");
   EXPECT_EQ(c.t.nfse.NotasFiscais().Items(1).NFSe().CodigoVerificacao, "CD34");
   EXPECT_TRUE(c.t.nfse.NotasFiscais().Items(1).Confirmada);
-
 }
 
 // Requests refused before anything is sent, each with its codes in order.
@@ -203,8 +204,8 @@ TEST(ProvedorABRASFv2, PedidosRecusadosAntesDoEnvio) {
 // answer's notes replace the list, in answer order.
 TEST(ProvedorABRASFv2, ConsultaPorNumeroComoFaixa) {
   TCenarioBase<TProvedorV2> c("2.02");
-  c.peer.Responder(Envelope("<R><ConsultarNfseFaixaResposta><ListaNfse>" + kCompNfse2 +
-                            kCompNfse1 + "</ListaNfse></ConsultarNfseFaixaResposta></R>"));
+  c.peer.Responder(Envelope("<R><ConsultarNfseFaixaResposta><ListaNfse>" + kCompNfse2 + kCompNfse1 +
+                            "</ListaNfse></ConsultarNfseFaixaResposta></R>"));
   c.t.Notas(1);
   c.t.nfse.ConsultarNFSePorNumero("0012-A");
   const TNFSeConsultaNFSeResponse& r = c.t.nfse.WebService().ConsultaNFSe;
@@ -226,9 +227,9 @@ TEST(ProvedorABRASFv2, ConsultaPorNumeroComoFaixa) {
 
   c.t.nfse.ConsultarNFSePorFaixa("10", "12");
   const std::string faixa = c.t.nfse.WebService().ConsultaNFSe.ArquivoEnvio;
-  EXPECT_NE(faixa.find(
-                "<NumeroNfseInicial>10</NumeroNfseInicial><NumeroNfseFinal>12</NumeroNfseFinal>"),
-            std::string::npos);
+  EXPECT_NE(
+      faixa.find("<NumeroNfseInicial>10</NumeroNfseInicial><NumeroNfseFinal>12</NumeroNfseFinal>"),
+      std::string::npos);
   if (!qvtest::SchemasDir().empty()) ValidarNasTresVersoes(faixa);
 }
 
@@ -249,7 +250,8 @@ TEST(ProvedorABRASFv2, RespostasDoMunicipio) {
   const Caso casos[] = {
       {"confirmado", cancelamento, {}},
       {"sem NfseCancelamento",
-       "<R><CancelarNfseResposta><RetCancelamento/></CancelarNfseResposta></R>", {"X210"}},
+       "<R><CancelarNfseResposta><RetCancelamento/></CancelarNfseResposta></R>",
+       {"X210"}},
       {"sem retorno",
        "<R><CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo>"
        "<Mensagem>NFS-e inexistente</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>L000"
@@ -322,9 +324,10 @@ TEST(ProvedorABRASFv1, LoteAssincronoValidoEAssinado) {
   EXPECT_EQ(CodigosDe(c.t.nfse.WebService().Emite.Erros), std::vector<std::string>{"X001"});
   EXPECT_TRUE(c.peer.Pedidos().empty());
 
-  c.peer.Responder(Envelope("<R><EnviarLoteRpsResposta><NumeroLote>3</NumeroLote>"
-                            "<DataRecebimento>2024-03-14T10:31:00</DataRecebimento>"
-                            "<Protocolo>P3</Protocolo></EnviarLoteRpsResposta></R>"));
+  c.peer.Responder(
+      Envelope("<R><EnviarLoteRpsResposta><NumeroLote>3</NumeroLote>"
+               "<DataRecebimento>2024-03-14T10:31:00</DataRecebimento>"
+               "<Protocolo>P3</Protocolo></EnviarLoteRpsResposta></R>"));
   c.t.nfse.Configuracoes().Geral().SetConsultaLoteAposEnvio(false);
   c.t.nfse.Emitir("3", meLoteAssincrono, false);
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;

@@ -85,9 +85,11 @@ TEST(ProvedoresABRASF, RegistradosPelaTabela) {
 TEST(ProvedoresABRASF, SemNamespaceDoFornecedor) {
   TPeerABRASF peer;
   TCenarioPipeline t;
-  t.ServicosIni("[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=Fiorilli\r\n"
-                "Versao=2.00\r\nHomRecepcionar=" + peer.Url() + "\r\n",
-                3106200);
+  t.ServicosIni(
+      "[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=Fiorilli\r\n"
+      "Versao=2.00\r\nHomRecepcionar=" +
+          peer.Url() + "\r\n",
+      3106200);
   dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()).ConfigSchemas().Validar = false;
   t.Notas(1);
   t.nfse.Emitir("1", meLoteSincrono, false);
@@ -159,8 +161,9 @@ TEST(ProvedoresABRASF, ISSNet100) {
   // The aliquot as given when the municipality asks for it.
   TCenario<TRUViNFSeProviderISSNet> d("ISSNet", "1.00", "NaoDividir100:1");
   d.t.Notas(1);
-  d.peer.Responder(Envelope("<R><RecepcionarLoteRpsResult>&lt;EnviarLoteRpsResposta/&gt;"
-                            "</RecepcionarLoteRpsResult></R>"));
+  d.peer.Responder(
+      Envelope("<R><RecepcionarLoteRpsResult>&lt;EnviarLoteRpsResposta/&gt;"
+               "</RecepcionarLoteRpsResult></R>"));
   d.t.nfse.Emitir("6", meLoteAssincrono, false);
   EXPECT_NE(d.t.nfse.WebService().Emite.ArquivoEnvio.find("<tc:Aliquota>5"), std::string::npos)
       << d.t.nfse.WebService().Emite.ArquivoEnvio;
@@ -172,8 +175,9 @@ TEST(ProvedoresABRASF, ISSNet204) {
   QV_REQUIRE_SCHEMAS();
   TCenario<TRUViNFSeProviderISSNet204> c("ISSNet", "2.04");
   c.t.Notas(1);
-  c.peer.Responder(Envelope("<R><EnviarLoteRpsSincronoResposta><Protocolo>P</Protocolo>"
-                            "<ListaNfse/></EnviarLoteRpsSincronoResposta></R>"));
+  c.peer.Responder(
+      Envelope("<R><EnviarLoteRpsSincronoResposta><Protocolo>P</Protocolo>"
+               "<ListaNfse/></EnviarLoteRpsSincronoResposta></R>"));
   c.t.nfse.Emitir("9", meLoteSincrono, false);
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
   ConferirFixture("issnet204-lote.xml", r.ArquivoEnvio);
@@ -185,7 +189,8 @@ TEST(ProvedoresABRASF, ISSNet204) {
   EXPECT_TRUE(a.ok) << a.saida;
   const TResultado rps = VerificarAssinatura(c.t.nfse.NotasFiscais().Items(0).XmlRps, {});
   EXPECT_TRUE(rps.ok) << rps.saida;
-  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono");
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"),
+            "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono");
   EXPECT_EQ(CodigosDe(r.Erros), std::vector<std::string>{"X203"});
 
   c.peer.Responder(Envelope("<R><CancelarNfseResposta/></R>"));
@@ -195,18 +200,19 @@ TEST(ProvedoresABRASF, ISSNet204) {
                 "<CodigoMunicipio>5002704</CodigoMunicipio>"),
             std::string::npos);
 
-  c.peer.Responder(Envelope(
-      "<R><ConsultarNfseRpsResposta>" +
-      EscaparValorXml("<CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>Z9"
-                      "</CodigoVerificacao></InfNfse></Nfse></CompNfse>") +
-      "</ConsultarNfseRpsResposta></R>"));
+  c.peer.Responder(
+      Envelope("<R><ConsultarNfseRpsResposta>" +
+               EscaparValorXml("<CompNfse><Nfse><InfNfse><Numero>55</Numero><CodigoVerificacao>Z9"
+                               "</CodigoVerificacao></InfNfse></Nfse></CompNfse>") +
+               "</ConsultarNfseRpsResposta></R>"));
   c.t.nfse.ConsultarNFSePorRps("1", "A", "1");
   const TNFSeConsultaNFSeporRpsResponse& q = c.t.nfse.WebService().ConsultaNFSeporRps;
   EXPECT_EQ(q.NumeroNota, "55");
   EXPECT_EQ(q.CodigoVerificacao, "Z9");
-  EXPECT_NE(q.ArquivoEnvio.find("<ConsultarNfseRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
-                                "<Pedido><IdentificacaoRps><Numero>1</Numero>"),
-            std::string::npos);
+  EXPECT_NE(
+      q.ArquivoEnvio.find("<ConsultarNfseRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                          "<Pedido><IdentificacaoRps><Numero>1</Numero>"),
+      std::string::npos);
 }
 
 // Pronim: the tem:cabecalho header, the payload as CDATA (2.0x) or escaped (1.00), no ABRASF
@@ -216,9 +222,10 @@ TEST(ProvedoresABRASF, Pronim) {
   QV_REQUIRE_SCHEMAS();
   TCenario<TRUViNFSeProviderPronim203> c("Pronim", "2.03");
   c.t.Notas(1);
-  c.peer.Responder(Envelope("<R><EnviarLoteRpsSincronoResult><EnviarLoteRpsSincronoResposta>"
-                            "<Protocolo>PR</Protocolo><ListaNfse/></EnviarLoteRpsSincronoResposta>"
-                            "</EnviarLoteRpsSincronoResult></R>"));
+  c.peer.Responder(
+      Envelope("<R><EnviarLoteRpsSincronoResult><EnviarLoteRpsSincronoResposta>"
+               "<Protocolo>PR</Protocolo><ListaNfse/></EnviarLoteRpsSincronoResposta>"
+               "</EnviarLoteRpsSincronoResult></R>"));
   c.t.nfse.Emitir("3", meLoteSincrono, false);
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
   EXPECT_EQ(r.Protocolo, "PR");
@@ -244,9 +251,10 @@ TEST(ProvedoresABRASF, Pronim) {
   n.NaturezaOperacao = no50;
   n.ConstrucaoCivil = {};
   n.Servico.Discriminacao = "Peças & serviços";
-  v1.peer.Responder(Envelope("<R><RecepcionarLoteRpsResult>&lt;EnviarLoteRpsResposta&gt;"
-                             "&lt;Protocolo&gt;P1&lt;/Protocolo&gt;&lt;/EnviarLoteRpsResposta&gt;"
-                             "</RecepcionarLoteRpsResult></R>"));
+  v1.peer.Responder(
+      Envelope("<R><RecepcionarLoteRpsResult>&lt;EnviarLoteRpsResposta&gt;"
+               "&lt;Protocolo&gt;P1&lt;/Protocolo&gt;&lt;/EnviarLoteRpsResposta&gt;"
+               "</RecepcionarLoteRpsResult></R>"));
   v1.t.nfse.Emitir("4", meLoteAssincrono, false);
   const TNFSeEmiteResponse& r1 = v1.t.nfse.WebService().Emite;
   ASSERT_EQ(r1.Erros.Count(), 0) << r1.Erros.Items(0).Codigo << " " << r1.Erros.Items(0).Descricao;
@@ -275,11 +283,12 @@ TEST(ProvedoresABRASF, Pronim) {
 TEST(ProvedoresABRASF, Fiorilli200) {
   TCenario<TRUViNFSeProviderFiorilli200> c("Fiorilli", "2.00");
   c.t.Notas(1);
-  c.peer.Responder(Envelope("<ns2:x xmlns:ns2=\"urn:x\"><EnviarLoteRpsSincronoResposta>"
-                            "<Protocolo>F1</Protocolo><ListaMensagemRetorno><MensagemRetorno>"
-                            "<Codigo>E160</Codigo><Mensagem>Linha 1\nLinha 2</Mensagem>"
-                            "</MensagemRetorno></ListaMensagemRetorno>"
-                            "</EnviarLoteRpsSincronoResposta></ns2:x>"));
+  c.peer.Responder(
+      Envelope("<ns2:x xmlns:ns2=\"urn:x\"><EnviarLoteRpsSincronoResposta>"
+               "<Protocolo>F1</Protocolo><ListaMensagemRetorno><MensagemRetorno>"
+               "<Codigo>E160</Codigo><Mensagem>Linha 1\nLinha 2</Mensagem>"
+               "</MensagemRetorno></ListaMensagemRetorno>"
+               "</EnviarLoteRpsSincronoResposta></ns2:x>"));
   c.t.nfse.Emitir(" 0012 ", meLoteSincrono, false);
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
   EXPECT_EQ(r.NumeroLote, "12");
@@ -309,22 +318,22 @@ TEST(ProvedoresABRASF, ModernizacaoPublica202) {
   n.Servico.Discriminacao = "A &amp; B";
   c.peer.Responder(Envelope(
       "<R><RecepcionarLoteRpsSincronoReturn>" +
-      EscaparValorXml("<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><Erro><ErroID>E1"
-                      "</ErroID><ErroMensagem>Falhou</ErroMensagem><ErroSolucao>Refazer"
-                      "</ErroSolucao></Erro><Erro><ErroID>L0001</ErroID><ErroMensagem>Outra"
-                      "</ErroMensagem></Erro></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>") +
+      EscaparValorXml(
+          "<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><Erro><ErroID>E1"
+          "</ErroID><ErroMensagem>Falhou</ErroMensagem><ErroSolucao>Refazer"
+          "</ErroSolucao></Erro><Erro><ErroID>L0001</ErroID><ErroMensagem>Outra"
+          "</ErroMensagem></Erro></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>") +
       "</RecepcionarLoteRpsSincronoReturn></R>"));
   c.t.nfse.Emitir("1", meLoteSincrono, false);
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
   ConferirFixture("modernizacaopublica202-lote.xml", r.ArquivoEnvio);
-  EXPECT_NE(r.ArquivoEnvio.find("<Rps Id=\"rps12A1\">"),
-            std::string::npos);
+  EXPECT_NE(r.ArquivoEnvio.find("<Rps Id=\"rps12A1\">"), std::string::npos);
   const std::string corpo = c.peer.Ultimo().Body;
   EXPECT_EQ(Carga(corpo, "Nfsedadosmsg"), r.ArquivoEnvio);
   EXPECT_EQ(Carga(corpo, "Nfsecabecmsg"), c.Provedor().ConfigMsgDados().DadosCabecalho);
   EXPECT_NE(corpo.find("<Nfsecabecmsg>&lt;cabecalho versao=&quot;2.02&quot;"), std::string::npos);
-  const TResultado a =
-      VerificarAssinatura(Carga(corpo, "Nfsedadosmsg"), {"LoteRps", "InfDeclaracaoPrestacaoServico"});
+  const TResultado a = VerificarAssinatura(Carga(corpo, "Nfsedadosmsg"),
+                                           {"LoteRps", "InfDeclaracaoPrestacaoServico"});
   EXPECT_TRUE(a.ok) << a.saida;
   EXPECT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"E1", "L0001", "X202"}));
   EXPECT_EQ(r.Erros.Items(0).Correcao, "Refazer");
@@ -350,8 +359,8 @@ TEST(ProvedoresABRASF, ISSDigital200) {
       {"lote", [](TCenarioPipeline& t) { t.nfse.ConsultarLoteRps("P1"); }, true},
       {"rps", [](TCenarioPipeline& t) { t.nfse.ConsultarNFSePorRps("1", "A", "1"); }, true},
       {"faixa", [](TCenarioPipeline& t) { t.nfse.ConsultarNFSePorFaixa("1", "2"); }, true},
-      {"prestado",
-       [](TCenarioPipeline& t) { t.nfse.ConsultarNFSeServicoPrestadoPorNumero("3"); }, true},
+      {"prestado", [](TCenarioPipeline& t) { t.nfse.ConsultarNFSeServicoPrestadoPorNumero("3"); },
+       true},
       {"tomado", [](TCenarioPipeline& t) { t.nfse.ConsultarNFSeServicoTomadoPorNumero("3"); },
        false},
       {"cancelamento",
@@ -365,8 +374,7 @@ TEST(ProvedoresABRASF, ISSDigital200) {
     SCOPED_TRACE(k.nome);
     k.executar(c.t);
     const std::string msg = Carga(c.peer.Ultimo().Body, "xml");
-    EXPECT_EQ(msg.find(credenciais + "</Prestador>") != std::string::npos, k.comCredenciais)
-        << msg;
+    EXPECT_EQ(msg.find(credenciais + "</Prestador>") != std::string::npos, k.comCredenciais) << msg;
     if (!k.comCredenciais) {
       EXPECT_EQ(msg.find("<Senha>"), std::string::npos);
     }
@@ -383,9 +391,10 @@ TEST(ProvedoresABRASF, ISSDigital200) {
 TEST(ProvedoresABRASF, SilTecnologia) {
   TCenario<TRUViNFSeProviderSilTecnologia203> c("SilTecnologia", "2.03");
   c.t.Notas(1);
-  c.peer.Responder(Envelope("<ns2:recepcionarLoteRpsSincronoResponse xmlns:ns2=\"urn:x\">"
-                            "<return>Lote recusado: prestador sem cadastro</return>"
-                            "</ns2:recepcionarLoteRpsSincronoResponse>"));
+  c.peer.Responder(
+      Envelope("<ns2:recepcionarLoteRpsSincronoResponse xmlns:ns2=\"urn:x\">"
+               "<return>Lote recusado: prestador sem cadastro</return>"
+               "</ns2:recepcionarLoteRpsSincronoResponse>"));
   c.t.nfse.Emitir("2", meLoteSincrono, false);
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
   ASSERT_EQ(r.Erros.Count(), 1);
@@ -396,8 +405,9 @@ TEST(ProvedoresABRASF, SilTecnologia) {
 
   TCenario<TRUViNFSeProviderSilTecnologia> v1("SilTecnologia", "1.00");
   v1.t.Notas(1);
-  v1.peer.Responder(Envelope("<R><return><EnviarLoteRpsResposta><Protocolo>S1</Protocolo>"
-                             "</EnviarLoteRpsResposta></return></R>"));
+  v1.peer.Responder(
+      Envelope("<R><return><EnviarLoteRpsResposta><Protocolo>S1</Protocolo>"
+               "</EnviarLoteRpsResposta></return></R>"));
   v1.t.nfse.Emitir("2", meLoteAssincrono, false);
   EXPECT_EQ(v1.t.nfse.WebService().Emite.Protocolo, "S1");
   EXPECT_TRUE(v1.peer.Ultimo().ClientSubject.empty());
