@@ -278,6 +278,55 @@ TEST(ProvedoresABRASF, Pronim) {
   EXPECT_TRUE(a1.ok) << a1.saida;
 }
 
+// Pronim 2.0x writes the aliquot, the withholding responsible and the taker's country by the
+// note, and whole values without decimals unless the municipality asks for them.
+TEST(ProvedoresABRASF, Pronim202EscritaPelaNota) {
+  struct Caso {
+    const char* nome;
+    std::string params;
+    std::function<void(TNFSe&)> ajustar;
+    std::vector<std::string> presentes, ausentes;
+  };
+  const Caso casos[] = {
+      {"normal",
+       "",
+       [](TNFSe& n) { n.Servico.Valores.Aliquota = 0; },
+       {"<ValorServicos>1000</ValorServicos>"},
+       {"<Aliquota>", "<ResponsavelRetencao>", "<CodigoPais>"}},
+      {"retido",
+       "",
+       [](TNFSe& n) {
+         n.Servico.Valores.Aliquota = 0;
+         n.Servico.Valores.IssRetido = stRetencao;
+       },
+       {"<Aliquota>0</Aliquota>", "<ResponsavelRetencao>"},
+       {}},
+      {"exterior",
+       "",
+       [](TNFSe& n) {
+         n.Tomador.Endereco.CodigoMunicipio = "9999999";
+         n.Tomador.Endereco.CodigoPais = 1058;
+       },
+       {"<CodigoPais>1058</CodigoPais>"},
+       {}},
+      {"com decimais",
+       "NaoSuprimirDecimais:",
+       [](TNFSe&) {},
+       {"<ValorServicos>1000.00</ValorServicos>"},
+       {}},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    TCenario<TRUViNFSeProviderPronim202> c("Pronim", "2.02", k.params);
+    c.t.Notas(1);
+    TNotaFiscal& nota = c.t.nfse.NotasFiscais().Items(0);
+    k.ajustar(nota.NFSe());
+    const std::string xml = nota.GerarXML();
+    for (const std::string& e : k.presentes) EXPECT_NE(xml.find(e), std::string::npos) << e;
+    for (const std::string& e : k.ausentes) EXPECT_EQ(xml.find(e), std::string::npos) << e;
+  }
+}
+
 // Fiorilli: the batch number as an integer and the login after the message in every
 // operation element.
 TEST(ProvedoresABRASF, Fiorilli200) {
