@@ -7,6 +7,7 @@
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/national/nfsex_nacional_provider.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
@@ -14,6 +15,12 @@
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
+#include "fiscal/nfse/providers/fiorilli_api.h"
+#include "fiscal/nfse/providers/issdigital_api.h"
+#include "fiscal/nfse/providers/issnet_api.h"
+#include "fiscal/nfse/providers/modernizacaopublica_api.h"
+#include "fiscal/nfse/providers/pronim_api.h"
+#include "fiscal/nfse/providers/siltecnologia_api.h"
 
 namespace nfse {
 
@@ -224,6 +231,19 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
               TRUViNFSeXProvider::Criar<TRUViNFSeProviderSilTecnologia>);
   r.Registrar("TRUViNFSeProviderSilTecnologia203",
               TRUViNFSeXProvider::Criar<TRUViNFSeProviderSilTecnologia203>);
+  using P = TRUViNFSeXProvider;
+  r.Registrar("TRUViNFSeProviderPadraoNacional", P::Criar<TRUViNFSeProviderPadraoNacional>);
+  r.Registrar("TRUViNFSeProviderISSDigitalAPIPropria",
+              P::Criar<TRUViNFSeProviderISSDigitalAPIPropria>);
+  r.Registrar("TRUViNFSeProviderFiorilliAPIPropria", P::Criar<TRUViNFSeProviderFiorilliAPIPropria>);
+  r.Registrar("TRUViNFSeProviderFiorilliAPIPropria101",
+              P::Criar<TRUViNFSeProviderFiorilliAPIPropria101>);
+  r.Registrar("TRUViNFSeProviderISSNetAPIPropria", P::Criar<TRUViNFSeProviderISSNetAPIPropria>);
+  r.Registrar("TRUViNFSeProviderModernizacaoPublicaAPIPropria",
+              P::Criar<TRUViNFSeProviderModernizacaoPublicaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderPronimAPIPropria", P::Criar<TRUViNFSeProviderPronimAPIPropria>);
+  r.Registrar("TRUViNFSeProviderSilTecnologiaAPIPropria",
+              P::Criar<TRUViNFSeProviderSilTecnologiaAPIPropria>);
 }
 
 }  // namespace

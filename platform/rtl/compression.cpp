@@ -127,6 +127,22 @@ std::string ZipErrorText(zip_error_t* err) {
 std::string GZipCompress(std::string_view bytes, int level) {
   return DeflateImpl(bytes, level, kGZipBits, "gzip");
 }
+std::string GZipCompress(std::string_view bytes, int level, TGZipCabecalho cabecalho) {
+  if (cabecalho == TGZipCabecalho::Zlib) return GZipCompress(bytes, level);
+  static constexpr char kCabecalho[10] = {'\x1F', '\x8B', 8, 0, 0, 0, 0, 0, 0, '\xFF'};
+  std::string out(kCabecalho, sizeof kCabecalho);
+  out += DeflateRaw(bytes, level);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (size_t fed = 0; fed < bytes.size();) {
+    const size_t n = std::min(bytes.size() - fed, kChunk);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + fed), static_cast<uInt>(n));
+    fed += n;
+  }
+  const uint32_t tamanho = static_cast<uint32_t>(bytes.size());
+  for (const uint32_t v : {static_cast<uint32_t>(crc), tamanho})
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+  return out;
+}
 std::string ZlibCompress(std::string_view bytes, int level) {
   return DeflateImpl(bytes, level, kZlibBits, "zlib");
 }

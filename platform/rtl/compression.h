@@ -26,6 +26,11 @@ inline constexpr int64_t kMaxDecompressedSize = int64_t{512} << 20;
 
 // level: -1 is zlib's default (6), 0 stores, 1 fastest .. 9 smallest; other values raise.
 std::string GZipCompress(std::string_view bytes, int level = -1);
+// The gzip header's fields that tell where and when a stream was made. zlib writes the
+// machine's system code (3 here); a neutral header says modification time 0, extra flags 0
+// and system 255 ("unknown"), as services that compare the bytes they receive expect.
+enum class TGZipCabecalho { Zlib, Neutro };
+std::string GZipCompress(std::string_view bytes, int level, TGZipCabecalho cabecalho);
 std::string ZlibCompress(std::string_view bytes, int level = -1);
 std::string DeflateRaw(std::string_view bytes, int level = -1);
 

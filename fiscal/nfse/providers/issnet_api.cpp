@@ -1,0 +1,463 @@
+#include "fiscal/nfse/providers/issnet_api.h"
+
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_document.h"
+#include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace nfse {
+
+namespace {
+
+using dfe::tcDat;
+using dfe::tcInt;
+using dfe::tcStr;
+using dfe::TRUViXmlNode;
+
+const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+  return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
+}
+
+std::string Texto(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = Filho(no, nome);
+  return f == nullptr ? std::string() : rtl::Trim(f->Content());
+}
+
+rtl::TDateTime DataHora(const TRUViXmlNode* no, const char* nome) {
+  rtl::TDateTime d = 0;
+  return rtl::TryISO8601ToDate(Texto(no, nome), d) ? d : 0;
+}
+
+std::string TagCNPJCPF(const std::string& documento) {
+  const std::string d = rtl::UpperCase(rtl::OnlyAlphaNum(documento));
+  if (d.empty()) return "";
+  return d.size() == 14 ? "<CNPJ>" + d + "</CNPJ>" : "<CPF>" + d + "</CPF>";
+}
+
+std::string TagIM(const std::string& im) {
+  return im.empty() ? "" : "<IM>" + EscaparValorXml(im) + "</IM>";
+}
+
+}  // namespace
+
+// ---- Writer and reader ----------------------------------------------------------------------
+
+bool TNFSeW_ISSNetAPIPropria::GerarXml() {
+  const TFormatoDiscriminacao formato = FormatoDiscriminacao;
+  FormatoDiscriminacao = fdNenhum;
+  const bool ok = TNFSeW_PadraoNacional::GerarXml();
+  FormatoDiscriminacao = formato;
+  return ok;
+}
+
+TNoXml TNFSeW_ISSNetAPIPropria::GerarPrestador() {
+  const TNFSe& n = NFSe();
+  const TIdentificacao& id = n.Prestador.IdentificacaoPrestador;
+  TNoXml e = CriarElemento("prest");
+  Anexar(*e, EscreverCampoCNPJCPF("#1", "#1", id.CpfCnpj, 1, true));
+  Campo(*e, tcStr, "#1", "CAEPF", 1, 14, 0, id.CAEPF);
+  Campo(*e, tcStr, "#1", "IM", 1, 15, 0, id.InscricaoMunicipal);
+  TNoXml reg = CriarElemento("regTrib");
+  Campo(*reg, tcStr, "#1", "opSimpNac", 1, 1, 1, OptanteSNToStr(n.OptanteSN),
+        "Indicador do Optante pelo Simples Nacional");
+  if (n.OptanteSN == osnOptanteMEEPP)
+    Campo(*reg, tcStr, "#1", "regApTribSN", 1, 1, 1, RegimeApuracaoSNToStr(n.RegimeApuracaoSN));
+  Campo(*reg, tcStr, "#1", "regEspTrib", 1, 1, 1,
+        Provider().RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao),
+        "Regime Especial de Tributação do ISSQN");
+  Anexar(*e, std::move(reg));
+  return e;
+}
+
+TNoXml TNFSeW_ISSNetAPIPropria::GerarCodigoServico() {
+  const TDadosServico& s = NFSe().Servico;
+  TNoXml e = CriarElemento("cServ");
+  Campo(*e, tcStr, "#1", "cTribNac", 6, 6, 1, s.ItemListaServico);
+  Campo(*e, tcInt, "#1", "cTribMun", 1, 10, 1,
+        rtl::StrToIntDef(rtl::Trim(s.CodigoTributacaoMunicipio), 0));
+  Campo(*e, tcStr, "#1", "xDescServ", 1, 2000, 1,
+        rtl::StringReplace(s.Discriminacao, Opcoes().QuebraLinha,
+                           Provider().GetConfigGeral().QuebradeLinha, rtl::rfReplaceAll));
+  Campo(*e, tcStr, "#1", "cNBS", 9, 9, 0, s.CodigoNBS);
+  Campo(*e, tcStr, "#1", "cIntContrib", 1, 20, 0, s.CodigoInterContr);
+  return e;
+}
+
+TNoXml TNFSeW_ISSNetAPIPropria::GerarObra() {
+  const TDadosConstrucaoCivil& cc = NFSe().ConstrucaoCivil;
+  TNoXml e = CriarElemento("obra");
+  Campo(*e, tcStr, "#1", "inscImobFisc", 1, 30, 0, cc.inscImobFisc);
+  TNoXml end = CriarElemento("end");
+  if (cc.Endereco.CodigoPais < 1) {
+    TNoXml nac = CriarElemento("endNac");
+    Campo(*nac, tcInt, "#1", "cMun", 7, 7, 1,
+          rtl::StrToIntDef(rtl::Trim(cc.Endereco.CodigoMunicipio), 0));
+    Campo(*nac, tcStr, "#1", "CEP", 8, 8, 1, cc.Endereco.CEP);
+    Anexar(*end, std::move(nac));
+  } else {
+    TNoXml ext = GerarEnderecoExteriorPessoa(cc.Endereco);
+    Anexar(*end, std::move(ext));
+  }
+  GerarLinhasEndereco(*end, cc.Endereco);
+  Anexar(*e, std::move(end));
+  return e;
+}
+
+TNoXml TNFSeW_ISSNetAPIPropria::GerarAtividadeEvento() {
+  const TEvento& v = NFSe().Servico.Evento;
+  TNoXml e = CriarElemento("atvEvento");
+  Campo(*e, tcStr, "#1", "xNome", 1, 255, 1, v.xNome);
+  Campo(*e, tcDat, "#1", "dtIni", 10, 10, 1, v.dtIni);
+  Campo(*e, tcDat, "#1", "dtFim", 10, 10, 1, v.dtFim);
+  TNoXml end = CriarElemento("end");
+  if (!v.Endereco.UF.empty()) {
+    Anexar(*end, GerarEnderecoExteriorPessoa(v.Endereco));
+  } else {
+    TNoXml nac = CriarElemento("endNac");
+    Campo(*nac, tcStr, "#1", "cMun", 7, 7, 1, v.Endereco.CodigoMunicipio);
+    Campo(*nac, tcStr, "#1", "CEP", 8, 8, 1, v.Endereco.CEP);
+    Anexar(*end, std::move(nac));
+  }
+  GerarLinhasEndereco(*end, v.Endereco);
+  Anexar(*e, std::move(end));
+  return e;
+}
+
+std::string TNFSeR_ISSNetAPIPropria::NormatizarXml(const std::string& xml) {
+  std::string t = TNFSeR_PadraoNacional::NormatizarXml(xml);
+  for (const char* br : {"<br>", "<br/>", "<BR>", "<BR/>", "<Br>", "<Br/>", "<bR>", "<bR/>"})
+    t = rtl::StringReplace(t, br, " ", rtl::rfReplaceAll);
+  t = rtl::StringReplace(t, " & ", " &amp; ", rtl::rfReplaceAll);
+  t = dfe::RemoverPrefixosPadrao(t);
+  t = RemoverDeclaracaoXML(t);
+  return dfe::NormalizarQuebrasLinha(t);
+}
+
+// ---- Client ---------------------------------------------------------------------------------
+
+std::string TRUViNFSeXWebserviceISSNetAPIPropria::Operacao(const std::string& operacao,
+                                                           const std::string& cabecalho,
+                                                           const std::string& msg,
+                                                           const std::string& resposta) {
+  const std::string m = RemoverDeclaracaoXML(msg);
+  SetMsgOrig(m);
+  return Executar(std::string(NFSeNacionalNamespace) + "/" + operacao,
+                  "<nfse:" + operacao + "><nfseCabecMsg>" + cabecalho +
+                      "</nfseCabecMsg><nfseDadosMsg>" + m + "</nfseDadosMsg></nfse:" + operacao +
+                      ">",
+                  {resposta}, {std::string("xmlns:nfse=\"") + NFSeNacionalNamespace + "\""});
+}
+
+std::string TRUViNFSeXWebserviceISSNetAPIPropria::Direto(const std::string& aMSG) {
+  SetMsgOrig(aMSG);
+  return Executar("", aMSG, TListaTextos{}, TListaTextos{});
+}
+
+#define QV_ISSNET_OPERACAO(Metodo, Operacao_, Resposta)                                    \
+  std::string TRUViNFSeXWebserviceISSNetAPIPropria::Metodo(const std::string& h,            \
+                                                           const std::string& m) {          \
+    return Operacao(Operacao_, h, m, Resposta);                                             \
+  }
+QV_ISSNET_OPERACAO(Recepcionar, "RecepcionarLoteDps", "EnviarLoteDpsResposta")
+QV_ISSNET_OPERACAO(RecepcionarSincrono, "RecepcionarLoteDpsSincrono",
+                   "EnviarLoteDpsSincronoResposta")
+QV_ISSNET_OPERACAO(GerarNFSe, "GerarNfse", "GerarNfseResposta")
+QV_ISSNET_OPERACAO(ConsultarLote, "ConsultarLoteDps", "ConsultarLoteDpsResposta")
+QV_ISSNET_OPERACAO(ConsultarNFSePorRps, "ConsultarNfseDps", "ConsultarNfseDpsResposta")
+QV_ISSNET_OPERACAO(ConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResposta")
+QV_ISSNET_OPERACAO(ConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
+                   "ConsultarNfseServicoPrestadoResposta")
+QV_ISSNET_OPERACAO(ConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
+                   "ConsultarNfseServicoTomadoResposta")
+QV_ISSNET_OPERACAO(ConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta")
+QV_ISSNET_OPERACAO(EnviarEvento, "CancelarNfse", "CancelarNfseResposta")
+#undef QV_ISSNET_OPERACAO
+
+#define QV_ISSNET_DIRETO(Metodo)                                                           \
+  std::string TRUViNFSeXWebserviceISSNetAPIPropria::Metodo(const std::string&,              \
+                                                           const std::string& m) {          \
+    return Direto(m);                                                                       \
+  }
+QV_ISSNET_DIRETO(ConsultarNFSePorChave)
+QV_ISSNET_DIRETO(ConsultarEvento)
+QV_ISSNET_DIRETO(ConsultarDFe)
+QV_ISSNET_DIRETO(ConsultarParam)
+QV_ISSNET_DIRETO(ObterDANFSE)
+#undef QV_ISSNET_DIRETO
+
+std::string TRUViNFSeXWebserviceISSNetAPIPropria::TratarXmlRetornado(const std::string& aXML) {
+  std::string t = aXML;
+  if (rtl::StartsStr("\xEF\xBB\xBF", t)) t = t.substr(3);
+  if (t.find("%PDF-") != std::string::npos) return t;
+  t = TRUViNFSeXWebserviceSoap11::TratarXmlRetornado(t);
+  if (TRUViNFSeXWebservicePadraoNacional::EhJson(t)) return t;
+  t = RemoverDeclaracaoXML(dfe::NormalizarQuebrasLinha(t));
+  t = dfe::RemoverPrefixosPadrao(t);
+  for (const char* br : {"<br>", "<BR>", "<Br>", "<bR>"}) t = rtl::StringReplace(t, br, " ", rtl::rfReplaceAll);
+  return t;
+}
+
+// ---- Provider -------------------------------------------------------------------------------
+
+void TRUViNFSeProviderISSNetAPIPropria::DefinirConfiguracao() {
+  TRUViNFSeProviderPadraoNacional::DefinirConfiguracao();
+  TConfigGeral& g = ConfigGeral();
+  g.QuebradeLinha = "|";
+  g.ConsultaLote = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap =
+      tfaXml;
+  g.ServicosDisponibilizados.EnviarLoteSincrono = true;
+  g.ServicosDisponibilizados.EnviarLoteAssincrono = true;
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.LoteRpsSincrono.DocElemento = "EnviarLoteDpsSincronoEnvio";
+  m.LoteRpsSincrono.InfElemento = "LoteDps";
+  m.LoteRps.DocElemento = "EnviarLoteDpsEnvio";
+  m.LoteRps.InfElemento = "LoteDps";
+  m.ConsultarLote.DocElemento = "ConsultarLoteDpsEnvio";
+  m.ConsultarNFSeRps.DocElemento = "ConsultarNfseDpsEnvio";
+  m.ConsultarNFSe.DocElemento = "ConsultarNfseEnvio";
+  m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseFaixaEnvio";
+  m.ConsultarNFSeServicoPrestado.DocElemento = "ConsultarNfseServicoPrestadoEnvio";
+  m.ConsultarNFSeServicoTomado.DocElemento = "ConsultarNfseServicoTomadoEnvio";
+  m.CancelarNFSe.InfElemento = "InfPedidoCancelamento";
+  m.CancelarNFSe.DocElemento = "Pedido";
+  if (m.GerarNFSe.DocElemento.empty()) m.GerarNFSe.DocElemento = "GerarNfseEnvio";
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.RpsGerarNFSe = a.EnviarEvento = true;
+  DefinirTodosSchemas("schema_v101-ISSNet.xsd");
+}
+
+std::unique_ptr<TNFSeWClass> TRUViNFSeProviderISSNetAPIPropria::CriarGravadorXml(TNFSe& n) {
+  auto w = TNFSeWClass::Criar<TNFSeW_ISSNetAPIPropria>(*this);
+  w->SetNFSe(n);
+  return w;
+}
+
+std::unique_ptr<TNFSeRClass> TRUViNFSeProviderISSNetAPIPropria::CriarLeitorXml(TNFSe& n) {
+  auto r = TNFSeRClass::Criar<TNFSeR_ISSNetAPIPropria>(*this);
+  r->SetNFSe(n);
+  return r;
+}
+
+std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderISSNetAPIPropria::CriarClienteWebService(
+    TMetodo metodo) {
+  const bool json = metodo == tmConsultarEvento || metodo == tmConsultarDFe ||
+                    metodo == tmConsultarParam || metodo == tmConsultarNFSePorChave ||
+                    metodo == tmObterDANFSE;
+  if (!json) {
+    SetPath("");
+    SetMethod("POST");
+  }
+  const std::string url = ObterURLServico(metodo);
+  if (url.empty()) return TRUViNFSeProviderPadraoNacional::CriarClienteWebService(metodo);
+  return std::make_unique<TRUViNFSeXWebserviceISSNetAPIPropria>(
+      Owner(), metodo, url + Path(), Method(), json ? "application/json" : "text/xml");
+}
+
+std::string TRUViNFSeProviderISSNetAPIPropria::PrepararRpsParaLote(const std::string& xml) {
+  // The DPS's content under a bare DPS of the version the service reads.
+  const std::string semDecl = RemoverDeclaracaoXML(xml);
+  std::size_t inicio = std::string::npos;
+  for (std::size_t p = semDecl.find('<'); p != std::string::npos; p = semDecl.find('<', p + 1)) {
+    std::size_t nome = p + 1;
+    const std::size_t fim = semDecl.find_first_of(" >", nome);
+    if (fim == std::string::npos) break;
+    std::string tag = semDecl.substr(nome, fim - nome);
+    if (const std::size_t c = tag.find(':'); c != std::string::npos) tag = tag.substr(c + 1);
+    if (rtl::UpperCase(tag) == "DPS") {
+      inicio = semDecl.find('>', fim);
+      break;
+    }
+  }
+  if (inicio == std::string::npos) return "<DPS versao=\"1.01\">" + semDecl + "</DPS>";
+  const std::size_t fechamento = semDecl.rfind("</");
+  const std::string conteudo = semDecl.substr(inicio + 1, fechamento == std::string::npos
+                                                              ? std::string::npos
+                                                              : fechamento - inicio - 1);
+  return "<DPS versao=\"1.01\">" + conteudo + "</DPS>";
+}
+
+std::string TRUViNFSeProviderISSNetAPIPropria::TratarMsgEnvio(const std::string& msg,
+                                                             TMetodo metodo) {
+  if (metodo != tmGerar && metodo != tmEnviarEvento && metodo != tmRecepcionar &&
+      metodo != tmRecepcionarSincrono)
+    return msg;
+  return rtl::Trim(msg).empty() ? msg : SubstituirQuebraDeLinha(msg, "");
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::PrepararEmitir(TNFSeEmiteResponse& r) {
+  TRUViNFSeProviderProprio::PrepararEmitir(r);
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::GerarMsgDadosEmitir(TNFSeEmiteResponse& r,
+                                                            TNFSeParamsResponse& p) {
+  if (r.ModoEnvio == meUnitario) {
+    r.ArquivoEnvio = "<" + p.Prefixo + p.TagEnvio + p.NameSpace + ">" + p.Xml + "</" + p.Prefixo +
+                     p.TagEnvio + ">";
+    return;
+  }
+  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+  const std::string& P = p.Prefixo;
+  const std::string& P2 = p.Prefixo2;
+  r.ArquivoEnvio = "<" + P + p.TagEnvio + p.NameSpace + "><" + P + "LoteDps" + p.NameSpace2 +
+                   p.IdAttr + p.Versao + "><" + P2 + "NumeroLote>" + EscaparValorXml(r.NumeroLote) +
+                   "</" + P2 + "NumeroLote><" + P2 + "Prestador>" + TagCNPJCPF(e.CNPJ) +
+                   TagIM(e.InscMun) + "</" + P2 + "Prestador><" + P2 + "QuantidadeDps>" +
+                   std::to_string(Owner().NotasFiscais().Count()) + "</" + P2 +
+                   "QuantidadeDps><" + P2 + "ListaDps>" + p.Xml + "</" + P2 + "ListaDps></" + P +
+                   "LoteDps></" + P + p.TagEnvio + ">";
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::LerMensagensRetorno(const TRUViXmlNode* raiz,
+                                                            TNFSeWebserviceResponse& r,
+                                                            const std::string& elementoLista,
+                                                            const std::string& elementoMensagem) {
+  if (raiz == nullptr) return;
+  const TRUViXmlNode* lista = Filho(raiz, elementoLista.c_str());
+  if (lista == nullptr) lista = Filho(Filho(raiz, "ValidarXmlResposta"), "ListaMensagemRetorno");
+  if (lista == nullptr) lista = Filho(raiz, "ListaMensagemRetorno");
+  if (lista != nullptr) {
+    auto itens = lista->Childrens().FindAllAnyNs(elementoMensagem);
+    if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(lista));
+    for (const TRUViXmlNode* m : itens) {
+      const std::string codigo = Texto(m, "Codigo");
+      const std::string mensagem = Texto(m, "Mensagem");
+      const std::string correcao = Texto(m, "Correcao");
+      if (codigo.empty() && mensagem.empty()) continue;
+      if (mensagem.empty() && correcao.empty()) continue;
+      TNFSeEventoCollectionItem& e =
+          codigo.find("L000") != std::string::npos ? r.Alertas.New() : r.Erros.New();
+      e.Codigo = codigo;
+      e.Descricao = mensagem;
+      e.Correcao = correcao;
+    }
+  }
+  if (const TRUViXmlNode* a = Filho(raiz, "ListaMensagemAlertaRetornoLote")) {
+    auto itens = a->Childrens().FindAllAnyNs(elementoMensagem);
+    if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(a));
+    for (const TRUViXmlNode* m : itens) {
+      if (Texto(m, "Mensagem").empty()) continue;
+      TNFSeEventoCollectionItem& e = r.Alertas.New();
+      e.Codigo = Texto(m, "Codigo");
+      e.Descricao = Texto(m, "Mensagem");
+      e.Correcao = Texto(m, "Correcao");
+    }
+  }
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  if (r.ArquivoRetorno.empty()) return Erro(r, "X201", "WebService retornou um XML vazio.");
+  try {
+    dfe::TRUViXmlDocument doc;
+    doc.LoadFromXml(r.ArquivoRetorno);
+    const TRUViXmlNode* raiz = doc.Root();
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    r.Data = DataHora(raiz, "DataRecebimento");
+    r.Protocolo = Texto(raiz, "Protocolo");
+    r.Situacao = Texto(raiz, "status");
+    if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return;
+    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    if (lista == nullptr) {
+      if (r.Erros.Count() == 0) Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
+      return;
+    }
+    LerMensagensRetorno(lista, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    const auto comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+    for (const TRUViXmlNode* comp : comps) {
+      const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+      const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
+      if (inf == nullptr) break;
+      const TRUViXmlNode* infDps = Filho(Filho(inf, "DPS"), "infDPS");
+      r.NumeroNota = Texto(inf, "nNFSe");
+      r.CodigoVerificacao = Texto(inf, "nDFSe");
+      if (r.CodigoVerificacao.empty()) r.CodigoVerificacao = Texto(inf, "cVerif");
+      r.Data = DataHora(inf, "dhProc");
+      TNFSeResumoCollectionItem& resumo = r.Resumos.New();
+      resumo.NumeroNota = r.NumeroNota;
+      resumo.CodigoVerificacao = r.CodigoVerificacao;
+      resumo.NumeroRps = Texto(infDps, "nDPS");
+      resumo.SerieRps = Texto(infDps, "serie");
+      TNotaFiscal& nota = CarregarNotaRetornada(nfse->OuterXml());
+      resumo.NomeArq = nota.NomeArq;
+    }
+  } catch (const rtl::Exception& e) {
+    Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+// Queries of the vendor's own layout that are still to come.
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {
+  NaoDisponivel("Consulta de lote de DPS (ISSNet)");
+}
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse&) {
+  NaoDisponivel("Consulta de NFS-e por DPS (ISSNet)");
+}
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
+  NaoDisponivel("Consulta de link da NFS-e (ISSNet)");
+}
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse&) {
+  NaoDisponivel("Consulta de NFS-e por faixa (ISSNet)");
+}
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSeServicoPrestado(
+    TNFSeConsultaNFSeResponse&) {
+  NaoDisponivel("Consulta de NFS-e de serviços prestados (ISSNet)");
+}
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSeServicoTomado(
+    TNFSeConsultaNFSeResponse&) {
+  NaoDisponivel("Consulta de NFS-e de serviços tomados (ISSNet)");
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::PrepararEnviarEvento(TNFSeEnviarEventoResponse& r) {
+  if (r.InfEvento.pedRegEvento.chNFSe.empty())
+    return Erro(r, "X004", "Nenhum Evento adicionado ao componente");
+  TRUViNFSeProviderPadraoNacional::PrepararEnviarEvento(r);
+  if (r.Erros.Count() > 0) return;
+  // The request without its own namespace, inside the vendor's cancellation envelope.
+  std::string pedido = RemoverDeclaracaoXML(r.ArquivoEnvio);
+  pedido = rtl::StringReplace(pedido,
+                              std::string(" xmlns=\"") + ConfigMsgDados().EnviarEvento.xmlns + "\"",
+                              "", rtl::rfIgnoreCase);
+  r.ArquivoEnvio = ConverterXMLParaUTF8("<CancelarNfseEnvio xmlns=\"" +
+                                        ConfigMsgDados().EnviarEvento.xmlns + "\">" + pedido +
+                                        "</CancelarNfseEnvio>");
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r) {
+  if (r.ArquivoRetorno.empty()) return Erro(r, "X201", "WebService retornou um XML vazio.");
+  try {
+    dfe::TRUViXmlDocument doc;
+    doc.LoadFromXml(r.ArquivoRetorno);
+    const TRUViXmlNode* raiz = doc.Root();
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    const TRUViXmlNode* evento = Filho(raiz, "Evento");
+    if (evento == nullptr) return Erro(r, "X211", "Não foi retornado nenhum Evento.");
+    const TRUViXmlNode* inf = Filho(evento, "infEvento");
+    if (inf == nullptr) return;
+    const dfe::TRUViXmlAttribute* id = inf->Attributes().Items("Id");
+    r.idEvento = NomeArquivoSeguro(id == nullptr ? "" : rtl::Trim(id->Content()));
+    r.DataCanc = DataHora(inf, "dhProc");
+    r.NumeroNota = Texto(inf, "nDFe");
+    if (r.DataCanc > 0) {
+      r.Sucesso = true;
+      r.Situacao = "Cancelado";
+      r.PathNome = SalvarArquivoCancelamento(r.idEvento + "-procCancNFSe", raiz->OuterXml());
+    } else {
+      r.Sucesso = false;
+      r.Situacao.clear();
+    }
+  } catch (const rtl::Exception& e) {
+    Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+}  // namespace nfse
