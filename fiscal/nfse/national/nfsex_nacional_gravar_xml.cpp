@@ -623,6 +623,7 @@ TNoXml TNFSeW_PadraoNacional::GerarTotalTributos() {
 // ---- The NFS-e document ---------------------------------------------------------------------
 
 TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
+  CarregarTabServicos();
   versao_ = VersaoNFSeToStr(VersaoNFSe);
   TNFSe& n = NFSe();
   const int municipio = CodMunEmit != 0 ? CodMunEmit : MunicipioEmissao();
@@ -669,8 +670,11 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
   if (nomeIncidencia.empty()) nomeIncidencia = ObterNomeMunicipioUF(incidencia, uf);
   Campo(*inf, tcStr, "#1", "cLocIncid", 7, 7, 0, incidencia > 0 ? std::to_string(incidencia) : "");
   Campo(*inf, tcStr, "#1", "xLocIncid", 1, 150, 0, nomeIncidencia);
-  Campo(*inf, tcStr, "#1", "xTribNac", 1, 600, 1,
-        ObterDescricaoServico(rtl::OnlyNumber(n.Servico.ItemListaServico)));
+  // A national code (six digits) falls back to its sub-item of the service list.
+  const std::string item = rtl::OnlyNumber(n.Servico.ItemListaServico);
+  std::string xTribNac = ObterDescricaoServico(item);
+  if (xTribNac.empty() && item.size() > 4) xTribNac = ObterDescricaoServico(item.substr(0, 4));
+  Campo(*inf, tcStr, "#1", "xTribNac", 1, 600, 1, xTribNac);
   Campo(*inf, tcStr, "#1", "xNBS", 1, 600, 0, n.infNFSe.xNBS);
   Campo(*inf, tcStr, "#1", "verAplic", 1, 20, 1, n.verAplic);
   Campo(*inf, tcStr, "#1", "ambGer", 1, 1, 1, "1");

@@ -9,6 +9,7 @@
 
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/national/nfsex_nacional_gravar_xml.h"
 #include "fiscal/nfse/national/nfsex_nacional_provider.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/json.h"
 #include "tests/peers/peers.h"
+#include "tests/peers/tls_peer.h"
 #include "tests/support/test_support.h"
 
 namespace nfse::teste {
@@ -40,7 +42,12 @@ inline TNFSe NotaNacional(const std::string& numero = "1") {
   n.cLocEmi = "3550308";
   n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "1234567";
+  n.Prestador.RazaoSocial = "Prestadora de Servicos Ltda";
   n.Prestador.Endereco.UF = "SP";
+  n.Prestador.Endereco.Endereco = "Rua Augusta";
+  n.Prestador.Endereco.Numero = "500";
+  n.Prestador.Endereco.Bairro = "Consolacao";
+  n.Prestador.Endereco.CEP = "01305000";
   n.Prestador.Endereco.CodigoMunicipio = "3550308";
   n.Prestador.Contato.Email = "fiscal@prestador.com.br";
   n.OptanteSN = osnNaoOptante;
@@ -85,7 +92,6 @@ public:
     c.Arquivos().SetPathSalvar(pasta.File("salvar"));
     c.Arquivos().SetPathNFSe(pasta.File("notas"));
     c.Arquivos().SetPathRPS(pasta.File("rps"));
-    c.Arquivos().SetPathEvento(pasta.File("eventos"));
     const std::string v = VersaoNFSeToStr(versao);
     c.Arquivos().SetPathSchemas(qvtest::SchemasDir() + "/nfse-nacional/" + v + "/");
     c.Geral().SetMontarPathSchema(false);
@@ -121,6 +127,22 @@ public:
   qvtest::TTempDir pasta;
   TRUViNFSeX nfse;
 };
+
+// The note as the authority issues it: the NFS-e document around its DPS, signed on infNFSe
+// with the test certificate (the authority signs with its own; the form is the same).
+inline std::string NFSeEmitida(TCenarioNacional& t, TNFSe n) {
+  auto w = TNFSeWClass::Criar<TNFSeW_PadraoNacional>(t.Provedor());
+  const TGeralConfNFSe& g = t.nfse.Configuracoes().Geral();
+  w->SetNFSe(n);
+  w->CodMunEmit = g.CodigoMunicipio();
+  w->CNPJEmitente = g.Emitente().CNPJ;
+  w->VersaoNFSe = g.Versao();
+  w->IniParams = &g.PIniParams();
+  w->TimeZoneConf = t.nfse.Configuracoes().WebServices().TimeZoneConf();
+  w->Document().Clear();
+  w->Document().SetRoot(w->GerarGrupoNFSe());
+  return t.nfse.SSL().Assinar(w->Document().Xml(), "NFSe", "infNFSe", "", "", "", "Id", "");
+}
 
 // The bytes that a gzip + Base64 member decodes to.
 inline std::string Gunzip64(const std::string& b64) {
