@@ -209,6 +209,31 @@ void TRUViNFSeProviderPadraoNacional::Erro(TNFSeWebserviceResponse& r, const std
   e.Descricao = descricao;
 }
 
+std::string TRUViNFSeProviderPadraoNacional::DescricaoEvento(TtpEvento tipo,
+                                                             const std::string& versao) {
+  if (versao != "1.00") {
+    switch (tipo) {
+      case teConfirmacaoTacita: return "Manifestação de NFS-e - Confirmação Tácita";
+      case teAnulacaoRejeicao: return "Manifestação de NFS-e - Anulação da Rejeição";
+      default: return tpEventoDescricao(tipo);
+    }
+  }
+  switch (tipo) {
+    case teCancelamentoSubstituicao: return "Cancelamento de NFS-e por Substituicao";
+    case teAnaliseParaCancelamento:
+      return "Solicitacao de Analise Fiscal para Cancelamento de NFS-e";
+    case teConfirmacaoPrestador: return "Confirmação do Prestador";
+    case teConfirmacaoTomador: return "Confirmação do Tomador";
+    case teConfirmacaoIntermediario: return "Confirmação do Intermediário";
+    case teConfirmacaoTacita: return "Confirmação Tácita";
+    case teRejeicaoPrestador: return "Rejeição do Prestador";
+    case teRejeicaoTomador: return "Rejeição do Tomador";
+    case teRejeicaoIntermediario: return "Rejeição do Intermediário";
+    case teAnulacaoRejeicao: return "Anulação da Rejeição";
+    default: return tpEventoDescricao(tipo);
+  }
+}
+
 std::string TRUViNFSeProviderPadraoNacional::TrocarEntidadesPorColchetes(const std::string& t) {
   std::string r = rtl::StringReplace(t, "&amp;lt;", "[", rtl::rfReplaceAll);
   r = rtl::StringReplace(r, "&amp;gt;", "]", rtl::rfReplaceAll);
@@ -478,7 +503,7 @@ void TRUViNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
       "\"><tpAmb>" + std::to_string(e.tpAmb) + "</tpAmb><verAplic>" + EscaparValorXml(e.verAplic) +
       "</verAplic><dhEvento>" + dh + "</dhEvento>" + tagAutor + "<chNFSe>" +
       EscaparValorXml(e.chNFSe) + "</chNFSe><" + codigo + "><xDesc>" +
-      tpEventoDescricao(e.tpEvento) + "</xDesc>" + motivo + "</" + codigo +
+      DescricaoEvento(e.tpEvento, ConfigWebServices().VersaoAtrib) + "</xDesc>" + motivo + "</" + codigo +
       "></infPedReg></pedRegEvento>";
   r.ArquivoEnvio = SubstituirQuebraDeLinha(ConverterXMLParaUTF8(xml), "");
   chave_ = e.chNFSe;

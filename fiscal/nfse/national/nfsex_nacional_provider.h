@@ -101,6 +101,9 @@ public:
   virtual void LerMensagensRetornoJson(const rtl::TJson& json, TNFSeWebserviceResponse& r,
                                        const std::string& lista);
 
+  // The xDesc of an event as the schema of the layout version enumerates it (1.00 writes
+  // some without accents and the manifestations without their prefix).
+  static std::string DescricaoEvento(TtpEvento tipo, const std::string& versao);
   // Escaped "<" and ">" of a returned document's texts as square brackets.
   static std::string TrocarEntidadesPorColchetes(const std::string& texto);
   // Base64, then gzip, zlib or the first ZIP entry, then the brackets.

@@ -282,7 +282,7 @@ void TRUViNFSeProviderSilTecnologiaAPIPropria::PrepararEnviarEvento(TNFSeEnviarE
       std::to_string(e.tpAmb) + "</tpAmb><verAplic>" + EscaparValorXml(e.verAplic) +
       "</verAplic><dhEvento>" + dh + "</dhEvento>" + tagAutor + "<chNFSe>" +
       EscaparValorXml(e.chNFSe) + "</chNFSe><" + codigo + "><xDesc>" +
-      tpEventoDescricao(e.tpEvento) + "</xDesc>" + grupo + "</" + codigo +
+      DescricaoEvento(e.tpEvento, versao) + "</xDesc>" + grupo + "</" + codigo +
       "></infPedReg></pedRegEvento></infEvento></evento>";
   r.ArquivoEnvio = SubstituirQuebraDeLinha(ConverterXMLParaUTF8(xml), "");
   r.PathNome = SalvarArquivoEvento(e.ID + "-pedRegEvento", r.ArquivoEnvio, e.dhEvento);
