@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <climits>
 #include <ctime>
 
@@ -127,11 +128,60 @@ std::string ZipErrorText(zip_error_t* err) {
 std::string GZipCompress(std::string_view bytes, int level) {
   return DeflateImpl(bytes, level, kGZipBits, "gzip");
 }
+namespace {
+
+// One raw deflate stream per thread and level, reset between calls: zlib's state is some
+// 256 KiB, and allocating it afresh for every small document costs more than compressing.
+class TDeflateReusado {
+public:
+  explicit TDeflateReusado(int level) {
+    if (deflateInit2(&zs_, level, Z_DEFLATED, kRawBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw ECompressionError(fmt::format("Nível de compressão inválido (gzip): {}", level));
+  }
+  ~TDeflateReusado() { deflateEnd(&zs_); }
+  TDeflateReusado(const TDeflateReusado&) = delete;
+  TDeflateReusado& operator=(const TDeflateReusado&) = delete;
+
+  void Compactar(std::string_view in, std::string& out) {
+    deflateReset(&zs_);
+    const size_t inicio = out.size();
+    out.resize(inicio + deflateBound(&zs_, static_cast<uLong>(in.size())));
+    size_t fed = 0, produced = inicio;
+    int ret;
+    do {
+      if (zs_.avail_in == 0 && fed < in.size()) {
+        const size_t n = std::min(in.size() - fed, kChunk);
+        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + fed));
+        zs_.avail_in = static_cast<uInt>(n);
+        fed += n;
+      }
+      if (produced == out.size()) out.resize(out.size() * 2 + 64);
+      const size_t room = std::min(out.size() - produced, kChunk);
+      zs_.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+      zs_.avail_out = static_cast<uInt>(room);
+      ret = deflate(&zs_, fed == in.size() && zs_.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH);
+      produced += room - zs_.avail_out;
+    } while (ret == Z_OK || ret == Z_BUF_ERROR);
+    if (ret != Z_STREAM_END) throw ECompressionError("Falha ao compactar (gzip)");
+    out.resize(produced);
+  }
+
+private:
+  z_stream zs_{};
+};
+
+}  // namespace
+
 std::string GZipCompress(std::string_view bytes, int level, TGZipCabecalho cabecalho) {
   if (cabecalho == TGZipCabecalho::Zlib) return GZipCompress(bytes, level);
+  if (level < -1 || level > 9)
+    throw ECompressionError(fmt::format("Nível de compressão inválido (gzip): {}", level));
+  thread_local std::unique_ptr<TDeflateReusado> fluxos[11];
+  std::unique_ptr<TDeflateReusado>& fluxo = fluxos[level + 1];
+  if (!fluxo) fluxo = std::make_unique<TDeflateReusado>(level);
   static constexpr char kCabecalho[10] = {'\x1F', '\x8B', 8, 0, 0, 0, 0, 0, 0, '\xFF'};
   std::string out(kCabecalho, sizeof kCabecalho);
-  out += DeflateRaw(bytes, level);
+  fluxo->Compactar(bytes, out);
   uLong crc = crc32(0L, Z_NULL, 0);
   for (size_t fed = 0; fed < bytes.size();) {
     const size_t n = std::min(bytes.size() - fed, kChunk);

@@ -99,6 +99,17 @@ TEST(Compression, RoundTripsAtEveryLevel) {
   EXPECT_EQ(gz.substr(gz.size() - 8), trailer);
 }
 
+// The neutral header some receivers compare byte for byte; the default keeps zlib's bytes.
+TEST(Compression, GZipNeutralHeader) {
+  for (const std::string& input : {std::string(), kPlain, std::string(100000, 'q')}) {
+    const std::string gz = GZipCompress(input, -1, TGZipCabecalho::Neutro);
+    EXPECT_EQ(gz.substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10));
+    EXPECT_EQ(GZipDecompress(gz), input);
+    EXPECT_EQ(GZipCompress(input, -1, TGZipCabecalho::Zlib), GZipCompress(input));
+  }
+  EXPECT_EQ(static_cast<unsigned char>(GZipCompress(kPlain)[9]), 3);
+}
+
 TEST(Compression, BadDataRaises) {
   std::string flipped = kGZip;
   flipped[20] ^= 0x55;
