@@ -211,6 +211,30 @@ TEST(NacionalProvedor, EventosDeCancelamento) {
   }
 }
 
+// A name taken from an answer cannot lead the saved event out of its folder.
+TEST(NacionalProvedor, NomeDoEventoDaRespostaSeguro) {
+  const std::string hostil =
+      "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infEvento Id=\"EVT11/../../" +
+      std::string(kChave) + "101101\"><nSeqEvento>1</nSeqEvento><pedRegEvento><infPedReg>"
+      "<chNFSe>" + std::string(kChave) + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+  TTlsPeer peer([&](const TPeerRequest&) {
+    return Json("{\"eventoXmlGZipB64\":\"" + Gzip64(hostil) + "\"}");
+  });
+  peer.Start();
+  TCenarioNacional t(peer.Url("/sefin"));
+  t.nfse.Configuracoes().Arquivos().SetSalvar(true);
+  TInfEvento e = Evento(teCancelamento, kChave);
+  t.nfse.EnviarEvento(e);
+  const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
+  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Descricao;
+  EXPECT_EQ(r.idEvento.find_first_not_of(
+                "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-"),
+            std::string::npos) << r.idEvento;
+  for (const std::string& a : Arquivos(t.pasta.Path()))
+    EXPECT_EQ(a.find("/../"), std::string::npos) << a;
+  EXPECT_TRUE(rtl::FileExists(r.PathNome)) << r.PathNome;
+}
+
 // The GET services: their paths, and what their answers leave in the responses.
 TEST(NacionalProvedor, ConsultasPorCaminho) {
   const std::string ev1 = Gzip64(EventoEmitido(kChave, "101101"));

@@ -96,6 +96,21 @@ TEST(ProvedoresAPIPropria, ISSNetLoteDeDps) {
   EXPECT_NE(corpo.find("<ListaDps><DPS versao=\"1.01\"><infDPS Id=\"DPS"), std::string::npos)
       << corpo;
   EXPECT_EQ(corpo.find("<DPS xmlns"), std::string::npos);
+
+  // The cancellation: the signed request inside the vendor's envelope (the vendor's own
+  // schema is not among the official ones).
+  t.Provedor().ConfigSchemas().Validar = false;
+  t.nfse.EnviarEvento(Evento(teCancelamento));
+  const std::string ev = peer.Requests().back().Body;
+  EXPECT_EQ(peer.Requests().back().Header("SOAPAction"),
+            std::string(NFSeNacionalNamespace) + "/CancelarNfse");
+  const std::size_t i = ev.find("<CancelarNfseEnvio");
+  ASSERT_NE(i, std::string::npos) << ev;
+  const std::string pedido = ev.substr(i, ev.find("</CancelarNfseEnvio>") + 20 - i);
+  EXPECT_NE(pedido.find("\"><pedRegEvento versao=\"1.01\"><infPedReg Id=\"PRE"),
+            std::string::npos) << pedido;
+  const TResultado a = VerificarAssinatura(pedido, "infPedReg");
+  EXPECT_TRUE(a.ok) << a.saida;
 }
 
 // Fiorilli: a single DPS inside the vendor's reception element; the returned note loaded.
