@@ -58,4 +58,18 @@ inline void ConfigurarSSL(dfe::TDFeSSL& ssl, const std::string& senha) {
   ssl.CarregarCertificado();
 }
 
+// The floor of the signing benchmarks: one bare RSA-2048 SHA-1 signature per iteration,
+// through the facade with the bench key, of a canonical SignedInfo's size (560 bytes).
+// `State` is benchmark::State (a template keeps this header free of the library's).
+template <class State, class NaoOtimizar>
+inline void AssinaturaRSANua(State& state, const std::string& senha, NaoOtimizar naoOtimizar) {
+  dfe::TDFeSSL ssl;
+  ConfigurarSSL(ssl, senha);
+  const std::string dados(560, 'x');
+  for (auto _ : state) {
+    std::string assinatura = ssl.CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
+    naoOtimizar(assinatura);
+  }
+}
+
 }  // namespace bench

@@ -48,13 +48,7 @@ void BM_EscreverEAssinarCTe(benchmark::State& state) {
 BENCHMARK(BM_EscreverEAssinarCTe)->Unit(benchmark::kMillisecond);
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
-  dfe::TDFeSSL ssl;
-  bench::ConfigurarSSL(ssl, kSenha);
-  const std::string dados(560, 'x');  // the size of a canonical SignedInfo
-  for (auto _ : state) {
-    std::string assinatura = ssl.CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
-    benchmark::DoNotOptimize(assinatura);
-  }
+  bench::AssinaturaRSANua(state, kSenha, [](std::string& a) { benchmark::DoNotOptimize(a); });
 }
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMillisecond);
 

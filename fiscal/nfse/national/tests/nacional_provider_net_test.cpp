@@ -174,15 +174,19 @@ TEST(NacionalProvedor, EventosDeCancelamento) {
     TtpEvento tipo;
     std::string codigo, motivo;
     bool cpf;
+    TVersaoNFSe versao;
   };
   const std::vector<TCaso> casos = {
-      {teCancelamento, "101101", "<cMotivo>1</cMotivo>", false},
+      {teCancelamento, "101101", "<cMotivo>1</cMotivo>", false, ve100},
       {teCancelamentoSubstituicao, "105102",
-       "<cMotivo>01</cMotivo><xMotivo>Erro na emissao &amp; valores</xMotivo><chSubstituta>", true},
+       "<cMotivo>01</cMotivo><xMotivo>Erro na emissao &amp; valores</xMotivo><chSubstituta>", true,
+       ve100},
+      {teCancelamento, "101101", "<cMotivo>1</cMotivo>", false, ve101},
   };
   for (const TCaso& c : casos) {
     codigo = c.codigo;
-    TCenarioNacional t(peer.Url("/sefin"));
+    const std::string v = VersaoNFSeToStr(c.versao);
+    TCenarioNacional t(peer.Url("/sefin"), "PadraoNacional", "", c.versao);
     if (c.cpf) t.nfse.Configuracoes().Geral().Emitente().CNPJ = "123.456.789-09";
     t.nfse.EnviarEvento(Evento(c.tipo, kChave));
     const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
@@ -195,14 +199,14 @@ TEST(NacionalProvedor, EventosDeCancelamento) {
     EXPECT_NE(pedido.find("<infPedReg Id=\"PRE" + std::string(kChave) + c.codigo + "\">"),
               std::string::npos) << pedido;
     EXPECT_NE(pedido.find("<e" + c.codigo + "><xDesc>" +
-                          TRUViNFSeProviderPadraoNacional::DescricaoEvento(c.tipo, "1.00") +
+                          TRUViNFSeProviderPadraoNacional::DescricaoEvento(c.tipo, v) +
                           "</xDesc>" +
                           c.motivo), std::string::npos) << pedido;
     EXPECT_NE(pedido.find("<verAplic>Quorvantix &lt;1&gt;</verAplic>"), std::string::npos);
     EXPECT_NE(pedido.find(c.cpf ? "<CPFAutor>12345678909</CPFAutor>" : "<CNPJAutor>"),
               std::string::npos);
-    const TResultado v = ValidarNacional(pedido, "1.00", "pedRegEvento_v1.00.xsd");
-    EXPECT_TRUE(v.ok) << v.saida << "\n" << pedido;
+    const TResultado valido = ValidarNacional(pedido, v, "pedRegEvento_v" + v + ".xsd");
+    EXPECT_TRUE(valido.ok) << valido.saida << "\n" << pedido;
     const TResultado a = VerificarAssinatura(pedido, "infPedReg");
     EXPECT_TRUE(a.ok) << a.saida;
     EXPECT_EQ(r.idEvento, std::string(kChave) + c.codigo + "001");

@@ -141,6 +141,12 @@ TEST(NacionalDPS, IdaEVolta) {
 // brackets once the provider has prepared it, the kind told by the elements.
 TEST(NacionalNFSe, LeDocumentoEmitido) {
   QV_REQUIRE_SCHEMAS();
+  {
+    // The same document form is what layout 1.01 defines.
+    TCenarioNacional t101("https://127.0.0.1:1/api", "PadraoNacional", "", ve101);
+    const TResultado v101 = ValidarNacional(NFSeEmitida(t101, NotaNacional()), "1.01", "NFSe_v1.01.xsd");
+    EXPECT_TRUE(v101.ok) << v101.saida;
+  }
   TCenarioNacional t;
   TNFSe emitida = NotaNacional();
   emitida.Servico.Discriminacao = "Suporte <b>mensal</b>";
