@@ -43,6 +43,10 @@ rtl::TDateTime DataDiaMesAno(const std::string& t) {
   return rtl::TryEncodeDate(a, m, d, r) ? r : 0;
 }
 
+// A request value put into the address: its letters and digits only, so that it stays one
+// segment of the path (keys, identifiers and registrations have nothing else).
+std::string Segmento(const std::string& valor) { return rtl::OnlyAlphaNum(valor); }
+
 std::string Tres(int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%03d", n);
@@ -412,7 +416,7 @@ void TRUViNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r)
 void TRUViNFSeProviderPadraoNacional::PrepararConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.idRps.empty()) return Erro(r, "X126", "Chave da DPS não informada.");
-  path_ = "/dps/" + r.idRps;
+  path_ = "/dps/" + Segmento(r.idRps);
   r.ArquivoEnvio = path_;
   method_ = "GET";
 }
@@ -427,7 +431,7 @@ void TRUViNFSeProviderPadraoNacional::TratarRetornoConsultaNFSeporRps(
 
 void TRUViNFSeProviderPadraoNacional::PrepararConsultaNFSePorChave(TNFSeConsultaNFSeResponse& r) {
   if (r.InfConsultaNFSe.ChaveNFSe.empty()) return Erro(r, "X118", "Chave da NFSe não informada.");
-  path_ = "/nfse/" + r.InfConsultaNFSe.ChaveNFSe;
+  path_ = "/nfse/" + Segmento(r.InfConsultaNFSe.ChaveNFSe);
   r.Metodo = tmConsultarNFSePorChave;
   r.ArquivoEnvio = path_;
   method_ = "GET";
@@ -506,7 +510,7 @@ void TRUViNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
       DescricaoEvento(e.tpEvento, ConfigWebServices().VersaoAtrib) + "</xDesc>" + motivo + "</" + codigo +
       "></infPedReg></pedRegEvento>";
   r.ArquivoEnvio = SubstituirQuebraDeLinha(ConverterXMLParaUTF8(xml), "");
-  chave_ = e.chNFSe;
+  chave_ = Segmento(e.chNFSe);
   r.PathNome = SalvarArquivoEvento(e.ID + "-pedRegEvento", r.ArquivoEnvio, e.dhEvento);
 }
 
@@ -568,13 +572,13 @@ void TRUViNFSeProviderPadraoNacional::PrepararConsultarEvento(TNFSeConsultarEven
   const std::string digitos = codigo.size() > 1 ? codigo.substr(1) : "";
   if (r.nSeqEvento != 0) {
     tipoConsultaEvento_ = 3;
-    path_ = "/nfse/" + r.ChaveNFSe + "/eventos/" + digitos + "/" + Tres(r.nSeqEvento);
+    path_ = "/nfse/" + Segmento(r.ChaveNFSe) + "/eventos/" + digitos + "/" + Tres(r.nSeqEvento);
   } else if (r.tpEvento == teNenhum) {
     tipoConsultaEvento_ = 1;
-    path_ = "/nfse/" + r.ChaveNFSe + "/eventos";
+    path_ = "/nfse/" + Segmento(r.ChaveNFSe) + "/eventos";
   } else {
     tipoConsultaEvento_ = 2;
-    path_ = "/nfse/" + r.ChaveNFSe + "/eventos/" + digitos;
+    path_ = "/nfse/" + Segmento(r.ChaveNFSe) + "/eventos/" + digitos;
   }
   r.ArquivoEnvio = path_;
   method_ = "GET";
@@ -612,9 +616,9 @@ void TRUViNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(
 
 void TRUViNFSeProviderPadraoNacional::PrepararConsultarDFe(TNFSeConsultarDFeResponse& r) {
   if (!r.ChaveNFSe.empty())
-    path_ = "/NFSe/" + r.ChaveNFSe + "/Eventos";
+    path_ = "/NFSe/" + Segmento(r.ChaveNFSe) + "/Eventos";
   else if (!r.Cnpj.empty())
-    path_ = "/DFe/" + std::to_string(r.NSU) + "?cnpjConsulta=" + r.Cnpj;
+    path_ = "/DFe/" + std::to_string(r.NSU) + "?cnpjConsulta=" + Segmento(r.Cnpj);
   else
     path_ = "/DFe/" + std::to_string(r.NSU);
   r.ArquivoEnvio = path_;
@@ -692,7 +696,7 @@ void TRUViNFSeProviderPadraoNacional::PrepararConsultarParam(TNFSeConsultarParam
     case pmConvenio: path_ += "/convenio"; break;
     case pmRegimesEspeciais: path_ += "/" + cod + "/" + comp + "/regimes_especiais"; break;
     case pmRetencoes: path_ += "/" + comp + "/retencoes"; break;
-    case pmBeneficios: path_ += "/" + r.NumeroBeneficio + "/" + comp + "/beneficio"; break;
+    case pmBeneficios: path_ += "/" + Segmento(r.NumeroBeneficio) + "/" + comp + "/beneficio"; break;
   }
   r.ArquivoEnvio = path_;
   method_ = "GET";
@@ -776,7 +780,7 @@ void TRUViNFSeProviderPadraoNacional::TratarRetornoConsultarParam(TNFSeConsultar
 
 void TRUViNFSeProviderPadraoNacional::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
   if (r.ChaveNFSe.empty()) return Erro(r, "X118", "Chave da NFSe não informada.");
-  path_ = "/danfse/" + r.ChaveNFSe;
+  path_ = "/danfse/" + Segmento(r.ChaveNFSe);
   r.Metodo = tmObterDANFSE;
   r.ArquivoEnvio = path_;
   method_ = "GET";

@@ -289,6 +289,10 @@ TEST(NacionalProvedor, ConsultasPorCaminho) {
   t.nfse.ConsultarDFe(chave);
   EXPECT_EQ(peer.Requests().back().Path, "/api/NFSe/" + chave + "/Eventos");
   EXPECT_EQ(t.nfse.WebService().ConsultarDFe.Resumos.Count(), 0);
+  // A value given by the caller stays one segment of the address.
+  t.nfse.ConsultarEvento("../../admin?x=1");
+  EXPECT_EQ(peer.Requests().back().Target, "/api/nfse/adminx1/eventos");
+
   for (const TPeerRequest& q : peer.Requests()) {
     EXPECT_EQ(q.Method, "GET");
     EXPECT_TRUE(q.Body.empty());
