@@ -394,14 +394,107 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& 
   }
 }
 
-// Queries of the vendor's own layout that are still to come.
-void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {
-  NaoDisponivel("Consulta de lote de DPS (ISSNet)");
+std::string TRUViNFSeProviderISSNetAPIPropria::Prestador() const {
+  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+  return "<Prestador>" + TagCNPJCPF(e.CNPJ) + TagIM(e.InscMun) + "</Prestador>";
 }
+
+bool TRUViNFSeProviderISSNetAPIPropria::ProcessarCompNfse(const TRUViXmlNode* nfse,
+                                                          TNFSeWebserviceResponse& r,
+                                                          bool exigirInfDps, bool comCodigo) {
+  const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
+  if (inf == nullptr) return false;
+  const TRUViXmlNode* dps = Filho(inf, "DPS");
+  const TRUViXmlNode* infDps = Filho(dps, "infDPS");
+  if (exigirInfDps && dps != nullptr && infDps == nullptr) return false;
+  r.NumeroNota = Texto(inf, "nNFSe");
+  if (comCodigo) {
+    r.CodigoVerificacao = Texto(inf, "nDFSe");
+    if (r.CodigoVerificacao.empty()) r.CodigoVerificacao = Texto(inf, "cVerif");
+  }
+  r.Data = DataHora(inf, "dhProc");
+  r.NumeroRps = Texto(infDps, "nDPS");
+  r.SerieRps = Texto(infDps, "serie");
+  TNFSeResumoCollectionItem& resumo = r.Resumos.New();
+  resumo.NumeroNota = r.NumeroNota;
+  resumo.CodigoVerificacao = comCodigo ? r.CodigoVerificacao : "";
+  resumo.NumeroRps = r.NumeroRps;
+  resumo.SerieRps = r.SerieRps;
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  TNotaFiscal* nota = r.NumeroRps.empty() ? notas.FindByNFSe(r.NumeroNota) : notas.FindByRps(r.NumeroRps);
+  TNotaFiscal& carregada = CarregarNFSeRetornada(nota, nfse->OuterXml());
+  SalvarArquivoNFSe(carregada);
+  resumo.NomeArq = carregada.NomeArq;
+  return true;
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  if (r.Protocolo.empty()) return Erro(r, "X101", "Número do Protocolo não informado.");
+  const std::string tag = ConfigMsgDados().ConsultarLote.DocElemento;
+  r.ArquivoEnvio = "<" + tag + " xmlns=\"" + ConfigMsgDados().ConsultarLote.xmlns + "\">" +
+                   Prestador() + "<Protocolo>" + EscaparValorXml(r.Protocolo) + "</Protocolo>" +
+                   (ConfigMsgDados().UsarNumLoteConsLote
+                        ? "<NumeroLote>" + EscaparValorXml(r.NumeroLote) + "</NumeroLote>"
+                        : "") +
+                   "</" + tag + ">";
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaLoteRps(
+    TNFSeConsultaLoteRpsResponse& r) {
+  if (r.ArquivoRetorno.empty()) return Erro(r, "X201", "WebService retornou um XML vazio.");
+  try {
+    r.Situacao = "3";
+    dfe::TRUViXmlDocument doc;
+    doc.LoadFromXml(r.ArquivoRetorno);
+    const TRUViXmlNode* raiz = doc.Root();
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    r.Situacao = Texto(raiz, "Situacao");
+    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    if (lista == nullptr) return Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
+    LerMensagensRetorno(lista, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    const auto comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+    for (const TRUViXmlNode* comp : comps) {
+      const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+      if (nfse == nullptr || !ProcessarCompNfse(nfse, r, false, true))
+        return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+      r.Situacao = "4";
+    }
+  } catch (const rtl::Exception& e) {
+    Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
 void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSeporRps(
-    TNFSeConsultaNFSeporRpsResponse&) {
-  NaoDisponivel("Consulta de NFS-e por DPS (ISSNet)");
+    TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.NumeroRps.empty()) return Erro(r, "X102", "Número do RPS/DPS não informado.");
+  const std::string tag = ConfigMsgDados().ConsultarNFSeRps.DocElemento;
+  r.ArquivoEnvio = "<" + tag + " xmlns=\"" + ConfigMsgDados().ConsultarNFSeRps.xmlns +
+                   "\"><IdentificacaoDps><NumDPS>" + EscaparValorXml(r.NumeroRps) +
+                   "</NumDPS><SerieDPS>" + EscaparValorXml(r.SerieRps) +
+                   "</SerieDPS></IdentificacaoDps>" + Prestador() + "</" + tag + ">";
 }
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.ArquivoRetorno.empty()) return Erro(r, "X201", "WebService retornou um XML vazio.");
+  try {
+    dfe::TRUViXmlDocument doc;
+    doc.LoadFromXml(r.ArquivoRetorno);
+    const TRUViXmlNode* raiz = doc.Root();
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    const TRUViXmlNode* comp = Filho(lista != nullptr ? lista : raiz, "CompNfse");
+    if (comp == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+    const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+    if (nfse == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+    ProcessarCompNfse(nfse, r, true, false);
+  } catch (const rtl::Exception& e) {
+    Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+// Queries of the vendor's own layout that are still to come.
 void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
   NaoDisponivel("Consulta de link da NFS-e (ISSNet)");
 }

@@ -73,7 +73,9 @@ public:
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) override;
   void PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override;
@@ -83,6 +85,13 @@ public:
   void LerMensagensRetorno(const dfe::TRUViXmlNode* raiz, TNFSeWebserviceResponse& r,
                            const std::string& elementoLista,
                            const std::string& elementoMensagem) override;
+
+private:
+  // One returned NFS-e of a CompNfse: the response's and a summary's values, the note loaded
+  // and saved; false without infNFSe (or, with `exigirInfDps`, a DPS without infDPS).
+  bool ProcessarCompNfse(const dfe::TRUViXmlNode* nfse, TNFSeWebserviceResponse& r,
+                         bool exigirInfDps, bool comCodigo);
+  std::string Prestador() const;
 };
 
 }  // namespace nfse

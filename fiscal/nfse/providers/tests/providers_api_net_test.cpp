@@ -113,6 +113,32 @@ TEST(ProvedoresAPIPropria, ISSNetLoteDeDps) {
   EXPECT_TRUE(a.ok) << a.saida;
 }
 
+// ISSNet: the DPS query by number and series; the returned NFS-e loaded into a note.
+TEST(ProvedoresAPIPropria, ISSNetConsultaPorDps) {
+  std::string nfse;
+  TTlsPeer peer([&](const TPeerRequest&) {
+    return Soap("<ConsultarNfseDpsResponse><ConsultarNfseDpsResposta><ListaNfse><CompNfse>" +
+                nfse.substr(nfse.find("<NFSe")) +
+                "</CompNfse></ListaNfse></ConsultarNfseDpsResposta></ConsultarNfseDpsResponse>");
+  });
+  peer.Start();
+  TCenarioNacional t(peer.Url("/issnet"), "ISSNet", "APIPropria:", ve101);
+  nfse = NFSeEmitida(t, NotaNacional("15"));
+  t.nfse.ConsultarNFSePorRps("15", "1", "1");
+  const TNFSeConsultaNFSeporRpsResponse& r = t.nfse.WebService().ConsultaNFSeporRps;
+  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
+  const TPeerRequest q = peer.Requests().at(0);
+  EXPECT_EQ(q.Header("SOAPAction"), std::string(NFSeNacionalNamespace) + "/ConsultarNfseDps");
+  EXPECT_NE(q.Body.find("<ConsultarNfseDpsEnvio xmlns=\"" + std::string(NFSeNacionalNamespace) +
+                        "\"><IdentificacaoDps><NumDPS>15</NumDPS><SerieDPS>1</SerieDPS>"
+                        "</IdentificacaoDps><Prestador><CNPJ>11222333000181</CNPJ>"),
+            std::string::npos) << q.Body;
+  EXPECT_EQ(r.NumeroNota, "15");
+  EXPECT_EQ(r.NumeroRps, "15");
+  ASSERT_EQ(t.nfse.NotasFiscais().Count(), 1);
+  EXPECT_TRUE(t.nfse.NotasFiscais().Items(0).Confirmada);
+}
+
 // Fiorilli: a single DPS inside the vendor's reception element; the returned note loaded.
 TEST(ProvedoresAPIPropria, FiorilliDpsUnitaria) {
   std::string nfse;
