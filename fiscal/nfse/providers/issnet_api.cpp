@@ -498,16 +498,98 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSeporRps(
 void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
   NaoDisponivel("Consulta de link da NFS-e (ISSNet)");
 }
-void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse&) {
-  NaoDisponivel("Consulta de NFS-e por faixa (ISSNet)");
+namespace {
+
+std::string Documento(const std::string& grupo, const std::string& cnpj, const std::string& im) {
+  return "<" + grupo + ">" + TagCNPJCPF(cnpj) + TagIM(im) + "</" + grupo + ">";
 }
+
+}  // namespace
+
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe;
+  const std::string inicial = rtl::OnlyNumber(i.NumeroIniNFSe);
+  const std::string final = rtl::OnlyNumber(i.NumeroFinNFSe);
+  std::string faixa = "<Faixa><NumeroNfseInicial>" + inicial + "</NumeroNfseInicial>";
+  if (inicial != final || ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal)
+    faixa += "<NumeroNfseFinal>" + final + "</NumeroNfseFinal>";
+  faixa += "</Faixa>";
+  const std::string tag = ConfigMsgDados().ConsultarNFSePorFaixa.DocElemento;
+  r.ArquivoEnvio = "<" + tag + " xmlns=\"" + ConfigMsgDados().ConsultarNFSePorFaixa.xmlns + "\">" +
+                   Prestador() + faixa + "<Pagina>" + std::to_string(i.Pagina) + "</Pagina></" +
+                   tag + ">";
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::ConsultaServicos(TNFSeConsultaNFSeResponse& r, bool tomado) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe;
+  std::string xml;
+  if (const std::string numero = rtl::OnlyNumber(i.NumeroIniNFSe); !numero.empty())
+    xml += "<NumeroNfse>" + numero + "</NumeroNfse>";
+  if (i.DataInicial > 0 && i.DataFinal > 0) {
+    const std::string periodo = i.tpPeriodo == tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao";
+    xml += "<" + periodo + "><DataInicial>" + rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial) +
+           "</DataInicial><DataFinal>" + rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal) +
+           "</DataFinal></" + periodo + ">";
+  }
+  if (tomado && !i.CNPJPrestador.empty()) xml += Documento("Prestador", i.CNPJPrestador, i.IMPrestador);
+  if (!i.CNPJTomador.empty()) xml += Documento("Tomador", i.CNPJTomador, i.IMTomador);
+  if (!i.CNPJInter.empty()) xml += Documento("Intermediario", i.CNPJInter, i.IMInter);
+  const TDocElement& d =
+      tomado ? ConfigMsgDados().ConsultarNFSeServicoTomado : ConfigMsgDados().ConsultarNFSeServicoPrestado;
+  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+  r.ArquivoEnvio = "<" + d.DocElemento + " xmlns=\"" + d.xmlns + "\">" +
+                   Documento(tomado ? "Consulente" : "Prestador", e.CNPJ, e.InscMun) + xml +
+                   "<Pagina>" + std::to_string(i.Pagina) + "</Pagina></" + d.DocElemento + ">";
+}
+
 void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSeServicoPrestado(
-    TNFSeConsultaNFSeResponse&) {
-  NaoDisponivel("Consulta de NFS-e de serviços prestados (ISSNet)");
+    TNFSeConsultaNFSeResponse& r) {
+  ConsultaServicos(r, false);
 }
+
 void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaNFSeServicoTomado(
-    TNFSeConsultaNFSeResponse&) {
-  NaoDisponivel("Consulta de NFS-e de serviços tomados (ISSNet)");
+    TNFSeConsultaNFSeResponse& r) {
+  ConsultaServicos(r, true);
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::LerListaNfse(TNFSeConsultaNFSeResponse& r, bool semLista) {
+  Owner().NotasFiscais().Clear();
+  if (r.ArquivoRetorno.empty()) return Erro(r, "X201", "WebService retornou um XML vazio.");
+  try {
+    dfe::TRUViXmlDocument doc;
+    doc.LoadFromXml(r.ArquivoRetorno);
+    const TRUViXmlNode* raiz = doc.Root();
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    if (lista == nullptr && !semLista)
+      return Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
+    if (lista != nullptr) LerMensagensRetorno(lista, r, "ListaMensagemRetornoLote", "MensagemRetorno");
+    const auto comps = (lista != nullptr ? lista : raiz)->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+    for (const TRUViXmlNode* comp : comps) {
+      const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+      if (nfse == nullptr) return;
+      if (!ProcessarCompNfse(nfse, r, true, true))
+        return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
+    }
+  } catch (const rtl::Exception& e) {
+    Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSePorFaixa(
+    TNFSeConsultaNFSeResponse& r) {
+  LerListaNfse(r, false);
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSeServicoPrestado(
+    TNFSeConsultaNFSeResponse& r) {
+  LerListaNfse(r, false);
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSeServicoTomado(
+    TNFSeConsultaNFSeResponse& r) {
+  LerListaNfse(r, true);
 }
 
 void TRUViNFSeProviderISSNetAPIPropria::PrepararEnviarEvento(TNFSeEnviarEventoResponse& r) {

@@ -80,6 +80,9 @@ public:
   void PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) override;
   void PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override;
   void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override;
   void PrepararEnviarEvento(TNFSeEnviarEventoResponse& r) override;
   void TratarRetornoEnviarEvento(TNFSeEnviarEventoResponse& r) override;
   void LerMensagensRetorno(const dfe::TRUViXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -92,6 +95,11 @@ private:
   bool ProcessarCompNfse(const dfe::TRUViXmlNode* nfse, TNFSeWebserviceResponse& r,
                          bool exigirInfDps, bool comCodigo);
   std::string Prestador() const;
+  // The range and services answers: the note list read afresh from ListaNfse (or, with
+  // `semLista`, from the root's CompNfse).
+  void LerListaNfse(TNFSeConsultaNFSeResponse& r, bool semLista);
+  // The services queries' selection and message.
+  void ConsultaServicos(TNFSeConsultaNFSeResponse& r, bool tomado);
 };
 
 }  // namespace nfse

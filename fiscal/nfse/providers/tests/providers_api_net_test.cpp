@@ -139,6 +139,29 @@ TEST(ProvedoresAPIPropria, ISSNetConsultaPorDps) {
   EXPECT_TRUE(t.nfse.NotasFiscais().Items(0).Confirmada);
 }
 
+// ISSNet: the range query; the note list read afresh from the answer.
+TEST(ProvedoresAPIPropria, ISSNetConsultaPorFaixa) {
+  std::string nfse;
+  TTlsPeer peer([&](const TPeerRequest&) {
+    return Soap("<ConsultarNfsePorFaixaResponse><ConsultarNfsePorFaixaResposta><ListaNfse><CompNfse>" +
+                nfse.substr(nfse.find("<NFSe")) + "</CompNfse></ListaNfse>"
+                "</ConsultarNfsePorFaixaResposta></ConsultarNfsePorFaixaResponse>");
+  });
+  peer.Start();
+  TCenarioNacional t(peer.Url("/issnet"), "ISSNet", "APIPropria:", ve101);
+  nfse = NFSeEmitida(t, NotaNacional("8"));
+  t.Notas(3);
+  t.nfse.ConsultarNFSePorFaixa("8", "9");
+  const TNFSeConsultaNFSeResponse& r = t.nfse.WebService().ConsultaNFSe;
+  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
+  const std::string corpo = peer.Requests().at(0).Body;
+  EXPECT_NE(corpo.find("<Faixa><NumeroNfseInicial>8</NumeroNfseInicial><NumeroNfseFinal>9"
+                       "</NumeroNfseFinal></Faixa><Pagina>1</Pagina></ConsultarNfseFaixaEnvio>"),
+            std::string::npos) << corpo;
+  EXPECT_EQ(t.nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(r.NumeroNota, "8");
+}
+
 // Fiorilli: a single DPS inside the vendor's reception element; the returned note loaded.
 TEST(ProvedoresAPIPropria, FiorilliDpsUnitaria) {
   std::string nfse;
