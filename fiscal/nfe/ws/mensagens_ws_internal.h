@@ -1,7 +1,8 @@
 // What the request builders and reply readers of fiscal/nfe/ws share: the escaping of
 // every value written into a request, and the reading of a reply's frame and leaves.
 // Reading failures raise dfe::ERUViDFeException; each reader's LerXml turns them into
-// false and keeps the message (Ler). Pure functions; never included outside this folder.
+// false and keeps the message (Ler). Pure functions, used by the message classes of the other
+// document families too.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/core/ws_textos.h"
 #include "platform/rtl/datetime.h"
 
 namespace nfe {
@@ -19,30 +20,17 @@ namespace ws_nfe {
 inline constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 inline constexpr const char* kAtributoNamespaceNFe =
     "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
-inline constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-inline constexpr const char* kCRLF = "\r\n";
-
-// Two decimals with ".": "4.00".
-std::string VersaoComPonto(double versao);
-// "DD/MM/YYYY hh:nn:ss"; "" for 0.
-std::string DataHoraLog(rtl::TDateTime dataHora);
-// The lines joined by CR LF, with a final CR LF.
-std::string Linhas(std::initializer_list<std::string> linhas);
-
-// The content of the first element of the reply (at any depth, prefix ignored) named one of
-// `nomes`, in that order, that is not empty: its children as XML, or its text when it holds
-// no element (a reply that carries its message escaped). "" when none, or when the reply is
-// not well-formed XML.
-std::string ConteudoRetorno(const std::string& xml, std::initializer_list<const char*> nomes);
-// The text without its XML declaration (the first "<?" up to the next "?>").
-std::string SemDeclaracao(const std::string& xml);
-// The content of the first element `tag` of the text: after its start tag, up to the
-// following end tag; "" when either is missing.
-std::string ConteudoElemento(const std::string& xml, const std::string& tag);
-// The value of the first attribute `atributo` (double-quoted) of the text; "" when none.
-std::string PrimeiroAtributo(const std::string& xml, const std::string& atributo);
-// Letters and digits only: what a file name taken from a reply may keep.
-std::string NomeSeguro(const std::string& texto);
+// The text chores shared with the other document families.
+using dfe::ws::ConteudoElemento;
+using dfe::ws::ConteudoRetorno;
+using dfe::ws::DataHoraLog;
+using dfe::ws::kCRLF;
+using dfe::ws::kDeclaracaoUTF8;
+using dfe::ws::Linhas;
+using dfe::ws::NomeSeguro;
+using dfe::ws::PrimeiroAtributo;
+using dfe::ws::SemDeclaracao;
+using dfe::ws::VersaoComPonto;
 
 // Whether `momento` fell in the Brazilian daylight-saving time of state `uf`: the states of
 // the South, Southeast and Centre-West from the third Sunday of October (the first of

@@ -50,18 +50,6 @@ void Aguardar(uint32_t milissegundos) {
   if (milissegundos > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milissegundos));
 }
 
-// gzip with a fixed header: no flags, modification time 0, extra flags 0, operating system
-// 255 (unknown), so the same lot always compresses to the same bytes.
-std::string GZipLote(const std::string& texto) {
-  std::string gz = rtl::GZipCompress(texto);
-  if (gz.size() >= 10) {
-    gz[3] = '\0';
-    gz[4] = gz[5] = gz[6] = gz[7] = '\0';
-    gz[8] = '\0';
-    gz[9] = '\xFF';
-  }
-  return gz;
-}
 
 }  // namespace
 
@@ -266,7 +254,7 @@ void TNFeRecepcao::DefinirDadosMsg() {
   std::string dados = std::string("<enviNFe ") + kAtributoNamespaceNFe + " versao=\"" +
                       VersaoServico() + "\"><idLote>" + lote + "</idLote>" + indSinc + notas +
                       "</enviNFe>";
-  if (zipado_) dados = rtl::EncodeBase64(GZipLote(kDeclaracaoUTF8 + dados));
+  if (zipado_) dados = rtl::EncodeBase64(dfe::ws::GZipFixo(kDeclaracaoUTF8 + dados));
   SetDadosMsg(dados);
 
   if (dados.size() > kTamanhoMaximoDadosMsg)
