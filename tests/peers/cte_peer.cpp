@@ -1,0 +1,721 @@
+#include "tests/peers/cte_peer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/peers/peers.h"
+#include "tests/peers/tls_peer.h"
+
+extern char** environ;
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNsCTe = "http://www.portalfiscal.inf.br/cte";
+constexpr const char* kNsWsdl = "http://www.portalfiscal.inf.br/cte/wsdl/";
+constexpr const char* kVerAplic = "QV-CTE-1.0";
+constexpr const char* kPacote = "/cte/4.00-RTC_1.14/";
+constexpr const char* kPacoteDist = "/cte/distdfe-1.00/";
+// The gzip header the authorities take: deflate, no flags, time 0, extra flags 0, OS 255.
+constexpr unsigned char kCabecalhoGzip[] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF};
+
+// ---- Texts ---------------------------------------------------------------------------------
+
+std::string LerArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void GravarArquivo(const std::string& caminho, const std::string& bytes) {
+  std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::string Aparar(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// The start of the first element of that local name (any prefix); npos when none. `fimAbertura`
+// is past its start tag, `prefixo` the prefix with its colon.
+size_t Inicio(const std::string& xml, const std::string& nome, size_t& fimAbertura, std::string& prefixo,
+              size_t de = 0) {
+  for (size_t p = xml.find('<', de); p != std::string::npos; p = xml.find('<', p + 1)) {
+    size_t q = p + 1;
+    while (q < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[q])) || xml[q] == ':' ||
+                              xml[q] == '_' || xml[q] == '-'))
+      ++q;
+    const std::string completo = xml.substr(p + 1, q - p - 1);
+    const size_t doisPontos = completo.find(':');
+    const std::string local = doisPontos == std::string::npos ? completo : completo.substr(doisPontos + 1);
+    if (local != nome) continue;
+    const size_t fim = xml.find('>', q);
+    if (fim == std::string::npos) return std::string::npos;
+    fimAbertura = fim + 1;
+    prefixo = doisPontos == std::string::npos ? "" : completo.substr(0, doisPontos + 1);
+    return p;
+  }
+  return std::string::npos;
+}
+
+std::string Conteudo(const std::string& xml, const std::string& nome) {
+  size_t fimAbertura = 0;
+  std::string prefixo;
+  const size_t p = Inicio(xml, nome, fimAbertura, prefixo);
+  if (p == std::string::npos) return "";
+  const size_t f = xml.find("</" + prefixo + nome + ">", fimAbertura);
+  return f == std::string::npos ? "" : xml.substr(fimAbertura, f - fimAbertura);
+}
+
+std::string Elemento(const std::string& xml, const std::string& nome) {
+  size_t fimAbertura = 0;
+  std::string prefixo;
+  const size_t p = Inicio(xml, nome, fimAbertura, prefixo);
+  if (p == std::string::npos) return "";
+  const std::string fecha = "</" + prefixo + nome + ">";
+  const size_t f = xml.find(fecha, fimAbertura);
+  return f == std::string::npos ? "" : xml.substr(p, f + fecha.size() - p);
+}
+
+std::string Atributo(const std::string& xml, const std::string& nome) {
+  const std::string marca = " " + nome + "=\"";
+  const size_t p = xml.find(marca);
+  if (p == std::string::npos) return "";
+  const size_t de = p + marca.size();
+  return xml.substr(de, xml.find('"', de) - de);
+}
+
+std::string Escapar(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+std::string Zeros(uint64_t n, int largura) {
+  std::string s = std::to_string(n);
+  return s.size() >= size_t(largura) ? s : std::string(size_t(largura) - s.size(), '0') + s;
+}
+
+std::string Agora() {
+  const std::time_t t = std::time(nullptr) - 3 * 3600;
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char b[40];
+  std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
+  return b;
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string r;
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
+    r += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], k[v & 63]};
+  }
+  if (i + 1 == bytes.size()) {
+    const uint32_t v = uint8_t(bytes[i]) << 16;
+    r += {k[v >> 18], k[(v >> 12) & 63], '=', '='};
+  } else if (i + 2 == bytes.size()) {
+    const uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
+    r += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], '='};
+  }
+  return r;
+}
+
+bool DeBase64(const std::string& texto, std::string& bytes) {
+  bytes.clear();
+  uint32_t acc = 0;
+  int bits = 0;
+  for (unsigned char c : texto) {
+    int v = -1;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else if (c == '=' || std::isspace(c)) continue;
+    else return false;
+    acc = (acc << 6) | uint32_t(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes += char((acc >> bits) & 0xFF);
+    }
+  }
+  return true;
+}
+
+bool Gunzip(const std::string& bytes, std::string& out) {
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = uInt(bytes.size());
+  char bloco[16384];
+  int r = Z_OK;
+  out.clear();
+  while (r == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(bloco);
+    z.avail_out = sizeof bloco;
+    r = inflate(&z, Z_NO_FLUSH);
+    out.append(bloco, sizeof bloco - z.avail_out);
+    if (out.size() > (size_t(16) << 20)) r = Z_DATA_ERROR;
+  }
+  inflateEnd(&z);
+  return r == Z_STREAM_END;
+}
+
+// Runs the program (found on PATH) with stdout and stderr into `saida`; its exit code.
+int Executar(const std::vector<std::string>& args, const std::string& arquivoSaida, std::string& saida) {
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes, 1, arquivoSaida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&acoes, 1, 2);
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  sigset_t vazio;
+  sigemptyset(&vazio);
+  posix_spawnattr_setsigmask(&atributos, &vazio);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int erro = posix_spawnp(&pid, argv[0], &acoes, &atributos, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acoes);
+  posix_spawnattr_destroy(&atributos);
+  if (erro != 0) throw std::runtime_error("TCTePeer: cannot run " + args[0] + ": " + std::strerror(erro));
+  int estado = 0;
+  while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+  }
+  saida = Aparar(LerArquivo(arquivoSaida));
+  std::error_code ec;
+  fs::remove(arquivoSaida, ec);
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// ---- Services ------------------------------------------------------------------------------
+
+struct TServico {
+  const char* chave;     // key of the services INI
+  const char* caminho;   // path at this peer
+  const char* resultado; // element of the SOAP answer
+};
+
+const TServico kServicos[] = {
+    {"CTeStatusServico_4.00", "CTeStatusServicoV4", "cteStatusServicoCTResult"},
+    {"CTeRecepcaoSinc_4.00", "CTeRecepcaoSincV4", "cteRecepcaoResult"},
+    {"CTeRecepcaoOS_4.00", "CTeRecepcaoOSV4", "cteRecepcaoOSResult"},
+    {"CTeRecepcaoGTVe_4.00", "CTeRecepcaoGTVeV4", "CTeRecepcaoGTVeResult"},
+    {"CTeRecepcaoSimp_4.00", "CTeRecepcaoSimpV4", "cteRecepcaoSimpResult"},
+    {"CTeConsultaProtocolo_4.00", "CTeConsultaV4", "cteConsultaCTResult"},
+    {"RecepcaoEvento_4.00", "CTeRecepcaoEventoV4", "cteRecepcaoEventoResult"},
+    {"RecepcaoEventoAN_4.00", "CTeRecepcaoEventoV4", "cteRecepcaoEventoResult"},
+    {"CTeStatusServico_3.00", "CteStatusServico", "cteStatusServicoCTResult"},
+    {"CTeRecepcao_3.00", "CteRecepcao", "cteRecepcaoLoteResult"},
+    {"CTeRetRecepcao_3.00", "CteRetRecepcao", "cteRetRecepcaoResult"},
+    {"CTeConsultaProtocolo_3.00", "CteConsulta", "cteConsultaCTResult"},
+    {"CTeInutilizacao_3.00", "CteInutilizacao", "cteInutilizacaoCTResult"},
+    {"RecepcaoEvento_3.00", "CteRecepcaoEvento", "cteRecepcaoEventoResult"},
+};
+
+const TServico kDistribuicao = {"CTeDistribuicaoDFe_1.00", "CTeDistribuicaoDFe", "cteDistDFeInteresseResult"};
+
+struct TAutorizado {
+  std::string documento;  // the signed document element
+  std::string protocolo;  // its protCTe
+  std::string nProt, digVal, tpAmb;
+  std::vector<std::string> eventos;  // procEventoCTe elements
+  bool cancelado = false;
+};
+
+struct TLote30 {
+  std::vector<std::pair<std::string, std::string>> documentos;  // key, digest
+  std::string tpAmb;
+};
+
+}  // namespace
+
+struct TCTePeer::Impl {
+  TCTePeerOptions Opcoes;
+  bool PastaTemporaria = false;
+  std::unique_ptr<TTlsPeer> Servidor;
+  mutable std::mutex Mutex;
+  std::vector<TCTeRequest> Registros;
+  std::map<std::string, TAutorizado> Autorizados;
+  std::vector<std::string> OrdemAutorizados;
+  std::map<std::string, TLote30> Lotes;
+  std::map<std::string, int> EmProcessamento;
+  int RejeitarCStat = 0;
+  std::string RejeitarMotivo;
+  int Consultas105 = 0;
+  uint64_t Sequencia = 0;
+  std::atomic<uint64_t> SeqArquivo{0};
+  std::string Fixtures;
+
+  std::string Arquivo(const std::string& sufixo) {
+    return Opcoes.WorkDir + "/" + std::to_string(++SeqArquivo) + "-" + sufixo;
+  }
+
+  std::string ValidarSchema(const std::string& xsd, const std::string& xml) {
+    if (!fs::exists(xsd)) throw std::runtime_error("TCTePeer: schema not found: " + xsd);
+    const std::string arquivo = Arquivo("mensagem.xml");
+    GravarArquivo(arquivo, xml);
+    std::string saida;
+    const int rc = Executar({"xmllint", "--noout", "--nonet", "--schema", xsd, arquivo}, arquivo + ".out", saida);
+    std::error_code ec;
+    fs::remove(arquivo, ec);
+    return rc == 0 ? "" : (saida.empty() ? "xmllint failed" : saida);
+  }
+
+  std::string VerificarAssinatura(const std::string& xml, const char* elementoId) {
+    if (xml.find("Signature") == std::string::npos) return "elemento sem assinatura";
+    const std::string arquivo = Arquivo("assinado.xml");
+    GravarArquivo(arquivo, xml);
+    std::string saida;
+    const int rc = Executar({"xmlsec1", "--verify", "--trusted-pem", PkiFile("ca.pem"),
+                             std::string("--id-attr:Id"), elementoId, arquivo},
+                            arquivo + ".out", saida);
+    std::error_code ec;
+    fs::remove(arquivo, ec);
+    return rc == 0 ? "" : (saida.empty() ? "xmlsec1 failed" : saida);
+  }
+
+  std::string Fixture(const std::string& nome, const std::map<std::string, std::string>& campos) const {
+    std::string t = LerArquivo(Fixtures + nome);
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+    for (const auto& [k, v] : campos) {
+      const std::string marca = "{{" + k + "}}";
+      for (size_t p = t.find(marca); p != std::string::npos; p = t.find(marca, p + v.size()))
+        t.replace(p, marca.size(), v);
+    }
+    return t;
+  }
+
+  std::string NovoProtocolo(const std::string& cUF) { return "1" + cUF + "26" + Zeros(++Sequencia, 10); }
+
+  std::string Protocolo(const std::string& tpAmb, const std::string& chave, const std::string& digVal,
+                        const std::string& nProt, int cStat, const std::string& xMotivo) {
+    std::string p = std::string("<protCTe versao=\"4.00\"><infProt") + (nProt.empty() ? "" : " Id=\"CTe" + nProt + "\"") +
+                    "><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + kVerAplic + "</verAplic><chCTe>" + chave +
+                    "</chCTe><dhRecbto>" + Agora() + "</dhRecbto>";
+    if (!nProt.empty()) p += "<nProt>" + nProt + "</nProt>";
+    if (!digVal.empty()) p += "<digVal>" + digVal + "</digVal>";
+    return p + "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + Escapar(xMotivo) +
+           "</xMotivo></infProt></protCTe>";
+  }
+
+  // ---- Layout 4.00 ----
+
+  int Status(const std::string& m, std::string& resposta, std::string& detalhe) {
+    if ((detalhe = ValidarSchema(Opcoes.SchemasDir + kPacote + "consStatServCTe_v4.00.xsd", m)) != "") return 215;
+    const std::string tpAmb = Conteudo(m, "tpAmb");
+    resposta = std::string("<retConsStatServCTe versao=\"4.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>" + tpAmb +
+               "</tpAmb><verAplic>" + kVerAplic + "</verAplic><cStat>107</cStat><xMotivo>Serviço em Operação"
+               "</xMotivo><cUF>" + Conteudo(m, "cUF") + "</cUF><dhRecbto>" + Agora() +
+               "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
+    return 107;
+  }
+
+  int Recepcao(const std::string& corpo, std::string& mensagem, std::string& resposta, std::string& detalhe) {
+    std::string compactado;
+    if (!DeBase64(Aparar(corpo), compactado) || compactado.size() < 10 ||
+        std::memcmp(compactado.data(), kCabecalhoGzip, 10) != 0 || !Gunzip(compactado, mensagem)) {
+      detalhe = "cteDadosMsg não é Base64 de gzip";
+      return 244;
+    }
+    struct TModelo {
+      const char* raiz;
+      const char* schema;
+      const char* retorno;
+    };
+    static const TModelo kModelos[] = {{"CTeOS", "cteOS_v4.00.xsd", "retCTeOS"},
+                                       {"GTVe", "GTVe_v4.00.xsd", "retGTVe"},
+                                       {"CTeSimp", "cteSimp_v4.00.xsd", "retCTeSimp"},
+                                       {"CTe", "cte_v4.00.xsd", "retCTe"}};
+    const TModelo* modelo = nullptr;
+    for (const TModelo& t : kModelos)
+      if (mensagem.rfind(std::string("<") + t.raiz + " ", 0) == 0 || mensagem.rfind(std::string("<") + t.raiz + ">", 0) == 0) {
+        modelo = &t;
+        break;
+      }
+    if (modelo == nullptr) {
+      detalhe = "documento desconhecido";
+      return 215;
+    }
+    const std::string inf = Elemento(mensagem, modelo->raiz == std::string("GTVe") ? "infCte" : "infCte");
+    const std::string id = Atributo(inf, "Id");
+    const std::string chave = id.size() > 44 ? id.substr(id.size() - 44) : id;
+    const std::string tpAmb = Conteudo(inf, "tpAmb");
+    const std::string cUF = chave.size() == 44 ? chave.substr(0, 2) : "35";
+    const std::string digVal = Aparar(Conteudo(mensagem, "DigestValue"));
+    int cStat = 100;
+    std::string motivo = "Autorizado o uso do CT-e";
+    std::string nProt;
+    if (std::string erro = ValidarSchema(Opcoes.SchemasDir + kPacote + modelo->schema,
+                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + mensagem);
+        !erro.empty()) {
+      detalhe = erro;
+      cStat = 215;
+      motivo = "Rejeição: Falha no schema XML";
+    } else if (std::string falha = VerificarAssinatura(mensagem, "infCte"); !falha.empty()) {
+      detalhe = falha;
+      cStat = 297;
+      motivo = "Rejeição: Assinatura difere do calculado";
+    } else if (RejeitarCStat != 0) {
+      cStat = RejeitarCStat;
+      motivo = RejeitarMotivo;
+      RejeitarCStat = 0;
+    } else if (Autorizados.count(chave) != 0) {
+      cStat = 204;
+      motivo = "Rejeição: Duplicidade de CT-e";
+    } else {
+      nProt = NovoProtocolo(cUF);
+    }
+    const std::string prot = Protocolo(tpAmb, chave, digVal, nProt, cStat, motivo);
+    if (cStat == 100) {
+      TAutorizado& a = Autorizados[chave];
+      a.documento = mensagem;
+      a.protocolo = prot;
+      a.nProt = nProt;
+      a.digVal = digVal;
+      a.tpAmb = tpAmb;
+      OrdemAutorizados.push_back(chave);
+    }
+    resposta = std::string("<") + modelo->retorno + " versao=\"4.00\" xmlns=\"" + kNsCTe + "\"><tpAmb>" + tpAmb +
+               "</tpAmb><cUF>" + cUF + "</cUF><verAplic>" + kVerAplic + "</verAplic><cStat>" +
+               std::to_string(cStat == 100 ? 100 : cStat) + "</cStat><xMotivo>" + Escapar(motivo) + "</xMotivo>" +
+               prot + "</" + modelo->retorno + ">";
+    return cStat;
+  }
+
+  int Consulta(const std::string& m, std::string& resposta, std::string& detalhe, bool v4) {
+    if (v4 && (detalhe = ValidarSchema(Opcoes.SchemasDir + kPacote + "consSitCTe_v4.00.xsd", m)) != "") return 215;
+    const std::string chave = Conteudo(m, "chCTe");
+    const std::string tpAmb = Conteudo(m, "tpAmb");
+    const std::string versao = v4 ? "4.00" : "3.00";
+    auto it = Autorizados.find(chave);
+    int cStat = 217;
+    std::string corpo;
+    if (it == Autorizados.end()) {
+      corpo = "<cStat>217</cStat><xMotivo>Rejeição: CT-e não consta na base de dados da SEFAZ</xMotivo>";
+    } else if (it->second.cancelado) {
+      cStat = 101;
+      corpo = "<cStat>101</cStat><xMotivo>Cancelamento de CT-e homologado</xMotivo>" + it->second.protocolo;
+      for (const std::string& e : it->second.eventos) corpo += e;
+    } else {
+      cStat = 100;
+      corpo = "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>" + it->second.protocolo;
+      for (const std::string& e : it->second.eventos) corpo += e;
+    }
+    resposta = "<retConsSitCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\"><tpAmb>" + tpAmb +
+               "</tpAmb><verAplic>" + kVerAplic + "</verAplic>" + corpo.substr(0, corpo.find("</xMotivo>") + 10) +
+               "<cUF>" + (chave.size() >= 2 ? chave.substr(0, 2) : "35") + "</cUF>" +
+               corpo.substr(corpo.find("</xMotivo>") + 10) + "</retConsSitCTe>";
+    return cStat;
+  }
+
+  int Evento(const std::string& m, std::string& resposta, std::string& detalhe, bool v4) {
+    const std::string versao = v4 ? "4.00" : "3.00";
+    if (v4 && (detalhe = ValidarSchema(Opcoes.SchemasDir + kPacote + "eventoCTe_v4.00.xsd",
+                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + m)) != "")
+      return 215;
+    if (std::string falha = VerificarAssinatura(m, "infEvento"); !falha.empty()) {
+      detalhe = falha;
+      return 297;
+    }
+    const std::string inf = Elemento(m, "infEvento");
+    const std::string chave = Conteudo(inf, "chCTe");
+    const std::string tpEvento = Conteudo(inf, "tpEvento");
+    int cStat = 135;
+    std::string motivo = "Evento registrado e vinculado a CT-e";
+    std::string nProt;
+    auto it = Autorizados.find(chave);
+    if (it == Autorizados.end()) {
+      cStat = 217;
+      motivo = "Rejeição: CT-e não consta na base de dados da SEFAZ";
+    } else if (tpEvento == "110111" && it->second.cancelado) {
+      cStat = 631;
+      motivo = "Rejeição: Duplicidade de evento";
+    } else {
+      nProt = NovoProtocolo(chave.substr(0, 2));
+    }
+    const std::string retInf = "<infEvento Id=\"ID" + (nProt.empty() ? std::string("999999999999999") : nProt) +
+                               "\"><tpAmb>" + Conteudo(inf, "tpAmb") + "</tpAmb><verAplic>" + kVerAplic +
+                               "</verAplic><cOrgao>" + Conteudo(inf, "cOrgao") + "</cOrgao><cStat>" +
+                               std::to_string(cStat) + "</cStat><xMotivo>" + Escapar(motivo) + "</xMotivo>" +
+                               (cStat == 135 ? "<chCTe>" + chave + "</chCTe><tpEvento>" + tpEvento +
+                                                   "</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>" +
+                                                   Conteudo(inf, "nSeqEvento") + "</nSeqEvento><dhRegEvento>" +
+                                                   Agora() + "</dhRegEvento><nProt>" + nProt + "</nProt>"
+                                             : "") +
+                               "</infEvento>";
+    resposta = "<retEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\">" + retInf + "</retEventoCTe>";
+    if (cStat == 135) {
+      if (tpEvento == "110111") it->second.cancelado = true;
+      it->second.eventos.push_back("<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\">" + m +
+                                   "<retEventoCTe versao=\"" + versao + "\">" + retInf + "</retEventoCTe></procEventoCTe>");
+    }
+    return cStat;
+  }
+
+  int Distribuicao(const std::string& m, std::string& resposta, std::string& detalhe) {
+    if ((detalhe = ValidarSchema(Opcoes.SchemasDir + kPacoteDist + "distDFeInt_v1.00.xsd",
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + m)) != "")
+      return 215;
+    const uint64_t ultimo = std::strtoull(Conteudo(m, "ultNSU").c_str(), nullptr, 10);
+    std::string lote;
+    uint64_t nsu = 0;
+    for (const std::string& chave : OrdemAutorizados) {
+      const TAutorizado& a = Autorizados[chave];
+      ++nsu;
+      if (nsu <= ultimo) continue;
+      const std::string proc = std::string("<cteProc versao=\"4.00\" xmlns=\"") + kNsCTe + "\">" + a.documento +
+                               a.protocolo + "</cteProc>";
+      lote += "<docZip NSU=\"" + Zeros(nsu, 15) + "\" schema=\"procCTe_v4.00.xsd\">" + Base64(Gzip(proc)) + "</docZip>";
+      for (const std::string& e : a.eventos) {
+        ++nsu;
+        if (nsu <= ultimo) continue;
+        lote += "<docZip NSU=\"" + Zeros(nsu, 15) + "\" schema=\"procEventoCTe_v4.00.xsd\">" + Base64(Gzip(e)) +
+                "</docZip>";
+      }
+    }
+    const int cStat = lote.empty() ? 137 : 138;
+    resposta = std::string("<retDistDFeInt versao=\"1.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>" + Conteudo(m, "tpAmb") +
+               "</tpAmb><verAplic>" + kVerAplic + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+               (cStat == 138 ? "Documento(s) localizado(s)" : "Nenhum documento localizado") +
+               "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>" + Zeros(std::max(nsu, ultimo), 15) +
+               "</ultNSU><maxNSU>" + Zeros(nsu, 15) + "</maxNSU>" +
+               (lote.empty() ? "" : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
+    return cStat;
+  }
+
+  // ---- Layout 3.00, from the recorded replies ----
+
+  int Lote30(const std::string& m, std::string& resposta) {
+    const std::string nRec = "35" + Zeros(++Sequencia, 13);
+    TLote30& lote = Lotes[nRec];
+    for (size_t p = m.find("<CTe"); p != std::string::npos; p = m.find("<CTe", p + 1)) {
+      const std::string resto = m.substr(p);
+      const std::string inf = Elemento(resto, "infCte");
+      const std::string id = Atributo(inf, "Id");
+      lote.documentos.emplace_back(id.size() > 44 ? id.substr(id.size() - 44) : id,
+                                   Aparar(Conteudo(resto.substr(0, resto.find("</CTe>")), "DigestValue")));
+      lote.tpAmb = Conteudo(inf, "tpAmb");
+    }
+    EmProcessamento[nRec] = Consultas105;
+    resposta = Fixture("retEnviCte-103.xml", {{"tpAmb", lote.tpAmb}, {"nRec", nRec}, {"dhRecbto", Agora()}});
+    return 103;
+  }
+
+  int Recibo30(const std::string& m, std::string& resposta) {
+    const std::string nRec = Conteudo(m, "nRec");
+    auto it = Lotes.find(nRec);
+    if (it == Lotes.end()) {
+      resposta = Fixture("retConsReciCTe-106.xml", {{"nRec", nRec}, {"tpAmb", Conteudo(m, "tpAmb")}});
+      return 106;
+    }
+    if (EmProcessamento[nRec]-- > 0) {
+      resposta = Fixture("retConsReciCTe-105.xml", {{"nRec", nRec}, {"tpAmb", it->second.tpAmb}});
+      return 105;
+    }
+    std::string protocolos;
+    for (const auto& [chave, digVal] : it->second.documentos) {
+      const std::string nProt = NovoProtocolo(chave.substr(0, 2));
+      protocolos += Fixture("protCTe-100.xml", {{"tpAmb", it->second.tpAmb}, {"chCTe", chave}, {"dhRecbto", Agora()},
+                                                {"nProt", nProt}, {"digVal", digVal}});
+    }
+    resposta = Fixture("retConsReciCTe-104.xml",
+                       {{"nRec", nRec}, {"tpAmb", it->second.tpAmb}, {"protocolos", protocolos}});
+    return 104;
+  }
+
+  int Inutilizacao30(const std::string& m, std::string& resposta, std::string& detalhe) {
+    if (std::string falha = VerificarAssinatura(m, "infInut"); !falha.empty()) {
+      detalhe = falha;
+      return 297;
+    }
+    const std::string inf = Elemento(m, "infInut");
+    std::map<std::string, std::string> campos = {{"dhRecbto", Agora()}, {"nProt", NovoProtocolo(Conteudo(inf, "cUF"))}};
+    for (const char* c : {"tpAmb", "cUF", "ano", "CNPJ", "mod", "serie", "nCTIni", "nCTFin"}) campos[c] = Conteudo(inf, c);
+    campos["Id"] = "ID" + campos["nProt"];
+    resposta = Fixture("retInutCTe-102.xml", campos);
+    return 102;
+  }
+
+  TPeerResponse Soap(const TServico& s, const std::string& conteudo) const {
+    TPeerResponse r;
+    r.Headers.emplace_back("Content-Type", "application/soap+xml; charset=utf-8");
+    r.Body = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") +
+             "http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + s.resultado + " xmlns=\"" + kNsWsdl +
+             s.caminho + "\">" + conteudo + "</" + s.resultado + "></soap:Body></soap:Envelope>";
+    return r;
+  }
+
+  TPeerResponse Atender(const TPeerRequest& pedido, TCTeRequest& registro) {
+    const std::string servico = pedido.Path.substr(pedido.Path.rfind('/') + 1);
+    registro.Service = servico;
+    registro.Body = pedido.Body;
+    const TServico* s = nullptr;
+    for (const TServico& k : kServicos)
+      if (servico == k.caminho) s = &k;
+    if (servico == kDistribuicao.caminho) s = &kDistribuicao;
+    TPeerResponse nao;
+    nao.Status = 404;
+    nao.Body = "Not Found";
+    if (s == nullptr) return nao;
+    const std::string corpo = Conteudo(pedido.Body, "Body");
+    const bool v4 = servico.find("V4") != std::string::npos;
+    const std::string dados = Conteudo(corpo, "cteDadosMsg");
+    std::string resposta;
+    std::string& detalhe = registro.Detail;
+    int cStat = 0;
+    if (servico == "CTeRecepcaoSincV4" || servico == "CTeRecepcaoOSV4" || servico == "CTeRecepcaoGTVeV4" ||
+        servico == "CTeRecepcaoSimpV4") {
+      cStat = Recepcao(dados, registro.Message, resposta, detalhe);
+    } else if (servico != kDistribuicao.caminho) {
+      registro.Message = Aparar(dados);
+      const std::string& m = registro.Message;
+      if (servico == "CTeStatusServicoV4" || servico == "CteStatusServico")
+        cStat = v4 ? Status(m, resposta, detalhe)
+                   : (resposta = Fixture("retConsStatServCte-107.xml", {{"tpAmb", Conteudo(m, "tpAmb")}, {"dhRecbto", Agora()}}), 107);
+      else if (servico == "CTeConsultaV4" || servico == "CteConsulta")
+        cStat = Consulta(m, resposta, detalhe, v4);
+      else if (servico == "CTeRecepcaoEventoV4" || servico == "CteRecepcaoEvento")
+        cStat = Evento(m, resposta, detalhe, v4);
+      else if (servico == "CteRecepcao")
+        cStat = Lote30(m, resposta);
+      else if (servico == "CteRetRecepcao")
+        cStat = Recibo30(m, resposta);
+      else if (servico == "CteInutilizacao")
+        cStat = Inutilizacao30(m, resposta, detalhe);
+    }
+    if (servico == kDistribuicao.caminho) {
+      registro.Message = Elemento(corpo, "distDFeInt");
+      cStat = Distribuicao(registro.Message, resposta, detalhe);
+    }
+    registro.CStat = cStat;
+    if (resposta.empty()) {
+      // A message refused before it was read: the schema's or the packing's verdict.
+      resposta = std::string("<retCTe versao=\"4.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>" +
+                 kVerAplic + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Rejeição: " +
+                 Escapar(detalhe.substr(0, 200)) + "</xMotivo></retCTe>";
+    }
+    return Soap(*s, resposta);
+  }
+
+  TPeerResponse Tratar(const TPeerRequest& pedido) {
+    std::lock_guard<std::mutex> trava(Mutex);
+    TCTeRequest registro;
+    TPeerResponse r = Atender(pedido, registro);
+    registro.Reply = r.Body;
+    Registros.push_back(registro);
+    return r;
+  }
+};
+
+TCTePeer::TCTePeer(TCTePeerOptions options) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.Opcoes = std::move(options);
+  TCTePeerOptions& o = m.Opcoes;
+  if (o.SchemasDir.empty()) {
+    const char* env = std::getenv("QUORVANTIX_SCHEMAS");
+    o.SchemasDir = env && *env ? env : (fs::path(QV_SOURCE_DIR).parent_path() / "shared" / "schemas").string();
+  }
+  if (!fs::is_directory(o.SchemasDir + kPacote))
+    throw std::runtime_error("TCTePeer: schemas not found in " + o.SchemasDir + kPacote);
+  if (o.WorkDir.empty()) {
+    std::string modelo = (fs::temp_directory_path() / "qv-cte-XXXXXX").string();
+    if (!mkdtemp(modelo.data())) throw std::runtime_error("TCTePeer: mkdtemp failed");
+    o.WorkDir = modelo;
+    m.PastaTemporaria = true;
+  } else {
+    fs::create_directories(o.WorkDir);
+  }
+  m.Fixtures = std::string(QV_SOURCE_DIR) + "/tests/fixtures/cte/peer/";
+  m.Servidor = std::make_unique<TTlsPeer>([&m](const TPeerRequest& r) { return m.Tratar(r); },
+                                          TPeerTls::RequireClientCert);
+  m.Servidor->Start();
+}
+
+TCTePeer::~TCTePeer() {
+  impl_->Servidor->Stop();
+  if (impl_->PastaTemporaria) {
+    std::error_code ec;
+    fs::remove_all(impl_->Opcoes.WorkDir, ec);
+  }
+}
+
+std::string TCTePeer::Url(const std::string& path) const { return impl_->Servidor->Url(path); }
+
+std::string TCTePeer::ServicosIni() const {
+  static const char* kLugares[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA",
+                                   "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR", "RJ", "RN",
+                                   "RO", "RS", "RR", "SC", "SE", "SP", "TO", "SVRS", "SVC-RS", "SVC-SP"};
+  std::string ini;
+  for (const char* modelo : {"CTe", "CTeOS", "GTVe", "CTeSimp"})
+    for (const char* lugar : kLugares)
+      for (const char* amb : {"P", "H"}) {
+        ini += std::string("[") + modelo + "_" + lugar + "_" + amb + "]\r\n";
+        for (const TServico& s : kServicos) ini += std::string(s.chave) + "=" + Url(std::string("/cte/") + s.caminho) + "\r\n";
+        ini += "URL-QRCode=" + Url("/cte/qrcode") + "\r\nURL-ConsultaCTe=" + Url("/cte/consulta") + "\r\n\r\n";
+      }
+  for (const char* amb : {"P", "H"})
+    ini += std::string("[CTe_AN_") + amb + "]\r\nCTeDistribuicaoDFe_1.00=" + Url("/cte/CTeDistribuicaoDFe") +
+           "\r\n\r\n";
+  return ini;
+}
+
+void TCTePeer::RejectNextDocument(int cStat, const std::string& xMotivo) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->RejeitarCStat = cStat;
+  impl_->RejeitarMotivo = xMotivo;
+}
+
+void TCTePeer::SetReceiptQueriesInProcessing(int n) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->Consultas105 = n;
+}
+
+std::vector<TCTeRequest> TCTePeer::Requests() const {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  return impl_->Registros;
+}
+
+std::vector<TCTeRequest> TCTePeer::RequestsTo(const std::string& service) const {
+  std::vector<TCTeRequest> r;
+  for (const TCTeRequest& q : Requests())
+    if (q.Service == service) r.push_back(q);
+  return r;
+}
+
+}  // namespace qvtest
