@@ -146,6 +146,10 @@ TEST_F(Componente, ListaCarregaDocumentosEmSequenciaEValidaOModal) {
   EXPECT_EQ(cte.Conhecimentos().Items(1).XMLOriginal().find("<CTe", 50), std::string::npos);
   EXPECT_EQ(Erro([&] { teste::NovoConhecimento(cte, 0).CalcularNomeArquivoCompleto(); }),
             "ID Inválido. Impossível Salvar XML");
+  // Replacing an item copies the other's model and texts.
+  cte.Conhecimentos().SetItem(2, cte.Conhecimentos().Items(0));
+  EXPECT_EQ(cte.Conhecimentos().Items(2).NumID(), cte.Conhecimentos().Items(0).NumID());
+  EXPECT_EQ(cte.Conhecimentos().Items(2).XMLOriginal(), cte.Conhecimentos().Items(0).XMLOriginal());
 
   QV_REQUIRE_SCHEMAS();
   cte.Configuracoes().Arquivos().SetPathSchemas(teste::MontarPastaSchemas(dir.Path() + "/schemas"));
