@@ -100,6 +100,42 @@ TEST_F(ComponenteCTe, EnvioSincronoGravaProtocoloProcessadoEArquivo) {
   EXPECT_EQ(qvtest::ReadFile(c.NomeArq()), c.XMLOriginal());
 }
 
+TEST_F(ComponenteCTe, MensagemInteiraPeloEnvioGenerico) {
+  TCTeEnvioWebService& e = cte_.WebServices().EnvioWebService();
+  e.XMLEnvio = "<consStatServCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+               "<cUF>35</cUF><xServ>STATUS</xServ></consStatServCTe>";
+  e.URLEnvio = peer_->Url("/cte/CTeStatusServicoV4");
+  e.SoapActionEnvio = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4/cteStatusServicoCT";
+  EXPECT_TRUE(e.Executar());
+  EXPECT_EQ(e.Versao(), "4.00");
+  EXPECT_NE(e.RetWS().find("<cStat>107</cStat>"), std::string::npos) << e.RetWS();
+  // This one carries the CT-e header with the message's version.
+  EXPECT_NE(peer_->Requests().back().Body.find("<versaoDados>4.00</versaoDados>"), std::string::npos);
+  e.URLEnvio.clear();
+  EXPECT_EQ(Erro([&] { e.Executar(); }), "URL não definida para: TCTeEnvioWebService");
+}
+
+TEST_F(ComponenteCTe, OsQuatroModelosSaoAutorizados) {
+  const struct {
+    const char* fixture;
+    TModeloCTe modelo;
+    const char* servico;
+  } casos[] = {{"cteos_67.xml", moCTeOS, "CTeRecepcaoOSV4"},
+               {"gtve_64.xml", moGTVe, "CTeRecepcaoGTVeV4"},
+               {"ctesimp_57.xml", moCTeSimp, "CTeRecepcaoSimpV4"},
+               {"cte_normal_57.xml", moCTe, "CTeRecepcaoSincV4"}};
+  int numero = 800;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.fixture);
+    cte_.Configuracoes().Geral().SetModeloDF(caso.modelo);
+    cte_.Conhecimentos().Clear();
+    Conhecimento& c = teste::NovoConhecimento(cte_, ++numero, caso.fixture);
+    EXPECT_EQ(Erro([&] { cte_.Enviar(0, false, false); }), "(nenhum erro)") << c.ErroValidacaoCompleto();
+    EXPECT_TRUE(c.Confirmado()) << cte_.WebServices().Enviar().xMotivo;
+    EXPECT_EQ(peer_->RequestsTo(caso.servico).size(), 1u);
+  }
+}
+
 TEST_F(ComponenteCTe, RejeicaoEDuplicidadeChegamComoErro) {
   peer_->RejectNextDocument(539, "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso");
   teste::NovoConhecimento(cte_, 400);

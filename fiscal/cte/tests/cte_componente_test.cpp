@@ -7,6 +7,7 @@
 #include "fiscal/cte/cte.h"
 #include "fiscal/cte/cte_configuracoes.h"
 #include "fiscal/cte/cte_conhecimentos.h"
+#include "fiscal/cte/eventos/env_evento_cte.h"
 #include "fiscal/cte/model/cte.h"
 #include "fiscal/cte/tests/cte_componente_teste.h"
 #include "fiscal/cte/webservices/cte_mensagens.h"
@@ -39,6 +40,21 @@ TEST_F(Componente, EnviarRecusaListasForaDoLimite) {
   EXPECT_EQ(Erro([&] { cte.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
   EXPECT_EQ(Erro([&] { cte.DistribuicaoDFePorChaveCTe(35, "12345678000195", "x"); }),
             "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+}
+
+TEST_F(Componente, EventosForaDoLimiteOuDeOutraChave) {
+  for (int i = 0; i < 21; ++i) cte.EventoCTe().Evento().New();
+  EXPECT_EQ(Erro([&] { cte.EnviarEvento(1); }),
+            "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+  cte.EventoCTe().Evento().Clear();
+  Conhecimento& c = teste::NovoConhecimento(cte, 5);
+  c.GerarXML();
+  TInfEvento& e = cte.EventoCTe().Evento().New().InfEvento;
+  e.chCTe = "35250111222333000181570010000009991123456780";
+  e.tpEvento = dfe::teCancelamento;
+  EXPECT_EQ(Erro([&] { cte.EnviarEvento(1); }),
+            "Não existe CTe com a chave [35250111222333000181570010000009991123456780] carregado");
+  EXPECT_EQ(e.nSeqEvento, 1);
 }
 
 TEST_F(Componente, TabelaDeServicosEmbutida) {
