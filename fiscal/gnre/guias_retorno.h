@@ -1,0 +1,71 @@
+// The guides the GNRE service returned, as the component keeps them for printing: a list of
+// TGuiaRetorno, each owning one TGNRERetorno, read from a version-1 result text (fixed-width
+// lines) or from the XML of a version-2.00 result (or a returned-guide file the result query
+// stored). One list, one thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/gnre/model/gnre.h"
+
+namespace rtl {
+class TStringList;
+}
+
+namespace gnre {
+
+class TRUViGNRE;
+
+struct TGuiaRetorno {
+  TGNRERetorno GNRE;
+  bool Confirmada = false;
+  std::string Msg, Alertas, NomeArq;
+};
+
+class TGuiasRetorno {
+public:
+  explicit TGuiasRetorno(TRUViGNRE& owner);
+  ~TGuiasRetorno();
+  TGuiasRetorno(const TGuiasRetorno&) = delete;
+  TGuiasRetorno& operator=(const TGuiasRetorno&) = delete;
+
+  TRUViGNRE& RUViGNRE() const { return owner_; }
+  TGuiaRetorno& Add();
+  TGuiaRetorno& Insert(int index);
+  // rtl::EArgumentOutOfRangeException outside 0..Count()-1.
+  TGuiaRetorno& Items(int index) const;
+  int Count() const { return static_cast<int>(itens_.size()); }
+  void Clear() { itens_.clear(); }
+
+  // The file's text (UTF-8 when it declares so, else the 8-bit code page); rtl::EFOpenError
+  // for a file that cannot be read.
+  bool LoadFromFile(const std::string& caminhoArquivo);
+  // A text holding guia versao="2.00" is read as XML, any other as version-1 lines.
+  bool LoadFromString(const std::string& arquivo);
+
+  // Each guide line makes a returned guide of its own, with the header read before it; true
+  // when a header or guide line was read. Without any, one empty guide is added and the
+  // result is false. A number field that holds no number raises rtl::EConvertError.
+  bool LerRetornoTXT(const rtl::TStringList& linhas);
+  // One returned guide per guia element; true.
+  bool LerRetornoXML(const std::string& xml);
+
+  // Through the component's guide printer: every guide, or one. rtl::Exception "Componente
+  // GNREGuia não associado." without a printer.
+  void Imprimir();
+  void ImprimirPDF();
+  void Imprimir(const TGuiaRetorno& guia);
+  void ImprimirPDF(const TGuiaRetorno& guia);
+
+private:
+  TRUViGNRE& owner_;
+  std::vector<std::unique_ptr<TGuiaRetorno>> itens_;
+};
+
+// The product description of a product code; the code in decimal for a code outside the
+// table.
+std::string DescricaoProdutoGNRE(int codigo);
+
+}  // namespace gnre

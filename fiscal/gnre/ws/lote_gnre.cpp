@@ -1,0 +1,297 @@
+#include "fiscal/gnre/ws/lote_gnre.h"
+
+#include "fiscal/core/conversao.h"
+#include "fiscal/core/gerador.h"
+#include "fiscal/core/leitor.h"
+#include "fiscal/gnre/conversao_gnre.h"
+#include "fiscal/gnre/xml/leitura_gnre.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+
+namespace gnre {
+
+using leitura::Inteiro;
+using leitura::Texto;
+using leitura::Valor;
+
+namespace {
+
+dfe::TRUViTipoAmbiente Ambiente(const std::string& texto) {
+  return texto == "2" ? dfe::taHomologacao : dfe::taProducao;
+}
+
+}  // namespace
+
+namespace linha_v1 {
+
+std::string Parte(const std::string& linha, int inicio, int tamanho) {
+  const std::size_t p = static_cast<std::size_t>(inicio - 1);
+  if (p >= linha.size()) return "";
+  return linha.substr(p, static_cast<std::size_t>(tamanho));
+}
+
+int Inteiro(const std::string& linha, int inicio, int tamanho) {
+  return leitura::InteiroEstrito(Parte(linha, inicio, tamanho));
+}
+
+rtl::Currency Centavos(const std::string& linha, int inicio, int tamanho) {
+  const std::string parte = rtl::Trim(Parte(linha, inicio, tamanho));
+  int64_t centavos = 0;
+  if (!rtl::TryStrToInt64(parte, centavos))
+    throw rtl::EConvertError("'" + parte + "' is not a valid integer value");
+  return rtl::Currency::FromRaw(centavos * 100);
+}
+
+void LerCabecalho(const std::string& linha, TInfoCabec& c) {
+  c.TipoIdentificadoSolicitante = Inteiro(linha, 2, 1);
+  c.IdentificadorSolicitante = rtl::Trim(Parte(linha, 3, 14));
+  c.NumeroProtocoloLote = rtl::Trim(Parte(linha, 17, 10));
+  c.Ambiente = Inteiro(linha, 27, 1);
+}
+
+}  // namespace linha_v1
+
+// --- Batch answer --------------------------------------------------------------------------
+
+TTretLote_GNRE::TTretLote_GNRE() : leitor_(std::make_unique<dfe::TLeitor>()) {}
+TTretLote_GNRE::~TTretLote_GNRE() = default;
+
+bool TTretLote_GNRE::LerXml() {
+  dfe::TLeitor& l = *leitor_;
+  try {
+    l.SetGrupo(l.Arquivo());
+    if (l.rExtrai(1, "ns1:TRetLote_GNRE").empty()) return false;
+    Ambiente = gnre::Ambiente(Texto(l, "ns1:Ambiente"));
+    if (!l.rExtrai(2, "ns1:situacaoRecepcao").empty()) {
+      codigo = Inteiro(l, "ns1:codigo");
+      descricao = Texto(l, "ns1:descricao");
+    }
+    if (!l.rExtrai(2, "ns1:recibo").empty()) {
+      numero = Texto(l, "ns1:numero");
+      dataHoraRecibo = leitura::DataHora(l, "ns1:dataHoraRecibo");
+      tempoEstimadoProc = Inteiro(l, "ns1:tempoEstimadoProc");
+    }
+    return true;
+  } catch (const rtl::Exception&) {
+    return false;
+  }
+}
+
+// --- Batch-result request ----------------------------------------------------------------
+
+TConsResLoteGNRE::TConsResLoteGNRE() : gerador_(std::make_unique<dfe::TGerador>()) {}
+TConsResLoteGNRE::~TConsResLoteGNRE() = default;
+
+bool TConsResLoteGNRE::GerarXML() {
+  dfe::TGerador& g = *gerador_;
+  g.SetArquivoFormatoXML("");
+  g.wGrupo(std::string("TConsLote_GNRE xmlns=\"") + kNamespaceGNRE + "\"");
+  g.wCampo(dfe::tcStr, "", "ambiente", 1, 1, 1, dfe::TpAmbToStr(ambiente),
+           "Identificação do Ambiente");
+  g.wCampo(dfe::tcNumStr, "", "numeroRecibo", 10, 14, 1, numeroRecibo, "Numero do recibo");
+  if (IncluirPDFGuias) g.wCampo(dfe::tcStr, "", "incluirPDFGuias", 1, 1, 1, "S");
+  g.wGrupo("/TConsLote_GNRE");
+  return g.ListaDeAlertas().Count() == 0;
+}
+
+// --- Batch result ------------------------------------------------------------------------
+
+TTResultLote_GNRE::TTResultLote_GNRE() : leitor_(std::make_unique<dfe::TLeitor>()) {}
+TTResultLote_GNRE::~TTResultLote_GNRE() = default;
+
+bool TTResultLote_GNRE::LerXml() {
+  dfe::TLeitor& l = *leitor_;
+  l.SetArquivo(rtl::StringReplace(l.Arquivo(), "ns1:", "", rtl::rfReplaceAll));
+  l.SetGrupo(l.Arquivo());
+  const std::string resposta = l.rExtrai(1, "TResultLote_GNRE");
+  if (resposta.empty()) return false;
+  ambiente = gnre::Ambiente(Texto(l, "ambiente"));
+  numeroRecibo = Texto(l, "numeroRecibo");
+  const bool v2 = resposta.find("versao=\"2.00\"") != std::string::npos;
+  if (!v2) resultado = Texto(l, "resultado");
+  if (!l.rExtrai(2, "situacaoProcess").empty()) {
+    codigo = Inteiro(l, "codigo");
+    descricao = Texto(l, "descricao");
+  }
+  return v2 ? Ler_Versao_2() : Ler_Versao_1();
+}
+
+bool TTResultLote_GNRE::Ler_Versao_1() {
+  using namespace linha_v1;
+  rtl::TStringList linhas;
+  linhas.SetText(resultado);
+  for (int i = 0; i < linhas.Count(); ++i) {
+    const std::string& linha = linhas[i];
+    if (linha.empty()) continue;
+    switch (linha[0]) {
+      case '0':
+        LerCabecalho(linha, resInfoCabec);
+        break;
+      case '1': {
+        // Each guide line is a guide of its own.
+        TGuiaCollectionItem& g = resGuia.New();
+        g.TXT = linha;
+        g.Versao = ve100;
+        g.Identificador = Inteiro(linha, 1, 1);
+        g.SequencialGuia = Inteiro(linha, 2, 4);
+        g.SituacaoGuia = rtl::Trim(Parte(linha, 6, 1));
+        g.UFFavorecida = rtl::Trim(Parte(linha, 7, 2));
+        g.CodReceita = Inteiro(linha, 9, 6);
+        g.TipoDocEmitente = Inteiro(linha, 15, 1);
+        g.DocEmitente = rtl::Trim(Parte(linha, 16, 16));
+        g.RazaoSocialEmitente = rtl::Trim(Parte(linha, 32, 60));
+        g.EnderecoEmitente = rtl::Trim(Parte(linha, 92, 60));
+        g.MunicipioEmitente = rtl::Trim(Parte(linha, 152, 50));
+        g.UFEmitente = rtl::Trim(Parte(linha, 202, 2));
+        g.CEPEmitente = rtl::Trim(Parte(linha, 204, 8));
+        g.TelefoneEmitente = rtl::Trim(Parte(linha, 212, 11));
+        g.TipoDocDestinatario = Inteiro(linha, 223, 1);
+        g.DocDestinatario = rtl::Trim(Parte(linha, 224, 16));
+        g.MunicipioDestinatario = rtl::Trim(Parte(linha, 240, 50));
+        g.Produto = rtl::Trim(Parte(linha, 290, 255));
+        g.NumDocOrigem = Parte(linha, 545, 18);
+        g.Convenio = rtl::Trim(Parte(linha, 563, 30));
+        g.InfoComplementares = rtl::Trim(Parte(linha, 593, 300));
+        g.DataVencimento = rtl::Trim(Parte(linha, 893, 8));
+        g.DataLimitePagamento = rtl::Trim(Parte(linha, 901, 8));
+        g.PeriodoReferencia = rtl::Trim(Parte(linha, 909, 1));
+        g.MesAnoReferencia = rtl::Trim(Parte(linha, 910, 6));
+        g.Parcela = Inteiro(linha, 916, 3);
+        g.ValorPrincipal = Centavos(linha, 919, 15);
+        g.AtualizacaoMonetaria = Centavos(linha, 934, 15);
+        g.Juros = Centavos(linha, 949, 15);
+        g.Multa = Centavos(linha, 964, 15);
+        g.RepresentacaoNumerica = Parte(linha, 979, 48);
+        g.CodigoBarras = Parte(linha, 1027, 44);
+        g.QtdeVias = Inteiro(linha, 1071, 1);
+        g.NumeroControle = Parte(linha, 1072, 16);
+        g.IdentificadorGuia = Parte(linha, 1088, 10);
+        g.GuiaGeradaContingencia = Inteiro(linha, 1098, 1);
+        g.Reservado = rtl::Trim(Parte(linha, 1099, 126));
+        break;
+      }
+      case '2': {
+        TRejeicaoGuiaCollectionItem& r = resRejeicaoGuia.New();
+        r.Identificador = Inteiro(linha, 1, 1);
+        r.SequencialGuia = Inteiro(linha, 2, 4);
+        r.NomeCampo = Parte(linha, 6, 30);
+        r.CodMotivoRejeicao = Inteiro(linha, 36, 3);
+        r.DescMotivoRejeicao = Parte(linha, 39, 355);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+bool TTResultLote_GNRE::Ler_Versao_2() {
+  dfe::TLeitor& l = *leitor_;
+  if (l.rExtrai(2, "resultado").empty()) return false;
+  pdfGuias = Texto(l, "pdfGuias");
+  for (int g = 1;; ++g) {
+    const std::string guia = l.rExtrai(3, "guia", "", g);
+    if (guia.empty()) break;
+    TGuiaCollectionItem& item = resGuia.New();
+    item.XML = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><guia versao=\"2.00\" xmlns=\"") +
+               kNamespaceGNRE + "\">" + guia + "</guia>";
+    item.Versao = ve200;
+    item.SequencialGuia = g;
+    item.SituacaoGuia = Texto(l, "situacaoGuia");
+    item.UFFavorecida = Texto(l, "ufFavorecida");
+    item.tipoGnre = Texto(l, "tipoGnre");
+    item.ValorPrincipal = Valor(l, "valorGNRE");
+    item.DataLimitePagamento = Texto(l, "dataLimitePagamento");
+    item.IdentificadorGuia = rtl::IntToStr(Inteiro(l, "identificadorGuia"));
+    item.NumeroControle = Texto(l, "nossoNumero");
+    item.RepresentacaoNumerica = Texto(l, "linhaDigitavel");
+    item.CodigoBarras = Texto(l, "codigoBarras");
+    item.qrcodePayload = Texto(l, "qrcodePayload");
+
+    if (!l.rExtrai(4, "contribuinteEmitente").empty()) {
+      item.DocEmitente = Texto(l, "CNPJ");
+      item.TipoDocEmitente = 2;
+      item.RazaoSocialEmitente = Texto(l, "razaoSocial");
+      item.EnderecoEmitente = Texto(l, "endereco");
+      item.MunicipioEmitente = Texto(l, "municipio");
+      item.UFEmitente = Texto(l, "uf");
+      item.CEPEmitente = Texto(l, "cep");
+      item.TelefoneEmitente = Texto(l, "telefone");
+      if (item.DocEmitente.empty()) {
+        item.DocEmitente = Texto(l, "CPF");
+        item.TipoDocEmitente = 1;
+      }
+    }
+    if (!l.rExtrai(4, "itensGNRE").empty()) {
+      for (int k = 1; !l.rExtrai(5, "item", "", k).empty(); ++k) {
+        item.CodReceita = Inteiro(l, "receita");
+        item.DataVencimento = Texto(l, "dataVencimento");
+        for (int d = 1; !l.rExtrai(6, "documentoOrigem", "", d).empty(); ++d) {
+          int tipo = 0;
+          rtl::TryStrToInt(rtl::Trim(l.rAtributo("tipo", "documentoOrigem")), tipo);
+          if (tipo == 10 || tipo == 22 || tipo == 24) item.NumDocOrigem = Texto(l, "documentoOrigem");
+          l.rExtrai(5, "item", "", k);
+        }
+        if (!l.rExtrai(6, "contribuinteDestinatario").empty()) {
+          item.DocDestinatario = Texto(l, "CNPJ");
+          item.TipoDocDestinatario = 2;
+          if (item.DocDestinatario.empty()) {
+            item.DocDestinatario = Texto(l, "CPF");
+            item.TipoDocDestinatario = 1;
+          }
+        }
+        l.rExtrai(5, "item", "", k);
+        if (!l.rExtrai(6, "referencia").empty())
+          item.MesAnoReferencia = Texto(l, "mes") + Texto(l, "ano");
+        l.rExtrai(5, "item", "", k);
+        for (int v = 1; !l.rExtrai(6, "valor", "", v).empty(); ++v) {
+          const std::string tipo = l.rAtributo("tipo", "valor");
+          rtl::Currency* destino = nullptr;
+          if (tipo == "11") destino = &item.ValorPrincipal;
+          else if (tipo == "12") destino = &item.ValorFECP;
+          else if (tipo == "21") destino = &item.ValorICMS;
+          else if (tipo == "22") destino = &item.ValorFCP;
+          else if (tipo == "31") destino = &item.Multa;
+          else if (tipo == "32") destino = &item.MultaFCP;
+          else if (tipo == "41") destino = &item.Juros;
+          else if (tipo == "42") destino = &item.JurosFCP;
+          else if (tipo == "51") destino = &item.AtualizacaoMonetaria;
+          else if (tipo == "52") destino = &item.AtualizacaoMonetariaFCP;
+          if (destino != nullptr) *destino = Valor(l, "valor");
+          l.rExtrai(5, "item", "", k);
+        }
+        l.rExtrai(4, "itensGNRE");
+      }
+    }
+    l.rExtrai(3, "guia", "", g);
+    if (!l.rExtrai(4, "motivosRejeicao").empty()) {
+      for (int r = 1; !l.rExtrai(5, "motivo", "", r).empty(); ++r) {
+        TRejeicaoGuiaCollectionItem& rej = resRejeicaoGuia.New();
+        rej.SequencialGuia = g;
+        rej.CodMotivoRejeicao = Inteiro(l, "codigo");
+        rej.DescMotivoRejeicao = Texto(l, "descricao");
+        rej.NomeCampo = Texto(l, "campo");
+      }
+    }
+    l.rExtrai(3, "guia", "", g);
+    if (!l.rExtrai(4, "informacoesComplementares").empty())
+      item.InfoComplementares = Texto(l, "informacao");
+    l.rExtrai(3, "guia", "", g);
+    if (!l.rExtrai(4, "dadosPagamento").empty()) {
+      item.dadosPagamento.data = leitura::DataHora(l, "data");
+      item.dadosPagamento.autenticacao = Texto(l, "autenticacao");
+      item.dadosPagamento.banco = Texto(l, "banco");
+      item.dadosPagamento.agencia = Texto(l, "agencia");
+      item.dadosPagamento.txId = Texto(l, "txId");
+      item.dadosPagamento.e2eId = Texto(l, "e2eId");
+      item.dadosPagamento.pspPagador = Texto(l, "pspPagador");
+    }
+    l.rExtrai(2, "resultado");
+  }
+  return true;
+}
+
+}  // namespace gnre
