@@ -1,0 +1,261 @@
+#include "tests/peers/gnre_peer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/peers/tls_peer.h"
+
+extern char** environ;
+
+namespace qvtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNamespace = "http://www.gnre.pe.gov.br";
+
+std::string Ler(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  if (!f) throw std::runtime_error("TGnrePeer: cannot read " + caminho);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Escrever(const std::string& caminho, const std::string& bytes) {
+  std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::string Trocar(std::string s, const std::string& de, const std::string& para) {
+  for (std::size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()))
+    s.replace(p, de.size(), para);
+  return s;
+}
+
+// The content of the first element whose local name is `nome` (any prefix); "" when none.
+std::string Conteudo(const std::string& xml, const std::string& nome) {
+  for (std::size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+    std::size_t fimNome = xml.find_first_of(" \t\r\n/>", p + 1);
+    if (fimNome == std::string::npos) break;
+    std::string tag = xml.substr(p + 1, fimNome - p - 1);
+    const std::size_t dois = tag.find(':');
+    const std::string local = dois == std::string::npos ? tag : tag.substr(dois + 1);
+    if (local != nome) continue;
+    const std::size_t abre = xml.find('>', fimNome);
+    if (abre == std::string::npos || xml[abre - 1] == '/') return "";
+    const std::size_t fecha = xml.find("</" + tag + ">", abre);
+    if (fecha == std::string::npos) return "";
+    return xml.substr(abre + 1, fecha - abre - 1);
+  }
+  return "";
+}
+
+// xmllint's verdict; its report in `saida`.
+bool Validar(const std::string& xml, const std::string& schema, const std::string& pasta,
+             std::string& saida) {
+  static std::mutex m;
+  std::lock_guard<std::mutex> trava(m);
+  const std::string arquivo = pasta + "/mensagem.xml";
+  const std::string relatorio = pasta + "/xmllint.txt";
+  Escrever(arquivo, xml);
+  std::vector<std::string> args = {"xmllint", "--noout", "--nonet", "--schema", schema, arquivo};
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, relatorio.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&acoes, 1, 2);
+  // The peer's thread blocks SIGPIPE; the tool starts with the default mask.
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  sigset_t vazio;
+  sigemptyset(&vazio);
+  posix_spawnattr_setsigmask(&atributos, &vazio);
+  posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int erro = posix_spawnp(&pid, "xmllint", &acoes, &atributos, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acoes);
+  posix_spawnattr_destroy(&atributos);
+  if (erro != 0) throw std::runtime_error(std::string("TGnrePeer: cannot run xmllint: ") + std::strerror(erro));
+  int estado = 0;
+  while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+  }
+  saida = Ler(relatorio);
+  return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+std::string Envelope(const std::string& resposta, const std::string& servico,
+                     const std::string& mensagem) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
+         "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" +
+         resposta + " xmlns=\"" + kNamespace + "/webservice/" + servico + "\">" + mensagem +
+         "</" + resposta + "></soap:Body></soap:Envelope>";
+}
+
+std::string Falha(const std::string& motivo) {
+  std::string texto = Trocar(Trocar(Trocar(motivo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
+         "<soap:Code><soap:Value>soap:Sender</soap:Value></soap:Code><soap:Reason><soap:Text "
+         "xml:lang=\"pt\">" + texto + "</soap:Text></soap:Reason></soap:Fault></soap:Body>"
+         "</soap:Envelope>";
+}
+
+}  // namespace
+
+struct TGnrePeer::Impl {
+  TGnrePeerOptions opcoes;
+  std::string schemas, fixtures, pasta;
+  mutable std::mutex m;
+  std::vector<TGnreRequest> pedidos;
+  int emProcessamento = 0;
+  bool omitirRecibo = false;
+  std::unique_ptr<TTlsPeer> peer;
+
+  TPeerResponse Atender(const TPeerRequest& r) {
+    TGnreRequest reg;
+    const std::string caminho = r.Path;
+    const std::string base = "/gnreWS/services/";
+    if (caminho.rfind(base, 0) == 0) reg.Service = caminho.substr(base.size());
+    std::string tipo = r.Header("Content-Type");
+    if (const std::size_t a = tipo.find("action="); a != std::string::npos) {
+      reg.Action = tipo.substr(a + 7);
+      reg.Action = reg.Action.substr(0, reg.Action.find(';'));
+    } else {
+      reg.Action = r.Header("SOAPAction");
+    }
+    if (reg.Action.size() >= 2 && reg.Action.front() == '"') reg.Action = reg.Action.substr(1, reg.Action.size() - 2);
+    reg.Header = Conteudo(r.Body, "gnreCabecMsg");
+    reg.Message = Conteudo(r.Body, "gnreDadosMsg");
+
+    std::string schema;
+    std::string resposta, mensagem;
+    if (reg.Service == "GnreLoteRecepcao") {
+      schema = reg.Message.find("versao=\"2.00\"") != std::string::npos ? "lote_gnre_v2.00.xsd"
+                                                                         : "lote_gnre_v1.00.xsd";
+      resposta = "processarResponse";
+    } else if (reg.Service == "GnreResultadoLote") {
+      schema = "lote_gnre_consulta_v1.00.xsd";
+      resposta = "gnreRespostaMsg";
+    } else if (reg.Service == "GnreConfigUF") {
+      schema = "consulta_config_uf_v1.00.xsd";
+      resposta = "gnreRespostaMsg";
+    }
+    const std::string acaoEsperada = std::string(kNamespace) + "/webservice/" + reg.Service;
+    if (schema.empty())
+      reg.Detail = "serviço desconhecido: " + caminho;
+    else if (reg.Action != acaoEsperada)
+      reg.Detail = "ação " + reg.Action + " em vez de " + acaoEsperada;
+    else if (reg.Header.find("<cUF>") == std::string::npos ||
+             reg.Header.find("<versaoDados>") == std::string::npos)
+      reg.Detail = "cabeçalho sem cUF ou versaoDados: " + reg.Header;
+    else
+      reg.Valid = Validar(reg.Message, schemas + "/" + schema, pasta, reg.Detail);
+
+    TPeerResponse resp;
+    resp.Headers.emplace_back("Content-Type", "application/soap+xml; charset=utf-8");
+    if (!reg.Valid) {
+      resp.Status = 500;
+      resp.Body = Falha(reg.Detail);
+    } else {
+      std::lock_guard<std::mutex> trava(m);
+      if (reg.Service == "GnreLoteRecepcao") {
+        mensagem = Ler(fixtures + "/recibo_100.xml");
+        mensagem = Trocar(mensagem, "{RECIBO}", opcoes.Recibo);
+        if (omitirRecibo) {
+          const std::size_t p = mensagem.find("<ns1:recibo>");
+          const std::size_t q = mensagem.find("</ns1:recibo>");
+          mensagem = mensagem.substr(0, p) + mensagem.substr(q + 13);
+          omitirRecibo = false;
+        }
+      } else if (reg.Service == "GnreResultadoLote") {
+        const std::string recibo = Conteudo(reg.Message, "numeroRecibo");
+        const bool processando = emProcessamento > 0;
+        if (processando) --emProcessamento;
+        mensagem = Ler(fixtures + (processando ? "/resultado_401.xml" : "/resultado_402.xml"));
+        mensagem = Trocar(mensagem, "{RECIBO}", recibo);
+      } else {
+        mensagem = Ler(fixtures + "/config_uf_450.xml");
+      }
+      while (!mensagem.empty() && (mensagem.back() == '\n' || mensagem.back() == '\r'))
+        mensagem.pop_back();
+      reg.Reply = mensagem;
+      resp.Body = Envelope(resposta, reg.Service, mensagem);
+    }
+    std::lock_guard<std::mutex> trava(m);
+    pedidos.push_back(reg);
+    return resp;
+  }
+};
+
+TGnrePeer::TGnrePeer(TGnrePeerOptions options) : impl_(std::make_unique<Impl>()) {
+  Impl& i = *impl_;
+  i.opcoes = std::move(options);
+  std::string raiz = i.opcoes.SchemasDir;
+  if (raiz.empty()) {
+    const char* env = std::getenv("QUORVANTIX_SCHEMAS");
+    raiz = env != nullptr && *env ? env : std::string(QV_SOURCE_DIR) + "/../shared/schemas";
+  }
+  i.schemas = raiz + "/gnre/2.00";
+  if (!fs::is_directory(i.schemas)) throw std::runtime_error("TGnrePeer: no schemas at " + i.schemas);
+  i.fixtures = i.opcoes.FixturesDir.empty() ? std::string(QV_SOURCE_DIR) + "/tests/fixtures/gnre"
+                                            : i.opcoes.FixturesDir;
+  char modelo[] = "/tmp/qv-gnre-peer-XXXXXX";
+  if (mkdtemp(modelo) == nullptr) throw std::runtime_error("TGnrePeer: no work folder");
+  i.pasta = modelo;
+  i.peer = std::make_unique<TTlsPeer>([this](const TPeerRequest& r) { return impl_->Atender(r); },
+                                      TPeerTls::RequireClientCert);
+  i.peer->Start();
+}
+
+TGnrePeer::~TGnrePeer() {
+  impl_->peer->Stop();
+  std::error_code ec;
+  fs::remove_all(impl_->pasta, ec);
+}
+
+std::string TGnrePeer::Url(const std::string& path) const { return impl_->peer->Url(path); }
+
+std::string TGnrePeer::ServicosIni() const {
+  std::string ini;
+  for (const char* secao : {"GNRE_PE_P", "GNRE_PE_H"}) {
+    ini += std::string("[") + secao + "]\r\n";
+    for (const char* versao : {"1.00", "2.00"}) {
+      ini += std::string("GnreRecepcao_") + versao + "=" + Url("/gnreWS/services/GnreLoteRecepcao") + "\r\n";
+      ini += std::string("GnreRetRecepcao_") + versao + "=" + Url("/gnreWS/services/GnreResultadoLote") + "\r\n";
+      ini += std::string("GnreConsultaConfigUF_") + versao + "=" + Url("/gnreWS/services/GnreConfigUF") + "\r\n";
+    }
+  }
+  return ini;
+}
+
+void TGnrePeer::SetResultsInProcessing(int n) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->emProcessamento = n;
+}
+
+void TGnrePeer::OmitNextReceipt() {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->omitirRecibo = true;
+}
+
+std::vector<TGnreRequest> TGnrePeer::Requests() const {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  return impl_->pedidos;
+}
+
+}  // namespace qvtest

@@ -1,0 +1,62 @@
+// TGnrePeer: a local GNRE portal on a TTlsPeer that requires a client certificate of the
+// test PKI. It checks the SOAP 1.2 envelope (gnreCabecMsg with cUF and versaoDados,
+// gnreDadosMsg, the action namespace + "/webservice/" + service), validates the message with
+// xmllint against its official schema (batch lote_gnre_v1.00/v2.00, result query
+// lote_gnre_consulta_v1.00, state configuration consulta_config_uf_v1.00) and answers the
+// recorded replies of tests/fixtures/gnre/: reception 100 with a receipt, the result 401
+// (in processing) as often as asked and then 402 with two guides and their PDF, the state
+// configuration 450. A message that fails its schema gets a SOAP fault (HTTP 500). Started on
+// construction, stopped on destruction; switches and records may be used from any thread.
+// Needs xmllint on PATH. Linked only into test programs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+struct TGnrePeerOptions {
+  // The official schemas folder (holding gnre/2.00); empty: $QUORVANTIX_SCHEMAS, else
+  // ../shared/schemas beside the checkout.
+  std::string SchemasDir;
+  // The recorded replies; empty: tests/fixtures/gnre of the checkout.
+  std::string FixturesDir;
+  // The receipt the reception issues (ten digits).
+  std::string Recibo = "1234567890";
+};
+
+struct TGnreRequest {
+  std::string Service;   // "GnreLoteRecepcao", "GnreResultadoLote", "GnreConfigUF"; "" unknown
+  std::string Action;    // the SOAP action as received
+  std::string Header;    // the content of gnreCabecMsg
+  std::string Message;   // the content of gnreDadosMsg
+  std::string Reply;     // the message answered (inside the response element), "" for a fault
+  bool Valid = false;    // the message passed its schema (and the envelope checks)
+  std::string Detail;    // xmllint's report or why the envelope was refused
+};
+
+class TGnrePeer {
+public:
+  explicit TGnrePeer(TGnrePeerOptions options = {});
+  ~TGnrePeer();
+  TGnrePeer(const TGnrePeer&) = delete;
+  TGnrePeer& operator=(const TGnrePeer&) = delete;
+
+  std::string Url(const std::string& path = "/") const;
+  // A services INI whose GNRE_PE_P and GNRE_PE_H sections point every GNRE service, in both
+  // layouts, at this peer.
+  std::string ServicosIni() const;
+
+  // Result queries answer 401 this many times before 402; default 0.
+  void SetResultsInProcessing(int n);
+  // The next reception answers 100 without a receipt number; once.
+  void OmitNextReceipt();
+  std::vector<TGnreRequest> Requests() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qvtest
