@@ -80,7 +80,6 @@ std::string Guia::ObterCaminhoCompleto(const std::string& nome, const std::strin
 
 std::string Guia::GerarXML() {
   TConfiguracoesGNRE& c = Componente().Configuracoes();
-  const std::string idAnterior = gnre_->c42_identificadorGuia;
   dfe::TGeradorOpcoes& o = writer_->Gerador().Opcoes();
   o.FormatoAlerta = c.Geral().FormatoAlerta();
   o.RetirarAcentos = c.Geral().RetirarAcentos();
@@ -89,8 +88,10 @@ std::string Guia::GerarXML() {
   writer_->Versao = c.Geral().VersaoDF();
   writer_->GerarXml();
   SetXMLOriginal(writer_->Gerador().ArquivoFormatoXML());
-  if (!nomeArq_.empty() && gnre_->c42_identificadorGuia != idAnterior)
+  // The identifier names the file: a changed one moves the guide to its new default name.
+  if (!nomeArq_.empty() && gnre_->c42_identificadorGuia != idArquivo_)
     nomeArq_ = rtl::ExtractFilePath(nomeArq_) + ObterNomeArquivoGuia();
+  idArquivo_ = gnre_->c42_identificadorGuia;
   alertas_ = rtl::Trim(writer_->Gerador().ListaDeAlertas().Text());
   if (c.Arquivos().Salvar())
     Componente().Gravar(nomeArq_.empty() ? ObterCaminhoCompleto("", "") : nomeArq_, xmlOriginal_);
@@ -143,7 +144,9 @@ bool Guia::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
   reader_->Leitor().SetArquivo(xmlOriginal_);
   reader_->Versao = Componente().Configuracoes().Geral().VersaoDF();
-  return reader_->LerXml();
+  const bool lido = reader_->LerXml();
+  idArquivo_ = gnre_->c42_identificadorGuia;
+  return lido;
 }
 
 bool Guia::GravarXML(const std::string& nomeArquivo, const std::string& pathArquivo) {

@@ -92,6 +92,7 @@ private:
   std::unique_ptr<TGNRER> reader_;
   std::string nomeArq_, xmlOriginal_, xmlAssinado_, alertas_;
   std::string erroValidacao_, erroValidacaoCompleto_;
+  std::string idArquivo_;  // the identifier of the last generation or reading
 };
 
 class TGuias {
