@@ -273,7 +273,7 @@ bool TGNRERetRecepcao::TratarResposta() {
   std::string rejeicoes;
   for (const TRejeicaoGuiaCollectionItem& r : resultadoLote_->resRejeicaoGuia)
     rejeicoes += rtl::Trim(r.DescMotivoRejeicao) + "\r" + kCRLF;
-  SetMsg(descricao_ + "\r" + rtl::Trim(rejeicoes));
+  SetMsg(rtl::Trim(descricao_ + "\r" + rtl::Trim(rejeicoes)));
   return codigo_ == 401 || codigo_ == 0;
 }
 
