@@ -39,6 +39,18 @@ inline TVeredito Executar(const std::string& comando) {
   return r;
 }
 
+// Runs of blanks and line breaks as one blank, so that a text wrapped on the page reads as
+// one line.
+inline std::string Junto(const std::string& texto) {
+  std::string out;
+  for (char c : texto) {
+    const bool branco = c == ' ' || c == '\n' || c == '\r' || c == '\f';
+    if (branco && !out.empty() && out.back() == ' ') continue;
+    out += branco ? ' ' : c;
+  }
+  return out;
+}
+
 inline std::string PastaSchemasGNRE() { return qvtest::SchemasDir() + "/gnre/2.00"; }
 
 // xmllint's verdict on the text against gnre/2.00/<xsd>. Call after QV_REQUIRE_SCHEMAS().
