@@ -8,6 +8,7 @@
 #include "fiscal/gnre/gnre_exception.h"
 #include "fiscal/gnre/gnre_configuracoes.h"
 #include "fiscal/gnre/guias_retorno.h"
+#include "fiscal/gnre/ws/gnre_web_services.h"
 #include "fiscal/gnre/model/gnre.h"
 #include "fiscal/gnre/tests/gnre_teste.h"
 #include "platform/rtl/files.h"
@@ -259,6 +260,37 @@ TEST_F(GuiasGNRE, RetornoEmXml) {
     EXPECT_EQ(r.Items(0).GNRE.TipoDocEmitente, c.tipoDoc);
   }
   EXPECT_EQ(Erro([&] { r.Imprimir(); }), "Componente GNREGuia não associado.");
+}
+
+TEST_F(GuiasGNRE, TextoDaGuiaProcessadaDaVersao1) {
+  TArquivosConfGNRE& a = gnre_.Configuracoes().Arquivos();
+  a.SetPathArqTXT(tmp_.Path() + "/txt");
+  TGNRERetRecepcao& r = gnre_.WebServices().Retorno();
+  std::string linha = LinhaGuia("2", "0012345678000195", "000000000012345");
+  // A digitable line with separators and "..": only its digits may name the file.
+  const std::string linhaDigitavel = "8580000000150/20000../12345267890123456789012345";
+  ASSERT_EQ(linhaDigitavel.size(), 48u);
+  linha.replace(978, 48, linhaDigitavel);
+  EXPECT_TRUE(r.SalvarTXT(linha, 0));
+  EXPECT_FALSE(rtl::DirectoryExists(tmp_.Path() + "/txt"));  // SalvarTXT off
+  a.SetSalvarTXT(true);
+  std::string rejeitada = linha;
+  rejeitada[5] = '1';
+  EXPECT_TRUE(r.SalvarTXT(rejeitada, 0));
+  EXPECT_TRUE(rtl::FindFiles(tmp_.Path() + "/txt", "*").empty());
+  EXPECT_TRUE(r.SalvarTXT(linha, 0));
+  // Only the digits of the digitable line name the file.
+  const std::string nome = tmp_.Path() + "/txt/" + rtl::OnlyNumber(linhaDigitavel) + "-guia.txt";
+  ASSERT_TRUE(rtl::FileExists(nome)) << rtl::FindFiles(tmp_.Path() + "/txt", "*").size();
+  EXPECT_EQ(qvtest::ReadFile(nome), linha + "\r\n");
+}
+
+TEST_F(GuiasGNRE, EmailSemComponenteDeCorreio) {
+  Guia& g = gnre_.Guias().Add();
+  g.GNRE() = teste::GuiaCompleta();
+  EXPECT_EQ(Erro([&] { g.EnviarEmail("a@b.c", "GNRE"); }), "Componente ZORiDudi não associado");
+  EXPECT_EQ(Erro([&] { gnre_.EnviarEmail("a@b.c", "GNRE"); }), "Componente ZORiDudi não associado");
+  EXPECT_EQ(gnre_.Status(), stGNREIdle);
 }
 
 // --- The component ------------------------------------------------------------------------
