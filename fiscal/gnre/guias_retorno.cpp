@@ -267,17 +267,10 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
       }
       for (int v = 1; !l.rExtrai(3, "valor", "", v).empty(); ++v) {
         const std::string tipo = l.rAtributo("tipo", "valor");
-        rtl::Currency* destino = nullptr;
-        if (tipo == "11") destino = &g.ValorPrincICMS;
-        else if (tipo == "12") destino = &g.ValorFECP;
-        else if (tipo == "21") destino = &g.ValorICMS;
-        else if (tipo == "22") destino = &g.ValorFCP;
-        else if (tipo == "31") destino = &g.Multa;
-        else if (tipo == "32") destino = &g.MultaFCP;
-        else if (tipo == "41") destino = &g.Juros;
-        else if (tipo == "42") destino = &g.JurosFCP;
-        else if (tipo == "51") destino = &g.AtualizacaoMonetaria;
-        else if (tipo == "52") destino = &g.AtualizacaoMonetariaFCP;
+        rtl::Currency* destino = leitura::DestinoDoValor(
+            tipo, {&g.ValorPrincICMS, &g.ValorFECP, &g.ValorICMS, &g.ValorFCP, &g.Multa,
+                      &g.MultaFCP, &g.Juros, &g.JurosFCP, &g.AtualizacaoMonetaria,
+                      &g.AtualizacaoMonetariaFCP});
         if (destino != nullptr) *destino = Valor(l, "valor");
       }
       g.ValorPrincipal = g.ValorPrincICMS + g.ValorFECP;

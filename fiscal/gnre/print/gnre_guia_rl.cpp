@@ -212,10 +212,14 @@ void TfrlGuiaRLRetrato::MontarVia(double y, const std::string& rotulo, int via) 
   caixa("principal", kColuna + 14, ya, w - 14, "Valor Principal", Moeda(g.ValorPrincipal));
   caixa("atualizacao", kColuna + 14, ya + kCaixa, w - 14, "Atualização Monetária",
         g.AtualizacaoMonetaria == rtl::Currency() ? "" : Moeda(g.AtualizacaoMonetaria));
-  caixa("juros", kColuna + 14, ya + 2 * kCaixa, w - 14, "Juros",
-        g.Juros == rtl::Currency() ? "" : Moeda(g.Juros + g.JurosFCP));
-  caixa("multa", kColuna + 14, ya + 3 * kCaixa, w - 14, "Multa",
-        g.Multa == rtl::Currency() ? "" : Moeda(g.Multa + g.MultaFCP));
+  // Interest and fines of the tax and of the poverty fund are paid together: the sum shows
+  // whenever it is not zero, even with nothing due on the tax itself.
+  const auto soma = [](rtl::Currency icms, rtl::Currency fcp) {
+    const rtl::Currency total = icms + fcp;
+    return total == rtl::Currency() ? std::string() : Moeda(total);
+  };
+  caixa("juros", kColuna + 14, ya + 2 * kCaixa, w - 14, "Juros", soma(g.Juros, g.JurosFCP));
+  caixa("multa", kColuna + 14, ya + 3 * kCaixa, w - 14, "Multa", soma(g.Multa, g.MultaFCP));
   caixa("total", kColuna + 14, ya + 4 * kCaixa, w - 14, "Total a Recolher", Moeda(g.valorGNRE));
   report::TLabel& aut = Rotulo(b, n + "autenticacao", kColuna, ya, 14, 5 * kCaixa, "Autenticação", 7,
                                true, THAlign::Center);

@@ -79,11 +79,17 @@ TEST(GuiaImpressa, RegrasDasCaixas) {
   };
   for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 
+  // Interest and fines: the tax's and the fund's together, empty only when both are zero.
   TGNRERetorno g = Guia();
+  const std::string semNada = Textos(g);
   g.JurosFCP = rtl::Currency(5);
-  EXPECT_EQ(Textos(g).find("R$ 5,00"), std::string::npos);  // no interest of the tax: empty
+  EXPECT_NE(Textos(g).find("R$ 5,00"), std::string::npos);
   g.Juros = rtl::Currency(2);
-  EXPECT_NE(Textos(g).find("R$ 7,00"), std::string::npos);
+  g.MultaFCP = rtl::Currency(0.5);
+  const std::string comJuros = Textos(g);
+  EXPECT_NE(comJuros.find("R$ 7,00"), std::string::npos);
+  EXPECT_NE(comJuros.find("R$ 0,50"), std::string::npos);
+  EXPECT_EQ(semNada.find("R$ 0,00"), std::string::npos);
 }
 
 TEST(GuiaImpressa, TresViasNumaPaginaA4) {

@@ -314,6 +314,16 @@ TEST_F(GuiasGNRE, CodigosSchemasELimitesDoLote) {
   EXPECT_EQ(gnre_.Status(), stGNREIdle);
 }
 
+TEST_F(GuiasGNRE, EnderecosEmbutidosDoPortal) {
+  QV_REQUIRE_SCHEMAS();
+  gnre_.Configuracoes().Arquivos().SetPathSchemas(teste::PastaSchemasGNRE());
+  gnre_.Configuracoes().Arquivos().SetIniServicos(tmp_.File("nenhum.ini"));
+  EXPECT_EQ(gnre_.LerURLDeParams("GNRE", "PE", dfe::taHomologacao, "GNRERecepcao", 2),
+            "https://www.testegnre.pe.gov.br/gnreWS/services/GnreLoteRecepcao");
+  EXPECT_EQ(gnre_.LerURLDeParams("GNRE", "PE", dfe::taProducao, "GNREConsultaConfigUF", 1),
+            "https://www.gnre.pe.gov.br/gnreWS/services/GnreConfigUF");
+}
+
 class ImpressoraTeste : public TRUViGNREGuiaClass {
 public:
   int impressoes = 0;

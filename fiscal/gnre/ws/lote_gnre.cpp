@@ -249,17 +249,10 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
         l.rExtrai(5, "item", "", k);
         for (int v = 1; !l.rExtrai(6, "valor", "", v).empty(); ++v) {
           const std::string tipo = l.rAtributo("tipo", "valor");
-          rtl::Currency* destino = nullptr;
-          if (tipo == "11") destino = &item.ValorPrincipal;
-          else if (tipo == "12") destino = &item.ValorFECP;
-          else if (tipo == "21") destino = &item.ValorICMS;
-          else if (tipo == "22") destino = &item.ValorFCP;
-          else if (tipo == "31") destino = &item.Multa;
-          else if (tipo == "32") destino = &item.MultaFCP;
-          else if (tipo == "41") destino = &item.Juros;
-          else if (tipo == "42") destino = &item.JurosFCP;
-          else if (tipo == "51") destino = &item.AtualizacaoMonetaria;
-          else if (tipo == "52") destino = &item.AtualizacaoMonetariaFCP;
+          rtl::Currency* destino = leitura::DestinoDoValor(
+              tipo, {&item.ValorPrincipal, &item.ValorFECP, &item.ValorICMS, &item.ValorFCP,
+                        &item.Multa, &item.MultaFCP, &item.Juros, &item.JurosFCP,
+                        &item.AtualizacaoMonetaria, &item.AtualizacaoMonetariaFCP});
           if (destino != nullptr) *destino = Valor(l, "valor");
           l.rExtrai(5, "item", "", k);
         }

@@ -1,6 +1,7 @@
+#include "fiscal/gnre/xml/gnre_xml.h"
+
 #include "fiscal/core/leitor.h"
 #include "fiscal/gnre/model/gnre.h"
-#include "fiscal/gnre/xml/gnre_xml.h"
 #include "fiscal/gnre/xml/leitura_gnre.h"
 #include "platform/rtl/strings.h"
 
@@ -118,17 +119,10 @@ bool TGNRER::LerXml2() {
     }
     for (int n = 1; !l.rExtrai(3, "valor", "", n).empty(); ++n) {
       const std::string tipo = l.rAtributo("tipo", "valor");
-      rtl::Currency* destino = nullptr;
-      if (tipo == "11") destino = &m.c06_valorPrincipal;
-      else if (tipo == "12") destino = &m.ValorFECP;
-      else if (tipo == "21") destino = &m.c10_valorTotal;
-      else if (tipo == "22") destino = &m.TotalFECP;
-      else if (tipo == "31") destino = &m.MultaICMS;
-      else if (tipo == "32") destino = &m.MultaFECP;
-      else if (tipo == "41") destino = &m.JurosICMS;
-      else if (tipo == "42") destino = &m.JurosFECP;
-      else if (tipo == "51") destino = &m.AtualMonetICMS;
-      else if (tipo == "52") destino = &m.AtualMonetFECP;
+      rtl::Currency* destino = leitura::DestinoDoValor(
+          tipo, {&m.c06_valorPrincipal, &m.ValorFECP, &m.c10_valorTotal, &m.TotalFECP,
+                    &m.MultaICMS, &m.MultaFECP, &m.JurosICMS, &m.JurosFECP, &m.AtualMonetICMS,
+                    &m.AtualMonetFECP});
       if (destino != nullptr) *destino = Valor(l, "valor");
     }
     if (!l.rExtrai(3, "referencia").empty()) {

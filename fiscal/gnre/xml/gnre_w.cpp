@@ -1,7 +1,8 @@
+#include "fiscal/gnre/xml/gnre_xml.h"
+
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/gerador.h"
 #include "fiscal/gnre/model/gnre.h"
-#include "fiscal/gnre/xml/gnre_xml.h"
 #include "platform/rtl/strings.h"
 
 namespace gnre {

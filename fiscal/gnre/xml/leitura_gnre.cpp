@@ -36,6 +36,14 @@ rtl::TDateTime DataHora(dfe::TLeitor& l, const std::string& tag) {
   return Como<double>(l.rCampo(dfe::tcDatHor, tag));
 }
 
+rtl::Currency* DestinoDoValor(const std::string& tipo,
+                              const std::array<rtl::Currency*, 10>& destinos) {
+  static const char* const kTipos[] = {"11", "12", "21", "22", "31", "32", "41", "42", "51", "52"};
+  for (std::size_t i = 0; i < destinos.size(); ++i)
+    if (tipo == kTipos[i]) return destinos[i];
+  return nullptr;
+}
+
 int InteiroEstrito(const std::string& texto) {
   int v = 0;
   if (!rtl::TryStrToInt(rtl::Trim(texto), v))

@@ -2,6 +2,7 @@
 // module.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "fiscal/core/leitor.h"
@@ -16,6 +17,10 @@ rtl::Currency Valor(dfe::TLeitor& l, const std::string& tag);
 // A text that is not a date "YYYY-MM-DD" raises rtl::EConvertError; absent: 0.
 rtl::TDateTime Data(dfe::TLeitor& l, const std::string& tag);
 rtl::TDateTime DataHora(dfe::TLeitor& l, const std::string& tag);
+// The amount that a valor element's tipo names: the ten codes "11", "12", "21", "22", "31",
+// "32", "41", "42", "51", "52" in the order of `destinos`; null for any other code.
+rtl::Currency* DestinoDoValor(const std::string& tipo,
+                              const std::array<rtl::Currency*, 10>& destinos);
 // A whole number of the text; rtl::EConvertError for a blank or non-numeric text.
 int InteiroEstrito(const std::string& texto);
 
