@@ -124,6 +124,7 @@ struct TGnrePeer::Impl {
   std::vector<TGnreRequest> pedidos;
   int emProcessamento = 0;
   bool omitirRecibo = false;
+  bool ultimoLoteV1 = false;  // the last batch received was of layout 1.00
   std::unique_ptr<TTlsPeer> peer;
 
   TPeerResponse Atender(const TPeerRequest& r) {
@@ -174,6 +175,7 @@ struct TGnrePeer::Impl {
     } else {
       std::lock_guard<std::mutex> trava(m);
       if (reg.Service == "GnreLoteRecepcao") {
+        ultimoLoteV1 = reg.Message.find("versao=\"2.00\"") == std::string::npos;
         mensagem = Ler(fixtures + "/recibo_100.xml");
         mensagem = Trocar(mensagem, "{RECIBO}", opcoes.Recibo);
         if (omitirRecibo) {
@@ -186,7 +188,9 @@ struct TGnrePeer::Impl {
         const std::string recibo = Conteudo(reg.Message, "numeroRecibo");
         const bool processando = emProcessamento > 0;
         if (processando) --emProcessamento;
-        mensagem = Ler(fixtures + (processando ? "/resultado_401.xml" : "/resultado_402.xml"));
+        mensagem = Ler(fixtures + (processando   ? "/resultado_401.xml"
+                                   : ultimoLoteV1 ? "/resultado_402_v1.xml"
+                                                  : "/resultado_402.xml"));
         mensagem = Trocar(mensagem, "{RECIBO}", recibo);
       } else {
         mensagem = Ler(fixtures + "/config_uf_450.xml");

@@ -4,8 +4,8 @@
 // xmllint against its official schema (batch lote_gnre_v1.00/v2.00, result query
 // lote_gnre_consulta_v1.00, state configuration consulta_config_uf_v1.00) and answers the
 // recorded replies of tests/fixtures/gnre/: reception 100 with a receipt, the result 401
-// (in processing) as often as asked and then 402 with two guides and their PDF, the state
-// configuration 450. A message that fails its schema gets a SOAP fault (HTTP 500). Started on
+// (in processing) as often as asked and then 402 with two guides and their PDF (after a
+// layout-1.00 batch, 402 with version-1 result lines), the state configuration 450. A message that fails its schema gets a SOAP fault (HTTP 500). Started on
 // construction, stopped on destruction; switches and records may be used from any thread.
 // Needs xmllint on PATH. Linked only into test programs.
 #pragma once

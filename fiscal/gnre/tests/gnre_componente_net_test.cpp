@@ -148,6 +148,37 @@ TEST_F(ComponenteGNRE, LoteDeDuasGuiasAteAsGuiasRetornadasImpressas) {
   EXPECT_EQ(lista.Items(0).GNRE.NumeroControle, "2024000000000002");
 }
 
+// Layout 1.00: the result's guide line stored as text and kept as a returned guide.
+TEST_F(ComponenteGNRE, LoteDaVersao1GuardaOTextoDaGuia) {
+  TConfiguracoesGNRE& c = gnre_.Configuracoes();
+  c.Geral().SetVersaoDF(ve100);
+  c.Arquivos().SetSalvarTXT(true);
+  c.Arquivos().SetPathArqTXT(tmp_.Path() + "/txt");
+  Guia& g = NovaGuia("000009");
+  g.GNRE().ValorFECP = g.GNRE().TotalFECP = g.GNRE().MultaICMS = g.GNRE().MultaFECP =
+      g.GNRE().JurosICMS = g.GNRE().JurosFECP = g.GNRE().AtualMonetICMS =
+          g.GNRE().AtualMonetFECP = rtl::Currency();
+  EXPECT_TRUE(gnre_.Enviar(false));
+  const auto lote = Pedidos("GnreLoteRecepcao");
+  ASSERT_EQ(lote.size(), 1u);
+  EXPECT_NE(lote[0].Header.find("<versaoDados>1.00</versaoDados>"), std::string::npos);
+  const teste::TVeredito v =
+      teste::ValidarSchema(gnre_.WebServices().Retorno().RetWS(), "lote_gnre_result_v1.00.xsd");
+  EXPECT_TRUE(v.valido) << v.mensagens;
+
+  const std::string txt =
+      tmp_.Path() + "/txt/858000000015020000123452678901234567890123456789-guia.txt";
+  ASSERT_TRUE(rtl::FileExists(txt));
+  EXPECT_EQ(qvtest::ReadFile(txt).size(), 1226u);  // the line and CR LF
+  ASSERT_EQ(gnre_.GuiasRetorno().Count(), 1);
+  const TGNRERetorno& r = gnre_.GuiasRetorno().Items(0).GNRE;
+  EXPECT_EQ(r.ValorPrincipal, rtl::Currency(123.45));
+  EXPECT_EQ(r.DocEmitente, teste::kCNPJCertificado);
+  EXPECT_EQ(r.InfoCabec.NumeroProtocoloLote, "0000000123");
+  EXPECT_EQ(gnre_.GuiasRetorno().Items(0).NomeArq, txt);
+  EXPECT_EQ(gnre_.WebServices().Retorno().GNRERetorno().resRejeicaoGuia.Count(), 1);
+}
+
 TEST_F(ComponenteGNRE, ResultadoEmProcessamentoEsgotaAsTentativas) {
   gnre_.Configuracoes().WebServices().SetTentativas(5);
   gnre_.Configuracoes().WebServices().SetIntervaloTentativas(200);
@@ -209,6 +240,22 @@ TEST_F(ComponenteGNRE, ConfiguracaoDaUF) {
   const auto pedidos = Pedidos("GnreConfigUF");
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_NE(pedidos[0].Message.find("<receita  courier=\"N\" >100056</receita>"), std::string::npos);
+}
+
+TEST_F(ComponenteGNRE, EnvelopeDoChamador) {
+  EXPECT_EQ(gnre_.WebServices().EnvioWebService(), nullptr);
+  gnre_.WebServices().SetEnvioWebService(std::make_unique<TGNREEnvioWebService>(gnre_));
+  TGNREEnvioWebService& e = *gnre_.WebServices().EnvioWebService();
+  e.XMLEnvio = "<TConsultaConfigUf xmlns=\"http://www.gnre.pe.gov.br\"><ambiente>2</ambiente>"
+               "<uf>SP</uf></TConsultaConfigUf>";
+  EXPECT_EQ(Erro([&] { e.Executar(); }), "URL não definida para: TGNREEnvioWebService");
+  e.URLEnvio = peer_->Url("/gnreWS/services/GnreConfigUF");
+  EXPECT_EQ(Erro([&] { e.Executar(); }), "Servico não definido para: TGNREEnvioWebService");
+  e.SoapActionEnvio = "http://www.gnre.pe.gov.br/webservice/GnreConfigUF";
+  EXPECT_TRUE(e.Executar());
+  EXPECT_EQ(e.Versao(), "");  // the message carries no versao
+  EXPECT_NE(e.RetWS().find("<ns1:codigo>450</ns1:codigo>"), std::string::npos) << e.RetWS();
+  EXPECT_EQ(gnre_.Status(), stGNREIdle);
 }
 
 TEST_F(ComponenteGNRE, LimiteDeTamanhoDoLote) {
