@@ -3,6 +3,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/leitor.h"
 #include "fiscal/gnre/gnre.h"
+#include "fiscal/gnre/ws/linha_v1_internal.h"
 #include "fiscal/gnre/ws/lote_gnre.h"
 #include "fiscal/gnre/xml/leitura_gnre.h"
 #include "platform/rtl/datetime.h"
@@ -129,56 +130,23 @@ bool TGuiasRetorno::LerRetornoTXT(const rtl::TStringList& linhas) {
     lido = true;
     TGNRERetorno& g = *atual;
     g.InfoCabec = cabec;
-    g.Identificador = Inteiro(linha, 1, 1);
-    g.SequencialGuia = Inteiro(linha, 2, 4);
-    g.SituacaoGuia = rtl::Trim(Parte(linha, 6, 1));
-    g.UFFavorecida = rtl::Trim(Parte(linha, 7, 2));
-    g.CodReceita = Inteiro(linha, 9, 6);
-    g.TipoDocEmitente = Inteiro(linha, 15, 1);
+    LerLinhaGuia(linha, g);
     switch (g.TipoDocEmitente) {
       case 1: g.DocEmitente = rtl::Trim(Parte(linha, 21, 11)); break;
       case 2: g.DocEmitente = rtl::Trim(Parte(linha, 18, 14)); break;
       case 3: g.DocEmitente = rtl::Trim(Parte(linha, 16, 16)); break;
       default: break;
     }
-    g.RazaoSocialEmitente = rtl::Trim(Parte(linha, 32, 60));
-    g.EnderecoEmitente = rtl::Trim(Parte(linha, 92, 60));
-    g.MunicipioEmitente = rtl::Trim(Parte(linha, 152, 50));
-    g.MunicipioEmitenteNome = g.MunicipioEmitente;
-    g.UFEmitente = rtl::Trim(Parte(linha, 202, 2));
-    g.CEPEmitente = rtl::Trim(Parte(linha, 204, 8));
-    g.TelefoneEmitente = rtl::Trim(Parte(linha, 212, 11));
-    g.TipoDocDestinatario = Inteiro(linha, 223, 1);
     switch (g.TipoDocDestinatario) {
       case 1: g.DocDestinatario = rtl::Trim(Parte(linha, 229, 11)); break;
       case 2: g.DocDestinatario = rtl::Trim(Parte(linha, 226, 14)); break;
       case 3: g.DocDestinatario = rtl::Trim(Parte(linha, 224, 16)); break;
       default: break;
     }
-    g.MunicipioDestinatario = rtl::Trim(Parte(linha, 240, 50));
+    g.MunicipioEmitenteNome = g.MunicipioEmitente;
     g.MunicipioDestinatarioNome = g.MunicipioDestinatario;
-    g.Produto = rtl::Trim(Parte(linha, 290, 255));
-    g.NumDocOrigem = Parte(linha, 545, 18);
-    g.Convenio = rtl::Trim(Parte(linha, 563, 30));
-    g.InfoComplementares = rtl::Trim(Parte(linha, 593, 300));
-    g.DataVencimento = rtl::Trim(Parte(linha, 893, 8));
-    g.DataLimitePagamento = rtl::Trim(Parte(linha, 901, 8));
-    g.PeriodoReferencia = rtl::Trim(Parte(linha, 909, 1));
-    g.MesAnoReferencia = rtl::Trim(Parte(linha, 910, 6));
-    g.Parcela = Inteiro(linha, 916, 3);
-    g.ValorPrincipal = Centavos(linha, 919, 15);
-    g.AtualizacaoMonetaria = Centavos(linha, 934, 15);
-    g.Juros = Centavos(linha, 949, 15);
-    g.Multa = Centavos(linha, 964, 15);
     // The total the printed guide shows: what the line itself charges.
     g.valorGNRE = g.ValorPrincipal + g.AtualizacaoMonetaria + g.Juros + g.Multa;
-    g.RepresentacaoNumerica = Parte(linha, 979, 48);
-    g.CodigoBarras = Parte(linha, 1027, 44);
-    g.QtdeVias = Inteiro(linha, 1071, 1);
-    g.NumeroControle = Parte(linha, 1072, 16);
-    g.IdentificadorGuia = Parte(linha, 1088, 10);
-    g.GuiaGeradaContingencia = Inteiro(linha, 1098, 1);
-    g.Reservado = rtl::Trim(Parte(linha, 1099, 126));
   }
   return lido;
 }
