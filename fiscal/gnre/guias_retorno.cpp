@@ -23,10 +23,11 @@ namespace {
 
 constexpr const char* kCRLF = "\r\n";
 
-// The date of a "YYYY-MM-DD" text in the short Brazilian form; "30/12/1899" (the zero date)
-// when absent.
+// The date of a "YYYY-MM-DD" text in the short Brazilian form; "" when absent (never the
+// zero date's 30/12/1899, which a guide would print as its deadline).
 std::string DataCurta(dfe::TLeitor& l, const std::string& tag) {
-  return rtl::FormatDateTime("dd/mm/yyyy", leitura::Data(l, tag));
+  const rtl::TDateTime data = leitura::Data(l, tag);
+  return data == 0 ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", data);
 }
 
 // The city name of the IBGE code formed by the state's code and the municipality; `padrao`

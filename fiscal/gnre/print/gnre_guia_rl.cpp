@@ -187,8 +187,10 @@ void TfrlGuiaRLRetrato::MontarVia(double y, const std::string& rotulo, int via) 
   info.Height = 38;
   info.Font = Fonte(7);
   info.Caption = rtl::ChangeLineBreak(rtl::Trim(g.InfoComplementares), "\n");
-  const std::string limite =
-      g.DataLimitePagamento == "00000000" ? g.DataVencimento : g.DataLimitePagamento;
+  // No deadline of its own: the guide is valid until its due date.
+  const std::string limite = g.DataLimitePagamento == "00000000" || g.DataLimitePagamento.empty()
+                                 ? g.DataVencimento
+                                 : g.DataLimitePagamento;
   par("validade", 2, y + 260, 170, 120, "Documento Válido para pagamento até:", Data(limite));
 
   // The boxes column.

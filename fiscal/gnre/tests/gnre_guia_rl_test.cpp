@@ -90,6 +90,17 @@ TEST(GuiaImpressa, RegrasDasCaixas) {
   EXPECT_NE(comJuros.find("R$ 7,00"), std::string::npos);
   EXPECT_NE(comJuros.find("R$ 0,50"), std::string::npos);
   EXPECT_EQ(semNada.find("R$ 0,00"), std::string::npos);
+
+  // Without a deadline of its own ("00000000" or none) the guide is valid until its due
+  // date: both boxes of the three copies show it.
+  for (const char* limite : {"00000000", ""}) {
+    TGNRERetorno h = Guia();
+    h.DataLimitePagamento = limite;
+    const std::string t = Textos(h);
+    int n = 0;
+    for (std::size_t p = t.find("20/05/2024"); p != std::string::npos; p = t.find("20/05/2024", p + 1)) ++n;
+    EXPECT_EQ(n, 6) << limite;
+  }
 }
 
 TEST(GuiaImpressa, TresViasNumaPaginaA4) {

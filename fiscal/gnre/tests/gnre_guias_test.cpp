@@ -222,6 +222,7 @@ TEST_F(GuiasGNRE, RetornoEmXml) {
   EXPECT_EQ(g.MesAnoReferencia, "052024");
   EXPECT_EQ(g.InfoComplementares, "Guia de teste\r\n");
   EXPECT_EQ(r.Items(1).GNRE.ValorPrincipal, rtl::Currency(50));  // only "21"
+  EXPECT_EQ(r.Items(1).GNRE.DataLimitePagamento, "");  // absent: no date, not 30/12/1899
 
   // A returned guide as the result query stores it: the outer guia wraps the service's.
   const std::string interna = resultado.substr(resultado.find("<ns1:guia "),
