@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "tests/peers/peers.h"
@@ -468,6 +469,12 @@ struct TDocumento {
   std::string schema, xml, chave;
 };
 
+// The texts of one distributed note: summary, authorised note, and a correction letter's
+// summary and processed event.
+struct TNotaDistribuida {
+  std::string chave, resNFe, procNFe, resEvento, procEvento;
+};
+
 // A message that failed the schema: the lot's (or message's) reply carries this status.
 constexpr int kFalhaSchema = 225;
 
@@ -503,6 +510,11 @@ struct TSefazPeer::Impl {
   std::map<std::string, TLote> Lotes;            // by receipt number
   std::set<std::string> EventosRegistrados;      // key + type + sequence
   std::map<std::string, std::vector<TDocumento>> Distribuicao;  // by requester
+  std::set<std::string> DistribuicaoFixada;  // requesters whose documents a test set
+  int TamanhoPagina = 0;                      // documents per answer; 0: all
+  int DistribuicaoCStat = 0;
+  std::string DistribuicaoMotivo;
+  std::vector<std::pair<int, std::string>> RespostasEventos;  // forced, in order
 
   std::string Preencher(const std::string& modelo, const TValores& valores) const {
     std::string t = Modelos.at(modelo);
@@ -790,6 +802,9 @@ struct TSefazPeer::Impl {
     if (std::string erro = VerificarAssinatura(evento, "infEvento"); !erro.empty()) {
       detalhe += erro + "\n";
       cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado";
+    } else if (!RespostasEventos.empty()) {
+      std::tie(cStat, xMotivo) = RespostasEventos.front();
+      RespostasEventos.erase(RespostasEventos.begin());
     } else if (EventosRegistrados.count(chave + tp + seq)) {
       cStat = 573, xMotivo = "Rejeição: Duplicidade de evento";
     } else if (daNota && nota == Notas.end()) {
@@ -928,11 +943,22 @@ struct TSefazPeer::Impl {
   }
 
   // The four documents of another company's note addressed to `destinatario`, built and
-  // signed at the first query of that requester.
+  // signed at the first query of that requester (or the ones a test set).
   const std::vector<TDocumento>& Documentos(const std::string& destinatario,
                                             const std::string& tpAmb) {
     auto& docs = Distribuicao[destinatario];
-    if (!docs.empty()) return docs;
+    if (!docs.empty() || DistribuicaoFixada.count(destinatario)) return docs;
+    const TNotaDistribuida n = NotaDistribuida(destinatario, tpAmb);
+    docs.push_back({1, "resNFe_v1.01.xsd", n.resNFe, n.chave});
+    docs.push_back({2, "procNFe_v4.00.xsd", n.procNFe, n.chave});
+    docs.push_back({3, "resEvento_v1.01.xsd", n.resEvento, n.chave});
+    docs.push_back({4, "procEventoNFe_v1.00.xsd", n.procEvento, n.chave});
+    return docs;
+  }
+
+  // A note of another company addressed to `destinatario`, signed, with its summary, its
+  // authorised form, and a correction letter's summary and processed event.
+  TNotaDistribuida NotaDistribuida(const std::string& destinatario, const std::string& tpAmb) {
     const THora emissao = Agora(-3600), evento = Agora(-1800), agora = Agora();
     const std::string nNF = Zeros(++SeqNumeroDistribuicao, 9), cNF = "8765" + nNF.substr(5);
     const std::string k43 = "35" + emissao.aamm + "11222333000181" + "55" + "001" + nNF + "1" + cNF;
@@ -982,25 +1008,20 @@ struct TSefazPeer::Impl {
                                     {"nSeqEvento", "1"},
                                     {"dhRegEvento", evento.texto},
                                     {"nProt", "<nProt>" + nProtEvento + "</nProt>"}});
-    docs.push_back({1, "resNFe_v1.01.xsd",
-                    Preencher("distribuicao-resNFe.xml", {{"chNFe", chave},
-                                                          {"dhEmi", emissao.texto},
-                                                          {"digVal", digVal},
-                                                          {"dhRecbto", emissao.texto},
-                                                          {"nProt", nProt}}),
-                    chave});
-    docs.push_back({2, "procNFe_v4.00.xsd",
-                    Preencher("nfeProc.xml", {{"NFe", nfe}, {"protNFe", prot}}), chave});
-    docs.push_back({3, "resEvento_v1.01.xsd",
-                    Preencher("distribuicao-resEvento.xml", {{"chNFe", chave},
-                                                             {"dhEvento", evento.texto},
-                                                             {"dhRecbto", agora.texto},
-                                                             {"nProt", nProtEvento}}),
-                    chave});
-    docs.push_back({4, "procEventoNFe_v1.00.xsd",
-                    Preencher("procEventoNFe.xml", {{"evento", ev}, {"retEvento", retEvento}}),
-                    chave});
-    return docs;
+    TNotaDistribuida n;
+    n.chave = chave;
+    n.resNFe = Preencher("distribuicao-resNFe.xml", {{"chNFe", chave},
+                                                     {"dhEmi", emissao.texto},
+                                                     {"digVal", digVal},
+                                                     {"dhRecbto", emissao.texto},
+                                                     {"nProt", nProt}});
+    n.procNFe = Preencher("nfeProc.xml", {{"NFe", nfe}, {"protNFe", prot}});
+    n.resEvento = Preencher("distribuicao-resEvento.xml", {{"chNFe", chave},
+                                                           {"dhEvento", evento.texto},
+                                                           {"dhRecbto", agora.texto},
+                                                           {"nProt", nProtEvento}});
+    n.procEvento = Preencher("procEventoNFe.xml", {{"evento", ev}, {"retEvento", retEvento}});
+    return n;
   }
 
   TRetorno DistribuicaoDFe(const xmlNode* m, int rejeicao, const std::string& motivo) {
@@ -1010,11 +1031,18 @@ struct TSefazPeer::Impl {
     TRetorno r;
     std::string lote;
     uint64_t ult = 0, max = 0;
+    std::string xMotivoForcado;
     if (rejeicao) {
       r.cStat = rejeicao;
+    } else if (DistribuicaoCStat != 0) {
+      r.cStat = DistribuicaoCStat;
+      xMotivoForcado = DistribuicaoMotivo;
+      DistribuicaoCStat = 0;
     } else {
       const std::vector<TDocumento>& docs = Documentos(destinatario, tpAmb);
-      max = docs.back().nsu;
+      max = docs.empty() ? 0 : docs.back().nsu;
+      const bool porUltNSU = Filho(m, "distNSU") != nullptr;
+      int entregues = 0;
       std::function<bool(const TDocumento&)> escolhe;
       if (const xmlNode* dist = Filho(m, "distNSU")) {
         ult = std::stoull(Em(dist, {"ultNSU"}));  // 15 digits: the schema passed it
@@ -1030,6 +1058,8 @@ struct TSefazPeer::Impl {
       }
       for (const TDocumento& d : docs) {
         if (!escolhe(d)) continue;
+        if (porUltNSU && TamanhoPagina > 0 && entregues == TamanhoPagina) break;
+        ++entregues;
         lote += "<docZip NSU=\"" + Zeros(d.nsu, 15) + "\" schema=\"" + d.schema + "\">" +
                 Base64(Gzip(d.xml)) + "</docZip>";
         ult = std::max(ult, d.nsu);
@@ -1042,9 +1072,10 @@ struct TSefazPeer::Impl {
                       {{"tpAmb", tpAmb},
                        {"verAplic", kVerAplic},
                        {"cStat", std::to_string(r.cStat)},
-                       {"xMotivo", Escapar(rejeicao         ? motivo
-                                           : r.cStat == 138 ? "Documento(s) localizado(s)"
-                                                            : "Nenhum documento localizado")},
+                       {"xMotivo", Escapar(rejeicao                  ? motivo
+                                           : !xMotivoForcado.empty() ? xMotivoForcado
+                                           : r.cStat == 138          ? "Documento(s) localizado(s)"
+                                                                     : "Nenhum documento localizado")},
                        {"dhResp", Agora().texto},
                        {"ultNSU", Zeros(ult, 15)},
                        {"maxNSU", Zeros(max, 15)},
@@ -1361,6 +1392,55 @@ void TSefazPeer::AnswerNextVoiding(int cStat, const std::string& xMotivo) {
   std::lock_guard lock(impl_->Mutex);
   impl_->InutilizacaoCStat = cStat;
   impl_->InutilizacaoMotivo = xMotivo;
+}
+
+std::vector<std::string> TSefazPeer::SetDistribution(const std::string& requester,
+                                                     const std::vector<TDistributionDoc>& docs) {
+  std::lock_guard lock(impl_->Mutex);
+  // One note per number, addressed to the recipient of the first document that names it.
+  std::map<int, TNotaDistribuida> notas;
+  std::vector<std::string> chaves;
+  std::vector<TDocumento> lista;
+  for (const TDistributionDoc& d : docs) {
+    if (d.Note < 0) throw std::invalid_argument("TSefazPeer::SetDistribution: note number");
+    auto [it, nova] = notas.try_emplace(d.Note);
+    if (nova) it->second = impl_->NotaDistribuida(d.Recipient.empty() ? requester : d.Recipient, "2");
+    const TNotaDistribuida& n = it->second;
+    if (static_cast<int>(chaves.size()) <= d.Note) chaves.resize(d.Note + 1);
+    chaves[d.Note] = n.chave;
+    if (d.Kind == "resNFe") {
+      lista.push_back({d.NSU, "resNFe_v1.01.xsd", n.resNFe, n.chave});
+    } else if (d.Kind == "procNFe") {
+      lista.push_back({d.NSU, "procNFe_v4.00.xsd", n.procNFe, n.chave});
+    } else if (d.Kind == "resEvento") {
+      lista.push_back({d.NSU, "resEvento_v1.01.xsd", n.resEvento, n.chave});
+    } else if (d.Kind == "procEventoNFe") {
+      lista.push_back({d.NSU, "procEventoNFe_v1.00.xsd", n.procEvento, n.chave});
+    } else {
+      throw std::invalid_argument("TSefazPeer::SetDistribution: kind " + d.Kind);
+    }
+  }
+  std::stable_sort(lista.begin(), lista.end(),
+                   [](const TDocumento& a, const TDocumento& b) { return a.nsu < b.nsu; });
+  impl_->Distribuicao[requester] = std::move(lista);
+  impl_->DistribuicaoFixada.insert(requester);
+  return chaves;
+}
+
+void TSefazPeer::SetDistributionPageSize(int n) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->TamanhoPagina = n;
+}
+
+void TSefazPeer::AnswerNextDistribution(int cStat, const std::string& xMotivo) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->DistribuicaoCStat = cStat;
+  impl_->DistribuicaoMotivo = xMotivo;
+}
+
+void TSefazPeer::AnswerNextEvents(std::vector<std::pair<int, std::string>> answers) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->RespostasEventos = std::move(answers);
 }
 
 void TSefazPeer::SetLateCancellation(bool late) {

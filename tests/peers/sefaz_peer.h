@@ -13,12 +13,15 @@
 // code once denied, 217 unknown;
 // events 128 with 135 or 155 each (217, 222, 297, 573 refused); voiding 102; registry 111;
 // distribution 138 with four zipped documents of another company addressed to the requester (137
-// when none is left).
+// when none is left), or the documents a test sets, page by page; manifestation events 135
+// (573 again), or the answers a test queues.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -98,6 +101,33 @@ public:
   // out: where a test injects a fault between the authority's acceptance and the client's
   // recording of it. The hook must not call the peer. Empty: none.
   void SetOnAuthorised(std::function<void(const std::string& chNFe)> hook);
+
+  // --- Distribution and recipient events (each takes effect from the next request) ---
+  // One document the distribution delivers to a requester: its NSU and kind ("resNFe",
+  // "procNFe", "resEvento" or "procEventoNFe") of the requester's note number `Note` (each
+  // number a note of another company, with a key of its own); `Recipient`, on the first
+  // document of a number, replaces the requester as the recipient written in that note
+  // (another CNPJ, or a CPF).
+  struct TDistributionDoc {
+    uint64_t NSU = 0;
+    std::string Kind;
+    int Note = 0;
+    std::string Recipient;
+  };
+  // Replaces what the distribution delivers to `requester` (CNPJ or CPF digits), in NSU
+  // order, built and signed now for homologation; maxNSU is the highest NSU given (0 for an
+  // empty list). Returns the access key of each note number, from 0.
+  std::vector<std::string> SetDistribution(const std::string& requester,
+                                           const std::vector<TDistributionDoc>& docs);
+  // At most `n` documents per answer by last NSU, ultNSU being the last one delivered;
+  // 0 (default): all.
+  void SetDistributionPageSize(int n);
+  // The next distribution request answers this cStat and xMotivo without documents (656,
+  // or 653 for a note cancelled at the authority); once.
+  void AnswerNextDistribution(int cStat, const std::string& xMotivo);
+  // The next events whose signature verifies get these answers, one each in order (135,
+  // 573, 596, 650...), instead of the registration's own.
+  void AnswerNextEvents(std::vector<std::pair<int, std::string>> answers);
 
   // The notes authorised so far, in order, with their protocol and digest.
   struct TAuthorisation {
