@@ -4,9 +4,12 @@
 #include "app/tela_quorvantix.h"
 #include "emission/enviar_dfe.h"
 #include "emission/envia_nfce.h"
+#include "emission/importador_nota_entrada.h"
+#include "emission/notas_recebidas.h"
 #include "fiscal/nfe/nfe.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/user_interface.h"
 
 #include <chrono>
 #include <thread>
@@ -35,6 +38,48 @@ TTarefasNFe::TTarefasNFe() : PastaPrograma(rtl::ProgramPath()) {
   PausaNotaServico = [](uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   };
+  PausaNotasRecebidas = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+namespace {
+
+emission::TAmbienteNotasRecebidas Ambiente(TForm_TelaQuorvantix& form,
+                                           const std::function<void(int)>& pausa) {
+  emission::TAmbienteNotasRecebidas a;
+  a.nfe = &form.nfe();
+  a.empresa = form.parametros.FieldByName("empresa").AsInteger();
+  a.cnpj = form.parametros.FieldByName("cnpj").AsString();
+  a.uf = form.parametros.FieldByName("uf").AsString();
+  a.memo = &form.MemoDados;
+  a.progresso = &form.ProgressBar1;
+  a.Balao = [](bool erro, const std::string& titulo, const std::string& texto, int ms) {
+    ui::Ui().Notify(titulo, texto, erro ? ui::nkError : ui::nkInformation, ms);
+  };
+  a.ProcessaMensagens = [] { ui::Ui().ProcessMessages(); };
+  a.Pausa = pausa;
+  return a;
+}
+
+}  // namespace
+
+bool TTarefasNFe::ManifestaCiencia(TForm_TelaQuorvantix& form) {
+  emission::ManifestaCiencia(Ambiente(form, PausaNotasRecebidas));
+  return true;
+}
+
+bool TTarefasNFe::ConsultaNSU(TForm_TelaQuorvantix& form) {
+  emission::ConsultaNSU(Ambiente(form, PausaNotasRecebidas));
+  return true;
+}
+
+bool TTarefasNFe::BaixaNotasManifestadas(TForm_TelaQuorvantix& form) {
+  emission::BaixaNotasManifestadas(Ambiente(form, PausaNotasRecebidas));
+  return true;
+}
+
+bool TTarefasNFe::ImportaNotasEntrada(TForm_TelaQuorvantix& form, int empresa) {
+  emission::ImportaNotasEntrada(empresa, form.nfe(), &form.MemoDados);
+  return true;
 }
 
 bool TTarefasNFe::CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) {

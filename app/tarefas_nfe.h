@@ -4,6 +4,7 @@
 // dialog's unattended resend. Main thread only, like the window.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/contingencia.h"
@@ -26,6 +27,14 @@ public:
   bool EnviaNotasContingencia(TForm_TelaQuorvantix& form) override;
   // VerificarNFSeAssincrono (nfse_assincrono.h) with ConsultaNotaServico and PausaNotaServico.
   bool VerificarNFSeAssincrono(TForm_TelaQuorvantix& form) override;
+  // The incoming-notes duties (emission/notas_recebidas.h) for the company at the window's
+  // parametros row, on the window's NF-e component, log, balloon and progress bar; and the
+  // automatic import of the company's downloaded notes into its memo
+  // (emission/importador_nota_entrada.h).
+  bool ManifestaCiencia(TForm_TelaQuorvantix& form) override;
+  bool ConsultaNSU(TForm_TelaQuorvantix& form) override;
+  bool BaixaNotasManifestadas(TForm_TelaQuorvantix& form) override;
+  bool ImportaNotasEntrada(TForm_TelaQuorvantix& form, int empresa) override;
 
   // Where ERP.INI and the folder "Schemas/NFe/" are, with a trailing '/'; the send dialog
   // is given the same folder.
@@ -37,6 +46,9 @@ public:
   // on the program's folder; and the pause after each note.
   TConsultaNotaServico ConsultaNotaServico;
   TPausaNotaServico PausaNotaServico;
+  // The pause between two events (2000 ms) and two downloads (3000 ms) of the incoming-notes
+  // duties: by default a sleep.
+  std::function<void(int ms)> PausaNotasRecebidas;
 };
 
 }  // namespace monitor

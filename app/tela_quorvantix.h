@@ -154,6 +154,22 @@ public:
   // "[dd/mm/yyyy hh:nn:ss] " + texto, as one line of MemoDados.
   void Log(const std::string& texto);
 
+  // --- MenuAcoes: the incoming-notes commands (tela_quorvantix_notas.cpp) ---
+  // The distribution query, the manifestation and the download for every company, outside
+  // the hourly gate and the switches; each stamps the company's hora_sefaz afterwards.
+  void NFDispararConsultaNSU1Click();
+  void NFDispararManifesto1Click();
+  void NFDispararDownload1Click();
+  // The XML check of nota_importada (rows whose XML loads no NF-e go back to "N").
+  void NFVerificaXML1Click();
+  // The received-notes screen in monitor mode.
+  void NotasImportadas1Click();
+  // The one-off import of one received row (by its codigo) or of every pending one.
+  void ImportaNotaEntrada1Click();
+  // Moves parametros to the company's row, reopens parametros_nota and configures the NF-e
+  // component for it; false when no row has that company.
+  bool SelecionaEmpresa(int empresa);
+
 private:
   enum class TModo { Falhou, Arquivo, Administrativo };
 
@@ -170,6 +186,9 @@ private:
   // A duty through Protegido; true when it ran (it exists, whether or not it raised), so
   // that its caption gets a run time only then.
   bool Dever(const std::string& texto, const std::function<bool()>& dever);
+  // The frame of the three per-company commands: `comando` runs for each company of
+  // parametros; a failure is logged with `erro` and the next company follows.
+  void PorEmpresa(const std::string& erro, const std::function<void(const std::string&)>& comando);
 
   std::unique_ptr<nfe::TRUViNFe> nfe_;
   std::unique_ptr<TTarefasMonitor> tarefas_;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <utility>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -238,6 +240,16 @@ void TTelaQuorvantixView::Impl::Monta() {
   // The manual commands of the monitor's own duties come with their modules.
   menuAcoes.addAction(QString::fromUtf8("Dispara Mensagem Whatsapp"), &menuAcoes,
                       [this] { form.Evento([this] { form.Timer1Timer(); }); });
+  const std::pair<const char*, void (TForm_TelaQuorvantix::*)()> kNotasRecebidas[] = {
+      {"NF - Disparar Consulta NSU ", &TForm_TelaQuorvantix::NFDispararConsultaNSU1Click},
+      {"NF - Disparar Manifesto", &TForm_TelaQuorvantix::NFDispararManifesto1Click},
+      {"NF - Disparar Download", &TForm_TelaQuorvantix::NFDispararDownload1Click},
+      {"NF - Verifica XML", &TForm_TelaQuorvantix::NFVerificaXML1Click},
+      {"Notas Importadas", &TForm_TelaQuorvantix::NotasImportadas1Click},
+      {"Importa Nota de Entrada (avulso)", &TForm_TelaQuorvantix::ImportaNotaEntrada1Click}};
+  for (const auto& [texto, comando] : kNotasRecebidas)
+    menuAcoes.addAction(QString::fromUtf8(texto), &menuAcoes,
+                        [this, comando] { form.Evento([this, comando] { (form.*comando)(); }); });
 
   abas->addTab(abaMonitor, QString::fromUtf8("Monitor"));
   abas->addTab(abaConfig, QString::fromUtf8("Configuração"));
