@@ -216,12 +216,14 @@ void ConsultaNSU(const TAmbienteNotasRecebidas& a) {
   }
   VinculaNotasImportadas(a.empresa);
 
-  const int64_t ultimo = rtl::StrToInt64Def(
-      ExecutaSQL("select ultimo_nsu from parametros_nota where empresa = :empresa"
-                 " order by codigo limit 1",
+  // The stored last NSU, or, when there is none, the highest NSU of the company's rows.
+  const int64_t inicio = rtl::StrToInt64Def(
+      ExecutaSQL("select coalesce((select if(p.ultimo_nsu > 0, p.ultimo_nsu, null) from"
+                 " parametros_nota p where p.empresa = :empresa order by p.codigo limit 1),"
+                 " (select coalesce(max(nsu), 0) from nota_importada where empresa = :empresa))",
                  "C", {{"empresa", a.empresa}}),
       0);
-  std::string nsu = rtl::IntToStr(ultimo > 0 ? ultimo : MaiorNsu(a.empresa));
+  std::string nsu = rtl::IntToStr(inicio);
   a.Log("Consultando SEFAZ a partir do NSU: " + nsu);
   std::string ultNSU = nsu, maxNSU = nsu;
 
@@ -235,7 +237,7 @@ void ConsultaNSU(const TAmbienteNotasRecebidas& a) {
             " ultNSU=" + ultNSU + " maxNSU=" + maxNSU);
       const std::string proximo = RemoveZerosEsquerda(ultNSU);
       if (ret.cStat == 137) {
-        if (!proximo.empty())
+        if (!proximo.empty() && proximo != nsu)
           ExecutaSQL("update parametros_nota set ultimo_nsu = :nsu where empresa = :empresa",
                      "E", {{"nsu", rtl::StrToInt64Def(proximo, 0)}, {"empresa", a.empresa}});
         a.Log("Nenhum documento novo localizado. NSU=" + ultNSU + " maxNSU=" + maxNSU);

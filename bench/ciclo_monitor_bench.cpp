@@ -1,0 +1,170 @@
+// One main cycle of the monitor over 100 companies whose incoming queues are empty, with the
+// incoming-notes switches on (CONSULTASEFAZ, IMPORTANOTAAUTO) and the hourly gate open: per
+// company the awareness manifestation, the distribution query (the local tax authority
+// answers 137), the download and the automatic import, each finding nothing to do. The
+// figure that has a limit is the counter sql_por_empresa: the statements the server ran for
+// the cycle (its global Questions), per company; scripts/bench holds it to 10. The time is
+// shown for reference only: it is mostly the TLS exchange with the local authority.
+//
+// Needs the QV_DB_* variables of `scripts/mariadb env` and the official schemas; without
+// them it is skipped with a message. The database is made from db/schema/ and dropped at exit.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tarefas_nfe.h"
+#include "app/tela_quorvantix.h"
+#include "common/dados.h"
+#include "common/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/sql_script.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/peers/peers.h"
+#include "tests/peers/sefaz_peer.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kEmpresas = 100;
+
+std::string Env(const char* nome) {
+  const char* v = std::getenv(nome);
+  return v ? v : "";
+}
+
+void Conecta(db::TConnection& c, const std::string& banco) {
+  c.BeforeConnect = nullptr;
+  c.HostName = Env("QV_DB_HOST");
+  c.Port = static_cast<unsigned>(std::stoul(Env("QV_DB_PORT").empty() ? "3306" : Env("QV_DB_PORT")));
+  c.User = Env("QV_DB_USER");
+  c.Password = Env("QV_DB_PASSWORD");
+  c.Database = banco;
+  c.Connect();
+}
+
+long long Perguntas(db::TConnection& c) {
+  db::TQuery q(&c);
+  q.SetSQL("show global status like 'Questions'");
+  q.Open();
+  return std::stoll(q.Fields(1).AsString());
+}
+
+class TAmbiente {
+public:
+  TAmbiente() {
+    db::TConnection& erp = cad_.erp;
+    Conecta(erp, "");
+    nome_ = "qvbench_ciclo_" + std::to_string(getpid());
+    erp.ExecuteDirect("DROP DATABASE IF EXISTS `" + nome_ + "`");
+    erp.ExecuteDirect("CREATE DATABASE `" + nome_ +
+                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    erp.ExecuteDirect("USE `" + nome_ + "`");
+    erp.Database = nome_;
+    for (const std::string& arquivo :
+         rtl::FindFiles(std::string(QV_SOURCE_DIR) + "/db/schema", "*.sql")) {
+      db::TSqlScript script(&erp);
+      script.Script().SetText(rtl::ReadFileBytes(arquivo));
+      script.Execute();
+    }
+    Conecta(medidor_, nome_);
+
+    peer_ = std::make_unique<qvtest::TSefazPeer>();
+    const std::string pasta = tmp_.Path() + "/";
+    rtl::ForceDirectories(pasta + "Schemas/NFe");
+    for (const char* pacote : {"4.00-PL_010d", "distdfe-1.01", "evento-manifestacao-1.00"})
+      for (const std::string& a : rtl::FindFiles(qvtest::SchemasDir() + "/nfe/" + pacote, "*.xsd"))
+        qvtest::WriteFile(pasta + "Schemas/NFe/" + rtl::ExtractFileName(a), qvtest::ReadFile(a));
+    qvtest::WriteFile(pasta + "RUViNFeServicos.ini", peer_->ServicosIni());
+    {
+      rtl::TMemIniFile ini(pasta + "ERP.INI");
+      ini.WriteString("WebService", "Ambiente", "1");
+      ini.WriteString("Certificado", "SSLLib", "1");
+      ini.WriteString("Certificado", "CryptLib", "1");
+      ini.WriteString("Certificado", "HttpLib", "3");
+      ini.WriteString("Certificado", "XmlSignLib", "4");
+      ini.UpdateFile();
+    }
+    qvtest::WriteFile(pasta + "q.conf", "[sefaz]\nca_arquivo=" + qvtest::PkiFile("ca.pem") + "\n");
+    common::Settings().Load(pasta + "q.conf");
+
+    const std::string pfx = qvtest::ReadFile(qvtest::PkiFile("client.pfx"));
+    db::TQuery q(&erp);
+    for (int e = 1; e <= kEmpresas; ++e) {
+      // A CNPJ of its own per company (check digits are not the point here).
+      const std::string cnpj = "1234567800" + std::to_string(1000 + e);
+      erp.ExecuteDirect("insert into parametros (empresa, cnpj, uf) values (" + std::to_string(e) +
+                        ", '" + cnpj + "', 'SP')");
+      q.SetSQL(
+          "insert into parametros_nota (empresa, certificado, senha_certificado,"
+          " vencimento_cerficado) values (:e, :pfx, :senha, '2099-12-31')");
+      q.ParamByName("e").SetAsInteger(e);
+      q.ParamByName("pfx").SetAsBlob(pfx);
+      q.ParamByName("senha").SetAsString(qvtest::kPkiPassword);
+      q.ExecSQL();
+      peer_->SetDistribution(cnpj, {});
+    }
+
+    form_ = std::make_unique<monitor::TForm_TelaQuorvantix>();
+    auto tarefas = std::make_unique<monitor::TTarefasNFe>();
+    tarefas->PastaPrograma = pasta;
+    tarefas->PausaNotasRecebidas = [](int) {};
+    form_->SetTarefas(std::move(tarefas));
+    form_->ckdownloadxml.SetChecked(true);
+    form_->ckImportaNotaAuto.SetChecked(true);
+  }
+  ~TAmbiente() {
+    form_.reset();
+    peer_.reset();
+    try {
+      cad_.erp.Connect();
+      cad_.erp.ExecuteDirect("DROP DATABASE IF EXISTS `" + nome_ + "`");
+    } catch (...) {
+      // The server may be gone at exit; the database is a scratch one.
+    }
+  }
+
+  // One cycle with the hourly gate open; the statements the server ran for it.
+  long long Ciclo() {
+    medidor_.ExecuteDirect("update parametros_nota set hora_sefaz = subtime(current_time, '02:00:00')");
+    const long long antes = Perguntas(medidor_);
+    form_->Evento([this] { form_->TimerTimer(); });
+    // The measuring statement itself counts once.
+    return Perguntas(medidor_) - antes - 1;
+  }
+  std::string Log() const { return form_->MemoDados.Lines().Text(); }
+
+private:
+  common::TCad cad_;
+  db::TConnection medidor_;
+  qvtest::TTempDir tmp_;
+  std::string nome_;
+  std::unique_ptr<qvtest::TSefazPeer> peer_;
+  std::unique_ptr<monitor::TForm_TelaQuorvantix> form_;
+};
+
+void BM_CicloPrincipal100EmpresasFilasVazias(benchmark::State& state) {
+  if (Env("QV_DB_HOST").empty() || qvtest::SchemasDir().empty()) {
+    state.SkipWithError("QV_DB_HOST or the official schemas are missing: run scripts/bench");
+    return;
+  }
+  TAmbiente ambiente;
+  long long perguntas = 0;
+  for (auto _ : state) perguntas = ambiente.Ciclo();
+  const std::string log = ambiente.Log();
+  if (log.find("Erro") != std::string::npos) {
+    state.SkipWithError(("the cycle logged an error: " + log.substr(log.find("Erro"), 300)).c_str());
+    return;
+  }
+  state.counters["sql_por_empresa"] = static_cast<double>(perguntas) / kEmpresas;
+}
+BENCHMARK(BM_CicloPrincipal100EmpresasFilasVazias)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
