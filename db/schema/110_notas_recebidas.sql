@@ -31,13 +31,14 @@ CREATE TABLE nota_importada (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- A supplier's CFOP (cfop_saida) and the company's entry CFOP for it (cfop_entrada), both as
--- natureza codes.
+-- natureza codes; natureza, when above 0, the operation nature (naturezanota) the row is for.
 CREATE TABLE configura_cfop (
   codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   cfop_saida INT DEFAULT 0,
   cfop_entrada INT DEFAULT 0,
   empresa INT DEFAULT 0,
   uf CHAR(2),
+  natureza INT DEFAULT 0,
   KEY ix_configura_cfop_saida (cfop_saida)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -53,6 +54,10 @@ CREATE TABLE produto_codbarra (
   cod_barra VARCHAR(30),
   KEY ix_produto_codbarra (cod_barra)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- barrapadrao: "S" when typed barcodes carry a last character that the product search drops.
+ALTER TABLE parametros
+  ADD COLUMN barrapadrao CHAR(1) DEFAULT 'N';
 
 -- ultimo_nsu: the last NSU of the last distribution answer, without leading zeros.
 ALTER TABLE parametros_nota
