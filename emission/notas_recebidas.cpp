@@ -137,31 +137,39 @@ void GravaResposta(const TAmbienteNotasRecebidas& a, const nfe::TRetDistDFeInt& 
   }
 }
 
-// The first answer of an event lot: cStat and xMotivo (0 and "" when none came back).
-struct TResposta {
-  int cStat = 0;
-  std::string xMotivo;
-};
+}  // namespace
 
-TResposta EnviaCiencia(const TAmbienteNotasRecebidas& a, const std::string& chave) {
-  nfe::TRUViNFe& n = *a.nfe;
+TRespostaManifestacao EnviaManifestacao(nfe::TRUViNFe& n, const std::string& chave,
+                                        const std::string& cnpj, int tpEvento,
+                                        const std::string& xJust) {
   n.NotasFiscais().Clear();
   nfe::TEventoNFe& lote = n.EventoNFe();
   lote.Evento().Clear();
   nfe::TInfEvento& ev = lote.Evento().New().InfEvento;
   ev.SetcOrgao(91);
   ev.chNFe = chave;
-  ev.CNPJ = a.cnpj;
+  ev.CNPJ = cnpj;
   ev.dhEvento = dfe::DataHoraAtualFusoConfigurado(n.Configuracoes().WebServices());
-  ev.tpEvento = dfe::teManifDestCiencia;
+  ev.tpEvento = static_cast<dfe::RODAdUzodOrurov>(tpEvento);
+  ev.detEvento.xJust = xJust;
   n.EnviarEvento(1);
   const nfe::TRetEventoNFe& ret = n.WebServices().EnvEvento().EventoRetorno();
   if (ret.retEvento.Count() == 0) return {};
   const nfe::TRetInfEvento& r = ret.retEvento.Items(0).RetInfEvento;
-  return {r.cStat, r.xMotivo};
+  TRespostaManifestacao resposta;
+  resposta.cStat = r.cStat;
+  resposta.xMotivo = r.xMotivo;
+  resposta.Texto = "Id: " + r.Id + "\r" + "tpAmb: " + dfe::TpAmbToStr(r.tpAmb) + "\r" +
+                   "verAplic: " + r.verAplic + "\r" + "cOrgao: " + rtl::IntToStr(r.cOrgao) + "\r" +
+                   "cStat: " + rtl::IntToStr(r.cStat) + "\r" + "xMotivo: " + r.xMotivo + "\r" +
+                   "chNFe: " + r.chNFe + "\r" + "tpEvento: " + dfe::TpEventoToStr(r.tpEvento) +
+                   "\r" + "xEvento: " + r.xEvento + "\r" +
+                   "nSeqEvento: " + rtl::IntToStr(r.nSeqEvento) + "\r" + "CNPJDest: " + r.CNPJDest +
+                   "\r" + "emailDest: " + r.emailDest + "\r" +
+                   "dhRegEvento: " + rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", r.dhRegEvento) +
+                   "\r" + "nProt: " + r.nProt;
+  return resposta;
 }
-
-}  // namespace
 
 void TAmbienteNotasRecebidas::Log(const std::string& texto) const {
   if (memo) common::GravaLogMemo(*memo, texto, true);
@@ -290,7 +298,8 @@ void ManifestaCiencia(const TAmbienteNotasRecebidas& a) {
     const std::string codigo = rtl::IntToStr(l.codigo);
     const std::string chave = common::SoNumeros(l.chave);
     try {
-      const TResposta r = EnviaCiencia(a, chave);
+      const TRespostaManifestacao r =
+          EnviaManifestacao(*a.nfe, chave, a.cnpj, dfe::teManifDestCiencia);
       const std::string status = rtl::IntToStr(r.cStat);
       a.Log("Ciência enviada. Nota=" + codigo + " Chave=" + chave + " Status=" + status + " " +
             r.xMotivo);

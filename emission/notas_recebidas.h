@@ -44,6 +44,22 @@ struct TAmbienteNotasRecebidas {
   void Log(const std::string& texto) const;
 };
 
+// The first answer to a recipient event: its status, reason and the text a screen shows (one
+// "name: value" line per field of the answer, lines separated by CR).
+struct TRespostaManifestacao {
+  int cStat = 0;  // 0 when no answer came back for the event
+  std::string xMotivo;
+  std::string Texto;
+};
+
+// Sends one recipient event (organ 91, batch 1) of type `tpEvento` (a dfe::RODAdUzodOrurov
+// value: 210210, 210200, 210220 or 210240) for `chave` as `cnpj`, after emptying the
+// component's notes and events; `xJust` the justification the layout requires of 210240.
+// The component raises when the batch is not processed or nothing came back.
+TRespostaManifestacao EnviaManifestacao(nfe::TRUViNFe& nfe, const std::string& chave,
+                                        const std::string& cnpj, int tpEvento,
+                                        const std::string& xJust = "");
+
 // The text without its leading "0"s; "" for zeros only or an empty text.
 std::string RemoveZerosEsquerda(const std::string& texto);
 
