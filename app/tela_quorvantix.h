@@ -22,6 +22,10 @@
 #include "platform/ui/view_models.h"
 #include "platform/ui/timer.h"
 
+namespace emission {
+class TForm_importadornotas;
+}
+
 namespace nfe {
 class TRUViNFe;
 }
@@ -162,8 +166,10 @@ public:
   void NFDispararDownload1Click();
   // The XML check of nota_importada (rows whose XML loads no NF-e go back to "N").
   void NFVerificaXML1Click();
-  // The received-notes screen in monitor mode.
+  // The received-notes screen in monitor mode, shown through MostraNotasImportadas (the Qt
+  // view sets it); without a desktop it is refused as not available.
   void NotasImportadas1Click();
+  std::function<void(emission::TForm_importadornotas&)> MostraNotasImportadas;
   // The one-off import of one received row (by its codigo) or of every pending one.
   void ImportaNotaEntrada1Click();
   // Moves parametros to the company's row, reopens parametros_nota and configures the NF-e

@@ -7,11 +7,17 @@
 #include "common/dados.h"
 #include "common/dialogos.h"
 #include "common/sql.h"
+#include "app/configura_nfe.h"
 #include "emission/importador_nota_entrada.h"
+#include "emission/importador_notas.h"
 #include "emission/notas_recebidas.h"
+#include "printing/templates/danfe_fr.h"
+#include "fiscal/nfe/nfe.h"
+#include "fiscal/nfe/nfe_notas_fiscais.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/user_interface.h"
@@ -82,7 +88,45 @@ void TForm_TelaQuorvantix::NFVerificaXML1Click() {
 }
 
 void TForm_TelaQuorvantix::NotasImportadas1Click() {
-  throw rtl::Exception("Tela de notas importadas (Importador de Notas) não disponível.");
+  if (!MostraNotasImportadas)
+    throw rtl::Exception("Tela de notas importadas (Importador de Notas) não disponível.");
+  common::Cad().erp.Connect();
+  emission::TForm_importadornotas tela;
+  tela._monitor_nota = true;
+  const std::string pasta = rtl::ProgramPath();
+  tela.ArquivoIni = pasta + "ERP.INI";
+  // Each command configures the screen's own component for the row's company.
+  tela.ConfiguraNFeImportador = [pasta](nfe::TRUViNFe& n) {
+    CarregaConfiguracaoNFe(n, pasta + "ERP.INI", pasta, common::Cad().parametros,
+                           common::Cad().parametros_nota);
+  };
+  tela.VisualizaDANFE = [pasta](nfe::TRUViNFe& n, const std::string& xml) {
+    printing::TRUViNFeDANFEFR danfe;
+    danfe.SetTipoDANFE(dfe::tiRetrato);
+    danfe.FastFile() = pasta + "Report/DANFeRetrato.fr3";
+    danfe.ImprimeValor = nfe::iuComercial;
+    danfe.CasasDecimais().SetqCom(common::Cad()._qtde_casas);
+    danfe.CasasDecimais().SetvUnCom(common::Cad()._qtde_casas_valor);
+    danfe.Logo = common::Cad().parametros.Active()
+                     ? common::Cad().parametros.FieldByName("logo2").AsString()
+                     : std::string();
+    danfe.MargemInferior = 8;
+    danfe.MargemSuperior = 8;
+    danfe.MargemEsquerda = 6;
+    danfe.MargemDireita = 5;
+    danfe.MostraPreview = true;
+    n.NotasFiscais().Clear();
+    n.NotasFiscais().LoadFromString(xml, false);
+    n.SetDANFE(&danfe);
+    try {
+      n.NotasFiscais().Imprimir();
+    } catch (...) {
+      n.SetDANFE(nullptr);
+      throw;
+    }
+    n.SetDANFE(nullptr);
+  };
+  MostraNotasImportadas(tela);
 }
 
 bool TForm_TelaQuorvantix::SelecionaEmpresa(int empresa) {

@@ -30,7 +30,9 @@
 #include <vector>
 
 #include "app/atualiza_versao.h"
+#include "app/qt/importador_notas_view.h"
 #include "app/tela_quorvantix.h"
+#include "emission/importador_notas.h"
 #include "platform/ui/qt/tray_icon.h"
 #include "platform/ui/qt/view_bindings.h"
 #include "platform/ui/view_models.h"
@@ -247,6 +249,9 @@ void TTelaQuorvantixView::Impl::Monta() {
       {"NF - Verifica XML", &TForm_TelaQuorvantix::NFVerificaXML1Click},
       {"Notas Importadas", &TForm_TelaQuorvantix::NotasImportadas1Click},
       {"Importa Nota de Entrada (avulso)", &TForm_TelaQuorvantix::ImportaNotaEntrada1Click}};
+  form.MostraNotasImportadas = [](emission::TForm_importadornotas& tela) {
+    TImportadorNotasView(tela).Executa();
+  };
   for (const auto& [texto, comando] : kNotasRecebidas)
     menuAcoes.addAction(QString::fromUtf8(texto), &menuAcoes,
                         [this, comando] { form.Evento([this, comando] { (form.*comando)(); }); });
@@ -299,6 +304,7 @@ TTelaQuorvantixView::TTelaQuorvantixView(TForm_TelaQuorvantix& form)
 
 TTelaQuorvantixView::~TTelaQuorvantixView() {
   impl_->form.OnVisibilidade = nullptr;
+  impl_->form.MostraNotasImportadas = nullptr;
   impl_->form.Atualizacao.OnJanela = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
+#include "emission/importador_notas.h"
 #include "emission/tests/envio_nfce_teste.h"
 #include "platform/rtl/files.h"
 #include "tests/peers/sefaz_peer.h"
@@ -130,6 +131,17 @@ TEST_F(MonitorNotasRecebidas, ComandosDoMenu) {
   EXPECT_NE(Log().find("] Erro: Tela de notas importadas (Importador de Notas) não disponível."),
             std::string::npos)
       << Log();
+  // With a desktop the screen opens in the monitor's mode, listing every company's rows.
+  int listados = -1;
+  form_->MostraNotasImportadas = [&](emission::TForm_importadornotas& tela) {
+    EXPECT_TRUE(tela._monitor_nota);
+    tela.FormShow();
+    tela.Situacao = emission::TForm_importadornotas::sTodos;
+    tela.AtualizaRegistrosGrid();
+    listados = tela.Notas.RecordCount();
+  };
+  Comando(&monitor::TForm_TelaQuorvantix::NotasImportadas1Click);
+  EXPECT_EQ(listados, 2);
 }
 
 }  // namespace
