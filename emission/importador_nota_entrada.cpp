@@ -6,6 +6,7 @@
 #include "common/precos.h"
 #include "common/sql.h"
 #include "common/texto.h"
+#include "emission/notas_recebidas.h"
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
 #include "fiscal/nfe/model/nfe.h"
@@ -128,16 +129,6 @@ int NaturezaEntrada(const std::string& cfop) {
       "C", {{"cfop", cfop}});
 }
 
-// LIKE's wildcards taken literally.
-std::string SemCuringas(const std::string& texto) {
-  std::string r;
-  for (const char c : texto) {
-    if (c == '%' || c == '_' || c == '\\') r += '\\';
-    r += c;
-  }
-  return r;
-}
-
 struct TUnidade {
   int codigo = 0;
   double coeficiente = 0;
@@ -148,7 +139,7 @@ TUnidade Unidade(const std::string& uCom, int fornecedor, int produto) {
   q.SetSQL(
       "select codigo, coeficiente from unidade where descricao like concat(:u, '%')"
       " order by codigo limit 1");
-  q.ParamByName("u").SetAsString(SemCuringas(rtl::UpperCase(rtl::Trim(uCom))));
+  q.ParamByName("u").SetAsString(LiteralLike(rtl::UpperCase(rtl::Trim(uCom))));
   q.Open();
   if (q.IsEmpty()) {
     q.Close();

@@ -211,28 +211,7 @@ void TForm_importadornotas::ProcessaNotas(int metodo, int64_t nsuEntrada,
                         "C", {{"empresa", cad._empresa}, {"chave", chave}})
                  .empty())
           continue;
-        std::string tipo;
-        if (d.resDFe.tpNF == dfe::tnEntrada) tipo = "E";
-        if (d.resDFe.tpNF == dfe::tnSaida) tipo = "S";
-        ExecutaSQL(
-            "insert into nota_importada (data, numero, usuario, empresa, total, serie, cnpj, tipo,"
-            " chave, xml, nome, ins_estadual, data_emissao, nsu, status) values (curdate(),"
-            " :numero, :usuario, :empresa, :total, :serie, :cnpj, :tipo, :chave, :xml, :nome,"
-            " :ie, :emissao, :nsu, 'N')",
-            "E",
-            {{"numero", rtl::StrToIntDef(chave.size() >= 34 ? chave.substr(25, 9) : "", 0)},
-             {"usuario", cad._usuario},
-             {"empresa", cad._empresa},
-             {"total", d.resDFe.vNF.ToDouble()},
-             {"serie", chave.size() >= 25 ? chave.substr(22, 3) : ""},
-             {"cnpj", d.resDFe.CNPJCPF},
-             {"tipo", tipo},
-             {"chave", chave},
-             {"xml", d.XML},
-             {"nome", d.resDFe.xNome},
-             {"ie", d.resDFe.IE},
-             {"emissao", d.resDFe.dhEmi > 1 ? TValorSQL::Data(d.resDFe.dhEmi) : TValorSQL()},
-             {"nsu", d.NSU}});
+        InsereDocumentoRecebido(cad._empresa, d, false);
       }
       if (metodo == 2) {
         if (primeiro) {

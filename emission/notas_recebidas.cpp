@@ -89,32 +89,9 @@ void RegistraDocumento(const TAmbienteNotasRecebidas& a, const nfe::TdocZipColle
     }
     return;
   }
-  const nfe::TresDFe& r = doc.resDFe;
-  const std::string numero = Trecho(chave, 26, 34);
-  std::string tipo;
-  if (r.tpNF == dfe::tnEntrada) tipo = "E";
-  if (r.tpNF == dfe::tnSaida) tipo = "S";
-  ExecutaSQL(
-      "insert into nota_importada (hora_consulta, data, numero, usuario, empresa, total, serie,"
-      " cnpj, tipo, chave, xml, nome, ins_estadual, data_emissao, nsu, status) values"
-      " (curtime(), curdate(), :numero, :usuario, :empresa, :total, :serie, :cnpj, :tipo,"
-      " :chave, :xml, :nome, :ie, :emissao, :nsu, 'N')",
-      "E",
-      {{"numero", rtl::StrToIntDef(numero, 0)},
-       {"usuario", common::Cad()._usuario},
-       {"empresa", a.empresa},
-       {"total", r.vNF.ToDouble()},
-       {"serie", Trecho(chave, 23, 25)},
-       {"cnpj", r.CNPJCPF},
-       {"tipo", tipo},
-       {"chave", chave},
-       {"xml", doc.XML},
-       {"nome", r.xNome},
-       {"ie", r.IE},
-       {"emissao", r.dhEmi > 1 ? TValorSQL::Data(r.dhEmi) : TValorSQL()},
-       {"nsu", doc.NSU}});
+  const std::string numero = InsereDocumentoRecebido(a.empresa, doc, true);
   a.Log("Nota importada: " + numero + " NSU=" + Nsu15(doc.NSU) +
-        " Data=" + rtl::FormatDateTime("yyyy-mm-dd", r.dhEmi));
+        " Data=" + rtl::FormatDateTime("yyyy-mm-dd", doc.resDFe.dhEmi));
 }
 
 // The documents of one answer and the new last NSU, together or not at all.
@@ -173,6 +150,46 @@ TRespostaManifestacao EnviaManifestacao(nfe::TRUViNFe& n, const std::string& cha
 
 void TAmbienteNotasRecebidas::Log(const std::string& texto) const {
   if (memo) common::GravaLogMemo(*memo, texto, true);
+}
+
+std::string InsereDocumentoRecebido(int empresa, const nfe::TdocZipCollectionItem& doc,
+                                    bool horaConsulta) {
+  const std::string chave = common::SoNumeros(doc.resDFe.chDFe);
+  const nfe::TresDFe& r = doc.resDFe;
+  const std::string numero = Trecho(chave, 26, 34);
+  std::string tipo;
+  if (r.tpNF == dfe::tnEntrada) tipo = "E";
+  if (r.tpNF == dfe::tnSaida) tipo = "S";
+  ExecutaSQL(
+      "insert into nota_importada (hora_consulta, data, numero, usuario, empresa, total, serie,"
+      " cnpj, tipo, chave, xml, nome, ins_estadual, data_emissao, nsu, status) values"
+      " (if(:hora = 1, curtime(), null), curdate(), :numero, :usuario, :empresa, :total, :serie,"
+      " :cnpj, :tipo, :chave, :xml, :nome, :ie, :emissao, :nsu, 'N')",
+      "E",
+      {{"hora", horaConsulta ? 1 : 0},
+       {"numero", rtl::StrToIntDef(numero, 0)},
+       {"usuario", common::Cad()._usuario},
+       {"empresa", empresa},
+       {"total", r.vNF.ToDouble()},
+       {"serie", Trecho(chave, 23, 25)},
+       {"cnpj", r.CNPJCPF},
+       {"tipo", tipo},
+       {"chave", chave},
+       {"xml", doc.XML},
+       {"nome", r.xNome},
+       {"ie", r.IE},
+       {"emissao", r.dhEmi > 1 ? TValorSQL::Data(r.dhEmi) : TValorSQL()},
+       {"nsu", doc.NSU}});
+  return numero;
+}
+
+std::string LiteralLike(const std::string& texto) {
+  std::string r;
+  for (const char c : texto) {
+    if (c == '%' || c == '_' || c == '\\') r += '\\';
+    r += c;
+  }
+  return r;
 }
 
 std::string RemoveZerosEsquerda(const std::string& texto) {

@@ -17,7 +17,8 @@
 
 namespace nfe {
 class TRUViNFe;
-}
+struct TdocZipCollectionItem;
+}  // namespace nfe
 
 namespace ui {
 class TMemo;
@@ -59,6 +60,16 @@ struct TRespostaManifestacao {
 TRespostaManifestacao EnviaManifestacao(nfe::TRUViNFe& nfe, const std::string& chave,
                                         const std::string& cnpj, int tpEvento,
                                         const std::string& xJust = "");
+
+// Records a distributed document that has a key as a new row "N" of `empresa`, made by the
+// current user: numero and serie from the key, the summary's issuer, total, operation type
+// and emission date, the document's XML and NSU; `horaConsulta` stamps the time of the
+// monitor's query (the screen's query leaves it empty). Returns the key's characters 26 to 34.
+std::string InsereDocumentoRecebido(int empresa, const nfe::TdocZipCollectionItem& doc,
+                                    bool horaConsulta);
+
+// `texto` taken literally inside a LIKE pattern ("%", "_" and "\" escaped).
+std::string LiteralLike(const std::string& texto);
 
 // The text without its leading "0"s; "" for zeros only or an empty text.
 std::string RemoveZerosEsquerda(const std::string& texto);

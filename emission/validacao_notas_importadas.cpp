@@ -5,6 +5,7 @@
 #include "common/dialogos.h"
 #include "common/precos.h"
 #include "common/sql.h"
+#include "emission/notas_recebidas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -72,14 +73,7 @@ void TForm_validacaonotasimportadas::FiltraNotas() {
   Notas.ParamByName("de").SetAsDateTime(rtl::DateOf(De));
   Notas.ParamByName("ate").SetAsDateTime(PorEntrada ? rtl::DateOf(Ate) + (86399.0 / 86400.0)
                                                     : rtl::DateOf(Ate));
-  if (!busca.empty()) {
-    std::string literal;
-    for (const char c : busca) {
-      if (c == '%' || c == '_' || c == '\\') literal += '\\';
-      literal += c;
-    }
-    Notas.ParamByName("busca").SetAsString("%" + literal + "%");
-  }
+  if (!busca.empty()) Notas.ParamByName("busca").SetAsString("%" + LiteralLike(busca) + "%");
   Notas.Open();
   CarregaItens();
 }
@@ -180,14 +174,7 @@ void TForm_validacaonotasimportadas::PesquisaProduto(const std::string& texto) {
   const size_t espaco = t.find(' ');
   const std::string primeira = espaco == std::string::npos ? t : t.substr(0, espaco + 1);
   const std::string resto = espaco == std::string::npos ? "" : t.substr(espaco + 1);
-  auto contem = [](const std::string& s) {
-    std::string r;
-    for (const char c : s) {
-      if (c == '%' || c == '_' || c == '\\') r += '\\';
-      r += c;
-    }
-    return "%" + r + "%";
-  };
+  auto contem = [](const std::string& s) { return "%" + LiteralLike(s) + "%"; };
   Produtos.Close();
   Produtos.SetSQL(
       "select p.codigo, p.nome, p.cod_barra, m.descricao as marca from produto p"
