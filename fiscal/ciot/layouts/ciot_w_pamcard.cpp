@@ -49,9 +49,9 @@ void TPamcardEscrita::Par(const std::string& chave, dfe::TRUViTipoCampo tipo, in
   g_.wGrupo("/fields");
 }
 
-void TPamcardEscrita::Digitos(const std::string& chave, int min, int max, int ocorrencia,
+void TPamcardEscrita::NumeroLongo(const std::string& chave, int min, int max, int ocorrencia,
                               const std::string& v) {
-  Par(chave, dfe::tcNumStr, min, max, ocorrencia, rtl::OnlyNumber(v));
+  Par(chave, dfe::tcNumStr, min, max, ocorrencia, rtl::Trim(v));
 }
 
 void TPamcardEscrita::Data(const std::string& chave, int min, int max, int ocorrencia,
@@ -176,9 +176,9 @@ void PayToll(TPamcardEscrita& w, const TPagamentoPedagio& p) {
   w.Contexto("PayToll");
   w.Contratante(p, false);
   // Numbers of up to 18 digits: kept as their digits, never through a 32-bit integer.
-  w.Digitos("viagem.id", 1, 10, kSeHouver, p.IdOperacaoIntegradora);
-  w.Digitos("viagem.id.cliente", 1, 18, kSeHouver, p.IdOperacaoCliente);
-  w.Digitos("viagem.antt.ciot.numero", 1, 12, kSeHouver, p.CodigoIdentificacaoOperacao);
+  w.NumeroLongo("viagem.id", 1, 10, kSeHouver, p.IdOperacaoIntegradora);
+  w.NumeroLongo("viagem.id.cliente", 1, 18, kSeHouver, p.IdOperacaoCliente);
+  w.NumeroLongo("viagem.antt.ciot.numero", 1, 12, kSeHouver, p.CodigoIdentificacaoOperacao);
 }
 
 void InsertRoute(TPamcardEscrita& w, const TIncluirRota& r) {
@@ -243,7 +243,7 @@ void InsertCardFreight(TPamcardEscrita& w, const TIncluirCartaoPortador& i) {
   w.Inteiro(px + "celular.numero", 9, 9, kSeHouver, p.Telefones.Celular.Numero);
   w.Texto(px + "email", 1, 40, kSeHouver, p.EMail);
   w.Texto("viagem.cartao.empresa.nome", 1, 50, kSeHouver, c.EmpresaNome);
-  w.Digitos("viagem.cartao.empresa.cnpj", 1, 14, kSeHouver, LetrasDigitos(c.EmpresaCNPJ));
+  w.NumeroLongo("viagem.cartao.empresa.cnpj", 1, 14, kSeHouver, LetrasDigitos(c.EmpresaCNPJ));
   w.Inteiro("viagem.cartao.empresa.rntrc", 1, 8, kSeHouver,
             rtl::StrToInt64Def(rtl::OnlyNumber(c.EmpresaRNTRC), 0));
 }

@@ -111,7 +111,7 @@ void TPamcardEscrita::ContratoFrete() {
 
   Texto("viagem.contrato.numero", 1, 30, kSeHouver, a.CodigoIdentificacaoOperacaoPrincipal);
   // Up to 18 digits: the client id goes as its digits, never through a 32-bit integer.
-  Digitos("viagem.id.cliente", 1, 18, kSempre, a.IdOperacaoCliente);
+  NumeroLongo("viagem.id.cliente", 1, 18, kSempre, a.IdOperacaoCliente);
   Data("viagem.data.partida", 1, 10, kSempre, a.DataInicioViagem);
   Data("viagem.data.termino", 1, 10, kSempre, a.DataFimViagem);
 

@@ -30,9 +30,10 @@ public:
   void Inteiro(const std::string& chave, int min, int max, int ocorrencia, int64_t v) {
     Par(chave, dfe::tcInt, min, max, ocorrencia, v);
   }
-  // A long number kept as its digit text (a 12-digit code, a CNPJ, an 18-digit id), filled
-  // with zeros to the minimum; empty when the text has no digit.
-  void Digitos(const std::string& chave, int min, int max, int ocorrencia, const std::string& v);
+  // A long number kept as its text (a 12-digit code, a CNPJ, an 18-digit id), filled with
+  // zeros to the minimum: never narrowed to a 32-bit integer, nor turned into another number
+  // when it holds other characters (the operator then refuses it with its own message).
+  void NumeroLongo(const std::string& chave, int min, int max, int ocorrencia, const std::string& v);
   void Decimal(const std::string& chave, dfe::TRUViTipoCampo tipo, int min, int max,
                int ocorrencia, double v) {
     Par(chave, tipo, min, max, ocorrencia, v);
