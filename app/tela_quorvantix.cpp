@@ -17,6 +17,8 @@
 #include "emission/envio_nota.h"
 #include "common/sql.h"
 #include "common/texto.h"
+#include "fiscal/ciot/ciot.h"
+#include "fiscal/ciot/ciot_configuracoes.h"
 #include "fiscal/nfe/nfe.h"
 #include "platform/db/connection.h"
 #include "platform/rtl/datetime.h"
@@ -63,8 +65,11 @@ std::string NomeBancoParaGrant(const std::string& nome) {
 
 TForm_TelaQuorvantix::TForm_TelaQuorvantix()
     : nfe_(std::make_unique<nfe::TRUViNFe>()),
+      ciot_(std::make_unique<ciot::TRUViCIOT>()),
       tarefas_(std::make_unique<TTarefasMonitor>()) {
   PreparaNFeMonitor(*nfe_);
+  ciot_->Configuracoes().Geral().SetIntegradora(ciot::ieFrete);
+  ciot_->Configuracoes().WebServices().SetUF("SP");
   std::error_code erro;
   const std::filesystem::path atual = std::filesystem::current_path(erro);
   ArquivoIni = (erro ? std::string() : rtl::IncludeTrailingPathDelimiter(atual.string())) + "ERP.INI";

@@ -29,6 +29,9 @@ class TForm_importadornotas;
 namespace nfe {
 class TRUViNFe;
 }
+namespace ciot {
+class TRUViCIOT;
+}
 
 namespace monitor {
 
@@ -102,6 +105,8 @@ public:
   // the main cycle (TTarefasMonitor::CarregaConfiguracaoNFe); its design-time settings are
   // those of PreparaNFeMonitor (configura_nfe.h).
   nfe::TRUViNFe& nfe() const { return *nfe_; }
+  // The CIOT component, configured for eFrete and "SP"; the transport duties only count rows.
+  ciot::TRUViCIOT& ciot() const { return *ciot_; }
 
   // The REST client of the maker's services and webhooks (common::OpcoesHttp() at creation).
   common::TClienteRest Rest;
@@ -197,6 +202,7 @@ private:
   void PorEmpresa(const std::string& erro, const std::function<void(const std::string&)>& comando);
 
   std::unique_ptr<nfe::TRUViNFe> nfe_;
+  std::unique_ptr<ciot::TRUViCIOT> ciot_;
   std::unique_ptr<TTarefasMonitor> tarefas_;
   bool trayVisivel_ = false;
   bool visivel_ = false;

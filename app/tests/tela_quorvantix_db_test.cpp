@@ -15,6 +15,8 @@
 #include "app/duties.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
+#include "fiscal/ciot/ciot.h"
+#include "fiscal/ciot/ciot_configuracoes.h"
 #include "platform/db/query.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
@@ -213,6 +215,8 @@ TEST_F(TelaQuorvantixDb, SemErpIniValemOsPadroes) {
   EXPECT_EQ(form_->port.Text(), "3306");
   EXPECT_EQ(form_->base.Text(), "ERP");
   EXPECT_EQ(form_->TimerTransporte.Interval(), 120000);
+  EXPECT_EQ(form_->ciot().Configuracoes().Geral().Integradora(), ciot::ieFrete);
+  EXPECT_EQ(form_->ciot().Configuracoes().WebServices().UF(), "SP");
   for (const ui::TCheckBoxModel* ck :
        {&form_->ckcontingencia, &form_->ckcontador, &form_->ckdownloadxml, &form_->cknaomanifesta,
         &form_->ckibpt, &form_->cknfse, &form_->ckdisparos, &form_->ckgeranotaservico,
