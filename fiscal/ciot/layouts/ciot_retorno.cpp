@@ -151,6 +151,18 @@ std::string K(const char* chave, int n) {
   return p == std::string::npos ? s : s.substr(0, p) + std::to_string(n) + s.substr(p + 2);
 }
 
+// The points of a route: their names, then what the answer adds to each (n is 1-based).
+template <class F>
+void LerPontos(dfe::TLeitor& l, TRotaPontosCollection& pontos, F&& mais) {
+  PorItem(l, "viagem.ponto.qtde", [&](int n) {
+    TRotaPontoCollectionItem& p = pontos.New();
+    p.CidadeNome = Texto(l, K("viagem.ponto%d.cidade.nome", n));
+    p.EstadoNome = Texto(l, K("viagem.ponto%d.estado.nome", n));
+    p.PaisNome = Texto(l, K("viagem.ponto%d.pais.nome", n));
+    mais(p, n);
+  });
+}
+
 void LerPostos(dfe::TLeitor& l, TPostoCollection& postos) {
   PorItem(l, "viagem.posto.qtde", [&](int n) {
     TPostoCollectionItem& p = postos.New();
@@ -210,11 +222,7 @@ void PamcardContratoFrete(dfe::TLeitor& l, TRetEnvio& r) {
   r.Pedagio.TempoPercurso = Texto(l, "viagem.pedagio.tempo.percurso");
   r.Pedagio.Valor = Decimal(l, dfe::tcDe2, "viagem.pedagio.valor");
   LerPracas(l, "viagem.pedagio.praca.qtde", r.Pedagio.Pracas);
-  PorItem(l, "viagem.ponto.qtde", [&](int n) {
-    TRotaPontoCollectionItem& p = r.Rota.Pontos.New();
-    p.CidadeNome = Texto(l, K("viagem.ponto%d.cidade.nome", n));
-    p.EstadoNome = Texto(l, K("viagem.ponto%d.estado.nome", n));
-    p.PaisNome = Texto(l, K("viagem.ponto%d.pais.nome", n));
+  LerPontos(l, r.Rota.Pontos, [&](TRotaPontoCollectionItem& p, int n) {
     p.Km = TextoNumero(l, K("viagem.ponto%d.km", n));
   });
   LerUfs(l, r.Ufs);
@@ -264,11 +272,7 @@ void PamcardConsulta(dfe::TLeitor& l, TRetEnvio& r) {
   rota.DestinoCidadeLatitude = Texto(l, "viagem.destino.cidade.latitude");
   rota.DestinoCidadeLongitude = Texto(l, "viagem.destino.cidade.longitude");
   rota.DestinoCidadeCep = Texto(l, "viagem.destino.cidade.cep");
-  PorItem(l, "viagem.ponto.qtde", [&](int n) {
-    TRotaPontoCollectionItem& p = rota.Pontos.New();
-    p.CidadeNome = Texto(l, K("viagem.ponto%d.cidade.nome", n));
-    p.EstadoNome = Texto(l, K("viagem.ponto%d.estado.nome", n));
-    p.PaisNome = Texto(l, K("viagem.ponto%d.pais.nome", n));
+  LerPontos(l, rota.Pontos, [&](TRotaPontoCollectionItem& p, int n) {
     p.CidadeIbge = Inteiro(l, K("viagem.ponto%d.cidade.ibge", n));
   });
   rota.ObterPostos = Flag(l, "viagem.obter.postos");
@@ -334,11 +338,7 @@ void PamcardRoteirizar(dfe::TLeitor& l, TRetEnvio& r) {
   r.Pedagio.TempoPercurso = Texto(l, "viagem.pedagio.tempo.percurso");
   r.Pedagio.Valor = Decimal(l, dfe::tcDe2, "viagem.pedagio.valor");
   LerPracas(l, "viagem.pedagio.pracas.quantidade", r.Pedagio.Pracas);
-  PorItem(l, "viagem.ponto.qtde", [&](int n) {
-    TRotaPontoCollectionItem& p = r.Rota.Pontos.New();
-    p.CidadeNome = Texto(l, K("viagem.ponto%d.cidade.nome", n));
-    p.EstadoNome = Texto(l, K("viagem.ponto%d.estado.nome", n));
-    p.PaisNome = Texto(l, K("viagem.ponto%d.pais.nome", n));
+  LerPontos(l, r.Rota.Pontos, [&](TRotaPontoCollectionItem& p, int n) {
     p.Km = Decimal(l, dfe::tcDe4, K("viagem.ponto%d.km", n));
   });
   LerUfs(l, r.Ufs);

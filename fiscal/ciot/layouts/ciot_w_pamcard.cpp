@@ -81,28 +81,34 @@ void TPamcardEscrita::Referencia(const std::string& idIntegradora, const std::st
   Texto("viagem.antt.ciot.numero", 1, 12, kSeHouver, ciot);
 }
 
-void TPamcardEscrita::Rota(const TRota& r, bool comIdCliente) {
-  if (comIdCliente)
+void TPamcardEscrita::Rota(const TRota& r, TFormaRota forma) {
+  // The freight contract sends no names of origin and destination.
+  const bool nomes = forma != TFormaRota::Contrato;
+  if (forma == TFormaRota::IncluirRota)
     Inteiro("viagem.rota.id.cliente", 1, 10, kSeHouver, r.IdCliente);
   else
     Inteiro("viagem.rota.id", 1, 10, kSeHouver, r.Id);
   Texto("viagem.rota.nome", 1, 50, kSeHouver, r.Nome);
-  Texto("viagem.origem.pais.nome", 1, 50, kSeHouver, r.OrigemPaisNome);
-  Texto("viagem.origem.estado.nome", 1, 50, kSeHouver, r.OrigemEstadoNome);
-  Inteiro("viagem.origem.cidade.ibge", 1, 7, kSeHouver, r.OrigemCidadeIbge);
-  Texto("viagem.origem.cidade.nome", 1, 50, kSeHouver, r.OrigemCidadeNome);
-  Texto("viagem.origem.cidade.latitude", 1, 10, kSeHouver, r.OrigemCidadeLatitude);
-  Texto("viagem.origem.cidade.longitude", 1, 10, kSeHouver, r.OrigemCidadeLongitude);
-  Texto("viagem.origem.cidade.cep", 1, 8, kSeHouver, rtl::OnlyNumber(r.OrigemCidadeCep));
-  SN("viagem.origem.eixo.indicador", kSempre, r.OrigemEixoSuspenso);
-  Texto("viagem.destino.pais.nome", 1, 50, kSeHouver, r.DestinoPaisNome);
-  Texto("viagem.destino.estado.nome", 1, 50, kSeHouver, r.DestinoEstadoNome);
-  Inteiro("viagem.destino.cidade.ibge", 1, 7, kSeHouver, r.DestinoCidadeIbge);
-  Texto("viagem.destino.cidade.nome", 1, 50, kSeHouver, r.DestinoCidadeNome);
-  Texto("viagem.destino.cidade.latitude", 1, 10, kSeHouver, r.DestinoCidadeLatitude);
-  Texto("viagem.destino.cidade.longitude", 1, 10, kSeHouver, r.DestinoCidadeLongitude);
-  Texto("viagem.destino.cidade.cep", 1, 8, kSeHouver, rtl::OnlyNumber(r.DestinoCidadeCep));
-  SN("viagem.destino.eixo.indicador", kSempre, r.DestinoEixoSuspenso);
+  const auto ponta = [&](const std::string& k, const std::string& pais, const std::string& estado,
+                         int ibge, const std::string& cidade, const std::string& latitude,
+                         const std::string& longitude, const std::string& cep, bool eixo) {
+    if (nomes) {
+      Texto(k + ".pais.nome", 1, 50, kSeHouver, pais);
+      Texto(k + ".estado.nome", 1, 50, kSeHouver, estado);
+    }
+    Inteiro(k + ".cidade.ibge", 1, 7, kSeHouver, ibge);
+    if (nomes) Texto(k + ".cidade.nome", 1, 50, kSeHouver, cidade);
+    Texto(k + ".cidade.latitude", 1, 10, kSeHouver, latitude);
+    Texto(k + ".cidade.longitude", 1, 10, kSeHouver, longitude);
+    Texto(k + ".cidade.cep", 1, 8, kSeHouver, rtl::OnlyNumber(cep));
+    SN(k + ".eixo.indicador", kSempre, eixo);
+  };
+  ponta("viagem.origem", r.OrigemPaisNome, r.OrigemEstadoNome, r.OrigemCidadeIbge,
+        r.OrigemCidadeNome, r.OrigemCidadeLatitude, r.OrigemCidadeLongitude, r.OrigemCidadeCep,
+        r.OrigemEixoSuspenso);
+  ponta("viagem.destino", r.DestinoPaisNome, r.DestinoEstadoNome, r.DestinoCidadeIbge,
+        r.DestinoCidadeNome, r.DestinoCidadeLatitude, r.DestinoCidadeLongitude,
+        r.DestinoCidadeCep, r.DestinoEixoSuspenso);
   Inteiro("viagem.ponto.qtde", 1, 10, kSeHouver, r.Pontos.Count());
   int n = 0;
   for (const TRotaPontoCollectionItem& p : r.Pontos) {
@@ -110,7 +116,7 @@ void TPamcardEscrita::Rota(const TRota& r, bool comIdCliente) {
     Texto(ChaveN("viagem.ponto%d.pais.nome", n), 1, 50, kSeHouver, p.PaisNome);
     Texto(ChaveN("viagem.ponto%d.estado.nome", n), 1, 50, kSeHouver, p.EstadoNome);
     Texto(ChaveN("viagem.ponto%d.cidade.nome", n), 1, 50, kSeHouver, p.CidadeNome);
-    Inteiro(ChaveN("viagem.ponto%d.cidade.ibge", n), 1, 50, kSeHouver, p.CidadeIbge);
+    Inteiro(ChaveN("viagem.ponto%d.cidade.ibge", n), 1, nomes ? 50 : 7, kSeHouver, p.CidadeIbge);
     Texto(ChaveN("viagem.ponto%d.cidade.cep", n), 1, 8, kSeHouver, rtl::OnlyNumber(p.CidadeCep));
     Texto(ChaveN("viagem.ponto%d.cidade.latitude", n), 1, 10, kSeHouver, p.CidadeLatitude);
     Texto(ChaveN("viagem.ponto%d.cidade.longitude", n), 1, 10, kSeHouver, p.CidadeLongitude);
@@ -184,7 +190,7 @@ void PayToll(TPamcardEscrita& w, const TPagamentoPedagio& p) {
 void InsertRoute(TPamcardEscrita& w, const TIncluirRota& r) {
   w.Contexto("InsertRoute");
   w.Contratante(r, false);
-  w.Rota(r.Rota, true);
+  w.Rota(r.Rota, TFormaRota::IncluirRota);
   w.SN("viagem.rota.idavolta", kSeHouver, r.Pedagio.IdaVolta);
   w.Inteiro("viagem.pedagio.caminho", 1, 1, kSempre, r.Pedagio.Caminho);
 }
@@ -194,7 +200,7 @@ void Router(TPamcardEscrita& w, const TRoterizar& r) {
   w.Contratante(r, false);
   w.Texto("viagem.veiculo.categoria", 1, 3, kSeHouver, r.VeiculoCategoria);
   w.Texto("viagem.veiculo.categoria.eixo.suspenso", 1, 3, kSempre, r.VeiculoCategoriaEixoSuspenso);
-  w.Rota(r.Rota, false);
+  w.Rota(r.Rota, TFormaRota::Roteirizar);
   w.SN("viagem.pedagio.obter.praca", kSeHouver, r.Pedagio.ObterPraca);
   w.SN("viagem.pedagio.obter.rota", kSeHouver, r.Pedagio.ObterRota);
   w.SN("viagem.pedagio.idavolta", kSeHouver, r.Pedagio.IdaVolta);

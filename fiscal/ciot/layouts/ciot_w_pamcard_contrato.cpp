@@ -164,31 +164,7 @@ void TPamcardEscrita::ContratoFrete() {
   }
 
   const TRota& r = a.Rota;
-  Inteiro("viagem.rota.id", 1, 10, kSeHouver, r.Id);
-  Texto("viagem.rota.nome", 1, 50, kSeHouver, r.Nome);
-  Inteiro("viagem.origem.cidade.ibge", 1, 7, kSeHouver, r.OrigemCidadeIbge);
-  Texto("viagem.origem.cidade.latitude", 1, 10, kSeHouver, r.OrigemCidadeLatitude);
-  Texto("viagem.origem.cidade.longitude", 1, 10, kSeHouver, r.OrigemCidadeLongitude);
-  Texto("viagem.origem.cidade.cep", 1, 8, kSeHouver, rtl::OnlyNumber(r.OrigemCidadeCep));
-  SN("viagem.origem.eixo.indicador", kSempre, r.OrigemEixoSuspenso);
-  Inteiro("viagem.destino.cidade.ibge", 1, 7, kSeHouver, r.DestinoCidadeIbge);
-  Texto("viagem.destino.cidade.latitude", 1, 10, kSeHouver, r.DestinoCidadeLatitude);
-  Texto("viagem.destino.cidade.longitude", 1, 10, kSeHouver, r.DestinoCidadeLongitude);
-  Texto("viagem.destino.cidade.cep", 1, 8, kSeHouver, rtl::OnlyNumber(r.DestinoCidadeCep));
-  SN("viagem.destino.eixo.indicador", kSempre, r.DestinoEixoSuspenso);
-  Inteiro("viagem.ponto.qtde", 1, 10, kSeHouver, r.Pontos.Count());
-  n = 0;
-  for (const TRotaPontoCollectionItem& p : r.Pontos) {
-    ++n;
-    Texto(ChaveN("viagem.ponto%d.pais.nome", n), 1, 50, kSeHouver, p.PaisNome);
-    Texto(ChaveN("viagem.ponto%d.estado.nome", n), 1, 50, kSeHouver, p.EstadoNome);
-    Texto(ChaveN("viagem.ponto%d.cidade.nome", n), 1, 50, kSeHouver, p.CidadeNome);
-    Inteiro(ChaveN("viagem.ponto%d.cidade.ibge", n), 1, 7, kSeHouver, p.CidadeIbge);
-    Texto(ChaveN("viagem.ponto%d.cidade.cep", n), 1, 8, kSeHouver, rtl::OnlyNumber(p.CidadeCep));
-    Texto(ChaveN("viagem.ponto%d.cidade.latitude", n), 1, 10, kSeHouver, p.CidadeLatitude);
-    Texto(ChaveN("viagem.ponto%d.cidade.longitude", n), 1, 10, kSeHouver, p.CidadeLongitude);
-    SN(ChaveN("viagem.ponto%d.eixo.indicador", n), kSempre, p.EixoSuspenso);
-  }
+  Rota(r, TFormaRota::Contrato);
   SN("viagem.obter.postos", kSeHouver, r.ObterPostos);
   SN("viagem.obter.uf", kSeHouver, r.ObterUf);
 

@@ -15,6 +15,10 @@ constexpr int kSempre = 1;
 constexpr int kSeHouver = 0;
 constexpr int kSempreSemAlerta = 2;
 
+// The route description of InsertRoute (keyed by the client's id), Router (by the operator's
+// id) and the freight contract (by the operator's id, without the place names).
+enum class TFormaRota { IncluirRota, Roteirizar, Contrato };
+
 class TPamcardEscrita {
 public:
   TPamcardEscrita(TCIOTW_Pamcard& layout, TCIOT& ciot) : w_(layout), g_(layout.Gerador()), ciot_(ciot) {}
@@ -49,7 +53,7 @@ public:
   void Contratante(const TObjectBase& base, bool tipoSemAlerta);
   void Referencia(const std::string& idIntegradora, const std::string& idCliente,
                   const std::string& ciot);
-  void Rota(const TRota& r, bool comIdCliente);
+  void Rota(const TRota& r, TFormaRota forma);
 
   void ContratoFrete();  // InsertFreightContract
 

@@ -1,9 +1,23 @@
 // Sample requests of the CIOT tests: one operation filled as a company would fill it.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "fiscal/ciot/model/ciot.h"
+#include "platform/rtl/exceptions.h"
 
 namespace ciot::exemplos {
+
+// The message of the rtl::Exception the call raises; "(sem erro)" when none.
+inline std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rtl::Exception& e) {
+    return e.Message;
+  }
+  return "(sem erro)";
+}
 
 // A standard transport operation: two trips (the first with two invoices), a bank-transfer
 // payment and a PIX payment, the hired carrier (a CNPJ), the driver (a CPF), the hiring

@@ -7,6 +7,7 @@
 
 #include "fiscal/ciot/ciot_exception.h"
 #include "fiscal/ciot/model/ciot.h"
+#include "fiscal/ciot/tests/ciot_exemplos.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
 
@@ -18,14 +19,7 @@ std::string Gravar(TCIOT& c) { return TCIOTIniWriter(c).GravarIni(); }
 
 void Ler(TCIOT& c, const std::string& ini) { TCIOTIniReader(c).LerIni(ini); }
 
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rtl::Exception& e) {
-    return e.Message;
-  }
-  return "(sem erro)";
-}
+using exemplos::Erro;
 
 TEST(CIOTIni, CancelarIsExactlyFiveLines) {
   TCIOT c;

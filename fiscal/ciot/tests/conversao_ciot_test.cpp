@@ -5,20 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "fiscal/ciot/tests/ciot_exemplos.h"
 #include "platform/rtl/exceptions.h"
 
 namespace {
 
 using namespace ciot;
 
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rtl::Exception& e) {
-    return e.Message;
-  }
-  return "(sem erro)";
-}
+using exemplos::Erro;
 
 TEST(ConversaoCIOT, StrictReadersRefuseWithTheirTypeName) {
   EXPECT_EQ(StrToTipoRodado("Truck"), trTruck);
