@@ -205,6 +205,27 @@ TEST_F(EnviarCIOT, AgencyDeclarationAndExceptionQuery) {
   EXPECT_EQ(p.Target, "/antt/ConsultarExcecao?CPFCNPJTransportador=12345678000195");
 }
 
+TEST_F(EnviarCIOT, FreeFormCallWrapsTheTextInTheIntegratorsEnvelope) {
+  Novo(ieFrete, opLogin);
+  TCIOTEnvioWebService& ws = ciot_.WebServices().EnvioWebService();
+  const std::string raiz = qvtest::TCiotPeer::kRaizEFrete;
+  ws.XMLEnvio = "<log:Login xmlns:log=\"" + raiz + "/efrete/logon\"/>";
+  std::string url;
+  double versao = 0;
+  ciot_.LerServicoDeParams(LayeFreteLogon, versao, url);
+  ws.URLEnvio = url;
+  ws.SoapActionEnvio = raiz + "/efrete/logon/Login";
+  ASSERT_TRUE(ws.Executar());
+  EXPECT_NE(ws.RetWS().find("<LoginResult>"), std::string::npos) << ws.RetWS();
+  const qvtest::TPeerRequest p = peer_.Requests().back();
+  EXPECT_EQ(p.Body.find("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                        "<soap:Header/><soap:Body><log:Login"),
+            p.Body.find("<soap:Envelope"))
+      << p.Body;
+  std::string saida;
+  EXPECT_EQ(Julgar("xmllint --noout", p.Body, saida), 0) << saida;
+}
+
 TEST_F(EnviarCIOT, RefusalsBeforeAnyExchange) {
   ciot_.Contratos().Clear();
   EXPECT_EQ(Erro([&] { ciot_.Enviar(); }), "ERRO: Nenhum CIOT adicionado");
