@@ -15,7 +15,7 @@ void TEscrita::Campo(const char* prefixo, dfe::TRUViTipoCampo tipo, const char* 
 }
 
 void TEscrita::Logico(const char* prefixo, const char* id, const char* tag, bool valor) {
-  Campo(prefixo, dfe::tcStr, id, tag, 1, 1 << 20, R, valor ? "true" : "false");
+  Campo(prefixo, dfe::tcStr, id, tag, 1, 1, R, valor ? "true" : "false");
 }
 
 void TEscrita::Abrir(const char* prefixo, const char* tag, const char* id) {

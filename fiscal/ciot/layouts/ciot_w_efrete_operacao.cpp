@@ -194,7 +194,7 @@ constexpr TFormaParte kDestinatario{
     "Informar se é o responsável pelo pagamento da Operação de Transporte. True = Sim. "
     "False = Não"};
 constexpr TFormaParte kContratante{"Contratante", 113, 11, 14, 1, 9, 7, 7, O, R, true, ""};
-constexpr TFormaParte kOutraParte(const char* tag, int id) {
+constexpr TFormaParte OutraParte(const char* tag, int id) {
   return {tag, id, 1, 1, 1, 9, 1, 7, R, O, false, ""};
 }
 
@@ -242,7 +242,7 @@ void Parte(TEscrita& w, const TFormaParte& f, const TPessoa& p) {
     um("Fax", t.Fax, 18);
     w.Fechar("adic:", "Telefones");
   }
-  w.Campo("adic:", tcStr, id(21).c_str(), "ResponsavelPeloPagamento", 1, 1 << 20,
+  w.Campo("adic:", tcStr, id(21).c_str(), "ResponsavelPeloPagamento", 1, 1,
           f.occResponsavel, p.ResponsavelPeloPagamento ? "true" : "false", f.descResponsavel);
   if (f.rntrc) w.Campo("obj1:", tcStr, id(22).c_str(), "RNTRC", 1, 1, O, p.RNTRC);
   w.Fechar("obj1:", f.tag);
@@ -441,12 +441,12 @@ void TEscrita::AdicionarOperacao() {
   if (!frota) Parte(w, kDestinatario, a.Destinatario);
   Parte(w, kContratante, a.Contratante);
   if (!frota) {
-    Parte(w, kOutraParte("Subcontratante", 136), a.Subcontratante);
-    Parte(w, kOutraParte("Consignatario", 158), a.Consignatario);
-    Parte(w, kOutraParte("TomadorServico", 180), a.TomadorServico);
+    Parte(w, OutraParte("Subcontratante", 136), a.Subcontratante);
+    Parte(w, OutraParte("Consignatario", 158), a.Consignatario);
+    Parte(w, OutraParte("TomadorServico", 180), a.TomadorServico);
   }
-  Parte(w, kOutraParte("Remetente", 202), a.Remetente);
-  Parte(w, kOutraParte("ProprietarioCarga", 224), a.ProprietarioCarga);
+  Parte(w, OutraParte("Remetente", 202), a.Remetente);
+  Parte(w, OutraParte("ProprietarioCarga", 224), a.ProprietarioCarga);
   for (const TVeiculoCollectionItem& v : a.Veiculos) {
     w.Abrir("adic:", "Veiculos", "AP246");
     w.Campo("adic1:", tcStr, "AP247", "Placa", 1, 7, R, v.Placa());

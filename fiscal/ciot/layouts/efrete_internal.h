@@ -24,7 +24,7 @@ public:
   void Campo(const char* prefixo, dfe::TRUViTipoCampo tipo, const char* id, const char* tag,
              int min, int max, int ocorrencia, const dfe::TValorCampo& valor,
              const char* descricao = "");
-  // A Boolean as the text "true" or "false".
+  // A Boolean as the text "true" or "false" (sizes 1-1, as the layout gives them).
   void Logico(const char* prefixo, const char* id, const char* tag, bool valor);
   void Abrir(const char* prefixo, const char* tag, const char* id = "");
   void Fechar(const char* prefixo, const char* tag);
