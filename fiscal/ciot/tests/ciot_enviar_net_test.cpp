@@ -83,6 +83,13 @@ protected:
     return rc;
   }
 
+  // xmllint reports an undeclared prefix with exit code 0: its silence is the verdict.
+  void BemFormado(const std::string& xml) {
+    std::string saida;
+    EXPECT_EQ(Julgar("xmllint --noout", xml, saida), 0) << saida;
+    EXPECT_EQ(saida, "") << xml;
+  }
+
   std::vector<std::string> Salvos() const {
     std::vector<std::string> r;
     if (fs::exists(dir_.File("salvos")))
@@ -115,8 +122,7 @@ TEST_F(EnviarCIOT, EFreteLoginOnTheWireAndNoCredentialSaved) {
             std::string::npos)
       << p.Body;
   EXPECT_NE(p.Body.find(std::string("<obj:Senha>") + kSenha + "</obj:Senha>"), std::string::npos);
-  std::string saida;
-  EXPECT_EQ(Julgar("xmllint --noout", p.Body, saida), 0) << saida;
+  BemFormado(p.Body);
 
   const std::vector<std::string> salvos = Salvos();
   bool pedido = false, soap = false, contrato = false;
@@ -179,8 +185,7 @@ TEST_F(EnviarCIOT, PamcardCancelTrip) {
   EXPECT_NE(p.Body.find("<soapenv:Body><web:execute><arg0><context>CancelTrip</context>"),
             std::string::npos)
       << p.Body;
-  std::string saida;
-  EXPECT_EQ(Julgar("xmllint --noout", p.Body, saida), 0) << saida;
+  BemFormado(p.Body);
 }
 
 TEST_F(EnviarCIOT, AgencyDeclarationAndExceptionQuery) {
@@ -222,8 +227,66 @@ TEST_F(EnviarCIOT, FreeFormCallWrapsTheTextInTheIntegratorsEnvelope) {
                         "<soap:Header/><soap:Body><log:Login"),
             p.Body.find("<soap:Envelope"))
       << p.Body;
-  std::string saida;
-  EXPECT_EQ(Julgar("xmllint --noout", p.Body, saida), 0) << saida;
+  BemFormado(p.Body);
+}
+
+// Every operation an operator writes, with its groups filled, goes out in an envelope that
+// declares every prefix it uses (the peer has no answer for most: only the request counts).
+TEST_F(EnviarCIOT, EveryOperationsEnvelopeIsNamespaceWellFormed) {
+  const auto preencher = [](TCIOT& c) {
+    exemplos::Adicionar(c);
+    const TAdicionarOperacao& a = c.AdicionarOperacao;
+    c.AdicionarViagem.Viagens = a.Viagens;
+    c.AdicionarViagem.Pagamentos = a.Pagamentos;
+    c.AdicionarPagamento.Pagamentos = a.Pagamentos;
+    c.EncerrarOperacao.Viagens = a.Viagens;
+    c.EncerrarOperacao.Pagamentos = a.Pagamentos;
+    c.EncerrarOperacao.Impostos.IRRF = 10;
+    c.EncerrarOperacao.Frete = a.Frete;
+    c.RetificarOperacao.Veiculos = a.Veiculos;
+    c.RegistrarQuantidadeDaMercadoriaNoDesembarque.NotasFiscais = a.Viagens.Items(0).NotasFiscais;
+    c.RegistrarPagamentoQuitacao.NotasFiscais = a.Viagens.Items(0).NotasFiscais;
+    c.GravarProprietario.Endereco.CodigoMunicipio = 3550308;
+    c.GravarProprietario.Telefones.Celular.Numero = 987654321;
+    c.GravarMotorista.Endereco.CodigoMunicipio = 3550308;
+    c.GravarMotorista.Telefones.Fixo.Numero = 12345678;
+    c.GravarVeiculo.Renavam = "12345678901";
+    c.IncluirRota.Rota.Pontos.New().CidadeNome = "Campinas";
+    c.Roterizar.Rota.Pontos.New().CidadeNome = "Campinas";
+    c.Integradora.Token = "t";
+  };
+  for (TCIOTIntegradora integradora : {ieFrete, iPamcard}) {
+    for (int op = 0; op <= OperacaoToInt(opConsultarCIOTGerado); ++op) {
+      const TpOperacao operacao = IntToOperacao(op);
+      if (integradora == ieFrete && operacao >= opIncluirRota) break;
+      SCOPED_TRACE(OperacaoToStr(operacao) + (integradora == ieFrete ? " eFrete" : " Pamcard"));
+      TCIOT& c = Novo(integradora, operacao);
+      preencher(c);
+      c.Integradora.Operacao = operacao;
+      const std::size_t antes = peer_.Requests().size();
+      try {
+        ciot_.Enviar();
+      } catch (const dfe::ERUViDFeException&) {
+        // no recorded answer for this operation: the request is what is judged
+      }
+      ASSERT_EQ(peer_.Requests().size(), antes + 1);
+      BemFormado(peer_.Requests().back().Body);
+    }
+  }
+  // The agency's bodies are JSON (its exception query is a GET without one).
+  for (TpOperacao op : {opAdicionar, opObterCodigoIOT, opConsultarCIOTGerado, opRetificar,
+                        opCancelar, opEncerrar, opConsultarFrota, opConsultarSituacaoTransportador}) {
+    SCOPED_TRACE(OperacaoToStr(op) + " ANTT");
+    TCIOT& c = Novo(iANTT, op);
+    preencher(c);
+    c.Integradora.Operacao = op;
+    try {
+      ciot_.Enviar();
+    } catch (const dfe::ERUViDFeException&) {
+    }
+    std::string saida;
+    EXPECT_EQ(Julgar("jq -e .", peer_.Requests().back().Body, saida), 0) << saida;
+  }
 }
 
 TEST_F(EnviarCIOT, RefusalsBeforeAnyExchange) {

@@ -65,6 +65,8 @@ struct TOperacaoEFrete {
   const char* prefixoExtra;
   const char* caminhoExtra;  // root + caminho (+ metodo when comMetodo)
   bool comMetodo;
+  const char* prefixoExtra2 = "";  // a second one, root + caminho + metodo
+  const char* caminhoExtra2 = "";
 };
 
 bool OperacaoEFrete(TpOperacao op, TOperacaoEFrete& o) {
@@ -75,7 +77,8 @@ bool OperacaoEFrete(TpOperacao op, TOperacaoEFrete& o) {
     case opGravarVeiculo: o = {"GravarVeic", "Gravar", "", "", false}; return true;
     case opGravarMotorista: o = {"GravarMot", "Gravar", "", "", false}; return true;
     case opAdicionar:
-      o = {"AdicOperTransp", "AdicionarOperacaoTransporte", "adic", "/efrete/pefV2/", true};
+      o = {"AdicOperTransp", "AdicionarOperacaoTransporte", "adic", "/efrete/pefV2/", true,
+           "adic1", "/efrete/pef/"};
       return true;
     case opAdicionarViagem:
       o = {"AdicViagem", "AdicionarViagem", "adic", "/efrete/pefV2/", true};
@@ -415,6 +418,7 @@ void TCIOTEnviar::DefinirServicoEAction() {
     if (*o.prefixoExtra)
       declaracoes += Declaracao(o.prefixoExtra,
                                 raiz + o.caminhoExtra + (o.comMetodo ? metodo : std::string()));
+    if (*o.prefixoExtra2) declaracoes += Declaracao(o.prefixoExtra2, raiz + o.caminhoExtra2 + metodo);
   }
   SetSoapVersion("soap");
   SetSoapEnvelopeAtributtes(Declaracao("soap", kSoap11).substr(1) + declaracoes);
