@@ -188,6 +188,26 @@ TEST_F(EnviarCIOT, PamcardCancelTrip) {
   BemFormado(p.Body);
 }
 
+TEST_F(EnviarCIOT, PamcardAndAgencyRefusalsRaiseCodeAndMessage) {
+  qvtest::TPeerResponse pamcard;
+  pamcard.Headers = {{"Content-Type", "text/xml"}};
+  pamcard.Body =
+      "<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\"><env:Body>"
+      "<ns2:executeResponse xmlns:ns2=\"urn:p\"><return><fields><key>mensagem.codigo</key>"
+      "<value>12</value></fields><fields><key>mensagem.descricao</key><value>Viagem não "
+      "encontrada</value></fields></return></ns2:executeResponse></env:Body></env:Envelope>";
+  peer_.Reply("CancelTrip", pamcard);
+  Novo(iPamcard, opCancelar).CancelarOperacao.Motivo = "m";
+  EXPECT_EQ(Erro([&] { ciot_.Enviar(); }), "12 - Viagem não encontrada");
+
+  qvtest::TPeerResponse agencia;
+  agencia.Headers = {{"Content-Type", "application/json"}};
+  agencia.Body = "{\"Codigo\":[\"502\"],\"Mensagem\":[\"CIOT inexistente\"]}";
+  peer_.Reply("CancelamentoOperacaoTransporte", agencia);
+  Novo(iANTT, opCancelar).CancelarOperacao.CodigoIdentificacaoOperacao = "1";
+  EXPECT_EQ(Erro([&] { ciot_.Enviar(); }), "502 - CIOT inexistente");
+}
+
 TEST_F(EnviarCIOT, AgencyDeclarationAndExceptionQuery) {
   exemplos::Adicionar(Novo(iANTT, opAdicionar));
   ASSERT_TRUE(ciot_.Enviar());
