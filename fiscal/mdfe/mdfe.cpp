@@ -3,15 +3,19 @@
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/dfe_util.h"
+#include "fiscal/mdfe/eventos/evento_mdfe.h"
 #include "fiscal/mdfe/manifestos.h"
 #include "fiscal/mdfe/mdfe_configuracoes.h"
 #include "fiscal/mdfe/mdfe_exception.h"
 #include "fiscal/mdfe/model/mdfe.h"
 #include "fiscal/mdfe/recursos_mdfe.h"
+#include "fiscal/mdfe/ws/mdfe_web_services.h"
 #include "platform/brasil/ufs.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 
 namespace mdfe {
@@ -49,10 +53,14 @@ TRUViMDFe::TRUViMDFe()
       }) {
   SSL().SetNameSpaceURI(kNamespaceMDFe);
   manifestos_ = std::make_unique<TManifestos>(this);
+  eventoMDFe_ = std::make_unique<TEventoMDFe>();
+  webServices_ = std::make_unique<TWebServices>(*this);
 }
 
 TRUViMDFe::~TRUViMDFe() {
   SetDAMDFE(nullptr);
+  webServices_.reset();
+  eventoMDFe_.reset();
   manifestos_.reset();
 }
 
@@ -182,6 +190,194 @@ std::string TRUViMDFe::GerarNomeArqSchemaModal(const std::string& xml, double ve
 std::string TRUViMDFe::GerarNomeArqSchemaEvento(TSchemaMDFe schemaEvento, double versao) const {
   if (versao == 0) return "";
   return PastaSchemas() + SchemaMDFeToStr(schemaEvento) + "_v" + VersaoTexto(versao) + ".xsd";
+}
+
+// ---- Operations --------------------------------------------------------------------------------
+
+bool TRUViMDFe::Enviar(int64_t lote, bool imprimir, bool assincrono) {
+  return Enviar(std::to_string(lote), imprimir, assincrono);
+}
+
+bool TRUViMDFe::Enviar(const std::string& lote, bool imprimir, bool assincrono) {
+  webServices_->Enviar.Clear();
+  webServices_->Retorno.Clear();
+  if (manifestos_->Count() <= 0) GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");
+  if (manifestos_->Count() > 1)
+    GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. "
+                   "Quantidade atual: " + std::to_string(manifestos_->Count()));
+  manifestos_->Assinar();
+  manifestos_->Validar();
+  const bool resultado = webServices_->Envia(lote, !assincrono);
+  if (damdfe_ != nullptr && imprimir)
+    for (int i = 0; i < manifestos_->Count(); ++i)
+      if (manifestos_->Items(i).Confirmado()) manifestos_->Items(i).Imprimir();
+  return resultado;
+}
+
+bool TRUViMDFe::Consultar(const std::string& chave, bool extrairEventos) {
+  if (manifestos_->Count() == 0 && chave.empty())
+    GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
+  TMDFeConsulta& consulta = webServices_->Consulta;
+  bool resultado = true;
+  if (!chave.empty()) {
+    manifestos_->Clear();
+    consulta.SetMDFeChave(chave);
+    consulta.ExtrairEventos = extrairEventos;
+    resultado = consulta.Executar();
+  } else {
+    for (int i = 0; i < manifestos_->Count(); ++i) {
+      consulta.SetMDFeChave(manifestos_->Items(i).NumID());
+      consulta.ExtrairEventos = extrairEventos;
+      // A failed query must not read as success: the caller resends or warns on it.
+      if (!consulta.Executar()) resultado = false;
+    }
+  }
+  return resultado;
+}
+
+bool TRUViMDFe::Cancelamento(const std::string& justificativa, int64_t lote) {
+  if (manifestos_->Count() == 0) GerarException("ERRO: Nenhum MDF-e Informado!");
+  TMDFeConsulta& consulta = webServices_->Consulta;
+  for (int i = 0; i < manifestos_->Count(); ++i) {
+    TManifesto& m = manifestos_->Items(i);
+    consulta.SetMDFeChave(m.NumID());
+    if (!consulta.Executar()) throw ERUViMDFeException(consulta.Msg());
+    eventoMDFe_->Evento().Clear();
+    TInfEvento& e = eventoMDFe_->Evento().New().InfEvento;
+    e.CNPJCPF = m.MDFe().emit.CNPJCPF;
+    int orgao = 0;
+    e.SetcOrgao(rtl::TryStrToInt(consulta.MDFeChave().substr(0, 2), orgao) ? orgao : 0);
+    e.dhEvento = dfe::DataHoraAtualFusoConfigurado(Configuracoes().WebServices());
+    e.tpEvento = dfe::teCancelamento;
+    e.chMDFe = consulta.MDFeChave();
+    e.detEvento.nProt = consulta.Protocolo;
+    e.detEvento.xJust = justificativa;
+    try {
+      EnviarEvento(lote);
+    } catch (const dfe::ERUViDFeException& erro) {
+      const std::string& motivo = webServices_->EnvEvento.xMotivo;
+      throw ERUViMDFeException(motivo.empty() ? erro.Message : motivo);
+    }
+  }
+  return true;
+}
+
+bool TRUViMDFe::EnviarEvento(int64_t lote) {
+  TInfEventoCollection& eventos = eventoMDFe_->Evento();
+  if (eventos.Count() <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (eventos.Count() > 1)
+    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. "
+                   "Quantidade atual: " + std::to_string(eventos.Count()));
+  TMDFeEnvEvento& servico = webServices_->EnvEvento;
+  servico.idLote = lote;
+  for (TInfEventoCollectionItem& item : eventos) {
+    TInfEvento& e = item.InfEvento;
+    if (e.nSeqEvento == 0) e.nSeqEvento = 1;
+    e.tpAmb = Configuracoes().WebServices().Ambiente();
+    if (manifestos_->Count() == 0) continue;
+    const std::string chave = dfe::ChaveSemPrefixo(e.chMDFe);
+    TManifesto* manifesto = nullptr;
+    if (chave.empty()) {
+      manifesto = &manifestos_->Items(0);
+    } else {
+      for (int i = 0; i < manifestos_->Count() && manifesto == nullptr; ++i)
+        if (manifestos_->Items(i).NumID() == chave) manifesto = &manifestos_->Items(i);
+      if (manifesto == nullptr) {
+        GerarException("Não existe MDFe com a chave [" + chave + "] carregado");
+        continue;
+      }
+    }
+    if (rtl::Trim(e.CNPJCPF).empty()) e.CNPJCPF = manifesto->MDFe().emit.CNPJCPF;
+    if (chave.empty()) e.chMDFe = manifesto->NumID();
+    if (e.tpEvento == dfe::teCancelamento && rtl::Trim(e.detEvento.nProt).empty()) {
+      e.detEvento.nProt = manifesto->MDFe().procMDFe.nProt;
+      if (e.detEvento.nProt.empty()) {
+        TMDFeConsulta& consulta = webServices_->Consulta;
+        consulta.SetMDFeChave(e.chMDFe);
+        if (!consulta.Executar()) GerarException(consulta.Msg());
+        e.detEvento.nProt = consulta.Protocolo;
+      }
+    }
+  }
+  if (!servico.Executar()) GerarException(servico.Msg());
+  return true;
+}
+
+bool TRUViMDFe::ConsultarMDFeNaoEnc(const std::string& cnpjCpf) {
+  return webServices_->ConsultaMDFeNaoEnc(cnpjCpf);
+}
+
+bool TRUViMDFe::DistribuicaoDFe(const std::string& cnpjCpf, const std::string& ultNSU,
+                                const std::string& nsu, const std::string& chave) {
+  TDistribuicaoDFe& d = webServices_->DistribuicaoDFe;
+  d.CNPJCPF = cnpjCpf;
+  d.ultNSU = ultNSU;
+  d.NSU = nsu;
+  d.chMDFe = chave;
+  const bool ok = d.Executar();
+  if (!ok) GerarException(d.Msg());
+  return ok;
+}
+
+bool TRUViMDFe::DistribuicaoDFePorUltNSU(const std::string& cnpjCpf, const std::string& ultNSU) {
+  return DistribuicaoDFe(cnpjCpf, ultNSU, "", "");
+}
+
+bool TRUViMDFe::DistribuicaoDFePorNSU(const std::string& cnpjCpf, const std::string& nsu) {
+  return DistribuicaoDFe(cnpjCpf, "", nsu, "");
+}
+
+bool TRUViMDFe::DistribuicaoDFePorChaveMDFe(const std::string&, const std::string&) {
+  GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+  return false;
+}
+
+void TRUViMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                            const rtl::TStringList* sMensagem, const rtl::TStringList* sCC,
+                            const rtl::TStringList* anexos, rtl::TStream* streamNFe,
+                            const std::string& nomeArq, const rtl::TStringList* sReplyTo,
+                            const rtl::TStringList* sBCC) {
+  SetStatus(stMDFeEmail);
+  try {
+    dfe::TRUViDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, streamNFe, nomeArq,
+                               sReplyTo, sBCC);
+  } catch (...) {
+    SetStatus(stMDFeIdle);
+    throw;
+  }
+  SetStatus(stMDFeIdle);
+}
+
+bool TRUViMDFe::GravarStream(rtl::TStream& stream) {
+  if (eventoMDFe_->XmlEnvio().empty()) eventoMDFe_->GerarXml();
+  stream.SetSize(0);
+  stream.WriteString(eventoMDFe_->XmlEnvio());
+  return true;
+}
+
+void TRUViMDFe::ImprimirEvento() {
+  if (damdfe_ == nullptr) throw ERUViMDFeException("Componente DAMDFE não associado.");
+  damdfe_->ImprimirEVENTO(nullptr);
+}
+
+void TRUViMDFe::ImprimirEventoPDF() {
+  if (damdfe_ == nullptr) throw ERUViMDFeException("Componente DAMDFE não associado.");
+  damdfe_->ImprimirEVENTOPDF(nullptr);
+}
+
+void TRUViMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                                  const rtl::TStringList* sMensagem, const rtl::TStringList* sCC,
+                                  const rtl::TStringList* anexos,
+                                  const rtl::TStringList* sReplyTo) {
+  rtl::TStringList lista;
+  if (anexos != nullptr) lista.Assign(*anexos);
+  rtl::TMemoryStream xml;
+  GravarStream(xml);
+  ImprimirEventoPDF();
+  lista.Add(damdfe_->ArquivoPDF());
+  const std::string nome =
+      dfe::ChaveSemPrefixo(eventoMDFe_->Evento().Items(0).InfEvento.Id) + "-procEventoMDFe.xml";
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &lista, &xml, nome, sReplyTo, nullptr);
 }
 
 }  // namespace mdfe

@@ -1,11 +1,13 @@
 // TRUViMDFe, the MDF-e component (model 58): the fiscal core's component base with the MDF-e
 // configuration, the manifest list and the link to a DAMDFE report, and the answers the core
 // asks of a document kind (model name, namespace, schema names, status-code classes, the
-// QR-code text). The web-service operations come with the MDF-e services. One component,
+// QR-code text), and the operations of the MDF-e life over the authority's services
+// (ws/mdfe_web_services.h) and the event request (eventos/evento_mdfe.h). One component,
 // one thread; it owns what it creates; the DAMDFE and the mail component are linked, not
 // owned, and a linked component going away clears its link.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,14 +17,17 @@
 
 namespace rtl {
 class TStream;
-}
+class TStringList;
+}  // namespace rtl
 
 namespace mdfe {
 
 struct TMDFe;
 class TConfiguracoesMDFe;
+class TEventoMDFe;
 class TManifestos;
 class TRUViMDFe;
+class TWebServices;
 
 // The printed manifest as the component links it. A null manifest means every manifest of
 // the linked component's list. Implemented by the printing layer; printing errors pass out
@@ -49,6 +54,9 @@ public:
   TConfiguracoesMDFe& Configuracoes();
   const TConfiguracoesMDFe& Configuracoes() const;
   TManifestos& Manifestos() const { return *manifestos_; }
+  // The event request the operations send; the authority's services.
+  TEventoMDFe& EventoMDFe() const { return *eventoMDFe_; }
+  TWebServices& WebServices() const { return *webServices_; }
   TStatusRUViMDFe Status() const { return status_; }
   // A new value is stored and OnStatusChange called.
   void SetStatus(TStatusRUViMDFe novo);
@@ -94,13 +102,59 @@ public:
   std::string GerarNomeArqSchemaEvento(TSchemaMDFe schemaEvento, double versao) const;
   std::string GerarChaveContingencia(const TMDFe&) const { return ""; }
 
+  // --- Operations (checks before any exchange go through GerarException) ---
+  // Signs, validates and sends the one manifest of the list ("ERRO: Nenhum MDF-e adicionado
+  // ao Lote", "ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido.
+  // Quantidade atual: <n>"); prints it when asked, a DAMDFE is linked and it was authorised.
+  bool Enviar(const std::string& lote, bool imprimir = true, bool assincrono = false);
+  bool Enviar(int64_t lote, bool imprimir = true, bool assincrono = false);
+  // By key (the list emptied first), else each loaded manifest. False when a query fails;
+  // the query's cStat and Msg tell why.
+  bool Consultar(const std::string& chave = "", bool extrairEventos = false);
+  // Consults each manifest, then sends its cancellation with the returned protocol; a
+  // failure raises ERUViMDFeException with the reason.
+  bool Cancelamento(const std::string& justificativa, int64_t lote = 0);
+  // The one event of EventoMDFe: sequence 0 becomes 1, the environment the configured one,
+  // missing author, key and (for a cancellation) protocol taken from the loaded manifest
+  // of the key. Raises with the service's Msg when the authority refuses it.
+  bool EnviarEvento(int64_t lote);
+  bool ConsultarMDFeNaoEnc(const std::string& cnpjCpf);
+  bool DistribuicaoDFePorUltNSU(const std::string& cnpjCpf, const std::string& ultNSU);
+  bool DistribuicaoDFePorNSU(const std::string& cnpjCpf, const std::string& nsu);
+  // Always raises "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.".
+  bool DistribuicaoDFePorChaveMDFe(const std::string& cnpjCpf, const std::string& chave);
+
+  // Status stMDFeEmail while the mail goes, stMDFeIdle afterwards also on failure.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const rtl::TStringList* sMensagem = nullptr,
+                   const rtl::TStringList* sCC = nullptr, const rtl::TStringList* anexos = nullptr,
+                   rtl::TStream* streamNFe = nullptr, const std::string& nomeArq = "",
+                   const rtl::TStringList* sReplyTo = nullptr,
+                   const rtl::TStringList* sBCC = nullptr) override;
+  // The event request's XML and its printout's PDF (the file the DAMDFE wrote), attached.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                         const rtl::TStringList* sMensagem = nullptr,
+                         const rtl::TStringList* sCC = nullptr,
+                         const rtl::TStringList* anexos = nullptr,
+                         const rtl::TStringList* sReplyTo = nullptr);
+  // The event request's XML (generated when empty) as UTF-8 into the emptied stream.
+  bool GravarStream(rtl::TStream& stream);
+  // ERUViMDFeException "Componente DAMDFE não associado." without a DAMDFE.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+
 protected:
   void Notification(const dfe::TDFeComponenteVinculado* removido) override;
 
 private:
   std::string PastaSchemas() const;
 
+  bool DistribuicaoDFe(const std::string& cnpjCpf, const std::string& ultNSU,
+                       const std::string& nsu, const std::string& chave);
+
   std::unique_ptr<TManifestos> manifestos_;
+  std::unique_ptr<TEventoMDFe> eventoMDFe_;
+  std::unique_ptr<TWebServices> webServices_;
   TRUViMDFeDAMDFeClass* damdfe_ = nullptr;
   TStatusRUViMDFe status_ = stMDFeIdle;
 };
