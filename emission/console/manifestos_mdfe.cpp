@@ -5,6 +5,7 @@
 #include "fiscal/mdfe/manifestos.h"
 #include "fiscal/mdfe/mdfe.h"
 #include "fiscal/mdfe/mdfe_exception.h"
+#include "fiscal/mdfe/print/damdfe.h"
 
 namespace emission {
 
@@ -12,6 +13,11 @@ namespace {
 
 class TManifestosMDFe : public IManifestosMDFe {
 public:
+  TManifestosMDFe() {
+    damdfe_.MostraPreview = false;
+    damdfe_.SetRUViMDFe(&mdfe_);
+  }
+
   void Clear() override { mdfe_.Manifestos().Clear(); }
 
   void LoadFromString(const std::string& xml) override {
@@ -24,15 +30,16 @@ public:
       throw mdfe::ERUViMDFeException("Não foi possível gravar " + arquivo);
   }
 
-  // The DAMDFE comes with the MDF-e operations.
-  void ImprimirPDF(const std::string&, const std::string&) override {
-    throw mdfe::ERUViMDFeException(
-        "Impressão do DAMDFE não disponível: o formulário impresso do MDF-e ainda não foi "
-        "instalado.");
+  // One PDF per loaded manifest, "<key>-mdfe.pdf" in the folder.
+  void ImprimirPDF(const std::string& pastaPDF, const std::string& modelo) override {
+    damdfe_.FastFile = modelo;
+    damdfe_.SetPathPDF(pastaPDF);
+    mdfe_.Manifestos().ImprimirPDF();
   }
 
 private:
   mdfe::TRUViMDFe mdfe_;
+  mdfe::TRUViMDFeDAMDFEFR damdfe_;  // after mdfe_: unlinks itself first
 };
 
 }  // namespace

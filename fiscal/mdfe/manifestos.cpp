@@ -310,8 +310,9 @@ void TManifesto::EnviarEmail(const std::string& sPara, const std::string& sAssun
   if (enviaPDF && componente.DAMDFE() != nullptr) {
     TRUViMDFeDAMDFeClass& damdfe = *componente.DAMDFE();
     damdfe.ImprimirDAMDFePDF(mdfe_.get());
-    pdf = rtl::IncludeTrailingPathDelimiter(damdfe.PathPDF()) + NumID() + "-mdfe.pdf";
-    anexosEnvio.Add(pdf);
+    // The file the DAMDFE wrote: NomeDocumento or its folder rule may name it otherwise.
+    pdf = damdfe.ArquivoPDF();
+    if (!pdf.empty()) anexosEnvio.Add(pdf);
   }
   try {
     componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexosEnvio, &xml,

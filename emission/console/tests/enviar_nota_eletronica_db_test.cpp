@@ -140,8 +140,7 @@ TEST_F(EnviarNotaEletronicaDb, ManualAindaRecusa) {
 }
 
 // The period's manifests go to the accountant's folder by key (by code without one), the
-// stored signed text as it was; the DAMDFE of the later module stops the export at its
-// manifest.
+// stored signed text as it was, and with the PDF option each its DAMDFE.
 TEST_F(EnviarNotaEletronicaDb, ManifestosDoPeriodoPelaChave) {
   // A signed and authorised road manifest, as the table keeps it.
   mdfe::TRUViMDFe componente;
@@ -200,12 +199,26 @@ TEST_F(EnviarNotaEletronicaDb, ManifestosDoPeriodoPelaChave) {
   }
   EXPECT_FALSE(rtl::FileExists(pasta + "x-MDFe.xml"));
 
-  f->contab.CheckBox2 = true;  // with the PDF
+  f->contab.CheckBox2 = true;  // with the PDF, on the template the program ships
+  rtl::ForceDirectories(Pasta() + "Report");
+  rtl::WriteFileBytes(Pasta() + "Report/DAMDFe_Retrato.fr3",
+                      qvtest::ReadFile(std::string(QV_MDFE_REPORT_DIR) + "/DAMDFe_Retrato.fr3"));
+  ui_.QueueAnswer(ui::mrYes);
+  f->Button4Click();
+  EXPECT_EQ(ui_.Shown().back().Text, "XML e PDF geradas com sucesso!");
+  const std::string pdf = qvtest::ReadFile(pasta + chave + "-mdfe.pdf");
+  EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+  // The XML saved with the PDF is still the stored text.
+  EXPECT_NE(qvtest::ReadFile(pasta + chave + "-MDFe.xml").find(xml.substr(xml.find("<infMDFe"), 200)),
+            std::string::npos);
+
+  // A missing template stops the export at its manifest, naming the path.
+  rtl::DeleteFile(Pasta() + "Report/DAMDFe_Retrato.fr3");
   ui_.QueueAnswer(ui::mrYes);
   f->Button4Click();
   EXPECT_EQ(ui_.Shown().back().Text,
-            "Erro ao gerar o XML/PDF dos manifestos. Erro no manifesto 5 erro: Impressão do "
-            "DAMDFE não disponível: o formulário impresso do MDF-e ainda não foi instalado.");
+            "Erro ao gerar o XML/PDF dos manifestos. Erro no manifesto 5 erro: Caminho do "
+            "arquivo de impressão do DAMDFe \"" + Pasta() + "Report/DAMDFe_Retrato.fr3\" inválido.");
 }
 
 // The XML of an unsent note: built, signed, saved and shown, stored in the row when the
