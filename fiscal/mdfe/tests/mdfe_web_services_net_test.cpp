@@ -156,7 +156,7 @@ TEST_F(MDFeWebServices, ConsultarPorChaveEFalhaQuandoDesconhecida) {
   EXPECT_EQ(c.Protocolo.size(), 15u);
   // Another issuer's valid key the authority does not know.
   const std::string outra = dfe::MontarChaveAcesso(35, rtl::EncodeDate(2025, 1, 1), "11222333000181",
-                                                   58, 1, 999, 1, 12345678);
+                                                   1, 999, 1, 12345678, 58);
   EXPECT_FALSE(mdfe_.Consultar(outra));
   EXPECT_EQ(c.cStat, 217);
   EXPECT_NE(c.Msg().find("nao consta"), std::string::npos);
