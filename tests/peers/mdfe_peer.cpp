@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -58,47 +59,24 @@ std::string Agora() {
   return buf;
 }
 
-constexpr const char* kB64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 std::string Base64(const std::string& bytes) {
-  std::string r;
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
-                       uint8_t(bytes[i + 2]);
-    for (int s = 18; s >= 0; s -= 6) r += kB64[(v >> s) & 63];
-  }
-  if (i < bytes.size()) {
-    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-    if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-    r += kB64[(v >> 18) & 63];
-    r += kB64[(v >> 12) & 63];
-    r += i + 1 < bytes.size() ? kB64[(v >> 6) & 63] : '=';
-    r += '=';
-  }
+  std::string r(4 * ((bytes.size() + 2) / 3), '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
+                                reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+  r.resize(size_t(n));
   return r;
 }
 
+// Standard alphabet with "=" fill, no blanks: what the services accept.
 bool DeBase64(const std::string& texto, std::string& bytes) {
-  bytes.clear();
-  uint32_t acc = 0;
-  int bits = 0;
-  bool fim = false;
-  for (unsigned char c : texto) {
-    if (std::isspace(c)) continue;
-    if (c == '=') {
-      fim = true;
-      continue;
-    }
-    const char* p = c == 0 ? nullptr : std::strchr(kB64, c);
-    if (p == nullptr || fim) return false;
-    acc = acc << 6 | uint32_t(p - kB64);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes += static_cast<char>((acc >> bits) & 0xFF);
-    }
-  }
+  if (texto.size() % 4 != 0) return false;
+  bytes.assign(texto.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                reinterpret_cast<const unsigned char*>(texto.data()), int(texto.size()));
+  if (n < 0) return false;
+  size_t fim = size_t(n);
+  for (size_t i = texto.size(); i > 0 && texto[i - 1] == '='; --i) --fim;
+  bytes.resize(fim);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/rtl/strings.h"
 #include "tests/peers/mdfe_peer.h"
 #include "tests/peers/peers.h"
+#include "tests/peers/tls_peer.h"
 #include "tests/support/test_support.h"
 
 namespace mdfe {
@@ -145,6 +146,46 @@ TEST_F(MDFeWebServices, ChecagensAntesDeQualquerTroca) {
   EXPECT_EQ(Erro([&] { mdfe_.EnviarEvento(1); }),
             "ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: 2");
   EXPECT_TRUE(peer_->Requests().empty());
+}
+
+// A message whose Base64 passes 2048 KB is refused before anything is sent.
+TEST_F(MDFeWebServices, MensagemGrandeDemaisRecusada) {
+  TManifesto& m = NovoRodo();
+  std::string ruido;
+  uint32_t x = 12345;
+  for (int i = 0; i < 4 * 1024 * 1024; ++i) {
+    x = x * 1103515245u + 12345u;
+    ruido += static_cast<char>('A' + (x >> 16) % 26);
+  }
+  m.SetXMLAssinado("<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\">" + ruido + "</MDFe>");
+  const std::string erro = Erro([&] { mdfe_.WebServices().Enviar.Executar(); });
+  EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 2048 Kbytes. Tamanho atual: ", 0), 0u) << erro;
+  EXPECT_TRUE(peer_->Requests().empty());
+}
+
+// The free-form call sends the text as it is, in the action's namespace, and takes the
+// SOAP body's content whatever it holds.
+TEST_F(MDFeWebServices, ChamadaLivre) {
+  qvtest::TPeerResponse resposta;
+  resposta.Headers = {{"Content-Type", "application/soap+xml; charset=utf-8"}};
+  resposta.Body =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+      "<r xmlns=\"urn:x\"><cStat>999</cStat></r></soap:Body></soap:Envelope>";
+  qvtest::TRecordedReplies respostas;
+  respostas.OnPath("/livre", resposta);
+  qvtest::TTlsPeer livre(respostas, qvtest::TPeerTls::RequireClientCert);
+  livre.Start();
+  TMDFeEnvioWebService& w = mdfe_.WebServices().EnvioWebService;
+  w.URLEnvio = livre.Url("/livre");
+  w.SoapActionEnvio = "urn:acao";
+  w.XMLEnvio = "<pedido>1</pedido>";
+  ASSERT_TRUE(w.Executar());
+  EXPECT_NE(w.RetWS().find("<cStat>999</cStat>"), std::string::npos) << w.RetWS();
+  const std::string enviado = livre.Requests().at(0).Body;
+  EXPECT_NE(enviado.find("<mdfeDadosMsg xmlns=\"urn:acao\"><pedido>1</pedido></mdfeDadosMsg>"),
+            std::string::npos)
+      << enviado;
+  EXPECT_NE(enviado.find("<versaoDados></versaoDados>"), std::string::npos);
 }
 
 TEST_F(MDFeWebServices, ConsultarPorChaveEFalhaQuandoDesconhecida) {
