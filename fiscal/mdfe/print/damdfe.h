@@ -126,6 +126,9 @@ private:
   bool PrepararEvento();
   void CarregarModelo(const std::string& modelo, bool evento);
   void AjustarMargens();
+  // "URL-ConsultaMDFe" of the manifest's state and environment in the component's services
+  // INI; the national portal without a component or without the key.
+  std::string URLConsulta(const TMDFe& m) const;
   void Exportar(rtl::TStream* stream, const std::string& nome, const std::string& titulo);
   void MostrarOuImprimir(const std::string& titulo);
 

@@ -102,7 +102,8 @@ const TTabela kTabelas[] = {
 #undef QV_TABELA
 
 constexpr const char* kCRLF = "\r\n";
-// The public MDF-e consultation portal of the national environment.
+// The public MDF-e consultation portal of the national environment, when the services INI
+// names none.
 constexpr const char* kURLConsulta = "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta";
 
 // A text cut at the field's size in characters.
@@ -201,6 +202,16 @@ void TRUViMDFeDAMDFEFR::LimpaDados() {
     if (nome != "Eventos") tabela->EmptyDataSet();
 }
 
+std::string TRUViMDFeDAMDFEFR::URLConsulta(const TMDFe& m) const {
+  if (mdfe_ == nullptr) return kURLConsulta;
+  try {
+    const std::string url = mdfe_->GetURLConsulta(m.Ide.cUF, m.Ide.tpAmb);
+    return url.empty() ? kURLConsulta : url;
+  } catch (const dfe::ERUViDFeException&) {
+    return kURLConsulta;  // a services INI without the address: the national portal
+  }
+}
+
 void TRUViMDFeDAMDFEFR::CarregaDados() {
   LimpaDados();
   if (MDFe == nullptr) return;
@@ -245,7 +256,7 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
     S(t, "qDescPeso", m.tot.cUnid == dfe::uTON ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)");
     R(t, "qCarga", m.tot.qCarga);
     R(t, "vCarga", m.tot.vCarga);
-    S(t, "URL", kURLConsulta);
+    S(t, "URL", URLConsulta(m));
     if (!rtl::Trim(m.infAdic.infCpl).empty())
       S(t, "OBS", rtl::StringReplace(m.infAdic.infCpl, CaractereQuebraDeLinha(), kCRLF,
                                      rtl::rfReplaceAll | rtl::rfIgnoreCase));

@@ -1,5 +1,8 @@
 #include "fiscal/mdfe/ws/mdfe_web_services.h"
 
+#include <chrono>
+#include <thread>
+
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/dfe_util.h"
@@ -445,19 +448,23 @@ void TMDFeRecibo::Clear() {
   verAplic.clear();
   xMotivo.clear();
   xMsg.clear();
-  Protocolo.clear();
   cStat = cMsg = 0;
   TpAmb = ConfiguracoesMDFe().WebServices().Ambiente();
   cUF = ConfiguracoesMDFe().WebServices().UFCodigo();
   retorno_ = std::make_unique<nfe::TRetConsReciDFe>("MDFe");
 }
 
-void TMDFeRecibo::DefinirURL() {
-  const dfe::TWebServicesConf& w = ConfiguracoesMDFe().WebServices();
-  TVersaoMDFe versaoDF = ConfiguracoesMDFe().Geral().VersaoDF();
+namespace {
+
+// The receipt services' lookup: the first manifest's version and state, refused when its
+// environment is not the configured one.
+void URLDoRecibo(TConfiguracoesMDFe& c, TManifestos& manifestos, int& cUF,
+                 dfe::TRUViTipoAmbiente& tpAmb, TVersaoMDFe& versaoDF) {
+  const dfe::TWebServicesConf& w = c.WebServices();
+  versaoDF = c.Geral().VersaoDF();
   cUF = w.UFCodigo();
-  if (manifestos_.Count() > 0) {
-    const TMDFe& m = manifestos_.Items(0).MDFe();
+  if (manifestos.Count() > 0) {
+    const TMDFe& m = manifestos.Items(0).MDFe();
     bool ok = false;
     const TVersaoMDFe v = DblToVersaoMDFe(ok, m.infMDFe.versao);
     if (ok) versaoDF = v;
@@ -467,7 +474,14 @@ void TMDFeRecibo::DefinirURL() {
           "Ambiente do XML (tpAmb) é diferente do configurado no Componente "
           "(Configuracoes.WebServices.Ambiente)");
   }
-  TpAmb = w.Ambiente();
+  tpAmb = w.Ambiente();
+}
+
+}  // namespace
+
+void TMDFeRecibo::DefinirURL() {
+  TVersaoMDFe versaoDF = ve300;
+  URLDoRecibo(ConfiguracoesMDFe(), manifestos_, cUF, TpAmb, versaoDF);
   LerServico(cUF, TpAmb, VersaoMDFeToDbl(versaoDF));
 }
 
@@ -507,6 +521,75 @@ std::string TMDFeRecibo::MontarMensagemLog() {
          " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec +
          " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " +
          r.xMotivo + " \r\nUF: " + brasil::UFDoCodigo(r.cUF) + " \r\n";
+}
+
+// ---- Receipt follow-up -------------------------------------------------------------------------
+
+TMDFeRetRecepcao::TMDFeRetRecepcao(TRUViMDFe& owner, TManifestos& manifestos)
+    : TMDFeWebService(owner), manifestos_(manifestos) {
+  TMDFeRetRecepcao::Clear();
+}
+
+TMDFeRetRecepcao::~TMDFeRetRecepcao() = default;
+
+void TMDFeRetRecepcao::Clear() {
+  TMDFeWebService::Clear();
+  SetStatus(stMDFeRetRecepcao);
+  SetLayout(LayMDFeRetRecepcao);
+  SetArqEnv("ped-rec");
+  SetArqResp("pro-rec");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  xMsg.clear();
+  Protocolo.clear();
+  cStat = cMsg = 0;
+  TpAmb = ConfiguracoesMDFe().WebServices().Ambiente();
+  cUF = ConfiguracoesMDFe().WebServices().UFCodigo();
+  retorno_ = std::make_unique<nfe::TRetConsReciDFe>("MDFe");
+}
+
+bool TMDFeRetRecepcao::Executar() {
+  RUViMDFe().SetStatus(stMDFeRetRecepcao);
+  const uint32_t espera = ConfiguracoesMDFe().WebServices().AguardarConsultaRet();
+  if (espera > 0) std::this_thread::sleep_for(std::chrono::milliseconds(espera));
+  bool ok = false;
+  try {
+    ok = TMDFeWebService::Executar();
+  } catch (...) {
+    RUViMDFe().SetStatus(stMDFeIdle);
+    throw;
+  }
+  RUViMDFe().SetStatus(stMDFeIdle);
+  return ok;
+}
+
+void TMDFeRetRecepcao::DefinirURL() {
+  TVersaoMDFe versaoDF = ve300;
+  URLDoRecibo(ConfiguracoesMDFe(), manifestos_, cUF, TpAmb, versaoDF);
+  LerServico(cUF, TpAmb, VersaoMDFeToDbl(versaoDF));
+}
+
+void TMDFeRetRecepcao::DefinirServicoEAction() {
+  DefinirServicoEAcao("MDFeRetRecepcao", "/mdfeRetRecepcao");
+}
+
+void TMDFeRetRecepcao::DefinirDadosMsg() {
+  nfe::TConsReciDFe consulta(VersaoServico(), kAtributoNamespaceMDFe, "MDFe");
+  consulta.tpAmb = ConfiguracoesMDFe().WebServices().Ambiente();
+  consulta.nRec = Recibo;
+  SetDadosMsg(consulta.GerarXML());
+}
+
+std::string TMDFeRetRecepcao::GerarPrefixoArquivo() { return NomeSeguro(Recibo); }
+
+std::string TMDFeRetRecepcao::MontarMensagemLog() {
+  const nfe::TRetConsReciDFe& r = *retorno_;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + dfe::TipoAmbienteToStr(r.tpAmb) +
+         " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec +
+         " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " +
+         r.xMotivo + " \r\nUF: " + brasil::UFDoCodigo(r.cUF) + " \r\ncMsg: " +
+         std::to_string(r.cMsg) + " \r\nxMsg: " + r.xMsg + " \r\n";
 }
 
 // ---- Free-form call ----------------------------------------------------------------------------

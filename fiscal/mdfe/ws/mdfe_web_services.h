@@ -132,6 +132,37 @@ private:
   std::unique_ptr<TRetConsSitMDFe> retornoSincrono_;
 };
 
+// The receipt follow-up of an asynchronous batch. The reception is always synchronous, so
+// nothing hands it a receipt: it makes one exchange, does not read the reply and reports
+// failure. TWebServices::Envia never runs it; it holds the reception's results instead.
+class TMDFeRetRecepcao : public TMDFeWebService {
+public:
+  TMDFeRetRecepcao(TRUViMDFe& owner, TManifestos& manifestos);
+  ~TMDFeRetRecepcao() override;
+  std::string ClassName() const override { return "TMDFeRetRecepcao"; }
+  void Clear() override;
+  // Waits AguardarConsultaRet, then the exchange; false.
+  bool Executar() override;
+
+  std::string Recibo, Protocolo, ChaveMDFe;
+  std::string versao, verAplic, xMotivo, xMsg;
+  dfe::TRUViTipoAmbiente TpAmb = dfe::taHomologacao;
+  int cStat = 0, cUF = 0, cMsg = 0;
+  nfe::TRetConsReciDFe& MDFeRetorno() const { return *retorno_; }
+
+protected:
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override { return false; }
+  std::string GerarPrefixoArquivo() override;
+  std::string MontarMensagemLog() override;
+
+private:
+  TManifestos& manifestos_;
+  std::unique_ptr<nfe::TRetConsReciDFe> retorno_;
+};
+
 // The receipt query: its reply's protocols stay in MDFeRetorno; 104 is success.
 class TMDFeRecibo : public TMDFeWebService {
 public:
@@ -142,7 +173,6 @@ public:
 
   std::string Recibo;
   std::string versao, verAplic, xMotivo, xMsg;
-  std::string Protocolo;  // set only in TWebServices::Retorno, from the reception
   dfe::TRUViTipoAmbiente TpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0, cMsg = 0;
   nfe::TRetConsReciDFe& MDFeRetorno() const { return *retorno_; }
@@ -312,9 +342,8 @@ public:
   TRUViMDFe& RUViMDFe() const { return owner_; }
   TMDFeStatusServico StatusServico;
   TMDFeRecepcao Enviar;
-  // The reception's results as a receipt follow-up would give them: the reception is
-  // always synchronous, so no receipt query follows it.
-  TMDFeRecibo Retorno;
+  // After Envia, the reception's results (no receipt query follows a synchronous reception).
+  TMDFeRetRecepcao Retorno;
   TMDFeRecibo Recibo;
   TMDFeConsulta Consulta;
   TMDFeEnvEvento EnvEvento;
