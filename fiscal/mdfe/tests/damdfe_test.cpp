@@ -125,13 +125,17 @@ TEST_F(DAMDFE, ModelosAusentesOuEmTexto) {
   }
   damdfe_.FastFile = "";
   EXPECT_THROW(mdfe_.Manifestos().ImprimirPDF(), ERUViMDFeDAMDFEFR);
-  // A template given as text.
+  // A template given as text; CANCELADO follows the protocol's status as well as the flag.
   damdfe_.FastFile =
       "<Relatorio><Pagina Nome=\"P\"><Banda Nome=\"T\" Tipo=\"Titulo\" Altura=\"10\">"
-      "<Texto X=\"0\" Y=\"0\" L=\"100\" A=\"5\">[Identificacao.&quot;Id&quot;]</Texto>"
+      "<Texto X=\"0\" Y=\"0\" L=\"100\" A=\"5\">[Identificacao.&quot;Id&quot;] C=[CANCELADO]</Texto>"
       "</Banda></Pagina></Relatorio>";
+  mdfe_.Manifestos().Items(0).MDFe().procMDFe.cStat = 101;
   mdfe_.Manifestos().ImprimirPDF();
   EXPECT_TRUE(rtl::FileExists(damdfe_.ArquivoPDF()));
+  if (Tem("pdftotext")) {
+    EXPECT_NE(Texto(damdfe_.ArquivoPDF()).find("C=S"), std::string::npos);
+  }
   // The base alone refuses by the operation's name.
   TRUViMDFeDAMDFeReport base;
   EXPECT_THROW(base.ImprimirDAMDFe(nullptr), rtl::Exception);

@@ -286,6 +286,20 @@ TEST_F(MDFeWebServices, NaoEncerradosEDistribuicao) {
   EXPECT_EQ(d.ListaArqs[0], chave + "-mdfe.xml");
   const std::string salvo = d.retDistDFeInt().docZip.Items(0).NomeArq;
   EXPECT_TRUE(rtl::FileExists(salvo)) << salvo;
+
+  // An event whose Id carries a path: its name keeps letters and digits only.
+  mdfe_.Configuracoes().Arquivos().SetSalvarEvento(true);
+  peer_->QueueDistribution(
+      "<procEventoMDFe versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><eventoMDFe "
+      "versao=\"3.00\"><infEvento Id=\"ID11011135/../../fora01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
+      "<CNPJ>12345678000195</CNPJ><chMDFe>" + chave + "</chMDFe><dhEvento>2025-01-20T10:00:00-03:00"
+      "</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></eventoMDFe>"
+      "</procEventoMDFe>",
+      "procEventoMDFe_v3.00.xsd");
+  EXPECT_TRUE(mdfe_.DistribuicaoDFePorUltNSU("12345678000195", "1"));
+  ASSERT_EQ(d.ListaArqs.Count(), 2);
+  EXPECT_EQ(d.ListaArqs[1], "11011135fora01-procEventoMDFe.xml");
+  EXPECT_FALSE(rtl::FileExists(pasta_.File("fora01-procEventoMDFe.xml")));
 }
 
 }  // namespace
