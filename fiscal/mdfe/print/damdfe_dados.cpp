@@ -1,6 +1,8 @@
 // The datasets of the DAMDFE and event templates: names, fields, and their filling from a
 // manifest and from the event request.
+#include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "fiscal/core/dfe_report.h"
 #include "fiscal/core/dfe_util.h"
@@ -115,6 +117,12 @@ void N(db::TDataSet& t, const char* campo, int valor) { t.FieldByName(campo).Set
 void R(db::TDataSet& t, const char* campo, double valor) { t.FieldByName(campo).SetAsFloat(valor); }
 void H(db::TDataSet& t, const char* campo, rtl::TDateTime valor) {
   if (valor != 0) t.FieldByName(campo).SetAsDateTime(valor);
+}
+// One row of text fields.
+void Linha(db::TMemTable& t, std::initializer_list<std::pair<const char*, std::string>> campos) {
+  t.Append();
+  for (const auto& [campo, valor] : campos) S(t, campo, valor);
+  t.Post();
 }
 int Numero(const std::string& codigo) {
   int v = 0;
@@ -266,18 +274,9 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
     S(t, "Lacres", lacres);
     t.Post();
   }
-  for (const TinfMunCarregaCollectionItem& c : m.Ide.infMunCarrega) {
-    db::TMemTable& t = tab("MunCarrega");
-    t.Append();
-    S(t, "xMunCarrega", c.xMunCarrega);
-    t.Post();
-  }
-  for (const TinfPercursoCollectionItem& p : m.Ide.infPercurso) {
-    db::TMemTable& t = tab("Percurso");
-    t.Append();
-    S(t, "UFPer", p.UFPer);
-    t.Post();
-  }
+  for (const TinfMunCarregaCollectionItem& c : m.Ide.infMunCarrega)
+    Linha(tab("MunCarrega"), {{"xMunCarrega", c.xMunCarrega}});
+  for (const TinfPercursoCollectionItem& p : m.Ide.infPercurso) Linha(tab("Percurso"), {{"UFPer", p.UFPer}});
   {  // Emitente
     db::TMemTable& t = tab("Emitente");
     const TenderEmit& e = m.emit.enderEmit;
@@ -439,45 +438,23 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
       break;
     }
   }
-  for (const auto& c : m.aquav.infTermCarreg) {
-    db::TMemTable& t = tab("TermCarrega");
-    t.Append();
-    S(t, "cTermCarreg", c.cTermCarreg);
-    S(t, "xTermCarreg", c.xTermCarreg);
-    t.Post();
-  }
-  for (const auto& c : m.aquav.infTermDescarreg) {
-    db::TMemTable& t = tab("TermDescarrega");
-    t.Append();
-    S(t, "cTermDescarreg", c.cTermDescarreg);
-    S(t, "xTermDescarreg", c.xTermDescarreg);
-    t.Post();
-  }
-  for (const auto& c : m.aquav.infEmbComb) {
-    db::TMemTable& t = tab("EmbarcaComboio");
-    t.Append();
-    S(t, "cEmbComb", c.cEmbComb);
-    t.Post();
-  }
+  for (const auto& c : m.aquav.infTermCarreg)
+    Linha(tab("TermCarrega"), {{"cTermCarreg", c.cTermCarreg}, {"xTermCarreg", c.xTermCarreg}});
+  for (const auto& c : m.aquav.infTermDescarreg)
+    Linha(tab("TermDescarrega"), {{"cTermDescarreg", c.cTermDescarreg}, {"xTermDescarreg", c.xTermDescarreg}});
+  for (const auto& c : m.aquav.infEmbComb) Linha(tab("EmbarcaComboio"), {{"cEmbComb", c.cEmbComb}});
   for (const auto& c : m.aquav.infUnidCargaVazia) {
-    db::TMemTable& t = tab("InfUnidCargaVazia");
-    t.Append();
-    S(t, "idUnidCargaVazia", c.idUnidCargaVazia);
     const char* tipo = c.tpUnidCargaVazia == dfe::ucContainer ? "1 - Container"
                        : c.tpUnidCargaVazia == dfe::ucULD     ? "2 - ULD"
                        : c.tpUnidCargaVazia == dfe::ucPallet  ? "3 - Pallet"
                                                               : "4 - Outros";
-    S(t, "tpUnidCargaVazia", tipo);
-    t.Post();
+    Linha(tab("InfUnidCargaVazia"), {{"idUnidCargaVazia", c.idUnidCargaVazia}, {"tpUnidCargaVazia", tipo}});
   }
   for (const auto& c : m.aquav.infUnidTranspVazia) {
-    db::TMemTable& t = tab("InfUnidTranspVazia");
-    t.Append();
-    S(t, "idUnidTranspVazia", c.idUnidTranspVazia);
-    S(t, "tpUnidTranspVazia", c.tpUnidTranspVazia == dfe::utRodoTracao    ? "1 - Caminhão"
-                              : c.tpUnidTranspVazia == dfe::utRodoReboque ? "2 - Carreta"
-                                                                          : "");
-    t.Post();
+    const char* tipo = c.tpUnidTranspVazia == dfe::utRodoTracao    ? "1 - Caminhão"
+                       : c.tpUnidTranspVazia == dfe::utRodoReboque ? "2 - Carreta"
+                                                                   : "";
+    Linha(tab("InfUnidTranspVazia"), {{"idUnidTranspVazia", c.idUnidTranspVazia}, {"tpUnidTranspVazia", tipo}});
   }
   if (m.infMDFe.versao == 3) {
     for (const TSegCollectionItem& s : m.seg) {
@@ -494,12 +471,9 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
       S(t, "nAver", averbacoes);
       t.Post();
     }
-    for (const TinfContratanteCollectionItem& c : m.rodo.infANTT.infContratante) {
-      db::TMemTable& t = tab("Contratantes");
-      t.Append();
-      S(t, "CNPJCPF", c.CNPJCPF.size() == 11 ? dfe::FormatarCPF(c.CNPJCPF) : dfe::FormatarCNPJ(c.CNPJCPF));
-      t.Post();
-    }
+    for (const TinfContratanteCollectionItem& c : m.rodo.infANTT.infContratante)
+      Linha(tab("Contratantes"),
+            {{"CNPJCPF", c.CNPJCPF.size() == 11 ? dfe::FormatarCPF(c.CNPJCPF) : dfe::FormatarCNPJ(c.CNPJCPF)}});
     db::TMemTable& p = tab("Peri");
     auto perigosos = [&](const std::string& chave, const TPeriCTeCollection& lista) {
       for (const TPeriCollectionItem& g : lista) {
