@@ -526,27 +526,14 @@ std::string TMDFeRecibo::MontarMensagemLog() {
 // ---- Receipt follow-up -------------------------------------------------------------------------
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TRUViMDFe& owner, TManifestos& manifestos)
-    : TMDFeWebService(owner), manifestos_(manifestos) {
+    : TMDFeRecibo(owner, manifestos) {
   TMDFeRetRecepcao::Clear();
 }
 
-TMDFeRetRecepcao::~TMDFeRetRecepcao() = default;
-
 void TMDFeRetRecepcao::Clear() {
-  TMDFeWebService::Clear();
+  TMDFeRecibo::Clear();
   SetStatus(stMDFeRetRecepcao);
-  SetLayout(LayMDFeRetRecepcao);
-  SetArqEnv("ped-rec");
-  SetArqResp("pro-rec");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  xMsg.clear();
   Protocolo.clear();
-  cStat = cMsg = 0;
-  TpAmb = ConfiguracoesMDFe().WebServices().Ambiente();
-  cUF = ConfiguracoesMDFe().WebServices().UFCodigo();
-  retorno_ = std::make_unique<nfe::TRetConsReciDFe>("MDFe");
 }
 
 bool TMDFeRetRecepcao::Executar() {
@@ -555,7 +542,7 @@ bool TMDFeRetRecepcao::Executar() {
   if (espera > 0) std::this_thread::sleep_for(std::chrono::milliseconds(espera));
   bool ok = false;
   try {
-    ok = TMDFeWebService::Executar();
+    ok = TMDFeRecibo::Executar();
   } catch (...) {
     RUViMDFe().SetStatus(stMDFeIdle);
     throw;
@@ -564,32 +551,9 @@ bool TMDFeRetRecepcao::Executar() {
   return ok;
 }
 
-void TMDFeRetRecepcao::DefinirURL() {
-  TVersaoMDFe versaoDF = ve300;
-  URLDoRecibo(ConfiguracoesMDFe(), manifestos_, cUF, TpAmb, versaoDF);
-  LerServico(cUF, TpAmb, VersaoMDFeToDbl(versaoDF));
-}
-
-void TMDFeRetRecepcao::DefinirServicoEAction() {
-  DefinirServicoEAcao("MDFeRetRecepcao", "/mdfeRetRecepcao");
-}
-
-void TMDFeRetRecepcao::DefinirDadosMsg() {
-  nfe::TConsReciDFe consulta(VersaoServico(), kAtributoNamespaceMDFe, "MDFe");
-  consulta.tpAmb = ConfiguracoesMDFe().WebServices().Ambiente();
-  consulta.nRec = Recibo;
-  SetDadosMsg(consulta.GerarXML());
-}
-
-std::string TMDFeRetRecepcao::GerarPrefixoArquivo() { return NomeSeguro(Recibo); }
-
 std::string TMDFeRetRecepcao::MontarMensagemLog() {
-  const nfe::TRetConsReciDFe& r = *retorno_;
-  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + dfe::TipoAmbienteToStr(r.tpAmb) +
-         " \r\nVersão Aplicativo: " + r.verAplic + " \r\nRecibo: " + r.nRec +
-         " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " +
-         r.xMotivo + " \r\nUF: " + brasil::UFDoCodigo(r.cUF) + " \r\ncMsg: " +
-         std::to_string(r.cMsg) + " \r\nxMsg: " + r.xMsg + " \r\n";
+  return TMDFeRecibo::MontarMensagemLog() + "cMsg: " + std::to_string(MDFeRetorno().cMsg) +
+         " \r\nxMsg: " + MDFeRetorno().xMsg + " \r\n";
 }
 
 // ---- Free-form call ----------------------------------------------------------------------------

@@ -132,37 +132,6 @@ private:
   std::unique_ptr<TRetConsSitMDFe> retornoSincrono_;
 };
 
-// The receipt follow-up of an asynchronous batch. The reception is always synchronous, so
-// nothing hands it a receipt: it makes one exchange, does not read the reply and reports
-// failure. TWebServices::Envia never runs it; it holds the reception's results instead.
-class TMDFeRetRecepcao : public TMDFeWebService {
-public:
-  TMDFeRetRecepcao(TRUViMDFe& owner, TManifestos& manifestos);
-  ~TMDFeRetRecepcao() override;
-  std::string ClassName() const override { return "TMDFeRetRecepcao"; }
-  void Clear() override;
-  // Waits AguardarConsultaRet, then the exchange; false.
-  bool Executar() override;
-
-  std::string Recibo, Protocolo, ChaveMDFe;
-  std::string versao, verAplic, xMotivo, xMsg;
-  dfe::TRUViTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0, cMsg = 0;
-  nfe::TRetConsReciDFe& MDFeRetorno() const { return *retorno_; }
-
-protected:
-  void DefinirURL() override;
-  void DefinirServicoEAction() override;
-  void DefinirDadosMsg() override;
-  bool TratarResposta() override { return false; }
-  std::string GerarPrefixoArquivo() override;
-  std::string MontarMensagemLog() override;
-
-private:
-  TManifestos& manifestos_;
-  std::unique_ptr<nfe::TRetConsReciDFe> retorno_;
-};
-
 // The receipt query: its reply's protocols stay in MDFeRetorno; 104 is success.
 class TMDFeRecibo : public TMDFeWebService {
 public:
@@ -188,6 +157,24 @@ protected:
 private:
   TManifestos& manifestos_;
   std::unique_ptr<nfe::TRetConsReciDFe> retorno_;
+};
+
+// The receipt follow-up of an asynchronous batch: the receipt query's exchange after
+// AguardarConsultaRet, its reply left unread. The reception is always synchronous, so
+// nothing hands it a receipt and it reports failure; TWebServices::Envia never runs it and
+// keeps the reception's results in it instead.
+class TMDFeRetRecepcao : public TMDFeRecibo {
+public:
+  TMDFeRetRecepcao(TRUViMDFe& owner, TManifestos& manifestos);
+  std::string ClassName() const override { return "TMDFeRetRecepcao"; }
+  void Clear() override;
+  bool Executar() override;
+
+  std::string Protocolo, ChaveMDFe;
+
+protected:
+  bool TratarResposta() override { return false; }
+  std::string MontarMensagemLog() override;
 };
 
 // The protocol query by key; brings a loaded manifest up to date.
