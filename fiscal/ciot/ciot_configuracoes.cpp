@@ -142,11 +142,7 @@ const TArquivosConfCIOT& TConfiguracoesCIOT::Arquivos() const {
 
 void TConfiguracoesCIOT::LerIni(const rtl::TMemIniFile& ini, bool validarAmbiente) {
   dfe::TConfiguracoes::LerIni(ini, validarAmbiente);
-  const std::vector<std::string>& avisos = Geral().AvisosIni();
-  if (avisos.empty()) return;
-  std::string mensagem;
-  for (const std::string& aviso : avisos) mensagem += (mensagem.empty() ? "" : "\n") + aviso;
-  throw rtl::EConvertError(mensagem);
+  dfe::LancarAvisosIni(Geral().AvisosIni());
 }
 
 }  // namespace ciot

@@ -707,4 +707,11 @@ void TConfiguracoes::LerParams(const std::string& nomeArqParams) {
   webServices_->Params().LoadFromFile(nomeArqParams);
 }
 
+void LancarAvisosIni(const std::vector<std::string>& avisos) {
+  if (avisos.empty()) return;
+  std::string mensagem;
+  for (const std::string& aviso : avisos) mensagem += (mensagem.empty() ? "" : "\n") + aviso;
+  throw rtl::EConvertError(mensagem);
+}
+
 }  // namespace dfe

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fiscal/core/auxiliar.h"
 #include "fiscal/core/dfe_conversao.h"
@@ -407,6 +408,10 @@ struct TFabricasConf {
   std::function<std::unique_ptr<TArquivosConf>(TConfiguracoes&)> Arquivos;
   std::function<std::unique_ptr<TRespTecConf>(TConfiguracoes&)> RespTec;
 };
+
+// What a family's LerIni noted as refused ordinals, raised as one rtl::EConvertError (one
+// line each); nothing when there is none.
+void LancarAvisosIni(const std::vector<std::string>& avisos);
 
 class TConfiguracoes {
 public:
