@@ -429,20 +429,7 @@ std::string TRUViNFSeProviderISSNet204::NaturezaOperacaoDescricao(TnfseNaturezaO
 // ---- 2.04 link query -----------------------------------------------------------------------
 
 void TRUViNFSeProviderISSNet204::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
-  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
-  const TInfConsultaLinkNFSe& i = r.InfConsultaLinkNFSe;
-  if (e.CNPJ.empty()) return abrasf::AdicionarErro(r, "X130", "Emitente.CNPJ não informado.");
-  if (e.InscMun.empty()) return abrasf::AdicionarErro(r, "X129", "Emitente.InscMun não informada.");
-  if (i.NumeroNFSe.empty()) {
-    if (i.NumeroRps == 0 && i.Competencia == 0 && i.DtEmissao == 0)
-      return abrasf::AdicionarErro(r, "X108", "Número da NFSe não informado.");
-    if (i.NumeroRps != 0 && i.SerieRps.empty())
-      return abrasf::AdicionarErro(r, "X103", "Série do Rps não informada.");
-    if (i.NumeroRps != 0 && i.TipoRps.empty())
-      return abrasf::AdicionarErro(r, "X104", "Tipo do Rps não informado.");
-  }
-  if (i.Pagina == 0)
-    return abrasf::AdicionarErro(r, "X132", "Página de retorno da consulta não informada.");
+  if (!VerificarConsultaLinkISSNet(Owner().Configuracoes().Geral().Emitente(), r)) return;
   const TDocElement& d = ConfigMsgDados().ConsultarLinkNFSe;
   TNFSeParamsResponse p;
   p.TagEnvio = d.DocElemento;
@@ -486,11 +473,37 @@ void TRUViNFSeProviderISSNet204::GerarMsgDadosConsultaLinkNFSe(TNFSeConsultaLink
 }
 
 void TRUViNFSeProviderISSNet204::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+  LerLinksISSNet(r, {"Numero", "IdentificacaoRps", "Numero", "Serie"},
+                 [&](const dfe::TRUViXmlNode* raiz) {
+                   LerMensagensRetorno(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+                 });
+}
+
+bool VerificarConsultaLinkISSNet(const TEmitenteConfNFSe& e, TNFSeConsultaLinkNFSeResponse& r) {
+  const TInfConsultaLinkNFSe& i = r.InfConsultaLinkNFSe;
+  const auto erro = [&r](const char* codigo, const char* texto) {
+    abrasf::AdicionarErro(r, codigo, texto);
+    return false;
+  };
+  if (e.CNPJ.empty()) return erro("X130", "Emitente.CNPJ não informado.");
+  if (e.InscMun.empty()) return erro("X129", "Emitente.InscMun não informada.");
+  if (i.NumeroNFSe.empty()) {
+    if (i.NumeroRps == 0 && i.Competencia == 0 && i.DtEmissao == 0)
+      return erro("X108", "Número da NFSe não informado.");
+    if (i.NumeroRps != 0 && i.SerieRps.empty()) return erro("X103", "Série do Rps não informada.");
+    if (i.NumeroRps != 0 && i.TipoRps.empty()) return erro("X104", "Tipo do Rps não informado.");
+  }
+  if (i.Pagina == 0) return erro("X132", "Página de retorno da consulta não informada.");
+  return true;
+}
+
+void LerLinksISSNet(TNFSeConsultaLinkNFSeResponse& r, const TNomesLinkISSNet& n,
+                    const std::function<void(const dfe::TRUViXmlNode*)>& lerMensagens) {
   abrasf::LerRetorno(r, [&](dfe::TRUViXmlNode& raiz) {
     const dfe::TRUViXmlNode* lista = abrasf::Filho(&raiz, "ListaLinks");
     r.Sucesso = lista != nullptr;
     if (lista == nullptr) {
-      LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+      lerMensagens(&raiz);
       return;
     }
     const std::vector<dfe::TRUViXmlNode*> links = abrasf::Filhos(lista, "Links");
@@ -498,11 +511,11 @@ void TRUViNFSeProviderISSNet204::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLink
     for (const dfe::TRUViXmlNode* l : links) {
       const dfe::TRUViXmlNode* nfse = abrasf::Filho(l, "IdentificacaoNfse");
       if (nfse == nullptr) return;
-      const dfe::TRUViXmlNode* rps = abrasf::Filho(l, "IdentificacaoRps");
+      const dfe::TRUViXmlNode* rps = abrasf::Filho(l, n.grupoRps);
       TNFSeResumoCollectionItem& item = r.Resumos.New();
-      item.NumeroNota = abrasf::Texto(nfse, "Numero");
-      item.NumeroRps = abrasf::Texto(rps, "Numero");
-      item.SerieRps = abrasf::Texto(rps, "Serie");
+      item.NumeroNota = abrasf::Texto(nfse, n.numeroNota);
+      item.NumeroRps = abrasf::Texto(rps, n.numeroRps);
+      item.SerieRps = abrasf::Texto(rps, n.serieRps);
       item.Link = abrasf::Texto(l, "UrlVisualizacaoNfse");
       item.LinkVerificacao = abrasf::Texto(l, "UrlVerificaAutenticidade");
       if (!item.Link.empty()) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,24 @@ private:
 // The first "<tc:Cnpj>" up to the first later "<tc:InscricaoMunicipal>" put inside
 // "<tc:CpfCnpj>"; unchanged without both.
 std::string AgruparCpfCnpjISSNet(const std::string& xml);
+
+// The link query's checks of ISSNet (issuer CNPJ and registration, a selection, the RPS's
+// series and type, the page), shared by the 2.04 and own-API providers; false, with the
+// error added, when one fails.
+struct TEmitenteConfNFSe;
+struct TNFSeConsultaLinkNFSeResponse;
+bool VerificarConsultaLinkISSNet(const TEmitenteConfNFSe& e, TNFSeConsultaLinkNFSeResponse& r);
+// The link answer of ISSNet: "ListaLinks" with one "Links" per NFS-e, each read by the names
+// of its layout (the NFS-e number inside "IdentificacaoNfse", the RPS group and its number
+// and series).
+struct TNomesLinkISSNet {
+  const char* numeroNota;
+  const char* grupoRps;
+  const char* numeroRps;
+  const char* serieRps;
+};
+void LerLinksISSNet(TNFSeConsultaLinkNFSeResponse& r, const TNomesLinkISSNet& nomes,
+                    const std::function<void(const dfe::TRUViXmlNode*)>& lerMensagens);
 
 // ---- 2.04 ----------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "fiscal/nfse/providers/issnet_api.h"
 
+#include "fiscal/nfse/providers/issnet_abrasf.h"
+
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
@@ -216,6 +218,7 @@ void TRUViNFSeProviderISSNetAPIPropria::DefinirConfiguracao() {
       tfaXml;
   g.ServicosDisponibilizados.EnviarLoteSincrono = true;
   g.ServicosDisponibilizados.EnviarLoteAssincrono = true;
+  g.ServicosDisponibilizados.ConsultarLinkNfse = true;
   TConfigMsgDados& m = ConfigMsgDados();
   m.LoteRpsSincrono.DocElemento = "EnviarLoteDpsSincronoEnvio";
   m.LoteRpsSincrono.InfElemento = "LoteDps";
@@ -494,9 +497,38 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSeporRps(
   }
 }
 
-// Queries of the vendor's own layout that are still to come.
-void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
-  NaoDisponivel("Consulta de link da NFS-e (ISSNet)");
+// The link query: the 2.04 checks, a message of the national names without "Pedido" and
+// without a selection by RPS.
+void TRUViNFSeProviderISSNetAPIPropria::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+  if (!VerificarConsultaLinkISSNet(Owner().Configuracoes().Geral().Emitente(), r)) return;
+  const TInfConsultaLinkNFSe& i = r.InfConsultaLinkNFSe;
+  const auto data = [](rtl::TDateTime d) { return rtl::FormatDateTime("yyyy-mm-dd", d); };
+  const auto periodo = [&](const char* grupo, rtl::TDateTime inicio, rtl::TDateTime fim) {
+    return std::string("<") + grupo + "><DataInicial>" + data(inicio) + "</DataInicial><DataFinal>" +
+           data(fim) + "</DataFinal></" + grupo + ">";
+  };
+  std::string selecao;
+  if (!i.NumeroNFSe.empty()) {
+    selecao = "<NumeroNfse>" + EscaparValorXml(i.NumeroNFSe) + "</NumeroNfse>";
+  } else if (i.DtEmissao > 0) {
+    selecao = periodo("PeriodoEmissao", i.DtEmissao, i.DtEmissao);
+  } else if (i.Competencia > 0) {
+    rtl::TDateTime fim = rtl::EndOfTheMonth(i.Competencia);
+    if (fim > rtl::Date()) fim = rtl::Date();
+    selecao = periodo("PeriodoCompetencia", rtl::StartOfTheMonth(i.Competencia), fim);
+  }
+  std::string ns = ConfigMsgDados().ConsultarLinkNFSe.xmlns;
+  if (ns.empty()) ns = NFSeNacionalNamespace;
+  r.ArquivoEnvio = "<ConsultarUrlNfseEnvio xmlns=\"" + ns + "\">" + Prestador() + selecao +
+                   "<Pagina>" + std::to_string(i.Pagina) + "</Pagina></ConsultarUrlNfseEnvio>";
+}
+
+void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaLinkNFSe(
+    TNFSeConsultaLinkNFSeResponse& r) {
+  LerLinksISSNet(r, {"nDFSe", "IdentificacaoDps", "NumDPS", "SerieDPS"},
+                 [&](const dfe::TRUViXmlNode* raiz) {
+                   LerMensagensRetorno(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+                 });
 }
 namespace {
 

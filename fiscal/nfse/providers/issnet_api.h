@@ -77,6 +77,7 @@ public:
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) override;
   void PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override;
   void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override;

@@ -162,6 +162,40 @@ TEST(ProvedoresAPIPropria, ISSNetConsultaPorFaixa) {
   EXPECT_EQ(r.NumeroNota, "8");
 }
 
+// ISSNet: the link query by number, in the national names, and its checks.
+TEST(ProvedoresAPIPropria, ISSNetConsultaDeLink) {
+  TTlsPeer peer([&](const TPeerRequest&) {
+    return Soap("<ConsultarUrlNfseResponse><ConsultarUrlNfseResposta><ListaLinks><Links>"
+                "<IdentificacaoNfse><nDFSe>8</nDFSe></IdentificacaoNfse><IdentificacaoDps>"
+                "<NumDPS>12</NumDPS><SerieDPS>A1</SerieDPS></IdentificacaoDps>"
+                "<UrlVisualizacaoNfse>https://iss.exemplo/ver?n=8&amp;x=1</UrlVisualizacaoNfse>"
+                "</Links></ListaLinks></ConsultarUrlNfseResposta></ConsultarUrlNfseResponse>");
+  });
+  peer.Start();
+  TCenarioNacional t(peer.Url("/issnet"), "ISSNet", "APIPropria:", ve101);
+  TInfConsultaLinkNFSe i;
+  i.NumeroNFSe = "8";
+  t.nfse.ConsultarLinkNFSe(i);  // no page: refused before anything is sent
+  ASSERT_GT(t.nfse.WebService().ConsultaLinkNFSe.Erros.Count(), 0);
+  EXPECT_EQ(t.nfse.WebService().ConsultaLinkNFSe.Erros.Items(0).Codigo, "X132");
+  EXPECT_TRUE(peer.Requests().empty());
+
+  i.Pagina = 1;
+  t.nfse.ConsultarLinkNFSe(i);
+  const TNFSeConsultaLinkNFSeResponse& r = t.nfse.WebService().ConsultaLinkNFSe;
+  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
+  const std::string corpo = peer.Requests().at(0).Body;
+  EXPECT_NE(corpo.find("</Prestador><NumeroNfse>8</NumeroNfse><Pagina>1</Pagina>"
+                       "</ConsultarUrlNfseEnvio>"),
+            std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("<Pedido>"), std::string::npos);
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(r.NumeroNota, "8");
+  EXPECT_EQ(r.NumeroRps, "12");
+  EXPECT_EQ(r.SerieRps, "A1");
+  EXPECT_EQ(r.Link, "https://iss.exemplo/ver?n=8&x=1");
+}
+
 // Fiorilli: a single DPS inside the vendor's reception element; the returned note loaded.
 TEST(ProvedoresAPIPropria, FiorilliDpsUnitaria) {
   std::string nfse;
