@@ -133,6 +133,40 @@ TNoXml TNFSeW_ISSNetAPIPropria::GerarAtividadeEvento() {
   return e;
 }
 
+TNoXml TNFSeW_ISSNetAPIPropria::GerarIBSCBSImovel(const TDadosimovel& imovel) {
+  const TenderImovel& ender = imovel.ender;
+  if (ender.CEP.empty() && ender.endExt.cEndPost.empty()) return nullptr;
+  TNoXml e = CriarElemento("imovel");
+  Campo(*e, tcStr, "#1", "inscImobFisc", 1, 30, 0, imovel.inscImobFisc,
+        "Inscrição imobiliária fiscal");
+  TNoXml end = CriarElemento("end");
+  Anexar(*end, ender.endExt.cPais < 1 ? GerarIBSCBSEndereco(ender)
+                                      : GerarIBSCBSEnderecoExterior(ender.endExt));
+  Campo(*end, tcStr, "#1", "xLgr", 1, 255, 1, ender.xLgr, "Logradouro");
+  Campo(*end, tcStr, "#1", "nro", 1, 60, 1, ender.nro, "Número");
+  Campo(*end, tcStr, "#1", "xCpl", 1, 156, 0, ender.xCpl, "Complemento");
+  Campo(*end, tcStr, "#1", "xBairro", 1, 60, 1, ender.xBairro, "Bairro");
+  Anexar(*e, std::move(end));
+  return e;
+}
+
+TNoXml TNFSeW_ISSNetAPIPropria::GerarIBSCBSEndereco(const TenderImovel& ender) {
+  TNoXml e = CriarElemento("endNac");
+  Campo(*e, tcInt, "#1", "cMun", 7, 7, 1, ender.CodigoMunicipio);
+  Campo(*e, tcStr, "#1", "CEP", 8, 8, 1, ender.CEP, "CEP");
+  return e;
+}
+
+TNoXml TNFSeW_ISSNetAPIPropria::GerarIBSCBSEnderecoExterior(const TendExt& endExt) {
+  TNoXml e = CriarElemento("endExt");
+  Campo(*e, tcStr, "#1", "cPais", 2, 2, 1, CodigoPaisToSiglaPais(endExt.cPais));
+  Campo(*e, tcStr, "#1", "cEndPost", 1, 11, 1, endExt.cEndPost, "Código de endereçamento postal");
+  Campo(*e, tcStr, "#1", "xCidade", 1, 60, 1, endExt.xCidade, "Cidade");
+  Campo(*e, tcStr, "#1", "xEstProvReg", 1, 60, 1, endExt.xEstProvReg,
+        "Estado, província ou região");
+  return e;
+}
+
 std::string TNFSeR_ISSNetAPIPropria::NormatizarXml(const std::string& xml) {
   std::string t = TNFSeR_PadraoNacional::NormatizarXml(xml);
   for (const char* br : {"<br>", "<br/>", "<BR>", "<BR/>", "<Br>", "<Br/>", "<bR>", "<bR/>"})

@@ -18,6 +18,11 @@ public:
   TNoXml GerarCodigoServico() override;
   TNoXml GerarObra() override;
   TNoXml GerarAtividadeEvento() override;
+  // The IBS/CBS property: no "cCIB"; the address national ("endNac" with its municipality)
+  // or foreign ("endExt" with the country's letters) by its country, then its street.
+  TNoXml GerarIBSCBSImovel(const TDadosimovel& imovel) override;
+  TNoXml GerarIBSCBSEndereco(const TenderImovel& ender) override;
+  TNoXml GerarIBSCBSEnderecoExterior(const TendExt& endExt) override;
 };
 
 class TNFSeR_ISSNetAPIPropria : public TNFSeR_PadraoNacional {

@@ -162,6 +162,42 @@ TEST(ProvedoresAPIPropria, ISSNetConsultaPorFaixa) {
   EXPECT_EQ(r.NumeroNota, "8");
 }
 
+// ISSNet: the IBS/CBS property of each DPS, national or foreign by its country, no cCIB; a
+// property with its registration only writes no group.
+TEST(ProvedoresAPIPropria, ISSNetImovelDoIBSCBS) {
+  TTlsPeer peer([](const TPeerRequest&) {
+    return Soap("<RecepcionarLoteDpsResponse><EnviarLoteDpsResposta><Protocolo>P-9</Protocolo>"
+                "</EnviarLoteDpsResposta></RecepcionarLoteDpsResponse>");
+  });
+  peer.Start();
+  TCenarioNacional t(peer.Url("/issnet"), "ISSNet", "APIPropria:", ve101);
+  t.Notas(3);
+  const auto imovel = [&](int i) -> TDadosimovel& {
+    return t.nfse.NotasFiscais().Items(i).NFSe().IBSCBS.imovel;
+  };
+  imovel(0).inscImobFisc = "IM-1";
+  imovel(0).cCIB = "12345678";
+  imovel(0).ender = {"01001000", {}, "RUA A", "10", "", "CENTRO", "SP", "SAO PAULO", 3550308};
+  imovel(1).ender.endExt = {1058, "10001", "NOVA YORK", "NY"};
+  imovel(1).ender.xLgr = "FIFTH AVENUE";
+  imovel(1).ender.nro = "1";
+  imovel(1).ender.xBairro = "MANHATTAN";
+  imovel(2).inscImobFisc = "SO-INSCRICAO";
+  t.nfse.Emitir("78", meLoteAssincrono, false);
+  const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
+  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
+  const std::string corpo = peer.Requests().at(0).Body;
+  EXPECT_NE(corpo.find("<imovel><inscImobFisc>IM-1</inscImobFisc><end><endNac><cMun>3550308"
+                       "</cMun><CEP>01001000</CEP></endNac><xLgr>RUA A</xLgr><nro>10</nro>"
+                       "<xBairro>CENTRO</xBairro></end></imovel>"),
+            std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<imovel><end><endExt><cPais>BR</cPais><cEndPost>10001</cEndPost>"
+                       "<xCidade>NOVA YORK</xCidade><xEstProvReg>NY</xEstProvReg></endExt>"),
+            std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("cCIB"), std::string::npos);
+  EXPECT_EQ(corpo.find("SO-INSCRICAO"), std::string::npos);
+}
+
 // ISSNet: the link query by number, in the national names, and its checks.
 TEST(ProvedoresAPIPropria, ISSNetConsultaDeLink) {
   TTlsPeer peer([&](const TPeerRequest&) {
