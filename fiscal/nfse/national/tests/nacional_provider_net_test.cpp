@@ -217,6 +217,7 @@ TEST(NacionalProvedor, EventosDeCancelamento) {
 
 // A name taken from an answer cannot lead the saved event out of its folder.
 TEST(NacionalProvedor, NomeDoEventoDaRespostaSeguro) {
+  QV_REQUIRE_SCHEMAS();
   const std::string hostil =
       "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infEvento Id=\"EVT11/../../" +
       std::string(kChave) + "101101\"><nSeqEvento>1</nSeqEvento><pedRegEvento><infPedReg>"

@@ -360,6 +360,7 @@ TEST(ProvedoresAPIPropria, ModernizacaoPublicaAutorizacao) {
 // ISSDigital: the emission as text/xml with the DPS in a CDATA section; the event's signed
 // request as a JSON string, so the body stays valid JSON.
 TEST(ProvedoresAPIPropria, ISSDigitalEmissaoEEvento) {
+  QV_REQUIRE_SCHEMAS();
   TTlsPeer peer([](const TPeerRequest& q) {
     if (q.Path.find("/eventos") != std::string::npos) return Json("{}");
     return Soap("<ws:RecepcionarDpsResponse xmlns:ws=\"http://fornecedor.exemplo/ws\"><return>"
