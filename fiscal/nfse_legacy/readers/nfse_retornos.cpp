@@ -256,6 +256,67 @@ void ChavesSP(TLeitor& l, TChaveNFeRPS& c, const std::string& campoNumero, int n
   }
 }
 
+
+// The code of an Infisc reason: the digits up to its first blank when it speaks of an error.
+std::string CodigoInfisc(const std::string& motivo) {
+  if (motivo.find("Error") == std::string::npos) return "";
+  const std::size_t branco = motivo.find(' ');
+  return leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
+}
+
+// Infisc's reason as one message: the reason, its CNPJ and its date (the current group).
+void MensagemInfisc(TLeitor& l, TMsgRetornoCollection& msgs) {
+  const std::string motivo = Texto(l, "mot");
+  TMsgRetornoItem& m = msgs.New();
+  m.Codigo = CodigoInfisc(motivo);
+  m.Mensagem = motivo + " CNPJ " + Texto(l, "CNPJ") + " DATA " + Texto(l, "dhRecbto");
+}
+
+// Equiplano's "erro" items of "listaErros", then its "alerta" items of "listaAlertas", inside
+// "mensagemRetorno"; nothing without it.
+void MensagensEquiplano(TLeitor& l, TMsgRetornoCollection& msgs) {
+  for (const auto& [lista, item] : {std::pair<const char*, const char*>{"listaErros", "erro"},
+                                    {"listaAlertas", "alerta"}}) {
+    for (int k = 1;; ++k) {
+      Inteiro(l);
+      if (!Extrai(l, 1, "mensagemRetorno") || !Extrai(l, 2, lista) || !Extrai(l, 3, item, k))
+        break;
+      TMsgRetornoItem& m = msgs.New();
+      m.Codigo = Texto(l, "cdMensagem");
+      m.Mensagem = Texto(l, "dsMensagem");
+      m.Correcao = Texto(l, "dsCorrecao");
+    }
+  }
+}
+
+// Giap's "<messages code=... message="text: correction"/>" of one note.
+void MensagensGiap(TLeitor& l, const std::string& nota, TMsgRetornoCollection& msgs) {
+  for (std::size_t p = nota.find("<messages"); p != std::string::npos;
+       p = nota.find("<messages", p + 1)) {
+    const std::size_t f = nota.find('>', p);
+    l.SetGrupo(nota.substr(p, f == std::string::npos ? std::string::npos : f + 1 - p));
+    TMsgRetornoItem& m = msgs.New();
+    m.Codigo = l.rAtributo("code=", "messages");
+    const std::string texto = l.rAtributo("message=", "messages");
+    const std::size_t dois = texto.rfind(':');
+    m.Mensagem = dois == std::string::npos ? "" : texto.substr(0, dois);
+    m.Correcao = dois == std::string::npos ? texto : texto.substr(dois + 1);
+  }
+}
+
+// SP's lote information inside the current "InformacoesLote" group; the quantity's element
+// is named differently by the answers.
+void InformacoesLoteSP(TLeitor& l, TInformacoesLote& i, const char* quantidade) {
+  i.NumeroLote = Texto(l, "NumeroLote");
+  i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+  i.CPFCNPJRemetente = Texto(l, "CNPJ");
+  if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
+  i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
+  i.QtdNotasProcessadas = leitura::Inteiro(l, quantidade);
+  i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
+  i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+}
+
 }  // namespace
 
 bool TretEnvLote::LerXml_Provedor() {
@@ -284,18 +345,7 @@ bool TretEnvLote::LerXml_Provedor() {
         c.Link = Texto(l, "link");
         continue;
       }
-      // <messages code="..." message="text: correction"/>
-      for (std::size_t p = nota.find("<messages"); p != std::string::npos;
-           p = nota.find("<messages", p + 1)) {
-        const std::size_t f = nota.find('>', p);
-        l.SetGrupo(nota.substr(p, f == std::string::npos ? std::string::npos : f + 1 - p));
-        TMsgRetornoItem& m = r.MsgRetorno.New();
-        m.Codigo = l.rAtributo("code=", "messages");
-        const std::string texto = l.rAtributo("message=", "messages");
-        const std::size_t dois = texto.rfind(':');
-        m.Mensagem = dois == std::string::npos ? "" : texto.substr(0, dois);
-        m.Correcao = dois == std::string::npos ? texto : texto.substr(dois + 1);
-      }
+      MensagensGiap(l, nota, r.MsgRetorno);
     }
     return aceita;
   }
@@ -352,20 +402,7 @@ bool TretEnvLote::LerXml_Provedor() {
         r.NumeroLote = Texto(l, "nrLote");
         r.DataRecebimento = Data(l, "dtRecebimento", dfe::tcDatHor);
         r.Protocolo = Texto(l, "nrProtocolo");
-        if (Tem(l, "mensagemRetorno")) {
-          for (const char* lista : {"listaErros", "listaAlertas"}) {
-            const std::string item = std::string(lista) == "listaErros" ? "erro" : "alerta";
-            for (int k = 1;; ++k) {
-              Inteiro(l);
-              Extrai(l, 1, "mensagemRetorno");
-              if (!Extrai(l, 2, lista) || !Extrai(l, 3, item, k)) break;
-              TMsgRetornoItem& m = r.MsgRetorno.New();
-              m.Codigo = Texto(l, "cdMensagem");
-              m.Mensagem = Texto(l, "dsMensagem");
-              m.Correcao = Texto(l, "dsCorrecao");
-            }
-          }
-        }
+        MensagensEquiplano(l, r.MsgRetorno);
         break;
       case proFriburgo:
         r.Protocolo = Texto(l, "Protocolo");
@@ -388,15 +425,7 @@ bool TretEnvLote::LerXml_Provedor() {
           r.Protocolo = r.NumeroLote;
           r.DataRecebimento = Data(l, "dhRecbto", dfe::tcDatHor);
         } else if (r.Sucesso == "200") {
-          const std::string motivo = Texto(l, "mot");
-          std::string codigo;
-          if (motivo.find("Error") != std::string::npos) {
-            const std::size_t branco = motivo.find(' ');
-            codigo = leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
-          }
-          TMsgRetornoItem& m = r.MsgRetorno.New();
-          m.Codigo = codigo;
-          m.Mensagem = motivo + " CNPJ " + Texto(l, "CNPJ") + " DATA " + Texto(l, "dhRecbto");
+          MensagemInfisc(l, r.MsgRetorno);
         }
         break;
       }
@@ -477,15 +506,7 @@ bool TretEnvLote::LerXml_Provedor() {
             if (r.Protocolo == "0") r.Protocolo.clear();
             r.NumeroLote = Texto(l, "NumeroLote");
             r.DataRecebimento = Data(l, "DataEnvioLote", dfe::tcDatHor);
-            TInformacoesLote& i = r.InformacoesLote;
-            i.NumeroLote = r.NumeroLote;
-            i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
-            i.CPFCNPJRemetente = Texto(l, "CNPJ");
-            if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
-            i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
-            i.QtdNotasProcessadas = leitura::Inteiro(l, "QtdNotasProcessadas");
-            i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
-            i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+            InformacoesLoteSP(l, r.InformacoesLote, "QtdNotasProcessadas");
           }
         }
         for (int k = 1;; ++k) {
@@ -604,17 +625,6 @@ bool TretSitLote::LerXml_ABRASF() {
   }
 }
 
-namespace {
-
-// The code of an Infisc reason: the digits up to its first blank when it speaks of an error.
-std::string CodigoInfisc(const std::string& motivo) {
-  if (motivo.find("Error") == std::string::npos) return "";
-  const std::size_t branco = motivo.find(' ');
-  return leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
-}
-
-}  // namespace
-
 bool TretSitLote::LerXml_Provedor() {
   TLeitor& l = *leitor_;
   TInfSit& r = infSit_;
@@ -656,19 +666,7 @@ bool TretSitLote::LerXml_Provedor() {
       case proEquiplano:
         r.NumeroLote = Texto(l, "nrLoteRps");
         r.Situacao = Texto(l, "stLote");
-        if (raiz("mensagemRetorno")) {
-          for (const auto& [lista, item] : {std::pair<const char*, const char*>{"listaErros", "erro"},
-                                            {"listaAlertas", "alerta"}}) {
-            for (int k = 1;; ++k) {
-              raiz("mensagemRetorno");
-              if (!Extrai(l, 2, lista) || !Extrai(l, 3, item, k)) break;
-              TMsgRetornoItem& m = r.MsgRetorno.New();
-              m.Codigo = Texto(l, "cdMensagem");
-              m.Mensagem = Texto(l, "dsMensagem");
-              m.Correcao = Texto(l, "dsCorrecao");
-            }
-          }
-        }
+        MensagensEquiplano(l, r.MsgRetorno);
         break;
       case proEL:
         r.NumeroLote = Texto(l, "numeroLote");
@@ -727,15 +725,7 @@ bool TretSitLote::LerXml_Provedor() {
           r.Sucesso = Texto(l, "Sucesso");
           r.Situacao = r.Sucesso == "false" ? "2" : "4";
           if (Extrai(l, 3, "InformacoesLote")) {
-            TInformacoesLote& i = r.InformacoesLote;
-            i.NumeroLote = Texto(l, "NumeroLote");
-            i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
-            i.CPFCNPJRemetente = Texto(l, "CNPJ");
-            if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
-            i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
-            i.QtdNotasProcessadas = leitura::Inteiro(l, "QtdeNotasProcessadas");
-            i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
-            i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+            InformacoesLoteSP(l, r.InformacoesLote, "QtdeNotasProcessadas");
           }
         }
         for (const char* item : {"Alerta", "Erro"}) {
@@ -1025,19 +1015,6 @@ bool TretCancNFSe::LerXml_Provedor() {
     Inteiro(l);
     return Extrai(l, 1, nome);
   };
-  const auto giapMensagens = [&](const std::string& nota) {
-    for (std::size_t p = nota.find("<messages"); p != std::string::npos;
-         p = nota.find("<messages", p + 1)) {
-      const std::size_t f = nota.find('>', p);
-      l.SetGrupo(nota.substr(p, f == std::string::npos ? std::string::npos : f + 1 - p));
-      TMsgRetornoItem& m = c.MsgRetorno.New();
-      m.Codigo = l.rAtributo("code=", "messages");
-      const std::string texto = l.rAtributo("message=", "messages");
-      const std::size_t dois = texto.rfind(':');
-      m.Mensagem = dois == std::string::npos ? "" : texto.substr(0, dois);
-      m.Correcao = dois == std::string::npos ? texto : texto.substr(dois + 1);
-    }
-  };
   // These two let a failed reading reach the caller.
   if (Provedor == proGiap) {
     if (!raiz("nfeResposta")) return false;
@@ -1049,7 +1026,7 @@ bool TretCancNFSe::LerXml_Provedor() {
       const std::string status = Texto(l, "statusEmissao");
       cancelada = status == "200";
       if (!cancelada) {
-        giapMensagens(nota);
+        MensagensGiap(l, nota, c.MsgRetorno);
         continue;
       }
       c.DataHora = rtl::Now();
@@ -1114,19 +1091,7 @@ bool TretCancNFSe::LerXml_Provedor() {
         Inteiro(l);
         c.Sucesso = Texto(l, "Sucesso");
         c.DataHora = Data(l, "dtCancelamento", dfe::tcDatHor);
-        if (raiz("mensagemRetorno")) {
-          for (const auto& [lista, item] : {std::pair<const char*, const char*>{"listaErros", "erro"},
-                                            {"listaAlertas", "alerta"}}) {
-            for (int k = 1;; ++k) {
-              raiz("mensagemRetorno");
-              if (!Extrai(l, 2, lista) || !Extrai(l, 3, item, k)) break;
-              TMsgRetornoItem& m = c.MsgRetorno.New();
-              m.Codigo = Texto(l, "cdMensagem");
-              m.Mensagem = Texto(l, "dsMensagem");
-              m.Correcao = Texto(l, "dsCorrecao");
-            }
-          }
-        }
+        MensagensEquiplano(l, c.MsgRetorno);
         break;
       }
       case proInfisc:
@@ -1140,15 +1105,7 @@ bool TretCancNFSe::LerXml_Provedor() {
           c.Protocolo = Texto(l, "nProt");
         } else if (c.Sucesso == "200") {
           c.Protocolo = Texto(l, "nProt");
-          const std::string motivo = Texto(l, "mot");
-          std::string codigo;
-          if (motivo.find("Error") != std::string::npos) {
-            const std::size_t branco = motivo.find(' ');
-            codigo = leitura::Digitos(motivo.substr(0, branco == std::string::npos ? branco : branco + 1));
-          }
-          TMsgRetornoItem& m = c.MsgRetorno.New();
-          m.Codigo = codigo;
-          m.Mensagem = motivo + " CNPJ " + Texto(l, "CNPJ") + " DATA " + Texto(l, "dhRecbto");
+          MensagemInfisc(l, c.MsgRetorno);
         }
         break;
       }
@@ -1186,15 +1143,7 @@ bool TretCancNFSe::LerXml_Provedor() {
           c.Sucesso = Texto(l, "Sucesso");
           if (c.Sucesso == "true") c.DataHora = rtl::Now();
           if (Extrai(l, 3, "InformacoesLote")) {
-            TInformacoesLote& i = c.InformacoesLote;
-            i.NumeroLote = Texto(l, "NumeroLote");
-            i.InscricaoPrestador = Texto(l, "InscricaoPrestador");
-            i.CPFCNPJRemetente = Texto(l, "CNPJ");
-            if (i.CPFCNPJRemetente.empty()) i.CPFCNPJRemetente = Texto(l, "CPF");
-            i.DataEnvioLote = Data(l, "DataEnvioLote", dfe::tcDatHor);
-            i.QtdNotasProcessadas = leitura::Inteiro(l, "QtdeNotasProcessadas");
-            i.TempoProcessamento = leitura::Inteiro(l, "TempoProcessamento");
-            i.ValorTotalServico = leitura::Moeda(l, "ValorTotalServicos");
+            InformacoesLoteSP(l, c.InformacoesLote, "QtdeNotasProcessadas");
           }
         }
         for (const char* item : {"Alerta", "Erro"}) {
