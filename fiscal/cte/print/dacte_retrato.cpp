@@ -1,7 +1,10 @@
-// The DACTE's bands, portrait (A4) and A5: the receipt stub, the header with the access key
-// and the protocol, the parties, the cargo, the service value and its taxes, the originating
-// documents (detail rows, continued on as many pages as they need), the observations with the
-// status banner, the modal data, the reserved notes and the system line.
+// The portrait DACTE's bands: the receipt stubs (standard, with bar code, air), the header with
+// the access key and the protocol, the parties, the cargo, the complemented CT-e, dangerous
+// goods, the service value and its taxes, the originating documents (detail rows, continued on
+// as many pages as they need), the annulled or substituted CT-e, the cargo flow, the
+// observations with the status banner, new vehicles, travel insurance, the modal bands, the
+// reserved notes and the system line.
+#include <algorithm>
 #include <memory>
 
 #include "fiscal/core/conversao.h"
@@ -27,23 +30,6 @@ constexpr const char* kHoraEmBranco = "__/__/__    __:__";
 
 bool PrimeiraPagina(TBand& b) { return b.Report().PageNumber() == 1; }
 
-struct TParte {
-  std::string xNome, CNPJCPF, IE, fone;
-  const TEndereco* ender = nullptr;
-};
-
-TParte Tomador(const TCTe& c) {
-  if (!c.ide.toma4.xNome.empty())
-    return {c.ide.toma4.xNome, c.ide.toma4.CNPJCPF, c.ide.toma4.IE, c.ide.toma4.fone, &c.ide.toma4.enderToma};
-  switch (c.ide.toma03.Toma) {
-    case tmRemetente: return {c.rem.xNome, c.rem.CNPJCPF, c.rem.IE, c.rem.fone, &c.rem.enderReme};
-    case tmExpedidor: return {c.exped.xNome, c.exped.CNPJCPF, c.exped.IE, c.exped.fone, &c.exped.enderExped};
-    case tmRecebedor: return {c.receb.xNome, c.receb.CNPJCPF, c.receb.IE, c.receb.fone, &c.receb.enderReceb};
-    case tmDestinatario: return {c.dest.xNome, c.dest.CNPJCPF, c.dest.IE, c.dest.fone, &c.dest.enderDest};
-    default: return {};
-  }
-}
-
 void BlocoParte(TBand& b, double l, double t, double w, const char* titulo, const TParte& p) {
   Caixa(b, l, t, w, 60).StretchWithBand = false;
   Rotulo(b, l + 2, t + 1, 80, 9, titulo, 7);
@@ -56,26 +42,6 @@ void BlocoParte(TBand& b, double l, double t, double w, const char* titulo, cons
   Rotulo(b, l + 2, t + 39, w - 4, 10, "CNPJ/CPF " + CNPJCPF(p.CNPJCPF) + "   INSCRIÇÃO ESTADUAL " + p.IE, 8);
   Rotulo(b, l + 2, t + 48, w - 4, 10, "PAÍS " + e.xPais + "   FONE " + dfe::FormatarFone(p.fone), 8);
 }
-
-std::string Emitente(const TCTe& c, const TRUViCTeDACTeRL& d, bool site) {
-  const TEnderEmit& e = c.emit.enderEmit;
-  std::string t = e.xLgr + (e.nro == "0" ? "" : ", " + e.nro);
-  if (!e.xCpl.empty()) t += "\n" + e.xCpl;
-  if (!e.xBairro.empty()) t += "\n" + e.xBairro;
-  t += "\nCEP: " + dfe::FormatarCEP(e.CEP) + " - " + e.xMun + " - " + e.UF;
-  t += "\nCNPJ: " + dfe::FormatarCNPJ(c.emit.CNPJ);
-  t += "\nINSCRIÇÃO ESTADUAL: " + c.emit.IE;
-  t += "\nTELEFONE: " + dfe::FormatarFone(e.fone);
-  if (site && !rtl::Trim(d.Site).empty()) t += "\nSITE: " + d.Site;
-  if (!rtl::Trim(d.Email).empty()) t += "\nE-MAIL: " + d.Email;
-  return t;
-}
-
-bool Contingencia(const TCTe& c) {
-  return c.ide.tpEmis == dfe::teContingencia || c.ide.tpEmis == dfe::teDPEC || c.ide.tpEmis == dfe::teFSDA;
-}
-
-bool ComProtocoloFinal(int cStat) { return cStat == 100 || cStat == 101 || cStat == 110; }
 
 // The status banner over the observations; "" for none.
 std::string Faixa(const TCTe& c, const TRUViCTeDACTeRL& d) {
@@ -91,41 +57,90 @@ std::string Faixa(const TCTe& c, const TRUViCTeDACTeRL& d) {
   return t;
 }
 
-void Recibo(TBand& b, const TCTe& c, bool a5) {
+
+void Declaracao(TBand& b, double l, double t, double w) { Memo(b, l, t, w, 20, kDeclaracao, 7, false, false); }
+
+// The stub with the access key's bar code: 65 high, 85 with the summary line.
+void ReciboBarra(TBand& b, const TCTe& c, const TRUViCTeDACTeRL& d) {
+  const bool resumo = d.ExibeResumoCanhoto;
+  b.Height = resumo ? 85 : 65;
+  const double regua = resumo ? 36 : 20;
   const double h = b.Height - 4;
   Caixa(b, 0, 0, kLargura, h);
-  Memo(b, 3, 2, 520, 20, kDeclaracao, 7, false, false);
+  Declaracao(b, 3, 1, 440);
+  if (resumo) Rotulo(b, 3, 16, 440, 10, ResumoCanhoto(c, d), 7);
+  LinhaH(b, 0, regua, kLargura);
+  LinhaV(b, 447, 0, h);
+  Campo(b, 0, regua, 150, h - regua, "DATA DE RECEBIMENTO", "");
+  Campo(b, 150, regua, 297, h - regua, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "");
+  const double linha = static_cast<int>(regua / 2) - 5;
+  Rotulo(b, 450, linha, 40, 12, "CT-e", 9);
+  Rotulo(b, 490, linha, 110, 12, NumeroCTe(c.ide.nCT), 10, true);
+  Rotulo(b, 600, linha, 140, 12, "SÉRIE: " + rtl::IntToStr(c.ide.serie), 9);
+  Code128(b, 454, regua + 2, kLargura - 458, std::min(34.0, h - regua - 4), dfe::ChaveSemPrefixo(c.infCTe.Id));
+}
+
+constexpr const char* kAvisoAereo =
+    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
+    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, "
+    "244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / "
+    "Remetente aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas "
+    "neste conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram "
+    "devidamente informados e acondicionados para transporte Aéreo.";
+
+}  // namespace
+
+// The standard stub: declaration, signature and time boxes, the CT-e's number and series.
+void Recibo(TBand& b, const TCTe& c, const TRUViCTeDACTeRL& d, bool a5) {
+  const double h = b.Height - 4;
+  Caixa(b, 0, 0, kLargura, h);
+  Declaracao(b, 3, 2, 520);
   const double y = 24;
   Campo(b, 0, y, 160, h - y, "NOME", "");
   Campo(b, 160, y, 110, h - y, "RG", "");
   Campo(b, 270, y, 120, h - y, "ASSINATURA / CARIMBO", "");
   Campo(b, 390, y, 70, h - y, "CHEGADA DATA/HORA", kHoraEmBranco, 7);
   Campo(b, 460, y, 70, h - y, "SAÍDA DATA/HORA", kHoraEmBranco, 7);
-  Rotulo(b, 540, 4, 200, 14, c.ide.modelo == 67 ? "CT-E OS" : "CT-E", 11, true, THAlign::Center);
-  Rotulo(b, 540, 20, 200, 14, std::string(a5 ? "No " : "N. ") + NumeroCTe(c.ide.nCT), 11, true, THAlign::Center);
-  Rotulo(b, 540, 36, 200, 14, "SÉRIE: " + rtl::IntToStrZero(c.ide.serie, 3), 11, true, THAlign::Center);
+  // Kind, number and series in three lines that share the stub's height.
+  const double passo = (h - 4) / 3, px = std::min(11.0, passo - 3);
+  Rotulo(b, 540, 2, 200, passo, c.ide.modelo == 67 ? "CT-E OS" : "CT-E", px, true, THAlign::Center);
+  Rotulo(b, 540, 2 + passo, 200, passo, (a5 ? "No " : "N. ") + NumeroCTe(c.ide.nCT), px, true, THAlign::Center);
+  Rotulo(b, 540, 2 + 2 * passo, 200, passo,
+         "SÉRIE: " + (a5 ? rtl::IntToStrZero(c.ide.serie, 3) : rtl::IntToStr(c.ide.serie)), px, true, THAlign::Center);
+  if (d.ExibeResumoCanhoto) Rotulo(b, 3, h - 10, 530, 9, ResumoCanhoto(c, d), 7);
 }
 
-void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, bool a5, const std::string& protocolo) {
+// The air stub: the declaration, the aeronautics notice and two signature blocks.
+void ReciboAereo(TBand& b, double altura) {
+  b.Height = altura;
+  const double h = altura - 4;
+  Caixa(b, 0, 0, kLargura, h);
+  Declaracao(b, 3, 2, kLargura - 6);
+  Memo(b, 3, 20, kLargura - 6, 40, kAvisoAereo, 7, false, false);
+  const double y = 62, alto = h - y;
+  for (int i = 0; i < 2; ++i) {
+    const double l = i * kLargura / 2, w = kLargura / 2;
+    Caixa(b, l, y, w, alto).StretchWithBand = false;
+    Rotulo(b, l + 2, y + 1, w - 4, 9, i == 0 ? "EXPEDIDOR / REMETENTE" : "DESTINATÁRIO / RECEBEDOR", 7, true);
+    const double meio = (alto - 10) / 2;
+    Campo(b, l, y + 10, w * 0.6, meio, "NOME", "");
+    Campo(b, l + w * 0.6, y + 10, w * 0.4, meio, "RG", "");
+    Campo(b, l, y + 10 + meio, w * 0.4, meio, "DATA / HORA", "");
+    Campo(b, l + w * 0.4, y + 10 + meio, w * 0.6, meio, "ASSINATURA", "");
+  }
+}
+
+namespace {
+
+void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, const std::string& protocolo) {
   const double h = b.Height - 4;
   Caixa(b, 0, 0, 300, h);
-  report::TImage& logo = b.AddImage("imgLogo");
-  logo.Left = 4;
-  logo.Top = 4;
-  logo.Width = 90;
-  logo.Height = 60;
-  logo.Scaled = true;
-  const bool comLogo = dfe::TDFeReportFortes::CarregarLogo(logo, d.Logo);
-  if (d.ExpandeLogoMarca && comLogo) {
-    logo.Left = 2;
-    logo.Top = 3;
-    logo.Width = a5 ? 329 : 257;
-    logo.Height = a5 ? 110 : 100;
-    dfe::TDFeReportFortes::AjustarLogo(logo, d.ExpandeLogoMarcaConfig());
-  } else {
+  bool expandido = false;
+  const bool comLogo = LogoEmitente(b, d, 90, 60, 257, 100, expandido);
+  if (!expandido) {
     const double x = comLogo ? 96 : 4;
     Memo(b, x, 4, 296 - x, 14, c.emit.xNome, 10, true, false);
-    Memo(b, x, 20, 296 - x, h - 22, Emitente(c, d, true), 8, false, false);
+    Memo(b, x, 20, 296 - x, h - 22, DadosEmitente(c, d, true), 8, false, false);
   }
   const bool os = c.ide.modelo == 67;
   Caixa(b, 300, 0, 442, h);
@@ -136,7 +151,7 @@ void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, bool a5, const std::
        7, false, false);
   Campo(b, 504, 0, 118, 28, "MODAL", dfe::ModalToDescricao(c.ide.modal));
   Campo(b, 300, 40, 44, 26, "MODELO", rtl::IntToStr(c.ide.modelo));
-  Campo(b, 344, 40, 40, 26, "SÉRIE", a5 ? rtl::IntToStrZero(c.ide.serie, 3) : rtl::IntToStr(c.ide.serie));
+  Campo(b, 344, 40, 40, 26, "SÉRIE", rtl::IntToStr(c.ide.serie));
   Campo(b, 384, 40, 80, 26, "NÚMERO", NumeroCTe(c.ide.nCT));
   Campo(b, 464, 40, 40, 26, "FOLHA", "");
   report::TSystemInfo& folha = b.AddSystemInfo("rllFolha");
@@ -145,7 +160,7 @@ void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, bool a5, const std::
   folha.Width = 36;
   folha.Height = 14;
   folha.Font = Fonte(9);
-  folha.Format = a5 ? "{page}/{pages}" : "{page}/{pages}";
+  folha.Format = "{page}/{pages}";
   Campo(b, 504, 40, 118, 26, "DATA E HORA DE EMISSÃO", DataHora(c.ide.dhEmi));
   const std::string chave = dfe::ChaveSemPrefixo(c.infCTe.Id);
   const bool qr = !rtl::Trim(c.infCTeSupl.qrCodCTe).empty();
@@ -162,30 +177,8 @@ void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, bool a5, const std::
     q.Data = c.infCTeSupl.qrCodCTe;
   }
   // Protocol area.
-  std::string titulo = "N. PROTOCOLO";
-  std::string valor;
-  std::string chaveContingencia;
-  const int cStat = c.procCTe.cStat;
-  auto autorizado = [&] {
-    if (cStat == 100) titulo = "PROTOCOLO DE AUTORIZAÇÃO DE USO";
-    if (cStat == 101) titulo = "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO";
-    if (cStat == 110) titulo = "PROTOCOLO DE DENEGAÇÃO DE USO";
-    valor = !protocolo.empty() ? protocolo
-                               : c.procCTe.nProt + "   " + (c.procCTe.dhRecbto == 0 ? "" : DataHora(c.procCTe.dhRecbto));
-  };
-  switch (c.ide.tpEmis) {
-    case dfe::teNormal: case dfe::teSCAN: case dfe::teSVCRS: case dfe::teSVCSP: autorizado(); break;
-    case dfe::teContingencia: case dfe::teFSDA: case dfe::teDPEC:
-      if (c.ide.tpEmis != dfe::teDPEC && ComProtocoloFinal(cStat)) {
-        autorizado();
-      } else {
-        titulo = "DADOS DO CT-E";
-        chaveContingencia = d.RUViCTE() != nullptr ? d.RUViCTE()->GerarChaveContingencia(c) : "";
-        valor = dfe::SepararChaveEmBlocos(chaveContingencia);
-      }
-      break;
-    default: break;
-  }
+  const TProtocolo p = ProtocoloCabecalho(c, d, protocolo, false);
+  const std::string& chaveContingencia = p.chaveContingencia;
   const double yp = 126;
   if (!chaveContingencia.empty()) {
     Code128(b, 304, yp, larguraChave, 26, chaveContingencia);
@@ -195,10 +188,9 @@ void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, bool a5, const std::
          "http://www.cte.fazenda.gov.br/portal",
          7, false, false);
   }
-  Campo(b, 300, yp + 28, 442, 24, titulo, valor, 9, true);
+  Campo(b, 300, yp + 28, 442, 24, p.titulo, p.valor, 9, true);
   Campo(b, 0, h - 28, 150, 28, "TIPO DO CT-E", TipoCTeToDescricao(c.ide.tpCTe));
   Campo(b, 150, h - 28, 150, 28, "TIPO DO SERVIÇO", TipoServicoToDescricao(c.ide.tpServ));
-  (void)a5;
 }
 
 void DadosGerais(TBand& b, const TCTe& c) {
@@ -207,19 +199,15 @@ void DadosGerais(TBand& b, const TCTe& c) {
         c.ide.xMunIni + " - " + c.ide.UFIni + " - " + rtl::IntToStrZero(c.ide.cMunIni, 3));
   Campo(b, kLargura / 2, 24, kLargura / 2, 24, "DESTINO DA PRESTAÇÃO",
         c.ide.xMunFim + " - " + c.ide.UFFim + " - " + rtl::IntToStrZero(c.ide.cMunFim, 3));
-  BlocoParte(b, 0, 48, kLargura / 2, "REMETENTE", {c.rem.xNome, c.rem.CNPJCPF, c.rem.IE, c.rem.fone, &c.rem.enderReme});
-  BlocoParte(b, kLargura / 2, 48, kLargura / 2, "DESTINATÁRIO",
-             {c.dest.xNome, c.dest.CNPJCPF, c.dest.IE, c.dest.fone, &c.dest.enderDest});
-  const bool exped = !c.exped.xNome.empty(), receb = !c.receb.xNome.empty();
-  BlocoParte(b, 0, 108, kLargura / 2, "EXPEDIDOR",
-             exped ? TParte{c.exped.xNome, c.exped.CNPJCPF, c.exped.IE, c.exped.fone, &c.exped.enderExped} : TParte{});
-  BlocoParte(b, kLargura / 2, 108, kLargura / 2, "RECEBEDOR",
-             receb ? TParte{c.receb.xNome, c.receb.CNPJCPF, c.receb.IE, c.receb.fone, &c.receb.enderReceb} : TParte{});
+  BlocoParte(b, 0, 48, kLargura / 2, "REMETENTE", Remetente(c));
+  BlocoParte(b, kLargura / 2, 48, kLargura / 2, "DESTINATÁRIO", Destinatario(c));
+  BlocoParte(b, 0, 108, kLargura / 2, "EXPEDIDOR", c.exped.xNome.empty() ? TParte{} : Expedidor(c));
+  BlocoParte(b, kLargura / 2, 108, kLargura / 2, "RECEBEDOR", c.receb.xNome.empty() ? TParte{} : Recebedor(c));
   BlocoParte(b, 0, 168, kLargura, "TOMADOR DO SERVIÇO", Tomador(c));
 }
 
 void DadosOS(TBand& b, const TCTe& c) {
-  const bool simp = c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl;
+  const bool simp = Simplificado(c);
   Campo(b, 0, 0, kLargura / 3, 24, "INÍCIO DA PRESTAÇÃO",
         simp ? c.ide.UFIni : c.ide.xMunIni + " - " + c.ide.UFIni + " - " + rtl::IntToStr(c.ide.cMunIni));
   Campo(b, kLargura / 3, 0, kLargura / 3, 24, "TÉRMINO DA PRESTAÇÃO",
@@ -232,29 +220,17 @@ void DadosOS(TBand& b, const TCTe& c) {
              {c.toma.xNome, c.toma.CNPJCPF, c.toma.IE, c.toma.fone, &c.toma.enderToma});
 }
 
+
 void Carga(TBand& b, const TCTe& c) {
-  const bool simp = c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl;
-  const TInfCarga& g = simp ? c.infCarga : c.infCTeNorm.infCarga;
+  const TInfCarga& g = Simplificado(c) ? c.infCarga : c.infCTeNorm.infCarga;
   Campo(b, 0, 0, 300, 24, "PRODUTO PREDOMINANTE", g.proPred);
   Campo(b, 300, 0, 292, 24, "OUTRAS CARACTERÍSTICAS DA CARGA", g.xOutCat);
   Campo(b, 592, 0, 150, 24, "VALOR TOTAL DA MERCADORIA", Moeda(g.vCarga));
-  std::string colunas[5];
-  for (int i = 0; i < g.infQ.Count(); ++i) {
-    const TInfQCollectionItem& q = g.infQ.Items(i);
-    const std::string tpMed = rtl::UpperCase(rtl::Trim(q.tpMed));
-    const int peso = tpMed == "PESO BRUTO" ? 0 : (tpMed == "PESO BASE DE CALCULO" || tpMed == "PESO BC") ? 1 : 2;
-    switch (q.cUnid) {
-      case dfe::uM3: colunas[3] += Quantidade(q.qCarga) + "\n"; break;
-      case dfe::uKG: colunas[peso] += Quantidade(q.qCarga) + "\n"; break;
-      case dfe::uTON: colunas[peso] += Quantidade(q.qCarga * 1000) + "\n"; break;
-      default:
-        colunas[4] += q.tpMed + ": " + Quantidade(q.qCarga) + " " + dfe::UnidMedToDescricao(q.cUnid) + "\n";
-    }
-  }
+  const std::array<std::string, 5> colunas = ColunasCarga(g, false);
   static const char* kTitulos[5] = {"PESO BRUTO (Kg)", "PESO BASE CÁLC. (Kg)", "PESO AFERIDO (Kg)",
                                     "CUBAGEM (M3)", "QTDE. VOLUMES (Unid)"};
   static const double kX[6] = {0, 113, 226, 339, 452, kLargura};
-  for (int i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < 5; ++i) {
     Caixa(b, kX[i], 24, kX[i + 1] - kX[i], 40);
     Rotulo(b, kX[i] + 2, 25, kX[i + 1] - kX[i] - 4, 9, kTitulos[i], 7);
     Memo(b, kX[i] + 2, 35, kX[i + 1] - kX[i] - 4, 28, colunas[i], 8);
@@ -262,7 +238,7 @@ void Carga(TBand& b, const TCTe& c) {
 }
 
 void Valores(TBand& b, const TCTe& c) {
-  const bool simp = c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl;
+  const bool simp = Simplificado(c);
   Rotulo(b, 0, 0, kLargura, 10, "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO", 7, true, THAlign::Center);
   std::string nomes[3], valores[3];
   auto componentes = [&](const TCompCollection& lista) {
@@ -286,33 +262,17 @@ void Valores(TBand& b, const TCTe& c) {
   Campo(b, 555, 39, 187, 28, "VALOR A RECEBER", Moeda(simp ? c.total.vTRec : c.vPrest.vRec), 10, true);
   Rotulo(b, 0, 68, kLargura, 10, "INFORMAÇÕES RELATIVAS AO IMPOSTO", 7, true, THAlign::Center);
   const TICMS& icms = c.imp.ICMS;
-  std::string base, aliq, valor, reducao, st;
-  switch (icms.SituTrib) {
-    case dfe::cst00: base = Moeda(icms.ICMS00.vBC); aliq = Moeda(icms.ICMS00.pICMS); valor = Moeda(icms.ICMS00.vICMS); break;
-    case dfe::cst20:
-      base = Moeda(icms.ICMS20.vBC); aliq = Moeda(icms.ICMS20.pICMS); valor = Moeda(icms.ICMS20.vICMS);
-      reducao = Moeda(icms.ICMS20.pRedBC);
-      break;
-    case dfe::cst60:
-      base = Moeda(icms.ICMS60.vBCSTRet); aliq = Moeda(icms.ICMS60.pICMSSTRet);
-      (c.infCTe.versao < 3 ? st : valor) = Moeda(icms.ICMS60.vICMSSTRet);
-      break;
-    case dfe::cst90:
-      base = Moeda(icms.ICMS90.vBC); aliq = Moeda(icms.ICMS90.pICMS); valor = Moeda(icms.ICMS90.vICMS);
-      reducao = Moeda(icms.ICMS90.pRedBC);
-      break;
-    case dfe::cstICMSOutraUF:
-      base = Moeda(icms.ICMSOutraUF.vBCOutraUF); aliq = Moeda(icms.ICMSOutraUF.pICMSOutraUF);
-      valor = Moeda(icms.ICMSOutraUF.vICMSOutraUF); reducao = Moeda(icms.ICMSOutraUF.pRedBCOutraUF);
-      break;
-    default: break;
-  }
+  const TValoresICMS v = ValoresICMS(c);
   Campo(b, 0, 79, 250, 26, "SITUAÇÃO TRIBUTÁRIA", dfe::ICMSCSTToDescricao(icms.SituTrib), 8);
-  Campo(b, 250, 79, 110, 26, "BASE DE CÁLCULO", base);
-  Campo(b, 360, 79, 90, 26, "ALÍQ. ICMS", aliq);
-  Campo(b, 450, 79, 110, 26, "VALOR ICMS", valor);
-  Campo(b, 560, 79, 90, 26, "% RED.BC.CALC.", reducao);
-  if (c.infCTe.versao < 3) Campo(b, 650, 79, 92, 26, "ICMS ST", st);
+  Campo(b, 250, 79, 110, 26, "BASE DE CÁLCULO", v.base);
+  Campo(b, 360, 79, 90, 26, "ALÍQ. ICMS", v.aliquota);
+  Campo(b, 450, 79, 110, 26, "VALOR ICMS", v.valor);
+  if (c.infCTe.versao < 3) {
+    Campo(b, 560, 79, 90, 26, "% RED.BC.CALC.", v.reducao);
+    Campo(b, 650, 79, 92, 26, "ICMS ST", v.st);
+  } else {
+    Campo(b, 560, 79, 182, 26, "% RED.BC.CALC.", v.reducao);
+  }
   if (c.ide.modelo == 67) {
     const TinfTribFed& f = c.imp.infTribFed;
     Campo(b, 0, 105, 148, 26, "VALOR DO PIS", Moeda(f.vPIS));
@@ -345,37 +305,101 @@ void Observacoes(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d) {
   }
 }
 
-void Modal(TBand& b, const TCTe& c) {
-  switch (c.ide.modal) {
-    case dfe::mdRodoviario: {
-      const bool simp = c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl;
-      const TRodo& r = simp ? c.infModal.rodo : c.infCTeNorm.rodo;
-      Rotulo(b, 0, 0, kLargura, 10, "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO", 7, true, THAlign::Center);
-      if (c.ide.modelo == 67) {
-        Campo(b, 0, 11, 371, 26, "PLACA DO VEÍCULO", c.infCTeNorm.rodoOS.veic.placa);
-        Campo(b, 371, 11, 371, 26, "RENAVAM DO VEÍCULO", c.infCTeNorm.rodoOS.veic.RENAVAM);
-      } else {
-        Campo(b, 0, 11, 200, 26, "RNTRC DA EMPRESA", r.RNTRC);
-        Campo(b, 200, 11, 200, 26, "DATA PREVISTA DE ENTREGA", Data(c.Compl.Entrega.comData.dProg));
-        Campo(b, 400, 11, 342, 26, "", "ESTE CONHECIMENTO DE TRANSPORTE ATENDE À LEGISLAÇÃO DE TRANSPORTE RODOVIÁRIO EM VIGOR", 7);
-      }
-      break;
-    }
-    case dfe::mdAereo:
-      Rotulo(b, 0, 0, kLargura, 10, "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO", 7, true, THAlign::Center);
-      Campo(b, 0, 11, 185, 26, "NÚMERO OPERACIONAL", c.infCTeNorm.aereo.nOCA);
-      Campo(b, 185, 11, 185, 26, "NÚMERO DA MINUTA", rtl::IntToStrZero(c.infCTeNorm.aereo.nMinu, 10));
-      Campo(b, 370, 11, 186, 26, "LOJA OU AGENTE EMISSOR", c.infCTeNorm.aereo.xLAgEmi);
-      Campo(b, 556, 11, 186, 26, "RETIRA", c.ide.retira == rtSim ? "SIM" : "NÃO");
-      break;
-    case dfe::mdAquaviario:
-      Rotulo(b, 0, 0, kLargura, 10, "DADOS ESPECÍFICOS DO MODAL AQUAVIÁRIO", 7, true, THAlign::Center);
-      Campo(b, 0, 11, 247, 26, "IDENTIFICAÇÃO DO NAVIO / REBOCADOR", c.infCTeNorm.aquav.xNavio);
-      Campo(b, 247, 11, 247, 26, "VR DA B. DE CALC. AFRMM", Moeda(c.infCTeNorm.aquav.vPrest));
-      Campo(b, 494, 11, 248, 26, "VLR DO AFRMM", Moeda(c.infCTeNorm.aquav.vAFRMM));
-      break;
-    default: b.Visible = false; break;
+
+// A column of a list band: its title and one line per item.
+void Coluna(TBand& b, double l, double t, double w, double h, const std::string& titulo, const std::string& linhas) {
+  Caixa(b, l, t, w, h);
+  Rotulo(b, l + 2, t + 1, w - 4, 9, titulo, 7);
+  Memo(b, l + 2, t + 10, w - 4, h - 11, linhas, 8);
+}
+
+void FluxoCarga(TBand& b, const TCTe& c) {
+  const TFluxo& f = c.Compl.fluxo;
+  std::string passagens;
+  for (int i = 0; i < f.pass.Count(); ++i) passagens += (i ? "\n" : "") + f.pass.Items(i).xPass;
+  Rotulo(b, 0, 0, kLargura, 10, "PREVISÃO DO FLUXO DA CARGA", 7, true, THAlign::Center);
+  Coluna(b, 0, 10, 247, 32, "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE ORIGEM", f.xOrig);
+  Coluna(b, 247, 10, 248, 32, "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE PASSAGEM", passagens);
+  Coluna(b, 495, 10, 247, 32, "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE DESTINO", f.xDest);
+}
+
+void VeiculosNovos(TBand& b, const TCTe& c) {
+  std::string chassi, cor, modelo, unitario, frete;
+  for (int i = 0; i < c.infCTeNorm.veicNovos.Count(); ++i) {
+    const TVeicNovosCollectionItem& v = c.infCTeNorm.veicNovos.Items(i);
+    const std::string nl = i ? "\n" : "";
+    chassi += nl + v.chassi;
+    cor += nl + v.cCor + " - " + v.xCor;
+    modelo += nl + v.cMod;
+    unitario += nl + DecimalSimples(v.vUnit);
+    frete += nl + DecimalSimples(v.vFrete);
   }
+  Rotulo(b, 0, 0, kLargura, 10, "INFORMAÇÕES SOBRE OS VEÍCULOS NOVOS TRANSPORTADOS", 7, true, THAlign::Center);
+  LinhaH(b, 0, 16, kLargura);
+  Coluna(b, 0, 10, 200, 30, "CHASSI", chassi);
+  Coluna(b, 200, 10, 170, 30, "COR", cor);
+  Coluna(b, 370, 10, 152, 30, "MARCA/MODELO", modelo);
+  Coluna(b, 522, 10, 110, 30, "VR. UNIT. DO VEÍCULO", unitario);
+  Coluna(b, 632, 10, 110, 30, "FRETE UNITARIO", frete);
+}
+
+std::string ResponsavelSeguro(TpcteRspSeg r) {
+  static const char* kNomes[] = {"Remetente", "Expedidor", "Recebedor", "Destinatário", "Emitente", "Tomador"};
+  const auto i = static_cast<size_t>(r);
+  return i < sizeof kNomes / sizeof *kNomes ? kNomes[i] : "";
+}
+
+void Seguradora(TBand& b, const TCTe& c) {
+  std::string resp, nome, apolice;
+  const TSegCollection& seg = c.infCTeNorm.seg;
+  for (int i = 0; i < seg.Count(); ++i) {
+    const std::string nl = i ? "\n" : "";
+    resp += nl + ResponsavelSeguro(seg.Items(i).respSeg);
+    nome += nl + seg.Items(i).xSeg;
+    apolice += nl + seg.Items(i).nApol;
+  }
+  // A multimodal CT-e of layout 4.00 carries its insurance in the modal group.
+  if (seg.Count() == 0 && c.ide.modal == dfe::mdMultimodal) {
+    nome = c.infCTeNorm.multimodal.xSeg;
+    apolice = c.infCTeNorm.multimodal.nApol;
+  }
+  Rotulo(b, 0, 0, kLargura, 10, "SEGURO DA VIAGEM", 7, true, THAlign::Center);
+  Coluna(b, 0, 10, 200, 32, "RESPONSÁVEL", resp);
+  Coluna(b, 200, 10, 342, 32, "NOME DA SEGURADORA", nome);
+  Coluna(b, 542, 10, 200, 32, "NÚMERO DA APÓLICE", apolice);
+}
+
+void Rodoviario(TBand& b, const TCTe& c) {
+  const TRodo& r = Simplificado(c) ? c.infModal.rodo : c.infCTeNorm.rodo;
+  constexpr const char* kLegislacao =
+      "ESTE CONHECIMENTO DE TRANSPORTE ATENDE À LEGISLAÇÃO DE TRANSPORTE RODOVIÁRIO EM VIGOR";
+  if (c.ide.modelo == 67) {
+    const TRodoOS& os = c.infCTeNorm.rodoOS;
+    const TPropOS& p = os.veic.prop;
+    const bool doProprietario = !p.TAF.empty() || !p.NroRegEstadual.empty();
+    Rotulo(b, 0, 0, kLargura, 10, "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO", 7, true, THAlign::Center);
+    Campo(b, 0, 11, 148, 26, "TERMO AUTORIZAÇÃO DE FRETAMENTO", doProprietario ? p.TAF : os.TAF);
+    Campo(b, 148, 11, 148, 26, "Nº DE REGISTRO ESTADUAL", doProprietario ? p.NroRegEstadual : os.NroRegEstadual);
+    Campo(b, 296, 11, 148, 26, "PLACA DO VEÍCULO", os.veic.placa);
+    Campo(b, 444, 11, 148, 26, "RENAVAM DO VEÍCULO", os.veic.RENAVAM);
+    Campo(b, 592, 11, 150, 26, "CNPJ/CPF", doProprietario ? p.CNPJCPF : c.emit.CNPJ);
+    return;
+  }
+  const bool antigo = c.infCTe.versao < 3;
+  const bool lotacao = r.lota == ltSim;
+  Rotulo(b, 0, 0, kLargura, 10,
+         !antigo   ? "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO"
+         : lotacao ? "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - LOTAÇÃO"
+                   : "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - CARGA FRACIONADA",
+         7, true, THAlign::Center);
+  const rtl::TDateTime prevista = antigo && r.dPrev > 0 ? r.dPrev : c.Compl.Entrega.comData.dProg;
+  Campo(b, 0, 11, 150, 26, "RNTRC DA EMPRESA", r.RNTRC);
+  if (antigo) {
+    Campo(b, 150, 11, 150, 26, "CIOT", r.CIOT);
+    Campo(b, 300, 11, 70, 26, "LOTAÇÃO", lotacao ? "SIM" : "NÃO");
+  }
+  Campo(b, 370, 11, 130, 26, "DATA PREVISTA DE ENTREGA", prevista > 0 ? Data(prevista) : "");
+  Campo(b, 500, 11, 242, 26, "", kLegislacao, 7);
 }
 
 void Reservado(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d) {
@@ -398,6 +422,11 @@ void Reservado(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d) {
   Memo(b, 373, 11, 366, 28, fisco, 7);
 }
 
+// A band that shows only on the CT-e's first page.
+void SoNaPrimeira(TBand& b) {
+  b.BeforePrint = [](TBand& band, bool& imprimir) { imprimir = PrimeiraPagina(band); };
+}
+
 }  // namespace
 
 report::TPdfOptions PropriedadesPDF(const TCTe& c, const std::string& prefixo) {
@@ -411,26 +440,53 @@ report::TPdfOptions PropriedadesPDF(const TCTe& c, const std::string& prefixo) {
 }
 
 void MontarDACTe(report::TReport& r, const TCTe& c, TRUViCTeDACTeRL& d, bool a5, const std::string& protocolo) {
-  r.Page = a5 ? report::TPageSetup::A5Landscape() : report::TPageSetup::A4();
+  if (a5) {
+    MontarDACTeA5(r, c, d, protocolo);
+    return;
+  }
+  r.Page = report::TPageSetup::A4();
   r.Page.MarginLeft = r.Page.MarginRight = r.Page.MarginTop = r.Page.MarginBottom = 7;
   r.ShowProgress = false;
   r.Title = "CT-e: " + NumeroCTe(c.ide.nCT);
   const bool os = c.ide.modelo == 67;
-  const bool simp = c.ide.tpCTe == tcCTeSimp || c.ide.tpCTe == tcSubstCTeSimpl;
-  const bool aereo = c.ide.modal == dfe::mdAereo;
+  const bool simp = Simplificado(c);
+  const bool normal = c.ide.tpCTe == tcNormal;
+  const bool versao3 = c.infCTe.versao >= 3;
+  const dfe::TModal modalCTe = c.ide.modal;
 
-  // The receipt stub: at the top or at the foot of the first page.
-  const bool rodape = d.PosCanhoto == TRUViCTeDACTEClass::prRodape;
-  const bool comRecibo = !aereo && (c.ide.tpCTe == tcNormal || c.ide.tpCTe == tcComplemento || simp);
-  if (comRecibo && (!a5 || !rodape)) {
-    TBand& recibo = r.AddBand(rodape ? report::TBandType::PageFooter : report::TBandType::PageHeader, "rlb_01_Recibo");
-    recibo.Height = a5 ? 56 : 72;
-    recibo.BeforePrint = [](TBand& b, bool& imprimir) { imprimir = PrimeiraPagina(b); };
-    Recibo(recibo, c, a5);
+  // The receipt stubs, on the first page: the air stub at the top; the standard or bar-code
+  // stub at the top (below or above its spacer) or at the foot of the page.
+  if (modalCTe == dfe::mdAereo) {
+    if (normal || c.ide.tpCTe == tcComplemento) {
+      TBand& aereo = r.AddBand(report::TBandType::PageHeader, "rlb_01_Recibo_Aereo");
+      SoNaPrimeira(aereo);
+      ReciboAereo(aereo, 116);
+    }
+  } else if (normal || c.ide.tpCTe == tcComplemento || simp) {
+    const bool rodape = d.PosCanhoto == TRUViCTeDACTEClass::prRodape;
+    const report::TBandType tipo = rodape ? report::TBandType::PageFooter : report::TBandType::PageHeader;
+    auto divisao = [&] {
+      TBand& b = r.AddBand(tipo, "rlb_DivisaoRecibo");
+      b.Height = 12;
+      SoNaPrimeira(b);
+      LinhaH(b, 0, 6, kLargura).Dotted = true;
+    };
+    if (rodape || d.PosCanhoto == TRUViCTeDACTEClass::prEsquerda) divisao();
+    if (d.PosCanhotoLayout == TRUViCTeDACTEClass::prlBarra) {
+      TBand& barra = r.AddBand(tipo, "rlb_01_ReciboBarra");
+      ReciboBarra(barra, c, d);
+      SoNaPrimeira(barra);
+    } else {
+      TBand& recibo = r.AddBand(tipo, "rlb_01_Recibo");
+      recibo.Height = 72;
+      SoNaPrimeira(recibo);
+      Recibo(recibo, c, d, false);
+    }
+    if (d.PosCanhoto == TRUViCTeDACTEClass::prCabecalho) divisao();
   }
   TBand& cab = r.AddBand(report::TBandType::PageHeader, "rlb_02_Cabecalho");
-  cab.Height = a5 ? 184 : 184;
-  Cabecalho(cab, c, d, a5, protocolo);
+  cab.Height = 184;
+  Cabecalho(cab, c, d, protocolo);
 
   TBand& gerais = r.AddBand(report::TBandType::Title, "rlb_03_DadosDACTe");
   if (os || simp) {
@@ -440,11 +496,15 @@ void MontarDACTe(report::TReport& r, const TCTe& c, TRUViCTeDACTeRL& d, bool a5,
     gerais.Height = 232;
     DadosGerais(gerais, c);
   }
-  if (!os && (c.ide.tpCTe == tcNormal || c.ide.tpCTe == tcSubstituto || simp)) {
+  if (!os && (normal || c.ide.tpCTe == tcSubstituto || simp)) {
     TBand& carga = r.AddBand(report::TBandType::Title, "rlb_04_DadosNotaFiscal");
     carga.Height = 66;
     Carga(carga, c);
   }
+  if (c.ide.tpCTe == tcComplemento) BandaComplemento(r.AddBand(report::TBandType::Title, "rlb_05_Complemento"), c);
+  int perigosos = 0;
+  Perigoso(c, 0, perigosos);
+  if (perigosos > 0) BandaPerigosos(r.AddBand(report::TBandType::Title, "rlb_06_ProdutosPerigosos"), c);
   if (os) {
     TBand& servico = r.AddBand(report::TBandType::Title, "rlb_CTeOS_PrestacaoServico");
     servico.Height = 36;
@@ -502,12 +562,45 @@ void MontarDACTe(report::TReport& r, const TCTe& c, TRUViCTeDACTeRL& d, bool a5,
       Campo(anulado, kLargura / 2, 0, kLargura / 2, 32, "CHAVE  " + palavra + "  DE ANULAÇÃO",
             dfe::SepararChaveEmBlocos(c.infCTeNorm.infCteSub.refCteAnu));
   }
+  if (versao3 && modalCTe == dfe::mdAereo && !os) {
+    TBand& fluxo = r.AddBand(report::TBandType::Summary, "rlb_Fluxo_Carga");
+    fluxo.Height = 44;
+    FluxoCarga(fluxo, c);
+  }
   TBand& obs = r.AddBand(report::TBandType::Summary, "rlb_09_Obs");
   obs.Height = 70;
   Observacoes(obs, c, d);
-  TBand& modal = r.AddBand(report::TBandType::Summary, "rlb_10_Modal");
-  modal.Height = 40;
-  Modal(modal, c);
+  if (c.infCTeNorm.veicNovos.Count() > 0) {
+    TBand& veiculos = r.AddBand(report::TBandType::Summary, "rlb_06_VeiculosNovos");
+    veiculos.Height = 42;
+    VeiculosNovos(veiculos, c);
+  }
+  if (os || modalCTe == dfe::mdMultimodal) {
+    TBand& seguro = r.AddBand(report::TBandType::Summary, "rlb_Dados_Seguradora");
+    seguro.Height = 44;
+    Seguradora(seguro, c);
+  }
+  // The modal bands: each drawn for its own modal, the air and waterway ones left empty (with
+  // their room) for a CT-e that is not normal; rail and pipeline have nothing to show.
+  if (modalCTe == dfe::mdRodoviario && (normal || simp || os)) {
+    TBand& rodo = r.AddBand(report::TBandType::Summary, "rlb_10_ModRodFracionado");
+    rodo.Height = 40;
+    Rodoviario(rodo, c);
+    if (!os && !versao3 && c.infCTeNorm.rodo.lota == ltSim)
+      BandaLotacao(r.AddBand(report::TBandType::Summary, "rlb_11_ModRodLot104"), c);
+  }
+  if (modalCTe == dfe::mdAereo || modalCTe == dfe::mdAquaviario) {
+    const bool aereo = modalCTe == dfe::mdAereo;
+    TBand& b = r.AddBand(report::TBandType::Summary, aereo ? "rlb_12_ModAereo" : "rlb_13_ModAquaviario");
+    if (normal)
+      (aereo ? BandaAereo : BandaAquaviario)(b, c);
+    else
+      b.Height = aereo ? 97 : 92;
+  }
+  if (normal && (modalCTe == dfe::mdFerroviario || modalCTe == dfe::mdDutoviario))
+    r.AddBand(report::TBandType::Summary,
+              modalCTe == dfe::mdFerroviario ? "rlb_14_ModFerroviario" : "rlb_15_ModDutoviario")
+        .Height = 0;
   TBand& reservado = r.AddBand(report::TBandType::Summary, "rlb_16_DadosExcEmitente");
   reservado.Height = 42;
   Reservado(reservado, c, d);

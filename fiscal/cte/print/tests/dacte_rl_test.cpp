@@ -11,6 +11,7 @@
 #include "fiscal/cte/cte_conhecimentos.h"
 #include "fiscal/cte/eventos/env_evento_cte.h"
 #include "fiscal/cte/model/cte.h"
+#include "fiscal/cte/print/tests/dacte_juizes.h"
 #include "fiscal/cte/tests/cte_componente_teste.h"
 #include "fiscal/cte/webservices/cte_mensagens.h"
 #include "platform/rtl/datetime.h"
@@ -23,61 +24,7 @@
 namespace cte {
 namespace {
 
-bool Rodar(const std::string& comando, std::string& saida) {
-  saida.clear();
-  FILE* p = popen((comando + " 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return false;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-  return pclose(p) == 0;
-}
-
-std::string Aspas(const std::string& s) { return "'" + s + "'"; }
-
-std::string Texto(const std::string& pdf, int pagina = 0) {
-  std::string out;
-  const std::string paginas = pagina > 0 ? " -f " + std::to_string(pagina) + " -l " + std::to_string(pagina) : "";
-  Rodar("pdftotext -layout" + paginas + " " + Aspas(pdf) + " -", out);
-  std::string junto;
-  for (char c : out) {
-    const bool branco = c == ' ' || c == '\n' || c == '\r' || c == '\f';
-    if (branco && !junto.empty() && junto.back() == ' ') continue;
-    junto += branco ? ' ' : c;
-  }
-  return junto;
-}
-
-std::string Info(const std::string& pdf) {
-  std::string out;
-  Rodar("pdfinfo " + Aspas(pdf), out);
-  return out;
-}
-
-int Paginas(const std::string& pdf) {
-  const std::string info = Info(pdf);
-  const size_t p = info.find("Pages:");
-  return p == std::string::npos ? 0 : std::stoi(info.substr(p + 6));
-}
-
-std::string Codigos(const std::string& pdf) {
-  const std::string base = pdf + "-pg";
-  std::string out;
-  Rodar("pdftoppm -r 300 -png -f 1 -l 1 -singlefile " + Aspas(pdf) + " " + Aspas(base), out);
-  Rodar("zbarimg -q " + Aspas(base + ".png"), out);
-  return out;
-}
-
-bool TemJuizes() {
-  std::string out;
-  return Rodar("command -v pdftotext && command -v pdfinfo && command -v pdftoppm && command -v zbarimg", out);
-}
-
-std::string ChaveNFe(int n) {
-  std::string k43 = "35250111222333000181550010" + rtl::IntToStrZero(n, 9) + "10000000";
-  bool ok = false;
-  return k43 + std::to_string(dfe::CalcularDigitoChave(k43, ok));
-}
+using namespace juizes;
 
 struct Dacte : ::testing::Test {
   qvtest::TTempDir dir;
@@ -191,7 +138,11 @@ TEST_F(Dacte, A5ComNoveDocumentosChegaAFolha2EImprimeTodoTipo) {
   EXPECT_NE(tudo.find("CF-e SAT.: 778899"), std::string::npos);
   EXPECT_NE(tudo.find("BL"), std::string::npos);
   EXPECT_NE(tudo.find("1-4455"), std::string::npos);
-  EXPECT_NE(Texto(pdf, 2).find("DOCUMENTOS ORIGINÁRIOS"), std::string::npos);
+  // The page after the fourth row carries the list's caption and the fifth row.
+  const std::string folha2 = Texto(pdf, 2);
+  EXPECT_NE(folha2.find("TP DOC."), std::string::npos);
+  EXPECT_NE(folha2.find("1-4455"), std::string::npos) << folha2;
+  EXPECT_EQ(folha2.find("REMETENTE"), std::string::npos);
 }
 
 TEST_F(Dacte, ProtocoloSobrepostoValeParaUmaImpressao) {
