@@ -34,6 +34,12 @@ constexpr const char* kNsWsdl = "http://www.portalfiscal.inf.br/cte/wsdl/";
 constexpr const char* kVerAplic = "QV-CTE-1.0";
 constexpr const char* kPacote = "/cte/4.00-RTC_1.14/";
 constexpr const char* kPacoteDist = "/cte/distdfe-1.00/";
+// The taxpayer registry the CT-e services share with the NF-e ones: its schemas and the one
+// taxpayer it knows (the test PKI's company).
+constexpr const char* kNsNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kPacoteCadastro = "/nfe/conscad-2.00/";
+constexpr const char* kCNPJCadastrado = "12345678000195";
+constexpr const char* kIECadastrada = "111222333444";
 // The gzip header the authorities take: deflate, no flags, time 0, extra flags 0, OS 255.
 constexpr unsigned char kCabecalhoGzip[] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF};
 
@@ -229,6 +235,7 @@ struct TServico {
   const char* chave;     // key of the services INI
   const char* caminho;   // path at this peer
   const char* resultado; // element of the SOAP answer
+  const char* wsdl = kNsWsdl;  // namespace of that element, before the path
 };
 
 const TServico kServicos[] = {
@@ -246,6 +253,7 @@ const TServico kServicos[] = {
     {"CTeConsultaProtocolo_3.00", "CteConsulta", "cteConsultaCTResult"},
     {"CTeInutilizacao_3.00", "CteInutilizacao", "cteInutilizacaoCTResult"},
     {"RecepcaoEvento_3.00", "CteRecepcaoEvento", "cteRecepcaoEventoResult"},
+    {"CTeConsultaCadastro_3.00", "CadConsultaCadastro4", "nfeResultMsg", "http://www.portalfiscal.inf.br/nfe/wsdl/"},
 };
 
 const TServico kDistribuicao = {"CTeDistribuicaoDFe_1.00", "CTeDistribuicaoDFe", "cteDistDFeInteresseResult"};
@@ -344,6 +352,39 @@ struct TCTePeer::Impl {
                "</xMotivo><cUF>" + Conteudo(m, "cUF") + "</cUF><dhRecbto>" + Agora() +
                "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
     return 107;
+  }
+
+  // The registry: 111 with the one registration of the known taxpayer (by CNPJ or IE), 259
+  // for any other.
+  int Cadastro(const std::string& m, std::string& resposta, std::string& detalhe) {
+    if ((detalhe = ValidarSchema(Opcoes.SchemasDir + kPacoteCadastro + "consCad_v2.00.xsd",
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + m)) != "")
+      return 215;
+    const std::string inf = Elemento(m, "infCons");
+    const std::string uf = Conteudo(inf, "UF");
+    std::string pedido, campo;
+    for (const char* c : {"IE", "CNPJ", "CPF"})
+      if (!(pedido = Conteudo(inf, c)).empty()) {
+        campo = c;
+        break;
+      }
+    const bool conhecido = (campo == "CNPJ" && pedido == kCNPJCadastrado) || (campo == "IE" && pedido == kIECadastrada);
+    const int cStat = conhecido ? 111 : 259;
+    const std::string cUF = uf == "SP" ? "35" : "43";
+    resposta = std::string("<retConsCad versao=\"2.00\" xmlns=\"") + kNsNFe + "\"><infCons><verAplic>" + kVerAplic +
+               "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+               (conhecido ? "Consulta cadastro com uma ocorrência"
+                          : "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF") +
+               "</xMotivo><UF>" + uf + "</UF><" + campo + ">" + pedido + "</" + campo + "><dhCons>" + Agora() +
+               "</dhCons><cUF>" + cUF + "</cUF>";
+    if (conhecido)
+      resposta += std::string("<infCad><IE>") + kIECadastrada + "</IE><CNPJ>" + kCNPJCadastrado + "</CNPJ><UF>" + uf +
+                  "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe><xNome>EMPRESA DE TESTE "
+                  "LTDA</xNome><xRegApur>NORMAL - REGIME PERIÓDICO DE APURAÇÃO</xRegApur><CNAE>4930202</CNAE>"
+                  "<dIniAtiv>2010-03-01</dIniAtiv><ender><xLgr>RUA DOS TESTES</xLgr><nro>100</nro><xBairro>CENTRO"
+                  "</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>01001000</CEP></ender></infCad>";
+    resposta += "</infCons></retConsCad>";
+    return cStat;
   }
 
   int Recepcao(const std::string& corpo, std::string& mensagem, std::string& resposta, std::string& detalhe) {
@@ -576,7 +617,7 @@ struct TCTePeer::Impl {
     TPeerResponse r;
     r.Headers.emplace_back("Content-Type", "application/soap+xml; charset=utf-8");
     r.Body = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") +
-             "http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + s.resultado + " xmlns=\"" + kNsWsdl +
+             "http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + s.resultado + " xmlns=\"" + s.wsdl +
              s.caminho + "\">" + conteudo + "</" + s.resultado + "></soap:Body></soap:Envelope>";
     return r;
   }
@@ -602,6 +643,9 @@ struct TCTePeer::Impl {
     if (servico == "CTeRecepcaoSincV4" || servico == "CTeRecepcaoOSV4" || servico == "CTeRecepcaoGTVeV4" ||
         servico == "CTeRecepcaoSimpV4") {
       cStat = Recepcao(dados, registro.Message, resposta, detalhe);
+    } else if (servico == "CadConsultaCadastro4") {
+      registro.Message = Aparar(Conteudo(corpo, "nfeDadosMsg"));
+      cStat = Cadastro(registro.Message, resposta, detalhe);
     } else if (servico != kDistribuicao.caminho) {
       registro.Message = Aparar(dados);
       const std::string& m = registro.Message;

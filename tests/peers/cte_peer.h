@@ -4,7 +4,9 @@
 // checked against the official schema with xmllint and its infCte signature with xmlsec1,
 // answered 100 with the document's key and digest, 204 for a key already authorised, or the
 // rejection a test asks for; query by key (100, 101 once cancelled, 217 unknown); events,
-// schema- and signature-checked, 135; distribution 138 with the documents it authorised.
+// schema- and signature-checked, 135; distribution 138 with the documents it authorised; the
+// taxpayer registry (the NF-e registry message, schema-checked): 111 for the test PKI's
+// company, CNPJ 12345678000195 or IE 111222333444, 259 for anyone else.
 // Layout 3.00 answers from the recorded replies of tests/fixtures/cte/peer/: batch 103, the
 // receipt 105 while in processing then 104 with the protocols, voiding 102.
 // Started on construction, stopped on destruction; the switches and records may be used

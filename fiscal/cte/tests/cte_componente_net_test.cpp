@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/cte/cte.h"
@@ -13,10 +15,13 @@
 #include "fiscal/cte/model/cte.h"
 #include "fiscal/cte/tests/cte_componente_teste.h"
 #include "fiscal/cte/webservices/cte_web_services.h"
+#include "fiscal/nfe/ws/ret_cons_cad.h"
+#include "fiscal/nfe/ws/ret_cons_reci_dfe.h"
 #include "fiscal/nfe/ws/ret_dist_dfe_int.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
 #include "tests/peers/cte_peer.h"
 #include "tests/support/test_support.h"
 
@@ -211,6 +216,45 @@ TEST_F(ComponenteCTe, DistribuicaoListaEGravaOsDocumentos) {
             std::string::npos);
 }
 
+TEST_F(ComponenteCTe, ConsultaCadastroPeloDocumentoUltimoInformado) {
+  TCTeConsultaCadastro& cad = cte_.WebServices().ConsultaCadastro();
+  const struct {
+    const char* nome;
+    std::function<void()> informar;
+    bool encontrado;
+    int cStat;
+    const char* pedido;  // the only identifier the request carries
+  } casos[] = {
+      {"cnpj", [&] { cad.SetCNPJ(teste::kCNPJCertificado); }, true, 111, "<CNPJ>12345678000195</CNPJ>"},
+      {"ie depois do cnpj", [&] { cad.SetCNPJ("11222333000181"), cad.SetIE("111222333444"); }, true, 111,
+       "<IE>111222333444</IE>"},
+      {"cpf desconhecido", [&] { cad.SetCPF("52998224725"); }, false, 259, "<CPF>52998224725</CPF>"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    cad.Clear();
+    cad.UF.clear();  // the configured state
+    caso.informar();
+    EXPECT_EQ(cad.Executar(), caso.encontrado) << cad.Msg();
+    EXPECT_EQ(cad.cStat, caso.cStat);
+    EXPECT_EQ(cad.UF, "SP");
+    EXPECT_EQ(cad.cUF, 35);
+    ASSERT_EQ(cad.RetConsCad().InfCad.Count(), caso.encontrado ? 1 : 0);
+    if (caso.encontrado) {
+      EXPECT_EQ(cad.RetConsCad().InfCad.Items(0).xNome, "EMPRESA DE TESTE LTDA");
+    }
+    const qvtest::TCTeRequest pedido = peer_->RequestsTo("CadConsultaCadastro4").back();
+    EXPECT_EQ(pedido.CStat, caso.cStat) << pedido.Detail;
+    EXPECT_NE(pedido.Message.find(caso.pedido), std::string::npos) << pedido.Message;
+    int identificadores = 0;
+    for (const char* t : {"<CNPJ>", "<IE>", "<CPF>"}) identificadores += pedido.Message.find(t) != std::string::npos;
+    EXPECT_EQ(identificadores, 1);
+    EXPECT_EQ(pedido.Body.find("<soap12:Header"), std::string::npos);
+    EXPECT_NE(pedido.Body.find("<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\">"),
+              std::string::npos);
+  }
+}
+
 // Layout 3.00: a batch answered with a receipt, and the receipt followed until processed.
 class ComponenteCTe300 : public ComponenteCTe {
 protected:
@@ -248,6 +292,66 @@ TEST_F(ComponenteCTe300, LoteQueNaoSaiDoProcessamento) {
   EXPECT_EQ(peer_->RequestsTo("CteRetRecepcao").size(), 3u);
   EXPECT_GE(decorrido, std::chrono::milliseconds(2000));
   EXPECT_EQ(cte_.WebServices().Retorno().cStat, 105);
+}
+
+TEST_F(ComponenteCTe300, ReciboConsultadoUmaVezSemTocarNosConhecimentos) {
+  // The send gives up after its three queries, the batch still in processing.
+  peer_->SetReceiptQueriesInProcessing(3);
+  Conhecimento& c = teste::NovoConhecimento(cte_, 710);
+  EXPECT_NE(Erro([&] { cte_.Enviar(9, false, false); }), "(nenhum erro)");
+  const std::string nRec = cte_.WebServices().Enviar().Recibo();
+  ASSERT_FALSE(nRec.empty());
+  const size_t antes = peer_->RequestsTo("CteRetRecepcao").size();
+  const struct {
+    const char* nome;
+    std::string recibo;
+    bool processado;
+    int cStat;
+  } casos[] = {{"processado", nRec, true, 104}, {"desconhecido", "359999999999999", false, 106}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TCTeRecibo& r = cte_.WebServices().Recibo();
+    r.Clear();
+    r.SetRecibo(caso.recibo);
+    EXPECT_EQ(r.Executar(), caso.processado) << r.Msg();
+    EXPECT_EQ(r.cStat, caso.cStat);
+    EXPECT_EQ(r.CTeRetorno().ProtDFe.Count(), caso.processado ? 1 : 0);
+    if (caso.processado) {
+      EXPECT_EQ(r.CTeRetorno().ProtDFe.Items(0).chDFe, c.NumID());
+      EXPECT_EQ(r.CTeRetorno().ProtDFe.Items(0).cStat, 100);
+    }
+    // One query, and the loaded CT-e keeps what it had.
+    EXPECT_EQ(peer_->RequestsTo("CteRetRecepcao").size(), antes + (&caso - casos) + 1);
+    EXPECT_FALSE(c.Confirmado());
+    EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
+  }
+}
+
+TEST_F(ComponenteCTe300, LoteAcimaDe512000CaracteresNaoSai) {
+  // Many NF-e a CT-e: each document is some 80 Kbytes of batch message.
+  auto carregar = [&](int documentos) {
+    cte_.Conhecimentos().Clear();
+    for (int d = 0; d < documentos; ++d) {
+      Conhecimento& c = teste::NovoConhecimento(cte_, 720 + d);
+      c.CTe().infCTeNorm.infDoc.infNFe.Clear();
+      for (int i = 0; i < 990; ++i) {
+        std::string k43 = "352501112223330001815500100" + rtl::IntToStrZero(d * 1000 + i + 1, 8) + "10000000";
+        bool ok = false;
+        c.CTe().infCTeNorm.infDoc.infNFe.New().chave = k43 + std::to_string(dfe::CalcularDigitoChave(k43, ok));
+      }
+    }
+  };
+  carregar(7);
+  const std::string erro = Erro([&] { cte_.Enviar(11, false, false); });
+  EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
+  const int kbytes = std::atoi(erro.substr(erro.rfind(": ") + 2).c_str());
+  EXPECT_GT(kbytes, 500);
+  EXPECT_EQ(erro.substr(erro.size() - 7), " Kbytes");
+  EXPECT_TRUE(peer_->RequestsTo("CteRecepcao").empty());
+  // Under the limit the same documents go.
+  carregar(5);
+  EXPECT_TRUE(cte_.Enviar(12, false, false));
+  EXPECT_EQ(peer_->RequestsTo("CteRecepcao").size(), 1u);
 }
 
 TEST_F(ComponenteCTe300, InutilizacaoGravaOProcessado) {

@@ -241,6 +241,10 @@ std::string TCTeStatusServico::MontarMensagemErro(const std::exception&) {
 
 // --- Registry -------------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kVersaoConsCad = "2.00";
+}  // namespace
+
 TCTeConsultaCadastro::TCTeConsultaCadastro(TRUViCTe& owner) : TCTeWebService(owner) { Clear(); }
 TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
 
@@ -308,7 +312,8 @@ void TCTeConsultaCadastro::DefinirDadosMsg() {
   pedido.IE = ie_;
   pedido.CNPJ = cnpj_;
   pedido.CPF = cpf_;
-  pedido.Versao = VersaoServico();
+  // The registry is the NF-e one: its message keeps its own layout whatever the CT-e's.
+  pedido.Versao = kVersaoConsCad;
   std::string xml = pedido.GerarXML();
   if (ConfiguracoesCTe().Geral().VersaoDF() != ve200 && rtl::UpperCase(UF) == "MT")
     xml = "<nfeDadosMsg>" + xml + "</nfeDadosMsg>";
