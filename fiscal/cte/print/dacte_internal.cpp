@@ -309,7 +309,7 @@ std::string Juntar(const std::vector<std::string>& linhas) {
 
 void BandaLotacao(TBand& b, const TCTe& c) {
   const TRodo& r = c.infCTeNorm.rodo;
-  b.Height = 107;
+  b.Height = 88;
   std::vector<std::string> tipo, placa, uf, rntrc, forn, compra, resp;
   for (int i = 0; i < r.veic.Count(); ++i) {
     const TVeicCollectionItem& v = r.veic.Items(i);
@@ -339,7 +339,6 @@ void BandaLotacao(TBand& b, const TCTe& c) {
   std::string lacres;
   for (int i = 0; i < r.lacRodo.Count(); ++i) lacres += r.lacRodo.Items(i).nLacre + "/";
   Campo(b, 371, 62, 371, 24, "IDENTIFICAÇÃO DOS LACRES EM TRÂNSITO", lacres);
-  Campo(b, 0, 86, kLargura, 20, "", "");
 }
 
 void BandaAereo(TBand& b, const TCTe& c) {
@@ -348,18 +347,18 @@ void BandaAereo(TBand& b, const TCTe& c) {
   Rotulo(b, 0, 0, kLargura, 10, "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO", 7, true, THAlign::Center);
   Campo(b, 0, 11, 371, 26, "CARACTERISTICAS ADICIONAIS DO SERVIÇO", c.Compl.xCaracSer);
   Campo(b, 371, 11, 371, 26, "CARACTERISTICAS ADICIONAIS DO TRANSPORTE", c.Compl.xCaracAd);
-  Campo(b, 0, 37, 150, 26, "NÚMERO OPERACIONAL", a.nOCA);
-  Caixa(b, 150, 37, 296, 26).StretchWithBand = false;
+  Campo(b, 0, 37, 150, 31, "NÚMERO OPERACIONAL", a.nOCA);
+  Caixa(b, 150, 37, 296, 31).StretchWithBand = false;
   Rotulo(b, 152, 38, 292, 9, "DADOS DA TARIFA", 7);
-  Campo(b, 150, 46, 90, 17, "TRECHO", "");
-  Campo(b, 240, 46, 40, 17, "CL", a.tarifa.CL);
-  Campo(b, 280, 46, 76, 17, "CÓDIGO", a.tarifa.cTar);
-  Campo(b, 356, 46, 90, 17, "VALOR", Moeda(a.tarifa.vTar));
-  Campo(b, 446, 37, 148, 26, "CONTA CORRENTE", a.IdT);
-  Campo(b, 594, 37, 148, 26, "NÚMERO DA MINUTA", rtl::IntToStrZero(a.nMinu, 10));
-  Campo(b, 0, 63, 250, 26, "LOJA OU AGENTE EMISSOR", a.xLAgEmi);
-  Campo(b, 250, 63, 80, 26, "RETIRA", c.ide.retira == rtSim ? "SIM" : "NÃO");
-  Campo(b, 330, 63, 412, 26, "DADOS RELATIVOS A RETIRADA DA CARGA", c.ide.xDetRetira);
+  Campo(b, 150, 46, 90, 22, "TRECHO", "");
+  Campo(b, 240, 46, 40, 22, "CL", a.tarifa.CL);
+  Campo(b, 280, 46, 76, 22, "CÓDIGO", a.tarifa.cTar);
+  Campo(b, 356, 46, 90, 22, "VALOR", Moeda(a.tarifa.vTar));
+  Campo(b, 446, 37, 148, 31, "CONTA CORRENTE", a.IdT);
+  Campo(b, 594, 37, 148, 31, "NÚMERO DA MINUTA", rtl::IntToStrZero(a.nMinu, 10));
+  Campo(b, 0, 68, 250, 26, "LOJA OU AGENTE EMISSOR", a.xLAgEmi);
+  Campo(b, 250, 68, 80, 26, "RETIRA", c.ide.retira == rtSim ? "SIM" : "NÃO");
+  Campo(b, 330, 68, 412, 26, "DADOS RELATIVOS A RETIRADA DA CARGA", c.ide.xDetRetira);
 }
 
 void BandaAquaviario(TBand& b, const TCTe& c) {
