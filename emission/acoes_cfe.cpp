@@ -14,6 +14,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/sat/cfe.h"
 #include "fiscal/sat/cfe_canc.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/posprinter/pos_printer.h"
 #include "platform/rtl/datetime.h"
@@ -42,6 +43,24 @@ rtl::Currency Valor(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsCurrency();
 }
 void Processa() { ui::Ui().ProcessMessages(); }
+
+// One device answer's rows go in together: a failure leaves none of them.
+template <class F>
+void NumaTransacao(F&& f) {
+  db::TConnection& erp = common::Cad().erp;
+  if (erp.InTransaction()) {
+    f();
+    return;
+  }
+  erp.StartTransaction();
+  try {
+    f();
+    erp.Commit();
+  } catch (...) {
+    erp.Rollback();
+    throw;
+  }
+}
 
 int CodigoNota() { return rtl::StrToIntDef(rtl::Trim(CADNFE()._cod_nota), 0); }
 
@@ -493,33 +512,44 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
     if (a.codigoDeRetorno == 6000) {
       const sat::TCFe& c = sat.CFe();
       const std::string numero = std::to_string(c.ide.nCFe);
-      if (rtl::StrToIntDef(rtl::Trim(Texto(CADNFE().nota, "nota")), 0) == 0) {
-        common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
-                           {{"nota", numero}, {"codigo", codigoNota}});
+      const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
+      try {
+        NumaTransacao([&] {
+          if (rtl::StrToIntDef(rtl::Trim(Texto(CADNFE().nota, "nota")), 0) == 0) {
+            common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
+                               {{"nota", numero}, {"codigo", codigoNota}});
+          }
+          GravaRetornoCFe(a.codigoDeRetorno, "F", chave, rtl::Now(), c.ide.dEmi(), sat.CFe().AsXMLString(), "",
+                          std::to_string(a.numeroSessao), a.mensagemRetorno, chave);
+          const std::string protocolo = Texto(CADNFE().nota, "nfe_protocolo");
+          const std::string tipoMov = Texto(CADNFE().nota, "tipomovimento");
+          if (protocolo != "CONTINGENCIA") {
+            if (tipoMov == "PEDIDO") {
+              common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
+                                 {{"n", numero}, {"codigo", codigoNota}});
+              common::ExecutaSQL("update ct_receber set nota = :n where movimento = :mov and tipo = 'PEDIDO'", "E",
+                                 {{"n", numero}, {"mov", CADNFE().nota.FieldByName("movimento").AsInteger()}});
+            } else if (tipoMov == "CT_RECEBER") {
+              common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
+                                 {{"n", numero}, {"codigo", codigoNota}});
+              common::ExecutaSQL("update ct_receber set nota = :n where cod_nota = :codigo", "E",
+                                 {{"n", numero}, {"codigo", codigoNota}});
+            }
+          }
+          common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) + " Numero da nota: " + numero, "G",
+                              "NOTA");
+        });
+      } catch (const std::exception& e) {
+        // The device holds the sale: the operator must not send it again as a new one.
+        r.retCod = kRetFalha;
+        r.retTitulo = "CUPOM FISCAL EMITIDO, MAS NÃO GRAVADO NA NOTA!";
+        r.retMsg = "O SAT autorizou o cupom " + chave + " (nº " + numero +
+                   "), mas a nota não foi atualizada: " + e.what() + kCR + kCR + detalhe;
+        return;
       }
       r.retCod = kRetSucesso;
       r.retTitulo = "(ENVIO COM SUCESSO) Cupom Fiscal enviado com sucesso!";
       r.retMsg = detalhe;
-      const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
-      GravaRetornoCFe(a.codigoDeRetorno, "F", chave, rtl::Now(), c.ide.dEmi(), sat.CFe().AsXMLString(), "",
-                      std::to_string(a.numeroSessao), a.mensagemRetorno, chave);
-      const std::string protocolo = Texto(CADNFE().nota, "nfe_protocolo");
-      const std::string tipoMov = Texto(CADNFE().nota, "tipomovimento");
-      if (protocolo != "CONTINGENCIA") {
-        if (tipoMov == "PEDIDO") {
-          common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
-                             {{"n", numero}, {"codigo", codigoNota}});
-          common::ExecutaSQL("update ct_receber set nota = :n where movimento = :mov and tipo = 'PEDIDO'", "E",
-                             {{"n", numero}, {"mov", CADNFE().nota.FieldByName("movimento").AsInteger()}});
-        } else if (tipoMov == "CT_RECEBER") {
-          common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
-                             {{"n", numero}, {"codigo", codigoNota}});
-          common::ExecutaSQL("update ct_receber set nota = :n where cod_nota = :codigo", "E",
-                             {{"n", numero}, {"codigo", codigoNota}});
-        }
-      }
-      common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) + " Numero da nota: " + numero, "G",
-                          "NOTA");
       imprimir = rtl::Trim(Texto(CADNFE().qparametros, "perguntaimprimenfce")) != "S" ||
                  common::CaixaMensagem("Deseja imprimir o recibo da CF-e?", "Imprimir recibo CF-e",
                                        ui::mtConfirmation, {ui::mbYes, ui::mbNo}) == ui::mrYes;
@@ -527,13 +557,15 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
       r.retCod = kRetFalha;
       r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio do cupom fiscal eletrônico!";
       r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCR + kCR + detalhe;
-      common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) +
-                              rtl::StringReplace(r.retMsg, "\"", "", rtl::rfReplaceAll),
-                          "G", "NOTA");
-      common::ExecutaSQL(
-          "update nota set erro_envio = 'S', tentativas_envio = coalesce(tentativas_envio, 0) + 1\n"
-          "where codigo = :codigo",
-          "E", {{"codigo", codigoNota}});
+      NumaTransacao([&] {
+        common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) +
+                                rtl::StringReplace(r.retMsg, "\"", "", rtl::rfReplaceAll),
+                            "G", "NOTA");
+        common::ExecutaSQL(
+            "update nota set erro_envio = 'S', tentativas_envio = coalesce(tentativas_envio, 0) + 1\n"
+            "where codigo = :codigo",
+            "E", {{"codigo", codigoNota}});
+      });
     }
   }
   if (imprimir) {

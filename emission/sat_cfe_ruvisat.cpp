@@ -4,6 +4,10 @@
 #include "fiscal/sat/print/sat_extrato_escpos.h"
 #include "fiscal/sat/sat.h"
 #include "platform/posprinter/pos_printer.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
 
 namespace emission {
 
@@ -17,6 +21,21 @@ TSATCFeRUViSAT::TSATCFeRUViSAT()
   sat_->NumeroTentativasValidarSessao = 2;
   sat_->OnGetcodigoDeAtivacao = [this](std::string& c) { c = codigo_; };
   sat_->OnGetsignAC = [this](std::string& c) { c = signAC_; };
+  // The component's log shows the commands it sends: the activation code and the signAC
+  // never reach the file.
+  sat_->OnGravarLog = [this](const std::string& linha, bool& tratado) {
+    tratado = true;
+    if (sat_->ArqLOG.empty()) return;
+    std::string texto = linha;
+    for (const std::string* segredo : {&codigo_, &signAC_})
+      if (!segredo->empty()) texto = rtl::StringReplace(texto, *segredo, "********", rtl::rfReplaceAll);
+    try {
+      rtl::AppendFileBytes(sat_->ArqLOG, rtl::FormatDateTime("dd/mm/yy hh:nn:ss:zzz", rtl::Now()) + " - " +
+                                             texto + "\r\n");
+    } catch (const rtl::Exception&) {
+      // A log that cannot be written never stops a command.
+    }
+  };
 }
 
 TSATCFeRUViSAT::~TSATCFeRUViSAT() {

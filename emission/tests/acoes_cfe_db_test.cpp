@@ -127,6 +127,12 @@ TEST_F(AcoesCFeDb, VendaStatusReimpressaoECancelamento) {
   EXPECT_EQ(Coluna("chave_nfe"), chave);
   EXPECT_NE(Coluna("nfe_xml_cancelamento").find("chCanc=\"CFe" + chave + "\""), std::string::npos);
   EXPECT_FALSE(Coluna("nfe_protocolocan").empty());
+
+  // The component's log shows the commands, never the activation code nor the signAC.
+  const std::string log = qvtest::ReadFile(Pasta() + "log/RUViSAT.log");
+  EXPECT_NE(log.find("EnviarDadosVenda"), std::string::npos);
+  EXPECT_EQ(log.find("S3GR3D0-AT1V"), std::string::npos);
+  EXPECT_EQ(log.find("SGR-SAT SISTEMA DE GESTAO"), std::string::npos);
 }
 
 TEST_F(AcoesCFeDb, RecusasEFalhasDoDispositivo) {
