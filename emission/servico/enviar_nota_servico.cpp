@@ -483,9 +483,7 @@ void TForm_EnviarNotaServico::FormShow() {
   numeroLote.clear();
   LerConfiguracao();
   ConsultarHabilitado = GerarXMLHabilitado = Tag == 2;
-  if (!notas_receber.empty())
-    Avisar("Exportação das notas de serviço " + notas_receber +
-           " para a contabilidade não disponível");
+  if (!notas_receber.empty()) Button4Click();
 }
 
 void TForm_EnviarNotaServico::FormActivate() {
@@ -603,16 +601,6 @@ void TForm_EnviarNotaServico::btnGerarXMLNFeClick() {
   }
   m.nota.Close();
   m.itens.Close();
-}
-
-void TForm_EnviarNotaServico::btnenviaemailClick() {
-  throw rtl::Exception("Envio do XML da NFS-e por e-mail não disponível");
-}
-void TForm_EnviarNotaServico::Button6Click() {
-  throw rtl::Exception("Exportação das notas de serviço para a contabilidade não disponível");
-}
-void TForm_EnviarNotaServico::Button3Click() {
-  throw rtl::Exception("Visualização do XML gravado da NFS-e não disponível");
 }
 
 void TForm_EnviarNotaServico::btnCancNFClick() {
@@ -962,8 +950,9 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
     if (lerronota.empty()) lerronota = bruto;
     if (Label40.empty()) Label40 = "Retorno envio da Nota Fiscal.";
   } else {
-    Log("Nota de serviço " + m._cod_nota + " autorizada: NFS-e " + numero +
-        "; envio do e-mail não disponível");
+    Log("Nota de serviço " + m._cod_nota + " autorizada: NFS-e " + numero);
+    // Homologation notes are not mailed.
+    if (nfse_->Configuracoes().WebServices().Ambiente() == dfe::taProducao) btnenviaemailClick();
   }
 }
 
@@ -1013,6 +1002,7 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
       Label40 = "Retorno consulta por XML:";
     }
     const TNFSe& r = nota.NFSe();
+    bool enviarEmail = false;
     bool cancelada;
     if (uf_ == "MT")
       cancelada = ContemSemCaixa(bruto, "NOTA CANCELADA");
@@ -1033,7 +1023,7 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
                   {"codigo", codigoNota}});
         PropagarNumero(codigoNota, r.Numero);
       });
-      if (enviardireto) Log("Envio do e-mail da NFS-e " + r.Numero + " não disponível");
+      enviarEmail = enviardireto;
     } else {
       if (lerronota.empty())
         lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA CANCELADA.";
@@ -1051,6 +1041,8 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
       });
     }
     if (exibirTela) MemoResp += nota.XMLNFSe();
+    // Last: the mail reloads the notes list that `nota` belongs to.
+    if (enviarEmail) btnenviaemailClick();
   } catch (const rtl::EAbort& e) {
     retCod = -1;
     retTitulo = "Falha ao consultar nota " + cod;
@@ -1155,10 +1147,6 @@ bool TForm_EnviarNotaServico::CancelarNFSe(const std::string& codigoCancelamento
     Avisar(std::string("Erro: ") + e.what());
     return false;
   }
-}
-
-void TForm_EnviarNotaServico::ImprimirDANFSe() {
-  throw rtl::Exception("Impressão do DANFSe não disponível");
 }
 
 // --- Numbering -----------------------------------------------------------------------------

@@ -11,9 +11,9 @@
 // updates share one transaction. Once the municipality may hold the lote (a time-out, a
 // failed follow-up query, a database error after the NFS-e number came back), the row keeps
 // status "A" with its lote in nfe_recibo and the signed RPS in nfe_xml, so the next query
-// records the NFS-e once and no second RPS is built. The printed form and the mail after a
-// send are not available in this build: printing refuses and the mail is skipped and logged.
-// Main thread only.
+// records the NFS-e once and no second RPS is built. Printing, the PDF and the mail go
+// through the printed form linked to the component (RUViNFSe1().SetDANFSE); without one
+// they fail with the component's "Componente DANFSE não associado.". Main thread only.
 #pragma once
 
 #include <functional>
@@ -59,6 +59,16 @@ public:
   virtual bool Pergunta(const std::string& texto, const std::string& titulo);
   // The cancellation code the operator types; false when cancelled.
   virtual bool PedeCodigoCancelamento(std::string& codigo);
+  // The file the operator picks (`filtro` as "name|pattern|name|pattern..."), starting in
+  // `pasta`; "" when none (always without a screen).
+  virtual std::string SelecionaArquivo(const std::string& titulo, const std::string& padrao,
+                                       const std::string& filtro, const std::string& pasta);
+  // The folder the operator picks, starting in `inicial`; "" when none.
+  virtual std::string SelecionaPasta(const std::string& inicial);
+  // Shows the accountant-export panel (pperiodo) over the dialog; false without a screen.
+  virtual bool MostraExportacao(TForm_EnviarNotaServico& form);
+  // The client the operator picks in the client screen; 0 when none.
+  virtual int PesquisaCliente();
 };
 
 class TForm_EnviarNotaServico {
@@ -108,6 +118,28 @@ public:
   std::string MemoLog;
   // Milliseconds between the route's lote queries.
   int intervaloConsultaMT = 2000;
+  // The pauses of the e-mail panel (milliseconds); by default window messages run and the
+  // thread sleeps.
+  std::function<void(int)> Espera;
+  // The send dialog's complements for the notes of NFSEX "S" (print and mail handed over);
+  // null: its defaults.
+  IComplementosEnviarDFe* ComplementosDFe = nullptr;
+
+  // The e-mail panel (painelemail): shown while a mail goes out.
+  bool painelemailVisivel = false;
+  std::string Label12, lerro;
+
+  // The accountant-export panel (pperiodo).
+  enum TFiltroCanceladas { fcTodas = 0, fcMenosCanceladas = 1, fcSomenteCanceladas = 2 };
+  bool pperiodoVisivel = false;
+  std::string diretorio;
+  rtl::TDateTime data1 = 0, data2 = 0;
+  int cliente = 0;
+  std::string nomeclie;
+  bool CheckBox2 = false;  // "Exportar PDF notas"
+  TFiltroCanceladas filtroCanceladas = fcTodas;
+  // What the last export wrote (XML and PDF files, full paths).
+  std::vector<std::string> ArquivosExportados;
 
   // The note-data group of the tab "Certificado".
   std::string chave, lserie = "Série: ", lnome, ldata, lvalor, lsituacao;
@@ -146,10 +178,24 @@ public:
   void btnGerarXMLNFeClick();
   // "Cancelamento NFs por XML" with the code the operator types.
   void btnCancNFClick();
-  // "Enviar XML por Email", "Gerar XML Contabilidade" and "Visualizar XML Gravada" come
-  // with the printouts: they refuse with "... não disponível".
+  // "Enviar XML por Email": the note's NFS-e XML and PDF to the accountant, the sender's copy
+  // and the client's addresses; the outcome in Label12 / lerro and MemoResp. A client
+  // without an address gets nothing sent, and a note rebuilt with a wrong item total is not
+  // mailed.
   void btnenviaemailClick();
+  // "Gerar XML Contabilidade": the export panel (shown by the screen, else only flagged).
   void Button6Click();
+  // "Gerar": the export of the period's notes (or of notas_receber) into `diretorio`: one
+  // "<InfID.ID>-NFe.xml" per note with stored XML (names of letters, digits and "-"; a
+  // repeated one gets "-2", "-3"), and its DANFSe PDF with CheckBox2. Stops at the first
+  // failing note. Asks first when the dialog is shown.
+  void Button4Click();
+  // "Cancelar": the folder saved to ERP.INI [Geral] DiretorioXMLContador, the panel hidden.
+  void Button5Click();
+  // The client code's name into nomeclie; "F5" puts the picked client's code first.
+  void clienteExit();
+  void Button7Click();
+  // "Visualizar XML Gravada": the stored XML into MemoResp.
   void Button3Click();
   int Empresa() const { return _empresa; }
 
@@ -179,7 +225,8 @@ public:
   std::string ConsultaLoteMT();
   // "Consultar erros": the lote query by the row's receipt and protocol.
   void ConsultarErros();
-  // "Imprimir DANFSe": refuses until the printed form is built.
+  // "Imprimir DANFSe" (btnImprimirClick): the stored NFS-e, else one the operator picks,
+  // through the linked printed form.
   void ImprimirDANFSe();
   // The two counters of the tab "Nota" for the session's company; "Salvar alterações"
   // takes whole numbers only ("Informe números inteiros" otherwise).
@@ -199,6 +246,14 @@ private:
   mt::TRotaMT RotaMT() const;
   // A tag's value, with the notice "Não foi encontrado o parâmetro: <tag>" when absent.
   std::string ValorTagMT(const std::string& xml, const std::string& tag);
+  void Pausa(int ms);
+  std::string PastaSalvar() const;
+  // The NFS-e of the current note into the notes list for the mail; false (lerro set) when
+  // there is none to send.
+  bool CarregaNotaEmail(std::string& arquivoXml, std::string& arquivoPdf);
+  void ExportaNota(int codigoNota, const std::string& xml, const std::string& pasta);
+  // An empty folder becomes ERP.INI [Geral] DiretorioXMLContador.
+  void LerDiretorioContador();
 
   std::string pastaPrograma_;
   std::unique_ptr<IComplementosNotaServico> padrao_;

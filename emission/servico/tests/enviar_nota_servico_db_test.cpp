@@ -411,7 +411,9 @@ TEST_F(NotaServicoDb, DirectSendOnActivationClosesTwoSecondsLater) {
   f.FormShow();
   Ajustar(f.RUViNFSe1());
   EXPECT_FALSE(f.ConsultarHabilitado);  // not an ERP caller (Tag 2)
-  EXPECT_NE(log_.find("contabilidade não disponível"), std::string::npos) << log_;
+  // The ERP's list of notes is exported at once (here without a folder chosen).
+  EXPECT_NE(log_.find("Informe a pasta onde os arquivos XML serão gravados."), std::string::npos)
+      << log_;
   bool fechou = false;
   f.OnClose = [&] { fechou = true; };
   f.FormActivate();
@@ -472,7 +474,11 @@ TEST_F(NotaServicoDb, LocateGenerateAndTheConfigurationGuard) {
   Cad()._usuario_tecnico = "S";
   EXPECT_TRUE(f.PagevisualChanging(emission::TForm_EnviarNotaServico::pgConfiguracoes));
   EXPECT_TRUE(f.PagevisualChanging(emission::TForm_EnviarNotaServico::pgEnvio));
-  EXPECT_THROW(f.btnenviaemailClick(), rtl::Exception);
+  // The note rebuilt with its wrong item total is not mailed.
+  f.btnenviaemailClick();
+  EXPECT_EQ(f.lerro, "E-mail não enviado: o total de um item da nota está incorreto.");
+  EXPECT_EQ(f.MemoResp, f.lerro);
+  EXPECT_FALSE(f.painelemailVisivel);
 }
 
 TEST_F(NotaServicoDb, HandOverTakesTheRoadOfTheCompanySwitch) {

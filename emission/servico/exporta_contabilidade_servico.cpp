@@ -1,0 +1,204 @@
+// The service-note dialog's accountant export: the stored XML (and optionally the DANFSe PDF)
+// of the company's issued service notes of a period, or of a list of NFS-e numbers, into a
+// folder the operator chooses.
+#include <algorithm>
+
+#include "common/dados.h"
+#include "common/dados_nfe.h"
+#include "common/parametrizacao.h"
+#include "common/sql.h"
+#include "emission/servico/arquivos_servico_internal.h"
+#include "emission/servico/enviar_nota_servico.h"
+#include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/strings.h"
+#include "platform/ui/user_interface.h"
+
+namespace emission {
+
+namespace {
+
+using servico::NomeSeguro;
+using servico::ReparaAmp;
+
+// The callers' list of NFS-e numbers ("12, 13,14"): whole numbers only, never statement text.
+std::vector<long long> NumerosDaLista(const std::string& lista) {
+  std::vector<long long> r;
+  for (const std::string& parte : rtl::SplitString(lista, ",;")) {
+    const std::string t = rtl::Trim(parte);
+    if (t.empty()) continue;
+    if (t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos)
+      throw rtl::Exception("Lista de notas inválida: \"" + t + "\" não é um número.");
+    r.push_back(std::stoll(t));
+  }
+  if (r.empty()) throw rtl::Exception("Lista de notas vazia: \"" + lista + "\".");
+  return r;
+}
+
+// `nome` + `extensao` in `pasta`, with "-2", "-3"... when this export already wrote it.
+std::string NomeLivre(const std::string& pasta, const std::string& nome, const std::string& extensao,
+                      const std::vector<std::string>& usados) {
+  std::string arquivo = pasta + nome + extensao;
+  for (int i = 2; std::find(usados.begin(), usados.end(), arquivo) != usados.end(); ++i)
+    arquivo = pasta + nome + "-" + std::to_string(i) + extensao;
+  return arquivo;
+}
+
+void GravaDiretorio(const std::string& pastaPrograma, const std::string& diretorio) {
+  rtl::TMemIniFile ini(pastaPrograma + "ERP.INI");
+  ini.WriteString("Geral", "DiretorioXMLContador", diretorio);
+  ini.UpdateFile();
+}
+
+}  // namespace
+
+void TForm_EnviarNotaServico::Button6Click() {
+  pperiodoVisivel = true;
+  LerDiretorioContador();
+  complementos_->MostraExportacao(*this);
+}
+
+void TForm_EnviarNotaServico::LerDiretorioContador() {
+  if (!rtl::Trim(diretorio).empty()) return;
+  const rtl::TMemIniFile ini(pastaPrograma_ + "ERP.INI");
+  diretorio = ini.ReadString("Geral", "DiretorioXMLContador", "");
+}
+
+void TForm_EnviarNotaServico::Button5Click() {
+  try {
+    GravaDiretorio(pastaPrograma_, diretorio);
+  } catch (const std::exception& e) {
+    Log(std::string("Pasta da contabilidade não gravada em ERP.INI: ") + e.what());
+  }
+  pperiodoVisivel = false;
+}
+
+void TForm_EnviarNotaServico::clienteExit() {
+  nomeclie = cliente == 0 ? std::string()
+                          : common::ExecutaSQL("select razao from cliente where codigo = :codigo",
+                                               "C", {{"codigo", cliente}});
+}
+
+void TForm_EnviarNotaServico::Button7Click() {
+  const int escolhido = complementos_->PesquisaCliente();
+  if (escolhido > 0) cliente = escolhido;
+  clienteExit();
+}
+
+void TForm_EnviarNotaServico::ExportaNota(int codigoNota, const std::string& xml,
+                                          const std::string& pasta) {
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  notas.Clear();
+  notas.LoadFromString(xml);
+  if (notas.Count() == 0) throw rtl::Exception("XML da nota não pôde ser lido.");
+  nfse_legacy::NotaFiscal& nota = notas.Items(0);
+  std::string nome = NomeSeguro(nota.NFSe().InfID.ID);
+  if (nome.empty()) nome = NomeSeguro(nota.NFSe().Numero);
+  if (nome.empty()) nome = std::to_string(codigoNota);
+  const std::string arquivo = NomeLivre(pasta, nome, "-NFe.xml", ArquivosExportados);
+  nota.GravarXML(rtl::ExtractFileName(arquivo), pasta);
+  ArquivosExportados.push_back(arquivo);
+  if (!CheckBox2) return;
+  ReparaAmp(nota.NFSe());
+  nota.ImprimirPDF();
+  // The printed form writes into its own folder; the file joins the export under its name.
+  const std::string pdf = nfse_->DANFSE() ? nfse_->DANFSE()->ArquivoPDF() : std::string();
+  if (pdf.empty() || !rtl::FileExists(pdf))
+    throw rtl::Exception("O DANFSe da nota não foi gerado em PDF.");
+  std::string base = NomeSeguro(rtl::ChangeFileExt(rtl::ExtractFileName(pdf), ""));
+  if (base.empty()) base = nome + "-nfse";
+  const std::string destino = NomeLivre(pasta, base, ".pdf", ArquivosExportados);
+  if (destino != pdf) {
+    if (rtl::FileExists(destino)) rtl::DeleteFile(destino);
+    if (!rtl::RenameFile(pdf, destino) && !rtl::CopyFile(pdf, destino, false))
+      throw rtl::Exception("O PDF " + pdf + " não pôde ser gravado em " + destino + ".");
+  }
+  ArquivosExportados.push_back(destino);
+}
+
+void TForm_EnviarNotaServico::Button4Click() {
+  ArquivosExportados.clear();
+  if (Exibido && !complementos_->Pergunta("Gerar XML/PDF das Notas Fiscais do período?",
+                                          "XML/PDF das Notas Fiscais Eletrônicas do período?"))
+    return;
+  common::TCADNFE& m = common::CADNFE();
+  const bool comX = common::LeParametrizacao("NFSEX", _empresa) == "S";
+  if (comX) {
+    Avisar("Exportação das notas pelo componente NFS-e nacional (NFSEX) não disponível.");
+    return;
+  }
+  LerDiretorioContador();
+  std::string pasta = rtl::Trim(diretorio);
+  if (pasta.empty()) {
+    Avisar("Informe a pasta onde os arquivos XML serão gravados.");
+    return;
+  }
+  pasta = rtl::IncludeTrailingPathDelimiter(pasta);
+
+  db::TQuery q(&common::Cad().erp);
+  std::string sql =
+      "select codigo, nfe_xml from nota where empresa = :empresa and tipo = 1 and saidaentrada = 'S'";
+  common::TParametrosSQL p = {{"empresa", common::Cad()._empresa}};
+  if (cliente != 0) {
+    sql += " and cliente = :cliente";
+    p.push_back({"cliente", cliente});
+  }
+  const bool lista = !rtl::Trim(notas_receber).empty();
+  try {
+    if (lista) {
+      const std::vector<long long> numeros = NumerosDaLista(notas_receber);
+      sql += " and numero in (";
+      for (std::size_t i = 0; i < numeros.size(); ++i) {
+        const std::string nome = "n" + std::to_string(i);
+        sql += (i ? ", :" : ":") + nome;
+        p.push_back({nome, static_cast<int64_t>(numeros[i])});
+      }
+      sql += ")";
+    } else {
+      sql += " and dataemissao >= :inicio and dataemissao < :fim";
+      p.push_back({"inicio", common::TValorSQL::Data(data1)});
+      p.push_back({"fim", common::TValorSQL::Data(data2 + 1)});
+      if (filtroCanceladas == fcMenosCanceladas)
+        sql += " and coalesce(status, '') not in ('C', 'D', 'I')";
+      else if (filtroCanceladas == fcSomenteCanceladas)
+        sql += " and status = 'C'";
+    }
+  } catch (const rtl::Exception& e) {
+    Avisar(e.Message);
+    return;
+  }
+  q.SetSQL(sql + " order by codigo");
+  for (const auto& [nome, valor] : p) valor.BindTo(q.ParamByName(nome));
+  q.Open();
+  if (q.IsEmpty() && !lista) {
+    Avisar("Não foram encontrados registro para o período");
+    return;
+  }
+  rtl::ForceDirectories(pasta);
+  int atual = 0;
+  try {
+    for (q.First(); !q.Eof(); q.Next()) {
+      ui::Ui().ProcessMessages();
+      atual = q.FieldByName("codigo").AsInteger();
+      const std::string xml = q.FieldByName("nfe_xml").AsString();
+      if (!rtl::Trim(xml).empty()) ExportaNota(atual, xml, pasta);
+      m.nota.Close();
+      m.itens.Close();
+    }
+    Avisar(CheckBox2 ? "XML e PDF de notas geradas com sucesso!" : "XML de notas geradas com sucesso!");
+    pperiodoVisivel = false;
+    GravaDiretorio(pastaPrograma_, diretorio);
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    Avisar("Erro ao gerar o XML/PDF da Nota Fiscal Eletrônica. Erro na nota " + std::to_string(atual) +
+           " erro: " + e.what());
+  }
+}
+
+}  // namespace emission
