@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/dados_nfe.h"
+#include "emission/assistente_virtual.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/qt/timer_driver.h"
 #include "platform/ui/qt/view_bindings.h"
 
@@ -71,6 +76,7 @@ struct TEnviarDFeView::Impl {
   explicit Impl(emission::TForm_EnviarDFe& f) : form(f), dialogo(f) {}
 
   void Monta();
+  void AbreAssistente();
   // lblTitulo: navy while working and after a success, red after any other answer.
   void PintaTitulo() {
     QPalette p = titulo->palette();
@@ -131,7 +137,12 @@ void TEnviarDFeView::Impl::Monta() {
   auto* fechar = new QPushButton(QString::fromUtf8("Fechar"), &dialogo);
   fechar->setObjectName("btnFechar");
   QObject::connect(fechar, &QPushButton::clicked, &dialogo, [this] { form.btnFecharClick(); });
+  // The assistant's page for this note's answer (a failed send carries its error).
+  auto* assistente = new QPushButton(QString::fromUtf8("Assistente"), &dialogo);
+  assistente->setObjectName("btnAssistente");
+  QObject::connect(assistente, &QPushButton::clicked, &dialogo, [this] { AbreAssistente(); });
   auto* rodape = new QHBoxLayout;
+  rodape->addWidget(assistente);
   rodape->addStretch();
   rodape->addWidget(fechar);
 
@@ -153,6 +164,27 @@ void TEnviarDFeView::Impl::Monta() {
     dialogo.Encerra();
   };
   PintaTitulo();
+}
+
+void TEnviarDFeView::Impl::AbreAssistente() {
+  std::unique_ptr<emission::TForm_AssistenteVirtual> proprio;
+  emission::TForm_AssistenteVirtual* a = emission::Form_AssistenteVirtual;
+  if (a == nullptr) {
+    proprio = emission::CriaAssistenteVirtual();
+    a = proprio.get();
+  }
+  try {
+    const common::TCADNFE& m = common::CADNFE();
+    const int tipo = m.nota.Active() && !m.nota.IsEmpty() ? m.nota.FieldByName("tipo").AsInteger() : 0;
+    const int r = form.resposta.retCod;
+    const bool falhou = r != emission::kRetSucesso && r != emission::kRetServidorForaDoAr &&
+                        r != emission::kRetContingencia && r != emission::kRetNadaExecutado;
+    if (!falhou || !emission::AbreAssistenteDoEnvio(*a, tipo, form.resposta.retMsg, m._cod_nota))
+      a->AbreAssistente();
+  } catch (const rtl::Exception& e) {
+    QMessageBox::warning(&dialogo, QString::fromUtf8(emission::TForm_AssistenteVirtual::kCaption),
+                         QString::fromStdString(e.Message));
+  }
 }
 
 TEnviarDFeView::TEnviarDFeView(emission::TForm_EnviarDFe& form)
