@@ -1,10 +1,12 @@
 #include "app/qt/enviar_nota_servico_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/qt/exporta_contabilidade_view.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/qt/timer_driver.h"
@@ -424,6 +428,36 @@ bool TComplementosNotaServicoQt::PedeCodigoCancelamento(std::string& codigo) {
   if (!ok || texto.trimmed().isEmpty()) return false;
   codigo = S(texto.trimmed());
   return true;
+}
+
+std::string TComplementosNotaServicoQt::SelecionaArquivo(const std::string& titulo,
+                                                         const std::string& padrao,
+                                                         const std::string& filtro,
+                                                         const std::string& pasta) {
+  // "name|pattern|name|pattern" becomes Qt's "name (pattern);;name (pattern)".
+  const QStringList partes = Q(filtro).split(QLatin1Char('|'));
+  QStringList filtros;
+  for (int i = 0; i + 1 < partes.size(); i += 2)
+    filtros << (partes[i].contains(QLatin1Char('(')) ? partes[i] : partes[i] + " (" + partes[i + 1] + ")");
+  const QString arquivo = QFileDialog::getOpenFileName(nullptr, Q(titulo), Q(pasta) + "/" + Q(padrao),
+                                                       filtros.join(QStringLiteral(";;")));
+  return S(arquivo);
+}
+
+std::string TComplementosNotaServicoQt::SelecionaPasta(const std::string& inicial) {
+  return S(QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Selecione a pasta"), Q(inicial)));
+}
+
+bool TComplementosNotaServicoQt::MostraExportacao(emission::TForm_EnviarNotaServico& form) {
+  MostraExportacaoContabilidade(QApplication::activeWindow(), form);
+  return true;
+}
+
+int TComplementosNotaServicoQt::PesquisaCliente() {
+  bool ok = false;
+  const int codigo = QInputDialog::getInt(nullptr, QStringLiteral("Cliente"),
+                                          QString::fromUtf8("Código do cliente:"), 0, 0, 999999999, 1, &ok);
+  return ok ? codigo : 0;
 }
 
 }  // namespace monitor

@@ -9,7 +9,8 @@
 // only.
 //
 // TComplementosNotaServicoQt: the dialog's complements on a desktop: the window, the pick
-// among the folder's certificates, the Yes/No question and the cancellation code.
+// among the folder's certificates, the Yes/No question, the cancellation code, the file and
+// folder choosers and the accountant-export panel.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,13 @@ public:
                             std::string& numeroSerie) override;
   bool Pergunta(const std::string& texto, const std::string& titulo) override;
   bool PedeCodigoCancelamento(std::string& codigo) override;
+  std::string SelecionaArquivo(const std::string& titulo, const std::string& padrao,
+                               const std::string& filtro, const std::string& pasta) override;
+  std::string SelecionaPasta(const std::string& inicial) override;
+  // The export panel (exporta_contabilidade_view.h) over the dialog's window.
+  bool MostraExportacao(emission::TForm_EnviarNotaServico& form) override;
+  // The client's code typed (no client screen in this program yet).
+  int PesquisaCliente() override;
 };
 
 }  // namespace monitor

@@ -66,7 +66,8 @@ TEST_F(NotaServicoGui, PagesActionsAndClose) {
         box->accept();
       }
     });
-    j.findChild<QAbstractButton*>("btnenviaemail")->click();
+    // Without a database the print fails at its first query.
+    j.findChild<QAbstractButton*>("btnImprimir")->click();
     auto* paginas = j.findChild<QTabWidget*>("Pagevisual");
     paginas->setCurrentIndex(emission::TForm_EnviarNotaServico::pgConfiguracoes);
     EXPECT_EQ(paginas->currentIndex(), emission::TForm_EnviarNotaServico::pgConfiguracoes);
@@ -80,7 +81,7 @@ TEST_F(NotaServicoGui, PagesActionsAndClose) {
   view.Executa();
   EXPECT_TRUE(guarda.isActive()) << "the window did not end through the form";
   EXPECT_TRUE(fechou);
-  EXPECT_NE(aviso.find("não disponível"), std::string::npos) << aviso;
+  EXPECT_NE(aviso.find("Erro na execução do SQL"), std::string::npos) << aviso;
 }
 
 }  // namespace
