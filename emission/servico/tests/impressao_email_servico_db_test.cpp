@@ -11,7 +11,10 @@
 #include "emission/servico/enviar_nota_servico.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/ws/nfse_web_services.h"
 #include "fiscal/nfse_legacy/ws/tests/nfse_ws_teste.h"
+#include "fiscal/core/dfe_ssl.h"
+#include "tests/peers/peers.h"
 #include "platform/db/query.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -60,9 +63,12 @@ protected:
         " 'PRESTADOR EXEMPLO LTDA', 'EXEMPLO', 'GO', '5208707', 'GOIANIA', 0, 0, 12)");
     db::TQuery q(&Conn());
     q.SetSQL("insert into parametros_nota (empresa, metodo_envio, arquivo_ini, smtp, porta, usuario,"
-             " senha, assunto, mensagem, email_contador, exige_autenticacao)"
+             " senha, assunto, mensagem, email_contador, exige_autenticacao, certificado,"
+             " senha_certificado, vencimento_cerficado)"
              " values (1, 1, :ini, '127.0.0.1', '1', :usuario, :senha, 'NFS-e EXEMPLO',"
-             " 'Prezado cliente,', 'contador@escritorio.com.br', '1')");
+             " 'Prezado cliente,', 'contador@escritorio.com.br', '1', :pfx, :senhapfx, '2099-12-31')");
+    q.ParamByName("pfx").SetAsBlob(qvtest::ReadFile(qvtest::PkiFile("client.pfx")));
+    q.ParamByName("senhapfx").SetAsString(qvtest::kPkiPassword);
     q.ParamByName("ini").SetAsString(municipio_->Dir().Path());
     q.ParamByName("usuario").SetAsString(qvtest::TSmtpSink::kUsuario);
     q.ParamByName("senha").SetAsString(qvtest::TSmtpSink::kSenha);
@@ -153,6 +159,26 @@ TEST_F(ImpressaoEmailServicoDb, EmailLevaXmlEPdfAoContadorAoRemetenteEAoCliente)
   EXPECT_EQ(danfse_->pdfs[0].Numero, "456");
   for (const std::string& texto : {log_, f->lerro, f->Label12, f->MemoResp})
     EXPECT_EQ(texto.find(qvtest::TSmtpSink::kSenha), std::string::npos) << texto;
+}
+
+TEST_F(ImpressaoEmailServicoDb, ConsultaQueAutorizaComEnvioDiretoMandaOEmail) {
+  if (!qvtest::TSmtpSink::Disponivel()) GTEST_SKIP() << "python3-aiosmtpd missing";
+  qvtest::TSmtpSink sink;
+  Sql("update nota set status = 'A', numero = '' where codigo = 300");
+  municipio_->Responder({nfse_legacy::teste::Xml(nfse_legacy::teste::Soap12(
+      "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + CompNfseV2() +
+      "</ConsultarNfseRpsResposta>"))});
+  auto f = Dialogo();
+  Sink(sink, *f);
+  f->RUViNFSe1().SSL().SetArquivoCA(qvtest::PkiFile("ca.pem"));
+  f->RUViNFSe1().WebServices().SetPausa([](uint32_t) {});
+  f->enviardireto = true;
+  f->ConsultaLoteRPS(false);
+  EXPECT_EQ(f->retCod, 0) << f->retMsg;
+  EXPECT_EQ(Valor("select status from nota where codigo = 300"), "F");
+  EXPECT_EQ(f->Label12, "Email enviado com sucesso!") << f->lerro;
+  ASSERT_EQ(sink.Mensagens().size(), 1u);
+  EXPECT_NE(qvtest::ResumoEmail(sink.Mensagens()[0].Eml).find("|456-NFse.xml|"), std::string::npos);
 }
 
 TEST_F(ImpressaoEmailServicoDb, EmailQueNaoSaiNaoMandaNadaANinguem) {
