@@ -76,22 +76,6 @@ net::THttpResponse Baixa(net::THttpClient& http, const std::string& url,
   }
 }
 
-// RFC 3986 percent-encoding of a query value: everything but the unreserved characters.
-std::string CodificaURL(const std::string& texto) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string r;
-  for (unsigned char c : texto) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      r += '%';
-      r += kHex[c >> 4];
-      r += kHex[c & 15];
-    }
-  }
-  return r;
-}
 
 // A whole number of decimal digits only; -1 otherwise (and beyond int).
 int IndiceJSON(const std::string& texto) {
@@ -157,6 +141,22 @@ std::string LeArquivoAssinatura(const std::string& caminho, const char* oQue) {
 }
 
 }  // namespace
+
+std::string CodificaURL(const std::string& texto) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : texto) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      r += static_cast<char>(c);
+    } else {
+      r += '%';
+      r += kHex[c >> 4];
+      r += kHex[c & 15];
+    }
+  }
+  return r;
+}
 
 net::THttpOptions OpcoesHttp() {
   net::THttpOptions o;

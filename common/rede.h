@@ -65,6 +65,10 @@ net::THttpResponse PostaRest(TClienteRest& rest, const std::string& url, const s
 // Windows-1252, so the result is always valid JSON.
 std::string EscapaJSON(const std::string& texto);
 
+// RFC 3986 percent-encoding of a query value: everything but the unreserved characters
+// (bytes of UTF-8 text as %XX).
+std::string CodificaURL(const std::string& texto);
+
 // --- Downloads and archives ------------------------------------------------------------------
 
 // GET of `url` (redirects followed, to https only when it is https) into `destino`, from

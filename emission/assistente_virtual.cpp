@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/consultas.h"
+#include "common/rede.h"
 #include "common/dados.h"
 #include "common/settings.h"
 #include "common/sql.h"
@@ -37,21 +38,6 @@ std::string CnpjEmpresa() {
 
 }  // namespace
 
-std::string CodificaURL(const std::string& texto) {
-  std::string r;
-  for (unsigned char c : texto) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      char b[4];
-      std::snprintf(b, sizeof b, "%%%02X", c);
-      r += b;
-    }
-  }
-  return r;
-}
-
 TForm_AssistenteVirtual::TForm_AssistenteVirtual() { Form_AssistenteVirtual = this; }
 
 TForm_AssistenteVirtual::~TForm_AssistenteVirtual() {
@@ -76,7 +62,7 @@ std::string TForm_AssistenteVirtual::MontaUrlAssistente() const {
     throw rtl::Exception("Endereço do assistente virtual não configurado ([servicos] assistente).");
   if (host.find("://") == std::string::npos) host = "https://" + host;
   const common::TCad& cad = common::Cad();
-  return host + "/assistente?tela=" + CodificaURL(FTelaAtual.empty() ? "desconhecida" : FTelaAtual) +
+  return host + "/assistente?tela=" + common::CodificaURL(FTelaAtual.empty() ? "desconhecida" : FTelaAtual) +
          "&usuario=" + std::to_string(cad._usuario) + "&empresa=" + std::to_string(cad._empresalogada) +
          "&cnpj=" + CnpjEmpresa();
 }
@@ -91,10 +77,10 @@ void TForm_AssistenteVirtual::AbreChatAssistenteComErro(const std::string& orige
                                                         const std::string& mensagemErro,
                                                         const std::string& codigoNota,
                                                         const std::string& componente) {
-  std::string url = MontaUrlAssistente() + "&erro=" + CodificaURL(mensagemErro) +
-                    "&tipoDocumento=" + CodificaURL(origemEvento);
-  if (!codigoNota.empty()) url += "&nota=" + CodificaURL(codigoNota);
-  if (!componente.empty()) url += "&componente=" + CodificaURL(componente);
+  std::string url = MontaUrlAssistente() + "&erro=" + common::CodificaURL(mensagemErro) +
+                    "&tipoDocumento=" + common::CodificaURL(origemEvento);
+  if (!codigoNota.empty()) url += "&nota=" + common::CodificaURL(codigoNota);
+  if (!componente.empty()) url += "&componente=" + common::CodificaURL(componente);
   AbreNavegadorAssistente(url);
 }
 

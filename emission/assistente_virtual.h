@@ -67,9 +67,6 @@ public:
 bool AbreAssistenteDoEnvio(TForm_AssistenteVirtual& assistente, int tipoNota,
                            const std::string& retMsg, const std::string& codigoNota);
 
-// Percent-encoding of a query value (RFC 3986 unreserved characters kept, UTF-8 bytes as %XX).
-std::string CodificaURL(const std::string& texto);
-
 // The live assistant, or null.
 extern TForm_AssistenteVirtual* Form_AssistenteVirtual;
 
