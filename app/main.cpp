@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/qt/enviar_nota_eletronica_view.h"
+#include "app/qt/telas_monitor.h"
 #include "app/qt/tela_quorvantix_view.h"
 #include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
@@ -23,12 +24,14 @@
 #include "common/settings.h"
 #include "emission/console/enviar_nota_eletronica.h"
 #include "emission/envia_nota_eletronica.h"
+#include "erp/telas_erp.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/qt/qt_user_interface.h"
 #include "platform/ui/qt/timer_driver.h"
 #include "platform/ui/qt/tray_icon.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/ui/telas.h"
 #include "platform/ui/user_interface.h"
 
 namespace {
@@ -130,6 +133,9 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::qt::TQtUserInterface qtUi;
   ui::SetUi(&qtUi);
+  // The screens shared code opens by name.
+  monitor::RegistraTelasMonitor(ui::Telas());
+  erp::RegistraTelasErp(ui::Telas());
   monitor::TComplementosConsoleQt complementosConsole;
   emission::TConsoleNotaEletronica console(&complementosConsole);
   emission::RegistraConsoleNotaEletronica(&console);
@@ -143,6 +149,7 @@ int main(int argc, char** argv) {
     status = Executa(form, app, umCiclo, false);
     qtUi.SetTrayIcon(nullptr);
   }
+  ui::Telas().LiberaTodas();
   emission::RegistraConsoleNotaEletronica(nullptr);
   ui::SetUi(nullptr);
   return status;

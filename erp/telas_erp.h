@@ -1,0 +1,14 @@
+// Registration of the ERP's screens of this folder under their screen names: "Tform_email"
+// (the e-mail dialog on its Qt view) and "TForm_EditorRelatorio". Called once at start-up by
+// a program with a desktop, before any screen opens. Main thread only.
+#pragma once
+
+namespace ui {
+class TRegistroTelas;
+}
+
+namespace erp {
+
+void RegistraTelasErp(ui::TRegistroTelas& registro);
+
+}  // namespace erp
