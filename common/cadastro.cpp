@@ -1,6 +1,7 @@
 #include "common/cadastro.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "common/atividade.h"
 #include "common/dados.h"

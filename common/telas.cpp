@@ -8,6 +8,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/formulario.h"
 #include "platform/ui/menu.h"

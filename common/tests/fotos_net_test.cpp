@@ -19,6 +19,12 @@ namespace {
 const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "jpeg-bytes";
 const std::string kPng = "\x89PNG\r\n\x1A\n-png";
 
+qvtest::TPeerResponse Corpo(const std::string& bytes) {
+  qvtest::TPeerResponse r;
+  r.Body = bytes;
+  return r;
+}
+
 class FotosTest : public qvtest::TCadDbTest {
 protected:
   void SetUp() override {
@@ -27,10 +33,10 @@ protected:
     ::setenv("QUORVANTIX_REDE_CA_ARQUIVO", qvtest::PkiFile("ca.pem").c_str(), 1);
     peer_ = std::make_unique<qvtest::TTlsPeer>(
         qvtest::TRecordedReplies()
-            .OnPath("/f/a.jpg", {200, "", {}, kJpeg})
-            .OnPath("/f/b.png", {200, "", {}, kPng})
-            .OnPath("/f/c.pdf", {200, "", {}, "%PDF-1.4"})
-            .OnPath("/f/d.png", {200, "", {}, "não é png"}),
+            .OnPath("/f/a.jpg", Corpo(kJpeg))
+            .OnPath("/f/b.png", Corpo(kPng))
+            .OnPath("/f/c.pdf", Corpo("%PDF-1.4"))
+            .OnPath("/f/d.png", Corpo("não é png")),
         qvtest::TPeerTls::OptionalClientCert);
     peer_->Start();
     Cad()._empresa = 1;
