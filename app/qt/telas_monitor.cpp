@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <utility>
 
 #include "app/qt/enviar_dfe_view.h"
 #include "app/qt/enviar_nota_eletronica_view.h"
@@ -17,80 +18,69 @@ namespace monitor {
 
 namespace {
 
-class TTelaEnviarDFe : public ui::qt::TTelaQt {
+// The screen of a form and its Qt view: the view made on first show; a modal run goes
+// through the form's own ShowModal, which brings its view (so none is kept beside it).
+// `TComplementos` is built before the form, which keeps a pointer to it.
+template <class TComplementos, class TForm, class TView>
+class TTelaDoForm : public ui::qt::TTelaQt {
+protected:
+  template <class... A>
+  explicit TTelaDoForm(A&&... argumentos)
+      : form_(std::forward<A>(argumentos)..., &complementos_) {}
+  QWidget& Janela() override {
+    if (!view_) view_ = std::make_unique<TView>(form_);
+    return view_->Janela();
+  }
+  void ExecutaForm() {
+    view_.reset();
+    SetVisible(true);
+    form_.ShowModal();
+    SetVisible(false);
+  }
+
+  TComplementos complementos_;
+  TForm form_;
+  std::unique_ptr<TView> view_;
+};
+
+class TTelaEnviarDFe
+    : public TTelaDoForm<TComplementosEnviarDFeQt, emission::TForm_EnviarDFe, TEnviarDFeView> {
 public:
   TTelaEnviarDFe() { Caption = form_.Caption; }
   int ShowModal() override {
     if (!Campo("acao").empty()) form_.acao = Campo("acao");
     if (!Campo("ModeloNota").empty()) form_.ModeloNota = Campo("ModeloNota");
     form_.enviardireto = Campo("enviardireto") == "S";
-    view_.reset();  // the modal run brings its own view
-    SetVisible(true);
-    form_.ShowModal();
-    SetVisible(false);
+    ExecutaForm();
     SetCampo("retCod", form_.resposta.retCod);
     SetCampo("retMsg", form_.resposta.retMsg);
     return ui::mrOk;
   }
-
-protected:
-  QWidget& Janela() override {
-    if (!view_) view_ = std::make_unique<TEnviarDFeView>(form_);
-    return view_->Janela();
-  }
-
-private:
-  TComplementosEnviarDFeQt complementos_;
-  emission::TForm_EnviarDFe form_{&complementos_};
-  std::unique_ptr<TEnviarDFeView> view_;
 };
 
-class TTelaEnviarNotaEletronica : public ui::qt::TTelaQt {
+class TTelaEnviarNotaEletronica
+    : public TTelaDoForm<TComplementosConsoleQt, emission::TForm_EnviarNotaEletronica,
+                         TEnviarNotaEletronicaView> {
 public:
   int ShowModal() override {
     form_.Tag = Tag;
-    view_.reset();  // the modal run brings its own view
-    SetVisible(true);
-    form_.ShowModal();
-    SetVisible(false);
+    ExecutaForm();
     return ui::mrOk;
   }
-
-protected:
-  QWidget& Janela() override {
-    if (!view_) view_ = std::make_unique<TEnviarNotaEletronicaView>(form_);
-    return view_->Janela();
-  }
-
-private:
-  TComplementosConsoleQt complementos_;
-  emission::TForm_EnviarNotaEletronica form_{&complementos_};
-  std::unique_ptr<TEnviarNotaEletronicaView> view_;
 };
 
-class TTelaEnviarNotaServico : public ui::qt::TTelaQt {
+class TTelaEnviarNotaServico
+    : public TTelaDoForm<TComplementosNotaServicoQt, emission::TForm_EnviarNotaServico,
+                         TEnviarNotaServicoView> {
 public:
+  TTelaEnviarNotaServico() : TTelaDoForm(rtl::ProgramPath()) {}
   int ShowModal() override {
     form_.notas_receber = Campo("notas_receber");
     form_.movimento = CampoInteiro("movimento");
     form_.enviardireto = Campo("enviardireto") == "S";
-    view_.reset();  // the modal run brings its own view
-    SetVisible(true);
-    form_.ShowModal();
-    SetVisible(false);
+    ExecutaForm();
     return ui::mrOk;
   }
-
-protected:
-  QWidget& Janela() override {
-    if (!view_) view_ = std::make_unique<TEnviarNotaServicoView>(form_);
-    return view_->Janela();
-  }
-
-private:
-  TComplementosNotaServicoQt complementos_;
-  emission::TForm_EnviarNotaServico form_{rtl::ProgramPath(), &complementos_};
-  std::unique_ptr<TEnviarNotaServicoView> view_;
 };
 
 class TTelaImportadorNotas : public ui::qt::TTelaQt {
