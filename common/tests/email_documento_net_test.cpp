@@ -206,4 +206,35 @@ TEST_F(EmailTest, SemEnderecoContatoEProgramaDeEmail) {
   EXPECT_EQ(ui_.OpenedDocuments().back(), "mailto:cli@x.com");
 }
 
+TEST_F(EmailTest, CotacaoDeCompraUmaMensagemPorFornecedorECompraSemEndereco) {
+  enviar_ = false;
+  Sql("insert into cliente (codigo, razao, email) values (20, 'Forn A', 'a@f.com'), (21, 'Forn C', 'c@f.com'), "
+      "(22, 'Forn Sem', '')");
+  Sql("insert into produto (codigo, nome) values (1, 'Parafuso')");
+  Sql("insert into orcamento_compra (codigo, forne1, forne3, data) values (4, 20, 21, '2024-03-10')");
+  Sql("insert into items_orcamento_compra (orcamento, produto, quantidade) values (4, 1, 100)");
+  common::TDocumentoEmail d;
+  d.Codigo = "4";
+  d.Tipo = "ORCAMENTOCOMPRA";
+  common::EnviaEmailDocumento(d);
+  ASSERT_EQ(paginas_.size(), 2u);
+  EXPECT_EQ(para_, (std::vector<std::string>{"a@f.com", "c@f.com"}));
+  for (const auto& p : paginas_) {
+    ASSERT_GE(p.size(), 18u);
+    EXPECT_EQ(p[0], "");  // each page starts at line 2
+    EXPECT_NE(p[1].find("ORÇAMENTO.Nº4"), std::string::npos) << p[1];
+    EXPECT_EQ(p[14], "Items do Orçamento:.");
+    EXPECT_EQ(p[17].rfind("1......Parafuso", 0), 0u) << p[17];
+  }
+  EXPECT_EQ(paginas_[1][9].rfind("À Forn C", 0), 0u) << paginas_[1][9];
+
+  Sql("insert into compra (codigo, cliente, fornecedor) values (6, 22, 22)");
+  d.Codigo = "6";
+  d.Tipo = "COMPRA";
+  EXPECT_THROW(common::EnviaEmailDocumento(d), rtl::EAbort);
+  EXPECT_EQ(ui_.Shown().back().Text,
+            "O Fornecedor nº 22 não possui endereço de email favor cadastra um endereço para continuar");
+  EXPECT_EQ(paginas_.size(), 2u);
+}
+
 }  // namespace
