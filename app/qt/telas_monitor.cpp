@@ -1,9 +1,12 @@
 #include "app/qt/telas_monitor.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <utility>
 
+#include "app/qt/assistente_virtual_view.h"
 #include "app/qt/enviar_dfe_view.h"
 #include "app/qt/enviar_nota_eletronica_view.h"
 #include "app/qt/enviar_nota_servico_view.h"
@@ -105,6 +108,27 @@ private:
   std::unique_ptr<TImportadorNotasView> view_;
 };
 
+// The assistant button floats beside the other windows: opening it shows it without waiting,
+// and a second opening brings back the same window while it lives (it deletes itself when
+// closed).
+class TTelaAssistenteVirtual : public ui::qt::TTelaQt {
+public:
+  ~TTelaAssistenteVirtual() override { delete janela_.data(); }
+  int ShowModal() override {
+    Show();
+    return ui::mrOk;
+  }
+
+protected:
+  QWidget& Janela() override {
+    if (!janela_) janela_ = CriaTelaAssistenteVirtual();
+    return *janela_;
+  }
+
+private:
+  QPointer<QWidget> janela_;
+};
+
 }  // namespace
 
 void RegistraTelasMonitor(ui::TRegistroTelas& registro) {
@@ -112,8 +136,7 @@ void RegistraTelasMonitor(ui::TRegistroTelas& registro) {
   registro.Registra<TTelaEnviarNotaEletronica>("TForm_EnviarNotaEletronica");
   registro.Registra<TTelaEnviarNotaServico>("TForm_EnviarNotaServico");
   registro.Registra<TTelaImportadorNotas>("TForm_importadornotas");
-  // "TForm_AssistenteVirtual" is registered here by the assistant window's module when it
-  // lands, with the same kind of adapter over its view.
+  registro.Registra<TTelaAssistenteVirtual>("TForm_AssistenteVirtual");
 }
 
 }  // namespace monitor

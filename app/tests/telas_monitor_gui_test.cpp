@@ -47,7 +47,7 @@ protected:
 
 TEST_F(TelasMonitorGui, DialogosDeEnvioAbremPeloNome) {
   for (const char* c : {"TForm_EnviarDFe", "TForm_EnviarNotaEletronica", "TForm_EnviarNotaServico",
-                        "TForm_importadornotas"})
+                        "TForm_importadornotas", "TForm_AssistenteVirtual"})
     EXPECT_TRUE(telas_.Registrada(c)) << c;
 
   // As MDI children they show at once, without a modal run.
@@ -67,6 +67,25 @@ TEST_F(TelasMonitorGui, DialogosDeEnvioAbremPeloNome) {
   // A second call shows the open one again.
   ASSERT_TRUE(common::ChamaTela("form_EnviarNotaServico", nullptr, true));
   EXPECT_EQ(telas_.Abertas().size(), 2u);
+}
+
+TEST_F(TelasMonitorGui, AssistenteAbrePeloNomeSemEsperar) {
+  // Not an MDI child, so ChamaTela runs it "modally": the floating button must still return
+  // at once and stay up beside the other windows.
+  ASSERT_TRUE(common::ChamaTela("form_assistentevirtual", nullptr, false));
+  ui::TTela* a = telas_.Aberta("FORM_ASSISTENTEVIRTUAL");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->ClassName(), "TForm_AssistenteVirtual");
+  auto botoes = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->size() == QSize(58, 58)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(qvtest::SpinUntil([&] { return botoes() == 1; }, 2000));
+  ASSERT_TRUE(common::ChamaTela("Form_AssistenteVirtual", nullptr, false));
+  EXPECT_EQ(botoes(), 1);
+  EXPECT_EQ(telas_.Abertas().size(), 1u);
 }
 
 }  // namespace
