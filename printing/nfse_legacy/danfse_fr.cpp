@@ -1,0 +1,337 @@
+#include "printing/nfse_legacy/danfse_fr.h"
+
+#include "fiscal/core/dfe_util.h"
+#include "fiscal/nfse_legacy/codigos_municipio_nome.h"
+#include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
+#include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
+#include "platform/db/mem_table.h"
+#include "platform/report/report.h"
+#include "platform/report/template.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+#include "printing/nfse/danfse_fr_internal.h"
+#include "printing/nfse_legacy/danfse_formatos.h"
+
+namespace printing {
+
+namespace {
+
+using danfse::Dinheiro;
+using danfse::Texto;
+using db::TFieldType;
+using nfse_legacy::TNFSe;
+constexpr TFieldType T = TFieldType::ftString, M = TFieldType::ftFloat, I = TFieldType::ftInteger,
+                     B = TFieldType::ftBlob;
+constexpr const char* kTitulo = "DANFSe - Nota Fiscal de Serviço Eletrônica";
+
+std::vector<danfse::TColuna> Pessoa(bool prestador) {
+  std::vector<danfse::TColuna> c = {
+      {prestador ? "Cnpj" : "CpfCnpj", T, 18}, {"InscricaoMunicipal", T, 15}, {"InscricaoEstadual", T, 15},
+      {"RazaoSocial", T, 60},  {"NomeFantasia", T, 60},   {"Endereco", T, 60},  {"Numero", T, 60},
+      {"Complemento", T, 60},  {"Bairro", T, 60},         {"CodigoMunicipio", T, 7}, {"UF", T, 2},
+      {"CEP", T, 9},           {"xMunicipio", T, 60},     {"CodigoPais", T, 4}, {"Telefone", T, 15},
+      {"Email", T, 60}};
+  return c;
+}
+
+const std::vector<danfse::TTabela>& Definicoes() {
+  static const std::vector<danfse::TTabela> d = {
+      {"Identificacao",
+       {{"id", T, 10}, {"Numero", T, 16}, {"Serie", T, 5}, {"Tipo", T, 1}, {"Competencia", T, 20},
+        {"NumeroNFSe", T, 16}, {"NFSeSubstituida", T, 16}, {"DataEmissao", T, 19}, {"CodigoVerificacao", T, 50},
+        {"LinkNFSe", T, 500}}},
+      {"Prestador", Pessoa(true)},
+      {"Tomador", Pessoa(false)},
+      {"Transportadora",
+       {{"Cnpj", T, 18}, {"InscicaoEstadual", T, 15}, {"RazaoSocial", T, 60}, {"Placa", T, 7},
+        {"Endereco", T, 60}, {"CodigoMunicipio", I, 0}, {"NomeMunicipio", T, 60}, {"Sigla", T, 2},
+        {"BacenPais", I, 0}, {"NomePais", T, 60}, {"TipoFrete", I, 0}}},
+      {"Servicos",
+       {{"ItemListaServico", T, 6}, {"xItemListaServico", T, 300}, {"CodigoCnae", T, 15},
+        {"CodigoTributacaoMunicipio", T, 20}, {"Discriminacao", T, 2000}, {"CodigoPais", T, 4},
+        {"NumeroProcesso", T, 10}, {"ResponsavelRetencao", T, 1}, {"Descricao", T, 80}, {"ValorServicos", M, 0},
+        {"ValorDeducoes", M, 0}, {"ValorPis", M, 0}, {"ValorCofins", M, 0}, {"ValorInss", M, 0},
+        {"ValorIr", M, 0}, {"ValorCsll", M, 0}, {"IssRetido", T, 1}, {"ValorIss", M, 0},
+        {"OutrasRetencoes", M, 0}, {"BaseCalculo", M, 0}, {"Aliquota", M, 0}, {"ValorLiquidoNfse", M, 0},
+        {"ValorIssRetido", M, 0}, {"DescontoCondicionado", M, 0}, {"DescontoIncondicionado", M, 0},
+        {"OutrosDescontos", M, 0}, {"TotalServicos", M, 0}, {"TotalNota", M, 0}, {"Tributacao", T, 1},
+        {"DescricaoTotalRetDemo", T, 19}, {"DescriçãoTributosFederais", T, 35},
+        {"ValorCargaTributaria", M, 0}, {"PercentualCargaTributaria", M, 0}, {"FonteCargaTributaria", T, 10}}},
+      {"ItensServico",
+       {{"DiscriminacaoServico", T, 256}, {"Quantidade", T, 10}, {"ValorUnitario", T, 30}, {"ValorTotal", T, 30},
+        {"Tributavel", T, 1}, {"Unidade", T, 3}, {"Aliquota", T, 30}, {"AliquotaISSST", T, 30},
+        {"ValorISSST", T, 30}, {"DescontoIncondicionado", T, 30}}},
+      {"Parametros",
+       {{"OutrasInformacoes", T, 1000}, {"NaturezaOperacao", T, 50}, {"RegimeEspecialTributacao", T, 80},
+        {"OptanteSimplesNacional", T, 30}, {"IncentivadorCultural", T, 10}, {"ExigibilidadeISS", T, 60},
+        {"CodigoMunicipio", T, 60}, {"MunicipioIncidencia", T, 60}, {"TipoRecolhimento", T, 15},
+        {"CodigoObra", T, 60}, {"Art", T, 60}, {"InformacoesComplementares", T, 1000}, {"ValorCredito", M, 0},
+        {"LogoPrefExpandido", T, 1}, {"Nome_Prefeitura", T, 256}, {"imgPrefeitura", T, 256},
+        {"LogoPrefCarregado", B, 0}, {"LogoExpandido", T, 1}, {"Imagem", T, 256}, {"LogoCarregado", B, 0},
+        {"Sistema", T, 150}, {"Usuario", T, 50}, {"Site", T, 50}, {"Mensagem0", T, 50}}},
+  };
+  return d;
+}
+
+std::string CidadeUF(const std::string& codigo) {
+  return nfse_legacy::CodIBGEToCidade(rtl::StrToIntDef(rtl::Trim(codigo), 0));
+}
+
+}  // namespace
+
+TRUViNFSeDANFSeFR::TRUViNFSeDANFSeFR()
+    : modelo_(std::make_unique<danfse::TModelo>(Definicoes(), [](const std::string& m) {
+        throw ERUViNFSeDANFSeFR(m);
+      })) {
+  modelo_->Relatorio().OnBeforePrint = [this](report::TReportObject& o) { AntesDeImprimirObjeto(o); };
+}
+
+TRUViNFSeDANFSeFR::~TRUViNFSeDANFSeFR() = default;
+
+db::TMemTable& TRUViNFSeDANFSeFR::Tabela(const std::string& nome) const { return modelo_->Tabela(nome); }
+
+void TRUViNFSeDANFSeFR::PreencherDados(const TNFSe& n) {
+  danfse::TModelo& m = *modelo_;
+  const bool fmt = FormatarNumeroDocumentoNFSe;
+  const bool el = Provedor == nfse_legacy::proEL, adm = Provedor == nfse_legacy::proAdm;
+  const nfse_legacy::TDadosServico& s = n.Servico;
+  const nfse_legacy::TValores& v = s.Valores;
+  const auto numero = [fmt](const std::string& x) { return fmt ? dfe::FormatarNumeroNotaNFSe(x) : x; };
+  const auto d = [](rtl::Currency c) { return c.ToDouble(); };
+
+  db::TMemTable& id = m.NovaLinha("Identificacao");
+  Texto(id, "id", n.IdentificacaoRps.Numero + n.IdentificacaoRps.Serie);
+  Texto(id, "Numero", numero(n.IdentificacaoRps.Numero));
+  Texto(id, "Serie", n.IdentificacaoRps.Serie);
+  Texto(id, "Competencia", n.Competencia);
+  Texto(id, "NumeroNFSe", numero(n.Numero));
+  Texto(id, "NFSeSubstituida", numero(n.NfseSubstituida));
+  const bool comHora = Provedor == nfse_legacy::proGINFES || Provedor == nfse_legacy::proBetha ||
+                       Provedor == nfse_legacy::proDSFSJC;
+  Texto(id, "DataEmissao", rtl::FormatDateTime(comHora ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", n.DataEmissao));
+  Texto(id, "CodigoVerificacao", n.CodigoVerificacao);
+  Texto(id, "LinkNFSe", n.Link);
+  id.Post();
+
+  db::TMemTable& pr = m.NovaLinha("Prestador");
+  const nfse_legacy::TDadosPrestador& p = n.PrestadorServico;
+  const nfse_legacy::TEmitenteConfNFSe* emit = nullptr;
+  if (RUViNFSe() != nullptr && !RUViNFSe()->Configuracoes().Geral().Emitente().DadosEmitente.Endereco.empty())
+    emit = &RUViNFSe()->Configuracoes().Geral().Emitente();
+  if (emit != nullptr) {
+    const nfse_legacy::TDadosEmitente& e = emit->DadosEmitente;
+    Texto(pr, "RazaoSocial", emit->RazSocial);
+    Texto(pr, "NomeFantasia", e.NomeFantasia);
+    Texto(pr, "Cnpj", dfe::FormatarCNPJ(emit->CNPJ));
+    Texto(pr, "InscricaoMunicipal", emit->InscMun);
+    Texto(pr, "InscricaoEstadual", danfse::FormatarIE(e.InscricaoEstadual, e.UF));
+    Texto(pr, "Endereco", e.Endereco);
+    Texto(pr, "Numero", e.Numero);
+    Texto(pr, "Complemento", e.Complemento);
+    Texto(pr, "Bairro", e.Bairro);
+    Texto(pr, "CodigoMunicipio", e.CodigoMunicipio);
+    Texto(pr, "UF", e.UF);
+    Texto(pr, "CEP", FormatarCEPTexto(e.CEP));
+    Texto(pr, "xMunicipio", e.Municipio);
+    Texto(pr, "Telefone", dfe::FormatarFone(e.Telefone));
+    Texto(pr, "Email", e.Email);
+  } else {
+    Texto(pr, "Cnpj", dfe::FormatarCNPJ(p.IdentificacaoPrestador.Cnpj));
+    Texto(pr, "InscricaoMunicipal", p.IdentificacaoPrestador.InscricaoMunicipal);
+    Texto(pr, "InscricaoEstadual",
+          danfse::FormatarIE(p.IdentificacaoPrestador.InscricaoEstadual, p.IdentificacaoPrestador.Endereco.UF));
+    Texto(pr, "RazaoSocial", p.RazaoSocial);
+    Texto(pr, "NomeFantasia", p.NomeFantasia);
+    Texto(pr, "Endereco", p.Endereco.Endereco);
+    Texto(pr, "Numero", p.Endereco.Numero);
+    Texto(pr, "Complemento", p.Endereco.Complemento);
+    Texto(pr, "Bairro", p.Endereco.Bairro);
+    Texto(pr, "CodigoMunicipio", p.Endereco.CodigoMunicipio);
+    Texto(pr, "UF", p.Endereco.UF);
+    Texto(pr, "CEP", FormatarCEPTexto(p.Endereco.CEP));
+    Texto(pr, "xMunicipio", p.Endereco.xMunicipio);
+    Texto(pr, "Telefone", dfe::FormatarFone(p.Contato.Telefone));
+    Texto(pr, "Email", p.Contato.Email);
+  }
+  Texto(pr, "CodigoPais", std::to_string(p.Endereco.CodigoPais));
+  pr.Post();
+
+  db::TMemTable& to = m.NovaLinha("Tomador");
+  const nfse_legacy::TDadosTomador& t = n.Tomador;
+  Texto(to, "CpfCnpj", danfse::FormatarDocumentoPessoa(t.IdentificacaoTomador.CpfCnpj));
+  Texto(to, "InscricaoMunicipal", t.IdentificacaoTomador.InscricaoMunicipal);
+  Texto(to, "InscricaoEstadual", t.IdentificacaoTomador.InscricaoEstadual);
+  Texto(to, "RazaoSocial", t.RazaoSocial);
+  Texto(to, "Endereco", t.Endereco.Endereco);
+  Texto(to, "Numero", t.Endereco.Numero);
+  Texto(to, "Complemento", t.Endereco.Complemento);
+  Texto(to, "Bairro", t.Endereco.Bairro);
+  Texto(to, "CodigoMunicipio", t.Endereco.CodigoMunicipio);
+  Texto(to, "UF", t.Endereco.UF);
+  Texto(to, "CEP", FormatarCEPTexto(t.Endereco.CEP));
+  Texto(to, "xMunicipio", t.Endereco.xMunicipio);
+  Texto(to, "CodigoPais", std::to_string(t.Endereco.CodigoPais));
+  Texto(to, "Telefone", dfe::FormatarFone(t.Contato.Telefone));
+  Texto(to, "Email", t.Contato.Email);
+  to.Post();
+
+  db::TMemTable& sv = m.NovaLinha("Servicos");
+  Texto(sv, "ItemListaServico", s.ItemListaServico);
+  Texto(sv, "xItemListaServico",
+        el ? nfse_legacy::CodItemServicoToDescricao(rtl::StringReplace(s.ItemListaServico, ".", "", rtl::rfReplaceAll))
+           : s.xItemListaServico);
+  Texto(sv, "CodigoCnae", s.CodigoCnae);
+  Texto(sv, "CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio);
+  const std::string quebra = RUViNFSe() != nullptr ? RUViNFSe()->Configuracoes().WebServices().QuebradeLinha() : "";
+  Texto(sv, "Discriminacao", danfse::TrocarQuebra(s.Discriminacao, quebra));
+  Texto(sv, "CodigoPais", std::to_string(s.CodigoPais));
+  Texto(sv, "NumeroProcesso", s.NumeroProcesso);
+  Texto(sv, "ResponsavelRetencao", nfse_legacy::ResponsavelRetencaoToStr(s.ResponsavelRetencao));
+  Texto(sv, "Descricao", s.Descricao);
+  Dinheiro(sv, "ValorServicos", d(v.ValorServicos));
+  Dinheiro(sv, "ValorDeducoes", d(v.ValorDeducoes));
+  Dinheiro(sv, "ValorPis", d(v.ValorPis));
+  Dinheiro(sv, "ValorCofins", d(v.ValorCofins));
+  Dinheiro(sv, "ValorInss", d(v.ValorInss));
+  Dinheiro(sv, "ValorIr", d(v.ValorIr));
+  Dinheiro(sv, "ValorCsll", d(v.ValorCsll));
+  Texto(sv, "IssRetido", nfse_legacy::SituacaoTributariaDescricao(v.IssRetido));
+  Dinheiro(sv, "ValorIss", d(v.ValorIss));
+  Dinheiro(sv, "OutrasRetencoes", d(v.OutrasRetencoes));
+  Dinheiro(sv, "BaseCalculo", d(v.BaseCalculo));
+  Dinheiro(sv, "Aliquota", v.Aliquota);
+  Dinheiro(sv, "ValorLiquidoNfse", d(v.ValorLiquidoNfse));
+  Dinheiro(sv, "ValorIssRetido", d(v.ValorIssRetido));
+  Dinheiro(sv, "DescontoCondicionado", d(v.DescontoCondicionado));
+  Dinheiro(sv, "DescontoIncondicionado", d(v.DescontoIncondicionado));
+  Dinheiro(sv, "OutrosDescontos", d(v.OutrosDescontos));
+  Texto(sv, "Tributacao", nfse_legacy::TributacaoToStr(s.Tributacao));
+  const bool retencao = v.IssRetido == nfse_legacy::stRetencao;
+  Texto(sv, "DescricaoTotalRetDemo", retencao ? "TOTAL RETENÇÕES" : "TOTAL DEMONSTRATIVO");
+  Texto(sv, "DescriçãoTributosFederais",
+        retencao ? "RETENÇÕES DOS TRIBUTOS FEDERAIS" : "DEMONSTRATIVO DOS TRIBUTOS FEDERAIS");
+  Dinheiro(sv, "ValorCargaTributaria", d(s.ValorCargaTributaria));
+  Dinheiro(sv, "PercentualCargaTributaria", d(s.PercentualCargaTributaria));
+  Texto(sv, "FonteCargaTributaria", s.FonteCargaTributaria);
+  sv.Post();
+
+  db::TMemTable& it = m.Tabela("ItensServico");
+  it.EmptyDataSet();
+  for (int i = 0; i < s.ItemServico.Count(); ++i) {
+    const nfse_legacy::TItemServicoCollectionItem& x = s.ItemServico.Items(i);
+    it.Append();
+    Texto(it, "DiscriminacaoServico", x.Descricao);
+    Texto(it, "Quantidade", rtl::FloatToStr(d(x.Quantidade)));
+    Texto(it, "ValorUnitario", danfse::Montante(d(x.ValorUnitario)));
+    Texto(it, "ValorTotal", danfse::Montante(d(x.ValorTotal)));
+    Texto(it, "Tributavel", nfse_legacy::SimNaoToStr(x.Tributavel));
+    Texto(it, "Unidade", x.Unidade);
+    Texto(it, "Aliquota", danfse::Taxa(x.Aliquota));
+    Texto(it, "AliquotaISSST", danfse::Taxa(d(x.AlicotaISSST)));
+    Texto(it, "ValorISSST", danfse::Taxa(d(x.ValorISSST)));
+    Texto(it, "DescontoIncondicionado", danfse::Taxa(d(x.DescontoIncondicionado)));
+    it.Post();
+  }
+
+  db::TMemTable& pa = m.NovaLinha("Parametros");
+  Texto(pa, "OutrasInformacoes", n.OutrasInformacoes);
+  Texto(pa, "NaturezaOperacao", nfse_legacy::NaturezaOperacaoDescricao(n.NaturezaOperacao, nfse_legacy::proNenhum));
+  Texto(pa, "RegimeEspecialTributacao",
+        el && n.RegimeEspecialTributacao == nfse_legacy::retNenhum
+            ? "Tributação Normal"
+            : nfse_legacy::RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao));
+  const bool simples = n.OptanteSimplesNacional == nfse_legacy::snSim;
+  Texto(pa, "OptanteSimplesNacional", el    ? (simples ? "Optante" : "Não Optante")
+                                      : adm ? (simples ? "Simples Nacinal / MEI" : "Não Optante")
+                                            : nfse_legacy::SimNaoDescricao(n.OptanteSimplesNacional));
+  Texto(pa, "IncentivadorCultural", nfse_legacy::SimNaoDescricao(n.IncentivadorCultural));
+  Texto(pa, "ExigibilidadeISS", nfse_legacy::ExigibilidadeISSDescricao(s.ExigibilidadeISS));
+  const std::string municipio = adm ? s.CodigoMunicipio : CidadeUF(s.CodigoMunicipio);
+  Texto(pa, "CodigoMunicipio", municipio);
+  Texto(pa, "MunicipioIncidencia", el    ? (n.NaturezaOperacao == nfse_legacy::no2 ? "Fora do Município" : "No Município")
+                                   : adm ? nfse_legacy::CodIBGEToCidade(s.MunicipioIncidencia)
+                                         : municipio);
+  Texto(pa, "TipoRecolhimento", el ? (retencao ? "Retido na Fonte" : "Não Retido") : n.TipoRecolhimento);
+  Texto(pa, "CodigoObra", n.ConstrucaoCivil.CodigoObra);
+  Texto(pa, "Art", n.ConstrucaoCivil.Art);
+  Texto(pa, "InformacoesComplementares", n.InformacoesComplementares);
+  Dinheiro(pa, "ValorCredito", d(n.ValorCredito));
+  Texto(pa, "LogoPrefExpandido", ExpandeLogoMarca ? "0" : "1");
+  Texto(pa, "Nome_Prefeitura", Prefeitura);
+  danfse::Logo(pa, "imgPrefeitura", "LogoPrefCarregado", Logo);
+  Texto(pa, "LogoExpandido", ExpandeLogoMarca ? "0" : "1");
+  danfse::Logo(pa, "Imagem", "LogoCarregado", PrestLogo);
+  Texto(pa, "Sistema", Sistema.empty() ? std::string(dfe::kSistemaPadrao) : Sistema);
+  Texto(pa, "Usuario", Usuario);
+  Texto(pa, "Site", Site);
+  std::string mensagem = n.Cancelada == nfse_legacy::snSim ? (el ? "CANCELADA" : "NFSe CANCELADA") : "";
+  if (n.Producao == nfse_legacy::snNao)
+    mensagem = rtl::Trim(mensagem + "\r\n" + "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
+  Texto(pa, "Mensagem0", mensagem);
+  pa.Post();
+
+  db::TMemTable& tr = m.NovaLinha("Transportadora");
+  const nfse_legacy::TDadosTransportadora& c = n.Transportadora;
+  Texto(tr, "Cnpj", c.xCpfCnpjTrans);
+  Texto(tr, "InscicaoEstadual", c.xInscEstTrans);
+  Texto(tr, "RazaoSocial", c.xNomeTrans);
+  Texto(tr, "Placa", c.xPlacaTrans);
+  Texto(tr, "Endereco", c.xEndTrans);
+  tr.FieldByName("CodigoMunicipio").SetAsInteger(c.cMunTrans);
+  Texto(tr, "NomeMunicipio", c.xMunTrans);
+  Texto(tr, "Sigla", c.xUFTrans);
+  tr.FieldByName("BacenPais").SetAsInteger(c.cPaisTrans);
+  Texto(tr, "NomePais", c.xPaisTrans);
+  tr.FieldByName("TipoFrete").SetAsInteger(static_cast<int>(c.vTipoFreteTrans));
+  tr.Post();
+}
+
+void TRUViNFSeDANFSeFR::AntesDeImprimirObjeto(report::TReportObject&) {
+  if (Provedor == nfse_legacy::proEL) return;
+  for (const char* nome : {"Memo23", "Memo75", "Memo77", "Memo68", "Memo73"}) modelo_->Visivel(nome, ImprimeCanhoto);
+}
+
+bool TRUViNFSeDANFSeFR::PrepararRelatorio(const TNFSe* nfse) {
+  modelo_->Vincular({"Identificacao", "Prestador", "Tomador", "Transportadora", "Servicos", "Parametros",
+                     "ItensServico"});
+  modelo_->Carregar(FastFile);
+  modelo_->AplicarMargens(*this, false);
+  if (nfse != nullptr) {
+    PreencherDados(*nfse);
+    return modelo_->Relatorio().PrepareReport(true);
+  }
+  if (RUViNFSe() == nullptr) throw ERUViNFSeDANFSeFR("Propriedade RUViNFSe não assinalada.");
+  bool preparado = false;
+  for (int i = 0; i < RUViNFSe()->NotasFiscais().Count(); ++i) {
+    PreencherDados(RUViNFSe()->NotasFiscais().Items(i).NFSe());
+    preparado = modelo_->Relatorio().PrepareReport(i == 0);
+  }
+  return preparado;
+}
+
+void TRUViNFSeDANFSeFR::ImprimirDANFSe(const TNFSe* nfse) {
+  if (RUViNFSe() == nullptr) throw ERUViNFSeDANFSeFR("Propriedade RUViNFSe não assinalada.");
+  if (PrepararRelatorio(nfse)) modelo_->MostrarOuImprimir(*this, kTitulo);
+}
+
+void TRUViNFSeDANFSeFR::ImprimirDANFSePDF(const TNFSe* nfse) {
+  if (RUViNFSe() == nullptr) throw ERUViNFSeDANFSeFR("Propriedade RUViNFSe não assinalada.");
+  const int n = RUViNFSe()->NotasFiscais().Count();
+  for (int i = 0; i < n; ++i) {
+    const TNFSe& nota = nfse != nullptr ? *nfse : RUViNFSe()->NotasFiscais().Items(i).NFSe();
+    if (PrepararRelatorio(&nota)) {
+      const std::string arquivo = NomeArquivoPDF(nota, i + 1);
+      modelo_->Exportar(*this, arquivo);
+      SetArquivoPDF(arquivo);
+    }
+    if (nfse != nullptr) break;
+  }
+}
+
+report::TTemplateReport* TRUViNFSeDANFSeFR::PreparedReport() {
+  if (rtl::Trim(FastFile).empty() || !PrepararRelatorio(nullptr)) return nullptr;
+  return &modelo_->Relatorio();
+}
+
+}  // namespace printing
