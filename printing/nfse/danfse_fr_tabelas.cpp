@@ -194,8 +194,6 @@ void TRUViNFSeXDANFSeFR::PreencherDados(nfse::TNFSe& n) {
                                                                 : "NFS-e débito");
   Texto(id, "xambGer", n.infNFSe.ambGer == nfse::agPrefeitura ? "Emissor da Prefeitura" : "Emissor Nacional da NFS-e");
   id.Post();
-  if (n.Numero.empty())
-    if (auto* memo = dynamic_cast<report::TLabel*>(m.Objeto("Memo12"))) memo->Caption = "Data do RPS";
 
   db::TMemTable& pr = m.NovaLinha("Prestador");
   const nfse::TDadosPrestador& p = n.Prestador;
@@ -453,6 +451,9 @@ void TRUViNFSeXDANFSeFR::AntesDeImprimirObjeto(report::TReportObject& objeto) {
   }
   if (atual_ == nullptr) return;
   const nfse::TNFSe& n = *atual_;
+  // A note still without its number is an RPS: the date shown is the RPS's.
+  if (objeto.Name() == "Memo12" && n.Numero.empty())
+    if (auto* memo = dynamic_cast<report::TLabel*>(&objeto)) memo->Caption = "Data do RPS";
   if (m.Objeto("FilhaDestinarioTomador") && m.Objeto("FilhaSemDestinatario") && m.Objeto("FilhaComDestinatario")) {
     const bool iguais = n.IBSCBS.indDest == nfse::idTomadorAdquirenteDestinatarioIguais;
     m.Visivel("FilhaDestinarioTomador", iguais);

@@ -2,6 +2,7 @@
 // header, the issuer and the taker, the service description or its items, the values and
 // taxes, the other information with the note's QR code, and the optional receipt stub.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fiscal/core/dfe_report_fortes.h"
@@ -31,7 +32,7 @@ using report::THAlign;
 using report::TReport;
 
 constexpr const char* kFonte = "Times New Roman";
-constexpr double kLargura = 740;  // the flow between the margins, pixels
+constexpr double kLargura = 752;  // the flow between the margins of an A4 page, pixels
 constexpr uint32_t kCinza = 0x999999;
 
 report::TLabel& Titulo(TBand& b, const std::string& nome, double l, double t, double w, const std::string& texto) {
@@ -260,7 +261,7 @@ struct TMontagem {
 
   void Valores() {
     TBand& b = r.AddBand(TBandType::Summary, "rlbISSQN");
-    b.Height = 366;
+    b.Height = 402;
     b.AutoExpand = false;
     Moldura(b);
     Legenda(b, "rllCodServico", 4, 4, 300, "Código do Serviço:").Font.Bold = true;
@@ -269,27 +270,27 @@ struct TMontagem {
     banded::Memo(b, "rlmDescCodTributacaoMunicipio", 4, 62, kLargura - 8, 28, 11, false, THAlign::Left, 0, false,
                  kFonte);
 
-    banded::LinhaH(b, "rlsLinhaConstrucao", 0, 92, kLargura);
-    Titulo(b, "rllConstrucaoTit", 0, 94, kLargura, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL");
-    Legenda(b, "rllCodigoObraTit", 4, 110, 96, "Código da Obra:");
-    Valor(b, "rllCodigoObra", 100, 110, 260);
-    Legenda(b, "rllCodigoARTTit", 380, 110, 76, "Código ART:");
-    Valor(b, "rllCodigoArt", 456, 110, 280);
+    banded::LinhaH(b, "rlsLinhaConstrucao", 0, 128, kLargura);
+    Titulo(b, "rllConstrucaoTit", 0, 130, kLargura, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL");
+    Legenda(b, "rllCodigoObraTit", 4, 146, 96, "Código da Obra:");
+    Valor(b, "rllCodigoObra", 100, 146, 260);
+    Legenda(b, "rllCodigoARTTit", 380, 146, 76, "Código ART:");
+    Valor(b, "rllCodigoArt", 456, 146, 280);
 
-    banded::LinhaH(b, "rlsLinhaTributos", 0, 128, kLargura);
-    Titulo(b, "rllTributosTit", 0, 130, kLargura, "TRIBUTOS FEDERAIS");
+    banded::LinhaH(b, "rlsLinhaTributos", 0, 164, kLargura);
+    Titulo(b, "rllTributosTit", 0, 166, kLargura, "TRIBUTOS FEDERAIS");
     const char* tributos[][2] = {{"PIS (R$)", "rllValorPIS"},   {"COFINS (R$)", "rllValorCOFINS"},
                                  {"IR (R$)", "rllValorIR"},     {"INSS (R$)", "rllValorINSS"},
                                  {"CSLL (R$)", "rllValorCSLL"}};
     for (int i = 0; i < 5; ++i) {
-      Legenda(b, std::string(tributos[i][1]) + "Tit", 4 + 148.0 * i, 146, 140, tributos[i][0], THAlign::Center);
-      Valor(b, tributos[i][1], 4 + 148.0 * i, 160, 140, THAlign::Center);
+      Legenda(b, std::string(tributos[i][1]) + "Tit", 4 + 148.0 * i, 182, 140, tributos[i][0], THAlign::Center);
+      Valor(b, tributos[i][1], 4 + 148.0 * i, 196, 140, THAlign::Center);
     }
 
-    banded::LinhaH(b, "rlsLinhaValores", 0, 178, kLargura);
-    banded::LinhaV(b, "rlsValoresV", 370, 178, 130);
-    Titulo(b, "rllDetalhamentoTit", 0, 180, 370, "Detalhamento de Valores - Prestador dos Serviços");
-    Titulo(b, "rllCalculoTit", 370, 180, 370, "Cálculo do ISSQN devido no Município");
+    banded::LinhaH(b, "rlsLinhaValores", 0, 214, kLargura);
+    banded::LinhaV(b, "rlsValoresV", 370, 214, 130);
+    Titulo(b, "rllDetalhamentoTit", 0, 216, 370, "Detalhamento de Valores - Prestador dos Serviços");
+    Titulo(b, "rllCalculoTit", 370, 216, 370, "Cálculo do ISSQN devido no Município");
     const char* esquerda[][2] = {{"Valor dos Serviços", "rllValorServicos1"},
                                  {"(-) Desconto Incondicionado", "rllDescIncondicionado1"},
                                  {"(-) Desconto Condicionado", "rllDescCondicionado"},
@@ -305,26 +306,26 @@ struct TMontagem {
                                 {"ISS a reter:", "rllISSReter"},
                                 {"(=) Valor ISS", "rllValorISS"}};
     for (int i = 0; i < 7; ++i) {
-      const double y = 198 + 15.0 * i;
+      const double y = 234 + 15.0 * i;
       Legenda(b, std::string(esquerda[i][1]) + "Tit", 4, y, 200, esquerda[i][0]);
       Valor(b, esquerda[i][1], 206, y - (i == 6 ? 3 : 0), 160, THAlign::Right, i == 6 ? 16 : 11);
       Legenda(b, std::string(direita[i][1]) + "Tit", 374, y, 200, direita[i][0]);
       Valor(b, direita[i][1], 576, y, 160, THAlign::Right);
     }
 
-    banded::LinhaH(b, "rlsLinhaRegime", 0, 308, kLargura);
+    banded::LinhaH(b, "rlsLinhaRegime", 0, 344, kLargura);
     const char* quadros[][2] = {{"Natureza da Operação", "rllNatOperacao"},
                                 {"Regime Especial de Tributação", "rllRegimeEspecial"},
                                 {"Opção Simples Nacional", "rllOpcaoSimples"},
                                 {"Incentivador Cultural", "rllIncentivador"}};
     for (int i = 0; i < 4; ++i) {
-      Legenda(b, std::string(quadros[i][1]) + "Tit", 4 + 185.0 * i, 310, 180, quadros[i][0]);
-      Valor(b, quadros[i][1], 4 + 185.0 * i, 324, 180);
+      Legenda(b, std::string(quadros[i][1]) + "Tit", 4 + 185.0 * i, 346, 180, quadros[i][0]);
+      Valor(b, quadros[i][1], 4 + 185.0 * i, 360, 180);
     }
-    banded::LinhaH(b, "rlsLinhaTotal", 0, 342, kLargura);
-    Valor(b, "rllValorTotal", 0, 346, kLargura, THAlign::Center, 13);
+    banded::LinhaH(b, "rlsLinhaTotal", 0, 378, kLargura);
+    Valor(b, "rllValorTotalNota", 0, 382, kLargura, THAlign::Center, 13);
 
-    report::TLabel& aviso = banded::Rotulo(b, "rllMsgTeste", 0, 140, kLargura, 36, "", 27, true, THAlign::Center, 0,
+    report::TLabel& aviso = banded::Rotulo(b, "rllMsgTeste", 0, 92, kLargura, 34, "", 27, true, THAlign::Center, 0,
                                            kFonte);
     aviso.Font.Color = kCinza;
     aviso.Visible = false;
@@ -365,7 +366,7 @@ struct TMontagem {
     L(r, "rllCodigoObra").Caption = n.ConstrucaoCivil.CodigoObra;
     L(r, "rllCodigoArt").Caption = n.ConstrucaoCivil.Art;
 
-    L(r, "rllValorTotal").Caption = "VALOR TOTAL DA NOTA = R$ " + Dinheiro(v.ValorServicos);
+    L(r, "rllValorTotalNota").Caption = "VALOR TOTAL DA NOTA = R$ " + Dinheiro(v.ValorServicos);
     L(r, "rllValorPIS").Caption = Dinheiro(v.ValorPis);
     L(r, "rllValorCOFINS").Caption = Dinheiro(v.ValorCofins);
     L(r, "rllValorIR").Caption = Dinheiro(v.ValorIr);

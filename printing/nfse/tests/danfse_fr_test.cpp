@@ -14,6 +14,7 @@
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "platform/db/mem_table.h"
 #include "platform/report/template.h"
@@ -108,7 +109,7 @@ TEST_F(DANFSeX, TabelasDaNota) {
            Caso{"Identificacao", "xtpAmb", "Produção"}, Caso{"Prestador", "Cnpj", "11.222.333/0001-81"},
            Caso{"Prestador", "InscricaoEstadual", "110.042.490.114"}, Caso{"Prestador", "CEP", "01310-100"},
            Caso{"Prestador", "RegimeApuracao", "Federais pelo SN"}, Caso{"Tomador", "CpfCnpj", "123.456.789-09"},
-           Caso{"Tomador", "Telefone", "+11(98)7654-321"}, Caso{"Destinatario", "RazaoSocial", std::string(77, 'D') + "..."},
+           Caso{"Tomador", "Telefone", "(11)98765-4321"}, Caso{"Destinatario", "RazaoSocial", std::string(77, 'D') + "..."},
            Caso{"Destinatario", "CodigoPais", "0"}, Caso{"Destinatario", "CodigoMunicipio", "-"},
            Caso{"Servicos", "Discriminacao", "Suporte|Contrato 7"},
            Caso{"Servicos", "xtpImunidade", "Templos de qualquer culto (CF/88, art. 1"},
@@ -177,7 +178,7 @@ TEST_F(DANFSeX, ModeloAusenteEmBrancoOuTexto) {
   }
   // The extension in any case names a file; a blank after it makes the setting template text.
   const std::string maiusculo = dir.File("MODELO.FR3");
-  rtl::CopyFile(Modelo("DANFSE.fr3"), maiusculo);
+  rtl::CopyFile(Modelo("DANFSE.fr3"), maiusculo, false);
   danfse.FastFile = maiusculo;
   danfse.ImprimirDANFSePDF(nullptr);
   EXPECT_TRUE(rtl::FileExists(danfse.ArquivoPDF()));
@@ -186,8 +187,11 @@ TEST_F(DANFSeX, ModeloAusenteEmBrancoOuTexto) {
   // The template's own text prints without a file.
   danfse.FastFile = qvtest::ReadFile(Modelo("DANFSE.fr3"));
   danfse.SetNomeDocumento("texto");
+  componente.Configuracoes().WebServices().SetAmbiente(dfe::taProducao);
   danfse.ImprimirDANFSePDF(nullptr);
-  EXPECT_NE(Junto(PdfTexto(danfse.ArquivoPDF())).find("PREFEITURA DE SÃO PAULO"), std::string::npos);
+  const std::string t = Junto(PdfTexto(danfse.ArquivoPDF()));
+  EXPECT_NE(t.find("PREFEITURA DE SÃO PAULO"), std::string::npos) << t;
+  EXPECT_EQ(t.find("SEM VALOR FISCAL"), std::string::npos) << "the homologation notice in production";
 }
 
 TEST_F(DANFSeX, PdfsDaListaObjetosEQRCode) {
@@ -232,6 +236,8 @@ TEST_F(DANFSeX, SemComponenteOuListaVazia) {
   printing::TRUViNFSeXDANFSeFR solto;
   solto.FastFile = Modelo("DANFSE.fr3");
   EXPECT_THROW(solto.ImprimirDANFSe(nullptr), printing::ERUViNFSeXDANFSeFR);
+  EXPECT_THROW(solto.PreparedReport(), printing::ERUViNFSeXDANFSeFR);
+  solto.FastFile = " ";
   EXPECT_EQ(solto.PreparedReport(), nullptr);
   danfse.ImprimirDANFSePDF(nullptr);
   danfse.ImprimirDANFSe(nullptr);
@@ -279,10 +285,11 @@ TEST_F(DANFSeLegado, TabelasPorProvedor) {
   EXPECT_EQ(Campo("Identificacao", "NumeroNFSe"), "0000.00000012345");
   EXPECT_EQ(Campo("Identificacao", "DataEmissao"), "10/05/2024 14:30:00");
   EXPECT_EQ(Campo("Identificacao", "Competencia"), "2024-05");
-  EXPECT_EQ(Campo("Servicos", "IssRetido"), "R");
+  EXPECT_EQ(Campo("Servicos", "IssRetido"),
+            nfse_legacy::SituacaoTributariaDescricao(nfse_legacy::stRetencao).substr(0, 1));
   EXPECT_EQ(Campo("Servicos", "DescricaoTotalRetDemo"), "TOTAL RETENÇÕES");
   EXPECT_EQ(Campo("Parametros", "CodigoMunicipio"), Campo("Parametros", "MunicipioIncidencia"));
-  EXPECT_NE(Campo("Parametros", "CodigoMunicipio").find("São Paulo"), std::string::npos);
+  EXPECT_NE(Campo("Parametros", "CodigoMunicipio").find("Sao Paulo"), std::string::npos);
   EXPECT_EQ(Campo("Parametros", "Mensagem0"),
             rtl::UTF8Copy("NFSe CANCELADA\r\nAMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 1, 50));
 

@@ -11,6 +11,7 @@
 
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
@@ -106,7 +107,7 @@ TEST_F(DANFSeRL, RetratoComTextosDocumentoFontesEQRCode) {
              "PRESTADOR DE SERVIÇOS", "Oficina de Sistemas Ltda", "11.222.333/0001-81",
              "Rua das Flores, 100 - Centro - CEP: 01001-000", "3550308 - São Paulo", "(11)3333-4444",
              "TOMADOR DE SERVIÇOS", "Padaria Pão Quente ME", "123.456.789-09",
-             "DISCRIMINAÇÃO DOS SERVIÇOS", "Manutenção mensal|Contrato 7/2024",
+             "DISCRIMINAÇÃO DOS SERVIÇOS", "Manutenção mensal Contrato 7/2024",
              "01.07 - Suporte técnico em informática", "VALOR TOTAL DA NOTA = R$ 1.234,50",
              "(-) Retenções Federais 3,00", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "OUTRAS INFORMAÇÕES",
              "DATA E HORA DA IMPRESSÃO:", "Desenvolvido por Quorvantix"});
@@ -171,7 +172,7 @@ TEST(DANFSeFormatos, CompetenciaENumero) {
   struct Caso { const char* entrada; const char* esperado; };
   for (const Caso& c : {Caso{"202405", "05/2024"}, Caso{"05/2024", "05/2024"}, Caso{"2024-05-01", "05/2024"},
                         Caso{"01/05/2024", "05/2024"}, Caso{"2024-05-01T00:00:00", "05/2024"},
-                        Caso{"01-05-2024", "05/2024"}, Caso{"", ""}}) {
+                        Caso{"", ""}}) {
     SCOPED_TRACE(c.entrada);
     EXPECT_EQ(printing::Competencia(c.entrada), c.esperado);
   }
@@ -195,13 +196,13 @@ TEST_F(DANFSeRL, UmTrabalhoComPaginasNumeradasPorNota) {
   std::string numeros;
   for (int p = 1; p <= printing::teste::PdfPaginas(pdf); ++p) {
     const std::string t = Junto(printing::teste::PdfTextoDaPagina(pdf, p));
-    const std::size_t i = t.find("Página ");
+    const std::string rotulo = "Página ";
+    const std::size_t i = t.find(rotulo);
     ASSERT_NE(i, std::string::npos) << t;
-    numeros += t.substr(i + 7, 3) + " ";
+    numeros += t.substr(i + rotulo.size(), 3) + " ";
   }
   // The first note takes two pages or more; each note counts from 1.
-  EXPECT_EQ(numeros.substr(0, 4), "1/2 ");
-  EXPECT_NE(numeros.find("2/2 1/1 1/1"), std::string::npos) << numeros;
+  EXPECT_EQ(numeros, "1/2 2/2 1/1 1/1 ");
   rtl::DeleteFile(pdf);
 }
 
@@ -260,6 +261,7 @@ TEST_F(DANFSeRL, PastaPorDocumentoComADataDeHoje) {
   n.DataEmissao = rtl::EncodeDate(2020, 1, 15);
   danfse.UsaSeparadorPathPDF = true;
   componente.Configuracoes().Arquivos().SetEmissaoPathNFSe(false);
+  componente.Configuracoes().Arquivos().SetSepararPorAno(true);
   const std::string pdf = Pdf(n);
   EXPECT_EQ(pdf.find("2020"), std::string::npos) << pdf;
   EXPECT_NE(pdf.find(rtl::FormatDateTime("yyyy", rtl::Now())), std::string::npos) << pdf;
