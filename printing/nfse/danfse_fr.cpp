@@ -13,21 +13,13 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "printing/nfse/danfse_fr_internal.h"
+#include "printing/nfse_legacy/danfse_formatos.h"
 
 namespace printing {
 
 namespace {
 constexpr const char* kTitulo = "DANFSe - Nota Fiscal de Serviço Eletrônica";
 
-// Letters, digits and "-" of a note's fields name its file.
-std::string NomeSeguro(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) || c == '-' || u >= 0x80) out += c;
-  }
-  return out;
-}
 }  // namespace
 
 TRUViNFSeXDANFSeFR::TRUViNFSeXDANFSeFR()
@@ -100,7 +92,7 @@ void TRUViNFSeXDANFSeFR::ImprimirDANFSePDF(const nfse::TNFSe* nfse) {
     const nfse::TNFSe& nota = nfse != nullptr ? *nfse : nfse_->NotasFiscais().Items(i - 1).NFSe();
     std::string nome = rtl::Trim(NomeDocumento());
     if (nome.empty()) {
-      nome = NomeSeguro(nfse_->GetNumID(&nota)) + "-nfse.pdf";
+      nome = NomeArquivoSeguro(nfse_->GetNumID(&nota)) + "-nfse.pdf";
     } else if (i > 1) {
       // One name for a list: the later notes are numbered instead of overwriting the first.
       const std::string ext = rtl::ExtractFileExt(nome);

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "fiscal/core/dfe_report.h"
 #include "platform/db/dataset.h"
+#include "printing/nfse_legacy/danfse_formatos.h"
 #include "platform/rtl/datetime.h"
 
 namespace db {
@@ -98,6 +100,44 @@ void Dinheiro(db::TDataSet& t, const char* coluna, double valor);
 // A logo setting: the text column gets the setting, the bytes column the file's bytes when
 // such a file exists, else the setting's own characters as ANSI bytes; both empty for "".
 void Logo(db::TDataSet& t, const char* texto, const char* bytes, const std::string& ajuste);
+
+// The columns of a party (document already formatted into `colunaDoc`) from a model whose
+// party has RazaoSocial, Endereco and Contato of the usual names; NomeFantasia is not filled.
+template <class P>
+void Pessoa(db::TDataSet& t, const char* colunaDoc, const std::string& doc, const P& p, const std::string& im,
+            const std::string& ie) {
+  Texto(t, colunaDoc, doc);
+  Texto(t, "InscricaoMunicipal", im);
+  Texto(t, "InscricaoEstadual", ie);
+  Texto(t, "RazaoSocial", p.RazaoSocial);
+  Texto(t, "Endereco", p.Endereco.Endereco);
+  Texto(t, "Numero", p.Endereco.Numero);
+  Texto(t, "Complemento", p.Endereco.Complemento);
+  Texto(t, "Bairro", p.Endereco.Bairro);
+  Texto(t, "CodigoMunicipio", p.Endereco.CodigoMunicipio);
+  Texto(t, "UF", p.Endereco.UF);
+  Texto(t, "CEP", FormatarCEPTexto(p.Endereco.CEP));
+  Texto(t, "xMunicipio", p.Endereco.xMunicipio);
+  Texto(t, "CodigoPais", std::to_string(p.Endereco.CodigoPais));
+  Texto(t, "Telefone", dfe::FormatarFone(p.Contato.Telefone));
+  Texto(t, "Email", p.Contato.Email);
+}
+
+// The carrier's row (both models name its members alike).
+template <class C>
+void Transportadora(db::TDataSet& t, const C& c) {
+  Texto(t, "Cnpj", c.xCpfCnpjTrans);
+  Texto(t, "InscicaoEstadual", c.xInscEstTrans);
+  Texto(t, "RazaoSocial", c.xNomeTrans);
+  Texto(t, "Placa", c.xPlacaTrans);
+  Texto(t, "Endereco", c.xEndTrans);
+  t.FieldByName("CodigoMunicipio").SetAsInteger(c.cMunTrans);
+  Texto(t, "NomeMunicipio", c.xMunTrans);
+  Texto(t, "Sigla", c.xUFTrans);
+  t.FieldByName("BacenPais").SetAsInteger(c.cPaisTrans);
+  Texto(t, "NomePais", c.xPaisTrans);
+  t.FieldByName("TipoFrete").SetAsInteger(static_cast<int>(c.vTipoFreteTrans));
+}
 
 // --- Display formats -----------------------------------------------------------------------------
 std::string FormatarDocumentoPessoa(const std::string& doc);  // "" stays; <12 CPF, else CNPJ

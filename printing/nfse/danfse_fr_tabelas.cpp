@@ -135,26 +135,6 @@ const char* Imunidade(nfse::TtpImunidade v) {
   }
 }
 
-template <class P>
-void PreencherPessoa(db::TDataSet& t, const std::string& doc, const P& p, const std::string& im,
-                     const std::string& ie) {
-  Texto(t, "CpfCnpj", danfse::FormatarDocumentoPessoa(doc));
-  Texto(t, "InscricaoMunicipal", im);
-  Texto(t, "InscricaoEstadual", ie);
-  Texto(t, "RazaoSocial", p.RazaoSocial);
-  Texto(t, "Endereco", p.Endereco.Endereco);
-  Texto(t, "Numero", p.Endereco.Numero);
-  Texto(t, "Complemento", p.Endereco.Complemento);
-  Texto(t, "Bairro", p.Endereco.Bairro);
-  Texto(t, "CodigoMunicipio", p.Endereco.CodigoMunicipio);
-  Texto(t, "UF", p.Endereco.UF);
-  Texto(t, "CEP", FormatarCEPTexto(p.Endereco.CEP));
-  Texto(t, "xMunicipio", p.Endereco.xMunicipio);
-  Texto(t, "CodigoPais", std::to_string(p.Endereco.CodigoPais));
-  Texto(t, "Telefone", dfe::FormatarFone(p.Contato.Telefone));
-  Texto(t, "Email", p.Contato.Email);
-}
-
 std::string Porcento(double v) { return danfse::Montante(v) + "%"; }
 
 }  // namespace
@@ -197,22 +177,10 @@ void TRUViNFSeXDANFSeFR::PreencherDados(nfse::TNFSe& n) {
 
   db::TMemTable& pr = m.NovaLinha("Prestador");
   const nfse::TDadosPrestador& p = n.Prestador;
-  Texto(pr, "Cnpj", dfe::FormatarCNPJ(p.IdentificacaoPrestador.CpfCnpj));
-  Texto(pr, "InscricaoMunicipal", p.IdentificacaoPrestador.InscricaoMunicipal);
-  Texto(pr, "InscricaoEstadual", danfse::FormatarIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF));
-  Texto(pr, "RazaoSocial", p.RazaoSocial);
+  danfse::Pessoa(pr, "Cnpj", dfe::FormatarCNPJ(p.IdentificacaoPrestador.CpfCnpj), p,
+                 p.IdentificacaoPrestador.InscricaoMunicipal,
+                 danfse::FormatarIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF));
   Texto(pr, "NomeFantasia", p.NomeFantasia);
-  Texto(pr, "Endereco", p.Endereco.Endereco);
-  Texto(pr, "Numero", p.Endereco.Numero);
-  Texto(pr, "Complemento", p.Endereco.Complemento);
-  Texto(pr, "Bairro", p.Endereco.Bairro);
-  Texto(pr, "CodigoMunicipio", p.Endereco.CodigoMunicipio);
-  Texto(pr, "UF", p.Endereco.UF);
-  Texto(pr, "CEP", FormatarCEPTexto(p.Endereco.CEP));
-  Texto(pr, "xMunicipio", p.Endereco.xMunicipio);
-  Texto(pr, "CodigoPais", std::to_string(p.Endereco.CodigoPais));
-  Texto(pr, "Telefone", dfe::FormatarFone(p.Contato.Telefone));
-  Texto(pr, "Email", p.Contato.Email);
   Texto(pr, "RegimeApuracao", n.OptanteSN != nfse::osnOptanteMEEPP              ? "-"
                               : n.RegimeApuracaoSN == nfse::raFederaisMunicipalpeloSN ? "Federais e Municipal pelo SN"
                               : n.RegimeApuracaoSN == nfse::raFederaisSN            ? "Federais pelo SN"
@@ -220,11 +188,11 @@ void TRUViNFSeXDANFSeFR::PreencherDados(nfse::TNFSe& n) {
   pr.Post();
 
   db::TMemTable& to = m.NovaLinha("Tomador");
-  PreencherPessoa(to, n.Tomador.IdentificacaoTomador.CpfCnpj, n.Tomador, n.Tomador.IdentificacaoTomador.InscricaoMunicipal,
+  danfse::Pessoa(to, "CpfCnpj", danfse::FormatarDocumentoPessoa(n.Tomador.IdentificacaoTomador.CpfCnpj), n.Tomador, n.Tomador.IdentificacaoTomador.InscricaoMunicipal,
                   n.Tomador.IdentificacaoTomador.InscricaoEstadual);
   to.Post();
   db::TMemTable& in = m.NovaLinha("Intermediario");
-  PreencherPessoa(in, n.Intermediario.Identificacao.CpfCnpj, n.Intermediario,
+  danfse::Pessoa(in, "CpfCnpj", danfse::FormatarDocumentoPessoa(n.Intermediario.Identificacao.CpfCnpj), n.Intermediario,
                   n.Intermediario.Identificacao.InscricaoMunicipal, n.Intermediario.Identificacao.InscricaoEstadual);
   in.Post();
 
@@ -397,18 +365,7 @@ void TRUViNFSeXDANFSeFR::PreencherDados(nfse::TNFSe& n) {
   pa.Post();
 
   db::TMemTable& tr = m.NovaLinha("Transportadora");
-  const nfse::TDadosTransportadora& t = n.Transportadora;
-  Texto(tr, "Cnpj", t.xCpfCnpjTrans);
-  Texto(tr, "InscicaoEstadual", t.xInscEstTrans);
-  Texto(tr, "RazaoSocial", t.xNomeTrans);
-  Texto(tr, "Placa", t.xPlacaTrans);
-  Texto(tr, "Endereco", t.xEndTrans);
-  tr.FieldByName("CodigoMunicipio").SetAsInteger(t.cMunTrans);
-  Texto(tr, "NomeMunicipio", t.xMunTrans);
-  Texto(tr, "Sigla", t.xUFTrans);
-  tr.FieldByName("BacenPais").SetAsInteger(t.cPaisTrans);
-  Texto(tr, "NomePais", t.xPaisTrans);
-  tr.FieldByName("TipoFrete").SetAsInteger(static_cast<int>(t.vTipoFreteTrans));
+  danfse::Transportadora(tr, n.Transportadora);
   tr.Post();
 
   db::TMemTable& cp = m.NovaLinha("CondicaoPagamento");

@@ -1,30 +1,14 @@
 #include "printing/nfse_legacy/danfse_class.h"
 
-#include <cctype>
-
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "printing/nfse_legacy/danfse_formatos.h"
 
 namespace printing {
-
-namespace {
-
-// Letters (any script), digits and "-": a note's number or series never moves a file out of
-// its folder nor names a device.
-std::string NomeSeguro(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (std::isalnum(c) || c == '-' || c >= 0x80) out += s[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 TRUViNFSeDANFSeClass::~TRUViNFSeDANFSeClass() {
   if (nfse_ != nullptr && nfse_->DANFSE() == this) nfse_->SetDANFSE(nullptr);
@@ -81,7 +65,7 @@ std::string TRUViNFSeDANFSeClass::NomeArquivoPDF(const nfse_legacy::TNFSe& nota,
     if (ordem > 1) nome += "-" + std::to_string(ordem);
   } else {
     if (nfse_ == nullptr) throw nfse_legacy::ERUViNFSeException("Propriedade RUViNFSe não assinalada.");
-    nome = NomeSeguro(nfse_->GetNumID(&nota)) + "-nfse";
+    nome = NomeArquivoSeguro(nfse_->GetNumID(&nota)) + "-nfse";
   }
   return rtl::IncludeTrailingPathDelimiter(PathPDF()) + nome + ".pdf";
 }

@@ -1,5 +1,6 @@
 #include "printing/nfse_legacy/danfse_formatos.h"
 
+#include <cctype>
 #include <cstdint>
 
 #include "platform/rtl/numbers.h"
@@ -32,6 +33,15 @@ std::string FormatarCEPTexto(const std::string& cep) {
   else
     d = d.size() >= 8 ? d.substr(0, 8) : std::string(8 - d.size(), '0') + d;
   return d.substr(0, 5) + "-" + d.substr(5, 3);
+}
+
+std::string NomeArquivoSeguro(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || u >= 0x80) out += c;
+  }
+  return out;
 }
 
 }  // namespace printing

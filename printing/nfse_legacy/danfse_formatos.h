@@ -15,4 +15,8 @@ std::string Competencia(const std::string& competencia);
 // any other count left-filled to 8 (a longer one keeps its first 8); as 99999-999.
 std::string FormatarCEPTexto(const std::string& cep);
 
+// A file name made of a note's fields: letters (any script), digits and "-" only, so that it
+// never leaves its folder nor names a device.
+std::string NomeArquivoSeguro(const std::string& s);
+
 }  // namespace printing

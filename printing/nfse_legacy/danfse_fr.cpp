@@ -137,43 +137,18 @@ void TRUViNFSeDANFSeFR::PreencherDados(const TNFSe& n) {
     Texto(pr, "Telefone", dfe::FormatarFone(e.Telefone));
     Texto(pr, "Email", e.Email);
   } else {
-    Texto(pr, "Cnpj", dfe::FormatarCNPJ(p.IdentificacaoPrestador.Cnpj));
-    Texto(pr, "InscricaoMunicipal", p.IdentificacaoPrestador.InscricaoMunicipal);
-    Texto(pr, "InscricaoEstadual",
-          danfse::FormatarIE(p.IdentificacaoPrestador.InscricaoEstadual, p.IdentificacaoPrestador.Endereco.UF));
-    Texto(pr, "RazaoSocial", p.RazaoSocial);
+    danfse::Pessoa(pr, "Cnpj", dfe::FormatarCNPJ(p.IdentificacaoPrestador.Cnpj), p,
+                   p.IdentificacaoPrestador.InscricaoMunicipal,
+                   danfse::FormatarIE(p.IdentificacaoPrestador.InscricaoEstadual, p.IdentificacaoPrestador.Endereco.UF));
     Texto(pr, "NomeFantasia", p.NomeFantasia);
-    Texto(pr, "Endereco", p.Endereco.Endereco);
-    Texto(pr, "Numero", p.Endereco.Numero);
-    Texto(pr, "Complemento", p.Endereco.Complemento);
-    Texto(pr, "Bairro", p.Endereco.Bairro);
-    Texto(pr, "CodigoMunicipio", p.Endereco.CodigoMunicipio);
-    Texto(pr, "UF", p.Endereco.UF);
-    Texto(pr, "CEP", FormatarCEPTexto(p.Endereco.CEP));
-    Texto(pr, "xMunicipio", p.Endereco.xMunicipio);
-    Texto(pr, "Telefone", dfe::FormatarFone(p.Contato.Telefone));
-    Texto(pr, "Email", p.Contato.Email);
   }
   Texto(pr, "CodigoPais", std::to_string(p.Endereco.CodigoPais));
   pr.Post();
 
   db::TMemTable& to = m.NovaLinha("Tomador");
   const nfse_legacy::TDadosTomador& t = n.Tomador;
-  Texto(to, "CpfCnpj", danfse::FormatarDocumentoPessoa(t.IdentificacaoTomador.CpfCnpj));
-  Texto(to, "InscricaoMunicipal", t.IdentificacaoTomador.InscricaoMunicipal);
-  Texto(to, "InscricaoEstadual", t.IdentificacaoTomador.InscricaoEstadual);
-  Texto(to, "RazaoSocial", t.RazaoSocial);
-  Texto(to, "Endereco", t.Endereco.Endereco);
-  Texto(to, "Numero", t.Endereco.Numero);
-  Texto(to, "Complemento", t.Endereco.Complemento);
-  Texto(to, "Bairro", t.Endereco.Bairro);
-  Texto(to, "CodigoMunicipio", t.Endereco.CodigoMunicipio);
-  Texto(to, "UF", t.Endereco.UF);
-  Texto(to, "CEP", FormatarCEPTexto(t.Endereco.CEP));
-  Texto(to, "xMunicipio", t.Endereco.xMunicipio);
-  Texto(to, "CodigoPais", std::to_string(t.Endereco.CodigoPais));
-  Texto(to, "Telefone", dfe::FormatarFone(t.Contato.Telefone));
-  Texto(to, "Email", t.Contato.Email);
+  danfse::Pessoa(to, "CpfCnpj", danfse::FormatarDocumentoPessoa(t.IdentificacaoTomador.CpfCnpj), t,
+                 t.IdentificacaoTomador.InscricaoMunicipal, t.IdentificacaoTomador.InscricaoEstadual);
   to.Post();
 
   db::TMemTable& sv = m.NovaLinha("Servicos");
@@ -272,18 +247,7 @@ void TRUViNFSeDANFSeFR::PreencherDados(const TNFSe& n) {
   pa.Post();
 
   db::TMemTable& tr = m.NovaLinha("Transportadora");
-  const nfse_legacy::TDadosTransportadora& c = n.Transportadora;
-  Texto(tr, "Cnpj", c.xCpfCnpjTrans);
-  Texto(tr, "InscicaoEstadual", c.xInscEstTrans);
-  Texto(tr, "RazaoSocial", c.xNomeTrans);
-  Texto(tr, "Placa", c.xPlacaTrans);
-  Texto(tr, "Endereco", c.xEndTrans);
-  tr.FieldByName("CodigoMunicipio").SetAsInteger(c.cMunTrans);
-  Texto(tr, "NomeMunicipio", c.xMunTrans);
-  Texto(tr, "Sigla", c.xUFTrans);
-  tr.FieldByName("BacenPais").SetAsInteger(c.cPaisTrans);
-  Texto(tr, "NomePais", c.xPaisTrans);
-  tr.FieldByName("TipoFrete").SetAsInteger(static_cast<int>(c.vTipoFreteTrans));
+  danfse::Transportadora(tr, n.Transportadora);
   tr.Post();
 }
 
