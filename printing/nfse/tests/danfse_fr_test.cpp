@@ -61,13 +61,13 @@ void NotaX(nfse::TNFSe& n, const std::string& numero) {
   item.ValorTotal = 3086.25;
 }
 
-struct DANFSeX : ::testing::Test {
+struct DANFSeXModelo : ::testing::Test {
   qvtest::TTempDir dir;
   nfse::TRUViNFSeX componente;
   printing::TRUViNFSeXDANFSeFR danfse;
   ui::TScriptedUi tela;
 
-  DANFSeX() {
+  DANFSeXModelo() {
     componente.SetProvedor(nfse::proPadraoNacional, nfse::ve100, false);
     danfse.SetRUViNFSe(&componente);
     danfse.SetPathPDF(dir.Path() + "/pdf/");
@@ -75,7 +75,7 @@ struct DANFSeX : ::testing::Test {
     danfse.Prefeitura = "PREFEITURA DE SÃO PAULO";
     ui::SetUi(&tela);
   }
-  ~DANFSeX() override { ui::SetUi(nullptr); }
+  ~DANFSeXModelo() override { ui::SetUi(nullptr); }
 
   nfse::TNFSe& Nova(const std::string& numero) {
     nfse::TNFSe& n = componente.NotasFiscais().New().NFSe();
@@ -87,7 +87,7 @@ struct DANFSeX : ::testing::Test {
   }
 };
 
-TEST_F(DANFSeX, TabelasDaNota) {
+TEST_F(DANFSeXModelo, TabelasDaNota) {
   ASSERT_NE(componente.Provider(), nullptr);
   nfse::TNFSe& n = Nova("12345");
   n.infNFSe.cStat = 150;
@@ -143,7 +143,7 @@ TEST_F(DANFSeX, TabelasDaNota) {
   EXPECT_EQ(Campo("Destinatario", "RazaoSocial"), std::string(80, 'F'));
 }
 
-TEST_F(DANFSeX, ValoresDaNFSeEmitidaPrevalecem) {
+TEST_F(DANFSeXModelo, ValoresDaNFSeEmitidaPrevalecem) {
   nfse::TNFSe& n = Nova("1");
   n.Servico.Valores.ValorLiquidoNfse = 0;
   n.ValoresNfse.ValorIss = 12.5;
@@ -160,7 +160,7 @@ TEST_F(DANFSeX, ValoresDaNFSeEmitidaPrevalecem) {
   EXPECT_DOUBLE_EQ(danfse.Tabela("Servicos").FieldByName("ValorIss").AsFloat(), 20);
 }
 
-TEST_F(DANFSeX, ModeloAusenteEmBrancoOuTexto) {
+TEST_F(DANFSeXModelo, ModeloAusenteEmBrancoOuTexto) {
   Nova("1");
   struct Caso { std::string fastFile, mensagem; };
   for (const Caso& c : {Caso{"", "Caminho do arquivo de impressão do DANFSe não assinalado."},
@@ -194,7 +194,7 @@ TEST_F(DANFSeX, ModeloAusenteEmBrancoOuTexto) {
   EXPECT_EQ(t.find("SEM VALOR FISCAL"), std::string::npos) << "the homologation notice in production";
 }
 
-TEST_F(DANFSeX, PdfsDaListaObjetosEQRCode) {
+TEST_F(DANFSeXModelo, PdfsDaListaObjetosEQRCode) {
   Nova("101").Numero.clear();
   Nova("102");
   Nova("103");
@@ -232,7 +232,7 @@ TEST_F(DANFSeX, PdfsDaListaObjetosEQRCode) {
   EXPECT_NE(PdfInfo(primeiro).find("595.276 x 841.89"), std::string::npos);
 }
 
-TEST_F(DANFSeX, SemComponenteOuListaVazia) {
+TEST_F(DANFSeXModelo, SemComponenteOuListaVazia) {
   printing::TRUViNFSeXDANFSeFR solto;
   solto.FastFile = Modelo("DANFSE.fr3");
   EXPECT_THROW(solto.ImprimirDANFSe(nullptr), printing::ERUViNFSeXDANFSeFR);
@@ -248,12 +248,12 @@ TEST_F(DANFSeX, SemComponenteOuListaVazia) {
 
 // --- The older component's template form ----------------------------------------------------
 
-struct DANFSeLegado : ::testing::Test {
+struct DANFSeLegadoModelo : ::testing::Test {
   qvtest::TTempDir dir;
   nfse_legacy::TRUViNFSe componente;
   printing::TRUViNFSeDANFSeFR danfse;
 
-  DANFSeLegado() {
+  DANFSeLegadoModelo() {
     danfse.SetRUViNFSe(&componente);
     danfse.SetPathPDF(dir.Path() + "/pdf/");
     danfse.FastFile = Modelo("DANFSE_LEGADO.fr3");
@@ -276,7 +276,7 @@ struct DANFSeLegado : ::testing::Test {
   }
 };
 
-TEST_F(DANFSeLegado, TabelasPorProvedor) {
+TEST_F(DANFSeLegadoModelo, TabelasPorProvedor) {
   nfse_legacy::TNFSe& n = Nova("12345");
   n.Cancelada = nfse_legacy::snSim;
   n.Producao = nfse_legacy::snNao;
@@ -317,7 +317,7 @@ TEST_F(DANFSeLegado, TabelasPorProvedor) {
   EXPECT_EQ(Campo("Prestador", "CodigoPais"), "1058");
 }
 
-TEST_F(DANFSeLegado, PdfDeCadaNotaDaLista) {
+TEST_F(DANFSeLegadoModelo, PdfDeCadaNotaDaLista) {
   Nova("1");
   Nova("2");
   Nova("3");

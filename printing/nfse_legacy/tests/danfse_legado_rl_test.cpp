@@ -64,20 +64,20 @@ void Nota(TNFSe& n, const std::string& numero) {
   n.Producao = nfse_legacy::snSim;
 }
 
-struct DANFSeRL : ::testing::Test {
+struct DANFSeLegadoRL : ::testing::Test {
   qvtest::TTempDir dir;
   nfse_legacy::TRUViNFSe componente;
   printing::TRUViNFSeDANFSeRL danfse;
   ui::TScriptedUi tela;
 
-  DANFSeRL() {
+  DANFSeLegadoRL() {
     danfse.SetRUViNFSe(&componente);
     danfse.SetPathPDF(dir.Path() + "/pdf/");
     danfse.Sistema = "Quorvantix";
     danfse.Prefeitura = "PREFEITURA DE SÃO PAULO;SECRETARIA DA FAZENDA";
     ui::SetUi(&tela);
   }
-  ~DANFSeRL() override { ui::SetUi(nullptr); }
+  ~DANFSeLegadoRL() override { ui::SetUi(nullptr); }
 
   TNFSe& Nova(const std::string& numero) {
     TNFSe& n = componente.NotasFiscais().Add().NFSe();
@@ -96,7 +96,7 @@ struct DANFSeRL : ::testing::Test {
   }
 };
 
-TEST_F(DANFSeRL, RetratoComTextosDocumentoFontesEQRCode) {
+TEST_F(DANFSeLegadoRL, RetratoComTextosDocumentoFontesEQRCode) {
   TNFSe& n = Nova("123");
   n.Producao = nfse_legacy::snNao;
   const std::string pdf = Pdf(n);
@@ -125,12 +125,12 @@ TEST_F(DANFSeRL, RetratoComTextosDocumentoFontesEQRCode) {
   // Page 1 kept beside the test's output for a person to look at.
   std::string lixo;
   printing::teste::Rodar("pdftoppm -r 96 -png -f 1 -l 1 -singlefile " + printing::teste::Aspas(pdf) +
-                             " danfse_legacy_retrato",
+                             " danfse_legado_retrato",
                          lixo);
-  EXPECT_TRUE(rtl::FileExists("danfse_legacy_retrato.png"));
+  EXPECT_TRUE(rtl::FileExists("danfse_legado_retrato.png"));
 }
 
-TEST_F(DANFSeRL, CanceladaAvisoFallbacksEItensDetalhados) {
+TEST_F(DANFSeLegadoRL, CanceladaAvisoFallbacksEItensDetalhados) {
   // A cancelled note in homologation shows the cancellation alone; one in production
   // shows it too.
   for (const auto producao : {nfse_legacy::snNao, nfse_legacy::snSim}) {
@@ -168,7 +168,7 @@ TEST_F(DANFSeRL, CanceladaAvisoFallbacksEItensDetalhados) {
   EXPECT_EQ(n.Servico.ItemServico.Items(0).ValorTotal, rtl::Currency(21));
 }
 
-TEST(DANFSeFormatos, CompetenciaENumero) {
+TEST(DANFSeLegadoFormatos, CompetenciaENumero) {
   struct Caso { const char* entrada; const char* esperado; };
   for (const Caso& c : {Caso{"202405", "05/2024"}, Caso{"05/2024", "05/2024"}, Caso{"2024-05-01", "05/2024"},
                         Caso{"01/05/2024", "05/2024"}, Caso{"2024-05-01T00:00:00", "05/2024"},
@@ -182,7 +182,7 @@ TEST(DANFSeFormatos, CompetenciaENumero) {
   EXPECT_EQ(printing::FormatarCEPTexto("123456789"), "12345-678");
 }
 
-TEST_F(DANFSeRL, UmTrabalhoComPaginasNumeradasPorNota) {
+TEST_F(DANFSeLegadoRL, UmTrabalhoComPaginasNumeradasPorNota) {
   TNFSe& longa = Nova("1");
   for (int i = 0; i < 120; ++i) longa.Servico.Discriminacao += "|Linha de serviço " + std::to_string(i);
   componente.Configuracoes().Geral();  // the provider's marker is empty: "|" stays
@@ -206,7 +206,7 @@ TEST_F(DANFSeRL, UmTrabalhoComPaginasNumeradasPorNota) {
   rtl::DeleteFile(pdf);
 }
 
-TEST_F(DANFSeRL, NomesDosPdfsDeUmaLista) {
+TEST_F(DANFSeLegadoRL, NomesDosPdfsDeUmaLista) {
   Nova("10");
   Nova("../11").IdentificacaoRps.Serie = "B/";
   Nova("12");
@@ -226,7 +226,7 @@ TEST_F(DANFSeRL, NomesDosPdfsDeUmaLista) {
   EXPECT_EQ(danfse.ArquivoPDF(), dir.Path() + "/pdf/LOTE-nfse-3.pdf");
 }
 
-TEST_F(DANFSeRL, VinculoERecusas) {
+TEST_F(DANFSeLegadoRL, VinculoERecusas) {
   nfse_legacy::TRUViNFSe outro;
   danfse.SetRUViNFSe(&outro);
   EXPECT_EQ(componente.DANFSE(), nullptr);
@@ -256,7 +256,7 @@ TEST_F(DANFSeRL, VinculoERecusas) {
   }
 }
 
-TEST_F(DANFSeRL, PastaPorDocumentoComADataDeHoje) {
+TEST_F(DANFSeLegadoRL, PastaPorDocumentoComADataDeHoje) {
   TNFSe& n = Nova("5");
   n.DataEmissao = rtl::EncodeDate(2020, 1, 15);
   danfse.UsaSeparadorPathPDF = true;
