@@ -11,9 +11,11 @@
 #include "common/dialogos.h"
 #include "common/numeracao.h"
 #include "common/parametrizacao.h"
+#include "common/settings.h"
 #include "common/sql.h"
 #include "common/texto.h"
 #include "common/valores.h"
+#include "emission/configura_nfe.h"
 #include "emission/enviar_dfe.h"
 #include "emission/servico/rota_mt.h"
 #include "fiscal/core/dfe_configuracoes.h"
@@ -26,6 +28,7 @@
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
 #include "fiscal/nfse_legacy/ws/nfse_web_services.h"
 #include "platform/db/connection.h"
+#include "printing/nfse_legacy/danfse_rl_class.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
@@ -106,7 +109,9 @@ TForm_EnviarNotaServico::TForm_EnviarNotaServico(std::string pastaPrograma,
     : pastaPrograma_(std::move(pastaPrograma)),
       padrao_(complementos ? nullptr : std::make_unique<IComplementosNotaServico>()),
       complementos_(complementos ? complementos : padrao_.get()),
-      nfse_(std::make_unique<nfse_legacy::TRUViNFSe>()) {
+      nfse_(std::make_unique<nfse_legacy::TRUViNFSe>()),
+      danfse_(std::make_unique<printing::TRUViNFSeDANFSeRL>()) {
+  nfse_->SetDANFSE(danfse_.get());
   if (!pastaPrograma_.empty() && pastaPrograma_.back() != '/') pastaPrograma_ += '/';
   Timer1.SetInterval(2000);
   Timer1.OnTimer = [this] { Close(); };
@@ -196,6 +201,22 @@ void TForm_EnviarNotaServico::LerConfiguracao() {
   conf.Arquivos().SetPathRPS(pasta);
   conf.Arquivos().SetPathSalvar(pasta);
   conf.Arquivos().SetPathSchemas(Texto(parNota, "arquivo_schemas"));
+  // The printed form of the older component, unless the company issues through NFSEX.
+  if (auto* form = dynamic_cast<printing::TRUViNFSeDANFSeClass*>(nfse_->DANFSE());
+      form != nullptr && !nfsex) {
+    form->PrestLogo = Texto(par, "logo2");
+    form->Logo = Texto(parNota, "logo_prefeitura");
+    form->Prefeitura = Texto(parNota, "nomeprefeitura");
+    form->SetPathPDF(pasta);
+    form->Email = Texto(par, "email");
+    form->Sistema = kSistemaImpresso;
+    form->Usuario = Texto(par, "fantasia");
+    form->Site = common::Settings().SiteFabricante();
+    form->MargemInferior = 8;
+    form->MargemSuperior = 8;
+    form->MargemEsquerda = 6;
+    form->MargemDireita = 5;
+  }
   conf.Geral().SetPathIniCidades(Texto(parNota, "arquivo_ini"));
   conf.Geral().SetPathIniProvedor(Texto(parNota, "arquivo_ini"));
   nfse_legacy::TEmitenteConfNFSe& e = conf.Geral().Emitente();

@@ -30,6 +30,10 @@ namespace nfse_legacy {
 class TRUViNFSe;
 }
 
+namespace printing {
+class TRUViNFSeDANFSeRL;
+}
+
 namespace emission::mt {
 struct TRotaMT;
 }
@@ -261,6 +265,8 @@ private:
   bool passou_ = false;
   bool fechado_ = false;
   std::unique_ptr<nfse_legacy::TRUViNFSe> nfse_;
+  // The dialog's own banded DANFSe, linked to nfse_ (a caller may link another).
+  std::unique_ptr<printing::TRUViNFSeDANFSeRL> danfse_;
   int _empresa = 0;
   bool _abortado = false;
   std::string uf_;
