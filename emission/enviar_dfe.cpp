@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "emission/acoes_cfe.h"
 #include "emission/acoes_nfce.h"
+#include "emission/acoes_nfse.h"
 #include "emission/envia_nfce.h"
 #include "emission/registro_nota.h"
 #include "fiscal/nfe/nfe.h"
@@ -92,7 +93,7 @@ void IComplementosEnviarDFe::ImprimeExtratoCFe(TForm_EnviarDFe& form) {
 // --- The form ---------------------------------------------------------------------------------
 
 TForm_EnviarDFe::TForm_EnviarDFe(IComplementosEnviarDFe* complementos)
-    : padrao_(complementos ? nullptr : std::make_unique<TComplementosCFeSAT>()),
+    : padrao_(complementos ? nullptr : std::make_unique<TComplementosNFSe>()),
       complementos_(complementos ? complementos : padrao_.get()),
       nfe_(std::make_unique<nfe::TRUViNFe>()) {
   PastaPrograma = rtl::ProgramPath();

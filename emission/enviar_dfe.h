@@ -136,8 +136,8 @@ public:
   // FormCreate: pedecpf false, cpfcnpj and obsnota empty, imprimir true; the NF-e component
   // with the digest check of loaded XML off, "|" as line break and, when the settings name
   // one ([sefaz] ca_arquivo), the trusted CA file of its HTTPS exchanges. `complementos` may
-  // be null (TComplementosCFeSAT: the CF-e SAT actions and the defaults of
-  // IComplementosEnviarDFe); otherwise it must outlive the form.
+  // be null (TComplementosNFSe: the CF-e SAT and NFS-e actions); otherwise it must outlive
+  // the form.
   explicit TForm_EnviarDFe(IComplementosEnviarDFe* complementos = nullptr);
   ~TForm_EnviarDFe();
   TForm_EnviarDFe(const TForm_EnviarDFe&) = delete;

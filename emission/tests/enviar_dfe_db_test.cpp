@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "emission/acoes_cfe.h"
 #include "emission/envia_nota_eletronica.h"
 #include "emission/nota_fiscal.h"
 #include "emission/tests/envio_nfce_teste.h"
@@ -84,6 +85,9 @@ TEST_F(EnviarDFeDb, DespachoPorTipoEAcao) {
       {"ação desconhecida não faz nada", 4, "abrir", false, false, 0, false, false,
        "Carregando informações."},
   };
+  // Complements with the CF-e actions and without the NFS-e ones, whose refusals the rows pin.
+  emission::TComplementosCFeSAT semNFSe;
+  complementos_ = &semNFSe;
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.nome);
     Sql("update nota set tipo = " + std::to_string(c.tipo) + " where codigo = 100");
