@@ -80,8 +80,8 @@ int EmpresaAtual() {
 // The configuration, or -2 with the box (and its text in the triple).
 bool Configura(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r, bool nacional) {
   try {
-    ConfiguraNFSe(form, c.NFSeX(), nacional);
     if (c.DANFSe() != nullptr) c.NFSeX().SetDANFSE(c.DANFSe());
+    ConfiguraNFSe(form, c.NFSeX(), nacional);
     return true;
   } catch (const rtl::EAbort&) {
     throw;
@@ -187,7 +187,11 @@ void ConfiguraNFSe(TForm_EnviarDFe& form, TRUViNFSeX& nfse, bool permitePadraoNa
   e.WSUser = Texto(parNota, "userweb");
 
   // 8-10. The national layout when allowed, then the municipality selects the provider.
-  if (nfsei::PadraoNacional() && permitePadraoNacional)
+  // A component kept across companies must not carry one company's national layout into
+  // another's municipal provider.
+  if (!nfsei::PadraoNacional())
+    c.Geral().SetLayoutNFSe(lnfsProvedor);
+  else if (permitePadraoNacional)
     c.Geral().SetLayoutNFSe(lnfsPadraoNacionalv101);
   c.Geral().SetCodigoMunicipio(rtl::StrToIntDef(rtl::Trim(Texto(par, "cidcod")), 0));
   c.Geral().SetCNPJPrefeitura(common::SoNumeros(Texto(parNota, "cnpj_prefeitura")));
@@ -268,7 +272,9 @@ TFimEnvio UmEnvio(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe&
       TNotaFiscal& emitida = notas.Items(indice);
       const TNFSe& n = emitida.NFSe();
       const TNFSeEmiteResponse& e = nfse.WebService().Emite;
-      std::string numero = n.Numero.empty() ? e.NumeroNota : n.Numero;
+      // The number the authority gave; the builder's RPS number stands in the note until a
+      // reader replaces it.
+      const std::string numero = !e.NumeroNota.empty() ? e.NumeroNota : n.Numero;
       std::string chave;
       if (nacional) chave = !e.Protocolo.empty() ? e.Protocolo : e.Link;
       else chave = n.ChaveAcesso;
@@ -457,10 +463,11 @@ void EnviaEmailNFSe(TForm_EnviarDFe& form, TComplementosNFSe& c) {
     const std::string id = nfse.GetNumID(&n);
     const std::string pasta = nfse.Configuracoes().Arquivos().PathSalvar();
     nota.GravarXML(id + "-nfse.xml", pasta, txmlNFSe);
-    notas.ImprimirPDF();
     const db::TQuery& parNota = m.qparametros_nota;
     const std::string cliente = Texto(m.nota, "email");
+    // Without the client's address there is no one to mail: no PDF either.
     if (!rtl::Trim(cliente).empty()) {
+      notas.ImprimirPDF();
       dfe::TDFeMail mail;
       const TContaEmail& conta = form.ZORiDudi1;
       mail.Host = conta.Host;
@@ -568,7 +575,7 @@ void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvio
       ic.SerieRps = n.IdentificacaoRps.Serie;
       ic.ChaveNFSe = n.ChaveAcesso;
       if (pv == proConam)
-        ic.ValorNFSe = common::ArredondaValor(2, n.ValoresNfse.ValorLiquidoNfse);
+        ic.ValorNFSe = common::ArredondaValor(-2, n.ValoresNfse.ValorLiquidoNfse);
       if (pv == proCTAConsult) ic.ChaveNFSe.clear();
       if (!c.PedeTexto("Cancelar NFSe", kPromptCodigo, codigo)) return;
       if (pv == proSigep) {

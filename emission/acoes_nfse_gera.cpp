@@ -84,7 +84,7 @@ bool Itemizado(TnfseProvedor p, TVersaoNFSe v) {
          (p == proEL && v == ve100);
 }
 
-double Arred(double v) { return common::ArredondaValor(2, v); }
+double Arred(double v) { return common::ArredondaValor(-2, v); }
 
 // Digits of a telephone: DDD and number.
 void Telefone(const std::string& fone, TContato& c, bool semDDDNoNumero) {

@@ -10,3 +10,10 @@ ALTER TABLE parametros_nota
   ADD COLUMN ssltype VARCHAR(20),
   ADD COLUMN cnpj_prefeitura VARCHAR(20),
   ADD COLUMN optante_padrao VARCHAR(2);
+
+-- The national NFS-e key has 50 digits and its events are identified by the key and nine
+-- more; the NF-e's 44 would cut them.
+ALTER TABLE nota
+  MODIFY chave_nfe VARCHAR(60),
+  MODIFY nfe_protocolo VARCHAR(60),
+  MODIFY nfe_protocolocan VARCHAR(70);

@@ -73,8 +73,13 @@ std::string Conteudo(const std::string& xml, const std::string& nome) {
     if (fim >= xml.size() || (xml[fim] != '>' && xml[fim] != ' ')) continue;
     const size_t ini = xml.find('>', fim);
     if (ini == std::string::npos || xml[ini - 1] == '/') return "";
-    const size_t fecha = xml.find("</", ini);
-    return fecha == std::string::npos ? "" : xml.substr(ini + 1, fecha - ini - 1);
+    // The element's own closing tag, with or without a prefix.
+    for (size_t f = xml.find(nome + ">", ini); f != std::string::npos; f = xml.find(nome + ">", f + 1)) {
+      const size_t abre = xml.rfind("</", f);
+      if (abre != std::string::npos && (abre + 2 == f || xml.substr(abre + 2, f - abre - 2).find_first_of("<> ") == std::string::npos))
+        return xml.substr(ini + 1, abre - ini - 1);
+    }
+    return "";
   }
   return "";
 }
