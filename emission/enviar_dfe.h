@@ -7,10 +7,11 @@
 // else runs it headless. The routines of configura_nfe.h, envia_nfce.h and acoes_nfce.h
 // take the form by reference; there is no global instance.
 //
-// What later modules bring (NFS-e and CF-e SAT routines, the DANFCe reports, the XML file
+// What other modules bring (NFS-e and CF-e SAT routines, the DANFCe reports, the XML file
 // dialog, the screen) comes through IComplementosEnviarDFe, which the caller passes and
-// keeps alive; without one, the NFS-e and SAT actions answer -2 and the receipt has no
-// report. One form per action, main thread only (it uses TCad and CADNFE).
+// keeps alive; without one the form uses TComplementosNFSe (acoes_nfse.h: the NFS-e and
+// CF-e SAT actions, no report, no screen). One form per action, main thread only (it uses
+// TCad and CADNFE).
 #pragma once
 
 #include <functional>
