@@ -440,6 +440,7 @@ TEST_F(AcoesNFSe, EnvioAoMunicipioEReenvioDeLote) {
 }
 
 TEST_F(AcoesNFSe, LoteRecusadoSempreParaNaTerceira) {
+  QV_REQUIRE_SCHEMAS();  // the providers check each message against them first
   Municipio();
   municipio_.RecusarLotes("E233", "Lote já processado", 5);
   const RespostaEnvioDFe r = Acao("enviar");
@@ -494,6 +495,7 @@ TEST_F(AcoesNFSe, CancelamentoEConsultaNoMunicipio) {
 }
 
 TEST_F(AcoesNFSe, ConsultaQueFalhaGuardaOErroNoRecebivel) {
+  QV_REQUIRE_SCHEMAS();  // the providers check each message against them first
   Municipio();
   const RespostaEnvioDFe q = Acao("consultar");
   EXPECT_EQ(q.retCod, -1);
@@ -505,6 +507,7 @@ TEST_F(AcoesNFSe, ConsultaQueFalhaGuardaOErroNoRecebivel) {
 // --- Print and mail --------------------------------------------------------------------------
 
 TEST_F(AcoesNFSe, ImpressaoPeloFormularioLigado) {
+  QV_REQUIRE_SCHEMAS();  // the providers check each message against them first
   Nacional();
   ASSERT_EQ(Acao("enviar").retCod, 1);
   // Without a printed form the print says so.
@@ -521,6 +524,7 @@ TEST_F(AcoesNFSe, ImpressaoPeloFormularioLigado) {
 }
 
 TEST_F(AcoesNFSe, EmailComXmlEPdf) {
+  QV_REQUIRE_SCHEMAS();  // the providers check each message against them first
   if (!qvtest::TSmtpSink::Disponivel()) GTEST_SKIP() << "python3-aiosmtpd missing";
   qvtest::TSmtpSink sink;
   Nacional();
