@@ -1,5 +1,8 @@
 #include "common/clonagem.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "common/atividade.h"
 #include "common/dados.h"
 #include "common/sql.h"
@@ -141,6 +144,40 @@ void ClonaItens(const std::string& tabela, const std::string& campoMestre, int v
       CopiaCampo(de, *para);
     }
     copia.FieldByName(campoMestre).SetAsInteger(novoMestre);
+    if (db::TField* f = copia.FindField("empresa"); f && empresa > 0) f->SetAsInteger(empresa);
+    copia.Post();
+  }
+}
+
+void ClonaItensLista(const std::string& tabela, const std::string& campoMestre,
+                     const std::string& lista, int novoMestre, db::TConnection* conexao,
+                     const std::string& campoIgnorado, int empresa) {
+  ValidaIdentificadorSQL(tabela);
+  ValidaIdentificadorSQL(campoMestre);
+  const std::vector<int64_t> mestres = ListaCodigos(lista);
+  TCad& cad = Cad();
+  db::TQuery origem(&cad.erp);
+  origem.SetSQL("select * from " + tabela + " where " + campoMestre + " in (" +
+                ParametrosLista("m", mestres.size()) + ")");
+  for (size_t i = 0; i < mestres.size(); ++i)
+    origem.ParamByName("m" + std::to_string(i)).SetAsLargeInt(mestres[i]);
+  origem.Open();
+  db::TQuery copia(conexao ? conexao : &cad.erp);
+  copia.SetSQL("select * from " + tabela + " where 1 = 0");
+  copia.Open();
+  int item = 0;
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    copia.Append();
+    for (int i = 0; i < origem.FieldCount(); ++i) {
+      const db::TField& de = origem.Fields(i);
+      db::TField* para = copia.FindField(de.FieldName());
+      if (!para || (!campoIgnorado.empty() && rtl::SameText(de.FieldName(), campoIgnorado)) ||
+          (empresa > 0 && Mesmo(de, "codigo")))
+        continue;
+      CopiaCampo(de, *para);
+    }
+    copia.FieldByName(campoMestre).SetAsInteger(novoMestre);
+    if (db::TField* f = copia.FindField("item")) f->SetAsInteger(++item);
     if (db::TField* f = copia.FindField("empresa"); f && empresa > 0) f->SetAsInteger(empresa);
     copia.Post();
   }

@@ -44,4 +44,15 @@ void ClonaItens(const std::string& tabela, const std::string& campoMestre, int v
                 int novoMestre, db::TConnection* conexao, const std::string& campoIgnorado,
                 int empresa);
 
+// Copies every row of `tabela` whose `campoMestre` is one of the codes of `lista` (separated
+// by commas) into `conexao`'s database (the ERP's when none) as rows of master `novoMestre`,
+// numbering them: `item` gets 1 for the first copied row, 2 for the next, in the order the
+// database returns them. Columns go by name, nulls included; `codigo` is copied too unless it
+// is `campoIgnorado` or `empresa` is above 0 (then the database gives the key and `empresa`
+// becomes `empresa`). An entry of `lista` that is not a code raises rtl::Exception before
+// anything is written; other failures pass as db::EDatabaseError, rows written before stay.
+void ClonaItensLista(const std::string& tabela, const std::string& campoMestre,
+                     const std::string& lista, int novoMestre, db::TConnection* conexao,
+                     const std::string& campoIgnorado, int empresa);
+
 }  // namespace common

@@ -2,6 +2,7 @@
 
 #include "common/dialogos.h"
 #include "common/settings.h"
+#include "platform/posprinter/pos_printer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -121,6 +122,18 @@ TCad::TCad() {
 TCad::~TCad() {
   TimerConexao.SetEnabled(false);
   if (gCad == this) gCad = nullptr;
+}
+
+posprinter::TRUViPosPrinter& TCad::RUViPosPrinter() {
+  if (!posPrinter_) {
+    posPrinter_ = std::make_unique<posprinter::TRUViPosPrinter>();
+    posPrinter_->ConfigQRCode.Tipo = 2;
+    posPrinter_->ConfigQRCode.LarguraModulo = 4;
+    posPrinter_->ConfigQRCode.ErrorLevel = 0;
+    posPrinter_->ConfigLogo.IgnorarLogo = true;
+    posPrinter_->ControlePorta = true;
+  }
+  return *posPrinter_;
 }
 
 db::TQuery& TCad::Query(int numero) {

@@ -7,12 +7,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_script.h"
 #include "platform/ui/timer.h"
+
+namespace posprinter {
+class TRUViPosPrinter;
+}
 
 namespace common {
 
@@ -97,6 +102,10 @@ public:
   db::TQuery modelo_menu;  // :codigo is the caller's
   db::TQuery qchat;        // pending chat messages of _usuario
 
+  // The receipt printer (ConfiguraImpressoraPOS, impressora.h): QR code type 2, module width
+  // 4, error level 0, logo ignored, the port opened for each print.
+  posprinter::TRUViPosPrinter& RUViPosPrinter();
+
   // query1..query10 by number; rtl::EArgumentOutOfRangeException outside 1..10.
   db::TQuery& Query(int numero);
 
@@ -116,6 +125,8 @@ public:
   ui::TTimer TimerConexao;  // Tag counts the failed attempts
 
 private:
+  std::unique_ptr<posprinter::TRUViPosPrinter> posPrinter_;
+
   void erpBeforeConnect(db::TConnection& c);
   void con_franquiaBeforeConnect(db::TConnection& c);
   void con_sistemaBeforeConnect(db::TConnection& c);

@@ -71,4 +71,20 @@ std::string ProximoNumeroNota(const std::string& tipo, const std::string& serie,
   return numero;
 }
 
+int ReservaNumeroNota(const std::string& tipo) {
+  TCad& cad = Cad();
+  db::TQuery i(&cad.erp);
+  i.SetSQL("insert into numero_nota (tipo, numero, empresa) values (:tipo, 0, :empresa)");
+  i.ParamByName("tipo").SetAsString(tipo);
+  i.ParamByName("empresa").SetAsInteger(cad._empresa);
+  i.ExecSQL();
+  db::TQuery u(&cad.erp);
+  u.SetSQL("update numero_nota set numero = codigo where codigo = last_insert_id()");
+  u.ExecSQL();
+  db::TQuery q(&cad.erp);
+  q.SetSQL("select last_insert_id() as numero");
+  q.Open();
+  return q.FieldByName("numero").AsInteger();
+}
+
 }  // namespace common

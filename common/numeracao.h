@@ -17,4 +17,10 @@ namespace common {
 std::string ProximoNumeroNota(const std::string& tipo, const std::string& serie, int codigo,
                               int empresa);
 
+// Reserves a number of the sequence `tipo` (up to 80 characters) for the current company:
+// inserts a numero_nota row and returns the number the database gave it (the row's key on
+// the ERP connection, so two machines never get the same one). db::EDatabaseError on a
+// database failure.
+int ReservaNumeroNota(const std::string& tipo);
+
 }  // namespace common

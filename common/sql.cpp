@@ -148,4 +148,23 @@ void ValidaIdentificadorSQL(const std::string& nome) {
   if (!valido) throw rtl::Exception("Identificador SQL inválido: \"" + nome + "\"");
 }
 
+std::vector<int64_t> ListaCodigos(const std::string& lista) {
+  std::vector<int64_t> codigos;
+  for (const std::string& parte : rtl::SplitString(lista, ",")) {
+    const std::string item = rtl::Trim(parte);
+    if (item.empty()) continue;
+    int64_t v = 0;
+    if (!rtl::TryStrToInt64(item, v)) throw rtl::Exception("Código inválido na lista: " + item);
+    codigos.push_back(v);
+  }
+  return codigos;
+}
+
+std::string ParametrosLista(const std::string& prefixo, size_t quantos) {
+  if (quantos == 0) return "null";
+  std::string s;
+  for (size_t i = 0; i < quantos; ++i) s += (i ? ", :" : ":") + prefixo + std::to_string(i);
+  return s;
+}
+
 }  // namespace common

@@ -103,4 +103,12 @@ bool StatusAberto(int codigo, const std::string& tabela);
 // or more ASCII letters, digits and "_".
 void ValidaIdentificadorSQL(const std::string& nome);
 
+// The codes of a comma-separated list ("3, 5,8"; blanks and empty entries left out), for
+// statements that bind each one. rtl::Exception "Código inválido na lista: " + the entry for
+// one that is not a whole number.
+std::vector<int64_t> ListaCodigos(const std::string& lista);
+// ":<prefixo>0, :<prefixo>1, ..." for `quantos` parameters; "null" for none, so that
+// "in (...)" stays valid and matches nothing.
+std::string ParametrosLista(const std::string& prefixo, size_t quantos);
+
 }  // namespace common

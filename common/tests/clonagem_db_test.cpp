@@ -90,4 +90,34 @@ TEST_F(ClonagemTest, ItensDaCondicaoParaONovoMestre) {
   EXPECT_EQ(Valor("select count(*) from items_condicao"), "7");
 }
 
+TEST_F(ClonagemTest, ItensDeVariosMestresNumeradosEmSequencia) {
+  // Orders 1 (2 items) and 2 (3 items) into order 9, on a destination whose columns come in
+  // another order and lack one (the master column first, no obs): columns go by name.
+  Sql("insert into items_pedido (pedido, item, produto, quantidade, obs) values "
+      "(1, 1, 11, 1, 'a'), (1, 2, 12, 2, 'b'), (2, 1, 21, 3, 'c'), (2, 2, 22, 4, 'd'), "
+      "(2, 3, 23, 5, 'e'), (3, 1, 31, 6, 'f')");
+  qvtest::TTestDatabase outro;
+  outro.Connection().ExecuteDirect(
+      "create table items_pedido (pedido int, quantidade double, produto int, item int, "
+      "codigo int not null auto_increment primary key)");
+  db::TConnection destino;
+  outro.Configure(destino);
+  destino.Connect();
+  common::ClonaItensLista("items_pedido", "pedido", "1, 2", 9, &destino, "", 0);
+  db::TQuery q(&outro.Connection());
+  q.SetSQL("select group_concat(concat(pedido, ':', item, ':', produto, 'x', quantidade) "
+           "order by item) from items_pedido");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsString(), "9:1:11x1,9:2:12x2,9:3:21x3,9:4:22x4,9:5:23x5");
+
+  // Into the same table the key is left to the database, with the company given.
+  common::ClonaItensLista("items_pedido", "pedido", "2", 10, nullptr, "", 1);
+  EXPECT_EQ(Valor("select group_concat(concat(item, ':', produto) order by item) "
+                  "from items_pedido where pedido = 10"),
+            "1:21,2:22,3:23");
+  EXPECT_THROW(common::ClonaItensLista("items_pedido", "pedido", "1) or (1=1", 11, nullptr, "", 1),
+               rtl::Exception);
+  EXPECT_EQ(Valor("select count(*) from items_pedido where pedido = 11"), "0");
+}
+
 }  // namespace

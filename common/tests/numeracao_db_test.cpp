@@ -34,4 +34,15 @@ TEST_F(NumeracaoTest, NotaDeServicoNaoRecebeONumero) {
   EXPECT_EQ(Valor("select concat('[', nota, ']') from nota where codigo = 21"), "[]");
 }
 
+TEST_F(NumeracaoTest, ReservaTomaONumeroQueOBancoDa) {
+  Cad()._empresa = 4;
+  const int a = common::ReservaNumeroNota("NFCE_SERIE_1");
+  const int b = common::ReservaNumeroNota("NFCE_SERIE_1");
+  EXPECT_GT(a, 0);
+  EXPECT_EQ(b, a + 1);
+  EXPECT_EQ(Valor("select group_concat(concat(tipo, ':', numero, ':', empresa) order by numero) "
+                  "from numero_nota"),
+            "NFCE_SERIE_1:" + std::to_string(a) + ":4,NFCE_SERIE_1:" + std::to_string(b) + ":4");
+}
+
 }  // namespace
