@@ -2,7 +2,7 @@
 #
 # qv_module(<name> [RECURSE] [EXCLUDE <regex>] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...] [TEST_DEPS <libs>...])
 #   Builds the static library qv_<name> from the folder's .cpp files (sub-folders too with
-#   RECURSE; never tests/), with the project root as include root, and the module's tests
+#   RECURSE; never tests/; EXCLUDE leaves out sources and tests whose path matches), with the project root as include root, and the module's tests
 #   from its tests/<stem>_test.cpp files. The stem's suffix picks the ctest label:
 #   *_db_test.cpp -> db, *_net_test.cpp -> net, *_gui_test.cpp -> gui, otherwise unit.
 #
@@ -117,6 +117,9 @@ function(qv_module_tests name)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   else()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  endif()
+  if(M_EXCLUDE)
+    list(FILTER tests EXCLUDE REGEX "${M_EXCLUDE}")
   endif()
   if(NOT tests)
     return()

@@ -1,6 +1,7 @@
 // What the banded forms share: the builders of their controls (in the forms' design units:
 // pixels at 96 dpi, font heights in pixels of character height), the text forms the DANFE
-// boxes print, and the walk that rescales a form. Only for printing/banded.
+// boxes print, and the walk that rescales a form. Only for printing/banded and the service-note
+// forms of printing/nfse.
 #pragma once
 
 #include <cstdint>
