@@ -133,9 +133,9 @@ void TfrlXDANFSeRLRetrato::Construir() {
   // 8. Service codes and the notice.
   TBand& cs = r.AddBand(TBandType::Summary, "rbCodServico");
   cs.Borders.SetAll(true);
-  cs.Height = 76;
+  cs.Height = 112;
   Memo(cs, "rlmCodServico", 4, 2, W * 0.5, 70, kPx, false, THAlign::Left, 0, true, kFonte);
-  report::TMemo& aviso = Memo(cs, "rllMsgTeste", W * 0.5 + 8, 4, W * 0.5 - 12, 68, 27, true, THAlign::Center,
+  report::TMemo& aviso = Memo(cs, "rllMsgTeste", W * 0.5 + 8, 4, W * 0.5 - 12, 104, 27, true, THAlign::Center,
                               0, false, kFonte);
   aviso.Font.Color = 0x808080;
 

@@ -173,7 +173,7 @@ void TfrlXDANFSeRLSimplISS::Construir() {
        kFonte);
   const double wl = W / 4 - 4;
   auto par = [&](int col, int linha, const std::string& nome, const std::string& caption) {
-    Campo(va, nome, 4 + col * (W / 4), 122 + linha * 14, 95, wl - 95, caption);
+    Campo(va, nome, 4 + col * (W / 4), 122 + linha * 14, 112, wl - 112, caption);
   };
   par(0, 0, "rllCompetencia", "Mês de Competência:");
   par(0, 1, "rllLocalRecolhimento", "Local Recolhimento:");
