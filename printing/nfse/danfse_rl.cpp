@@ -126,6 +126,28 @@ void TfrlXDANFSeRL::SalvarPDF(TLayoutDANFSe ALayout, TRUViNFSeXDANFSeRL& d, nfse
   f->RLPDFFilter1().Export(f->RLNFSe().Prepare());
 }
 
+const TTomadorConfig& TfrlXDANFSeRL::PreencherTomadorComum() {
+  report::TReport& r = RLNFSe_;
+  const nfse::TNFSe& n = *fpNFSe;
+  fpDANFSe->SetDadosTomador(n);
+  const TTomadorConfig& f = fpDANFSe->TomadorNota();
+  const nfse::TDadosTomador& t = n.Tomador;
+  banded::L(r, "rllTomaNome").Caption = t.RazaoSocial;
+  const bool nif = !t.IdentificacaoTomador.Nif.empty();
+  banded::L(r, "rllTomaCNPJ_c").Caption = nif ? "NIF:" : "CPF/CNPJ:";
+  banded::L(r, "rllTomaCNPJ").Caption =
+      nif ? t.IdentificacaoTomador.Nif : danfse::CNPJouCPF(t.IdentificacaoTomador.CpfCnpj);
+  banded::L(r, "rllTomaInscMunicipal").Caption = f.InscricaoMunicipal;
+  banded::L(r, "rllTomaInscEstadual").Caption = f.InscricaoEstadual;
+  banded::L(r, "rllTomaEndereco").Caption = danfse::EnderecoTomador(t.Endereco, f);
+  banded::L(r, "rllTomaComplemento").Caption = f.Complemento;
+  banded::L(r, "rllTomaMunicipio").Caption = t.Endereco.xMunicipio;
+  banded::L(r, "rllTomaUF").Caption = t.Endereco.UF;
+  banded::L(r, "rllTomaTelefone").Caption = danfse::Fone(f.Fone);
+  banded::L(r, "rllTomaEmail").Caption = f.Email;
+  return f;
+}
+
 void TfrlXDANFSeRL::InformarDadosDocumentoPDF() {
   const nfse::TNFSe& n = *fpNFSe;
   report::TPdfOptions& o = RLPDFFilter1_.Options;

@@ -68,6 +68,11 @@ protected:
   // The text with each marker (exact case) made a line break; an empty marker changes
   // nothing.
   std::string TrocarQuebra(const std::string& texto) const;
+  // Establishes the note's tomador values and fills the labels every layout names alike
+  // (rllTomaNome, rllTomaCNPJ with its caption, rllTomaInscMunicipal, rllTomaInscEstadual,
+  // rllTomaEndereco, rllTomaComplemento, rllTomaMunicipio, rllTomaUF, rllTomaTelefone,
+  // rllTomaEmail); answers the values in force.
+  const TTomadorConfig& PreencherTomadorComum();
   // The printable width between the component's left and right margins, in pixels.
   double Largura() const;
 

@@ -361,25 +361,8 @@ void TfrlXDANFSeRLISSnet::RLNFSeBeforePrint() {
 }
 
 void TfrlXDANFSeRLISSnet::PreencherTomador() {
-  report::TReport& r = RLNFSe();
-  const nfse::TNFSe& n = *fpNFSe;
-  TRUViNFSeXDANFSeRL& d = *fpDANFSe;
-  d.SetDadosTomador(n);
-  const TTomadorConfig& f = d.TomadorNota();
-  const nfse::TDadosTomador& t = n.Tomador;
-  L(r, "rllTomaNome").Caption = t.RazaoSocial;
-  const bool nif = !t.IdentificacaoTomador.Nif.empty();
-  L(r, "rllTomaCNPJ_c").Caption = nif ? "NIF:" : "CPF/CNPJ:";
-  L(r, "rllTomaCNPJ").Caption = nif ? t.IdentificacaoTomador.Nif : danfse::CNPJouCPF(t.IdentificacaoTomador.CpfCnpj);
-  L(r, "rllTomaInscMunicipal").Caption = f.InscricaoMunicipal;
-  L(r, "rllTomaInscEstadual").Caption = f.InscricaoEstadual;
-  L(r, "rllTomaEndereco").Caption = danfse::EnderecoTomador(t.Endereco, f);
-  L(r, "rllTomaComplemento").Caption = f.Complemento;
-  L(r, "rllTomaMunicipio").Caption = t.Endereco.xMunicipio;
-  L(r, "rllTomaUF").Caption = t.Endereco.UF;
-  L(r, "rllTomaCEP").Caption = danfse::CEP(t.Endereco.CEP);
-  L(r, "rllTomaTelefone").Caption = danfse::Fone(f.Fone);
-  L(r, "rllTomaEmail").Caption = f.Email;
+  PreencherTomadorComum();
+  L(RLNFSe(), "rllTomaCEP").Caption = danfse::CEP(fpNFSe->Tomador.Endereco.CEP);
 }
 
 void TfrlXDANFSeRLISSnet::PreencherOutrasInformacoes() {

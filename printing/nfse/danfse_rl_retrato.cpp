@@ -359,27 +359,10 @@ void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
 }
 
 void TfrlXDANFSeRLRetrato::PreencherTomador() {
-  report::TReport& r = RLNFSe();
-  const nfse::TNFSe& n = *fpNFSe;
-  TRUViNFSeXDANFSeRL& d = *fpDANFSe;
-  d.SetDadosTomador(n);
-  const TTomadorConfig& f = d.TomadorNota();
-  const nfse::TDadosTomador& t = n.Tomador;
-  L(r, "rllTomaNome").Caption = t.RazaoSocial;
-  const bool nif = !t.IdentificacaoTomador.Nif.empty();
-  L(r, "rllTomaCNPJ_c").Caption = nif ? "NIF:" : "CPF/CNPJ:";
-  L(r, "rllTomaCNPJ").Caption = nif ? t.IdentificacaoTomador.Nif : danfse::CNPJouCPF(t.IdentificacaoTomador.CpfCnpj);
-  L(r, "rllTomaInscMunicipal").Caption = f.InscricaoMunicipal;
-  L(r, "rllTomaInscEstadual").Caption = f.InscricaoEstadual;
-  L(r, "rllTomaEndereco").Caption = danfse::EnderecoTomador(t.Endereco, f);
-  L(r, "rllTomaComplemento").Caption = f.Complemento;
-  L(r, "rllTomaMunicipio").Caption = t.Endereco.xMunicipio;
-  L(r, "rllTomaUF").Caption = t.Endereco.UF;
-  L(r, "rllTomaTelefone").Caption = danfse::Fone(f.Fone);
-  L(r, "rllTomaEmail").Caption = f.Email;
-  const std::string aviso = danfse::Aviso(d, n);
-  M(r, "rllMsgTeste").Caption = aviso;
-  M(r, "rllMsgTeste").Visible = !aviso.empty();
+  PreencherTomadorComum();
+  const std::string aviso = danfse::Aviso(*fpDANFSe, *fpNFSe);
+  M(RLNFSe(), "rllMsgTeste").Caption = aviso;
+  M(RLNFSe(), "rllMsgTeste").Visible = !aviso.empty();
 }
 
 void TfrlXDANFSeRLRetrato::PreencherItem() {

@@ -340,28 +340,13 @@ void TfrlXDANFSeRLSimplISS::RLNFSeBeforePrint() {
 }
 
 void TfrlXDANFSeRLSimplISS::PreencherTomador() {
-  report::TReport& r = RLNFSe();
-  const nfse::TNFSe& n = *fpNFSe;
-  TRUViNFSeXDANFSeRL& d = *fpDANFSe;
-  d.SetDadosTomador(n);
-  const TTomadorConfig& f = d.TomadorNota();
-  const nfse::TDadosTomador& t = n.Tomador;
-  L(r, "rllTomaNome").Caption = t.RazaoSocial;
-  const bool nif = !t.IdentificacaoTomador.Nif.empty();
-  L(r, "rllTomaCNPJ_c").Caption = nif ? "NIF:" : "CPF/CNPJ:";
-  L(r, "rllTomaCNPJ").Caption = nif ? t.IdentificacaoTomador.Nif : danfse::CNPJouCPF(t.IdentificacaoTomador.CpfCnpj);
-  L(r, "rllTomaInscMunicipal").Caption = f.InscricaoMunicipal;
-  L(r, "rllTomaInscEstadual").Caption = f.InscricaoEstadual;
-  L(r, "rllTomaEndereco").Caption =
-      !t.Endereco.Endereco.empty()
-          ? rtl::Trim(t.Endereco.Endereco) + ", " + rtl::Trim(t.Endereco.Numero) + " - " +
-                rtl::Trim(t.Endereco.Bairro) + " - CEP: " + danfse::CEP(t.Endereco.CEP)
-          : rtl::Trim(f.Endereco) + " - CEP: " + danfse::CEP(t.Endereco.CEP);
-  L(r, "rllTomaComplemento").Caption = f.Complemento;
-  L(r, "rllTomaMunicipio").Caption = t.Endereco.xMunicipio;
-  L(r, "rllTomaUF").Caption = t.Endereco.UF;
-  L(r, "rllTomaTelefone").Caption = danfse::Fone(f.Fone);
-  L(r, "rllTomaEmail").Caption = f.Email;
+  const TTomadorConfig& f = PreencherTomadorComum();
+  // This layout has no foreign form of the address.
+  const nfse::TEndereco& e = fpNFSe->Tomador.Endereco;
+  L(RLNFSe(), "rllTomaEndereco").Caption =
+      !e.Endereco.empty() ? rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
+                                " - CEP: " + danfse::CEP(e.CEP)
+                          : rtl::Trim(f.Endereco) + " - CEP: " + danfse::CEP(e.CEP);
 }
 
 void TfrlXDANFSeRLSimplISS::PreencherObservacoes() {
