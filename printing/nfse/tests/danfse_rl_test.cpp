@@ -180,6 +180,61 @@ TEST_F(DanfseRL, LayoutPorProvedorJulgadoPeloPopplerEPeloZbar) {
   }
 }
 
+// Notes read from municipal and national documents print through the layout of their
+// provider.
+TEST_F(DanfseRL, NotasLidasDasFixtures) {
+  struct Caso {
+    const char* arquivo;
+    const char* schema;
+    const char* provedor;
+    const char* params;
+    const char* versao;
+    std::vector<std::string> presentes;
+    const char* link;
+  };
+  const Caso casos[] = {
+      {"x_retrato_compnfse.xml", "nfse-abrasf/1.00/nfse.xsd", "Pronim", "", "1.00",
+       {"Nota Fiscal de Serviço Eletrônica - NFS-e", "00000000123", "Número NFSe substituída: 98",
+        "Oficina & Filhos Ltda", "Cliente Exemplo Ltda", "34.028.316/0001-03", "Recebi(emos) de Oficina & Filhos Ltda",
+        "Emissão:14/03/24-Tomador:Cliente Exemplo Ltda-Total:943,50"},
+       "https://nfse.exemplo/ver?n=123&c=AB12CD34"},
+      {"x_issnet_compnfse.xml", "nfse-abrasf/1.00/nfse.xsd", "ISSNet", "", "1.00",
+       // The number as stored in the header, in 11 digits in the stub.
+       {"Identificação da Nota Fiscal Eletrônica", " 00456 ", "Oficina Central", "00000000456", "R$ 1.000,00"},
+       "https://nfse.exemplo/ver?n=456&c=AB12CD34"},
+      {"x_simpliss_compnfse.xml", "nfse-abrasf/1.00/nfse.xsd", "SimplISS", "", "1.00",
+       {"NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E", "Série: E", "00000000789", "NFS-e CANCELADA"},
+       "https://nfse.exemplo/ver?n=789&c=AB12CD34"},
+      {"x_nacional_nfse.xml", "nfse-nacional/1.00/NFSe_v1.00.xsd", "PadraoNacional", "", "1.00",
+       {"DANFSe v2.0", "NFS-e emitida em Homologação", "Oficina Nacional de Manutenção Ltda",
+        "Cliente Nacional Exemplo SA", "34.028.316/0001-03", "14.01.01/001", "São Paulo / SP",
+        "Federais: 4,50 % Estaduais: R$ 0,00 Municipais: 2,00 %", "Manutenção preventiva de compressores"},
+       ""},
+  };
+  danfse.ImprimeCanhoto = true;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const std::string arquivo = qvtest::FixturePath(std::string("nfse/") + c.arquivo);
+    if (!qvtest::SchemasDir().empty()) {
+      std::string saida;
+      EXPECT_TRUE(printing::teste::Rodar("xmllint --noout --schema " +
+                                             printing::teste::Aspas(qvtest::SchemasDir() + "/" + c.schema) + " " +
+                                             printing::teste::Aspas(arquivo),
+                                         saida))
+          << saida;
+    }
+    Municipio(c.provedor, c.params, c.versao);
+    nfse.NotasFiscais().Clear();
+    ASSERT_TRUE(nfse.NotasFiscais().LoadFromString(qvtest::ReadFile(arquivo), false));
+    const std::string pdf = Pdf(std::string(c.arquivo) + ".pdf");
+    const std::string texto = Junto(PdfTexto(pdf));
+    for (const std::string& t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    if (*c.link) {
+      EXPECT_NE(printing::teste::CodigosNaPagina(pdf).find(std::string("QR-Code:") + c.link), std::string::npos);
+    }
+  }
+}
+
 // The national layout's values, from the note alone.
 TEST_F(DanfseRL, PadraoNacional) {
   Municipio("PadraoNacional");
