@@ -19,6 +19,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_interface.h"
+#include "printing/nfse/danfse_rl_internal.h"
 #include "printing/tests/notas_teste.h"
 #include "tests/support/test_support.h"
 
@@ -317,6 +318,51 @@ TEST_F(DanfseRL, RetratoSimplISSeISSnet) {
   }
 }
 
+// Service items: one line per item where the provider (or, for SimplISS, the component)
+// asks for them; a code listed once however many items carry it; a zero total computed.
+TEST_F(DanfseRL, ItensDetalhados) {
+  nfse::TNFSe n = Nota();
+  for (const auto& [codigo, texto, quantidade, unitario, total] :
+       {std::tuple{"14.01", "Lubrificação", 2.0, 10.5, 0.0}, std::tuple{"14.01", "Limpeza", 1.0, 5.0, 5.0},
+        std::tuple{"4.01", "Consulta", 1.0, 80.0, 80.0}}) {
+    auto& item = n.Servico.ItemServico.New();
+    item.ItemListaServico = codigo;
+    item.xItemListaServico = texto;
+    item.Descricao = std::string("Item ") + texto;
+    item.Quantidade = quantidade;
+    item.ValorUnitario = unitario;
+    item.ValorTotal = total;
+  }
+  n.Servico.ItemServico.Items(1).Tributavel = nfse::snNao;
+  nfse::TNFSe& nota = Carregar(n);
+
+  Municipio("Pronim");
+  nfse.Provider()->GetConfigGeral().DetalharServico = true;
+  std::string texto = Junto(PdfTexto(Pdf("retrato.pdf")));
+  EXPECT_NE(texto.find("Código Serviço: 14.01 - Lubrificação 4.01 - Consulta"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Item Lubrificação 10,50 2,00 0,00"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Revisão completa do equipamento"), std::string::npos);
+
+  Municipio("ISSNet");
+  nfse.Provider()->GetConfigGeral().DetalharServico = true;
+  texto = Junto(PdfTexto(Pdf("issnet.pdf")));
+  EXPECT_NE(texto.find("2,00 Item Lubrificação 10,50 21,00"), std::string::npos) << texto;
+  EXPECT_DOUBLE_EQ(nota.Servico.ItemServico.Items(0).ValorTotal, 21);
+
+  Municipio("SimplISS");
+  danfse.DetalharServico = true;
+  texto = Junto(PdfTexto(Pdf("simpliss.pdf")));
+  EXPECT_NE(texto.find("Item Limpeza Não 1,00 5,00 5,00"), std::string::npos) << texto;
+}
+
+// The CEP of the service-note boxes, from its digits.
+TEST(DanfseTextos, CEP) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"1234", "01234-000"},   {"12345", "12345-000"},     {"1310100", "01310-100"},
+      {"01310-100", "01310-100"}, {"123456789", "12345-678"}, {"", ""}};
+  for (const auto& [cep, esperado] : casos) EXPECT_EQ(printing::danfse::CEP(cep), esperado) << cep;
+}
+
 // With NomeDocumento every note of a list gets its own file; without it the identifier names
 // the file and keeps only letters, digits and "-".
 TEST_F(DanfseRL, NomesDosPdf) {
@@ -374,6 +420,9 @@ TEST_F(DanfseRL, PrestadorETomador) {
   a.Prestador = nfse::TDadosPrestador();
   nfse::TNFSe b = Nota("2");
   b.Tomador.Contato.Email = "";
+  b.Tomador.IdentificacaoTomador.Nif = "AB-778899";
+  b.Tomador.Endereco.UF = "EX";
+  b.Tomador.Endereco.xPais = "Argentina";
   Carregar(a);
   Carregar(b);
   danfse.ImprimirDANFSePDF(nullptr);
@@ -385,6 +434,8 @@ TEST_F(DanfseRL, PrestadorETomador) {
   EXPECT_NE(segunda.find("Emitente Configurado"), std::string::npos);
   EXPECT_NE(segunda.find("configurado@exemplo.com"), std::string::npos);
   EXPECT_EQ(segunda.find("tomador@exemplo.com.br"), std::string::npos);
+  EXPECT_NE(segunda.find("NIF: AB-778899"), std::string::npos);
+  EXPECT_NE(segunda.find("Av. Paulista, Pais: Argentina"), std::string::npos);
   EXPECT_EQ(danfse.Tomador.Email, "configurado@exemplo.com");
 }
 
