@@ -143,7 +143,7 @@ void Transportadora(db::TDataSet& t, const C& c) {
 std::string FormatarDocumentoPessoa(const std::string& doc);  // "" stays; <12 CPF, else CNPJ
 std::string FormatarIE(const std::string& ie, const std::string& uf);  // "ISENTO" unchanged
 std::string DataOuDataHora(rtl::TDateTime d);  // date-time when its hour is not 0
-std::string Data(rtl::TDateTime d);
+std::string Data(double dt);  // "dd/mm/yyyy" (shared with the banded forms)
 std::string Montante(double v);  // ",0.00"
 std::string Taxa(double v);      // "0.00"
 // Every occurrence of the token (any case) made one carriage return.

@@ -169,7 +169,6 @@ std::string FormatarIE(const std::string& ie, const std::string& uf) {
   return d;
 }
 
-std::string Data(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy", d); }
 
 std::string DataOuDataHora(rtl::TDateTime d) {
   return rtl::HourOf(d) != 0 ? rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d) : Data(d);

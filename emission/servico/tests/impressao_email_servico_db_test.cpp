@@ -12,6 +12,7 @@
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/ws/nfse_web_services.h"
+#include "printing/nfse_legacy/danfse_class.h"
 #include "fiscal/nfse_legacy/ws/tests/nfse_ws_teste.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "tests/peers/peers.h"
@@ -115,7 +116,7 @@ protected:
     f->OnLog = [this](const std::string& l) { log_ += l + "\n"; };
     f->Espera = [this](int ms) { esperas_.push_back(ms); };
     f->LerConfiguracao();
-    if (comDanfse) f->RUViNFSe1().SetDANFSE(danfse_.get());
+    f->RUViNFSe1().SetDANFSE(comDanfse ? danfse_.get() : nullptr);
     return f;
   }
 
@@ -227,6 +228,19 @@ TEST_F(ImpressaoEmailServicoDb, EmailQueNaoSaiNaoMandaNadaANinguem) {
 }
 
 TEST_F(ImpressaoEmailServicoDb, ImpressaoPeloImpressoLigado) {
+  {
+    // The dialog comes with its own banded DANFSe, set from the company.
+    cadnfe_->_cod_nota = "300";
+    cadnfe_->nota.Close();
+    cadnfe_->nota.Open();
+    emission::TForm_EnviarNotaServico proprio(pasta_);
+    proprio.LerConfiguracao();
+    auto* form = dynamic_cast<printing::TRUViNFSeDANFSeClass*>(proprio.RUViNFSe1().DANFSE());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PathPDF().rfind(pasta_), 0u) << form->PathPDF();
+    EXPECT_NE(form->PathPDF().find("NFSE"), std::string::npos) << form->PathPDF();
+    EXPECT_DOUBLE_EQ(form->MargemDireita, 5);
+  }
   // "Goiânia/GO" of the municipality table prints as the city alone.
   auto f = Dialogo();
   f->ImprimirDANFSe();
