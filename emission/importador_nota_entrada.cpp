@@ -60,68 +60,89 @@ nfe::NotaFiscal& PrimeiraNota(nfe::TRUViNFe& nfe) {
   return nfe.NotasFiscais().Items(0);
 }
 
-// The produto row an item matched, with its brand and its fiscal group's NCM.
-struct TProdutoEncontrado {
-  int codigo = 0;
-  std::string nome, marca, ncm;
-  double margem = 0;
-};
-
 // A barcode of an item worth matching: not empty and not the layout's "no GTIN" text.
 bool TemCodigoBarras(const std::string& ean) {
   const std::string e = rtl::Trim(ean);
   return !e.empty() && !rtl::SameText(e, "SEM GTIN");
 }
 
-TProdutoEncontrado LocalizaProduto(int fornecedor, const nfe::TProd& prod) {
-  static const char* const kSelecao =
-      "select p.codigo, p.nome, p.margemlucro, m.descricao as descmarca, g.ncm"
-      " from produto p left join marca m on m.codigo = p.marca"
-      " left join grupofiscal g on g.codigo = p.grupofiscal where p.ativo = 'S' and ";
+TProdutoEntrada LeProduto(const db::TDataSet& q) {
+  TProdutoEntrada p;
+  p.codigo = q.FieldByName("codigo").AsInteger();
+  p.nome = q.FieldByName("nome").AsString();
+  p.margem = q.FieldByName("margemlucro").AsFloat();
+  p.marca = q.FieldByName("descmarca").AsString();
+  p.ncm = q.FieldByName("ncm").AsString();
+  p.unidade = q.FieldByName("unidade").AsInteger();
+  p.cor = q.FieldByName("cor").AsInteger();
+  p.tamanho = q.FieldByName("tamanho").AsInteger();
+  return p;
+}
+
+constexpr const char* kColunasProduto =
+    "select p.codigo, p.nome, p.margemlucro, p.unidade, m.descricao as descmarca, g.ncm";
+constexpr const char* kJuncoesProduto =
+    " left join marca m on m.codigo = p.marca left join grupofiscal g on g.codigo = p.grupofiscal";
+}  // namespace
+
+TProdutoEntrada LocalizaProdutoEntrada(int fornecedor, const std::string& cProd,
+                                       const std::string& cEAN, const std::string& xProd,
+                                       unsigned regras) {
   struct TRegra {
-    const char* condicao;
-    bool porCodigoBarras;
+    TRegraProduto regra;
+    const char* origem;  // from and where, after the product's columns
   };
   static const TRegra kRegras[] = {
-      {"exists (select 1 from items_nota i where i.produto = p.codigo and i.fornecedor = :fornecedor"
-       " and i.produto_aux = :cprod)",
-       false},
-      {"exists (select 1 from items_compra i where i.produto = p.codigo and"
-       " i.fornecedor = :fornecedor and i.produto_aux = :cprod)",
-       false},
-      {"p.cod_gtin_ean = :ean and coalesce(p.cod_gtin_ean_trib, '') <> ''", true},
-      {"coalesce(p.cod_barra, '') <> '' and p.cod_barra = :ean", true},
-      {"exists (select 1 from produto_codbarra b where b.produto = p.codigo and"
-       " b.cod_barra = :ean)",
-       true},
-      {"p.nome = :xprod", false},
+      {rpHistoricoNotas,
+       ", i.cor, i.tamanho from items_nota i join produto p on p.codigo = i.produto%J where"
+       " i.fornecedor = :fornecedor and i.produto_aux = :cprod and p.ativo = 'S'"},
+      {rpHistoricoCompras,
+       ", i.cor, i.tamanho from items_compra i join produto p on p.codigo = i.produto%J where"
+       " i.fornecedor = :fornecedor and i.produto_aux = :cprod and p.ativo = 'S'"},
+      {rpGTIN,
+       ", 0 as cor, 0 as tamanho from produto p%J where p.ativo = 'S' and p.cod_gtin_ean = :ean"
+       " and coalesce(p.cod_gtin_ean_trib, '') <> ''"},
+      {rpCodigoBarra,
+       ", 0 as cor, 0 as tamanho from produto p%J where p.ativo = 'S' and"
+       " coalesce(p.cod_barra, '') <> '' and p.cod_barra = :ean"},
+      {rpCodigosBarra,
+       ", 0 as cor, 0 as tamanho from produto p%J where p.ativo = 'S' and exists (select 1 from"
+       " produto_codbarra b where b.produto = p.codigo and b.cod_barra = :ean)"},
+      {rpNome, ", 0 as cor, 0 as tamanho from produto p%J where p.ativo = 'S' and p.nome = :xprod"},
   };
   db::TQuery q(&common::Cad().erp);
   for (const TRegra& r : kRegras) {
-    if (r.porCodigoBarras && !TemCodigoBarras(prod.cEAN)) continue;
+    if ((regras & r.regra) == 0) continue;
+    const bool porCodigoBarras = r.regra == rpGTIN || r.regra == rpCodigoBarra || r.regra == rpCodigosBarra;
+    if (porCodigoBarras && !TemCodigoBarras(cEAN)) continue;
+    std::string origem = r.origem;
+    origem.replace(origem.find("%J"), 2, kJuncoesProduto);
+    const std::string sql = std::string(kColunasProduto) + origem + " order by p.codigo limit 1";
     q.Close();
-    const std::string sql = std::string(kSelecao) + r.condicao + " order by p.codigo limit 1";
     q.SetSQL(sql);
     if (sql.find(":fornecedor") != std::string::npos)
       q.ParamByName("fornecedor").SetAsInteger(fornecedor);
-    if (sql.find(":cprod") != std::string::npos) q.ParamByName("cprod").SetAsString(prod.cProd);
-    if (sql.find(":ean") != std::string::npos) q.ParamByName("ean").SetAsString(prod.cEAN);
-    if (sql.find(":xprod") != std::string::npos) q.ParamByName("xprod").SetAsString(prod.xProd);
+    if (sql.find(":cprod") != std::string::npos) q.ParamByName("cprod").SetAsString(cProd);
+    if (sql.find(":ean") != std::string::npos) q.ParamByName("ean").SetAsString(cEAN);
+    if (sql.find(":xprod") != std::string::npos) q.ParamByName("xprod").SetAsString(xProd);
     q.Open();
-    if (q.IsEmpty()) continue;
-    TProdutoEncontrado p;
-    p.codigo = q.FieldByName("codigo").AsInteger();
-    p.nome = q.FieldByName("nome").AsString();
-    p.margem = q.FieldByName("margemlucro").AsFloat();
-    p.marca = q.FieldByName("descmarca").AsString();
-    p.ncm = q.FieldByName("ncm").AsString();
-    return p;
+    if (!q.IsEmpty()) return LeProduto(q);
   }
   return {};
 }
 
-// The entry nature for a supplier's CFOP: the correspondence of the active natureza with
-// that cod.
+TProdutoEntrada ProdutoEntrada(int codigo) {
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL(std::string(kColunasProduto) + ", 0 as cor, 0 as tamanho, p.ativo from produto p" +
+           kJuncoesProduto + " where p.codigo = :codigo");
+  q.ParamByName("codigo").SetAsInteger(codigo);
+  q.Open();
+  if (q.IsEmpty()) return {};
+  TProdutoEntrada p = LeProduto(q);
+  p.ativo = q.FieldByName("ativo").AsString() == "S";
+  return p;
+}
+
 int NaturezaEntrada(const std::string& cfop) {
   return common::ExecutaSQLInteiro(
       "select c.cfop_entrada from configura_cfop c join natureza n on n.codigo = c.cfop_saida"
@@ -129,12 +150,7 @@ int NaturezaEntrada(const std::string& cfop) {
       "C", {{"cfop", cfop}});
 }
 
-struct TUnidade {
-  int codigo = 0;
-  double coeficiente = 0;
-};
-
-TUnidade Unidade(const std::string& uCom, int fornecedor, int produto) {
+TUnidadeEntrada UnidadeEntrada(const std::string& uCom, int fornecedor, int produto) {
   db::TQuery q(&common::Cad().erp);
   q.SetSQL(
       "select codigo, coeficiente from unidade where descricao like concat(:u, '%')"
@@ -157,11 +173,7 @@ TUnidade Unidade(const std::string& uCom, int fornecedor, int produto) {
   return {q.FieldByName("codigo").AsInteger(), q.FieldByName("coeficiente").AsFloat()};
 }
 
-struct TPrecos {
-  double pontoPedido = 0, custo1 = 0, precoTabela = 0;
-};
-
-TPrecos PrecosProduto(int produto, int tabela) {
+TPrecosEntrada PrecosProdutoEntrada(int produto, int tabela) {
   db::TQuery q(&common::Cad().erp);
   q.SetSQL(
       "select p.ponto_pedido, p.custo1, coalesce(t.valor, 0) as valor from produto p"
@@ -174,6 +186,8 @@ TPrecos PrecosProduto(int produto, int tabela) {
   return {q.FieldByName("ponto_pedido").AsFloat(), q.FieldByName("custo1").AsFloat(),
           q.FieldByName("valor").AsFloat()};
 }
+
+namespace {
 
 int FormaPagamento(nfe::TpcnFormaPagamento t, const db::TDataSet& par) {
   auto campo = [&par](const char* nome) { return par.FieldByName(nome).AsInteger(); };
@@ -190,8 +204,10 @@ int FormaPagamento(nfe::TpcnFormaPagamento t, const db::TDataSet& par) {
   }
 }
 
-std::string FretePorConta(nfe::TpcnModalidadeFrete m) {
-  switch (m) {
+}  // namespace
+
+std::string FretePorContaEntrada(const nfe::TNFe& n) {
+  switch (n.Transp.modFrete) {
     case nfe::mfContaEmitente: return "1";
     case nfe::mfContaDestinatario: return "2";
     case nfe::mfContaTerceiros: return "3";
@@ -202,8 +218,9 @@ std::string FretePorConta(nfe::TpcnModalidadeFrete m) {
   return "";
 }
 
-void GravaCabecalho(TInseridor& c, const nfe::NotaFiscal& nota, int empresa, int usuario,
-                    int codigoImportada, int fornecedor, int transportadora) {
+void PreencheCabecalhoEntrada(TInseridor& c, const nfe::NotaFiscal& nota, int empresa,
+                              int usuario, int codigoImportada, int fornecedor,
+                              int transportadora) {
   const nfe::TNFe& n = nota.NFe();
   const nfe::TICMSTot& t = n.Total.ICMSTot;
   c.AddInt("empresa", empresa);
@@ -259,7 +276,7 @@ void GravaCabecalho(TInseridor& c, const nfe::NotaFiscal& nota, int empresa, int
     c.AddFloat("valorissqn", D(n.Total.ISSQNtot.vISS));
     c.AddFloat("totalservico", D(n.Total.ISSQNtot.vServ));
   }
-  c.AddStr("freteporconta", FretePorConta(n.Transp.modFrete));
+  c.AddStr("freteporconta", FretePorContaEntrada(n));
   c.AddStr("placa", n.Transp.veicTransp.placa);
   c.AddStr("uf", n.Transp.veicTransp.UF);
   c.AddInt("transportadora", transportadora);
@@ -276,45 +293,19 @@ void GravaCabecalho(TInseridor& c, const nfe::NotaFiscal& nota, int empresa, int
   c.AddBlob("dadosadicionais", n.InfAdic.infCpl);
 }
 
-void GravaItem(TInseridor& c, const nfe::TDetCollectionItem& det, int codigoNota, int empresa,
-               int fornecedor, int tabela) {
+void PreencheItemEntrada(TInseridor& c, const nfe::TDetCollectionItem& det) {
   const nfe::TProd& p = det.Prod;
   const nfe::TImposto& im = det.Imposto;
   const nfe::TICMS& icms = im.ICMS;
-  const TProdutoEncontrado prod = LocalizaProduto(fornecedor, p);
-  const TUnidade und = Unidade(p.uCom, fornecedor, prod.codigo);
-  const TPrecos precos = prod.codigo > 0 ? PrecosProduto(prod.codigo, tabela) : TPrecos{};
-
   const double q = D(p.qCom);
-  const double custo = CustoUnitarioEntrada(q, p.vUnCom, D(im.IPI.vBC), D(im.IPI.vIPI),
-                                            D(icms.vICMSST), D(p.vDesc), und.coeficiente);
-  const double precoVenda =
-      prod.margem > 0 && q > 0
-          ? custo * (1 + prod.margem / 100)
-          : common::RetornaPrecoProduto(rtl::IntToStr(prod.codigo), rtl::IntToStr(tabela), "0",
-                                        false, 0, 0);
-  const double precoMinimo =
-      precos.pontoPedido > 0 ? custo * (1 + precos.pontoPedido / 100) : precos.custo1;
-
-  c.AddInt("cod_nota", codigoNota);
-  c.AddInt("empresa", empresa);
   c.AddInt("item", p.nItem);
-  c.AddInt("fornecedor", fornecedor);
   c.AddDate("data", rtl::Now());
   c.AddStr("produto_aux", p.cProd);
   c.AddStr("descproduto_aux", p.xProd);
   c.AddStr("ncm_aux", p.NCM);
+  c.AddStr("ncm", p.NCM);
   c.AddStr("cfop_aux", p.CFOP);
   c.AddStr("unidade_aux", p.uCom);
-  if (prod.codigo > 0) {
-    c.AddStr("descricao", prod.nome);
-    c.AddStr("descmarca", prod.marca);
-    c.AddStr("ncm", prod.ncm);
-  }
-  c.AddInt("produto", prod.codigo);
-  c.AddInt("natureza", NaturezaEntrada(p.CFOP));
-  c.AddInt("unidade", und.codigo);
-  c.AddFloat("indice", und.coeficiente);
   c.AddFloat("quantidade", q);
   c.AddFloat("quantidade_aux", q);
   c.AddFloat("desconto", D(p.vDesc));
@@ -322,12 +313,11 @@ void GravaItem(TInseridor& c, const nfe::TDetCollectionItem& det, int codigoNota
   c.AddFloat("valor_aux", p.vUnCom);
   c.AddFloat("total", D(p.vProd) - D(p.vDesc));
   for (const char* zero : {"outrasdespesas", "valorcontabil", "valorisentos", "aliqproduto",
-                           "iss", "valoriss", "percfrete", "valfrete"})
+                           "iss", "valoriss"})
     c.AddFloat(zero, 0);
   c.AddFloat("valoroutros", D(p.vOutro));
-  c.AddFloat("margemlucro_aux", prod.margem);
-  c.AddFloat("margemminima", precos.pontoPedido);
-  c.AddFloat("preco_tabela", precos.precoTabela);
+  c.AddFloat("valfrete", D(p.vFrete));
+  c.AddFloat("percfrete", 0);
   if (p.rastro.Count() > 0) {
     const auto& r = p.rastro.Items(0);
     c.AddStr("lote", r.nLote);
@@ -432,49 +422,111 @@ void GravaItem(TInseridor& c, const nfe::TDetCollectionItem& det, int codigoNota
   c.AddFloat("baseis", im.ISel.vBCIS);
   c.AddFloat("aliqis", im.ISel.pIS);
   c.AddFloat("valoris", im.ISel.vIS);
+}
+
+
+namespace {
+
+void GravaItem(TInseridor& c, const nfe::TDetCollectionItem& det, int codigoNota, int empresa,
+               int fornecedor, int tabela) {
+  const nfe::TProd& p = det.Prod;
+  const nfe::TImposto& im = det.Imposto;
+  const TProdutoEntrada prod = LocalizaProdutoEntrada(fornecedor, p.cProd, p.cEAN, p.xProd);
+  const TUnidadeEntrada und = UnidadeEntrada(p.uCom, fornecedor, prod.codigo);
+  const TPrecosEntrada precos =
+      prod.codigo > 0 ? PrecosProdutoEntrada(prod.codigo, tabela) : TPrecosEntrada{};
+
+  const double q = D(p.qCom);
+  const double custo = CustoUnitarioEntrada(q, p.vUnCom, D(im.IPI.vBC), D(im.IPI.vIPI),
+                                            D(im.ICMS.vICMSST), D(p.vDesc), und.coeficiente);
+  const double precoVenda =
+      prod.margem > 0 && q > 0
+          ? custo * (1 + prod.margem / 100)
+          : common::RetornaPrecoProduto(rtl::IntToStr(prod.codigo), rtl::IntToStr(tabela), "0",
+                                        false, 0, 0);
+  const double precoMinimo =
+      precos.pontoPedido > 0 ? custo * (1 + precos.pontoPedido / 100) : precos.custo1;
+
+  PreencheItemEntrada(c, det);
+  // The monitor keeps the freight out of the items: nobody chose who pays it yet.
+  c.SetFloat("valfrete", 0);
+  c.AddInt("cod_nota", codigoNota);
+  c.AddInt("empresa", empresa);
+  c.AddInt("fornecedor", fornecedor);
+  if (prod.codigo > 0) {
+    c.AddStr("descricao", prod.nome);
+    c.AddStr("descmarca", prod.marca);
+    c.SetStr("ncm", prod.ncm);
+  } else {
+    c.Remove("ncm");
+  }
+  c.AddInt("produto", prod.codigo);
+  c.AddInt("natureza", NaturezaEntrada(p.CFOP));
+  c.AddInt("unidade", und.codigo);
+  c.AddFloat("indice", und.coeficiente);
+  c.AddFloat("margemlucro_aux", prod.margem);
+  c.AddFloat("margemminima", precos.pontoPedido);
+  c.AddFloat("preco_tabela", precos.precoTabela);
   c.AddFloat("custounitario", custo);
   c.AddFloat("preco_venda", precoVenda);
   c.AddFloat("precominimo", precoMinimo);
 }
 
-// Parcels and payments of the note: one per duplicate (or one of the whole note due now),
-// one per payment (or one of value 0 in cash).
-void GravaParcelasEPagamentos(const nfe::TNFe& n, int codigoNota, int empresa,
-                              const db::TDataSet& par, db::TConnection& conexao) {
-  if (n.Cobr.Dup.Count() == 0) {
+}  // namespace
+
+std::vector<TInseridor> ParcelasEntrada(const nfe::TNFe& n, int empresa,
+                                        rtl::TDateTime vencimentoUnico) {
+  std::vector<TInseridor> r;
+  auto parcela = [&](int numero, double valor, rtl::TDateTime vencimento) {
     TInseridor p("parcelas_nota");
-    p.AddInt("nota", codigoNota);
-    p.AddInt("parcela", 1);
-    p.AddFloat("valor", D(n.Total.ICMSTot.vNF));
-    p.AddDate("vencimento", rtl::Now());
+    p.AddInt("nota", 0);
+    p.AddInt("parcela", numero);
+    p.AddFloat("valor", valor);
+    p.AddDate("vencimento", vencimento);
     p.AddInt("empresa", empresa);
-    p.Exec(conexao);
-  }
-  for (int i = 0; i < n.Cobr.Dup.Count(); ++i) {
-    const nfe::TDupCollectionItem& dup = n.Cobr.Dup.Items(i);
-    TInseridor p("parcelas_nota");
-    p.AddInt("nota", codigoNota);
-    p.AddInt("parcela", i + 1);
-    p.AddFloat("valor", D(dup.vDup));
-    p.AddDate("vencimento", dup.dVenc);
-    p.AddInt("empresa", empresa);
-    p.Exec(conexao);
-  }
-  auto baixa = [&](int forma, double valor) {
-    TInseridor b("baixas_nota");
-    b.AddInt("nota", codigoNota);
-    b.AddInt("form_pagto", forma);
-    b.AddInt("condicao", par.FieldByName("condicao").AsInteger());
-    b.AddFloat("valor", valor);
-    b.AddFloat("troco", 0);
-    b.AddDate("data", rtl::Date());
-    b.AddInt("cartao", 0);
-    b.Exec(conexao);
+    r.push_back(std::move(p));
   };
-  if (n.pag.Count() == 0) baixa(par.FieldByName("dinheiro").AsInteger(), 0);
-  for (int i = 0; i < n.pag.Count(); ++i)
-    baixa(FormaPagamento(n.pag.Items(i).tPag, par), D(n.pag.Items(i).vPag));
+  if (n.Cobr.Dup.Count() == 0) parcela(1, D(n.Total.ICMSTot.vNF), vencimentoUnico);
+  for (int i = 0; i < n.Cobr.Dup.Count(); ++i)
+    parcela(i + 1, D(n.Cobr.Dup.Items(i).vDup), n.Cobr.Dup.Items(i).dVenc);
+  return r;
 }
+
+TInseridor PagamentoEntrada(int formaPagto, int condicao, double valor, int cartao) {
+  TInseridor b("baixas_nota");
+  b.AddInt("nota", 0);
+  b.AddInt("form_pagto", formaPagto);
+  b.AddInt("condicao", condicao);
+  b.AddFloat("valor", valor);
+  b.AddFloat("troco", 0);
+  b.AddDate("data", rtl::Date());
+  b.AddInt("cartao", cartao);
+  b.AddStr("numero_cartao", "");
+  return b;
+}
+
+std::vector<TInseridor> PagamentosEntrada(const nfe::TNFe& n, const db::TDataSet& par) {
+  std::vector<TInseridor> r;
+  const int condicao = par.FieldByName("condicao").AsInteger();
+  if (n.pag.Count() == 0)
+    r.push_back(PagamentoEntrada(par.FieldByName("dinheiro").AsInteger(), condicao, 0, 0));
+  for (int i = 0; i < n.pag.Count(); ++i)
+    r.push_back(PagamentoEntrada(FormaPagamento(n.pag.Items(i).tPag, par), condicao,
+                                 D(n.pag.Items(i).vPag), 0));
+  return r;
+}
+
+void GravaParcelasEPagamentos(std::vector<TInseridor>& parcelas,
+                              std::vector<TInseridor>& pagamentos, int codigoNota,
+                              db::TConnection& conexao) {
+  for (auto* lista : {&parcelas, &pagamentos})
+    for (TInseridor& linha : *lista) {
+      linha.SetInt("nota", codigoNota);
+      linha.Exec(conexao);
+    }
+}
+
+namespace {
 
 // The stores of one import, committed together; a failure rolls them back.
 bool GravaNota(nfe::TRUViNFe& nfe, int codigoImportada, int empresa, int usuario,
@@ -490,8 +542,8 @@ bool GravaNota(nfe::TRUViNFe& nfe, int codigoImportada, int empresa, int usuario
     const int fornecedor = LocalizaOuCriaFornecedor(nfe);
     const int transportadora = LocalizaOuCriaTransportadora(nfe);
     TInseridor cabecalho("nota");
-    GravaCabecalho(cabecalho, nota, empresa, usuario, codigoImportada, fornecedor,
-                   transportadora);
+    PreencheCabecalhoEntrada(cabecalho, nota, empresa, usuario, codigoImportada, fornecedor,
+                             transportadora);
     const int codigo = cabecalho.Exec(conexao);
     if (codigo <= 0) {
       conexao.Rollback();
@@ -503,7 +555,9 @@ bool GravaNota(nfe::TRUViNFe& nfe, int codigoImportada, int empresa, int usuario
       GravaItem(item, n.Det.Items(i), codigo, empresa, fornecedor, tabela);
       item.Exec(conexao);
     }
-    GravaParcelasEPagamentos(n, codigo, empresa, cad.parametros, conexao);
+    std::vector<TInseridor> parcelas = ParcelasEntrada(n, empresa, rtl::Now());
+    std::vector<TInseridor> pagamentos = PagamentosEntrada(n, cad.parametros);
+    GravaParcelasEPagamentos(parcelas, pagamentos, codigo, conexao);
     conexao.Commit();
     codigoNota = codigo;
   } catch (...) {
@@ -567,6 +621,96 @@ void TInseridor::AddDateOrNull(const std::string& AName, rtl::TDateTime valor) {
   if (valor > 1) AddDate(AName, valor);
 }
 
+TColVal* TInseridor::Find(const std::string& AName) {
+  for (TColVal& c : FItems)
+    if (c.Name == AName) return &c;
+  return nullptr;
+}
+
+const TColVal* TInseridor::Find(const std::string& AName) const {
+  return const_cast<TInseridor*>(this)->Find(AName);
+}
+
+void TInseridor::SetCampo(TColVal coluna) {
+  if (TColVal* c = Find(coluna.Name))
+    *c = std::move(coluna);
+  else
+    AddCampo(std::move(coluna));
+}
+
+void TInseridor::SetInt(const std::string& AName, int32_t valor) {
+  TColVal c;
+  c.Name = AName;
+  c.Kind = ckInt;
+  c.VI = valor;
+  SetCampo(std::move(c));
+}
+
+void TInseridor::SetFloat(const std::string& AName, double valor) {
+  TColVal c;
+  c.Name = AName;
+  c.Kind = ckFloat;
+  c.VF = valor;
+  SetCampo(std::move(c));
+}
+
+void TInseridor::SetStr(const std::string& AName, const std::string& valor) {
+  TColVal c;
+  c.Name = AName;
+  c.Kind = ckStr;
+  c.VS = valor;
+  SetCampo(std::move(c));
+}
+
+void TInseridor::SetDate(const std::string& AName, rtl::TDateTime valor) {
+  TColVal c;
+  c.Name = AName;
+  c.Kind = ckDate;
+  c.VD = valor;
+  SetCampo(std::move(c));
+}
+
+void TInseridor::SetAll(const TInseridor& outra) {
+  for (const TColVal& c : outra.FItems) SetCampo(c);
+}
+
+void TInseridor::Remove(const std::string& AName) {
+  std::erase_if(FItems, [&AName](const TColVal& c) { return c.Name == AName; });
+}
+
+int32_t TInseridor::AsInt(const std::string& AName) const {
+  const TColVal* c = Find(AName);
+  if (!c) return 0;
+  switch (c->Kind) {
+    case ckInt: return c->VI;
+    case ckFloat: return static_cast<int32_t>(c->VF);
+    case ckDate: return static_cast<int32_t>(c->VD);
+    default: return rtl::StrToIntDef(rtl::Trim(c->VS), 0);
+  }
+}
+
+double TInseridor::AsFloat(const std::string& AName) const {
+  const TColVal* c = Find(AName);
+  if (!c) return 0;
+  switch (c->Kind) {
+    case ckInt: return c->VI;
+    case ckFloat: return c->VF;
+    case ckDate: return c->VD;
+    default: return rtl::StrToFloatDef(rtl::Trim(c->VS), 0);
+  }
+}
+
+std::string TInseridor::AsStr(const std::string& AName) const {
+  const TColVal* c = Find(AName);
+  if (!c) return "";
+  switch (c->Kind) {
+    case ckInt: return rtl::IntToStr(c->VI);
+    case ckFloat: return rtl::FloatToStr(c->VF);
+    case ckDate: return rtl::DateTimeToStr(c->VD);
+    default: return c->VS;
+  }
+}
+
 std::string TInseridor::Sql() const {
   std::string nomes, valores;
   for (const TColVal& c : FItems) {
@@ -602,6 +746,37 @@ int32_t TInseridor::Exec(db::TConnection& AConn) const {
 }
 
 // --- Supplier and carrier ------------------------------------------------------------------
+
+void PesquisaProdutoEntrada(db::TQuery& q, const std::string& texto, bool comGrade) {
+  const std::string t = rtl::UpperCase(rtl::Trim(texto));
+  const bool barraPadrao = common::Cad().parametros.Active() &&
+                           common::Cad().parametros.FieldByName("barrapadrao").AsString() == "S";
+  const std::string barra = barraPadrao && !t.empty() ? t.substr(0, t.size() - 1) : t;
+  const size_t espaco = t.find(' ');
+  const std::string primeira = espaco == std::string::npos ? t : t.substr(0, espaco + 1);
+  const std::string resto = espaco == std::string::npos ? "" : t.substr(espaco + 1);
+  auto contem = [](const std::string& s) { return "%" + LiteralLike(s) + "%"; };
+  q.Close();
+  q.SetSQL(std::string(
+               "select p.codigo, p.nome, p.cod_barra, m.descricao as marca from produto p"
+               " left join marca m on m.codigo = p.marca where p.ativo = 'S' and (:vazio = 1 or"
+               " p.cod_fabrica = :texto or p.cod_fornece = :texto or cast(p.codigo as char) ="
+               " :texto or p.cod_barra like :barraparte or exists (select 1 from"
+               " produto_codbarra b where b.produto = p.codigo and b.cod_barra = :barra) or") +
+           (comGrade ? " exists (select 1 from grade_produto g where g.produto = p.codigo and"
+                       " g.cod_barra in (:texto, :barra)) or"
+                     : "") +
+           " m.descricao like :parte or (p.nome like :primeira and p.nome like :resto))"
+           " order by p.nome");
+  q.ParamByName("vazio").SetAsInteger(t.empty() ? 1 : 0);
+  q.ParamByName("texto").SetAsString(t);
+  q.ParamByName("barraparte").SetAsString(contem(barra));
+  q.ParamByName("barra").SetAsString(barra);
+  q.ParamByName("parte").SetAsString(contem(t));
+  q.ParamByName("primeira").SetAsString(contem(resto.empty() ? t : primeira));
+  q.ParamByName("resto").SetAsString(contem(resto));
+  q.Open();
+}
 
 int LocalizaOuCriaFornecedor(nfe::TRUViNFe& nfe) {
   const nfe::TNFe& n = PrimeiraNota(nfe).NFe();
@@ -705,10 +880,10 @@ int LocalizaOuCriaTransportadora(nfe::TRUViNFe& nfe) {
 // --- The import ------------------------------------------------------------------------------
 
 double CustoUnitarioEntrada(double qCom, double vUnCom, double baseIPI, double vIPI,
-                            double vICMSST, double vDesc, double coeficiente) {
+                            double vICMSST, double vDesc, double coeficiente, double frete) {
   if (qCom <= 0) return 0;
   const double ipi = baseIPI > 0 ? vIPI : 0;
-  double custo = (ipi + vICMSST - vDesc) / qCom + vUnCom;
+  double custo = (frete + ipi + vICMSST - vDesc) / qCom + vUnCom;
   if (coeficiente > 0) custo /= coeficiente;
   return custo;
 }

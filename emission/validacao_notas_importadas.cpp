@@ -5,6 +5,7 @@
 #include "common/dialogos.h"
 #include "common/precos.h"
 #include "common/sql.h"
+#include "emission/importador_nota_entrada.h"
 #include "emission/notas_recebidas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -161,36 +162,37 @@ void TForm_validacaonotasimportadas::ReaplicaCFOPItens(int natureza) {
 }
 
 void TForm_validacaonotasimportadas::VinculaTag() {
-  if (NotaAtual() == 0) return;
-  // The register of accountant tags is not built: it has no screen to open by name, so the
-  // note keeps its tag.
+  const int nota = NotaAtual();
+  if (nota == 0) return;
+  TCamposTela campos{{"codigo", ""}};
+  if (!AbreTela || !AbreTela("Form_Tagcontador", campos)) return;
+  const std::string tag = rtl::Trim(campos["codigo"]);
+  if (tag.empty() || tag == "0") return;
+  ExecutaSQL("update nota set tag_contador = :tag where codigo = :nota", "E",
+             {{"tag", rtl::StrToIntDef(tag, 0)}, {"nota", nota}});
+  FiltraNotas();
+}
+
+void TForm_validacaonotasimportadas::CadastraProdutoNovo() {
+  if (!Itens.Active() || Itens.IsEmpty()) return;
+  TCamposTela campos{{"tag", "5"},
+                     {"_nome", Itens.FieldByName("descproduto_aux").AsString()},
+                     {"_ncm", Itens.FieldByName("ncm_aux").AsString()},
+                     {"_cod_fornecedor", Itens.FieldByName("produto_aux").AsString()},
+                     {"_gtin", ""},
+                     {"_codbarra", ""},
+                     {"_unidade", "0"},
+                     {"_origem", "0"}};
+  if (!AbreTela || !AbreTela("TForm_produto", campos)) {
+    common::MensagemAlerta("Cadastro de produtos não disponível.");
+    return;
+  }
+  TextoPesquisa = Itens.FieldByName("descproduto_aux").AsString();
+  PesquisaProduto(TextoPesquisa);
 }
 
 void TForm_validacaonotasimportadas::PesquisaProduto(const std::string& texto) {
-  const std::string t = rtl::UpperCase(rtl::Trim(texto));
-  const bool barraPadrao = common::Cad().parametros.Active() &&
-                           common::Cad().parametros.FieldByName("barrapadrao").AsString() == "S";
-  const std::string barra = barraPadrao && !t.empty() ? t.substr(0, t.size() - 1) : t;
-  const size_t espaco = t.find(' ');
-  const std::string primeira = espaco == std::string::npos ? t : t.substr(0, espaco + 1);
-  const std::string resto = espaco == std::string::npos ? "" : t.substr(espaco + 1);
-  auto contem = [](const std::string& s) { return "%" + LiteralLike(s) + "%"; };
-  Produtos.Close();
-  Produtos.SetSQL(
-      "select p.codigo, p.nome, p.cod_barra, m.descricao as marca from produto p"
-      " left join marca m on m.codigo = p.marca where p.ativo = 'S' and (:vazio = 1 or"
-      " p.cod_fabrica = :texto or p.cod_fornece = :texto or cast(p.codigo as char) = :texto or"
-      " p.cod_barra like :barraparte or exists (select 1 from produto_codbarra b where"
-      " b.produto = p.codigo and b.cod_barra = :barra) or m.descricao like :parte or"
-      " (p.nome like :primeira and p.nome like :resto)) order by p.nome");
-  Produtos.ParamByName("vazio").SetAsInteger(t.empty() ? 1 : 0);
-  Produtos.ParamByName("texto").SetAsString(t);
-  Produtos.ParamByName("barraparte").SetAsString(contem(barra));
-  Produtos.ParamByName("barra").SetAsString(barra);
-  Produtos.ParamByName("parte").SetAsString(contem(t));
-  Produtos.ParamByName("primeira").SetAsString(contem(resto.empty() ? t : primeira));
-  Produtos.ParamByName("resto").SetAsString(contem(resto));
-  Produtos.Open();
+  PesquisaProdutoEntrada(Produtos, texto, false);
 }
 
 void TForm_validacaonotasimportadas::VinculaProdutoItem() {
@@ -206,13 +208,11 @@ void TForm_validacaonotasimportadas::VinculaProdutoItem() {
   p.Open();
   const double margem = p.FieldByName("margemlucro").AsFloat();
   const double q = Itens.FieldByName("quantidade").AsFloat();
-  double custo = 0;
-  if (q > 0) {
-    custo = Itens.FieldByName("valoripi").AsFloat() / q + Itens.FieldByName("valor").AsFloat() +
-            Itens.FieldByName("valoricmsst").AsFloat() / q - Itens.FieldByName("desconto").AsFloat() / q;
-    const double indice = Itens.FieldByName("indice").AsFloat();
-    if (indice > 0) custo /= indice;
-  }
+  // valoripi is already 0 for an item whose IPI base was 0.
+  const double custo = CustoUnitarioEntrada(
+      q, Itens.FieldByName("valor").AsFloat(), 1, Itens.FieldByName("valoripi").AsFloat(),
+      Itens.FieldByName("valoricmsst").AsFloat(), Itens.FieldByName("desconto").AsFloat(),
+      Itens.FieldByName("indice").AsFloat());
   const std::string tabela = common::Cad().parametros.Active()
                                  ? common::Cad().parametros.FieldByName("tabelapadrao").AsString()
                                  : std::string();

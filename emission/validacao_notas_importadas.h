@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "emission/abre_tela.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 
@@ -60,9 +61,16 @@ public:
   // The current note's nature by its description; a new code re-maps the items' CFOPs.
   void AlteraNatureza(const std::string& descricao);
   void ReaplicaCFOPItens(int natureza);
-  // "Vincular TAG (F5)": the register of accountant tags opened by name; nothing changes
-  // until it returns a code.
+  // "Vincular TAG (F5)": the register of accountant tags ("Form_Tagcontador") opened by name;
+  // a code it returns (not empty, not "0") becomes the note's tag.
   void VinculaTag();
+  // "Cadastrar produto novo (fornecedor)": the product register ("TForm_produto") for a new
+  // product prefilled from the current item; then the item's description is searched.
+  void CadastraProdutoNovo();
+  // How the screen opens registers by name; empty: none is registered.
+  TAbreTela AbreTela;
+  // The last search text (the search edit).
+  std::string TextoPesquisa;
 
   // The product search of the typed text (upper-cased): code, factory or supplier code,
   // barcode (without its last character when parametros.barrapadrao is "S"), extra barcodes,
