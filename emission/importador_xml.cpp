@@ -67,6 +67,16 @@ int Modelo(int mod) {
 
 }  // namespace
 
+std::vector<std::pair<int, std::string>> UnidadesCadastradas() {
+  std::vector<std::pair<int, std::string>> r;
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select codigo, descricao from unidade order by descricao, codigo");
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    r.emplace_back(q.FieldByName("codigo").AsInteger(), q.FieldByName("descricao").AsString());
+  return r;
+}
+
 TForm_importaxml::TForm_importaxml() : nfe_(std::make_unique<nfe::TRUViNFe>()) {
   Produtos.SetConnection(&common::Cad().erp);
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emission/abre_tela.h"
@@ -30,6 +31,9 @@ struct TDetCollectionItem;
 }  // namespace nfe
 
 namespace emission {
+
+// The units of measure (codigo, descricao) by description, for the unit columns.
+std::vector<std::pair<int, std::string>> UnidadesCadastradas();
 
 class TForm_importaxml {
 public:

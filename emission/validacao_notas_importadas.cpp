@@ -233,6 +233,20 @@ void TForm_validacaonotasimportadas::VinculaProdutoItem() {
   CarregaItens();
 }
 
+void TForm_validacaonotasimportadas::AlteraUnidadeItem(int unidade) {
+  if (!Itens.Active() || Itens.IsEmpty()) return;
+  const int item = Itens.FieldByName("codigo").AsInteger();
+  try {
+    ExecutaSQL("update items_nota set unidade = :unidade where codigo = :item", "E",
+               {{"unidade", unidade}, {"item", item}});
+  } catch (const rtl::Exception& e) {
+    common::MensagemAlerta("Erro ao salvar alteração do item: " + e.Message);
+    return;
+  }
+  CarregaItens();
+  Itens.Locate("codigo", {rtl::IntToStr(item)});
+}
+
 TForm_validacaonotasimportadas::TCores TForm_validacaonotasimportadas::CorCelula(bool editavel,
                                                                                  bool validada) {
   if (editavel) return {0xC8E6FF, 0x000080};

@@ -80,6 +80,10 @@ public:
   // and the sale price; saved at once.
   void VinculaProdutoItem();
 
+  // The current item's control unit ("UNIDADE CONTROLE"), saved at once; a failure is shown as
+  // "Erro ao salvar alteração do item: " and the message.
+  void AlteraUnidadeItem(int unidade);
+
   // Cell colours: the editable cells light blue with navy text; the others light yellow for a
   // pre-imported note, light green for a validated one, with black text. 0xRRGGBB.
   struct TCores {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/qt/unidade_delegate.h"
 #include "common/dialogos.h"
 #include "emission/importador_xml.h"
 #include "platform/db/query.h"
@@ -310,6 +311,13 @@ QWidget* TImportadorXmlView::Impl::Passo5() {
     form.Itens[linha].Linha.SetFloat(
         campo, rtl::StrToFloatDef(itens5->item(linha, coluna)->text().toStdString(), 0));
   });
+  // A unit chosen recomputes the item; the grid is rebuilt once the editor has closed.
+  itens5->setItemDelegateForColumn(kColunaUnidade, NovoDelegateUnidade(itens5, [this](int linha, int codigo) {
+    if (linha < 0 || linha >= static_cast<int>(form.Itens.size())) return;
+    form.ItemAtual = linha;
+    form.AlteraUnidadeItem(codigo);
+    QTimer::singleShot(0, &dialogo, [this] { Atualiza(); });
+  }));
   l->addWidget(itens5, 2);
   auto* botoes = new QHBoxLayout;
   auto* cadastrar = new QPushButton(U("Cadastrar unidade"), p);
@@ -511,7 +519,8 @@ void TImportadorXmlView::Impl::PreencheItens(QTableWidget* g, const TColuna* col
       if (g == itens5 && (campo == "cor" || campo == "tamanho"))
         texto = form.DescricaoAtributo(l.AsInt(campo));
       auto* item = new QTableWidgetItem(Q(texto));
-      const bool editavel = g == itens5 && (c == kColunaMarkup || c == kColunaPreco || c == kColunaMargem);
+      const bool editavel = g == itens5 && (c == kColunaUnidade || c == kColunaMarkup ||
+                                            c == kColunaPreco || c == kColunaMargem);
       if (!editavel) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       if (g == itens5 && l.AsInt("produto") <= 0) item->setBackground(QColor(255, 220, 220));
       g->setItem(i, c, item);
@@ -567,7 +576,6 @@ void TImportadorXmlView::Impl::Atualiza() {
   PreencheItens(itens5, kColunasPasso5, static_cast<int>(std::size(kColunasPasso5)));
   itens5->setColumnHidden(kColunaCor, !form.ControlaGrade);
   itens5->setColumnHidden(kColunaTamanho, !form.ControlaGrade);
-  (void)kColunaUnidade;
   corTamanho->setVisible(form.ControlaGrade);
   if (!form.Itens.empty()) itens5->setCurrentCell(form.ItemAtual, 0);
 

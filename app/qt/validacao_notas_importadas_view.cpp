@@ -15,12 +15,16 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <functional>
+#include <map>
 #include <utility>
 
+#include "app/qt/unidade_delegate.h"
 #include "common/dialogos.h"
+#include "emission/importador_xml.h"
 #include "emission/validacao_notas_importadas.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/numbers.h"
@@ -48,11 +52,12 @@ constexpr std::pair<const char*, const char*> kColunasNotas[] = {
     {"Empresa", "nomeempresa"},  {"Fornecedor", "nomefornecedor"},
     {"Total", "total"},          {"Situação", "descsituacao"},
     {"TAG", "desctag"},          {"Itens pendentes", "itenspendentes"}};
-constexpr int kColunaData = 4, kColunaNatureza = 5;
+constexpr int kColunaData = 4, kColunaNatureza = 5, kColunaUnidade = 4;
 
 constexpr std::pair<const char*, const char*> kColunasItens[] = {
     {"ITEM", "item"},           {"CÓD. FORNECEDOR", "produto_aux"},
     {"DESCRIÇÃO FORNECEDOR", "descproduto_aux"}, {"PRODUTO", "produto"},
+    {"UNIDADE CONTROLE", "unidade"},
     {"DESCRIÇÃO", "descricao"}, {"MARCA", "descmarca"},
     {"QTDE", "quantidade"},     {"VALOR", "valor"},
     {"CUSTO", "custounitario"}, {"PREÇO VENDA", "preco_venda"},
@@ -158,6 +163,7 @@ struct TValidacaoNotasImportadasView::Impl {
   }
   void AtualizaNotas();
   void AtualizaItens();
+
   void AtualizaProdutos();
 };
 
@@ -263,7 +269,14 @@ void TValidacaoNotasImportadasView::Impl::Monta() {
   itens->setHorizontalHeaderLabels(ti);
   itens->setSelectionBehavior(QAbstractItemView::SelectRows);
   itens->setSelectionMode(QAbstractItemView::SingleSelection);
-  itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  itens->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  itens->setItemDelegateForColumn(kColunaUnidade, NovoDelegateUnidade(itens, [this](int linha, int codigo) {
+    LocalizaNota();
+    form.Itens.First();
+    for (int i = 0; i < linha && !form.Itens.Eof(); ++i) form.Itens.Next();
+    form.AlteraUnidadeItem(codigo);
+    QTimer::singleShot(0, &dialogo, [this] { AtualizaItens(); });
+  }));
   itens->verticalHeader()->setVisible(false);
   layout->addWidget(itens, 2);
 
@@ -349,10 +362,15 @@ void TValidacaoNotasImportadasView::Impl::AtualizaItens() {
   db::TQuery& q = form.Itens;
   if (!q.Active()) return;
   itens->setRowCount(q.RecordCount());
+  std::map<int, std::string> unidades;
+  for (const auto& [codigo, descricao] : emission::UnidadesCadastradas()) unidades[codigo] = descricao;
   int linha = 0;
   for (q.First(); !q.Eof(); q.Next(), ++linha)
     for (int c = 0; c < static_cast<int>(std::size(kColunasItens)); ++c) {
-      auto* item = new QTableWidgetItem(Q(q.FieldByName(kColunasItens[c].second).AsString()));
+      std::string texto = q.FieldByName(kColunasItens[c].second).AsString();
+      if (c == kColunaUnidade) texto = unidades[q.FieldByName("unidade").AsInteger()];
+      auto* item = new QTableWidgetItem(Q(texto));
+      if (c != kColunaUnidade) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       if (q.FieldByName("produto").AsInteger() <= 0) item->setBackground(QColor(255, 220, 220));
       itens->setItem(linha, c, item);
     }

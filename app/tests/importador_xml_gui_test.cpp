@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +97,18 @@ TEST_F(ImportadorXmlGui, PassosAteFinalizar) {
   EXPECT_EQ(itens->item(0, 6)->text(), QString("CX 12"));
   EXPECT_EQ(itens->item(2, 8)->text() + "/" + itens->item(2, 9)->text(), QString("AZUL/M"));
   EXPECT_FALSE(itens->isColumnHidden(8));
+  // The control unit chosen in its cell recomputes the item: boxes of 12.
+  itens->setCurrentCell(1, 6);
+  itens->editItem(itens->item(1, 6));
+  auto* unidade = itens->findChild<QComboBox*>("cbUnidade");
+  ASSERT_NE(unidade, nullptr);
+  unidade->setCurrentIndex(unidade->findText("CX 12"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(unidade, &enter);
+  qvtest::Spin(20);
+  EXPECT_EQ(form.Itens[1].Linha.AsInt("unidade"), 2);
+  EXPECT_NEAR(form.Itens[1].Linha.AsFloat("custounitario"), 11.0 / 12, 1e-9);
+  EXPECT_EQ(itens->item(1, 7)->text(), QString("12"));
   qvtest::Spin(50);
   EXPECT_TRUE(janela.grab().save(QString(QV_SCREENSHOT_DIR) + "/importador_xml.png"));
   Botao(passos, "btProximo")->click();

@@ -144,11 +144,19 @@ TEST_F(ImportadorXml, DoArquivoAteFinalizar) {
 
   // Step 2: the typed pair is stored as natureza codes.
   ASSERT_TRUE(f.ProximoPasso());
+  f.ParesCFOP[0].cfop_entrada = 1999;  // no such CFOP: the step stays
+  EXPECT_FALSE(f.ProximoPasso());
+  EXPECT_EQ(Ultima(), "O CFOP 1999 não está cadastrado ou não está ativo. Verifique!");
+  EXPECT_EQ(f.Passo, 2);
   f.ParesCFOP[0].cfop_entrada = 1403;
   ASSERT_TRUE(f.ProximoPasso());
   EXPECT_EQ(Valor("select concat(cfop_saida, '>', cfop_entrada) from configura_cfop where"
                   " cfop_saida = 31"),
             "31>32");
+  // Leaving step 2 again stores no second row of the same pair.
+  f.PassoAnterior();
+  ASSERT_TRUE(f.ProximoPasso());
+  EXPECT_EQ(Valor("select count(*) from configura_cfop where cfop_saida = 31"), "1");
   // Step 3: the unit registered leaves the list; leaving takes it and the new correspondence.
   f.ImportaUnidadeSelecionada(0);
   EXPECT_EQ(Ultima(), "Unidade importada com sucesso!");

@@ -122,6 +122,37 @@ TEST_F(ValidacaoNotasImportadas, NaturezaReaplicaOsCfops) {
             "1556,1556");
 }
 
+// The registers opened by name: the tag's code becomes the note's, the product register gets
+// the item's supplier data; without a registered screen the note keeps its tag.
+TEST_F(ValidacaoNotasImportadas, TagProdutoNovoEUnidade) {
+  Sql("update items_nota set descproduto_aux = 'CANETA AZUL', produto_aux = 'A-100', ncm_aux ="
+      " '96081000' where codigo = 900");
+  TForm_validacaonotasimportadas f;
+  f.FormShow();
+  f.VinculaTag();
+  EXPECT_EQ(Valor("select tag_contador from nota where codigo = 500"), "0");
+  emission::TCamposTela produto;
+  f.AbreTela = [&produto](const std::string& nome, emission::TCamposTela& campos) {
+    if (nome == "Form_Tagcontador") campos["codigo"] = " 9 ";
+    if (nome == "TForm_produto") produto = campos;
+    return nome == "Form_Tagcontador" || nome == "TForm_produto";
+  };
+  f.VinculaTag();
+  EXPECT_EQ(Valor("select tag_contador from nota where codigo = 500"), "9");
+
+  f.Itens.First();
+  f.CadastraProdutoNovo();
+  EXPECT_EQ(produto["tag"] + "|" + produto["_nome"] + "|" + produto["_ncm"] + "|" +
+                produto["_cod_fornecedor"] + "|" + produto["_unidade"],
+            "5|CANETA AZUL|96081000|A-100|0");
+  EXPECT_EQ(f.TextoPesquisa, "CANETA AZUL");
+  EXPECT_EQ(f.Produtos.FieldByName("codigo").AsInteger(), 10);  // the search ran
+
+  f.Itens.First();
+  f.AlteraUnidadeItem(2);
+  EXPECT_EQ(Valor("select unidade from items_nota where codigo = 900"), "2");
+}
+
 TEST(ValidacaoNotasImportadasCores, Casos) {
   using F = TForm_validacaonotasimportadas;
   EXPECT_EQ(F::CorCelula(true, false).fundo, 0xC8E6FFu);
