@@ -573,48 +573,59 @@ std::string Carimbo() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::N
 
 // --- TInseridor ------------------------------------------------------------------------------
 
+namespace {
+
+TColVal Coluna(const std::string& nome, TColKind tipo, int32_t v) {
+  TColVal c;
+  c.Name = nome;
+  c.Kind = tipo;
+  c.VI = v;
+  return c;
+}
+
+TColVal Coluna(const std::string& nome, TColKind tipo, double v) {
+  TColVal c;
+  c.Name = nome;
+  c.Kind = tipo;
+  if (tipo == ckDate)
+    c.VD = v;
+  else
+    c.VF = v;
+  return c;
+}
+
+TColVal Coluna(const std::string& nome, TColKind tipo, const std::string& v) {
+  TColVal c;
+  c.Name = nome;
+  c.Kind = tipo;
+  c.VS = v;
+  return c;
+}
+
+}  // namespace
+
 TInseridor::TInseridor(std::string ATable) : FTable(std::move(ATable)) {}
 
 void TInseridor::AddCampo(TColVal coluna) { FItems.push_back(std::move(coluna)); }
 
 void TInseridor::AddInt(const std::string& AName, int32_t valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckInt;
-  c.VI = valor;
-  AddCampo(std::move(c));
+  AddCampo(Coluna(AName, ckInt, valor));
 }
 
 void TInseridor::AddFloat(const std::string& AName, double valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckFloat;
-  c.VF = valor;
-  AddCampo(std::move(c));
+  AddCampo(Coluna(AName, ckFloat, valor));
 }
 
 void TInseridor::AddStr(const std::string& AName, const std::string& valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckStr;
-  c.VS = valor;
-  AddCampo(std::move(c));
+  AddCampo(Coluna(AName, ckStr, valor));
 }
 
 void TInseridor::AddDate(const std::string& AName, rtl::TDateTime valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckDate;
-  c.VD = valor;
-  AddCampo(std::move(c));
+  AddCampo(Coluna(AName, ckDate, valor));
 }
 
 void TInseridor::AddBlob(const std::string& AName, const std::string& valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckBlob;
-  c.VS = valor;
-  AddCampo(std::move(c));
+  AddCampo(Coluna(AName, ckBlob, valor));
 }
 
 void TInseridor::AddDateOrNull(const std::string& AName, rtl::TDateTime valor) {
@@ -639,35 +650,19 @@ void TInseridor::SetCampo(TColVal coluna) {
 }
 
 void TInseridor::SetInt(const std::string& AName, int32_t valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckInt;
-  c.VI = valor;
-  SetCampo(std::move(c));
+  SetCampo(Coluna(AName, ckInt, valor));
 }
 
 void TInseridor::SetFloat(const std::string& AName, double valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckFloat;
-  c.VF = valor;
-  SetCampo(std::move(c));
+  SetCampo(Coluna(AName, ckFloat, valor));
 }
 
 void TInseridor::SetStr(const std::string& AName, const std::string& valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckStr;
-  c.VS = valor;
-  SetCampo(std::move(c));
+  SetCampo(Coluna(AName, ckStr, valor));
 }
 
 void TInseridor::SetDate(const std::string& AName, rtl::TDateTime valor) {
-  TColVal c;
-  c.Name = AName;
-  c.Kind = ckDate;
-  c.VD = valor;
-  SetCampo(std::move(c));
+  SetCampo(Coluna(AName, ckDate, valor));
 }
 
 void TInseridor::SetAll(const TInseridor& outra) {

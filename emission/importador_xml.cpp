@@ -386,10 +386,16 @@ bool TForm_importaxml::EscolheCorTamanho(int produto, int& cor, int& tamanho) {
   const std::string subgrupo = rtl::IntToStr(ExecutaSQLInteiro(
       "select coalesce(subgrupo, 0) from produto where codigo = :produto", "C",
       {{"produto", produto}}));
-  TCamposTela campos{{"tipo", "2"}, {"subgrupo", subgrupo}, {"codigo", "0"}, {"descricao", ""}};
-  if (!Abre("TForm_Atributo", campos, "Cadastro de atributos")) return false;
-  if (rtl::Trim(campos["descricao"]).empty()) return false;
-  const int t = rtl::StrToIntDef(campos["codigo"], 0);
+  // The attribute register lists sizes (tipo 2) or colours (tipo 1) of the subgroup; a
+  // choice is a returned description. -1: nothing chosen.
+  auto escolhe = [this, &subgrupo](const char* tipo) {
+    TCamposTela campos{{"tipo", tipo}, {"subgrupo", subgrupo}, {"codigo", "0"}, {"descricao", ""}};
+    if (!Abre("TForm_Atributo", campos, "Cadastro de atributos")) return -1;
+    if (rtl::Trim(campos["descricao"]).empty()) return -1;
+    return rtl::StrToIntDef(campos["codigo"], 0);
+  };
+  const int t = escolhe("2");
+  if (t < 0) return false;
   db::TQuery q(&common::Cad().erp);
   q.SetSQL(
       "select distinct coalesce(cor, 0) as cor from grade_produto where produto = :produto and"
@@ -402,18 +408,15 @@ bool TForm_importaxml::EscolheCorTamanho(int produto, int& cor, int& tamanho) {
     common::MensagemAlerta("Este tamanho não está cadastrado na grade do produto " + p + ".");
     return false;
   }
-  if (q.RecordCount() == 1) {
-    cor = q.FieldByName("cor").AsInteger();
-    tamanho = t;
-    return true;
-  }
-  TCamposTela cores{{"tipo", "1"}, {"subgrupo", subgrupo}, {"codigo", "0"}, {"descricao", ""}};
-  if (!Abre("TForm_Atributo", cores, "Cadastro de atributos")) return false;
-  if (rtl::Trim(cores["descricao"]).empty()) return false;
-  const int c = rtl::StrToIntDef(cores["codigo"], 0);
-  if (!ExisteNaGrade(produto, c, t)) {
-    common::MensagemAlerta("Esta cor/tamanho não está cadastrada na grade do produto " + p + ".");
-    return false;
+  int c = q.FieldByName("cor").AsInteger();
+  if (q.RecordCount() > 1) {
+    c = escolhe("1");
+    if (c < 0) return false;
+    if (!ExisteNaGrade(produto, c, t)) {
+      common::MensagemAlerta("Esta cor/tamanho não está cadastrada na grade do produto " + p +
+                             ".");
+      return false;
+    }
   }
   cor = c;
   tamanho = t;

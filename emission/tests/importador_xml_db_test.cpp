@@ -251,6 +251,20 @@ TEST_F(ImportadorXml, DoServidorEValidada) {
   EXPECT_EQ(Conta("cliente"), 2);  // supplier and carrier, once each
   EXPECT_EQ(Conta("transportadora"), 1);
 
+  // Step 6's payments: "Sem pagto" is form 0, condition 3, no value; a double click takes a
+  // payment back out.
+  f.Pagamentos.clear();
+  f.AdicionaPagamento(4, 2, 99.5, TForm_importaxml::cAPrazo);
+  f.AdicionaPagamento(4, 2, 99.5, TForm_importaxml::cSemPagto);
+  ASSERT_EQ(f.Pagamentos.size(), 2u);
+  auto pagamento = [](const emission::TInseridor& p) {
+    return p.AsStr("form_pagto") + "/" + p.AsStr("condicao") + "/" + p.AsStr("valor") + "/" +
+           p.AsStr("cartao");
+  };
+  EXPECT_EQ(pagamento(f.Pagamentos[1]), "0/3/0/0");
+  EXPECT_EQ(pagamento(f.RetiraPagamento(0)), "4/1/99,5/2");
+  EXPECT_EQ(f.Pagamentos.size(), 1u);
+
   // Escape on step 2 goes back; on step 1 it marks the screen cancelled before asking.
   f.Passo = 2;
   EXPECT_FALSE(f.TeclaEscape());
@@ -380,6 +394,31 @@ TEST_F(ImportadorXml, Grades) {
   ASSERT_FALSE(f.Produtos.IsEmpty());
   f.VinculaProdutoPesquisado();
   EXPECT_EQ(f.Itens[2].Linha.AsStr("cor") + "/" + f.Itens[2].Linha.AsStr("tamanho"), "6/8");
+
+  // "Cor / Tamanho": a size with one colour in the grade takes it without a second question;
+  // with two colours the colour is asked and must be in the grade.
+  Sql("insert into grade_produto (produto, cor, tamanho) values (20, 9, 8)");
+  std::string perguntas;
+  int cor = 0;
+  f.AbreTela = [&perguntas, &cor](const std::string& nome, TCamposTela& campos) {
+    if (nome != "TForm_Atributo") return false;
+    perguntas += campos["tipo"];
+    campos["codigo"] = campos["tipo"] == "2" ? (cor == 0 ? "7" : "8") : std::to_string(cor);
+    campos["descricao"] = "X";
+    return true;
+  };
+  f.ItemAtual = 2;
+  f.CorTamanho();
+  EXPECT_EQ(perguntas, "2");
+  EXPECT_EQ(f.Itens[2].Linha.AsStr("cor") + "/" + f.Itens[2].Linha.AsStr("tamanho"), "5/7");
+  cor = 5;  // size 8 has colours 6 and 9: colour 5 is not in it
+  f.CorTamanho();
+  EXPECT_EQ(perguntas, "221");
+  EXPECT_EQ(Ultima(), "Esta cor/tamanho não está cadastrada na grade do produto 20.");
+  EXPECT_EQ(f.Itens[2].Linha.AsStr("cor") + "/" + f.Itens[2].Linha.AsStr("tamanho"), "5/7");
+  cor = 9;
+  f.CorTamanho();
+  EXPECT_EQ(f.Itens[2].Linha.AsStr("cor") + "/" + f.Itens[2].Linha.AsStr("tamanho"), "9/8");
 
   // An inactive product's grade barcode is refused with its message.
   Sql("update produto set ativo = 'N' where codigo = 20");
