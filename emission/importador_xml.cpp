@@ -241,8 +241,10 @@ bool TForm_importaxml::CarregaXML(const std::string& xml, int codigoImportada) {
         digitosTamanho = ParametroInteiro("GRADE_XML_DIGITOS_TAMANHO");
       }
     }
+    if (Progresso) Progresso(0, n.Det.Count());
     for (int i = 0; i < n.Det.Count(); ++i) {
       LeItem(n.Det.Items(i), fornecedor, irmao, digitosProduto, digitosTamanho);
+      if (Progresso) Progresso(i + 1, n.Det.Count());
       common::MostraAguarde(kAguarde);
     }
     Parcelas = ParcelasEntrada(n, cad._empresa, Cabecalho.AsFloat("datasaidaentrada"));
@@ -597,11 +599,14 @@ void TForm_importaxml::Cancelar() {
 
 bool TForm_importaxml::TeclaEscape() {
   if (Passo == 1) {
-    _cancelou = true;
+    // Cancelled only once leaving is confirmed: a user who stays and finishes returns a note.
     const int r = common::CaixaMensagem(
         "Tem certeza que deseja sair do importador? Todos os dados serão perdidos.", "Sair",
         ui::mtConfirmation, {ui::mbYes, ui::mbNo});
-    if (r != ui::mrNo) Fechou = true;
+    if (r != ui::mrNo) {
+      _cancelou = true;
+      Fechou = true;
+    }
     return Fechou;
   }
   if (Passo >= 2 && Passo <= 4) PassoAnterior();

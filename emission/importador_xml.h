@@ -53,6 +53,8 @@ public:
   TAbreTela AbreTela;
   // The file dialog ("Selecione a NFE"); the chosen path, empty when cancelled.
   std::function<std::string()> EscolheArquivo;
+  // The reading's progress: items read out of the note's items.
+  std::function<void(int posicao, int maximo)> Progresso;
 
   // --- Working sets ---
   TInseridor Cabecalho{"nota"};

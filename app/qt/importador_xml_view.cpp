@@ -110,6 +110,8 @@ struct TImportadorXmlView::Impl {
   QTabWidget* passos = nullptr;
   QTableWidget* itens1 = nullptr;
   QLabel* qtde = nullptr;
+  QLabel* fornecedor = nullptr;
+  QProgressBar* progresso = nullptr;
   QTableWidget* cfops = nullptr;
   QListWidget* unidades = nullptr;
   QTableWidget* naoEncontrados = nullptr;
@@ -184,7 +186,18 @@ QWidget* TImportadorXmlView::Impl::Passo1() {
   selecionar->setObjectName("btSelecionar");
   QObject::connect(selecionar, &QPushButton::clicked, p,
                    [this] { Roda([this] { form.SelecionaArquivo(); }); });
-  l->addWidget(selecionar, 0, Qt::AlignLeft);
+  auto* topo = new QHBoxLayout;
+  topo->addWidget(selecionar);
+  fornecedor = new QLabel(p);
+  fornecedor->setObjectName("lbFornecedor");
+  topo->addWidget(fornecedor, 1);
+  l->addLayout(topo);
+  progresso = new QProgressBar(p);
+  l->addWidget(progresso);
+  form.Progresso = [this](int posicao, int maximo) {
+    progresso->setMaximum(maximo);
+    progresso->setValue(posicao);
+  };
   itens1 = NovaGrade(p, "grItens1");
   l->addWidget(itens1, 1);
   qtde = new QLabel(p);
@@ -535,6 +548,7 @@ void TImportadorXmlView::Impl::Atualiza() {
 
   PreencheItens(itens1, kColunasPasso1, static_cast<int>(std::size(kColunasPasso1)));
   qtde->setText(Q("Qtde registros: " + rtl::IntToStr(form.QtdeRegistros())));
+  fornecedor->setText(Q(form.DescricaoCodigo("cliente", form.Cabecalho.AsInt("cliente"))));
 
   cfops->setRowCount(static_cast<int>(form.ParesCFOP.size()));
   for (int i = 0; i < static_cast<int>(form.ParesCFOP.size()); ++i) {
@@ -608,7 +622,8 @@ TImportadorXmlView::TImportadorXmlView(emission::TForm_importaxml& form)
   impl_->Atualiza();
 }
 
-TImportadorXmlView::~TImportadorXmlView() = default;
+// The form may outlive the view: it keeps no hook into it.
+TImportadorXmlView::~TImportadorXmlView() { impl_->form.Progresso = nullptr; }
 
 void TImportadorXmlView::Atualiza() { impl_->Atualiza(); }
 

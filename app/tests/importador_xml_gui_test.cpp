@@ -67,6 +67,8 @@ TEST_F(ImportadorXmlGui, PassosAteFinalizar) {
   EXPECT_EQ(passos->currentIndex(), 0);
   for (int i = 1; i < 6; ++i) EXPECT_FALSE(passos->isTabEnabled(i)) << i;
   EXPECT_EQ(janela.findChild<QTableWidget*>("grItens1")->rowCount(), 3);
+  EXPECT_EQ(janela.findChild<QLabel*>("lbFornecedor")->text(),
+            QString::fromUtf8("FORNECEDOR D'ÁGUA & CIA LTDA"));
 
   Botao(passos, "btProximo")->click();
   ASSERT_EQ(passos->currentIndex(), 1);

@@ -265,14 +265,17 @@ TEST_F(ImportadorXml, DoServidorEValidada) {
   EXPECT_EQ(pagamento(f.RetiraPagamento(0)), "4/1/99,5/2");
   EXPECT_EQ(f.Pagamentos.size(), 1u);
 
-  // Escape on step 2 goes back; on step 1 it marks the screen cancelled before asking.
+  // Escape on step 2 goes back; on step 1 it asks, and only a confirmed exit cancels.
   f.Passo = 2;
   EXPECT_FALSE(f.TeclaEscape());
   EXPECT_EQ(f.Passo, 1);
   ui_.QueueAnswer(ui::mrNo);
   EXPECT_FALSE(f.TeclaEscape());
-  EXPECT_TRUE(f._cancelou);
+  EXPECT_FALSE(f._cancelou);
   EXPECT_EQ(Ultima(), "Tem certeza que deseja sair do importador? Todos os dados serão perdidos.");
+  ui_.QueueAnswer(ui::mrYes);
+  EXPECT_TRUE(f.TeclaEscape());
+  EXPECT_TRUE(f._cancelou);
 }
 
 // Finalizar refuses without a note and with an item lacking its CFOP, and a failing insert
