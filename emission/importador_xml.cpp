@@ -728,8 +728,9 @@ bool TForm_importaxml::SaiPasso5() {
                    " ncm = :ncm) where codigo = :produto and exists (select 1 from grupofiscal"
                    " where ncm = :ncm)",
                    "E", {{"ncm", ncmNota}, {"produto", produto}});
+      // Learnt only for an entry CFOP: a row towards 0 would answer later lookups with none.
       const std::string cfop = l.AsStr("cfop_aux");
-      if (!rtl::Trim(cfop).empty()) {
+      if (!rtl::Trim(cfop).empty() && l.AsInt("natureza") > 0) {
         const int saida = NaturezaDoCFOP(cfop);
         if (saida > 0 &&
             ExecutaSQLInteiro("select count(*) from configura_cfop where cfop_saida = :saida and"

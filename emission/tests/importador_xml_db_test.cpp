@@ -171,9 +171,16 @@ TEST_F(ImportadorXml, DoArquivoAteFinalizar) {
   ASSERT_TRUE(f.ProximoPasso());
   EXPECT_EQ(f.Itens[0].Linha.AsInt("produto"), 30);
   EXPECT_EQ(f.Itens[0].Linha.AsInt("unidade"), 2);
-  // Step 5: products updated (rounded to hundredths) and the costs recomputed.
+  // Step 5: an entry CFOP changed by hand is learnt once, products updated (rounded to
+  // hundredths) and the costs recomputed.
+  f.Itens[1].Linha.SetInt("natureza", 32);
+  ASSERT_TRUE(f.ProximoPasso()) << Ultima();
+  f.PassoAnterior();
   ASSERT_TRUE(f.ProximoPasso()) << Ultima();
   EXPECT_EQ(f.Passo, 6);
+  EXPECT_EQ(Valor("select count(*) from configura_cfop where cfop_saida = 5102 and"
+                  " cfop_entrada = 32"),
+            "1");
   EXPECT_EQ(Valor("select concat(round(valor, 2)) from items_tabela where produto = 10"), "16.50");
   // (11 freight + 5.50 IPI + 14.52 ST - 10 discount) / 2 + 60, in boxes of 12.
   EXPECT_NEAR(f.Itens[0].Linha.AsFloat("custounitario"), 70.51 / 12, 1e-9);
@@ -193,7 +200,7 @@ TEST_F(ImportadorXml, DoArquivoAteFinalizar) {
             "1|2|E|2|-|35241211222333000181550010000003221123456705");
   EXPECT_EQ(Valor("select group_concat(concat_ws('/', item, produto, natureza, cor, tamanho)"
                   " order by item) from items_nota where cod_nota = " + n),
-            "1/30/1102/0/0,2/10/1102/0/0,3/20/32/5/7");
+            "1/30/1102/0/0,2/10/32/0/0,3/20/32/5/7");
   EXPECT_EQ(Valor("select group_concat(valor order by parcela) from parcelas_nota where nota = " + n),
             "150,157.02");
   EXPECT_EQ(Valor("select count(*) from baixas_nota where nota = " + n), "1");
