@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "common/tests/cad_db_fixture.h"
@@ -204,6 +205,16 @@ TEST_F(ImportadorXml, DoArquivoAteFinalizar) {
   EXPECT_EQ(Valor("select group_concat(valor order by parcela) from parcelas_nota where nota = " + n),
             "150,157.02");
   EXPECT_EQ(Valor("select count(*) from baixas_nota where nota = " + n), "1");
+  // The XML stored as it was read, and the official schema's verdict on it.
+  EXPECT_EQ(Valor("select nfe_xml from nota where codigo = " + n), xml_);
+}
+
+TEST_F(ImportadorXml, FixturaNoSchemaOficial) {
+  QV_REQUIRE_SCHEMAS();
+  const std::string comando = "xmllint --noout --schema '" + qvtest::SchemasDir() +
+                              "/nfe/4.00-PL_010b/procNFe_v4.00.xsd' '" + arquivo_ +
+                              "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
 }
 
 // The three refusals of a note stop the reading before anything is written.
