@@ -17,7 +17,7 @@
 #include "app/qt/enviar_nota_eletronica_view.h"
 #include "app/qt/telas_monitor.h"
 #include "app/qt/tela_quorvantix_view.h"
-#include "app/tarefas_nfe.h"
+#include "app/tarefas_transporte.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
 #include "common/dados_nfe.h"
@@ -54,7 +54,7 @@ void Informa(const std::string& texto) {
 // the start-up's and the cycle's ends are told on standard output, since a start-up that
 // succeeds writes no line of its own.
 int Executa(monitor::TForm_TelaQuorvantix& form, QCoreApplication& app, bool umCiclo,
-            bool semJanela) {
+            bool semJanela, const std::string& acao) {
   form.Evento([&form] { form.FormCreate(); });
   if (form.Encerrar()) return 0;
   if (semJanela) {
@@ -63,6 +63,15 @@ int Executa(monitor::TForm_TelaQuorvantix& form, QCoreApplication& app, bool umC
               " em " + form.host.Text() + ":" + form.port.Text() + ".");
     else
       Informa("Inicialização interrompida: nenhum disparo até o próximo ciclo manual.");
+  }
+  if (!acao.empty()) {
+    if (!form.Iniciado()) return 1;
+    if (!form.ExecutaAcao(acao)) {
+      std::cerr << "quorvantix-monitor: nenhuma ação do menu se chama \"" << acao << "\"\n";
+      return 2;
+    }
+    if (semJanela) Informa("Ação concluída: " + acao + ".");
+    return 0;
   }
   if (umCiclo) {
     if (!form.Iniciado()) return 1;
@@ -85,6 +94,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> reinicio;
   cli.add_flag("--headless", semJanela, "Sem janela: o log vai para a saída padrão");
   cli.add_flag("--once", umCiclo, "Executa a inicialização e um ciclo principal e termina");
+  std::string acao;
+  cli.add_option("--acao", acao,
+                 "Executa a inicialização e uma ação do menu (pelo seu texto) e termina");
   cli.add_option("reinicio", reinicio, "\"N\": reinício depois de uma atualização")
       ->check(CLI::IsMember({"N"}));
   CLI11_PARSE(cli, argc, argv);
@@ -118,10 +130,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
       monitor::TForm_TelaQuorvantix form;
-      form.SetTarefas(std::make_unique<monitor::TTarefasNFe>());
+      form.SetTarefas(std::make_unique<monitor::TTarefasTransporte>());
       form.MemoDados.OnAdd = [](const std::string& linha) { std::cout << linha << std::endl; };
       if (!aviso.empty()) form.Log(aviso);
-      status = Executa(form, app, umCiclo, true);
+      status = Executa(form, app, umCiclo, true, acao);
     }
     emission::RegistraConsoleNotaEletronica(nullptr);
     ui::SetUi(nullptr);
@@ -142,11 +154,16 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     monitor::TForm_TelaQuorvantix form;
-    form.SetTarefas(std::make_unique<monitor::TTarefasNFe>());
+    {
+      auto tarefas = std::make_unique<monitor::TTarefasTransporte>();
+      // On a desktop the guides print with preview and print dialog.
+      tarefas->ImprimeGuiasPDF = false;
+      form.SetTarefas(std::move(tarefas));
+    }
     monitor::TTelaQuorvantixView view(form);
     qtUi.SetTrayIcon(&view.Tray());
     if (!aviso.empty()) form.Log(aviso);
-    status = Executa(form, app, umCiclo, false);
+    status = Executa(form, app, umCiclo, false, acao);
     qtUi.SetTrayIcon(nullptr);
   }
   ui::Telas().LiberaTodas();

@@ -100,6 +100,19 @@ E Converte(E (*conversor)(bool&, const std::string&), const std::string& codigo,
   return v;
 }
 
+// The kind of measure the layout requires beside each quantity; no column holds it.
+std::string TipoMedida(dfe::TUnidMed unidade) {
+  switch (unidade) {
+    case dfe::uM3: return "VOLUME";
+    case dfe::uKG:
+    case dfe::uTON: return "PESO BRUTO";
+    case dfe::uUNIDADE: return "UNIDADES";
+    case dfe::uLITROS: return "LITRAGEM";
+    case dfe::uMMBTU: return "MMBTU";
+  }
+  return "QUANTIDADE";
+}
+
 }  // namespace
 
 TTarefasTransporte::TTarefasTransporte()
@@ -526,12 +539,17 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       std::string(
           "SELECT e.*, r.razao AS razao_remetente, COALESCE(NULLIF(r.cnpj, ''), r.cpf) AS "
           "cnpj_remetente, r.endereco AS endereco_remetente, cr.nome AS cidade_remetente, "
-          "cr.uf AS uf_remetente, d.razao AS razao_destinatario, COALESCE(NULLIF(d.cnpj, ''), "
-          "d.cpf) AS cnpj_destinatario, d.endereco AS endereco_destinatario, cd.nome AS "
-          "cidade_destinatario, cd.uf AS uf_destinatario "
+          "cr.uf AS uf_remetente, r.numero AS numero_remetente, br.nome AS bairro_remetente, "
+          "cr.sigla AS cmun_remetente, d.razao AS razao_destinatario, "
+          "COALESCE(NULLIF(d.cnpj, ''), d.cpf) AS cnpj_destinatario, d.endereco AS "
+          "endereco_destinatario, cd.nome AS cidade_destinatario, cd.uf AS uf_destinatario, "
+          "d.numero AS numero_destinatario, bd.nome AS bairro_destinatario, cd.sigla AS "
+          "cmun_destinatario "
           "FROM cte_emissao e "
           "LEFT JOIN cliente r ON r.codigo = e.remetente LEFT JOIN cidade cr ON cr.codigo = r.cidade "
+          "LEFT JOIN bairro br ON br.codigo = r.bairro "
           "LEFT JOIN cliente d ON d.codigo = e.destinatario LEFT JOIN cidade cd ON cd.codigo = d.cidade "
+          "LEFT JOIN bairro bd ON bd.codigo = d.bairro "
           "WHERE e.status = 'A' AND (CASE WHEN :empresa = 0 THEN TRUE ELSE e.empresa = :empresa END) "
           "AND e.tentativas_envio < 3 ORDER BY e.codigo LIMIT 5"),
       empresa);
@@ -597,7 +615,7 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       m.ide.retira = cte::rtSim;
 
       m.emit.CNPJ = rtl::OnlyNumber(p.FieldByName("cnpj").AsString());
-      m.emit.IE = rtl::OnlyNumber(p.FieldByName("ie").AsString());
+      m.emit.IE = rtl::OnlyNumber(p.FieldByName("insc_estadual").AsString());
       m.emit.xNome = p.FieldByName("razao").AsString();
       m.emit.xFant = p.FieldByName("fantasia").AsString();
       m.emit.enderEmit.xLgr = p.FieldByName("endereco").AsString();
@@ -616,11 +634,19 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       m.rem.enderReme.xLgr = q->FieldByName("endereco_remetente").AsString();
       m.rem.enderReme.xMun = q->FieldByName("cidade_remetente").AsString();
       m.rem.enderReme.UF = q->FieldByName("uf_remetente").AsString();
+      // The layout requires the whole address: the number, district and municipality code
+      // of the client's own row.
+      m.rem.enderReme.nro = q->FieldByName("numero_remetente").AsString();
+      m.rem.enderReme.xBairro = q->FieldByName("bairro_remetente").AsString();
+      m.rem.enderReme.cMun = Inteiro(q->FieldByName("cmun_remetente"), 0);
       m.dest.CNPJCPF = rtl::OnlyNumber(q->FieldByName("cnpj_destinatario").AsString());
       m.dest.xNome = q->FieldByName("razao_destinatario").AsString();
       m.dest.enderDest.xLgr = q->FieldByName("endereco_destinatario").AsString();
       m.dest.enderDest.xMun = q->FieldByName("cidade_destinatario").AsString();
       m.dest.enderDest.UF = q->FieldByName("uf_destinatario").AsString();
+      m.dest.enderDest.nro = q->FieldByName("numero_destinatario").AsString();
+      m.dest.enderDest.xBairro = q->FieldByName("bairro_destinatario").AsString();
+      m.dest.enderDest.cMun = Inteiro(q->FieldByName("cmun_destinatario"), 0);
 
       m.vPrest.vTPrest = q->FieldByName("valor_servico").AsCurrency();
       m.vPrest.vRec = q->FieldByName("valor_receber").AsCurrency();
@@ -636,6 +662,7 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       cte::TInfQCollectionItem& quantidade = carga.infQ.New();
       quantidade.cUnid = dfe::StrToUnidMed(Codigo(q->FieldByName("unidade_medida").AsInteger(), 2));
       quantidade.qCarga = q->FieldByName("quantidade_carga").AsCurrency();
+      quantidade.tpMed = TipoMedida(quantidade.cUnid);
       CarregaDocumentosCTe(codigo);
       m.infCTeNorm.rodo.RNTRC = q->FieldByName("rntrc").AsString();
 
@@ -684,7 +711,12 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       m.infRespTec.email = RespTecEmail;
       m.infRespTec.fone = RespTecFone;
 
-      cte_->Enviar(0, false, false);
+      try {
+        cte_->Enviar(0, false, false);
+      } catch (const rtl::Exception&) {
+        // A refusal raises too: the answer, when one came, tells the authority's code.
+        if (conhecimento.cStat() == 0 && cte_->WebServices().Enviar().cStat == 0) throw;
+      }
       // The CT-e's own protocol holds the answer of a synchronous send; the batch's code
       // only says whether it was received.
       const cte::TCTeRecepcao& envio = cte_->WebServices().Enviar();

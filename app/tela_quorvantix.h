@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/atualiza_versao.h"
 #include "common/rede.h"
@@ -181,13 +182,40 @@ public:
   // component for it; false when no row has that company.
   bool SelecionaEmpresa(int empresa);
 
+  // --- MenuAcoes: the monitor's own manual commands (menu_acoes.cpp) ---
+  // One entry of the menu: its caption and what it runs through Evento; a separator line
+  // stands before it when SeparadorAntes.
+  struct TAcaoMenu {
+    std::string Caption;
+    std::function<void()> Executa;
+    bool SeparadorAntes = false;
+  };
+  // The 17 entries in menu order.
+  std::vector<TAcaoMenu> MenuAcoes();
+  // Runs the entry of that caption (the headless program's --acao); false when none has it.
+  bool ExecutaAcao(const std::string& caption);
+  // Hold only the main timer; a failure shows an error balloon.
+  void DisparaNFContingncia1Click();
+  void DisparaConsultaNFSe1Click();
+  void DisparaDFeContador1Click();
+  // Every company, all three timers held and re-armed by their switches at the end.
+  void DisparaGeraoNFSe1Click();
+  void DisparaCTe1Click();
+  void DisparaCIOT1Click();
+  void DisparaGNRE1Click();
+  // One duty each, no timer touched.
+  void DisparaConsultaBoletos1Click();
+  void AtualizaNCM1Click();
+  void DisparaTAGcontador1Click();
+  // Timer enabled, Timer1 by ckdisparos, TimerTransporte by the three transport switches.
+  void RearmaTimers();
+
 private:
   enum class TModo { Falhou, Arquivo, Administrativo };
 
   TModo Conecta();
   void TrocaParaMonitor();
   void LeConfiguracao();
-  void RearmaTimers();
   bool TransporteLigado() const;
   bool Reconecta();
   void CicloPrincipal();

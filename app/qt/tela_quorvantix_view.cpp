@@ -239,22 +239,13 @@ void TTelaQuorvantixView::Impl::Monta() {
   QObject::connect(abaConfig, &QWidget::customContextMenuRequested, abaConfig,
                    [this, abaConfig](const QPoint& p) { menuAcoes.popup(abaConfig->mapToGlobal(p)); });
 
-  // The manual commands of the monitor's own duties come with their modules.
-  menuAcoes.addAction(QString::fromUtf8("Dispara Mensagem Whatsapp"), &menuAcoes,
-                      [this] { form.Evento([this] { form.Timer1Timer(); }); });
-  const std::pair<const char*, void (TForm_TelaQuorvantix::*)()> kNotasRecebidas[] = {
-      {"NF - Disparar Consulta NSU ", &TForm_TelaQuorvantix::NFDispararConsultaNSU1Click},
-      {"NF - Disparar Manifesto", &TForm_TelaQuorvantix::NFDispararManifesto1Click},
-      {"NF - Disparar Download", &TForm_TelaQuorvantix::NFDispararDownload1Click},
-      {"NF - Verifica XML", &TForm_TelaQuorvantix::NFVerificaXML1Click},
-      {"Notas Importadas", &TForm_TelaQuorvantix::NotasImportadas1Click},
-      {"Importa Nota de Entrada (avulso)", &TForm_TelaQuorvantix::ImportaNotaEntrada1Click}};
   form.MostraNotasImportadas = [](emission::TForm_importadornotas& tela) {
     TImportadorNotasView(tela).Executa();
   };
-  for (const auto& [texto, comando] : kNotasRecebidas)
-    menuAcoes.addAction(QString::fromUtf8(texto), &menuAcoes,
-                        [this, comando] { form.Evento([this, comando] { (form.*comando)(); }); });
+  for (TForm_TelaQuorvantix::TAcaoMenu& acao : form.MenuAcoes()) {
+    if (acao.SeparadorAntes) menuAcoes.addSeparator();
+    menuAcoes.addAction(QString::fromStdString(acao.Caption), &menuAcoes, std::move(acao.Executa));
+  }
 
   abas->addTab(abaMonitor, QString::fromUtf8("Monitor"));
   abas->addTab(abaConfig, QString::fromUtf8("Configuração"));
