@@ -299,3 +299,56 @@ TEST_F(CTeDb, RecusadoSaiDaFilaECancelamentoComJustificativaPadrao) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CTeDb, MenuCTeTrabalhaComOSwitchDesligadoENaoArmaOTransporte) {
+  form_->ckCte.SetChecked(false);
+  CTe(1);
+  form_->ExecutaAcao("CT-e - Disparar CTe");
+  EXPECT_EQ(Valor("select status from cte_emissao where codigo = 1"), "E") << TodoLog();
+  EXPECT_TRUE(Registrou("Processando CT-e - Empresa: 1 - TRANSPORTES"));
+  EXPECT_TRUE(Registrou("Envio manual de CT-e concluído."));
+  EXPECT_FALSE(form_->TimerTransporte.Enabled());
+  EXPECT_TRUE(form_->Timer.Enabled());
+
+  form_->ckGnre.SetChecked(true);
+  form_->ExecutaAcao("GNRE - Disparar GNRE");
+  EXPECT_TRUE(Registrou("Nenhuma GNRE(s) para enviar."));
+  EXPECT_TRUE(form_->TimerTransporte.Enabled());
+}
+
+TEST_F(TransporteDb, MenuDezesseteEntradasEmOrdemEOsDeveresAusentesRecusam) {
+  std::vector<std::string> captions;
+  int separadores = 0;
+  for (const auto& a : form_->MenuAcoes()) {
+    captions.push_back(a.Caption);
+    separadores += a.SeparadorAntes;
+  }
+  const std::vector<std::string> esperado = {
+      "NF - Disparar Consulta NSU ", "NF - Disparar Manifesto", "NF - Disparar Download",
+      "NF - Verifica XML", "Notas Importadas", "Importa Nota de Entrada (avulso)",
+      "Dispara NF Contingência", "Dispara Geração NFSe", "Dispara Consulta NFSe",
+      "Dispara DFe Contador", "Dispara Consulta Boletos", "Dispara Mensagem Whatsapp",
+      "Atualiza NCM", "CT-e - Disparar CTe", "CIOT - Disparar CIOT", "GNRE - Disparar GNRE",
+      "Dispara TAG contador"};
+  EXPECT_EQ(captions, esperado);
+  EXPECT_EQ(separadores, 3);
+  EXPECT_FALSE(form_->ExecutaAcao("Nada"));
+
+  // A duty still to come refuses through the window's error line and leaves the timers.
+  form_->Timer1.SetEnabled(true);
+  form_->_pausa = true;
+  EXPECT_TRUE(form_->ExecutaAcao("Dispara Consulta Boletos"));
+  EXPECT_NE(TodoLog().find("Consulta de boletos não disponível"), std::string::npos) << TodoLog();
+  EXPECT_TRUE(form_->Timer.Enabled());
+  EXPECT_TRUE(form_->Timer1.Enabled());
+  EXPECT_TRUE(form_->_pausa);
+
+  // Over every company: the refusal of each is logged and the timers re-armed.
+  form_->ExecutaAcao("Dispara Consulta NFSe");
+  EXPECT_FALSE(form_->_pausa);
+  EXPECT_TRUE(form_->Timer.Enabled());
+}
+
+}  // namespace
