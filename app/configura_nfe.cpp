@@ -15,11 +15,7 @@
 
 namespace monitor {
 
-namespace {
-
-// ERP.INI, or an empty INI when it is missing or cannot be read: the set-up then runs on its
-// defaults, as the monitor did when the file was absent.
-std::unique_ptr<rtl::TMemIniFile> AbreIni(const std::string& arquivo) {
+std::unique_ptr<rtl::TMemIniFile> AbreIniMonitor(const std::string& arquivo) {
   try {
     return std::make_unique<rtl::TMemIniFile>(arquivo);
   } catch (const rtl::Exception&) {
@@ -27,18 +23,30 @@ std::unique_ptr<rtl::TMemIniFile> AbreIni(const std::string& arquivo) {
   }
 }
 
-// The ordinal of an enumeration of `ultimo` + 1 values.
-template <class E>
-E Ordinal(const rtl::TMemIniFile& ini, const char* secao, const char* chave, E padrao,
-          E ultimo) {
-  const int valor = ini.ReadInteger(secao, chave, static_cast<int>(padrao));
-  if (valor < 0 || valor > static_cast<int>(ultimo))
+int OrdinalIni(const rtl::TMemIniFile& ini, const char* secao, const char* chave, int padrao,
+               int ultimo) {
+  const int valor = ini.ReadInteger(secao, chave, padrao);
+  if (valor < 0 || valor > ultimo)
     throw dfe::ERUViDFeException("ERP.INI: valor " + std::to_string(valor) + " inválido em [" +
                                  secao + "] " + chave);
-  return static_cast<E>(valor);
+  return valor;
 }
 
-}  // namespace
+void CarregaCertificado(dfe::TCertificadosConf& certificados, const db::TDataSet& parametros_nota) {
+  const std::string senha = parametros_nota.FieldByName("senha_certificado").AsString();
+  const std::string certificado = parametros_nota.FieldByName("certificado").AsBytes();
+  certificados.SetURLPFX("");
+  certificados.SetArquivoPFX("");
+  if (!senha.empty()) {
+    certificados.SetNumeroSerie("");
+    certificados.SetSenha(senha);
+    certificados.SetDadosPFX(certificado);
+  } else {
+    certificados.SetDadosPFX("");
+    certificados.SetSenha("");
+    certificados.SetNumeroSerie(certificado);
+  }
+}
 
 void PreparaNFeMonitor(nfe::TRUViNFe& nfe) {
   nfe::TConfiguracoesNFe& c = nfe.Configuracoes();
@@ -60,7 +68,7 @@ void PreparaNFeMonitor(nfe::TRUViNFe& nfe) {
 void CarregaConfiguracaoNFe(nfe::TRUViNFe& nfe, const std::string& arquivoIni,
                             const std::string& pastaPrograma, const db::TDataSet& parametros,
                             const db::TDataSet& parametros_nota) {
-  const std::unique_ptr<rtl::TMemIniFile> arquivo = AbreIni(arquivoIni);
+  const std::unique_ptr<rtl::TMemIniFile> arquivo = AbreIniMonitor(arquivoIni);
   const rtl::TMemIniFile& ini = *arquivo;
   nfe::TConfiguracoesNFe& c = nfe.Configuracoes();
   nfe::TGeralConfNFe& geral = c.Geral();
@@ -76,21 +84,7 @@ void CarregaConfiguracaoNFe(nfe::TRUViNFe& nfe, const std::string& arquivoIni,
   geral.SetSSLXmlSignLib(
       Ordinal(ini, "Certificado", "XmlSignLib", dfe::xsLibXml2, dfe::xsLibXml2));
 
-  // The component serves every company in turn: the source this company does not use is
-  // emptied first, or the previous company's certificate would still be the one loaded.
-  const std::string senha = parametros_nota.FieldByName("senha_certificado").AsString();
-  const std::string certificado = parametros_nota.FieldByName("certificado").AsBytes();
-  certificados.SetURLPFX("");
-  certificados.SetArquivoPFX("");
-  if (!senha.empty()) {
-    certificados.SetNumeroSerie("");
-    certificados.SetSenha(senha);
-    certificados.SetDadosPFX(certificado);
-  } else {
-    certificados.SetDadosPFX("");
-    certificados.SetSenha("");
-    certificados.SetNumeroSerie(certificado);
-  }
+  CarregaCertificado(certificados, parametros_nota);
 
   emission::LeGeralNFe(ini, geral);
   geral.SetModeloDF(nfe::moNFe);

@@ -5,10 +5,17 @@
 // none of the secrets read here is logged. Main thread, with the component's thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace db {
 class TDataSet;
+}
+namespace dfe {
+class TCertificadosConf;
+}
+namespace rtl {
+class TMemIniFile;
 }
 
 namespace nfe {
@@ -16,6 +23,24 @@ class TRUViNFe;
 }
 
 namespace monitor {
+
+// What every fiscal set-up of the monitor shares.
+// ERP.INI, or an empty INI when it is missing or cannot be read: the set-up then runs on its
+// defaults, as the monitor did when the file was absent.
+std::unique_ptr<rtl::TMemIniFile> AbreIniMonitor(const std::string& arquivo);
+// The ordinal of an enumeration whose last member is `ultimo`; a number outside raises
+// dfe::ERUViDFeException naming the section and key.
+int OrdinalIni(const rtl::TMemIniFile& ini, const char* secao, const char* chave, int padrao,
+               int ultimo);
+template <class E>
+E Ordinal(const rtl::TMemIniFile& ini, const char* secao, const char* chave, E padrao, E ultimo) {
+  return static_cast<E>(
+      OrdinalIni(ini, secao, chave, static_cast<int>(padrao), static_cast<int>(ultimo)));
+}
+// The company's certificate from its parametros_nota row: with a password, the PFX bytes of
+// `certificado` and that password; without, `certificado` as the serial of a store
+// certificate. The source not used is emptied, or the previous company's would stay loaded.
+void CarregaCertificado(dfe::TCertificadosConf& certificados, const db::TDataSet& parametros_nota);
 
 // The settings the component takes when the window creates it, before any set-up: WinCrypt
 // library and crypt back end, WinHTTP transport, libxml2 signer, the default alert format,

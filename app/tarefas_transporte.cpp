@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/configura_nfe.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
 #include "common/dialogos.h"
@@ -37,24 +38,6 @@ namespace monitor {
 namespace {
 
 std::string Carimbo() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
-
-// ERP.INI, or an empty one when it is missing or unreadable: the set-ups take their defaults.
-std::unique_ptr<rtl::TMemIniFile> AbreIni(const std::string& arquivo) {
-  try {
-    return std::make_unique<rtl::TMemIniFile>(arquivo);
-  } catch (const rtl::Exception&) {
-    return std::make_unique<rtl::TMemIniFile>();
-  }
-}
-
-template <class E>
-E Ordinal(const rtl::TMemIniFile& ini, const char* secao, const char* chave, E padrao, E ultimo) {
-  const int valor = ini.ReadInteger(secao, chave, static_cast<int>(padrao));
-  if (valor < 0 || valor > static_cast<int>(ultimo))
-    throw dfe::ERUViDFeException("ERP.INI: valor " + std::to_string(valor) + " inválido em [" +
-                                 secao + "] " + chave);
-  return static_cast<E>(valor);
-}
 
 // 0 production, 1 homologation, anything else production: one key for every document.
 dfe::TRUViTipoAmbiente Ambiente(const rtl::TMemIniFile& ini) {
@@ -216,17 +199,7 @@ bool TTarefasTransporte::CicloTransporte(TForm_TelaQuorvantix& form) {
   return true;
 }
 
-// --- GNRE ------------------------------------------------------------------------------------
-
-void TTarefasTransporte::ConfiguraGNRE() {
-  const std::unique_ptr<rtl::TMemIniFile> arquivo = AbreIni(PastaPrograma + "ERP.INI");
-  const rtl::TMemIniFile& ini = *arquivo;
-  gnre::TConfiguracoesGNRE& c = gnre_->Configuracoes();
-  c.Geral().SetSSLLib(Ordinal(ini, "Certificado", "SSLLib", dfe::libOpenSSL, dfe::libCustom));
-  c.Geral().SetSSLCryptLib(Ordinal(ini, "Certificado", "CryptLib", dfe::cryOpenSSL, dfe::cryCNGCrypt));
-  c.Geral().SetSSLHttpLib(Ordinal(ini, "Certificado", "HttpLib", dfe::httpWinHttp, dfe::httpIndy));
-  c.Geral().SetSSLXmlSignLib(Ordinal(ini, "Certificado", "XmlSignLib", dfe::xsLibXml2, dfe::xsLibXml2));
-  gnre_->SSL().DescarregarCertificado();
+const db::TQuery& TTarefasTransporte::NotaEmpresa() {
   if (!nota_) {
     nota_ = std::make_unique<db::TQuery>();
     nota_->SetConnection(&common::Cad().erp);
@@ -234,20 +207,21 @@ void TTarefasTransporte::ConfiguraGNRE() {
     nota_->ParamByName("empresa").SetAsInteger(empresaAtual_);
     nota_->Open();
   }
-  const std::string senha = nota_->FieldByName("senha_certificado").AsString();
-  const std::string certificado = nota_->FieldByName("certificado").AsBytes();
-  dfe::TCertificadosConf& cert = c.Certificados();
-  cert.SetURLPFX("");
-  cert.SetArquivoPFX("");
-  if (!senha.empty()) {
-    cert.SetNumeroSerie("");
-    cert.SetSenha(senha);
-    cert.SetDadosPFX(certificado);
-  } else {
-    cert.SetDadosPFX("");
-    cert.SetSenha("");
-    cert.SetNumeroSerie(certificado);
-  }
+  return *nota_;
+}
+
+// --- GNRE ------------------------------------------------------------------------------------
+
+void TTarefasTransporte::ConfiguraGNRE() {
+  const std::unique_ptr<rtl::TMemIniFile> arquivo = AbreIniMonitor(PastaPrograma + "ERP.INI");
+  const rtl::TMemIniFile& ini = *arquivo;
+  gnre::TConfiguracoesGNRE& c = gnre_->Configuracoes();
+  c.Geral().SetSSLLib(Ordinal(ini, "Certificado", "SSLLib", dfe::libOpenSSL, dfe::libCustom));
+  c.Geral().SetSSLCryptLib(Ordinal(ini, "Certificado", "CryptLib", dfe::cryOpenSSL, dfe::cryCNGCrypt));
+  c.Geral().SetSSLHttpLib(Ordinal(ini, "Certificado", "HttpLib", dfe::httpWinHttp, dfe::httpIndy));
+  c.Geral().SetSSLXmlSignLib(Ordinal(ini, "Certificado", "XmlSignLib", dfe::xsLibXml2, dfe::xsLibXml2));
+  gnre_->SSL().DescarregarCertificado();
+  CarregaCertificado(c.Certificados(), NotaEmpresa());
   c.Geral().SetSalvar(true);
   c.Geral().SetExibirErroSchema(ini.ReadBool("Geral", "ExibirErroSchema", true));
   c.Geral().SetRetirarAcentos(false);
@@ -461,7 +435,7 @@ void TTarefasTransporte::CancelaFilaCIOT(TForm_TelaQuorvantix& form, int empresa
 // --- CT-e ------------------------------------------------------------------------------------
 
 void TTarefasTransporte::ConfiguraCTe() {
-  const std::unique_ptr<rtl::TMemIniFile> arquivo = AbreIni(PastaPrograma + "ERP.INI");
+  const std::unique_ptr<rtl::TMemIniFile> arquivo = AbreIniMonitor(PastaPrograma + "ERP.INI");
   const rtl::TMemIniFile& ini = *arquivo;
   cte::TConfiguracoesCTe& c = cte_->Configuracoes();
   c.WebServices().SetSSLType(Ordinal(ini, "WebService", "SSLType", dfe::LT_all, dfe::LT_SSHv2));
@@ -469,27 +443,7 @@ void TTarefasTransporte::ConfiguraCTe() {
   c.Geral().SetSSLCryptLib(Ordinal(ini, "Certificado", "CryptLib", dfe::cryOpenSSL, dfe::cryCNGCrypt));
   c.Geral().SetSSLHttpLib(Ordinal(ini, "Certificado", "HttpLib", dfe::httpWinHttp, dfe::httpIndy));
   c.Geral().SetSSLXmlSignLib(Ordinal(ini, "Certificado", "XmlSignLib", dfe::xsLibXml2, dfe::xsLibXml2));
-  if (!nota_) {
-    nota_ = std::make_unique<db::TQuery>();
-    nota_->SetConnection(&common::Cad().erp);
-    nota_->SetSQL("select * from parametros_nota where empresa = :empresa");
-    nota_->ParamByName("empresa").SetAsInteger(empresaAtual_);
-    nota_->Open();
-  }
-  const std::string senha = nota_->FieldByName("senha_certificado").AsString();
-  const std::string certificado = nota_->FieldByName("certificado").AsBytes();
-  dfe::TCertificadosConf& cert = c.Certificados();
-  cert.SetURLPFX("");
-  cert.SetArquivoPFX("");
-  if (!senha.empty()) {
-    cert.SetNumeroSerie("");
-    cert.SetSenha(senha);
-    cert.SetDadosPFX(certificado);
-  } else {
-    cert.SetDadosPFX("");
-    cert.SetSenha("");
-    cert.SetNumeroSerie(certificado);
-  }
+  CarregaCertificado(c.Certificados(), NotaEmpresa());
   c.Geral().SetFormaEmissao(dfe::teNormal);
   c.Geral().SetVersaoDF(cte::ve400);
   c.Geral().SetSalvar(true);

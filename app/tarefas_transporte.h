@@ -68,6 +68,8 @@ public:
 
 private:
   void CarregaDocumentosCTe(int codigo);
+  // The current company's parametros_nota row, read on first use.
+  const db::TQuery& NotaEmpresa();
   void Log(TForm_TelaQuorvantix& form, const std::string& texto);
   void ConsultaPendente(TForm_TelaQuorvantix& form, const db::TQuery& q);
 

@@ -18,6 +18,7 @@
 
 #include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
+#include "bench/bench_monitor.h"
 #include "common/dados.h"
 #include "common/settings.h"
 #include "platform/db/connection.h"
@@ -33,45 +34,15 @@ namespace {
 
 constexpr int kEmpresas = 100;
 
-std::string Env(const char* nome) {
-  const char* v = std::getenv(nome);
-  return v ? v : "";
-}
-
-void Conecta(db::TConnection& c, const std::string& banco) {
-  c.BeforeConnect = nullptr;
-  c.HostName = Env("QV_DB_HOST");
-  c.Port = static_cast<unsigned>(std::stoul(Env("QV_DB_PORT").empty() ? "3306" : Env("QV_DB_PORT")));
-  c.User = Env("QV_DB_USER");
-  c.Password = Env("QV_DB_PASSWORD");
-  c.Database = banco;
-  c.Connect();
-}
-
-long long Perguntas(db::TConnection& c) {
-  db::TQuery q(&c);
-  q.SetSQL("show global status like 'Questions'");
-  q.Open();
-  return std::stoll(q.Fields(1).AsString());
-}
+using qvbench::Conecta;
+using qvbench::Env;
+using qvbench::Perguntas;
 
 class TAmbiente {
 public:
   TAmbiente() {
     db::TConnection& erp = cad_.erp;
-    Conecta(erp, "");
-    nome_ = "qvbench_ciclo_" + std::to_string(getpid());
-    erp.ExecuteDirect("DROP DATABASE IF EXISTS `" + nome_ + "`");
-    erp.ExecuteDirect("CREATE DATABASE `" + nome_ +
-                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-    erp.ExecuteDirect("USE `" + nome_ + "`");
-    erp.Database = nome_;
-    for (const std::string& arquivo :
-         rtl::FindFiles(std::string(QV_SOURCE_DIR) + "/db/schema", "*.sql")) {
-      db::TSqlScript script(&erp);
-      script.Script().SetText(rtl::ReadFileBytes(arquivo));
-      script.Execute();
-    }
+    nome_ = qvbench::CriaBanco(erp, "qvbench_ciclo_", QV_SOURCE_DIR);
     Conecta(medidor_, nome_);
 
     peer_ = std::make_unique<qvtest::TSefazPeer>();

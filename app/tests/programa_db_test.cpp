@@ -31,9 +31,10 @@ struct TSaida {
 
 // Runs the program in `pasta` with the settings file `config`; standard error joins the
 // output.
-TSaida Executa(const std::string& pasta, const std::string& config) {
+TSaida Executa(const std::string& pasta, const std::string& config,
+              const std::string& argumentos = "--once") {
   const std::string comando = "cd '" + pasta + "' && QUORVANTIX_SETTINGS='" + config + "' '" +
-                              QV_MONITOR_EXE + "' --headless --once 2>&1";
+                              QV_MONITOR_EXE + "' --headless " + argumentos + " 2>&1";
   TSaida saida;
   FILE* p = ::popen(comando.c_str(), "r");
   if (!p) return saida;
@@ -115,6 +116,19 @@ TEST_F(ProgramaDb, CaixaDeFalhaNaoSeguraOInicio) {
       << saida.texto;
   EXPECT_NE(saida.texto.find("] Inicialização interrompida"), std::string::npos) << saida.texto;
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM parametros_nota WHERE monitorparado IS NOT NULL"), "0");
+}
+
+// One action of the menu, by its caption, instead of the cycle.
+TEST_F(ProgramaDb, AcaoDoMenuSemJanela) {
+  TSaida saida = Executa(dir_.Path(), Configuracao("senha-pelix-e2e"),
+                         "--acao 'CIOT - Disparar CIOT'");
+  EXPECT_EQ(saida.status, 0) << saida.texto;
+  EXPECT_NE(saida.texto.find("] Envio manual de CIOT concluído."), std::string::npos) << saida.texto;
+  EXPECT_NE(saida.texto.find("] Ação concluída: CIOT - Disparar CIOT."), std::string::npos);
+
+  saida = Executa(dir_.Path(), Configuracao("senha-pelix-e2e"), "--acao 'Nada'");
+  EXPECT_EQ(saida.status, 2) << saida.texto;
+  EXPECT_NE(saida.texto.find("nenhuma ação do menu se chama \"Nada\""), std::string::npos);
 }
 
 }  // namespace
