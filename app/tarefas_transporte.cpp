@@ -522,10 +522,7 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
     };
     try {
       // A CT-e left in processing by an earlier tick is asked for, not sent again.
-      if (!q->FieldByName("chave_cte").IsNull()) {
-        ConsultaPendente(form, *q);
-        continue;
-      }
+      if (!q->FieldByName("chave_cte").IsNull() && !ConsultaPendente(form, *q)) continue;
       cte_->Conhecimentos().Clear();
       cte::Conhecimento& conhecimento = cte_->Conhecimentos().Add();
       cte::TCTe& m = conhecimento.CTe();
@@ -712,13 +709,22 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
   }
 }
 
-// A pending CT-e sent before: authorised, still in processing (left as it is) or refused.
-void TTarefasTransporte::ConsultaPendente(TForm_TelaQuorvantix& form, const db::TQuery& q) {
+// A pending CT-e sent before: authorised, still in processing (left as it is), refused, or
+// unknown to the authority (true: it is sent now).
+bool TTarefasTransporte::ConsultaPendente(TForm_TelaQuorvantix& form, const db::TQuery& q) {
   const int codigo = q.FieldByName("codigo").AsInteger();
   const std::string chave = q.FieldByName("chave_cte").AsString();
   cte_->Conhecimentos().Clear();
-  cte_->Consultar(chave);
   const cte::TCTeConsulta& c = cte_->WebServices().Consulta();
+  try {
+    cte_->Consultar(chave);
+  } catch (const rtl::Exception& e) {
+    // No answer: the row waits for the next tick as it is.
+    if (c.cStat == 0) {
+      Log(form, rtl::Format("Erro consulta CT-e %s: %s", {chave, e.Message}));
+      return false;
+    }
+  }
   if (c.cStat == 100) {
     const auto u = Comando(
         "UPDATE cte_emissao SET status = 'E', protocolo = :protocolo, xml_retorno = :xml_retorno, "
@@ -730,6 +736,8 @@ void TTarefasTransporte::ConsultaPendente(TForm_TelaQuorvantix& form, const db::
     u->ParamByName("codigo").SetAsInteger(codigo);
     u->ExecSQL();
     Log(form, rtl::Format("CT-e %d autorizado - Chave: %s", {codigo, chave}));
+  } else if (c.cStat == 217) {
+    return true;
   } else if (c.cStat != 103 && c.cStat != 105) {
     const auto u = Comando(
         "UPDATE cte_emissao SET status = 'X', motivo = :motivo, "
@@ -739,6 +747,7 @@ void TTarefasTransporte::ConsultaPendente(TForm_TelaQuorvantix& form, const db::
     u->ExecSQL();
     Log(form, rtl::Format("Erro CT-e %d: %s", {codigo, c.XMotivo}));
   }
+  return false;
 }
 
 void TTarefasTransporte::ConsultaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {

@@ -71,7 +71,7 @@ private:
   // The current company's parametros_nota row, read on first use.
   const db::TQuery& NotaEmpresa();
   void Log(TForm_TelaQuorvantix& form, const std::string& texto);
-  void ConsultaPendente(TForm_TelaQuorvantix& form, const db::TQuery& q);
+  bool ConsultaPendente(TForm_TelaQuorvantix& form, const db::TQuery& q);
 
   std::unique_ptr<gnre::TRUViGNRE> gnre_;
   std::unique_ptr<gnre::TRUViGNREGuiaRL> guia_;

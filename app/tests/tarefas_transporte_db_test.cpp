@@ -275,6 +275,20 @@ TEST_F(CTeDb, CincoPorTickAutorizadosEConsultadosSemAsTentativasEsgotadas) {
   EXPECT_TRUE(Registrou("Consultando 6 CT-e(s).")) << TodoLog();
 }
 
+TEST_F(CTeDb, EmProcessamentoFicaPendenteEConsultado) {
+  CTe(1);
+  cte_->RejectNextDocument(105, "Lote em processamento");
+  Tick();
+  EXPECT_EQ(Valor("select concat(status, tentativas_envio, ' ', length(chave_cte), ' ', motivo)"
+                  " from cte_emissao where codigo = 1"),
+            "A0 44 Em processamento 105: Lote em processamento") << TodoLog();
+  // Asked for by its key; unknown there, it is sent again and authorised.
+  Tick();
+  // The pending one's query, then the authorised one's of the same tick.
+  EXPECT_EQ(cte_->RequestsTo("CTeConsultaV4").size(), 2u);
+  EXPECT_EQ(Valor("select status from cte_emissao where codigo = 1"), "E") << TodoLog();
+}
+
 TEST_F(CTeDb, RecusadoSaiDaFilaECancelamentoComJustificativaPadrao) {
   CTe(1);
   cte_->RejectNextDocument(539, "Rejeicao: Duplicidade de CT-e");
