@@ -47,7 +47,8 @@ protected:
 
 TEST_F(TelasMonitorGui, DialogosDeEnvioAbremPeloNome) {
   for (const char* c : {"TForm_EnviarDFe", "TForm_EnviarNotaEletronica", "TForm_EnviarNotaServico",
-                        "TForm_importadornotas", "TForm_AssistenteVirtual"})
+                        "TForm_importadornotas", "TForm_AssistenteVirtual", "TForm_importaxml",
+                        "TForm_validacaonotasimportadas"})
     EXPECT_TRUE(telas_.Registrada(c)) << c;
 
   // As MDI children they show at once, without a modal run.
