@@ -39,6 +39,7 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/user_interface.h"
+#include "printing/nfse/danfse_rl_class.h"
 
 namespace emission {
 
@@ -809,6 +810,11 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
 
 TComplementosNFSe::TComplementosNFSe() = default;
 TComplementosNFSe::~TComplementosNFSe() = default;
+
+nfse::TRUViNFSeXDANFSeClass* TComplementosNFSe::DANFSe() {
+  if (!danfse_) danfse_ = std::make_unique<printing::TRUViNFSeXDANFSeRL>();
+  return danfse_.get();
+}
 
 TRUViNFSeX& TComplementosNFSe::NFSeX() {
   if (!nfse_) {

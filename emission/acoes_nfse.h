@@ -33,6 +33,10 @@ class TRUViNFSeX;
 class TRUViNFSeXDANFSeClass;
 }  // namespace nfse
 
+namespace printing {
+class TRUViNFSeXDANFSeRL;
+}
+
 namespace emission {
 
 // Prepares the component for the current company from CADNFE.qparametros and
@@ -77,9 +81,9 @@ public:
   ~TComplementosNFSe() override;
 
   virtual nfse::TRUViNFSeX& NFSeX();
-  // The printed form linked on every configuration; null by default (printing then raises
-  // the component's "Componente DANFSE não associado.").
-  virtual nfse::TRUViNFSeXDANFSeClass* DANFSe() { return nullptr; }
+  // The printed form linked on every configuration: by default the banded DANFSe these
+  // complements own (its layout chosen by the note's provider).
+  virtual nfse::TRUViNFSeXDANFSeClass* DANFSe();
   // Operator prompts (cancellation code, reason...): false when refused. Without a screen
   // the default answers `padrao` when it is not empty, else refuses.
   virtual bool PedeTexto(const std::string& titulo, const std::string& pergunta,
@@ -102,6 +106,7 @@ public:
 
 private:
   std::unique_ptr<nfse::TRUViNFSeX> nfse_;
+  std::unique_ptr<printing::TRUViNFSeXDANFSeRL> danfse_;
 };
 
 }  // namespace emission

@@ -23,6 +23,7 @@
 #include "fiscal/nfse/tests/nfsex_teste.h"
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
 #include "platform/rtl/files.h"
+#include "printing/nfse/danfse_rl_class.h"
 #include "tests/peers/nfse_peer.h"
 #include "tests/peers/smtp_sink.h"
 
@@ -165,6 +166,15 @@ protected:
 };
 
 // --- Configuration ---------------------------------------------------------------------------
+
+TEST(AcoesNFSeImpresso, ComplementosPadraoTrazemODanfseEmBandas) {
+  // Without a screen's own form the send dialog still prints: its default printed form is the
+  // banded DANFSe, made once.
+  emission::TComplementosNFSe c;
+  auto* form = dynamic_cast<printing::TRUViNFSeXDANFSeRL*>(c.DANFSe());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(c.DANFSe(), form);
+}
 
 TEST_F(AcoesNFSe, ConfiguracaoDaEmpresa) {
   Nacional();
