@@ -44,24 +44,6 @@ rtl::Currency Valor(const db::TDataSet& d, const char* campo) {
 }
 void Processa() { ui::Ui().ProcessMessages(); }
 
-// One device answer's rows go in together: a failure leaves none of them.
-template <class F>
-void NumaTransacao(F&& f) {
-  db::TConnection& erp = common::Cad().erp;
-  if (erp.InTransaction()) {
-    f();
-    return;
-  }
-  erp.StartTransaction();
-  try {
-    f();
-    erp.Commit();
-  } catch (...) {
-    erp.Rollback();
-    throw;
-  }
-}
-
 int CodigoNota() { return rtl::StrToIntDef(rtl::Trim(CADNFE()._cod_nota), 0); }
 
 void ReabreParametros(int empresa) {
@@ -514,7 +496,7 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
       const std::string numero = std::to_string(c.ide.nCFe);
       const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
       try {
-        NumaTransacao([&] {
+        db::EmTransacao(common::Cad().erp, [&] {
           if (rtl::StrToIntDef(rtl::Trim(Texto(CADNFE().nota, "nota")), 0) == 0) {
             common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
                                {{"nota", numero}, {"codigo", codigoNota}});
@@ -557,7 +539,7 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
       r.retCod = kRetFalha;
       r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio do cupom fiscal eletrônico!";
       r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCR + kCR + detalhe;
-      NumaTransacao([&] {
+      db::EmTransacao(common::Cad().erp, [&] {
         common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) +
                                 rtl::StringReplace(r.retMsg, "\"", "", rtl::rfReplaceAll),
                             "G", "NOTA");

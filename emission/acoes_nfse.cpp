@@ -57,20 +57,6 @@ void Executa(const std::string& sql, const common::TParametrosSQL& p) {
   common::ExecutaSQL(sql, "E", p);
 }
 
-// One answer's rows go in together; a failure rolls them all back.
-template <class F>
-void EmTransacao(F&& f) {
-  db::TConnection& erp = common::Cad().erp;
-  erp.StartTransaction();
-  try {
-    f();
-    erp.Commit();
-  } catch (...) {
-    erp.Rollback();
-    throw;
-  }
-}
-
 int CodigoNota() { return rtl::StrToIntDef(rtl::Trim(common::CADNFE()._cod_nota), 0); }
 
 int EmpresaAtual() {
@@ -280,7 +266,7 @@ TFimEnvio UmEnvio(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe&
       if (nacional) chave = !e.Protocolo.empty() ? e.Protocolo : e.Link;
       else chave = n.ChaveAcesso;
       const std::string xml = emitida.XmlNfse().empty() ? emitida.XmlRps : emitida.XmlNfse();
-      EmTransacao([&] {
+      db::EmTransacao(common::Cad().erp, [&] {
         Executa("update nota set status = 'F', numero = :numero, dataemissao = :dataemissao,"
                 " nota = :nota, nfe_datarecibo = :data_recibo, nfe_codstatus = :codstatus,"
                 " nfe_motivo = :motivo, nfe_protocolo = :protocolo, chave_nfe = :chave,"
@@ -316,7 +302,7 @@ TFimEnvio UmEnvio(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe&
       notas.Items(0).GravarXML(ArquivoNota(nfse), nfse.Configuracoes().Arquivos().PathSalvar(),
                                txmlNFSe);
       ui::Ui().ProcessMessages();
-      EmTransacao([&] {
+      db::EmTransacao(common::Cad().erp, [&] {
         Executa("update parametros set loteservico = loteservico + 1, numnota2 = :rps + 1"
                 " where empresa = :empresa",
                 {{"rps", rtl::StrToIntDef(rps, 0)}, {"empresa", empresa}});
@@ -626,7 +612,7 @@ void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvio
   }
   const TWebServices& ws = nfse.WebService();
   const int codigoNota = CodigoNota();
-  EmTransacao([&] {
+  db::EmTransacao(common::Cad().erp, [&] {
     Executa("update nota set status = 'C', nfe_datacancelamento = :data, nfe_codstatus = '101',"
             " nfe_protocolocan = :protocolo, nfe_xml = :xml where codigo = :codigo",
             {{"data", common::TValorSQL::DataHora(nacional ? ws.EnviarEvento.Data : ws.CancelaNFSe.DataCanc)},
@@ -753,7 +739,7 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
   const std::string xmlNota = nacional && !ws.ConsultaNFSe.ArquivoRetorno.empty()
                                   ? ws.ConsultaNFSe.ArquivoRetorno
                                   : ultima.XmlNfse();
-  EmTransacao([&] {
+  db::EmTransacao(common::Cad().erp, [&] {
     // Empty values keep what the row has: a query never blanks a recorded number or date.
     common::TParametrosSQL p = {{"numero", n.Numero}, {"codigo", codigoNota}};
     std::string sql = "update nota set numero = :numero";

@@ -59,20 +59,6 @@ double Decimal(const db::TDataSet& d, const std::string& campo) {
 
 std::string Moeda(double v) { return rtl::FormatFloat("#,##0.00", v, rtl::TFormatSettings::Brazil()); }
 
-// The rows of one answer go in together; a failure rolls them all back.
-template <class F>
-void EmTransacao(F&& f) {
-  db::TConnection& erp = common::Cad().erp;
-  erp.StartTransaction();
-  try {
-    f();
-    erp.Commit();
-  } catch (...) {
-    erp.Rollback();
-    throw;
-  }
-}
-
 void Executar(const std::string& sql, const TParametrosSQL& p) { common::ExecutaSQL(sql, "E", p); }
 
 // The NFS-e number to the order, the receivable and the schedule of the note.
@@ -838,7 +824,7 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
       bruto = lerronota;
       if (!respondeu()) {
         // The lote may have reached the municipality: it stays queryable, never sent again.
-        EmTransacao([&] { aguardar(loteEnviado, "", enviadoXml); });
+        db::EmTransacao(common::Cad().erp, [&] { aguardar(loteEnviado, "", enviadoXml); });
         memoRespWS = bruto;
         lerronota = "Erro ao enviar Lote RPS, por favor, tente novamente.";
         retCod = -1;
@@ -882,8 +868,9 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
           memoRespWS += falha + "\r\n";
           throw rtl::Exception(falha);
         }
-        EmTransacao(
-            [&] { aguardar(lote, n.Protocolo.empty() ? protocolo : n.Protocolo, enviadoXml); });
+        db::EmTransacao(common::Cad().erp, [&] {
+          aguardar(lote, n.Protocolo.empty() ? protocolo : n.Protocolo, enviadoXml);
+        });
         Log("Lote " + lote + " da nota " + std::to_string(codigoNota) +
             " gravado para consulta: " + falha);
         lerronota = "Lote " + lote + " aguardando processamento: " + falha;
@@ -911,7 +898,7 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
                   r.situacao + "\ridentificacao rps : " + r.rps;
       if (!numeroNFSe.empty()) {
         try {
-          EmTransacao([&] {
+          db::EmTransacao(common::Cad().erp, [&] {
             Executar("update nota set status = 'F', numero = :numero, dataemissao = curdate(),"
                      " nota = :rps, nfe_recibo = '0', nfe_datarecibo = :data, nfe_codstatus = 100,"
                      " nfe_motivo = '', nfe_protocolo = :protocolo, chave_nfe = :chave,"
@@ -930,15 +917,16 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
           lerronota = "NFS-e " + numeroNFSe + " autorizada, mas não gravada: " + e.what() +
                       "\r" + r.xml;
           Log(lerronota);
-          EmTransacao(
-              [&] { GravarAguardando(codigoNota, loteEnviado, r.protocolo, rps, enviadoXml); });
+          db::EmTransacao(common::Cad().erp, [&] {
+            GravarAguardando(codigoNota, loteEnviado, r.protocolo, rps, enviadoXml);
+          });
           throw;
         }
         MemoResp += r.xml;
         sucesso = true;
         numero = numeroNFSe;
       } else {
-        EmTransacao([&] {
+        db::EmTransacao(common::Cad().erp, [&] {
           aguardar(loteEnviado, r.protocolo, enviadoXml);
           Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
                    {{"erro", lerronota}, {"codigo", codigoNota}});
@@ -1034,7 +1022,7 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
     if (!cancelada) {
       if (lerronota.empty())
         lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA AUTORIZADA.";
-      EmTransacao([&] {
+      db::EmTransacao(common::Cad().erp, [&] {
         Executar("update nota set status = 'F', numero = :numero, nota = :rps,"
                  " dataemissao = :data, nfe_protocolo = :protocolo, chave_nfe = :chave,"
                  " nfe_motivo = '', nfe_codstatus = 100, nfe_xml = :xml where codigo = :codigo",
@@ -1048,7 +1036,7 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
     } else {
       if (lerronota.empty())
         lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA CANCELADA.";
-      EmTransacao([&] {
+      db::EmTransacao(common::Cad().erp, [&] {
         Executar("update nota set status = 'C', numero = :numero, nota = :rps,"
                  " dataemissao = :data, nfe_datacancelamento = :cancelamento,"
                  " nfe_protocolocan = :codigocanc, nfe_motivo = :motivo, nfe_codstatus = 101,"
@@ -1147,7 +1135,7 @@ bool TForm_EnviarNotaServico::CancelarNFSe(const std::string& codigoCancelamento
                     rtl::DateTimeToStr(c.DataHora(), rtl::TFormatSettings::Brazil());
     const std::string protocolo =
         c.RetCancNFSe() ? c.RetCancNFSe()->InfCanc().Pedido.CodigoCancelamento : "";
-    EmTransacao([&] {
+    db::EmTransacao(common::Cad().erp, [&] {
       Executar("update nota set status = 'C', nfe_datacancelamento = :data, nfe_codstatus = 101,"
                " nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml where codigo = :codigo",
                {{"data", TValorSQL::DataHora(c.DataHora())}, {"protocolo", protocolo},

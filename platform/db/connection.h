@@ -80,4 +80,23 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
+// Runs `f` inside a transaction of `conexao`: committed when it returns, rolled back (and the
+// error passed on) when it raises. Inside an open transaction it only runs `f`, leaving the
+// outcome to whoever opened it.
+template <class F>
+void EmTransacao(TConnection& conexao, F&& f) {
+  if (conexao.InTransaction()) {
+    f();
+    return;
+  }
+  conexao.StartTransaction();
+  try {
+    f();
+    conexao.Commit();
+  } catch (...) {
+    conexao.Rollback();
+    throw;
+  }
+}
+
 }  // namespace db
