@@ -17,7 +17,7 @@
 #include "app/qt/enviar_nota_eletronica_view.h"
 #include "app/qt/telas_monitor.h"
 #include "app/qt/tela_quorvantix_view.h"
-#include "app/tarefas_transporte.h"
+#include "app/tarefas_quorvantix.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
 #include "common/dados_nfe.h"
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
       monitor::TForm_TelaQuorvantix form;
-      form.SetTarefas(std::make_unique<monitor::TTarefasTransporte>());
+      form.SetTarefas(std::make_unique<monitor::TTarefasQuorvantix>());
       form.MemoDados.OnAdd = [](const std::string& linha) { std::cout << linha << std::endl; };
       if (!aviso.empty()) form.Log(aviso);
       status = Executa(form, app, umCiclo, true, acao);
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   {
     monitor::TForm_TelaQuorvantix form;
     {
-      auto tarefas = std::make_unique<monitor::TTarefasTransporte>();
+      auto tarefas = std::make_unique<monitor::TTarefasQuorvantix>();
       // On a desktop the guides print with preview and print dialog.
       tarefas->ImprimeGuiasPDF = false;
       form.SetTarefas(std::move(tarefas));
