@@ -127,6 +127,8 @@ public:
   std::function<void(int)> Espera;
   // The send dialog's complements for the notes of NFSEX "S" (print and mail handed over);
   // null: its defaults.
+  // The accountant export of NFSEX "S" reads the notes with its NFS-e component when it is
+  // a TComplementosNFSe (emission/acoes_nfse.h), else with one of its own.
   IComplementosEnviarDFe* ComplementosDFe = nullptr;
 
   // The e-mail panel (painelemail): shown while a mail goes out.

@@ -1,23 +1,36 @@
 // The service-note dialog's accountant export: the stored XML (and optionally the DANFSe PDF)
 // of the company's issued service notes of a period, or of a list of NFS-e numbers, into a
-// folder the operator chooses.
+// folder the operator chooses. The notes are read by the older NFS-e component, or, for a
+// company with NFSEX "S", by TRUViNFSeX configured as the send dialog configures it.
 #include <algorithm>
+#include <memory>
 
 #include "common/dados.h"
 #include "common/dados_nfe.h"
 #include "common/parametrizacao.h"
+#include "common/settings.h"
 #include "common/sql.h"
+#include "common/telas.h"
+#include "emission/acoes_nfse.h"
+#include "emission/configura_nfe.h"
 #include "emission/servico/arquivos_servico_internal.h"
 #include "emission/servico/enviar_nota_servico.h"
+#include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/telas.h"
 #include "platform/ui/user_interface.h"
+#include "printing/nfse/danfse_x_class.h"
 
 namespace emission {
 
@@ -47,6 +60,77 @@ std::string NomeLivre(const std::string& pasta, const std::string& nome, const s
   for (int i = 2; std::find(usados.begin(), usados.end(), arquivo) != usados.end(); ++i)
     arquivo = pasta + nome + "-" + std::to_string(i) + extensao;
   return arquivo;
+}
+
+std::string Texto(const db::TDataSet& d, const char* campo) {
+  if (!d.Active() || d.IsEmpty()) return "";
+  return d.FieldByName(campo).AsString();
+}
+
+// TRUViNFSeX for the export: the send dialog's NFS-e configuration of the company, the SSL
+// type of the dialog's own component, and the printed form's company texts.
+void ConfiguraNFSeX(TForm_EnviarDFe& form, TComplementosNFSe& c, int empresa,
+                    const nfse_legacy::TRUViNFSe& legado) {
+  common::TCADNFE& m = common::CADNFE();
+  for (db::TQuery* q : {&m.qparametros, &m.qparametros_nota}) {
+    q->Close();
+    q->ParamByName("empresa").SetAsInteger(empresa);
+    q->Open();
+  }
+  nfse::TRUViNFSeX& x = c.NFSeX();
+  if (c.DANFSe() != nullptr) x.SetDANFSE(c.DANFSe());
+  ConfiguraNFSe(form, x, true);
+  x.Configuracoes().WebServices().SetSSLType(legado.Configuracoes().WebServices().SSLType());
+  auto* d = dynamic_cast<printing::TRUViNFSeXDANFSeClass*>(x.DANFSE());
+  if (d == nullptr) return;
+  const db::TQuery& par = m.qparametros;
+  const db::TQuery& parNota = m.qparametros_nota;
+  d->Logo = Texto(parNota, "logo_prefeitura");
+  d->Prestador.Logo = Texto(par, "logo2");
+  d->Prefeitura = Texto(parNota, "nomeprefeitura");
+  d->SetPathPDF(form.PastaPrograma + "NFSE/PDF/");
+  d->Sistema = kSistemaImpresso;
+  d->Usuario = Texto(par, "fantasia");
+  d->Site = common::Settings().SiteFabricante();
+  d->MargemInferior = 8;
+  d->MargemSuperior = 8;
+  d->MargemEsquerda = 6;
+  d->MargemDireita = 5;
+}
+
+// One stored NFS-e through TRUViNFSeX: its XML as "<InfID.ID>-NFe.xml" and, with `comPdf`,
+// the DANFSe the printed form names, both under names this export has not used yet.
+void ExportaNotaX(nfse::TRUViNFSeX& x, int codigoNota, const std::string& xml,
+                  const std::string& pasta, bool comPdf, std::vector<std::string>& usados) {
+  nfse::TNotasFiscais& notas = x.NotasFiscais();
+  notas.Clear();
+  if (!notas.LoadFromString(xml, true) || notas.Count() == 0)
+    throw rtl::Exception("XML da nota não pôde ser lido.");
+  nfse::TNotaFiscal& nota = notas.Items(0);
+  nfse::TNFSe& n = nota.NFSe();
+  std::string nome = NomeSeguro(n.InfID.ID);
+  if (nome.empty()) nome = NomeSeguro(n.Numero);
+  if (nome.empty()) nome = std::to_string(codigoNota);
+  const std::string arquivo = NomeLivre(pasta, nome, "-NFe.xml", usados);
+  if (!nota.GravarXML(rtl::ExtractFileName(arquivo), pasta, nfse::txmlNFSe))
+    throw rtl::Exception("O XML da nota não pôde ser gravado em " + arquivo + ".");
+  usados.push_back(arquivo);
+  if (!comPdf) return;
+  n.Prestador.RazaoSocial =
+      rtl::StringReplace(n.Prestador.RazaoSocial, "&amp;", "&", rtl::rfReplaceAll);
+  // The form's own name for the note, with "-2", "-3"... when two notes share it.
+  auto* d = dynamic_cast<printing::TRUViNFSeXDANFSeClass*>(x.DANFSE());
+  if (d != nullptr) {
+    d->SetPathPDF(pasta);
+    std::string base = NomeSeguro(x.GetNumID(&n));
+    if (base.empty()) base = nome;
+    d->SetNomeDocumento(rtl::ExtractFileName(NomeLivre(pasta, base + "-nfse", ".pdf", usados)));
+  }
+  nota.ImprimirPDF();
+  const std::string pdf = x.DANFSE() != nullptr ? x.DANFSE()->ArquivoPDF() : std::string();
+  if (pdf.empty() || !rtl::FileExists(pdf))
+    throw rtl::Exception("O DANFSe da nota não foi gerado em PDF.");
+  usados.push_back(pdf);
 }
 
 void GravaDiretorio(const std::string& pastaPrograma, const std::string& diretorio) {
@@ -85,7 +169,10 @@ void TForm_EnviarNotaServico::clienteExit() {
 }
 
 void TForm_EnviarNotaServico::Button7Click() {
-  const int escolhido = complementos_->PesquisaCliente();
+  // The client list where the program has one; else the screen's own search.
+  const int escolhido = ui::Telas().Registrada("TForm_ListaCliente")
+                            ? common::ChamaTelaModal("Form_ListaCliente", 2)
+                            : complementos_->PesquisaCliente();
   if (escolhido > 0) cliente = escolhido;
   clienteExit();
 }
@@ -127,11 +214,8 @@ void TForm_EnviarNotaServico::Button4Click() {
                                           "XML/PDF das Notas Fiscais Eletrônicas do período?"))
     return;
   common::TCADNFE& m = common::CADNFE();
-  const bool comX = common::LeParametrizacao("NFSEX", _empresa) == "S";
-  if (comX) {
-    Avisar("Exportação das notas pelo componente NFS-e nacional (NFSEX) não disponível.");
-    return;
-  }
+  const int empresa = _empresa != 0 ? _empresa : common::Cad()._empresa;
+  const bool comX = common::LeParametrizacao("NFSEX", empresa) == "S";
   LerDiretorioContador();
   std::string pasta = rtl::Trim(diretorio);
   if (pasta.empty()) {
@@ -140,10 +224,32 @@ void TForm_EnviarNotaServico::Button4Click() {
   }
   pasta = rtl::IncludeTrailingPathDelimiter(pasta);
 
+  // NFSEX "S": the send dialog's NFS-e complements (the caller's, else their defaults).
+  std::unique_ptr<TComplementosNFSe> complementosX;
+  TComplementosNFSe* cx = nullptr;
+  std::unique_ptr<TForm_EnviarDFe> formX;
+  if (comX) {
+    cx = dynamic_cast<TComplementosNFSe*>(ComplementosDFe);
+    if (cx == nullptr) {
+      complementosX = std::make_unique<TComplementosNFSe>();
+      cx = complementosX.get();
+    }
+    formX = std::make_unique<TForm_EnviarDFe>(cx);
+    formX->PastaPrograma = pastaPrograma_;
+    try {
+      ConfiguraNFSeX(*formX, *cx, empresa, *nfse_);
+    } catch (const rtl::EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      Avisar(std::string("Não foi possível carregar as configurações da NFS-e: ") + e.what());
+      return;
+    }
+  }
+
   db::TQuery q(&common::Cad().erp);
   std::string sql =
       "select codigo, nfe_xml from nota where empresa = :empresa and tipo = 1 and saidaentrada = 'S'";
-  common::TParametrosSQL p = {{"empresa", common::Cad()._empresa}};
+  common::TParametrosSQL p = {{"empresa", empresa}};
   if (cliente != 0) {
     sql += " and cliente = :cliente";
     p.push_back({"cliente", cliente});
@@ -186,7 +292,13 @@ void TForm_EnviarNotaServico::Button4Click() {
       ui::Ui().ProcessMessages();
       atual = q.FieldByName("codigo").AsInteger();
       const std::string xml = q.FieldByName("nfe_xml").AsString();
-      if (!rtl::Trim(xml).empty()) ExportaNota(atual, xml, pasta);
+      if (rtl::Trim(xml).empty()) {
+        // Nothing stored: nothing to hand the accountant.
+      } else if (comX) {
+        ExportaNotaX(cx->NFSeX(), atual, xml, pasta, CheckBox2, ArquivosExportados);
+      } else {
+        ExportaNota(atual, xml, pasta);
+      }
       m.nota.Close();
       m.itens.Close();
     }
