@@ -36,6 +36,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/ui/qt/tests/gui_test_app.h"
 #include "platform/ui/telas.h"
+#include "printing/nfse/danfse_x_class.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -273,6 +274,13 @@ TEST_F(ExportaNFSeXGui, PainelExportaXmlEPdfDoClienteDaLista) {
     }
   }
   EXPECT_EQ(rtl::FindFiles(destino_, "*").size(), 4u);
+  // The printed form was set from the company and keeps its own folder.
+  auto* form = dynamic_cast<printing::TRUViNFSeXDANFSeClass*>(c_.DANFSe());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->PathPDF(), pasta_ + "NFSE/PDF/");
+  EXPECT_EQ(form->Prefeitura, "PREFEITURA DE SAO PAULO");
+  EXPECT_EQ(form->Usuario, "OFICINA");
+  EXPECT_DOUBLE_EQ(form->MargemDireita, 5);
   EXPECT_NE(qvtest::ReadFile(pasta_ + "ERP.INI").find("DiretorioXMLContador=" + destino_), std::string::npos);
 }
 

@@ -62,6 +62,24 @@ std::string NomeLivre(const std::string& pasta, const std::string& nome, const s
   return arquivo;
 }
 
+// The PDF the printed form wrote into its own folder joins the export under the form's name,
+// with "-2", "-3"... when this export already holds that name: two notes of one identifier
+// never overwrite each other, and the shared form keeps its folder.
+void JuntaPDF(const std::string& pdf, const std::string& pasta, const std::string& nome,
+              std::vector<std::string>& usados) {
+  if (pdf.empty() || !rtl::FileExists(pdf))
+    throw rtl::Exception("O DANFSe da nota não foi gerado em PDF.");
+  std::string base = NomeSeguro(rtl::ChangeFileExt(rtl::ExtractFileName(pdf), ""));
+  if (base.empty()) base = nome + "-nfse";
+  const std::string destino = NomeLivre(pasta, base, ".pdf", usados);
+  if (destino != pdf) {
+    if (rtl::FileExists(destino)) rtl::DeleteFile(destino);
+    if (!rtl::RenameFile(pdf, destino) && !rtl::CopyFile(pdf, destino, false))
+      throw rtl::Exception("O PDF " + pdf + " não pôde ser gravado em " + destino + ".");
+  }
+  usados.push_back(destino);
+}
+
 std::string Texto(const db::TDataSet& d, const char* campo) {
   if (!d.Active() || d.IsEmpty()) return "";
   return d.FieldByName(campo).AsString();
@@ -118,19 +136,8 @@ void ExportaNotaX(nfse::TRUViNFSeX& x, int codigoNota, const std::string& xml,
   if (!comPdf) return;
   n.Prestador.RazaoSocial =
       rtl::StringReplace(n.Prestador.RazaoSocial, "&amp;", "&", rtl::rfReplaceAll);
-  // The form's own name for the note, with "-2", "-3"... when two notes share it.
-  auto* d = dynamic_cast<printing::TRUViNFSeXDANFSeClass*>(x.DANFSE());
-  if (d != nullptr) {
-    d->SetPathPDF(pasta);
-    std::string base = NomeSeguro(x.GetNumID(&n));
-    if (base.empty()) base = nome;
-    d->SetNomeDocumento(rtl::ExtractFileName(NomeLivre(pasta, base + "-nfse", ".pdf", usados)));
-  }
   nota.ImprimirPDF();
-  const std::string pdf = x.DANFSE() != nullptr ? x.DANFSE()->ArquivoPDF() : std::string();
-  if (pdf.empty() || !rtl::FileExists(pdf))
-    throw rtl::Exception("O DANFSe da nota não foi gerado em PDF.");
-  usados.push_back(pdf);
+  JuntaPDF(x.DANFSE() != nullptr ? x.DANFSE()->ArquivoPDF() : std::string(), pasta, nome, usados);
 }
 
 void GravaDiretorio(const std::string& pastaPrograma, const std::string& diretorio) {
@@ -193,19 +200,8 @@ void TForm_EnviarNotaServico::ExportaNota(int codigoNota, const std::string& xml
   if (!CheckBox2) return;
   ReparaAmp(nota.NFSe());
   nota.ImprimirPDF();
-  // The printed form writes into its own folder; the file joins the export under its name.
-  const std::string pdf = nfse_->DANFSE() ? nfse_->DANFSE()->ArquivoPDF() : std::string();
-  if (pdf.empty() || !rtl::FileExists(pdf))
-    throw rtl::Exception("O DANFSe da nota não foi gerado em PDF.");
-  std::string base = NomeSeguro(rtl::ChangeFileExt(rtl::ExtractFileName(pdf), ""));
-  if (base.empty()) base = nome + "-nfse";
-  const std::string destino = NomeLivre(pasta, base, ".pdf", ArquivosExportados);
-  if (destino != pdf) {
-    if (rtl::FileExists(destino)) rtl::DeleteFile(destino);
-    if (!rtl::RenameFile(pdf, destino) && !rtl::CopyFile(pdf, destino, false))
-      throw rtl::Exception("O PDF " + pdf + " não pôde ser gravado em " + destino + ".");
-  }
-  ArquivosExportados.push_back(destino);
+  JuntaPDF(nfse_->DANFSE() ? nfse_->DANFSE()->ArquivoPDF() : std::string(), pasta, nome,
+           ArquivosExportados);
 }
 
 void TForm_EnviarNotaServico::Button4Click() {
