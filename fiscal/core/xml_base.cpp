@@ -171,9 +171,13 @@ std::string TSignature::GerarXML() const {
 
 std::string PrepararTextoXml(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
                              const std::string& quebraLinha, bool substituirQuebras) {
-  std::string s = retirarAcentos ? rtl::RemoveAccents(texto) : texto;
-  if (retirarEspacos) s = ColapsarBrancos(s);
-  if (substituirQuebras && !texto::Aparar(s).empty()) s = rtl::ChangeLineBreak(s, quebraLinha);
+  // Each step only where it can change something: plain ASCII has no accent, and most
+  // fields have no double blank and no line break.
+  std::string s = retirarAcentos && !texto::SoAscii(texto) ? rtl::RemoveAccents(texto) : texto;
+  if (retirarEspacos && s.find("  ") != std::string::npos) s = ColapsarBrancos(s);
+  if (substituirQuebras && s.find_first_of("\r\n") != std::string::npos &&
+      !texto::Aparar(s).empty())
+    s = rtl::ChangeLineBreak(s, quebraLinha);
   const std::string_view aparado = texto::Aparar(s);
   return aparado.size() == s.size() ? s : std::string(aparado);
 }

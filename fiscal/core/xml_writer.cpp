@@ -129,8 +129,46 @@ bool ParaLogico(const TValorCampo& v) {
 // rtl::Trim with one copy instead of two.
 std::string Aparado(std::string_view s) { return std::string(texto::Aparar(s)); }
 
+// rtl::Trim of `s`: `s` itself when it has nothing to trim (nearly always), else the
+// trimmed text put in `copia`.
+const std::string& Aparado(const std::string& s, std::string& copia) {
+  const std::string_view aparado = texto::Aparar(s);
+  if (aparado.size() == s.size()) return s;
+  copia.assign(aparado);
+  return copia;
+}
+
 std::string PreencherZeros(const std::string& s, int min) {
   return rtl::UTF8Length(s) < min ? rtl::PadLeft(s, min, '0') : s;
+}
+
+// An exact amount as FormatCurr writes it through the mask "0." + `casas` zeros: rounded
+// half away from zero at `casas` places, "-" only when the rounded value is not zero. Only
+// for the decimal marks "." and ",".
+std::string MoedaComCasas(rtl::Currency m, int casas, char marca) {
+  static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000};
+  const int64_t raw = m.Raw();
+  uint64_t magnitude = raw < 0 ? uint64_t{0} - static_cast<uint64_t>(raw)
+                               : static_cast<uint64_t>(raw);
+  const int exatas = casas < 4 ? casas : 4;  // places held by the amount (4 at most)
+  if (casas < 4) {
+    const uint64_t escala = kPotencia[4 - casas];
+    magnitude = (magnitude + escala / 2) / escala;
+  }
+  const uint64_t inteiro = magnitude / kPotencia[exatas];
+  uint64_t fracao = magnitude % kPotencia[exatas];
+  char buf[48];
+  char* p = buf + sizeof buf;
+  for (int i = exatas; i < casas; ++i) *--p = '0';
+  for (int i = 0; i < exatas; ++i, fracao /= 10) *--p = static_cast<char>('0' + fracao % 10);
+  *--p = marca;
+  uint64_t resto = inteiro;
+  do {
+    *--p = static_cast<char>('0' + resto % 10);
+    resto /= 10;
+  } while (resto != 0);
+  if (raw < 0 && magnitude != 0) *--p = '-';
+  return std::string(p, buf + sizeof buf);
 }
 
 void FormatarDecimal(TRUViTipoCampo tipo, int& min, int& max, int ocorrencias,
@@ -139,6 +177,17 @@ void FormatarDecimal(TRUViTipoCampo tipo, int& min, int& max, int ocorrencias,
   if (!regras.suprimirDecimais) {  // room for the decimal mark
     ++min;
     ++max;
+  }
+  if (valor.Tipo() == TValorCampo::TTipo::Moeda &&
+      (regras.decimalChar == '.' || regras.decimalChar == ',') && casas >= 1 && casas <= 10) {
+    // The common case without the mask machinery; the written text never has more places
+    // than `casas`, so the rule on digits past them cannot trip.
+    const rtl::Currency m = valor.Moeda();
+    c.texto = MoedaComCasas(m, casas, regras.decimalChar);
+    c.vazio = m == rtl::Currency() && ocorrencias == 0;
+    if (regras.suprimirDecimais && m.Raw() % 10000 == 0) c.texto = rtl::IntToStr(m.Raw() / 10000);
+    c.texto = PreencherZeros(c.texto, min);
+    return;
   }
   std::optional<rtl::TFormatSettings> outra;  // only for a mark other than "." or ","
   const rtl::TFormatSettings* fs = regras.decimalChar == ',' ? &Brasil() : &ComPonto();
@@ -326,9 +375,10 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
     int ocorrencias, const TValorCampo& valor, const std::string& descricao, bool parseTextoXml,
     const std::string& atributo) {
   if (ocorrencias < 0) return nullptr;
-  const std::string idCampo = Aparado(id);
-  const std::string tagCampo = Aparado(tag);
-  const std::string atributoCampo = Aparado(atributo);
+  std::string idCopia, tagCopia, atributoCopia;
+  const std::string& idCampo = Aparado(id, idCopia);
+  const std::string& tagCampo = Aparado(tag, tagCopia);
+  const std::string& atributoCampo = Aparado(atributo, atributoCopia);
 
   const TRUViXmlWriterOptions& op = *opcoes_;
   const campo::TCampo c = campo::Formatar(

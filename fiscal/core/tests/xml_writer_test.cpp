@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "fiscal/core/xml_base.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
 
 namespace dfe {
 namespace {
@@ -158,6 +162,34 @@ TEST(XmlWriter, EscreverCampoPorTipo) {
                               c.ajuste == CasoCampo::kAtributo ? " Id = NFe1 " : "");
     EXPECT_EQ(Serializar(w, std::move(no)), c.xml);
     EXPECT_EQ(Alertas(w), c.alertas);
+  }
+}
+
+// Exact amounts take a path of their own: what it writes must be what the general mask
+// formatting writes, for every decimal kind, both marks, halves rounded away from zero, signs
+// and the ends of the range.
+TEST(XmlWriter, MoedaIgualAFormatacaoPorMascara) {
+  const int64_t brutos[] = {0,     1,     4,     5,     49,     50,      51,   -1,  -5,
+                            -49,   -50,   -51, 9999,  10000,  -10000,  12345, 125, 135,
+                            -125,  99995, -99995, 123456789, 922337203685477580LL,
+                            std::numeric_limits<int64_t>::max(),
+                            std::numeric_limits<int64_t>::min() + 1};
+  const TRUViTipoCampo tipos[] = {tcDe1, tcDe2, tcDe3, tcDe4, tcDe5, tcDe6, tcDe7, tcDe8, tcDe10};
+  for (const char marca : {'.', ','}) {
+    const rtl::TFormatSettings fs =
+        marca == ',' ? rtl::TFormatSettings::Brazil() : rtl::TFormatSettings::Invariant();
+    for (const TRUViTipoCampo tipo : tipos) {
+      const std::string mascara = "0." + std::string(CasasDecimais(tipo), '0');
+      for (const int64_t bruto : brutos) {
+        const rtl::Currency valor = rtl::Currency::FromRaw(bruto);
+        SCOPED_TRACE(mascara + " " + marca + " " + std::to_string(bruto));
+        TWriterTeste w;
+        w.Opcoes().DecimalChar = marca;
+        auto no = w.EscreverCampo(tipo, "B02", "f", 1, 40, 1, valor, "Campo");
+        ASSERT_NE(no, nullptr);
+        EXPECT_EQ(no->Content(), rtl::FormatCurr(mascara, valor, fs));
+      }
+    }
   }
 }
 
