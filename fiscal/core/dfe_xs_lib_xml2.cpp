@@ -220,7 +220,8 @@ std::string SemDeclaracao(const std::string& xml) {
   return xml.substr(0, inicio) + xml.substr(fim + 2);
 }
 
-std::string SemQuebrasDeLinha(const std::string& xml) {
+std::string SemQuebrasDeLinha(std::string&& xml) {
+  if (xml.find_first_of("\r\n") == std::string::npos) return std::move(xml);
   std::string resultado;
   resultado.reserve(xml.size());
   for (char c : xml)
@@ -294,7 +295,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
   PrepararLibXml2();
   // Line breaks go before the digest, not after the signature: removing them from signed
   // text would change what was signed.
-  std::string xml = SemQuebrasDeLinha(rtl::DecodeAnsiFallback(conteudoXML));
+  std::string xml = SemQuebrasDeLinha(texto::Decodificar(conteudoXML));
   const bool declaravaUTF8 = DeclaraUTF8(xml);
   if (!declaravaUTF8) xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(xml);
   const std::string id = ObterURIReferencia(xml, docElement, idAttr);
@@ -318,13 +319,34 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
 
   xmlNode* destino = docElement.empty() ? raiz : Procurar(raiz, NomeLocal(docElement));
   if (destino == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
-  const std::string modelo = "<a>" +
-                             GerarTemplateAssinatura(id, true, idSignature, modo,
-                                                     idSignatureValue, digest) +
-                             "</a>";
-  TDoc docModelo = Interpretar(modelo, erro);
-  if (!docModelo) throw ERUViDFeException(erro);
-  xmlNode* raizModelo = dfe::xmlDocGetRootElement(docModelo.get());
+  // The template of the usual call (no Id texts, a URI with nothing to unescape) is parsed
+  // once per digest and canonicalisation and copied; the URI is then set on the copy.
+  const bool usual = idSignature.empty() && idSignatureValue.empty() &&
+                     id.find_first_of("&<") == std::string::npos;
+  xmlDoc* docModelo = nullptr;
+  TDoc docProprio;
+  if (usual) {
+    if (!modelo_ || modeloModo_ != modo || modeloDigest_ != digest) {
+      modelo_.reset();
+      docProprio = Interpretar("<a>" + GerarTemplateAssinatura("", true, "", modo, "", digest) +
+                                   "</a>",
+                               erro);
+      if (!docProprio) throw ERUViDFeException(erro);
+      modelo_ = std::shared_ptr<xmlDoc>(docProprio.release(), TLiberarDoc());
+      modeloModo_ = modo;
+      modeloDigest_ = digest;
+    }
+    docModelo = modelo_.get();
+  } else {
+    docProprio = Interpretar("<a>" +
+                                 GerarTemplateAssinatura(id, true, idSignature, modo,
+                                                         idSignatureValue, digest) +
+                                 "</a>",
+                             erro);
+    if (!docProprio) throw ERUViDFeException(erro);
+    docModelo = docProprio.get();
+  }
+  xmlNode* raizModelo = dfe::xmlDocGetRootElement(docModelo);
   xmlNode* assinatura = nullptr;
   for (xmlNode* no = raizModelo->children; no != nullptr; no = no->next) {
     xmlNode* copia = dfe::xmlDocCopyNode(no, doc.get(), 1);
@@ -335,6 +357,13 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
     if (assinatura == nullptr && EhAssinatura(copia)) assinatura = copia;
   }
   if (assinatura == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
+  if (usual && !id.empty()) {
+    const std::string uri = "#" + id;
+    if (dfe::xmlSetProp(NoDaAssinatura(assinatura, "Reference", "Node Reference não encontrado"),
+                        reinterpret_cast<const xmlChar*>("URI"),
+                        reinterpret_cast<const xmlChar*>(uri.c_str())) == nullptr)
+      throw ERUViDFeException("Erro ao selecionar os elementos do XML.");
+  }
 
   DefinirConteudo(NoDaAssinatura(assinatura, "DigestValue", "Node DigestValue não encontrado"),
                   ssl_.CalcHash(digestInput, digest, outBase64, false));

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+struct _xmlDoc;
+
 #include "fiscal/core/dfe_ssl.h"
 
 namespace dfe {
@@ -69,6 +71,11 @@ private:
   void PrepararLibXml2();
 
   bool libXml2Inicializada_ = false;
+  // The parsed signature template of the usual call, for the digest and canonicalisation
+  // it was made with.
+  std::shared_ptr<_xmlDoc> modelo_;
+  TSSLC14NMode modeloModo_ = cmC14N_1_0;
+  TSSLDgst modeloDigest_ = dgstSHA1;
 };
 
 // The facade's maker for xsLibXml2 (see RegistrarSSLXmlSignLibXml2).
