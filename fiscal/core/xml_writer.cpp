@@ -138,8 +138,19 @@ const std::string& Aparado(const std::string& s, std::string& copia) {
   return copia;
 }
 
+// rtl::UTF8Length, counting plain ASCII by its size.
+int Comprimento(const std::string& s) {
+  return texto::SoAscii(s) ? static_cast<int>(s.size()) : rtl::UTF8Length(s);
+}
+
 std::string PreencherZeros(const std::string& s, int min) {
-  return rtl::UTF8Length(s) < min ? rtl::PadLeft(s, min, '0') : s;
+  return Comprimento(s) < min ? rtl::PadLeft(s, min, '0') : s;
+}
+
+// The value as text (TValorCampo::ComoTexto) trimmed, without copying a text value first.
+std::string TextoAparado(const TValorCampo& valor) {
+  if (valor.Tipo() == TValorCampo::TTipo::Texto) return Aparado(std::string_view(valor.Texto()));
+  return Aparado(valor.ComoTexto());
 }
 
 // An exact amount as FormatCurr writes it through the mask "0." + `casas` zeros: rounded
@@ -280,7 +291,7 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
   } else {
     switch (tipo) {
       case tcStr:
-        c.texto = Aparado(valor.ComoTexto());
+        c.texto = TextoAparado(valor);
         c.vazio = c.texto.empty();
         break;
       case tcStrOrig:
@@ -288,12 +299,12 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
         c.vazio = c.texto.empty();
         break;
       case tcNumStr:
-        c.texto = Aparado(valor.ComoTexto());
+        c.texto = TextoAparado(valor);
         c.vazio = c.texto.empty();
         c.texto = PreencherZeros(c.texto, min);
         break;
       case tcEsp:
-        c.texto = Aparado(valor.ComoTexto());
+        c.texto = TextoAparado(valor);
         c.vazio = c.texto.empty();
         if (!rtl::StrIsNumber(c.texto)) c.alertas.push_back(kConteudoInvalido);
         break;
@@ -340,7 +351,7 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
     alerta = c.alertas.front();
     c.alertas.clear();
   }
-  const int tamanho = rtl::UTF8Length(c.texto);
+  const int tamanho = Comprimento(c.texto);
   if (ocorrencias == 1 && c.vazio && min > 0)
     alerta = kNenhumValor;
   else if (alerta.empty() && tamanho < min && tamanho > (regras.legado ? 0 : 1))
