@@ -156,6 +156,54 @@ std::string Canonicalizar(xmlDoc* doc, const xmlNode* apice, const xmlNode* excl
   return canonico;
 }
 
+// The canonical form of `elemento` (nothing excluded) made on a copy of it in a small
+// document whose root declares every namespace in scope at the element: the same text as in
+// place, without libxml2 walking the whole document to find the few nodes that are visible
+// (SignedInfo is a few hundred bytes of a document of many kilobytes). Empty when the copy
+// cannot stand for the element: an ancestor carries an attribute (C14N 1.0 inherits xml:
+// attributes) or undeclares the default namespace; the caller then canonicalises in place.
+std::string CanonicalizarIsolado(const xmlNode* elemento, TSSLC14NMode modo) {
+  for (const xmlNode* p = elemento->parent; p != nullptr && p->type == XML_ELEMENT_NODE;
+       p = p->parent) {
+    for (const xmlAttr* a = p->properties; a != nullptr; a = a->next)
+      if (a->ns != nullptr) return {};
+    for (const xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next)
+      if (ns->href == nullptr || ns->href[0] == '\0') return {};
+  }
+  TDoc doc(dfe::xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  if (!doc) return {};
+  xmlNode* raiz = dfe::xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("a"),
+                                     nullptr);
+  if (raiz == nullptr) return {};
+  dfe::xmlDocSetRootElement(doc.get(), raiz);
+  // Nearest declaration of each prefix first, as the scope sees them.
+  for (const xmlNode* p = elemento->parent; p != nullptr && p->type == XML_ELEMENT_NODE;
+       p = p->parent) {
+    for (const xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next) {
+      bool visto = false;
+      for (const xmlNs* d = raiz->nsDef; d != nullptr && !visto; d = d->next)
+        visto = (d->prefix == nullptr && ns->prefix == nullptr) ||
+                (d->prefix != nullptr && ns->prefix != nullptr &&
+                 std::strcmp(reinterpret_cast<const char*>(d->prefix),
+                             reinterpret_cast<const char*>(ns->prefix)) == 0);
+      if (!visto && dfe::xmlNewNs(raiz, ns->href, ns->prefix) == nullptr) return {};
+    }
+  }
+  xmlNode* copia = dfe::xmlDocCopyNode(const_cast<xmlNode*>(elemento), doc.get(), 1);
+  if (copia == nullptr) return {};
+  if (dfe::xmlAddChild(raiz, copia) == nullptr) {
+    dfe::xmlFreeNode(copia);
+    return {};
+  }
+  return Canonicalizar(doc.get(), copia, nullptr, modo);
+}
+
+// SignedInfo's canonical form: on its own copy when it can be, else in place.
+std::string CanonicalizarSignedInfo(xmlDoc* doc, const xmlNode* signedInfo, TSSLC14NMode modo) {
+  std::string canonico = CanonicalizarIsolado(signedInfo, modo);
+  return canonico.empty() ? Canonicalizar(doc, signedInfo, nullptr, modo) : canonico;
+}
+
 // The canonical form of the element named `nome` (found from the root), or of the whole
 // document when there is no name or the element is the root.
 std::string CanonicalizarElemento(xmlDoc* doc, const std::string& nome, const xmlNode* excluido,
@@ -371,7 +419,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
   xmlNode* signatureValue =
       NoDaAssinatura(assinatura, "SignatureValue", "Node SignatureValue não encontrado");
   DefinirConteudo(signatureValue,
-                  ssl_.CalcHash(Canonicalizar(doc.get(), signedInfo, nullptr, modo), digest,
+                  ssl_.CalcHash(CanonicalizarSignedInfo(doc.get(), signedInfo, modo), digest,
                                 outBase64, true));
   DefinirConteudo(
       NoDaAssinatura(assinatura, "X509Certificate", "Node X509Certificate não encontrado"),
@@ -471,9 +519,9 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML,
         NoDaAssinatura(assinatura, "X509Certificate", "Node X509Certificate não encontrado"));
     const std::string signatureValue = DecodificarBase64(Conteudo(
         NoDaAssinatura(assinatura, "SignatureValue", "Node SignatureValue não encontrado")));
-    const std::string signedInfo = Canonicalizar(
+    const std::string signedInfo = CanonicalizarSignedInfo(
         doc.get(), NoDaAssinatura(assinatura, "SignedInfo", "Node SignedInfo não encontrado"),
-        nullptr, modo);
+        modo);
     // Without the document's own certificate the check would fall back on the company's.
     if (signatureValue.empty()) {
       msgErro = "SignatureValue vazio ou não está em Base64";

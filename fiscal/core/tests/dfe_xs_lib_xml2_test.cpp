@@ -119,6 +119,13 @@ TEST_F(AssinadorLibXml2, AssinaturaAceitaPeloXmlsec) {
       "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
       "<infInut Id=\"ID35241234567800019555001000000001000000010\"><xJust>Numeração "
       "pulada</xJust></infInut></inutNFe>";
+  const std::string emLote =
+      "<lote xmlns=\"urn:lote\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xmlns:p=\"urn:p\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+      "<infNFe Id=\"NFe35240511222333000181550010000012341123456781\" versao=\"4.00\">"
+      "<p:x>1</p:x></infNFe></NFe></lote>";
+  std::string emLoteComLang = emLote;
+  emLoteComLang.insert(5, " xml:lang=\"pt-BR\"");
   const Caso casos[] = {
       {"NF-e, SHA-1, C14N 1.0", nfe_, "NFe", "infNFe", "infNFe", "</infNFe>", "</Signature></NFe>",
        dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
@@ -135,6 +142,15 @@ TEST_F(AssinadorLibXml2, AssinaturaAceitaPeloXmlsec) {
       {"prefixed infElement, no declaration", inut, "inutNFe", "nfe:infInut", "infInut",
        "</infInut>", "</Signature></inutNFe>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1,
        sha1},
+      // Namespaces declared above the signature are in SignedInfo's canonical form; an xml:
+      // attribute above it too (inherited by C14N 1.0).
+      {"namespaces declared above", emLote, "NFe", "infNFe", "infNFe", "</infNFe>",
+       "</Signature></NFe></lote>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
+      {"namespaces declared above, exclusive C14N", emLote, "NFe", "infNFe", "infNFe",
+       "</infNFe>", "</Signature></NFe></lote>", dfe::dgstSHA1, dfe::cmC14N_EXCLUSIVE, exc,
+       rsaSha1, sha1},
+      {"xml:lang above", emLoteComLang, "NFe", "infNFe", "infNFe", "</infNFe>",
+       "</Signature></NFe></lote>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
       // No Id: the whole document is signed and the signature left out of its own digest.
       {"whole document", "<a><b>São</b><c x=\"1\"/></a>", "", "", "", "</c>",
        "</Signature></a>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
