@@ -6,6 +6,8 @@
 //   BM_GerarEAssinar      the model written to text and the text signed (infNFe), as the
 //                         note list signs a note
 //   BM_VerificarAssinatura the signed text's signature checked through the facade
+//   BM_SoGerar, BM_SoAssinar the two halves of BM_GerarEAssinar apart, to tell where its
+//                         time goes (no limit)
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -62,6 +64,27 @@ BENCHMARK_CAPTURE(BM_GerarEAssinar, 1itens, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GerarEAssinar, 10itens, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GerarEAssinar, 50itens, 50)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GerarEAssinar, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
+
+// The two halves of BM_GerarEAssinar apart, to tell where its time goes.
+void BM_SoGerar(benchmark::State& state, int itens) {
+  nfe::TNFe nota = Nota(itens);
+  for (auto _ : state) {
+    nfe::TNFeXmlWriter w(nota);
+    w.GerarXml();
+    benchmark::DoNotOptimize(w.Document().Xml());
+  }
+}
+BENCHMARK_CAPTURE(BM_SoGerar, 1itens, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SoGerar, 10itens, 10)->Unit(benchmark::kMicrosecond);
+
+void BM_SoAssinar(benchmark::State& state, int itens) {
+  nfe::TNFe nota = Nota(itens);
+  const std::string xml = bench::Escrever(nota);
+  dfe::TDFeSSL& ssl = Facade();
+  for (auto _ : state) benchmark::DoNotOptimize(ssl.Assinar(xml, "NFe", "infNFe"));
+}
+BENCHMARK_CAPTURE(BM_SoAssinar, 1itens, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SoAssinar, 10itens, 10)->Unit(benchmark::kMicrosecond);
 
 // The signed text of the note, as the signer returns it.
 std::string Assinada(int itens) {

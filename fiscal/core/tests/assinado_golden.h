@@ -1,9 +1,32 @@
-// What the golden comparisons of signed texts share. Header-only, for tests.
+// What the golden comparisons of written and signed texts share. Header-only, for tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "tests/support/test_support.h"
+
 namespace qvtest {
+
+// Where two texts first differ, with the text around it.
+inline std::string DiferencaGolden(const std::string& esperado, const std::string& obtido) {
+  const auto par = std::mismatch(esperado.begin(), esperado.end(), obtido.begin(), obtido.end());
+  const std::size_t p = static_cast<std::size_t>(par.first - esperado.begin());
+  const std::size_t inicio = p < 80 ? 0 : p - 80;
+  return "first difference at byte " + std::to_string(p) + "\n expected: ..." +
+         esperado.substr(inicio, 160) + "\n      got: ..." + obtido.substr(inicio, 160);
+}
+
+// `obtido` compared byte for byte with the golden file, which QV_REGRAVAR_GOLDEN=1 rewrites
+// first (regenerating is deliberate).
+inline void ConferirGolden(const std::string& arquivo, const std::string& obtido) {
+  if (std::getenv("QV_REGRAVAR_GOLDEN") != nullptr) WriteFile(arquivo, obtido);
+  const std::string esperado = ReadFile(arquivo);
+  EXPECT_TRUE(esperado == obtido) << arquivo << ": " << DiferencaGolden(esperado, obtido);
+}
 
 // The text with the content of each element named `tag` replaced by "*": the parts of a
 // signature that change with the key (SignatureValue, X509Certificate) are left out of the

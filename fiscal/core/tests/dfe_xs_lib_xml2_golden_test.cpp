@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "fiscal/core/dfe_ssl.h"
@@ -102,9 +101,7 @@ TEST(AssinadorLibXml2Golden, AssinadoIgualAoGolden) {
                                              c.idSignature, c.idAttr, c.idSignatureValue);
     const std::string obtido =
         qvtest::Mascarar(qvtest::Mascarar(assinado, "SignatureValue"), "X509Certificate");
-    const std::string arquivo = Golden(std::string(c.nome) + ".xml");
-    if (std::getenv("QV_REGRAVAR_GOLDEN") != nullptr) qvtest::WriteFile(arquivo, obtido);
-    EXPECT_EQ(qvtest::ReadFile(arquivo), obtido);
+    qvtest::ConferirGolden(Golden(std::string(c.nome) + ".xml"), obtido);
     std::string msg;
     EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, c.infElement)) << msg;
     ssl.CarregarCertificado();

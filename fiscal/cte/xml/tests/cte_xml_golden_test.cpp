@@ -7,8 +7,6 @@
 // read element by element.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "fiscal/core/dfe_exception.h"
@@ -21,21 +19,8 @@
 namespace cte {
 namespace {
 
-std::string Golden(const std::string& nome) { return qvtest::FixturePath("cte/golden/" + nome); }
-
-std::string Diferenca(const std::string& esperado, const std::string& obtido) {
-  const auto par = std::mismatch(esperado.begin(), esperado.end(), obtido.begin(), obtido.end());
-  const std::size_t p = static_cast<std::size_t>(par.first - esperado.begin());
-  const std::size_t inicio = p < 80 ? 0 : p - 80;
-  return "first difference at byte " + std::to_string(p) + "\n expected: ..." +
-         esperado.substr(inicio, 160) + "\n      got: ..." + obtido.substr(inicio, 160);
-}
-
 void Conferir(const std::string& nome, const std::string& obtido) {
-  const std::string arquivo = Golden(nome);
-  if (std::getenv("QV_REGRAVAR_GOLDEN") != nullptr) qvtest::WriteFile(arquivo, obtido);
-  const std::string esperado = qvtest::ReadFile(arquivo);
-  EXPECT_TRUE(esperado == obtido) << nome << ": " << Diferenca(esperado, obtido);
+  qvtest::ConferirGolden(qvtest::FixturePath("cte/golden/" + nome), obtido);
 }
 
 const char* const kFixtures[] = {

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,24 +29,8 @@
 namespace nfe {
 namespace {
 
-std::string Golden(const std::string& nome) { return qvtest::FixturePath("nfe/golden/" + nome); }
-
-bool Regravar() { return std::getenv("QV_REGRAVAR_GOLDEN") != nullptr; }
-
-// Where two texts first differ, with the text around it.
-std::string Diferenca(const std::string& esperado, const std::string& obtido) {
-  const auto par = std::mismatch(esperado.begin(), esperado.end(), obtido.begin(), obtido.end());
-  const std::size_t p = static_cast<std::size_t>(par.first - esperado.begin());
-  const std::size_t inicio = p < 80 ? 0 : p - 80;
-  return "first difference at byte " + std::to_string(p) + "\n expected: ..." +
-         esperado.substr(inicio, 160) + "\n      got: ..." + obtido.substr(inicio, 160);
-}
-
 void Conferir(const std::string& nome, const std::string& obtido) {
-  const std::string arquivo = Golden(nome);
-  if (Regravar()) qvtest::WriteFile(arquivo, obtido);
-  const std::string esperado = qvtest::ReadFile(arquivo);
-  EXPECT_TRUE(esperado == obtido) << nome << ": " << Diferenca(esperado, obtido);
+  qvtest::ConferirGolden(qvtest::FixturePath("nfe/golden/" + nome), obtido);
 }
 
 // A note of `itens` items of ICMS 00, PIS and COFINS, as the benchmarks write them.
