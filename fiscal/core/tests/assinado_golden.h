@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/dfe_ssl.h"
+#include "tests/peers/peers.h"
 #include "tests/support/test_support.h"
 
 namespace qvtest {
@@ -18,6 +21,21 @@ inline std::string DiferencaGolden(const std::string& esperado, const std::strin
   const std::size_t inicio = p < 80 ? 0 : p - 80;
   return "first difference at byte " + std::to_string(p) + "\n expected: ..." +
          esperado.substr(inicio, 160) + "\n      got: ..." + obtido.substr(inicio, 160);
+}
+
+// The facade as the golden tests sign: OpenSSL, the libxml2 signer and the test PKI's
+// client certificate. False with `motivo` when the libxml2 signer is not registered.
+inline bool AssinadorDeTeste(dfe::TDFeSSL& ssl, std::string& motivo) {
+  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+  try {
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  } catch (const dfe::ERUViDFeException& e) {
+    motivo = std::string("the libxml2 signer is not registered: ") + e.what();
+    return false;
+  }
+  ssl.SetArquivoPFX(PkiFile("client.pfx"));
+  ssl.SetSenha(kPkiPassword);
+  return true;
 }
 
 // `obtido` compared byte for byte with the golden file, which QV_REGRAVAR_GOLDEN=1 rewrites

@@ -51,14 +51,8 @@ TEST_P(CTeGolden, EscritoEAssinadoIguaisAoGolden) {
   Conferir(nome + ".alertas.txt", alertas);
 
   dfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  try {
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  } catch (const dfe::ERUViDFeException& e) {
-    GTEST_SKIP() << "the libxml2 signer is not registered: " << e.what();
-  }
-  ssl.SetArquivoPFX(qvtest::PkiFile("client.pfx"));
-  ssl.SetSenha(qvtest::kPkiPassword);
+  std::string motivo;
+  if (!qvtest::AssinadorDeTeste(ssl, motivo)) GTEST_SKIP() << motivo;
   const std::string assinado = ssl.Assinar(xml, w.Document().Root()->LocalName(), "infCte");
   Conferir(nome + "-assinado.xml",
            qvtest::Mascarar(qvtest::Mascarar(assinado, "SignatureValue"), "X509Certificate"));

@@ -160,14 +160,8 @@ TEST_P(NFeGolden, EscritoEAssinadoIguaisAoGolden) {
   Conferir(std::string(caso.nome) + ".alertas.txt", alertas);
 
   dfe::TDFeSSL ssl;
-  ssl.SetSSLCryptLib(dfe::cryOpenSSL);
-  try {
-    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  } catch (const dfe::ERUViDFeException& e) {
-    GTEST_SKIP() << "the libxml2 signer is not registered: " << e.what();
-  }
-  ssl.SetArquivoPFX(qvtest::PkiFile("client.pfx"));
-  ssl.SetSenha(qvtest::kPkiPassword);
+  std::string motivo;
+  if (!qvtest::AssinadorDeTeste(ssl, motivo)) GTEST_SKIP() << motivo;
   // As the note list hands the text to the signer: with the UTF-8 declaration.
   const std::string assinado =
       ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml, "NFe", "infNFe");
