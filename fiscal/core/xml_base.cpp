@@ -46,26 +46,6 @@ std::string NumeroComPonto(const std::string& texto) {
   return s;
 }
 
-// The plain form nearly every value has: an optional "-", digits, and optionally "." and more
-// digits. from_chars rounds correctly, as the general path does, so both give the same double.
-bool LerDecimalSimples(std::string_view texto, double& valor) {
-  std::size_t i = texto[0] == '-' ? 1 : 0;
-  const std::size_t inicio = i;
-  while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
-  if (i == inicio) return false;
-  if (i < texto.size()) {
-    if (texto[i] != '.') return false;
-    const std::size_t fracao = ++i;
-    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
-    if (i == fracao || i != texto.size()) return false;
-  }
-  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  if (r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return false;
-  // The general path has no negative zero.
-  if (valor == 0) valor = 0;
-  return true;
-}
-
 double LerDecimal(const std::string& texto, int casas, bool inteiroComCasas) {
   if (texto.empty()) return 0;
   if (!inteiroComCasas) {
@@ -132,6 +112,27 @@ int Parte(const std::string& texto, int inicio, int tamanho) {
 }
 
 }  // namespace
+
+// The plain form nearly every value has: an optional "-", digits, and optionally "." and more
+// digits. from_chars rounds correctly, as the general path does, so both give the same double.
+bool LerDecimalSimples(std::string_view texto, double& valor) {
+  std::size_t i = texto[0] == '-' ? 1 : 0;
+  const std::size_t inicio = i;
+  while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
+  if (i == inicio) return false;
+  if (i < texto.size()) {
+    if (texto[i] != '.') return false;
+    const std::size_t fracao = ++i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
+    if (i == fracao || i != texto.size()) return false;
+  }
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return false;
+  // The general path has no negative zero.
+  if (valor == 0) valor = 0;
+  return true;
+}
+
 
 int CasasDecimais(TRUViTipoCampo tipo) {
   switch (tipo) {

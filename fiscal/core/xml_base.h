@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -79,6 +80,10 @@ std::string ObterConteudoAtributo(const TRUViXmlAttribute* atributo);
 // other kind.
 std::optional<TConteudoCampo> LerConteudoNumerico(const std::string& texto, TRUViTipoCampo tipo,
                                                   bool inteiroComCasas);
+// The plain decimal nearly every field holds: an optional "-", digits, optionally "." and
+// more digits, read as LerConteudoNumerico reads it; false for any other text (which then
+// needs the general reading).
+bool LerDecimalSimples(std::string_view texto, double& valor);
 // The layout version of a versao attribute: blanks around it ignored, "." or "," as the
 // decimal mark (only the last one counts, the others are dropped: "4,00" and "4.00" are 4).
 // A text that is no number raises rtl::EConvertError.

@@ -128,9 +128,10 @@ bool ZeroData(const std::string& texto) { return texto.empty() || texto == "0"; 
 // time, and stored names are always UTF-8, so no decoded copy is needed.
 namespace {
 
-bool MesmoNome(const xmlChar* nome, const std::string& procurado) {
+bool MesmoNome(const xmlChar* nome, std::string_view procurado) {
   if (nome == nullptr) return procurado.empty();
   const char* n = reinterpret_cast<const char*>(nome);
+  if (procurado.empty()) return n[0] == '\0';
   return n[0] == procurado[0] && std::strncmp(n, procurado.data(), procurado.size()) == 0 &&
          n[procurado.size()] == '\0';
 }
@@ -202,26 +203,32 @@ TRUViXmlNode* TRUViXMLNodeList::Items(int index) const {
   return items_[static_cast<std::size_t>(index)].get();
 }
 
-TRUViXmlNode* TRUViXMLNodeList::Find(const std::string& name) const {
+TRUViXmlNode* TRUViXMLNodeList::Find(std::string_view name) const {
   for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
     if (MesmoNome(c->name, name)) return Envolver(c);
   return nullptr;
 }
 
-TRUViXmlNodeArray TRUViXMLNodeList::FindAll(const std::string& name) const {
+_xmlNode* TRUViXMLNodeList::FindXmlNode(std::string_view name) const {
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (MesmoNome(c->name, name)) return c;
+  return nullptr;
+}
+
+TRUViXmlNodeArray TRUViXMLNodeList::FindAll(std::string_view name) const {
   TRUViXmlNodeArray result;
   for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
     if (MesmoNome(c->name, name)) result.push_back(Envolver(c));
   return result;
 }
 
-TRUViXmlNode* TRUViXMLNodeList::FindAnyNs(const std::string& name) const {
+TRUViXmlNode* TRUViXMLNodeList::FindAnyNs(std::string_view name) const {
   for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
     if (MesmoNome(Local(c->name), name)) return Envolver(c);
   return nullptr;
 }
 
-TRUViXmlNodeArray TRUViXMLNodeList::FindAllAnyNs(const std::string& name) const {
+TRUViXmlNodeArray TRUViXMLNodeList::FindAllAnyNs(std::string_view name) const {
   TRUViXmlNodeArray result;
   for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
     if (MesmoNome(Local(c->name), name)) result.push_back(Envolver(c));
@@ -377,16 +384,35 @@ TRUViXmlNodeType TRUViXmlNode::NodeType() const {
   return tipo >= 1 && tipo <= 21 ? static_cast<TRUViXmlNodeType>(tipo) : ntUnknown;
 }
 
-std::string TRUViXmlNode::Content() const {
-  // An element of one text, or of none, is the usual field: its text needs no assembly.
-  if (node_->type == XML_ELEMENT_NODE) {
-    const xmlNodePtr filho = node_->children;
-    if (filho == nullptr) return {};
-    if (filho->next == nullptr && (filho->type == XML_TEXT_NODE || filho->type == XML_CDATA_SECTION_NODE))
-      return DeXml(filho->content);
+bool XmlNodeSimpleText(const _xmlNode* node, std::string_view& text) {
+  if (node->type != XML_ELEMENT_NODE) return false;
+  const xmlNodePtr filho = node->children;
+  if (filho == nullptr) {
+    text = {};
+    return true;
   }
-  return TomarTexto(dfe::xmlNodeGetContent(node_));
+  if (filho->next != nullptr ||
+      (filho->type != XML_TEXT_NODE && filho->type != XML_CDATA_SECTION_NODE))
+    return false;
+  text = filho->content == nullptr ? std::string_view()
+                                   : std::string_view(reinterpret_cast<const char*>(filho->content));
+  return true;
 }
+
+TRUViXmlNode* XmlNodeWrapper(const _xmlNode* node) {
+  return static_cast<TRUViXmlNode*>(node->_private);
+}
+
+std::string XmlText(std::string_view text) { return texto::Decodificar(text); }
+
+std::string XmlNodeContent(const _xmlNode* node) {
+  // An element of one text, or of none, is the usual field: its text needs no assembly.
+  std::string_view simples;
+  if (XmlNodeSimpleText(node, simples)) return texto::Decodificar(simples);
+  return TomarTexto(dfe::xmlNodeGetContent(node));
+}
+
+std::string TRUViXmlNode::Content() const { return XmlNodeContent(node_); }
 
 void TRUViXmlNode::SetContent(const std::string& value) {
   const std::size_t inicio = value.find(kCDataInicio);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fiscal/core/lib_xml2_ext.h"
@@ -104,11 +105,14 @@ public:
   // 0-based; outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException.
   TRUViXmlNode* Items(int index) const;
   // The first child whose Name equals `name` exactly, or null.
-  TRUViXmlNode* Find(const std::string& name) const;
-  TRUViXmlNodeArray FindAll(const std::string& name) const;
+  TRUViXmlNode* Find(std::string_view name) const;
+  TRUViXmlNodeArray FindAll(std::string_view name) const;
   // The same on LocalName, so "infNFe" finds an element created as "ns2:infNFe".
-  TRUViXmlNode* FindAnyNs(const std::string& name) const;
-  TRUViXmlNodeArray FindAllAnyNs(const std::string& name) const;
+  TRUViXmlNode* FindAnyNs(std::string_view name) const;
+  TRUViXmlNodeArray FindAllAnyNs(std::string_view name) const;
+  // Find's node left unwrapped, for readers that only read its text (XmlNodeContent): a
+  // wrapper per field read would cost more than the field.
+  _xmlNode* FindXmlNode(std::string_view name) const;
   // Destroys the child (unlinking and freeing its subtree); the others keep their order.
   // A node not in this list raises "Item não se encontra na lista.".
   void Remove(TRUViXmlNode* item);
@@ -201,6 +205,16 @@ private:
   mutable std::vector<std::unique_ptr<TRUViXmlNamespace>> items_;
   mutable bool completo_ = false;
 };
+
+// The text of a node as TRUViXmlNode::Content reads it, for a node that has no wrapper.
+std::string XmlNodeContent(const _xmlNode* node);
+// The text of an element whose only child is one text or CDATA section, or that has no
+// child, as libxml2 holds it (no copy, not decoded); false for any other node.
+bool XmlNodeSimpleText(const _xmlNode* node, std::string_view& text);
+// The wrapper made for the node, or null while it has none.
+TRUViXmlNode* XmlNodeWrapper(const _xmlNode* node);
+// Text held by libxml2 as Content returns it: UTF-8 kept, anything else read as Windows-1252.
+std::string XmlText(std::string_view text);
 
 class TRUViXmlNode {
 public:

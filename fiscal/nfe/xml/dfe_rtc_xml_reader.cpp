@@ -24,7 +24,7 @@ constexpr double kMaiorMoeda = 9.2e14;
 
 // The decimal digits of the text in their order, as the layouts' integers are read; false
 // when they make a number above `maior`.
-bool LerDigitos(const std::string& texto, uint64_t maior, uint64_t& valor) {
+bool LerDigitos(std::string_view texto, uint64_t maior, uint64_t& valor) {
   valor = 0;
   for (const char c : texto) {
     if (c < '0' || c > '9') continue;
@@ -35,12 +35,37 @@ bool LerDigitos(const std::string& texto, uint64_t maior, uint64_t& valor) {
   return true;
 }
 
+// The amount of a plain decimal text of at most 11 integer and 4 decimal digits, as raw
+// Currency units, exactly: the double such a text reads as is within 10^15 × 2^-53 units of
+// it, so Currency's rounding of that double lands on the same value. False for any other
+// text, which takes the general way.
+bool MoedaExata(std::string_view texto, int64_t& bruta) {
+  std::size_t i = 0;
+  const bool negativo = !texto.empty() && texto[0] == '-';
+  if (negativo) i = 1;
+  int64_t valor = 0;
+  const std::size_t inicio = i;
+  while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') valor = valor * 10 + (texto[i++] - '0');
+  if (i == inicio || i - inicio > 11) return false;
+  int casas = 0;
+  if (i < texto.size()) {
+    if (texto[i++] != '.') return false;
+    const std::size_t fracao = i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') valor = valor * 10 + (texto[i++] - '0');
+    casas = static_cast<int>(i - fracao);
+    if (casas == 0 || casas > 4 || i != texto.size()) return false;
+  }
+  for (; casas < 4; ++casas) valor *= 10;
+  bruta = negativo ? -valor : valor;
+  return true;
+}
+
 }  // namespace
 
 void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXmlNode* pai,
-                                      const std::string& nome) const {
+                                      std::string_view nome) const {
   static const std::vector<std::string> kRaizes = {"infNFe", "protNFe", "NFe", "nfeProc"};
-  std::string onde = " (elemento " + dfe::CaminhoDoElemento(pai, nome, kRaizes);
+  std::string onde = " (elemento " + dfe::CaminhoDoElemento(pai, std::string(nome), kRaizes);
   const std::string documento = DocumentoLido();
   if (!documento.empty()) onde += " da " + documento;
   onde += ")";
@@ -51,7 +76,23 @@ void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXm
 
 // ---- Typed leaf reads ------------------------------------------------------------------------
 
-const TRUViXmlNode* TDFeRTCXmlReader::Filho(const TRUViXmlNode* pai, const std::string& nome) {
+// A leaf is read straight from the tree when it has one text and no wrapper (no wrapper: no
+// one set FloatIsIntString on it); anything else goes through its wrapper and ObterConteudo.
+bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome,
+                                  const _xmlNode*& no, std::string_view& texto) {
+  no = pai == nullptr ? nullptr : pai->Childrens().FindXmlNode(nome);
+  if (no == nullptr) {
+    texto = {};
+    return true;
+  }
+  if (dfe::XmlNodeWrapper(no) != nullptr || !dfe::XmlNodeSimpleText(no, texto)) return false;
+  // Trimmed as rtl::Trim trims: control characters and blanks.
+  while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ') texto.remove_prefix(1);
+  while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') texto.remove_suffix(1);
+  return true;
+}
+
+const TRUViXmlNode* TDFeRTCXmlReader::Filho(const TRUViXmlNode* pai, std::string_view nome) {
   return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
 }
 
@@ -61,17 +102,27 @@ std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* no) const {
   return s == nullptr ? std::string() : std::move(*s);
 }
 
-std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* pai, const std::string& nome) const {
+std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* pai, std::string_view nome) const {
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  if (TextoBruto(pai, nome, no, bruto)) return dfe::XmlText(bruto);
   return Texto(Filho(pai, nome));
 }
 
-uint64_t TDFeRTCXmlReader::Digitos(const TRUViXmlNode* pai, const std::string& nome,
+uint64_t TDFeRTCXmlReader::Digitos(const TRUViXmlNode* pai, std::string_view nome,
                                    uint64_t maior) const {
-  const std::string texto = Texto(nome.empty() ? pai : Filho(pai, nome));
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  std::string texto;
+  if (nome.empty() || !TextoBruto(pai, nome, no, bruto)) {
+    texto = Texto(nome.empty() ? pai : Filho(pai, nome));
+    bruto = texto;
+  }
   uint64_t valor = 0;
-  if (!LerDigitos(texto, maior, valor))
-    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " + texto), pai,
-                   nome);
+  if (!LerDigitos(bruto, maior, valor))
+    FalhaConversao(rtl::EConvertError("Número fora do intervalo de um inteiro: " +
+                                      dfe::XmlText(bruto)),
+                   pai, nome);
   return valor;
 }
 
@@ -79,11 +130,11 @@ int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* no) const {
   return static_cast<int>(Digitos(no, "", std::numeric_limits<int>::max()));
 }
 
-int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* pai, const std::string& nome) const {
+int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* pai, std::string_view nome) const {
   return static_cast<int>(Digitos(pai, nome, std::numeric_limits<int>::max()));
 }
 
-int64_t TDFeRTCXmlReader::Inteiro64(const TRUViXmlNode* pai, const std::string& nome) const {
+int64_t TDFeRTCXmlReader::Inteiro64(const TRUViXmlNode* pai, std::string_view nome) const {
   return static_cast<int64_t>(Digitos(pai, nome, std::numeric_limits<int64_t>::max()));
 }
 
@@ -94,18 +145,31 @@ double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* no, dfe::TRUViTipoCampo tip
   return 0;
 }
 
-double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* pai, const std::string& nome,
+double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* pai, std::string_view nome,
                                  dfe::TRUViTipoCampo tipo) const {
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  if (dfe::CasasDecimais(tipo) > 0 && TextoBruto(pai, nome, no, bruto)) {
+    if (bruto.empty()) return 0;
+    double valor = 0;
+    if (dfe::LerDecimalSimples(bruto, valor)) return std::isfinite(valor) ? valor : 0;
+  }
   return Decimal(Filho(pai, nome), tipo);
 }
 
-rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, const std::string& nome,
+rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, std::string_view nome,
                                       dfe::TRUViTipoCampo tipo) const {
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  int64_t bruta = 0;
+  if (dfe::CasasDecimais(tipo) > 0 && TextoBruto(pai, nome, no, bruto) &&
+      MoedaExata(bruto, bruta))
+    return rtl::Currency::FromRaw(bruta);
   const double v = Decimal(pai, nome, tipo);
   return std::fabs(v) < kMaiorMoeda ? rtl::Currency(v) : rtl::Currency();
 }
 
-rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, const std::string& nome,
+rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, std::string_view nome,
                                       dfe::TRUViTipoCampo tipo) const {
   try {
     const dfe::TConteudoCampo v = ObterConteudo(Filho(pai, nome), tipo);
@@ -116,7 +180,7 @@ rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, const std::string
   }
 }
 
-rtl::TDateTime TDFeRTCXmlReader::DataHora(const TRUViXmlNode* pai, const std::string& nome,
+rtl::TDateTime TDFeRTCXmlReader::DataHora(const TRUViXmlNode* pai, std::string_view nome,
                                           dfe::TFusoLido& fuso) const {
   const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
   fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));

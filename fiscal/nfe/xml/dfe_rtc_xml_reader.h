@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
@@ -32,35 +33,35 @@ protected:
 
   // ---- Typed leaf reads, through ObterConteudo ---------------------------------------------
   // The first child of `pai` named `nome` exactly; null when `pai` is null or has none.
-  static const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* pai, const std::string& nome);
+  static const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* pai, std::string_view nome);
   // The child's trimmed text ("" when absent).
-  std::string Texto(const dfe::TRUViXmlNode* pai, const std::string& nome) const;
+  std::string Texto(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
   std::string Texto(const dfe::TRUViXmlNode* no) const;
   // tcInt: the digits of the text in order; 0 when there are none. A number that does not
   // fit the field (32 bits for Inteiro, 64 for Inteiro64) raises rtl::EConvertError naming
   // the element, never becomes 0.
-  int Inteiro(const dfe::TRUViXmlNode* pai, const std::string& nome) const;
+  int Inteiro(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
   int Inteiro(const dfe::TRUViXmlNode* no) const;
-  int64_t Inteiro64(const dfe::TRUViXmlNode* pai, const std::string& nome) const;
+  int64_t Inteiro64(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
   // A decimal kind: the full value of the text ("." or "," as separator); 0 when it is no
   // number.
-  double Decimal(const dfe::TRUViXmlNode* pai, const std::string& nome,
+  double Decimal(const dfe::TRUViXmlNode* pai, std::string_view nome,
                  dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
   double Decimal(const dfe::TRUViXmlNode* no, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
   // Decimal brought to four places; a value a Currency cannot hold reads as 0.
-  rtl::Currency Moeda(const dfe::TRUViXmlNode* pai, const std::string& nome,
+  rtl::Currency Moeda(const dfe::TRUViXmlNode* pai, std::string_view nome,
                       dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
   // tcDat, tcDatHor or tcHor: the date and time as written, an offset discarded; 0 when
   // absent; a text that is no date raises rtl::EConvertError naming the element.
-  rtl::TDateTime Data(const dfe::TRUViXmlNode* pai, const std::string& nome,
+  rtl::TDateTime Data(const dfe::TRUViXmlNode* pai, std::string_view nome,
                       dfe::TRUViTipoCampo tipo = dfe::tcDat) const;
   // A date-time with its UTC offset, kept in `fuso` for the writer.
-  rtl::TDateTime DataHora(const dfe::TRUViXmlNode* pai, const std::string& nome,
+  rtl::TDateTime DataHora(const dfe::TRUViXmlNode* pai, std::string_view nome,
                           dfe::TFusoLido& fuso) const;
   // The child's code through an exact converter; the converter's error gets the element's
   // place appended.
   template <class E>
-  E Codigo(const dfe::TRUViXmlNode* pai, const std::string& nome,
+  E Codigo(const dfe::TRUViXmlNode* pai, std::string_view nome,
            E (*converter)(const std::string&)) const {
     const std::string texto = Texto(pai, nome);
     try {
@@ -77,7 +78,7 @@ protected:
   // happened: " (elemento <path> ...)", the path below infNFe or infProt, then
   // DocumentoLido.
   [[noreturn]] void FalhaConversao(const rtl::Exception& causa, const dfe::TRUViXmlNode* pai,
-                                   const std::string& nome) const;
+                                   std::string_view nome) const;
 
   // ---- Groups the document readers call ----------------------------------------------------
   void Ler_IBSCBS(const dfe::TRUViXmlNode* no, TIBSCBS& IBSCBS) const;
@@ -145,9 +146,14 @@ protected:
   void Ler_gEstornoCredTot(const dfe::TRUViXmlNode* no, TgEstornoCred& g) const;
 
 private:
+  // The leaf `nome` of `pai` (null when absent) and, when it can be read straight from the
+  // tree, its trimmed text as libxml2 holds it ("" when absent); false when it must be read
+  // through its wrapper.
+  static bool TextoBruto(const dfe::TRUViXmlNode* pai, std::string_view nome,
+                         const _xmlNode*& no, std::string_view& texto);
   // The digits of the child `nome` of `pai` (of `pai` itself when `nome` is empty), refused
   // with the element's place when they pass `maior`.
-  uint64_t Digitos(const dfe::TRUViXmlNode* pai, const std::string& nome, uint64_t maior) const;
+  uint64_t Digitos(const dfe::TRUViXmlNode* pai, std::string_view nome, uint64_t maior) const;
   // "yyyy-mm" as the first day of that month; anything else raises rtl::EConvertError.
   rtl::TDateTime Competencia(const dfe::TRUViXmlNode* pai) const;
 };
