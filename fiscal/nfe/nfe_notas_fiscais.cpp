@@ -46,7 +46,7 @@ bool DeclaraUTF8(const std::string& texto) {
 }
 
 // Where a leading "<?xml ...?>" begins and ends (past "?>"); false when there is none.
-bool LocalizarDeclaracao(const std::string& texto, std::size_t& inicio, std::size_t& fim) {
+bool LocalizarDeclaracao(std::string_view texto, std::size_t& inicio, std::size_t& fim) {
   inicio = texto.find_first_not_of(" \t\r\n");
   if (inicio == std::string::npos || texto.compare(inicio, 5, "<?xml") != 0) return false;
   const char depois = inicio + 5 < texto.size() ? texto[inicio + 5] : '\0';
@@ -64,10 +64,10 @@ std::string SemDeclaracao(const std::string& texto) {
 }
 
 // The encoding named by a leading declaration, lower-cased; "" when none is named.
-std::string CodificacaoDeclarada(const std::string& texto) {
+std::string CodificacaoDeclarada(std::string_view texto) {
   std::size_t inicio = 0, fim = 0;
   if (!LocalizarDeclaracao(texto, inicio, fim)) return "";
-  const std::string declaracao = texto.substr(inicio, fim - inicio);
+  const std::string declaracao(texto.substr(inicio, fim - inicio));
   std::size_t p = declaracao.find("encoding");
   if (p == std::string::npos) return "";
   p = declaracao.find_first_of("\"'", p);
@@ -95,8 +95,23 @@ std::string TextoXmlEmUTF8(std::string bytes) {
   return SemDeclaracao(texto);
 }
 
+// The text the notes are searched in: the caller's own bytes past a byte-order mark and a
+// leading declaration when they are UTF-8 already, as nearly every text is (a text of
+// thousands of notes is not copied); else TextoXmlEmUTF8's copy, kept in `copia`.
+std::string_view TextoDasNotas(const std::string& bytes, std::string& copia) {
+  std::string_view texto(bytes);
+  if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+  if (!CodificacaoLatina(CodificacaoDeclarada(texto)) && rtl::IsValidUTF8(texto)) {
+    std::size_t inicio = 0, fim = 0;
+    if (!LocalizarDeclaracao(texto, inicio, fim)) return texto;
+    if (inicio == 0) return texto.substr(fim);
+  }
+  copia = TextoXmlEmUTF8(bytes);
+  return copia;
+}
+
 // Position of the next "<tag" at or after `de` that is a whole start tag; npos when none.
-std::size_t AchaInicioTag(const std::string& texto, const std::string& tag, std::size_t de) {
+std::size_t AchaInicioTag(std::string_view texto, const std::string& tag, std::size_t de) {
   const std::string abre = "<" + tag;
   for (std::size_t p = texto.find(abre, de); p != std::string::npos;
        p = texto.find(abre, p + 1)) {
@@ -114,7 +129,7 @@ std::size_t AchaInicioTag(const std::string& texto, const std::string& tag, std:
 // per note.
 class TDivisorNotas {
 public:
-  explicit TDivisorNotas(const std::string& texto) : texto_(texto) {}
+  explicit TDivisorNotas(std::string_view texto) : texto_(texto) {}
 
   // False when no complete note remains; `motivo` then says why when a note was begun but
   // not ended, or when the text held none at all.
@@ -144,14 +159,14 @@ public:
     }
     achou_ = true;
     pos_ = fim + fecha.size();
-    peca.assign(texto_, inicio, pos_ - inicio);
+    peca.assign(texto_.substr(inicio, pos_ - inicio));
     return true;
   }
 
 private:
   static constexpr int kTags = 3;
   static constexpr const char* kNomes[kTags] = {"nfeProc", "procNFe", "NFe"};
-  const std::string& texto_;
+  std::string_view texto_;
   std::size_t pos_ = 0;
   std::size_t inicios_[kTags] = {0, 0, 0};  // npos: the tag does not occur again
   bool buscado_[kTags] = {false, false, false};
@@ -220,10 +235,18 @@ INFeDANFEReport& NotaFiscal::ExigirDANFE() const {
 }
 
 void NotaFiscal::SetXMLOriginal(const std::string& valor) {
-  if (DeclaraUTF8(valor))
+  if (DeclaraUTF8(valor)) {
     xmlOriginal_ = valor;
-  else
-    xmlOriginal_ = kDeclaracaoUTF8 + rtl::DecodeAnsiFallback(SemDeclaracao(valor));
+  } else {
+    // Of its exact size: a list keeps thousands of these, and a concatenation leaves room
+    // for as much again.
+    const std::string corpo = rtl::DecodeAnsiFallback(SemDeclaracao(valor));
+    const std::string_view declaracao = kDeclaracaoUTF8;
+    std::string texto;
+    texto.reserve(declaracao.size() + corpo.size());
+    texto.append(declaracao).append(corpo);
+    xmlOriginal_ = std::move(texto);
+  }
   xmlAssinado_.clear();
   assinadoNoOriginal_ = dfe::ContemAssinatura(xmlOriginal_);
 }
@@ -609,7 +632,8 @@ NotaFiscal& TNotasFiscais::AdicionarLendo(F&& ler) {
 
 bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
   motivoCarga_.clear();
-  const std::string texto = TextoXmlEmUTF8(xml);
+  std::string copia;
+  const std::string_view texto = TextoDasNotas(xml, copia);
   bool adicionou = false;
   TDivisorNotas divisor(texto);
   std::string peca;
