@@ -8,6 +8,8 @@
 
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/core/xml_document_nomes.h"
+#include "fiscal/nfe/xml/nfe_xml_reader_internal.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 
@@ -60,7 +62,49 @@ bool MoedaExata(std::string_view texto, int64_t& bruta) {
   return true;
 }
 
+// The sketches of the groups read lately, while a TEscopoLeitura lives on this thread.
+struct TEsbocos {
+  static constexpr unsigned kTamanho = 8;
+  int escopos = 0;
+  unsigned proximo = 0;
+  const _xmlNode* pais[kTamanho] = {};
+  uint64_t esbocos[kTamanho] = {};
+
+  void Esquecer() {
+    for (auto& p : pais) p = nullptr;
+    proximo = 0;
+  }
+  // False when no child of `pai` can be named `nome`.
+  bool PodeTer(const _xmlNode* pai, std::string_view nome) {
+    unsigned i = 0;
+    while (i < kTamanho && pais[i] != pai) ++i;
+    if (i == kTamanho) {
+      i = proximo;
+      proximo = (proximo + 1) % kTamanho;
+      pais[i] = pai;
+      esbocos[i] = dfe::XmlChildNamesSketch(pai);
+    }
+    return (esbocos[i] & dfe::XmlNameBit(nome)) != 0;
+  }
+};
+
+thread_local TEsbocos tEsbocos;
+
 }  // namespace
+
+namespace leitura {
+
+TEscopoLeitura::TEscopoLeitura() {
+  ++tEsbocos.escopos;
+  tEsbocos.Esquecer();
+}
+
+TEscopoLeitura::~TEscopoLeitura() {
+  --tEsbocos.escopos;
+  tEsbocos.Esquecer();
+}
+
+}  // namespace leitura
 
 void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXmlNode* pai,
                                       std::string_view nome) const {
@@ -80,7 +124,9 @@ void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXm
 // one set FloatIsIntString on it); anything else goes through its wrapper and ObterConteudo.
 bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome,
                                   const _xmlNode*& no, std::string_view& texto) {
-  no = pai == nullptr ? nullptr : pai->Childrens().FindXmlNode(nome);
+  no = pai == nullptr || (tEsbocos.escopos > 0 && !tEsbocos.PodeTer(pai->XmlNode(), nome))
+           ? nullptr
+           : pai->Childrens().FindXmlNode(nome);
   if (no == nullptr) {
     texto = {};
     return true;
@@ -162,9 +208,10 @@ rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, std::string_view 
   const _xmlNode* no = nullptr;
   std::string_view bruto;
   int64_t bruta = 0;
-  if (dfe::CasasDecimais(tipo) > 0 && TextoBruto(pai, nome, no, bruto) &&
-      MoedaExata(bruto, bruta))
-    return rtl::Currency::FromRaw(bruta);
+  if (dfe::CasasDecimais(tipo) > 0 && TextoBruto(pai, nome, no, bruto)) {
+    if (bruto.empty()) return rtl::Currency();
+    if (MoedaExata(bruto, bruta)) return rtl::Currency::FromRaw(bruta);
+  }
   const double v = Decimal(pai, nome, tipo);
   return std::fabs(v) < kMaiorMoeda ? rtl::Currency(v) : rtl::Currency();
 }

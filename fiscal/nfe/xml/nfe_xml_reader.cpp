@@ -6,6 +6,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/nfe/xml/nfe_xml_reader_internal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
@@ -69,6 +70,7 @@ bool TNFeXmlReader::LerXml() {
 bool TNFeXmlReader::LerElemento(const TRUViXmlNode& elemento) {
   if (nfe_ == nullptr)
     throw rtl::Exception("Destino não informado, informe a classe [TNFe] de destino.");
+  const leitura::TEscopoLeitura escopo;
   const TRUViXmlNode* nfeNo = &elemento;
   const std::string nome = elemento.Name();
   if (nome == "nfeProc" || nome == "procNFe") {
