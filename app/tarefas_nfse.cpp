@@ -1,8 +1,65 @@
 #include "app/tarefas_nfse.h"
 
-// Not yet built: each duty answers "not run", so the menu refuses it and no caption is stamped.
+#include <string>
+
+#include "app/tela_quorvantix.h"
+#include "common/dados.h"
+#include "emission/nota_fiscal.h"
+#include "emission/nota_fiscal_entrega.h"
+#include "emission/servico/enviar_nota_servico.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+
 namespace monitor {
 
-bool TTarefasNFSe::GeraNFSeAutomatica(TForm_TelaQuorvantix&, int) { return false; }
+TTarefasNFSe::TTarefasNFSe() : PastaPrograma(rtl::ProgramPath()) {}
+
+bool TTarefasNFSe::GeraNFSeAutomatica(TForm_TelaQuorvantix& form, int empresa) {
+  common::TCad& cad = common::Cad();
+  cad._empresa = empresa;
+  cad.parametros.Close();
+  cad.parametros.Open();
+
+  // The month is the database server's, as the receipt dates are.
+  db::TQuery q(&cad.erp);
+  q.SetSQL(
+      "select r.codigo, r.tipo, r.empresa, c.razao\n"
+      "from ct_receber r join cliente c on c.codigo = r.cliente\n"
+      "where r.codigo > 0 and r.empresa = :empresa and r.status = 'F'\n"
+      "  and coalesce(c.geranota, 0) = 1 and coalesce(r.cod_notaservico, 0) = 0\n"
+      "  and r.data_recebimento > last_day(current_date - interval 1 month)\n"
+      "  and r.data_recebimento < last_day(current_date) + interval 1 day\n"
+      "order by r.codigo");
+  q.ParamByName("empresa").SetAsInteger(empresa);
+  q.Open();
+  if (q.IsEmpty()) return true;
+
+  emission::TEntregaNotaServico entrega(PastaPrograma, ComplementosNotaServico, ComplementosDFe);
+  for (q.First(); !q.Eof(); q.Next()) {
+    const int receber = q.FieldByName("codigo").AsInteger();
+    const std::string conta = std::to_string(receber);
+    const std::string razao = q.FieldByName("razao").AsString();
+    try {
+      emission::TNotaFiscal gerador(receber, 0, "", "", empresa);
+      gerador.SetEntregaServico(&entrega);
+      const int nota = gerador.GeraNotaServico("CT_RECEBER", conta, q.FieldByName("tipo").AsString(),
+                                               "", conta, false, false, true, 0);
+      if (nota > 0) {
+        const emission::RespostaEnvioDFe r =
+            gerador.enviaNotaServico(receber, std::to_string(nota), false, 1);
+        // A note that did not go out is not reported as sent: it stays open on its row.
+        if (!emission::NotaServicoEntregue(r))
+          throw rtl::Exception(rtl::Trim(r.retMsg).empty() ? r.retTitulo : r.retMsg);
+        form.Log("Nota gerada e enviada do cliente: " + razao);
+      }
+    } catch (const rtl::Exception& e) {
+      form.Log("Erro ao gerar e enviar a nota do cliente " + razao + ": " + e.Message);
+    }
+  }
+  q.Close();
+  return true;
+}
 
 }  // namespace monitor

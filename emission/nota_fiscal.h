@@ -23,6 +23,9 @@
 
 namespace emission {
 
+class IEntregaNotaServico;
+struct RespostaEnvioDFe;
+
 // A refusal or failure of a generation, with the system's message.
 class ENotaFiscal : public rtl::Exception {
  public:
@@ -63,6 +66,9 @@ class TNotaFiscal {
   // The editor and natures dialog of interactive runs; nullptr restores the default, which
   // opens nothing. Not owned.
   void SetEditor(IEditorNota* editor) { editor_ = editor ? editor : &semEditor_; }
+  // The send road of the service notes (nota_fiscal_entrega.h); not owned. Without one,
+  // enviaNotaServico and consultaNotaServico refuse.
+  void SetEntregaServico(IEntregaNotaServico* entrega) { entrega_ = entrega; }
 
   // Makes one invoice of kind `tipomovimento` ("PEDIDO", "COMPRA", "ORDEM SERVICO",
   // "CT_RECEBER", "ITEMS_ATENDIMENTO", "PROD MATERIA", "PROD ACABADO", "VENDA EQUIPAMENTO",
@@ -96,6 +102,17 @@ class TNotaFiscal {
   // agenda.cod_nota set, in one transaction; returns its code. With `abretela` the outcome
   // is shown and the editor opens; without, a failure raises ENotaFiscal.
   int GeraNotaServicoAgenda(const std::string& codigo, bool abretela);
+
+  // Hands the service note `codigo` (of movement `movimento`) to its send road, with CADNFE's
+  // current note made `codigo`: the send dialog with model "NFSE", or the service-note dialog
+  // when the company's NFSEX is "N". `naomostratela` 1 runs it at once with no screen. The
+  // road's answer comes back (NotaServicoEntregue tells whether the note went out); without
+  // a road set, ENotaFiscal "... não disponível ..." is raised.
+  RespostaEnvioDFe enviaNotaServico(int movimento, const std::string& codigo, bool imprimir,
+                                    int naomostratela);
+  // The same hand-over for a query of the note.
+  RespostaEnvioDFe consultaNotaServico(int movimento, const std::string& codigo,
+                                       int naomostratela);
 
   // Recalculates the current row of `qitensnota` (in insert or edit state; the caller posts)
   // of the note `qnota` by the item's stored rates and legacy situation code, writing its
@@ -179,6 +196,7 @@ class TNotaFiscal {
 
   IEditorNota semEditor_;
   IEditorNota* editor_ = &semEditor_;
+  IEntregaNotaServico* entrega_ = nullptr;
   db::TQuery qparametros_;  // `parametros` of _empresa
   db::TQuery qproduto_;     // the product of the last recalculated item
 };

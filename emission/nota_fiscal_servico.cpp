@@ -8,6 +8,7 @@
 #include "common/dialogos.h"
 #include "common/texto.h"
 #include "emission/nota_fiscal.h"
+#include "emission/nota_fiscal_entrega.h"
 #include "emission/nota_fiscal_internal.h"
 #include "emission/registro_nota.h"
 #include "platform/rtl/datetime.h"
@@ -46,6 +47,12 @@ void CamposServico(db::TDataSet& n, int empresa) {
   n.FieldByName("nota").SetAsString("");
   n.FieldByName("usuario").SetAsInteger(common::Cad()._usuario);
   n.FieldByName("data").SetAsDateTime(rtl::Now());
+}
+
+// A situation code with at least two digits.
+std::string SituacaoTexto(int codigo) {
+  const std::string t = std::to_string(codigo);
+  return codigo >= 0 && t.size() < 2 ? "0" + t : t;
 }
 
 // rate > 0: the rate and rate × base / 100 into the two columns; else the value is 0.
@@ -158,7 +165,9 @@ int TNotaFiscal::GeraNotaServico(const std::string& tipomovimento,
       it.FieldByName("ipi").SetAsFloat(ipi);
       it.FieldByName("margemlucro").SetAsFloat(margem);
       it.FieldByName("reducao").SetAsFloat(reducao);
-      it.FieldByName("situa_tribut").SetAsInteger(st_icms);
+      // The situation's text as the codes are written everywhere else ("00", "41", "101"):
+      // the service-note builders read it as a two-digit code.
+      it.FieldByName("situa_tribut").SetAsString(SituacaoTexto(st_icms));
       it.FieldByName("situa_tribut_cofins").SetAsInteger(st_cofins);
       it.FieldByName("situa_tribut_ipi").SetAsInteger(st_ipi);
       it.FieldByName("situa_tribut_pis").SetAsInteger(st_pis);
@@ -538,6 +547,33 @@ int TNotaFiscal::GeraNotaServicoAgenda(const std::string& codigo_, bool abretela
     editor_->AbreNota(novo, false, false);
   }
   return novo;
+}
+
+bool NotaServicoEntregue(const RespostaEnvioDFe& r) {
+  if (r.retCod == kRetSucesso || r.retCod == kRetContingencia ||
+      r.retCod == kRetLoteEmProcessamento)
+    return true;
+  return r.retCod == kRetNadaExecutado && rtl::Trim(r.retMsg).empty();
+}
+
+namespace {
+
+IEntregaNotaServico& Entrega(IEntregaNotaServico* entrega) {
+  if (entrega == nullptr)
+    throw ENotaFiscal("Envio de nota de serviço não disponível: nenhuma rota de envio definida.");
+  return *entrega;
+}
+
+}  // namespace
+
+RespostaEnvioDFe TNotaFiscal::enviaNotaServico(int movimento_, const std::string& codigo_,
+                                               bool imprimir, int naomostratela) {
+  return Entrega(entrega_).Envia(movimento_, codigo_, naomostratela != 0, imprimir);
+}
+
+RespostaEnvioDFe TNotaFiscal::consultaNotaServico(int movimento_, const std::string& codigo_,
+                                                  int naomostratela) {
+  return Entrega(entrega_).Consulta(movimento_, codigo_, naomostratela != 0);
 }
 
 }  // namespace emission

@@ -620,10 +620,11 @@ void TForm_EnviarNotaServico::btnCancNFClick() {
 
 namespace {
 
-void EntregaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
-                        bool consulta, bool imprimir, const std::string& pastaPrograma,
-                        IComplementosNotaServico* complementos,
-                        IComplementosEnviarDFe* complementosDFe) {
+RespostaEnvioDFe EntregaNotaServico(int movimento, const std::string& codigo,
+                                    bool naomostratela, bool consulta, bool imprimir,
+                                    const std::string& pastaPrograma,
+                                    IComplementosNotaServico* complementos,
+                                    IComplementosEnviarDFe* complementosDFe) {
   common::TCADNFE& m = common::CADNFE();
   m._cod_nota = codigo;
   const int empresa = rtl::StrToIntDef(
@@ -632,12 +633,19 @@ void EntregaNotaServico(int movimento, const std::string& codigo, bool naomostra
       common::Cad()._empresa);
   if (common::LeParametrizacao("NFSEX", empresa) != "N") {
     TForm_EnviarDFe dfe(complementosDFe);
+    dfe.PastaPrograma = pastaPrograma;
     dfe.acao = consulta ? "consultar" : "enviar";
     dfe.ModeloNota = "NFSE";
     dfe.enviardireto = naomostratela;
     if (!consulta) dfe.imprimir = imprimir;
     dfe.ShowModal();
-    return;
+    RespostaEnvioDFe r = dfe.resposta;
+    // A send that ended on an error the dialog only showed has no answer: it did not go out.
+    if (!consulta && r.retCod == kRetNadaExecutado && rtl::Trim(r.retMsg).empty()) {
+      r.retCod = kRetFalha;
+      r.retMsg = "Nota de serviço " + codigo + " não enviada: o envio terminou sem resposta.";
+    }
+    return r;
   }
   TForm_EnviarNotaServico f(pastaPrograma, complementos);
   f.Tag = 2;
@@ -647,22 +655,37 @@ void EntregaNotaServico(int movimento, const std::string& codigo, bool naomostra
   f.movimento = movimento;
   f.codigo = codigo;
   f.ShowModal();
+  return {f.retCod, f.retTitulo, f.retMsg};
 }
 
 }  // namespace
 
-void enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela, bool imprimir,
-                      const std::string& pastaPrograma, IComplementosNotaServico* complementos,
-                      IComplementosEnviarDFe* complementosDFe) {
-  EntregaNotaServico(movimento, codigo, naomostratela, false, imprimir, pastaPrograma,
-                     complementos, complementosDFe);
+RespostaEnvioDFe enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
+                                  bool imprimir, const std::string& pastaPrograma,
+                                  IComplementosNotaServico* complementos,
+                                  IComplementosEnviarDFe* complementosDFe) {
+  return EntregaNotaServico(movimento, codigo, naomostratela, false, imprimir, pastaPrograma,
+                            complementos, complementosDFe);
 }
 
-void consultaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
-                         const std::string& pastaPrograma, IComplementosNotaServico* complementos,
-                         IComplementosEnviarDFe* complementosDFe) {
-  EntregaNotaServico(movimento, codigo, naomostratela, true, false, pastaPrograma, complementos,
-                     complementosDFe);
+RespostaEnvioDFe consultaNotaServico(int movimento, const std::string& codigo,
+                                     bool naomostratela, const std::string& pastaPrograma,
+                                     IComplementosNotaServico* complementos,
+                                     IComplementosEnviarDFe* complementosDFe) {
+  return EntregaNotaServico(movimento, codigo, naomostratela, true, false, pastaPrograma,
+                            complementos, complementosDFe);
+}
+
+RespostaEnvioDFe TEntregaNotaServico::Envia(int movimento, const std::string& codigo,
+                                            bool naomostratela, bool imprimir) {
+  return enviaNotaServico(movimento, codigo, naomostratela, imprimir, pastaPrograma_,
+                          complementos_, complementosDFe_);
+}
+
+RespostaEnvioDFe TEntregaNotaServico::Consulta(int movimento, const std::string& codigo,
+                                               bool naomostratela) {
+  return consultaNotaServico(movimento, codigo, naomostratela, pastaPrograma_, complementos_,
+                             complementosDFe_);
 }
 
 // --- Fixed route of MT ---------------------------------------------------------------------

@@ -19,10 +19,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emission/conta_email_nota.h"
 #include "emission/enviar_dfe.h"
+#include "emission/nota_fiscal_entrega.h"
 #include "platform/rtl/datetime.h"
 #include "platform/ui/timer.h"
 
@@ -279,16 +281,41 @@ private:
 // The hand-over of a service note to its send road, by the company switch NFSEX: "N" the
 // dialog above (Tag 2, shown modally when `complementos` has a screen, else run headless:
 // FormShow and FormActivate), anything else the send dialog of emission/enviar_dfe.h with
-// model "NFSE". `naomostratela` sends (or queries) at once and closes; CADNFE._cod_nota
-// becomes `codigo`.
-void enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela, bool imprimir,
-                      const std::string& pastaPrograma,
-                      IComplementosNotaServico* complementos = nullptr,
-                      IComplementosEnviarDFe* complementosDFe = nullptr);
-void consultaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
-                         const std::string& pastaPrograma,
-                         IComplementosNotaServico* complementos = nullptr,
-                         IComplementosEnviarDFe* complementosDFe = nullptr);
+// model "NFSE" on the same program folder. `naomostratela` sends (or queries) at once and
+// closes; CADNFE._cod_nota becomes `codigo`. The road's answer triple comes back: the dialog
+// above answers retCod 0 and no message when its action ran (a silent abort of it passes
+// out); a send of the send dialog that ended without an answer comes back as -1.
+RespostaEnvioDFe enviaNotaServico(int movimento, const std::string& codigo, bool naomostratela,
+                                  bool imprimir, const std::string& pastaPrograma,
+                                  IComplementosNotaServico* complementos = nullptr,
+                                  IComplementosEnviarDFe* complementosDFe = nullptr);
+RespostaEnvioDFe consultaNotaServico(int movimento, const std::string& codigo,
+                                     bool naomostratela, const std::string& pastaPrograma,
+                                     IComplementosNotaServico* complementos = nullptr,
+                                     IComplementosEnviarDFe* complementosDFe = nullptr);
+
+// The two functions above as the invoice generator's send road (TNotaFiscal::
+// SetEntregaServico), on one program folder and the screens' complements (null: headless).
+// Not owned; they must outlive it.
+class TEntregaNotaServico : public IEntregaNotaServico {
+public:
+  explicit TEntregaNotaServico(std::string pastaPrograma,
+                               IComplementosNotaServico* complementos = nullptr,
+                               IComplementosEnviarDFe* complementosDFe = nullptr)
+      : pastaPrograma_(std::move(pastaPrograma)),
+        complementos_(complementos),
+        complementosDFe_(complementosDFe) {}
+
+  RespostaEnvioDFe Envia(int movimento, const std::string& codigo, bool naomostratela,
+                         bool imprimir) override;
+  RespostaEnvioDFe Consulta(int movimento, const std::string& codigo,
+                            bool naomostratela) override;
+
+private:
+  std::string pastaPrograma_;
+  IComplementosNotaServico* complementos_;
+  IComplementosEnviarDFe* complementosDFe_;
+};
 
 // The monitor's asynchronous NFS-e duty, for one pending note: the dialog unshown on note
 // `codigoNota`, LerConfiguracao, ConsultaLoteRPS(false); the triple comes back (retCod 0 and

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "emission/nota_fiscal.h"
+#include "emission/nota_fiscal_entrega.h"
 #include "emission/tests/nota_db_fixture.h"
 
 namespace {
@@ -59,9 +61,10 @@ TEST_F(NotaServicoTest, ContaAReceberViraNotaDeServicoComUmaParcela) {
                  "valorissqn, especie, freteporconta"),
             "1|1|1|A|80|PEDIDO|9|2|2|6|500|500|15|VOLUME|1");
   EXPECT_EQ(Valor("select concat_ws('|', item, produto, descricao, quantidade, valor, total, "
-                  "iss, valoriss, natureza, observacao) from items_nota where cod_nota = " +
+                  "iss, valoriss, natureza, observacao, situa_tribut) from items_nota"
+                  " where cod_nota = " +
                   std::to_string(codigo)),
-            "1|900|Serviço prestado|1|500|500|3|15|5933|Referente a março");
+            "1|900|Serviço prestado|1|500|500|3|15|5933|Referente a março|00");
   EXPECT_EQ(Valor("select concat_ws('|', parcela, valor, datediff(vencimento, curdate())) "
                   "from parcelas_nota where nota = " +
                   std::to_string(codigo)),
@@ -155,6 +158,62 @@ TEST_F(NotaServicoTest, AgendaGeraNotaSemItens) {
   EXPECT_EQ(Linhas("items_nota"), "0");
   EXPECT_EQ(Valor("select cod_nota from agenda where codigo = 5"), std::to_string(codigo));
   EXPECT_TRUE(ui_.Shown().empty());
+}
+
+// Without a send road the hand-over refuses loudly instead of doing nothing; with one, the
+// road gets the note and its answer comes back.
+TEST_F(NotaServicoTest, EntregaPelaRotaDadaOuRecusa) {
+  TNotaFiscal nf(0, 0, "", "", 0);
+  try {
+    nf.enviaNotaServico(80, "5", false, 1);
+    FAIL() << "no exception";
+  } catch (const emission::ENotaFiscal& e) {
+    EXPECT_NE(e.Message.find("não disponível"), std::string::npos) << e.Message;
+  }
+  EXPECT_THROW(nf.consultaNotaServico(80, "5", 1), emission::ENotaFiscal);
+
+  struct TRota : emission::IEntregaNotaServico {
+    emission::RespostaEnvioDFe Envia(int movimento, const std::string& codigo, bool naomostra,
+                                     bool imprimir) override {
+      chamadas.push_back("envia " + std::to_string(movimento) + " " + codigo + " " +
+                         std::to_string(naomostra) + std::to_string(imprimir));
+      return {emission::kRetSucesso, "Retorno Envio", "ok"};
+    }
+    emission::RespostaEnvioDFe Consulta(int movimento, const std::string& codigo,
+                                        bool naomostra) override {
+      chamadas.push_back("consulta " + std::to_string(movimento) + " " + codigo + " " +
+                         std::to_string(naomostra));
+      return {emission::kRetFalha, "Falha", "fora do ar"};
+    }
+    std::vector<std::string> chamadas;
+  } rota;
+  nf.SetEntregaServico(&rota);
+  EXPECT_EQ(nf.enviaNotaServico(80, "5", false, 1).retMsg, "ok");
+  EXPECT_EQ(nf.consultaNotaServico(80, "5", 0).retCod, emission::kRetFalha);
+  EXPECT_EQ(rota.chamadas, (std::vector<std::string>{"envia 80 5 10", "consulta 80 5 0"}));
+}
+
+TEST(NotaServicoEntregue, SoQuandoANotaSaiu) {
+  struct Caso {
+    int retCod;
+    const char* retMsg;
+    bool entregue;
+  };
+  const Caso casos[] = {
+      {emission::kRetSucesso, "autorizada", true},
+      {emission::kRetLoteEmProcessamento, "lote 3", true},
+      {emission::kRetContingencia, "", true},
+      {emission::kRetNadaExecutado, "", true},  // the service-note dialog ran its action
+      {emission::kRetNadaExecutado, "Atenção! O total do item X está incorreto!", false},
+      {emission::kRetFalha, "Timeout", false},
+      {emission::kRetRecusada, "Não foi possível carregar as configurações.", false},
+      {emission::kRetDenegada, "denegada", false},
+      {emission::kRetServidorForaDoAr, "fora do ar", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.retCod) + " " + c.retMsg);
+    EXPECT_EQ(emission::NotaServicoEntregue({c.retCod, "", c.retMsg}), c.entregue);
+  }
 }
 
 }  // namespace
