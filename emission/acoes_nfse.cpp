@@ -18,6 +18,7 @@
 #include "common/texto.h"
 #include "common/valores.h"
 #include "emission/acoes_nfse_internal.h"
+#include "emission/configura_nfe.h"
 #include "fiscal/core/dfe_mail.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/nfse/model/nfsex_class.h"
@@ -184,7 +185,25 @@ void ConfiguraNFSe(TForm_EnviarDFe& form, TRUViNFSeX& nfse, bool permitePadraoNa
   c.Geral().SetCNPJPrefeitura(common::SoNumeros(Texto(parNota, "cnpj_prefeitura")));
   if (nfse.Provider() != nullptr) nfse.Provider()->GetConfigGeral().QuebradeLinha = ";";
 
-  // 11. The dialog's mail account.
+  // 11. The printed form, when it is one of ours: the municipality's and the company's
+  // logos, the municipality's name, the PDF folder, the credit lines and the margins.
+  if (auto* danfse = dynamic_cast<printing::TRUViNFSeXDANFSeClass*>(nfse.DANFSE())) {
+    danfse->Logo = Texto(parNota, "logo_prefeitura");
+    danfse->Prestador.Logo = Texto(par, "logo2");
+    danfse->Prefeitura = Texto(parNota, "nomeprefeitura");
+    danfse->SetPathPDF(form.PastaPrograma + "NFSE/PDF");
+    const std::string email = common::Settings().RespTecEmail();
+    danfse->Sistema = email.empty() ? std::string(kSistemaImpresso)
+                                    : std::string(kSistemaImpresso) + " - " + email;
+    danfse->Usuario = Texto(par, "fantasia");
+    danfse->Site = common::Settings().SiteFabricante();
+    danfse->MargemInferior = 8;
+    danfse->MargemSuperior = 8;
+    danfse->MargemEsquerda = 6;
+    danfse->MargemDireita = 5;
+  }
+
+  // 12. The dialog's mail account.
   TContaEmail& conta = form.ZORiDudi1;
   conta.Host = Texto(parNota, "smtp");
   conta.Porta = Texto(parNota, "porta");

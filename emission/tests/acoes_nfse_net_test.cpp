@@ -208,6 +208,30 @@ TEST_F(AcoesNFSe, ConfiguracaoDaEmpresa) {
   }
 }
 
+// The printed form linked to the component gets the company's print settings with the
+// environment.
+TEST_F(AcoesNFSe, ImpressoRecebeOsDadosDaEmpresa) {
+  Nacional();
+  Sql("update parametros_nota set logo_prefeitura = '/logos/prefeitura.png',"
+      " nomeprefeitura = 'PREFEITURA DE SAO PAULO' where empresa = 1");
+  printing::TRUViNFSeXDANFSeRL danfse;
+  c_.NFSeX().SetDANFSE(&danfse);
+  auto f = Form("imprimir");
+  emission::ConfiguraNFSe(*f, c_.NFSeX(), true);
+  EXPECT_EQ(danfse.Producao(), nfse::snNao);
+  EXPECT_EQ(danfse.Logo, "/logos/prefeitura.png");
+  EXPECT_EQ(danfse.Prestador.Logo, "logo-bobina.png");
+  EXPECT_EQ(danfse.Prefeitura, "PREFEITURA DE SAO PAULO");
+  EXPECT_EQ(danfse.PathPDF(), Pasta() + "NFSE/PDF/");
+  EXPECT_EQ(danfse.Sistema, "Travenquist Zodevode - fiscal@fabricante.com.br");
+  EXPECT_EQ(danfse.Usuario, "LOJA TESTE");
+  EXPECT_EQ(danfse.Site, "www.fabricante.com.br");
+  EXPECT_EQ(std::vector<double>({danfse.MargemInferior, danfse.MargemSuperior,
+                                 danfse.MargemEsquerda, danfse.MargemDireita}),
+            std::vector<double>({8, 8, 6, 5}));
+  c_.NFSeX().SetDANFSE(nullptr);
+}
+
 // Without the stored password the certificate is the folder's PFX of that serial.
 TEST_F(AcoesNFSe, CertificadoDaPastaPeloNumeroDeSerie) {
   Nacional();
