@@ -270,4 +270,18 @@ TEST_F(TarefasNFSeDb, DpsRecusadaNaoEhDadaComoEnviada) {
   EXPECT_EQ(Valor("select count(*) from nota where tipo = 1"), "1");
 }
 
+// A send dialog that closes without an answer (its routine failed on a box only) has not
+// sent the note.
+TEST_F(TarefasNFSeDb, EnvioSemRespostaNaoEhDadoComoEnviado) {
+  struct TFechada : emission::IComplementosEnviarDFe {
+    bool MostraModal(emission::TForm_EnviarDFe&) override { return true; }
+  } fechada;
+  tarefas_.NFSe().ComplementosDFe = &fechada;
+  Receber(801, 10);
+  EXPECT_TRUE(Gera());
+  EXPECT_EQ(Log(), std::vector<std::string>{"Erro ao gerar e enviar a nota do cliente TOMADORA"
+                                            " LTDA: Nota de serviço " + NotaDe(801) +
+                                            " não enviada: o envio terminou sem resposta."});
+}
+
 }  // namespace
