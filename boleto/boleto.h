@@ -11,6 +11,7 @@
 
 #include "boleto/banco_class.h"
 #include "boleto/boleto_tipos.h"
+#include "boleto/boleto_ws.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/owned_collection.h"
@@ -91,6 +92,15 @@ private:
   std::string localPagamento_;
 };
 
+// The issuer's credentials at the bank's web service.
+struct TRUViCedenteWS {
+  std::string ClientID;
+  std::string ClientSecret;
+  std::string KeyUser;
+  std::string Scope;
+  bool IndicadorPix = false;
+};
+
 struct TRUViCedentePIX {
   TRUViPIXTipoChave TipoChavePIX = tchNenhuma;
   std::string Chave;
@@ -125,6 +135,7 @@ public:
   int TipoDocumento = 1;
   TRUViIdentDistribuicao IdentDistribuicao = tbClienteDistribui;
   TRUViCedentePIX PIX;
+  TRUViCedenteWS CedenteWS;
 
   const std::string& Agencia() const { return agencia_; }
   // A numeric value is zero-filled on the left to the bank's agency length (a longer one
@@ -266,6 +277,9 @@ public:
   std::string NumeroDocumento;
   std::string SeuNumero;
   std::string EspecieDoc;
+  std::string EspecieMod;
+  std::string UsoBanco;
+  std::string LocalPagamento;
   std::string Instrucao1;
   std::string Instrucao2;
   std::string Instrucao3;
@@ -317,11 +331,8 @@ private:
   std::vector<std::unique_ptr<TRUViTitulo>> itens_;
 };
 
-struct TRUViBoletoWebServiceConf {
-  std::string VersaoDF;
-};
 struct TRUViBoletoConfiguracoes {
-  TRUViBoletoWebServiceConf WebService;
+  TRUViWebService WebService;
 };
 
 class TRUViBoleto {
@@ -380,6 +391,18 @@ public:
   // ERUViBoleto for a missing name or file, an empty file, a first line of neither layout or
   // a file of another bank; the layout's refusals pass through.
   void LerRetorno();
+  // The web-service exchange of the titles: checks the bank and the list (empty: ERUViBoleto
+  // "Lista de Boletos está vazia", except for the plain list query, sent once without a
+  // title), empties the answers, has the bank's client (boleto_ws.h) build and send each
+  // title's request with Configuracoes.WebService.Operacao and read its answer, one answer
+  // per title in list order. No answer, or a status outside 200-207, raises ERUViBoleto
+  // "Erro: " + the transport's message, or the bank's return code, a line break and its
+  // message (the answer stays in the list). True when every title was answered.
+  bool Enviar();
+  int TotalListaRetornoWeb() const { return static_cast<int>(retornoWeb_.size()); }
+  // An index outside the list raises rtl::EArgumentOutOfRangeException.
+  TRUViBoletoRetornoWS& ListaRetornoWeb(int indice);
+
   // The moment of the remittance being written (DataGeracao, or the clock read once when it
   // started); outside GerarRemessa, DataGeracao or now.
   rtl::TDateTime MomentoRemessa() const;
@@ -389,6 +412,7 @@ private:
   std::unique_ptr<TRUViBanco> banco_;
   std::unique_ptr<TRUViCedente> cedente_;
   TListadeBoletos lista_;
+  std::vector<TRUViBoletoRetornoWS> retornoWeb_;
 };
 
 }  // namespace boleto
