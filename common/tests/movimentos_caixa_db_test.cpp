@@ -33,16 +33,18 @@ protected:
 };
 
 TEST_F(MovimentosCaixaTest, LancamentoRetroativoMoveOsDiasSeguintes) {
-  // Days of account 1 on the 1st, 3rd, 4th and 5th; account 2 on the 4th.
+  // Days of account 1 from the 1st to the 4th; account 2 on the 4th.
   const int d1 = common::AbreMovimentoConta("1", Dia(2026, 3, 1), 100, 100, 0);
-  const int d3 = common::AbreMovimentoConta("1", Dia(2026, 3, 3), 200, 200, 0);
-  const int d4 = common::AbreMovimentoConta("1", Dia(2026, 3, 4), 300, 300, 0);
-  const int d5 = common::AbreMovimentoConta("1", Dia(2026, 3, 5), 400, 400, 0);
+  const int d2 = common::AbreMovimentoConta("1", Dia(2026, 3, 2), 200, 200, 0);
+  const int d3 = common::AbreMovimentoConta("1", Dia(2026, 3, 3), 300, 300, 0);
+  const int d4 = common::AbreMovimentoConta("1", Dia(2026, 3, 4), 400, 400, 0);
   const int outra = common::AbreMovimentoConta("2", Dia(2026, 3, 4), 500, 500, 0);
   ASSERT_GT(d1, 0);
-  EXPECT_EQ(Valor("select empresa from mov_conta where codigo = " + std::to_string(d3)), "2");
+  EXPECT_EQ(Valor("select concat(empresa, '|', setor, '|', usuario_iniciou, '|', status) from mov_conta"
+                  " where codigo = " + std::to_string(d2)),
+            "2|3|7|A");
 
-  const int lanc = common::LancaMovimentoConta(std::to_string(d3), "1", "77", Dia(2026, 3, 2),
+  const int lanc = common::LancaMovimentoConta(std::to_string(d2), "1", "77", Dia(2026, 3, 2),
                                                "TARIFA", "10", "D", "", "teste", -50.0, 'N', 0, 0, 0);
   EXPECT_EQ(Valor("select max(codigo) from lanca_conta"), std::to_string(lanc));
   EXPECT_EQ(Valor("select concat(empresa, '|', historico, '|', valor, '|', conciliado, '|', usuario)"
@@ -51,8 +53,8 @@ TEST_F(MovimentosCaixaTest, LancamentoRetroativoMoveOsDiasSeguintes) {
   const struct {
     int dia;
     const char* esperado;
-  } kDias[] = {{d1, "100.00|100.00"}, {d3, "200.00|150.00"}, {d4, "250.00|250.00"},
-               {d5, "350.00|350.00"}, {outra, "500.00|500.00"}};
+  } kDias[] = {{d1, "100.00|100.00"}, {d2, "200.00|150.00"}, {d3, "250.00|250.00"},
+               {d4, "350.00|350.00"}, {outra, "500.00|500.00"}};
   for (const auto& c : kDias) {
     SCOPED_TRACE(c.dia);
     EXPECT_EQ(Valor("select concat(saldo_anterior, '|', tot_dinheiro) from mov_conta where codigo = " +
@@ -71,7 +73,7 @@ TEST_F(MovimentosCaixaTest, ValoresArredondadosAoCentavoPar) {
     SCOPED_TRACE(c.valor);
     const int codigo = common::LancaMovimentoConta(std::to_string(dia), "1", "1", Dia(2026, 3, 1),
                                                    "T", "10", "C", "5", "", c.valor, 'N', 0, 0, 0);
-    EXPECT_EQ(Valor("select valor from lanca_conta where codigo = " + std::to_string(codigo)), c.guardado);
+    EXPECT_EQ(Valor("select concat(valor) from lanca_conta where codigo = " + std::to_string(codigo)), c.guardado);
   }
 }
 
@@ -132,7 +134,7 @@ TEST_F(MovimentosCaixaTest, LancamentoDeCaixaEEstorno) {
   EXPECT_EQ(Valor("select group_concat(concat(conta, '|', tipo, '|', valor, '|', conta_destino, '|',"
                   " coalesce(estornado, '-')) order by codigo separator ';') from lanca_caixa"),
             "4|VENDA|0.12|9|-;4|ESTORNO|-1.00|0|S");
-  EXPECT_EQ(Valor("select tot_dinheiro from mov_caixa where codigo = " + std::to_string(dia)), "20.00");
+  EXPECT_EQ(Valor("select concat(tot_dinheiro) from mov_caixa where codigo = " + std::to_string(dia)), "20.00");
 }
 
 TEST_F(MovimentosCaixaTest, CaixaDoDiaConformeAChaveDaEmpresa) {
@@ -157,7 +159,7 @@ TEST_F(MovimentosCaixaTest, CaixaDoDiaConformeAChaveDaEmpresa) {
   Sql("update parametros set naocontralaaberturacaixa = 'S' where empresa = 1");
   EXPECT_EQ(common::MovimentoCaixaDia("4", false, Dia(2026, 3, 1)), 1);
   EXPECT_EQ(Valor("select status from mov_caixa where codigo = 1"), "A");
-  EXPECT_EQ(Valor("select databaseatendimento from parametros where empresa = 1"), "2026-03-01");
+  EXPECT_EQ(Valor("select concat(databaseatendimento) from parametros where empresa = 1"), "2026-03-01");
   const int novo = common::MovimentoCaixaDia("4", false, Dia(2026, 3, 3));
   EXPECT_EQ(Valor("select concat(data, '|', saldo_anterior, '|', tot_dinheiro) from mov_caixa where codigo = " +
                   std::to_string(novo)),
