@@ -34,6 +34,19 @@ std::string EmpresaDaConta(const std::string& conta, bool multiEmpresaUsaAtual) 
   return rtl::Trim(empresa);
 }
 
+// The values both kinds of posting write under the same names.
+TParametrosSQL Lancamento(rtl::TDateTime data, const std::string& historico, double valor,
+                          const std::string& credDeb, const std::string& formaPagto,
+                          const std::string& movimento, const std::string& tipo,
+                          const std::string& descricao, int centroCusto, int movimento2) {
+  return {{"data", TValorSQL::Data(data)}, {"historico", historico},
+          {"valor", ArredondaCentavo(valor)}, {"cred_deb", credDeb},
+          {"forma", formaPagto},           {"movimento", movimento},
+          {"tipo", tipo},                  {"usuario", Cad()._usuario},
+          {"descricao", descricao},        {"centro_custo", centroCusto},
+          {"movimento2", movimento2}};
+}
+
 void Sucesso(char mensagem) {
   if (mensagem == 'S') MensagemInformacao("Lançamento efetuado com sucesso!");
 }
@@ -58,21 +71,15 @@ void LancaMovimentoCaixa(const std::string& movCaixa, const std::string& movimen
               ", centro_custo, movimento2) values (:conta, :empresa, :data, curtime(),"
               " :mov_caixa, :historico, :valor, :cred_deb, 'N', :forma, :movimento, :tipo,"
               " :usuario, :descricao, :destino, :centro_custo, :movimento2)",
-          {{"conta", conta},
-           {"empresa", Cad()._empresa},
-           {"data", TValorSQL::Data(data)},
-           {"mov_caixa", movCaixa},
-           {"historico", historico},
-           {"valor", ArredondaCentavo(valor)},
-           {"cred_deb", credDeb},
-           {"forma", formaPagto},
-           {"movimento", movimento},
-           {"tipo", tipo},
-           {"usuario", Cad()._usuario},
-           {"descricao", descricao},
-           {"destino", estorno ? TValorSQL("S") : TValorSQL(contaDestino)},
-           {"centro_custo", centroCusto},
-           {"movimento2", movimento2}});
+          [&] {
+            TParametrosSQL p = Lancamento(data, historico, valor, credDeb, formaPagto, movimento,
+                                          tipo, descricao, centroCusto, movimento2);
+            p.push_back({"conta", conta});
+            p.push_back({"empresa", Cad()._empresa});
+            p.push_back({"mov_caixa", movCaixa});
+            p.push_back({"destino", estorno ? TValorSQL("S") : TValorSQL(contaDestino)});
+            return p;
+          }());
   Sucesso(mensagem);
 }
 
@@ -91,21 +98,16 @@ int LancaMovimentoConta(const std::string& movConta, const std::string& conta,
             " conta_destino, centro_custo, movimento2) values (:empresa, :conta, :data,"
             " curtime(), :mov_conta, :historico, :valor, :cred_deb, 'N', :forma, :movimento,"
             " :tipo, :usuario, :descricao, :destino, :centro_custo, :movimento2)",
-            {{"empresa", empresa},
-             {"conta", conta},
-             {"data", TValorSQL::Data(data)},
-             {"mov_conta", movConta},
-             {"historico", historico.empty() ? std::string("0") : historico},
-             {"valor", v},
-             {"cred_deb", credDeb},
-             {"forma", formaPagto},
-             {"movimento", movimento},
-             {"tipo", tipo},
-             {"usuario", Cad()._usuario},
-             {"descricao", descricao},
-             {"destino", contaDestino},
-             {"centro_custo", centroCusto},
-             {"movimento2", movimento2}});
+            [&] {
+              TParametrosSQL p = Lancamento(data, historico.empty() ? std::string("0") : historico,
+                                            v, credDeb, formaPagto, movimento, tipo, descricao,
+                                            centroCusto, movimento2);
+              p.push_back({"empresa", empresa});
+              p.push_back({"conta", conta});
+              p.push_back({"mov_conta", movConta});
+              p.push_back({"destino", contaDestino});
+              return p;
+            }());
     codigo = NovoCodigo();
     Executa("update mov_conta set tot_dinheiro = tot_dinheiro + :valor where codigo = :codigo",
             {{"valor", v}, {"codigo", movConta}});

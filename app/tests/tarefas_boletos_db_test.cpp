@@ -291,7 +291,9 @@ TEST_F(BoletosDb, EstadosDoBanco) {
     EXPECT_EQ(Valor("select concat(coalesce(status_boleto, 'null'), '|', coalesce(id_integracao, 'null'))"
                     " from ct_receber where codigo = " + cod),
               c.gravado);
-    if (c.linha) EXPECT_NE(TodoLog().find(c.linha), std::string::npos) << TodoLog();
+    if (c.linha) {
+      EXPECT_NE(TodoLog().find(c.linha), std::string::npos) << TodoLog();
+    }
   }
   EXPECT_NE(Valor("select descricao from ct_receber where codigo = 110").find("Boleto Cancelado/Baixado"),
             std::string::npos);

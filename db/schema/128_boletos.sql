@@ -133,26 +133,8 @@ CREATE TABLE IF NOT EXISTS mov_caixa (
   KEY ix_mov_caixa_conta (conta, data)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- A day of a bank account; tot_dinheiro is its running total.
-CREATE TABLE IF NOT EXISTS mov_conta (
-  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  empresa INT DEFAULT 0,
-  conta INT DEFAULT 0,
-  data DATE,
-  hora TIME,
-  status CHAR(1) DEFAULT 'A',
-  saldo_anterior DECIMAL(15,2) DEFAULT 0,
-  saldo_total DECIMAL(15,2) DEFAULT 0,
-  setor INT DEFAULT 0,
-  usuario_iniciou INT DEFAULT 0,
-  tot_cartao DECIMAL(15,2) DEFAULT 0,
-  tot_cheque DECIMAL(15,2) DEFAULT 0,
-  tot_boleto DECIMAL(15,2) DEFAULT 0,
-  tot_dinheiro DECIMAL(15,2) DEFAULT 0,
-  tot_duplicata DECIMAL(15,2) DEFAULT 0,
-  tot_deposito DECIMAL(15,2) DEFAULT 0,
-  KEY ix_mov_conta_conta (conta, data)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A day of a bank account, with the same columns; tot_dinheiro is its running total.
+CREATE TABLE IF NOT EXISTS mov_conta LIKE mov_caixa;
 
 -- Postings: valor signed (debits negative), cred_deb "C"/"D"; estornado "S" marks a reversal.
 CREATE TABLE IF NOT EXISTS lanca_caixa (
