@@ -184,6 +184,7 @@ protected:
 TEST_F(BoletosDb, TituloConsultadoComAsRegrasDaConta) {
   Receber(101, 1);
   g_respostas["101"] = Resposta("02");
+  boletos_->DetalharLogs = true;
   Roda();
   ASSERT_EQ(g_consultas.size(), 1u) << TodoLog();
   const TConsulta& q = g_consultas[0];
@@ -211,6 +212,13 @@ TEST_F(BoletosDb, TituloConsultadoComAsRegrasDaConta) {
   EXPECT_EQ(q.ArquivoCRT, "");
   EXPECT_FALSE(rtl::DirectoryExists("Boletos"));
   EXPECT_FALSE(rtl::DirectoryExists(dir_.File("Boletos")));
+
+  // The detailed log: the call's values and the whole answer.
+  for (const char* linha : {"BANCO       = SICOOB", "CODIGO      = 101", "VENCIMENTO  = 20/12/2026",
+                            "HTTP_Result = 200", "indicadorContinuidade      = 0",
+                            "valorOriginal              = 150,00", "JSON = 101"})
+    EXPECT_TRUE(Registrou(linha)) << linha << "\n" << TodoLog();
+  EXPECT_TRUE(Registrou(std::string(109, '-')));
 
   EXPECT_EQ(Log().front(), "Iniciando processamento de boletos...");
   EXPECT_EQ(Log().back(), "Processamento de boletos finalizado.");
@@ -330,6 +338,15 @@ TEST_F(BoletosDb, LinhasPuladasEFalhasPorLinha) {
   EXPECT_TRUE(Registrou("ERRO processar boleto 127 - José da Silva: Web service de boletos do banco "
                         "SICOOB não disponível nesta versão"))
       << TodoLog();
+}
+
+TEST_F(BoletosDb, SemConexaoUmaLinha) {
+  Receber(101, 1);
+  Cad().erp.Port = 1;
+  Roda();
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].rfind("Falha na conexão com o banco de dados: ", 0), 0u) << TodoLog();
+  EXPECT_TRUE(g_consultas.empty());
 }
 
 TEST_F(BoletosDb, SemRespostaDuasLinhas) {
