@@ -16,6 +16,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/user_interface.h"
 
 namespace monitor {
 
@@ -315,7 +316,8 @@ bool TTarefasBoletos::ProcessaBoletos(TForm_TelaQuorvantix& form) {
   common::GravaLogMemo(form.MemoDados, "Iniciando processamento de boletos...", false);
   boleto::TRUViBoleto& b = *boleto_;
   try {
-    for (qboletos.First(); !qboletos.Eof(); qboletos.Next()) {
+    // The window stays responsive between rows.
+    for (qboletos.First(); !qboletos.Eof(); ui::Ui().ProcessMessages(), qboletos.Next()) {
       const std::string numconta = Texto(qboletos, "numconta");
       if (numconta.find('-') == std::string::npos) {
         form.Log("O dígito verificador da conta deve ser separado por um \"-\". Conta: " + numconta);

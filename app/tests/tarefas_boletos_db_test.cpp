@@ -318,6 +318,7 @@ TEST_F(BoletosDb, LinhasPuladasEFalhasPorLinha) {
   Receber(126, 1, "150.00", "nomeremessa = 'curto'");
   Receber(127, 1);  // the query fails at the bank
   Roda();
+  EXPECT_EQ(ui_.MessagesProcessed(), 4);  // after each selected row, skipped ones too
   EXPECT_TRUE(Registrou("O dígito verificador da conta deve ser separado por um \"-\". Conta: 123456"))
       << TodoLog();
   bool sicredi = false, banco = false;
