@@ -353,7 +353,7 @@ bool TTarefasBoletos::ProcessaBoletos(TForm_TelaQuorvantix& form) {
         if (santander) b.Cedente().CedenteWS.IndicadorPix = false;
         ProcessaRetornoBoleto(b, 0, rtl::StrToIntDef(codigo, 0), contaBoleto,
                               qboletos.FieldByName("tarifa_boleto").AsFloat(), numbanco, nomebanco,
-                              razao, form.MemoDados, DetalharLogs);
+                              razao, form.MemoDados, form.ckDetalharLogs.Checked());
       } catch (const std::exception& e) {
         form.Log("ERRO processar boleto " + codigo + " - " + razao + ": " + e.what());
       }

@@ -48,8 +48,6 @@ public:
 
   boleto::TRUViBoleto& RUViBoleto() const { return *boleto_; }
 
-  // The whole answer in the log (the window's "detailed logs" switch); default off.
-  bool DetalharLogs = false;
   // The ERP.INI whose [BOLETO] SICREDI_KEYUSER holds the Sicredi API key; empty: the
   // window's ArquivoIni.
   std::string ArquivoIni;

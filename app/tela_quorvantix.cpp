@@ -92,6 +92,7 @@ TForm_TelaQuorvantix::TForm_TelaQuorvantix()
   ckCte.SetCaption("CTE");
   ckGnre.SetCaption("GNRE");
   ckCiot.SetCaption("CIOT");
+  ckDetalharLogs.SetCaption("Detalhar logs");
   trayVisivel_ = true;
 
   Timer.SetInterval(600000);

@@ -76,6 +76,7 @@ public:
   ui::TCheckBoxModel ckgeranotaservico;  // GERANFSE
   ui::TCheckBoxModel ckImportaNotaAuto;  // IMPORTANOTAAUTO
   ui::TCheckBoxModel ckCte, ckGnre, ckCiot;  // CTE, GNRE, CIOT
+  ui::TCheckBoxModel ckDetalharLogs;     // the whole bank answer in the boleto log (not kept)
 
   // --- Timers: the main cycle, the WhatsApp tick, the transport tick ---
   ui::TTimer Timer, Timer1, TimerTransporte;

@@ -207,7 +207,8 @@ void TTelaQuorvantixView::Impl::Monta() {
   ui::TCheckBoxModel* modelos[] = {
       &form.ckcontingencia, &form.ckcontador,        &form.ckdownloadxml, &form.ckibpt,
       &form.cknfse,         &form.ckdisparos,        &form.ckgeranotaservico,
-      &form.ckImportaNotaAuto, &form.ckCte,          &form.ckGnre,        &form.ckCiot};
+      &form.ckImportaNotaAuto, &form.ckCte,          &form.ckGnre,        &form.ckCiot,
+      &form.ckDetalharLogs};
   int n = 0;
   for (ui::TCheckBoxModel* modelo : modelos) {
     layoutChaves->addWidget(Chave(*modelo, chaves), n / 2, n % 2);

@@ -184,7 +184,7 @@ protected:
 TEST_F(BoletosDb, TituloConsultadoComAsRegrasDaConta) {
   Receber(101, 1);
   g_respostas["101"] = Resposta("02");
-  boletos_->DetalharLogs = true;
+  form_->ckDetalharLogs.SetChecked(true);
   Roda();
   ASSERT_EQ(g_consultas.size(), 1u) << TodoLog();
   const TConsulta& q = g_consultas[0];
