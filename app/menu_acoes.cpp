@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/duties.h"
+#include "app/tarefas_quorvantix.h"
+#include "app/tarefas_tabelas.h"
 #include "app/tarefas_transporte.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
@@ -259,8 +261,23 @@ void TForm_TelaQuorvantix::DisparaConsultaBoletos1Click() {
 }
 
 void TForm_TelaQuorvantix::AtualizaNCM1Click() {
-  Conecta();
-  Exige(tarefas_->AtualizaTabelaNCM(*this), "Atualização de NCM/IBPT");
+  auto* tarefas = dynamic_cast<TTarefasQuorvantix*>(tarefas_.get());
+  if (!tarefas) throw rtl::Exception("Atualização de NCM não disponível nesta versão do monitor");
+  Timer.SetEnabled(false);
+  try {
+    Conecta();
+    if (tarefas->Tabelas().AtualizaGruposFiscais(*this))
+      MostraNotificacao("NCM atualizado com sucesso!", "ATUALIZAÇÃO NCM");
+    else
+      MostraNotificacao("Webservice nao retornou nenhum NCM. Atualizacao cancelada (grupofiscal "
+                        "nao foi alterado).",
+                        "ATUALIZACAO NCM");
+  } catch (...) {
+    Timer.SetEnabled(true);
+    throw;
+  }
+  ckibpt.SetCaption("IBPT / NCM " + Carimbo());
+  Timer.SetEnabled(true);
 }
 
 void TForm_TelaQuorvantix::DisparaTAGcontador1Click() {

@@ -32,14 +32,18 @@ struct TMakerPeer::Impl {
   std::string FilesDir;
   mutable std::mutex Lock;
   std::map<std::string, TPeerResponse> Replies;
+  std::map<std::string, std::function<TPeerResponse(const TPeerRequest&)>> Handlers;
   bool SettingsSet = false;
   std::unique_ptr<TTlsPeer> Peer;
 
   TPeerResponse Answer(const TPeerRequest& r) {
+    std::function<TPeerResponse(const TPeerRequest&)> handler;
     {
       std::lock_guard<std::mutex> g(Lock);
       if (auto it = Replies.find(r.Path); it != Replies.end()) return it->second;
+      if (auto it = Handlers.find(r.Path); it != Handlers.end()) handler = it->second;
     }
+    if (handler) return handler(r);
     if (r.Method == "GET" && !FilesDir.empty() &&
         (StartsWith(r.Path, "/versoes/") || StartsWith(r.Path, "/arquivos/")) &&
         r.Path.find("..") == std::string::npos) {
@@ -71,7 +75,15 @@ TMakerPeer::~TMakerPeer() {
 
 void TMakerPeer::Reply(const std::string& path, TPeerResponse reply) {
   std::lock_guard<std::mutex> g(impl_->Lock);
+  impl_->Handlers.erase(path);
   impl_->Replies[path] = std::move(reply);
+}
+
+void TMakerPeer::Handle(const std::string& path,
+                        std::function<TPeerResponse(const TPeerRequest&)> handler) {
+  std::lock_guard<std::mutex> g(impl_->Lock);
+  impl_->Replies.erase(path);
+  impl_->Handlers[path] = std::move(handler);
 }
 
 void TMakerPeer::ReplyJson(const std::string& path, const std::string& json, int status) {

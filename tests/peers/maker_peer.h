@@ -6,6 +6,7 @@
 // into test programs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
   void Reply(const std::string& path, TPeerResponse reply);
   // The same with `json` as an "application/json" body.
   void ReplyJson(const std::string& path, const std::string& json, int status = 200);
+  // Every later request to `path` is answered by `handler`, run on the peer's thread, in
+  // place of a fixed reply (a later Reply to the path replaces it).
+  void Handle(const std::string& path, std::function<TPeerResponse(const TPeerRequest&)> handler);
 
   // "127.0.0.1:<port>": what the settings take as a service host.
   std::string Host() const;

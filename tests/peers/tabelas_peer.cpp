@@ -107,6 +107,7 @@ struct TIBPTPeer::Impl {
   std::string token, cnpj;
   mutable std::mutex m;
   std::vector<TIBPTLinha> linhas;
+  std::string inicio = "01/01/2025", fim = "30/06/2025";
   std::optional<TPeerResponse> sempre;
   std::unique_ptr<TTlsPeer> peer;
 
@@ -133,7 +134,8 @@ struct TIBPTPeer::Impl {
     j += ",\"Nacional\":" + Numero(linha->Nacional) + ",\"Estadual\":" + Numero(linha->Estadual) +
          ",\"Importado\":" + Numero(linha->Importado) + ",\"Municipal\":" +
          Numero(linha->Municipal) +
-         ",\"VigenciaInicio\":\"01/01/2025\",\"VigenciaFim\":\"30/06/2025\",\"Chave\":\"9E1F0A\","
+         ",\"VigenciaInicio\":" + Json(inicio) + ",\"VigenciaFim\":" + Json(fim) +
+         ",\"Chave\":\"9E1F0A\","
          "\"Versao\":\"25.1.A\",\"Fonte\":\"IBPT/empresometro.com.br\",\"Valor\":" +
          Numero(valor) + ",\"ValorTributoNacional\":" + Numero(valor * linha->Nacional / 100) +
          ",\"ValorTributoEstadual\":" + Numero(valor * linha->Estadual / 100) +
@@ -159,6 +161,12 @@ TIBPTPeer::~TIBPTPeer() { impl_->peer->Stop(); }
 void TIBPTPeer::Adicionar(const TIBPTLinha& linha) {
   std::lock_guard<std::mutex> trava(impl_->m);
   impl_->linhas.push_back(linha);
+}
+
+void TIBPTPeer::SetVigencia(const std::string& inicio, const std::string& fim) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->inicio = inicio;
+  impl_->fim = fim;
 }
 
 void TIBPTPeer::ResponderSempre(TPeerResponse resposta) {

@@ -36,6 +36,8 @@ public:
   TIBPTPeer& operator=(const TIBPTPeer&) = delete;
 
   void Adicionar(const TIBPTLinha& linha);
+  // The validity every answer carries, dd/mm/yyyy; "01/01/2025" to "30/06/2025" at start.
+  void SetVigencia(const std::string& inicio, const std::string& fim);
   // Every later request gets this answer instead, until ResponderPelaTabela.
   void ResponderSempre(TPeerResponse resposta);
   void ResponderPelaTabela();
