@@ -265,7 +265,7 @@ void TForm_TelaQuorvantix::AtualizaNCM1Click() {
   if (!tarefas) throw rtl::Exception("Atualização de NCM não disponível nesta versão do monitor");
   Timer.SetEnabled(false);
   try {
-    Conecta();
+    monitor::Conecta();  // the free one: the window's own would redo the start-up's connection
     if (tarefas->Tabelas().AtualizaGruposFiscais(*this))
       MostraNotificacao("NCM atualizado com sucesso!", "ATUALIZAÇÃO NCM");
     else

@@ -42,7 +42,7 @@ const char* const kSqlDocumentos =
     "  and (n.nota_importada = 0 or n.nota_importada is null or n.situacao_importacao = 'V')\n"
     "union all\n"
     "select 2, k.sincronizado, k.codigo, k.numero, 'E', 0, date(k.emissao), date(k.emissao),\n"
-    "  5, k.status, k.cte_chave, cast(k.serie as char), c.razao, c.cnpj, k.cte_xml,\n"
+    "  5, k.status, k.cte_chave, k.serie, c.razao, c.cnpj, k.cte_xml,\n"
     "  (select p.cnpj from parametros p where p.empresa = k.empresa order by p.codigo limit 1)\n"
     "from conhecimento k left join cliente c on c.codigo = k.emitente\n"
     "where k.sincronizado = 'N' and k.status in ('F', 'C', 'I')\n"

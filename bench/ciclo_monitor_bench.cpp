@@ -1,7 +1,10 @@
 // One main cycle of the monitor over 100 companies whose incoming queues are empty, with the
-// incoming-notes switches on (CONSULTASEFAZ, IMPORTANOTAAUTO) and the hourly gate open: per
-// company the awareness manifestation, the distribution query (the local tax authority
-// answers 137), the download and the automatic import, each finding nothing to do. The
+// program's duties installed (TTarefasQuorvantix), the incoming-notes switches on
+// (CONSULTASEFAZ, IMPORTANOTAAUTO), the accountant portal on (NOTACONTADOR) and the hourly
+// gate open: per company the awareness manifestation, the distribution query (the local tax
+// authority answers 137), the download and the automatic import, each finding nothing to do,
+// and the note totals reported to the local maker service; after the companies, the portal
+// finds no document and no tag to send. The
 // figure that has a limit is the counter sql_por_empresa: the statements the server ran for
 // the cycle (its global Questions), per company; scripts/bench holds it to 10. The time is
 // shown for reference only: it is mostly the TLS exchange with the local authority.
@@ -16,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tarefas_nfe.h"
+#include "app/tarefas_quorvantix.h"
 #include "app/tela_quorvantix.h"
 #include "bench/bench_monitor.h"
 #include "common/dados.h"
@@ -26,6 +29,7 @@
 #include "platform/db/sql_script.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
+#include "tests/peers/maker_peer.h"
 #include "tests/peers/peers.h"
 #include "tests/peers/sefaz_peer.h"
 #include "tests/support/test_support.h"
@@ -46,6 +50,11 @@ public:
     Conecta(medidor_, nome_);
 
     peer_ = std::make_unique<qvtest::TSefazPeer>();
+    // The maker's service records every company's note totals.
+    maker_ = std::make_unique<qvtest::TMakerPeer>();
+    maker_->ReplyJson("/v1/gravaDadosNota.php", R"({"status":1,"msg":"","dados":{"codigo":1}})");
+    maker_->UseForSettings();
+    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", "0123456789abcdef0123456789abcdef", 1);
     const std::string pasta = tmp_.Path() + "/";
     rtl::ForceDirectories(pasta + "Schemas/NFe");
     for (const char* pacote : {"4.00-PL_010d", "distdfe-1.01", "evento-manifestacao-1.00"})
@@ -82,16 +91,19 @@ public:
     }
 
     form_ = std::make_unique<monitor::TForm_TelaQuorvantix>();
-    auto tarefas = std::make_unique<monitor::TTarefasNFe>();
+    auto tarefas = std::make_unique<monitor::TTarefasQuorvantix>();
     tarefas->PastaPrograma = pasta;
     tarefas->PausaNotasRecebidas = [](int) {};
     form_->SetTarefas(std::move(tarefas));
     form_->ckdownloadxml.SetChecked(true);
     form_->ckImportaNotaAuto.SetChecked(true);
+    form_->ckcontador.SetChecked(true);
   }
   ~TAmbiente() {
     form_.reset();
     peer_.reset();
+    maker_.reset();
+    ::unsetenv("QUORVANTIX_SERVICOS_API_CHAVE");
     try {
       cad_.erp.Connect();
       cad_.erp.ExecuteDirect("DROP DATABASE IF EXISTS `" + nome_ + "`");
@@ -109,6 +121,7 @@ public:
     return Perguntas(medidor_) - antes - 1;
   }
   std::string Log() const { return form_->MemoDados.Lines().Text(); }
+  std::size_t TotaisGravados() const { return maker_->RequestsTo("/v1/gravaDadosNota.php").size(); }
 
 private:
   common::TCad cad_;
@@ -116,6 +129,7 @@ private:
   qvtest::TTempDir tmp_;
   std::string nome_;
   std::unique_ptr<qvtest::TSefazPeer> peer_;
+  std::unique_ptr<qvtest::TMakerPeer> maker_;
   std::unique_ptr<monitor::TForm_TelaQuorvantix> form_;
 };
 
@@ -130,6 +144,11 @@ void BM_CicloPrincipal100EmpresasFilasVazias(benchmark::State& state) {
   const std::string log = ambiente.Log();
   if (log.find("Erro") != std::string::npos) {
     state.SkipWithError(("the cycle logged an error: " + log.substr(log.find("Erro"), 300)).c_str());
+    return;
+  }
+  if (ambiente.TotaisGravados() != static_cast<std::size_t>(kEmpresas) ||
+      log.find("Falha") != std::string::npos) {
+    state.SkipWithError("the note totals did not reach the maker's service for every company");
     return;
   }
   state.counters["sql_por_empresa"] = static_cast<double>(perguntas) / kEmpresas;
