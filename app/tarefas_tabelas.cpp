@@ -11,6 +11,7 @@
 #include "common/dados.h"
 #include "common/settings.h"
 #include "common/sql.h"
+#include "fiscal/tables/http.h"
 #include "fiscal/tables/ibptax.h"
 #include "fiscal/tables/ncm.h"
 #include "platform/db/connection.h"
@@ -208,6 +209,11 @@ bool TTarefasTabelas::AtualizaTabelaNCM(TForm_TelaQuorvantix& form) {
         try {
           r = ibptax_->API_ConsultarProduto(ncm, uf, exGrupo, "", "", "", 0, "");
           respondeu = true;
+        } catch (const tables::ERUViHTTPError& e) {
+          // A code the IBPT does not know (chapters and headings of the nomenclature) is an
+          // answer: asking again only holds the cycle up.
+          if (e.ResultCode >= 400 && e.ResultCode < 500) break;
+          Pausa(kPausaTentativaMs);
         } catch (const rtl::Exception&) {
           // The IBPT fails now and then under load: the next attempt, then the next group.
           Pausa(kPausaTentativaMs);

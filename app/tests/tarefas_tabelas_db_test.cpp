@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ protected:
     form_->_cod_cliente = 4321;
     Tabelas().ProcessaMensagens = [this] {
       if (++mensagens_ == pausarEm_) form_->_pausa = true;
+      if (quandoMensagem_) quandoMensagem_(mensagens_);
     };
     Tabelas().Pausa = [this](int ms) { pausas_.push_back(ms); };
     form_->parametros.Open();
@@ -105,6 +107,7 @@ protected:
   std::unique_ptr<monitor::TForm_TelaQuorvantix> form_;
   int mensagens_ = 0;
   int pausarEm_ = -1;
+  std::function<void(int)> quandoMensagem_;
   std::vector<int> pausas_;
 };
 
@@ -145,12 +148,31 @@ TEST_F(TabelasDb, TabelaNovaDoIBPTRefazGruposEAliquotas) {
                      "Atualização NCM: ativou os grupos fiscais que vieram do WS e inativou os "
                      "que sairam;",
                      "Atualizou IBPT do NCM: 22030000", "Atualizou IBPT do NCM: 01012100"}));
-  // The chapter and the heading are not in the IBPT: three attempts each, a pause after each.
-  EXPECT_EQ(pausas_, std::vector<int>(6, 1000));
-  // The sample, then 22030000, 01, 01012100 and 2203 (the inactive group is not asked).
-  EXPECT_EQ(ibpt_.Requests().size(), 1u + 1 + 3 + 1 + 3);
+  // The sample, then 22030000, 01, 01012100 and 2203 (the inactive group is not asked); the
+  // IBPT does not know the chapter and the heading, which is an answer, not a failure.
+  EXPECT_EQ(ibpt_.Requests().size(), 5u);
+  EXPECT_TRUE(pausas_.empty());
   EXPECT_EQ(form_->MemoDados.Lines().Text().find(kToken), std::string::npos);
   EXPECT_EQ(form_->ProgressBar1.Percent(), 100);
+}
+
+TEST_F(TabelasDb, IBPTForaDoArTresTentativasPorGrupo) {
+  Amostra("2026-01-31");
+  // The sample answers; from the first group on the IBPT fails.
+  quandoMensagem_ = [this](int n) {
+    if (n == 6) {
+      qvtest::TPeerResponse erro;
+      erro.Status = 503;
+      erro.Body = "{}";
+      ibpt_.ResponderSempre(erro);
+    }
+  };
+  Atualiza();
+  EXPECT_EQ(ibpt_.Requests().size(), 1u + 4 * 3);
+  EXPECT_EQ(pausas_, std::vector<int>(12, 1000));
+  EXPECT_EQ(Valor("select count(*) from tabela_ibpt"), "0");  // the expired sample went too
+  EXPECT_EQ(Log(), std::vector<std::string>{"Atualização NCM: ativou os grupos fiscais que "
+                                            "vieram do WS e inativou os que sairam;"});
 }
 
 TEST_F(TabelasDb, QuandoNaoHaRefresco) {
