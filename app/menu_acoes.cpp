@@ -76,8 +76,9 @@ bool TForm_TelaQuorvantix::ExecutaAcao(const std::string& caption) {
 
 namespace {
 
-// The main cycle leaves the database disconnected between its ticks.
-void Conecta() {
+// The main cycle leaves the database disconnected between its ticks. (Named apart from the
+// window's Conecta, the start-up's log-in, which a handler would otherwise call.)
+void ReconectaBanco() {
   db::TConnection& erp = common::Cad().erp;
   if (!erp.Connected()) erp.Connect();
 }
@@ -88,7 +89,7 @@ void TForm_TelaQuorvantix::DisparaNFContingncia1Click() {
   Timer.SetEnabled(false);
   _pausa = false;
   try {
-    Conecta();
+    ReconectaBanco();
     parametros.Close();
     parametros.Open();
     for (parametros.First(); !parametros.Eof(); parametros.Next()) {
@@ -113,7 +114,7 @@ void TForm_TelaQuorvantix::DisparaConsultaNFSe1Click() {
   Timer.SetEnabled(false);
   _pausa = false;
   try {
-    Conecta();
+    ReconectaBanco();
     if (!parametros.Active()) parametros.Open();
     Exige(tarefas_->VerificarNFSeAssincrono(*this), "Consulta de NFS-e assíncrona");
   } catch (const std::exception& e) {
@@ -129,7 +130,7 @@ void TForm_TelaQuorvantix::DisparaDFeContador1Click() {
   _pausa = false;
   ckcontador.SetCaption("Notas contador " + Carimbo());
   try {
-    Conecta();
+    ReconectaBanco();
     Exige(tarefas_->EnviaDocumentosContador(*this), "Envio de documentos ao contador");
   } catch (const std::exception& e) {
     Balao("ERRO...", e.what());
@@ -147,7 +148,7 @@ void TForm_TelaQuorvantix::DisparaGeraoNFSe1Click() {
   Timer.SetEnabled(false);
   Timer1.SetEnabled(false);
   try {
-    Conecta();
+    ReconectaBanco();
     parametros.Close();
     parametros.Open();
     for (parametros.First(); !parametros.Eof(); parametros.Next()) {
@@ -193,7 +194,7 @@ static void DisparaFila(TForm_TelaQuorvantix& form, TTarefasMonitor& tarefas,
   form.Timer1.SetEnabled(false);
   try {
     TTarefasTransporte& transporte = Transporte(tarefas);
-    Conecta();
+    ReconectaBanco();
     form.parametros.Close();
     form.parametros.Open();
     for (form.parametros.First(); !form.parametros.Eof(); form.parametros.Next()) {
@@ -256,7 +257,7 @@ void TForm_TelaQuorvantix::DisparaGNRE1Click() {
 // --- One duty, no timer ----------------------------------------------------------------------
 
 void TForm_TelaQuorvantix::DisparaConsultaBoletos1Click() {
-  Conecta();
+  ReconectaBanco();
   Exige(tarefas_->ProcessaBoletos(*this), "Consulta de boletos");
 }
 
@@ -265,7 +266,7 @@ void TForm_TelaQuorvantix::AtualizaNCM1Click() {
   if (!tarefas) throw rtl::Exception("Atualização de NCM não disponível nesta versão do monitor");
   Timer.SetEnabled(false);
   try {
-    monitor::Conecta();  // the free one: the window's own would redo the start-up's connection
+    ReconectaBanco();
     if (tarefas->Tabelas().AtualizaGruposFiscais(*this))
       MostraNotificacao("NCM atualizado com sucesso!", "ATUALIZAÇÃO NCM");
     else
@@ -281,7 +282,7 @@ void TForm_TelaQuorvantix::AtualizaNCM1Click() {
 }
 
 void TForm_TelaQuorvantix::DisparaTAGcontador1Click() {
-  Conecta();
+  ReconectaBanco();
   Exige(tarefas_->EnviaTagsContador(*this), "Envio de TAGs ao contador");
 }
 

@@ -123,7 +123,10 @@ TForm_TelaQuorvantix::TForm_TelaQuorvantix()
   parametros2.SetSQL(
       "select codigo, empresa, cnpj, fantasia, fone, wa_instancia from parametros\n"
       "order by codigo");
-  parametros_nota.SetSQL("select * from parametros_nota\nwhere empresa = :empresa");
+  parametros_nota.SetSQL(
+      "select parametros_nota.*,\n"
+      "  hour(timediff(current_time, coalesce(hora_sefaz, current_time))) as dif_hora_sefaz\n"
+      "from parametros_nota\nwhere empresa = :empresa");
   parametros_nota.BeforeOpen = [this](db::TDataSet&) {
     parametros_nota.ParamByName("empresa").SetAsInteger(
         parametros.FieldByName("empresa").AsInteger());
@@ -557,16 +560,16 @@ void TForm_TelaQuorvantix::CicloEmpresa(std::string& dif) {
   const std::string codigo = rtl::IntToStr(empresa);
   common::Cad()._empresa = empresa;
 
-  dif = common::ExecutaSQL(
-      "select hour(TIMEDIFF( current_time, coalesce(hora_sefaz, current_time))) as dif from "
-      "parametros_nota where empresa = " + codigo, "C");
-  const std::string horaSefaz =
-      common::ExecutaSQL("select hora_sefaz from parametros_nota where empresa = " + codigo, "C");
-  horadisparo.SetCaption(rtl::FormatDateTime("hh:nn:ss", rtl::Now()) + " Ult. disparo : " +
-                         horaSefaz + " Intervalo(dif. entre último disparo): " + dif + " hora ");
-
+  // The row also brings the hours since the last distribution query, so the company's turn
+  // reads parametros_nota once.
   parametros_nota.Close();
   parametros_nota.Open();
+  dif = parametros_nota.Eof() ? std::string()
+                              : parametros_nota.FieldByName("dif_hora_sefaz").AsString();
+  const std::string horaSefaz =
+      parametros_nota.Eof() ? std::string() : parametros_nota.FieldByName("hora_sefaz").AsString();
+  horadisparo.SetCaption(rtl::FormatDateTime("hh:nn:ss", rtl::Now()) + " Ult. disparo : " +
+                         horaSefaz + " Intervalo(dif. entre último disparo): " + dif + " hora ");
   tarefas_->CarregaConfiguracaoNFe(*this);
 
   if (ckdownloadxml.Checked())
