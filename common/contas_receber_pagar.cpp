@@ -153,6 +153,40 @@ private:
   db::TQuery q_;
 };
 
+// What both procedures settle before reading or writing anything: the codes, the account
+// column, the date, the account (the sector's cash account when `conta` is below 1) and
+// the instalments.
+struct TMovimento {
+  int64_t Movimento = 0, Cliente = 0, Condicao = 0, Forma = 0;
+  std::string Coluna;
+  rtl::TDateTime Data = 0;
+  int Conta = 0;
+  const TTabelaParcelas* Tabela = nullptr;
+  std::vector<TParcela> Parcelas;
+};
+
+template <size_t N>
+TMovimento Prepara(const TTabelaParcelas (&tabelas)[N], const std::string& movimento,
+                   const std::string& cliente, const char* nomeCliente,
+                   const std::string& condicao, const std::string& forma,
+                   const std::string& tipo, double total, rtl::TDateTime data,
+                   const std::string& campoConta, const char* colunaPadrao, int conta,
+                   int setor) {
+  TMovimento m;
+  m.Movimento = Codigo(movimento, "do movimento", false);
+  m.Cliente = Codigo(cliente, nomeCliente, true);
+  m.Condicao = Codigo(condicao, "da condição", true);
+  m.Forma = Codigo(forma, "da forma de pagamento", true);
+  m.Coluna = campoConta.empty() ? colunaPadrao : campoConta;
+  ValidaIdentificadorSQL(m.Coluna);
+  m.Data = data == 0 ? rtl::Date() : data;
+  m.Conta = conta < 1 ? ContaCaixaSetor(setor) : conta;
+  m.Tabela = TabelaDoTipo(tabelas, tipo);
+  m.Parcelas = m.Tabela ? ParcelasDaTabela(*m.Tabela, m.Movimento)
+                        : ParcelasDaCondicao(m.Condicao, total, m.Data);
+  return m;
+}
+
 }  // namespace
 
 void GeraContasReceber(const std::string& movimento, const std::string& cliente,
@@ -161,26 +195,17 @@ void GeraContasReceber(const std::string& movimento, const std::string& cliente,
                        const std::string& descricao, int historico, int centroCusto, int setor,
                        bool mostraSucesso, rtl::TDateTime data, const std::string& campoConta,
                        int conta) {
-  const int64_t codMovimento = Codigo(movimento, "do movimento", false);
-  const int64_t codCliente = Codigo(cliente, "do cliente", true);
-  const int64_t codCondicao = Codigo(condicao, "da condição", true);
-  const int64_t codForma = Codigo(forma, "da forma de pagamento", true);
-  const std::string coluna = campoConta.empty() ? "conta_dinheiro" : campoConta;
-  ValidaIdentificadorSQL(coluna);
-
+  const TMovimento m = Prepara(kTabelasReceber, movimento, cliente, "do cliente", condicao, forma,
+                               tipo, total, data, campoConta, "conta_dinheiro", conta, setor);
+  const TTabelaParcelas* tabela = m.Tabela;
+  const std::vector<TParcela>& parcelas = m.Parcelas;
   TCad& cad = Cad();
-  if (data == 0) data = rtl::Date();
-  if (conta < 1) conta = ContaCaixaSetor(setor);
-
-  const TTabelaParcelas* tabela = TabelaDoTipo(kTabelasReceber, tipo);
-  const std::vector<TParcela> parcelas = tabela ? ParcelasDaTabela(*tabela, codMovimento)
-                                                : ParcelasDaCondicao(codCondicao, total, data);
   if (parcelas.empty()) {
     MensagemInformacao("Atenção! Não será gerado contas a receber pois a condição código: " +
                        condicao + " não é uma condição válida.");
     return;
   }
-  const bool quitada = !tabela && FormaQuitada(codForma, true);
+  const bool quitada = !tabela && FormaQuitada(m.Forma, true);
 
   TInsercao ins("ct_receber");
   try {
@@ -190,27 +215,27 @@ void GeraContasReceber(const std::string& movimento, const std::string& cliente,
         ++numero;
         TParametrosSQL c = {
             {"alterando", "N"},
-            {coluna, conta},
+            {m.Coluna, m.Conta},
             {"empresa", cad._empresa},
             {"tipo", tipo},
-            {"data", Data(data)},
+            {"data", Data(m.Data)},
             {"vencimento", Vencimento(p)},
             {"parcela", numero},
-            {"movimento", codMovimento},
+            {"movimento", m.Movimento},
             {"valor", p.Valor},
             {"valor_original", p.Valor},
             {"juros", 0},
             {"desconto", 0},
-            {"cliente", codCliente},
-            {"condicao", codCondicao},
-            {"forma_pagto", codForma},
+            {"cliente", m.Cliente},
+            {"condicao", m.Condicao},
+            {"forma_pagto", m.Forma},
             {"descricao", descricao},
             {"centro_custo", centroCusto},
         };
         if (tabela) {
           c.insert(c.end(), {
                                 {"setor", cad._setor},
-                                {"lote", codMovimento},
+                                {"lote", m.Movimento},
                                 {"data_recebimento", kDataZero},
                                 {"valor_recebido", 0},
                                 {"desccartao", Centavos(descCartao)},
@@ -220,16 +245,17 @@ void GeraContasReceber(const std::string& movimento, const std::string& cliente,
           c.insert(c.end(), {
                                 {"geracomissao", "S"},
                                 {"setor", setor},
-                                {"nota", std::to_string(codMovimento)},
+                                {"nota", std::to_string(m.Movimento)},
                                 {"historico", historico},
                                 {"numero_cartao", ""},
                                 {"convenio", 0},
                                 {"ordem_servico", 0},
                             });
+          const double recebido = Centavos(p.Valor - p.Valor * descCartao / 100);
           if (quitada)
             c.insert(c.end(), {
                                   {"data_recebimento", Data(p.Vencimento)},
-                                  {"valor_recebido", Centavos(p.Valor - p.Valor * descCartao / 100)},
+                                  {"valor_recebido", recebido},
                                   {"valor_cartao", 0},
                                   {"val_dinheiro", 0},
                                   {"descontocartao", 0},
@@ -262,23 +288,13 @@ void GeraContasPagar(const std::string& movimento, const std::string& fornecedor
                      const std::string& descricao, int historico, int nota, int centroCusto,
                      int setor, bool mostraSucesso, rtl::TDateTime data,
                      const std::string& campoConta, int conta, bool deixaAberto) {
-  const int64_t codMovimento = Codigo(movimento, "do movimento", false);
-  const int64_t codFornecedor = Codigo(fornecedor, "do fornecedor", true);
-  const int64_t codCondicao = Codigo(condicao, "da condição", true);
-  const int64_t codForma = Codigo(forma, "da forma de pagamento", true);
-  const std::string coluna = campoConta.empty() ? "contadinheiro" : campoConta;
-  ValidaIdentificadorSQL(coluna);
-
+  const TMovimento m = Prepara(kTabelasPagar, movimento, fornecedor, "do fornecedor", condicao,
+                               forma, tipo, total, data, campoConta, "contadinheiro", conta, setor);
+  const std::vector<TParcela>& parcelas = m.Parcelas;
   TCad& cad = Cad();
-  if (data == 0) data = rtl::Date();
-  const int contaCaixa = conta < 1 ? ContaCaixaSetor(setor) : conta;
-
-  const TTabelaParcelas* tabela = TabelaDoTipo(kTabelasPagar, tipo);
-  const std::vector<TParcela> parcelas = tabela ? ParcelasDaTabela(*tabela, codMovimento)
-                                                : ParcelasDaCondicao(codCondicao, total, data);
   // Nothing written is not reported as generated.
   if (parcelas.empty()) return;
-  const bool quitada = FormaQuitada(codForma, false);
+  const bool quitada = FormaQuitada(m.Forma, false);
   const bool paga = quitada && !deixaAberto;
 
   TInsercao ins("ct_pagar");
@@ -293,27 +309,27 @@ void GeraContasPagar(const std::string& movimento, const std::string& fornecedor
           {"conta", conta},
           {"empresa", cad._empresa},
           {"tipo", tipo},
-          {"data", Data(data)},
+          {"data", Data(m.Data)},
           {"vencimento", Vencimento(p)},
           {"vencimento_original", Vencimento(p)},
           {"parcela", numero},
-          {"movimento", codMovimento},
+          {"movimento", m.Movimento},
           {"valor", p.Valor},
           {"juros", 0},
           {"desconto", 0},
           {"data_pagamento", paga ? Vencimento(p) : TValorSQL(kDataZero)},
           {"valor_pago", paga ? p.Valor : 0.0},
-          {"cliente", codFornecedor},
+          {"cliente", m.Cliente},
           {"status", paga ? "F" : "A"},
-          {"condicao", codCondicao},
-          {"forma_pagto", codForma},
+          {"condicao", m.Condicao},
+          {"forma_pagto", m.Forma},
           {"historico", historico},
           {"descricao", descricao},
           {"contacontabil", 0},
           {"setor", setor},
       };
       if (quitada) {
-        c.insert(c.end(), {{coluna, contaCaixa}, {"valdinheiro", paga ? p.Valor : 0.0}});
+        c.insert(c.end(), {{m.Coluna, m.Conta}, {"valdinheiro", paga ? p.Valor : 0.0}});
       }
       ins.Executa(c);
       if (centroCusto > 0) {
