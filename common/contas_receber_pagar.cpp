@@ -172,6 +172,7 @@ TMovimento Prepara(const TTabelaParcelas (&tabelas)[N], const std::string& movim
                    const std::string& tipo, double total, rtl::TDateTime data,
                    const std::string& campoConta, const char* colunaPadrao, int conta,
                    int setor) {
+  if (!std::isfinite(total)) throw rtl::Exception("Valor inválido para as parcelas");
   TMovimento m;
   m.Movimento = Codigo(movimento, "do movimento", false);
   m.Cliente = Codigo(cliente, nomeCliente, true);
@@ -275,7 +276,7 @@ void GeraContasReceber(const std::string& movimento, const std::string& cliente,
     });
   } catch (const db::EDatabaseError& e) {
     if (!tabela) throw;
-    // Rolled back already: the instalments of the movement are all or none.
+    // Rolled back already, or left to the caller's open transaction: all or none.
     MensagemFalha("Ocorreu o erro : \r\n" + e.Message + "\r\n" + ins.Texto);
     rtl::Abort();
   }

@@ -13,9 +13,9 @@
 namespace common {
 
 // Codes given as text (movement, client or supplier, condition, payment form) must be whole
-// numbers (an empty client, condition or form is 0): rtl::Exception "Código inválido ..."
-// before anything is read or written. An account column is an identifier of our own code
-// (ValidaIdentificadorSQL).
+// numbers (an empty client, condition or form is 0) and the total a finite number, else
+// rtl::Exception ("Código inválido ...") before anything is read or written. An account
+// column is an identifier of our own code (ValidaIdentificadorSQL).
 //
 // Instalment values are in cents, halves to the even cent: a total spread over a condition's
 // rows gives each row the rounded share and the last row what is left (100.00 in 3 rows:

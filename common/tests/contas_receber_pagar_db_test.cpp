@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/contas_receber_pagar.h"
@@ -189,6 +190,7 @@ TEST_F(ContasTest, RecusasAntesDeGravar) {
   EXPECT_THROW(common::GeraContasPagar("600", "15", "7", "9", "DESPESA", "", 100, 0, 0, "", 0, 0,
                                        0, 3, false, Dia(), "contadinheiro = 0, status", 21),
                rtl::Exception);
+  EXPECT_THROW(Receber("VENDA", "9", std::nan("")), rtl::Exception);
   EXPECT_EQ(Valor("select count(*) from ct_receber"), "0");
   EXPECT_EQ(Valor("select count(*) from ct_pagar"), "0");
 }
