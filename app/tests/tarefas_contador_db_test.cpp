@@ -356,6 +356,16 @@ TEST_F(ContadorDb, TagsAceitasViramSincronizadas) {
   ASSERT_TRUE(form_->Tarefas().EnviaTagsContador(*form_));
   EXPECT_EQ(maker_.RequestsTo(kTags).size(), 2u);
   EXPECT_TRUE(Log().empty());
+
+  // The menu entry reconnects the link the cycle left closed, with the monitor's account, and
+  // runs the same duty.
+  Sql("update tag_contador set sincronizado = 'N' where codigo = 8");
+  maker_.ReplyJson(kTags, Resposta("8", "0"));
+  const std::string usuario = common::Cad().erp.User;
+  common::Cad().erp.Disconnect();
+  ASSERT_TRUE(form_->ExecutaAcao("Dispara TAG contador"));
+  EXPECT_EQ(common::Cad().erp.User, usuario);
+  EXPECT_EQ(Valor("select sincronizado from tag_contador where codigo = 8"), "S");
 }
 
 }  // namespace
