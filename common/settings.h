@@ -57,6 +57,13 @@
 //   csrt=              the default CSRT (36 characters) the tax authority gave the maker,
 //                      identifier 1; a secret
 //   site=              the maker's web address printed on the NFC-e receipts
+//   [ibpt]             the monitor's tax-transparency refresh
+//   token=             the IBPT access token (64 letters and digits); a secret
+//   cnpj=              the CNPJ registered with that token
+//   url=               address of the IBPT web API; empty: the component's own
+//   [ncm]
+//   url=               address of the federal NCM nomenclature; empty: the component's own
+//   cache=RUViNCM.json the nomenclature's cache file
 //
 // Every key is overridden by the environment variable QUORVANTIX_<SECTION>_<KEY> in upper
 // case (QUORVANTIX_SISTEMA_SENHA), set or empty. Secrets are returned to the code that uses
