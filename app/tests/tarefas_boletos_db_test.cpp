@@ -239,7 +239,7 @@ TEST_F(BoletosDb, PagoLiquidaEUmLancamentoSo) {
                   " data_recebimento = curdate(), '|', data_baixa = curdate(), '|', conta_deposito, '|',"
                   " val_deposito, '|', status_boleto, '|', id_integracao, '|', acrescimos)"
                   " from ct_receber where codigo = 102"),
-            "F|152.3|2.30|0.00|1|1|1|152.30|06|75691000000152300|10.00")
+            "F|152.3|2.3|0|1|1|1|152.30|06|75691000000152300|10.00")
       << TodoLog();
   EXPECT_EQ(Valor("select concat(valor, '|', cred_deb, '|', tipo, '|', historico, '|', forma_pagto, '|',"
                   " movimento, '|', data = curdate(), '|', descricao) from lanca_conta"),

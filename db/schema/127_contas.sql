@@ -20,7 +20,7 @@ ALTER TABLE ct_receber
   ADD COLUMN IF NOT EXISTS status CHAR(1) DEFAULT 'A',
   ADD COLUMN IF NOT EXISTS condicao INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS historico INT DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS descricao VARCHAR(255),
+  ADD COLUMN IF NOT EXISTS descricao TEXT,  -- the boleto answers append to it
   ADD COLUMN IF NOT EXISTS centro_custo INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS numero_cartao VARCHAR(30),
   ADD COLUMN IF NOT EXISTS convenio INT DEFAULT 0,
@@ -45,7 +45,7 @@ ALTER TABLE ct_pagar
   ADD COLUMN IF NOT EXISTS condicao INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS forma_pagto INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS historico INT DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS descricao VARCHAR(255),
+  ADD COLUMN IF NOT EXISTS descricao TEXT,  -- the boleto answers append to it
   ADD COLUMN IF NOT EXISTS contacontabil INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS setor INT DEFAULT 0,
   ADD INDEX IF NOT EXISTS ix_ct_pagar_movimento (movimento, tipo);
