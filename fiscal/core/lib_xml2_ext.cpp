@@ -11,6 +11,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/numbers.h"
@@ -56,10 +60,114 @@ std::atomic<unsigned>& Geracao() {
   return geracao;
 }
 
+// The names the documents of a thread keep meeting (element, attribute and namespace
+// names, and the short and blank texts libxml2 keeps in a dictionary), in a dictionary that
+// nothing writes to once it is made. Each document gets a small dictionary of its own on top
+// of it: its parse finds the usual names there instead of adding them one by one (about a
+// sixth of a note's parse), while documents stay independent of each other and of the
+// thread that parsed them, since the shared one is only read. When a document brings many
+// names it did not hold, a new one is made with them; the old one lives on in the documents
+// that use it. Bounded, so outside XML with endless new names cannot make it grow.
+class TVocabulario {
+public:
+  TVocabulario() = default;
+  TVocabulario(const TVocabulario&) = delete;
+  TVocabulario& operator=(const TVocabulario&) = delete;
+  ~TVocabulario() { Liberar(); }
+
+  // An empty dictionary for the next document, over the known names.
+  xmlDictPtr NovoDicionario() const {
+    xmlDictPtr dict = base_ != nullptr ? xmlDictCreateSub(base_) : xmlDictCreate();
+    if (dict != nullptr) xmlDictSetLimit(dict, XML_MAX_DICTIONARY_LIMIT);
+    return dict;
+  }
+
+  // Learns the names the parsed document had to add to its own dictionary, when they are
+  // many: a new kind of document, not the odd new code.
+  void Aprender(xmlDocPtr doc) {
+    if (doc == nullptr || doc->dict == nullptr || nomes_.size() >= kMaximoNomes) return;
+    const int proprios = xmlDictSize(doc->dict) - (base_ != nullptr ? xmlDictSize(base_) : 0);
+    if (proprios <= kNovosParaAprender) return;
+    const std::size_t antes = nomes_.size(), bytesAntes = bytes_;
+    std::unordered_set<std::string_view> novos;
+    const auto anotar = [&](const xmlChar* texto) { Anotar(doc->dict, texto, novos); };
+    for (xmlNodePtr no = doc->children; no != nullptr;) {
+      if (no->type == XML_ELEMENT_NODE) {
+        anotar(no->name);
+        for (xmlNsPtr ns = no->nsDef; ns != nullptr; ns = ns->next) {
+          anotar(ns->prefix);
+          anotar(ns->href);
+        }
+        for (xmlAttrPtr a = no->properties; a != nullptr; a = a->next) {
+          anotar(a->name);
+          if (a->children != nullptr) anotar(a->children->content);
+        }
+      } else if (no->type == XML_TEXT_NODE) {
+        anotar(no->content);
+      }
+      // Document order without recursion: the depth is the document's.
+      if (no->type == XML_ELEMENT_NODE && no->children != nullptr) {
+        no = no->children;
+        continue;
+      }
+      while (no != nullptr && no->next == nullptr)
+        no = no->parent == reinterpret_cast<xmlNodePtr>(doc) ? nullptr : no->parent;
+      if (no != nullptr) no = no->next;
+    }
+    if (nomes_.size() == antes) return;
+    xmlDictPtr novo = xmlDictCreate();
+    bool feito = novo != nullptr;
+    for (std::size_t i = 0; feito && i < nomes_.size(); ++i)
+      feito = xmlDictLookup(novo, BAD_CAST nomes_[i].data(), static_cast<int>(nomes_[i].size())) !=
+              nullptr;
+    if (!feito) {
+      if (novo != nullptr) xmlDictFree(novo);
+      nomes_.resize(antes);
+      bytes_ = bytesAntes;
+      return;
+    }
+    if (base_ != nullptr) xmlDictFree(base_);
+    base_ = novo;
+  }
+
+  void Liberar() {
+    if (base_ != nullptr) xmlDictFree(base_);
+    Esquecer();
+  }
+  // Lets go without freeing (a dictionary of before a clean-up of the library).
+  void Esquecer() {
+    base_ = nullptr;
+    nomes_.clear();
+    bytes_ = 0;
+  }
+
+private:
+  static constexpr std::size_t kMaximoNomes = 4096;
+  static constexpr std::size_t kMaximoBytes = 128 * 1024;
+  static constexpr int kNovosParaAprender = 8;
+
+  // Only what libxml2 put in the document's dictionary, and not yet known; `novos` holds
+  // this document's new names (its texts live as long as the document).
+  void Anotar(xmlDictPtr dict, const xmlChar* texto, std::unordered_set<std::string_view>& novos) {
+    if (texto == nullptr || nomes_.size() >= kMaximoNomes) return;
+    const std::string_view nome(reinterpret_cast<const char*>(texto));
+    if (bytes_ + nome.size() > kMaximoBytes || xmlDictOwns(dict, texto) != 1) return;
+    if (base_ != nullptr && xmlDictExists(base_, texto, static_cast<int>(nome.size())) != nullptr)
+      return;
+    if (!novos.insert(nome).second) return;
+    nomes_.emplace_back(nome);
+    bytes_ += nome.size();
+  }
+
+  xmlDictPtr base_ = nullptr;
+  std::vector<std::string> nomes_;
+  std::size_t bytes_ = 0;
+};
+
 // The parser context of the calling thread, kept between parses: making one costs about a
 // sixth of parsing a note. Each parse starts from xmlCtxtReset, a default SAX handler and
 // no options, so nothing one parse set reaches the next; each document gets a dictionary of
-// its own, so documents stay independent of each other and of the thread that parsed them.
+// its own over the thread's vocabulary (above).
 class TContextoLeitura {
 public:
   ~TContextoLeitura() { Liberar(); }
@@ -69,7 +177,10 @@ public:
     const unsigned geracao = Geracao().load(std::memory_order_acquire);
     // A context of another thread made before a clean-up is left behind: freeing it now
     // would reach into libxml2's state of then.
-    if (ctxt_ != nullptr && geracao_ != geracao) ctxt_ = nullptr;
+    if (ctxt_ != nullptr && geracao_ != geracao) {
+      ctxt_ = nullptr;
+      vocabulario_.Esquecer();
+    }
     if (ctxt_ == nullptr) {
       ctxt_ = xmlNewParserCtxt();
       geracao_ = geracao;
@@ -78,16 +189,16 @@ public:
       // The reset frees what the last parse kept, against the dictionary it used; only then
       // is the dictionary replaced (the last document holds its own reference to it).
       xmlCtxtReset(ctxt_);
-      xmlDictPtr novo = xmlDictCreate();
-      if (novo == nullptr) return Descartar();
-      xmlDictFree(ctxt_->dict);
-      ctxt_->dict = novo;
-      ctxt_->str_xml = xmlDictLookup(novo, BAD_CAST "xml", 3);
-      ctxt_->str_xmlns = xmlDictLookup(novo, BAD_CAST "xmlns", 5);
-      ctxt_->str_xml_ns = xmlDictLookup(novo, XML_XML_NAMESPACE, 36);
-      if (ctxt_->sax == nullptr || xmlSAXVersion(ctxt_->sax, 2) != 0) return Descartar();
-      ctxt_->options = 0;
     }
+    xmlDictPtr novo = vocabulario_.NovoDicionario();
+    if (novo == nullptr) return Descartar();
+    xmlDictFree(ctxt_->dict);
+    ctxt_->dict = novo;
+    ctxt_->str_xml = xmlDictLookup(novo, BAD_CAST "xml", 3);
+    ctxt_->str_xmlns = xmlDictLookup(novo, BAD_CAST "xmlns", 5);
+    ctxt_->str_xml_ns = xmlDictLookup(novo, XML_XML_NAMESPACE, 36);
+    if (ctxt_->sax == nullptr || xmlSAXVersion(ctxt_->sax, 2) != 0) return Descartar();
+    ctxt_->options = 0;
     xmlParserInputBufferPtr entrada =
         xmlParserInputBufferCreateMem(buffer, static_cast<int>(size), XML_CHAR_ENCODING_NONE);
     if (entrada == nullptr) return Descartar();
@@ -103,6 +214,9 @@ public:
     return ctxt_;
   }
 
+  // After a parse that made `doc`.
+  void Aprender(xmlDocPtr doc) { vocabulario_.Aprender(doc); }
+
   // Frees the context (a failed preparation, or the clean-up of the library).
   xmlParserCtxtPtr Descartar() {
     Liberar();
@@ -111,13 +225,18 @@ public:
 
 private:
   void Liberar() {
-    if (ctxt_ != nullptr && geracao_ == Geracao().load(std::memory_order_acquire))
-      xmlFreeParserCtxt(ctxt_);
+    if (geracao_ == Geracao().load(std::memory_order_acquire)) {
+      if (ctxt_ != nullptr) xmlFreeParserCtxt(ctxt_);
+      vocabulario_.Liberar();
+    } else {
+      vocabulario_.Esquecer();
+    }
     ctxt_ = nullptr;
   }
 
   xmlParserCtxtPtr ctxt_ = nullptr;
   unsigned geracao_ = 0;
+  TVocabulario vocabulario_;
 };
 
 TContextoLeitura& ContextoDaThread() {
@@ -158,6 +277,7 @@ xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const
     ::xmlFreeDoc(doc);
     doc = nullptr;
   }
+  contexto.Aprender(doc);
   if (doctype)
     throw ERUViXmlException(
         "Documento XML recusado: a declaração DOCTYPE não é aceita (nenhum documento fiscal "

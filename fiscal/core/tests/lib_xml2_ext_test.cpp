@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <string>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "platform/rtl/streams.h"
 #include "tests/support/test_support.h"
@@ -116,6 +119,62 @@ TEST(LibXml2Ext, EntradaAcimaDoLimiteERecusadaAntesDoParse) {
     f.SetSize(static_cast<int64_t>(kTamanhoMaximoXml) + 1);
   }
   EXPECT_THROW(xmlParseFile(arquivo.c_str()), ERUViXmlException);
+}
+
+// A text of `n` elements whose names and short values no earlier text had.
+std::string NomesNovos(const std::string& prefixo, int n) {
+  std::string xml = "<" + prefixo + "r xmlns:p=\"urn:" + prefixo + "\">";
+  for (int i = 0; i < n; ++i) {
+    const std::string nome = prefixo + std::to_string(i);
+    xml += "<" + nome + " a" + nome + "=\"" + std::to_string(i % 999) + "\">" +
+           std::to_string(i % 97) + "</" + nome + ">";
+  }
+  return xml + "</" + prefixo + "r>";
+}
+
+std::string Serializado(_xmlDoc* doc) {
+  xmlChar* texto = nullptr;
+  int tamanho = 0;
+  xmlDocDumpMemory(doc, &texto, &tamanho);
+  std::string r(reinterpret_cast<const char*>(texto), static_cast<std::size_t>(tamanho));
+  xmlFree(texto);
+  return r;
+}
+
+// Parses learn the names their thread meets; a document must not depend on what its thread
+// parses later: kept while the thread meets new kinds of text, and changed and freed on
+// another thread while that one goes on parsing, it keeps its names and values.
+TEST(LibXml2Ext, DocumentoIndependenteDoQueSuaThreadLeDepois) {
+  const std::string antigo = NomesNovos("a", 300);
+  _xmlDoc* guardado = xmlParseDoc(X(antigo));
+  ASSERT_NE(guardado, nullptr);
+  const std::string esperado = Serializado(guardado);
+  for (int k = 0; k < 20; ++k) {
+    _xmlDoc* outro = xmlParseDoc(X(NomesNovos("k" + std::to_string(k), 300)));
+    ASSERT_NE(outro, nullptr);
+    xmlFreeDoc(outro);
+  }
+  EXPECT_EQ(Serializado(guardado), esperado);
+  xmlFreeDoc(guardado);
+
+  std::promise<std::vector<_xmlDoc*>> entregues;
+  std::thread leitora([&entregues] {
+    std::vector<_xmlDoc*> lidos;
+    for (int k = 0; k < 4; ++k) lidos.push_back(xmlParseDoc(X(NomesNovos("d", 200))));
+    entregues.set_value(lidos);
+    for (int k = 0; k < 200; ++k) xmlFreeDoc(xmlParseDoc(X(NomesNovos("t" + std::to_string(k), 50))));
+  });
+  for (_xmlDoc* doc : entregues.get_future().get()) {
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < 200; ++i) {
+      const std::string nome = "novo" + std::to_string(i);
+      xmlAddChild(xmlDocGetRootElement(doc), xmlNewDocNode(doc, nullptr, X(nome), X("v")));
+    }
+    EXPECT_NE(Serializado(doc).find("<d199 ad199=\"199\">5</d199><novo0>v</novo0>"),
+              std::string::npos);
+    xmlFreeDoc(doc);
+  }
+  leitora.join();
 }
 
 TEST(LibXml2Ext, FalhasDeParseDeixamAMensagemDaBiblioteca) {
