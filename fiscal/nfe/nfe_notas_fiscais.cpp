@@ -38,11 +38,24 @@ bool EhAutorizacao(TpcnVersaoDF versao, TpcnModeloDF modelo, int cUF) {
   return versao == ve310 || versao == ve400;
 }
 
+// Where `procurado` (lower-case ASCII) occurs in `texto` from `de` on, ASCII letters compared
+// in any case; npos when it does not.
+std::size_t AchaSemCaixa(std::string_view texto, std::string_view procurado, std::size_t de) {
+  for (std::size_t p = de; p + procurado.size() <= texto.size(); ++p) {
+    std::size_t i = 0;
+    while (i < procurado.size() &&
+           std::tolower(static_cast<unsigned char>(texto[p + i])) == procurado[i])
+      ++i;
+    if (i == procurado.size()) return p;
+  }
+  return std::string_view::npos;
+}
+
 // "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
-bool DeclaraUTF8(const std::string& texto) {
-  const std::string inicio = rtl::LowerCase(texto.substr(0, 50));
-  const std::size_t p = inicio.find("encoding");
-  return p != std::string::npos && inicio.find("utf-8", p) != std::string::npos;
+bool DeclaraUTF8(std::string_view texto) {
+  const std::string_view inicio = texto.substr(0, 50);
+  const std::size_t p = AchaSemCaixa(inicio, "encoding", 0);
+  return p != std::string_view::npos && AchaSemCaixa(inicio, "utf-8", p) != std::string_view::npos;
 }
 
 // Where a leading "<?xml ...?>" begins and ends (past "?>"); false when there is none.
@@ -239,8 +252,20 @@ void NotaFiscal::SetXMLOriginal(const std::string& valor) {
     xmlOriginal_ = valor;
   } else {
     // Of its exact size: a list keeps thousands of these, and a concatenation leaves room
-    // for as much again.
-    const std::string corpo = rtl::DecodeAnsiFallback(SemDeclaracao(valor));
+    // for as much again. A UTF-8 text without a declaration, as the list hands its notes
+    // over, is copied once.
+    std::string_view corpo = valor;
+    std::string semDeclaracao;
+    std::size_t inicio = 0, fim = 0;
+    if (LocalizarDeclaracao(corpo, inicio, fim)) {
+      semDeclaracao = SemDeclaracao(valor);
+      corpo = semDeclaracao;
+    }
+    std::string convertido;
+    if (!rtl::IsValidUTF8(corpo)) {
+      convertido = rtl::Cp1252ToUtf8(corpo);
+      corpo = convertido;
+    }
     const std::string_view declaracao = kDeclaracaoUTF8;
     std::string texto;
     texto.reserve(declaracao.size() + corpo.size());
@@ -400,9 +425,10 @@ bool NotaFiscal::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
   // A reader of its own, gone with the parsed document, its dictionary and its copy of the
   // text once read: a list of thousands of notes must not keep them alive.
+  // The text is parsed where it is kept, not through a copy of it in the reader.
   TNFeXmlReader leitor(nfe_.get());
-  leitor.SetArquivo(xmlOriginal_);
-  leitor.LerXml();
+  leitor.Document().LoadFromXml(xmlOriginal_);
+  leitor.LerElemento(*leitor.Document().Root());
   return true;
 }
 
