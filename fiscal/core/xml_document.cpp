@@ -1,5 +1,6 @@
 #include "fiscal/core/xml_document.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
@@ -745,8 +746,11 @@ void TRUViXmlDocument::SaveToStream(rtl::TStream& stream) const { stream.WriteSt
 
 void TRUViXmlDocument::LoadFromXml(const std::string& xml) {
   VerificarTamanhoXml(xml.size());
-  xmlDocPtr lido =
-      dfe::xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
+  // Short texts are kept inside their nodes, not in an allocation each: most fields of a
+  // fiscal document are a few characters. libxml2's tree functions, which are the only way
+  // this layer changes a tree, know such texts.
+  xmlDocPtr lido = dfe::xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr,
+                                      nullptr, XML_PARSE_COMPACT);
   if (lido == nullptr) FalhaLibXml2("Documento XML vazio ou inválido.");
   Adopt(lido);
 }
