@@ -329,6 +329,16 @@ TEST_F(NotasFiscais, TextoOriginalNormalizado) {
   EXPECT_EQ(nota.XMLOriginal(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7<Signature/></x>");
   EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+
+  // Without a declaration, as the list hands its notes over: UTF-8 kept, other bytes read
+  // as Windows-1252; a declaration of UTF-8 in any case is kept as it is.
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  nota.SetXMLOriginal("<x>\xC3\xA7</x>");
+  EXPECT_EQ(nota.XMLOriginal(), declaracao + "<x>\xC3\xA7</x>");
+  nota.SetXMLOriginal("<x>\xE7</x>");
+  EXPECT_EQ(nota.XMLOriginal(), declaracao + "<x>\xC3\xA7</x>");
+  nota.SetXMLOriginal("<?xml version='1.0' ENCODING='Utf-8'?><x/>");
+  EXPECT_EQ(nota.XMLOriginal(), "<?xml version='1.0' ENCODING='Utf-8'?><x/>");
 }
 
 // ---- Loading ------------------------------------------------------------------------------
