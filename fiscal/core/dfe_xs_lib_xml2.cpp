@@ -7,6 +7,9 @@
 #include <libxml/xmlschemas.h>
 
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_util.h"
@@ -156,64 +159,142 @@ std::string Canonicalizar(xmlDoc* doc, const xmlNode* apice, const xmlNode* excl
   return canonico;
 }
 
-// The canonical form of `elemento` (nothing excluded) made on a copy of it in a small
-// document whose root declares every namespace in scope at the element: the same text as in
-// place, without libxml2 walking the whole document to find the few nodes that are visible
-// (SignedInfo is a few hundred bytes of a document of many kilobytes). Empty when the copy
-// cannot stand for the element: an ancestor carries an attribute (C14N 1.0 inherits xml:
-// attributes) or undeclares the default namespace; the caller then canonicalises in place.
-std::string CanonicalizarIsolado(const xmlNode* elemento, TSSLC14NMode modo) {
+// Whether `elemento` canonicalises alone as it does in place: no ancestor carries an
+// attribute in a namespace (C14N 1.0 inherits xml: attributes) or undeclares the default
+// namespace.
+bool IsolavelDosAncestrais(const xmlNode* elemento) {
   for (const xmlNode* p = elemento->parent; p != nullptr && p->type == XML_ELEMENT_NODE;
        p = p->parent) {
     for (const xmlAttr* a = p->properties; a != nullptr; a = a->next)
-      if (a->ns != nullptr) return {};
+      if (a->ns != nullptr) return false;
     for (const xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next)
-      if (ns->href == nullptr || ns->href[0] == '\0') return {};
+      if (ns->href == nullptr || ns->href[0] == '\0') return false;
   }
-  TDoc doc(dfe::xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-  if (!doc) return {};
-  xmlNode* raiz = dfe::xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("a"),
-                                     nullptr);
-  if (raiz == nullptr) return {};
-  dfe::xmlDocSetRootElement(doc.get(), raiz);
-  // Nearest declaration of each prefix first, as the scope sees them.
-  for (const xmlNode* p = elemento->parent; p != nullptr && p->type == XML_ELEMENT_NODE;
-       p = p->parent) {
-    for (const xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next) {
-      bool visto = false;
-      for (const xmlNs* d = raiz->nsDef; d != nullptr && !visto; d = d->next)
-        visto = (d->prefix == nullptr && ns->prefix == nullptr) ||
-                (d->prefix != nullptr && ns->prefix != nullptr &&
-                 std::strcmp(reinterpret_cast<const char*>(d->prefix),
-                             reinterpret_cast<const char*>(ns->prefix)) == 0);
-      if (!visto && dfe::xmlNewNs(raiz, ns->href, ns->prefix) == nullptr) return {};
-    }
-  }
-  xmlNode* copia = dfe::xmlDocCopyNode(const_cast<xmlNode*>(elemento), doc.get(), 1);
-  if (copia == nullptr) return {};
-  if (dfe::xmlAddChild(raiz, copia) == nullptr) {
-    dfe::xmlFreeNode(copia);
-    return {};
-  }
-  return Canonicalizar(doc.get(), copia, nullptr, modo);
+  return true;
 }
 
-// SignedInfo's canonical form: on its own copy when it can be, else in place.
-std::string CanonicalizarSignedInfo(xmlDoc* doc, const xmlNode* signedInfo, TSSLC14NMode modo) {
-  std::string canonico = CanonicalizarIsolado(signedInfo, modo);
-  return canonico.empty() ? Canonicalizar(doc, signedInfo, nullptr, modo) : canonico;
+bool MesmoPrefixo(const xmlChar* a, const xmlChar* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
+}
+
+bool DeclaraPrefixo(const xmlNs* lista, const xmlChar* prefixo) {
+  for (; lista != nullptr; lista = lista->next)
+    if (MesmoPrefixo(lista->prefix, prefixo)) return true;
+  return false;
+}
+
+// While it lives, `elemento` is the document's only top-level node and declares every
+// namespace in scope at its place (the ancestors' own declarations, chained after its own:
+// the nodes below it point at them), so a canonicalisation of the whole document gives the
+// element's canonical form in place without a visibility callback, which libxml2 would call
+// for every node, attribute and namespace of the document. The tree is put back as it was.
+// Only for an element IsolavelDosAncestrais accepts.
+class TComoRaiz {
+public:
+  TComoRaiz(xmlDoc* doc, xmlNode* elemento)
+      : doc_(doc), elemento_(elemento), pai_(elemento->parent), anterior_(elemento->prev),
+        proximo_(elemento->next), filhos_(doc->children), ultimo_(doc->last) {
+    for (xmlNs* ns = elemento->nsDef; ns != nullptr; ns = ns->next) ultimoProprio_ = ns;
+    // Nearest declaration of each prefix first, as the scope sees them.
+    for (const xmlNode* p = pai_; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+      for (xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next) {
+        bool visto = DeclaraPrefixo(elemento->nsDef, ns->prefix);
+        for (std::size_t i = 0; i < herdados_.size() && !visto; ++i)
+          visto = MesmoPrefixo(herdados_[i].first->prefix, ns->prefix);
+        if (!visto) herdados_.emplace_back(ns, ns->next);
+      }
+    xmlNs** elo = ultimoProprio_ != nullptr ? &ultimoProprio_->next : &elemento->nsDef;
+    for (auto& [ns, seguinte] : herdados_) {
+      *elo = ns;
+      elo = &ns->next;
+    }
+    *elo = nullptr;
+    doc->children = doc->last = elemento;
+    elemento->parent = reinterpret_cast<xmlNode*>(doc);
+    elemento->prev = elemento->next = nullptr;
+  }
+  ~TComoRaiz() {
+    doc_->children = filhos_;
+    doc_->last = ultimo_;
+    elemento_->parent = pai_;
+    elemento_->prev = anterior_;
+    elemento_->next = proximo_;
+    (ultimoProprio_ != nullptr ? ultimoProprio_->next : elemento_->nsDef) = nullptr;
+    for (auto& [ns, seguinte] : herdados_) ns->next = seguinte;
+  }
+  TComoRaiz(const TComoRaiz&) = delete;
+  TComoRaiz& operator=(const TComoRaiz&) = delete;
+
+private:
+  xmlDoc* doc_;
+  xmlNode* elemento_;
+  xmlNode* pai_;
+  xmlNode* anterior_;
+  xmlNode* proximo_;
+  xmlNode* filhos_;
+  xmlNode* ultimo_;
+  xmlNs* ultimoProprio_ = nullptr;
+  // Each declaration borrowed from an ancestor, with the link it had in its own list.
+  std::vector<std::pair<xmlNs*, xmlNs*>> herdados_;
+};
+
+// While it lives, `no` is out of its parent's children (its own links kept), as the
+// enveloped-signature transform leaves it out; then it is put back in its place.
+class TForaDaArvore {
+public:
+  explicit TForaDaArvore(xmlNode* no) : no_(no) {
+    if (no_->prev != nullptr) no_->prev->next = no_->next;
+    else no_->parent->children = no_->next;
+    if (no_->next != nullptr) no_->next->prev = no_->prev;
+    else no_->parent->last = no_->prev;
+  }
+  ~TForaDaArvore() {
+    if (no_->prev != nullptr) no_->prev->next = no_;
+    else no_->parent->children = no_;
+    if (no_->next != nullptr) no_->next->prev = no_;
+    else no_->parent->last = no_;
+  }
+  TForaDaArvore(const TForaDaArvore&) = delete;
+  TForaDaArvore& operator=(const TForaDaArvore&) = delete;
+
+private:
+  xmlNode* no_;
+};
+
+// The canonical form of `apice` (the whole document when null) without the subtree of
+// `excluido`: through TComoRaiz and TForaDaArvore when they can stand for it, else with the
+// visibility callback.
+std::string CanonicalizarRapido(xmlDoc* doc, xmlNode* apice, xmlNode* excluido,
+                                TSSLC14NMode modo) {
+  const bool exclusaoDentro =
+      excluido != nullptr && excluido->parent != nullptr &&
+      (apice == nullptr || (excluido != apice && Contido(excluido, apice)));
+  if (excluido != nullptr && !exclusaoDentro) excluido = nullptr;
+  if (apice != nullptr && !IsolavelDosAncestrais(apice))
+    return Canonicalizar(doc, apice, excluido, modo);
+  std::optional<TForaDaArvore> fora;
+  if (excluido != nullptr) fora.emplace(excluido);
+  std::optional<TComoRaiz> raiz;
+  if (apice != nullptr) raiz.emplace(doc, apice);
+  return Canonicalizar(doc, nullptr, nullptr, modo);
+}
+
+// SignedInfo's canonical form.
+std::string CanonicalizarSignedInfo(xmlDoc* doc, xmlNode* signedInfo, TSSLC14NMode modo) {
+  return CanonicalizarRapido(doc, signedInfo, nullptr, modo);
 }
 
 // The canonical form of the element named `nome` (found from the root), or of the whole
 // document when there is no name or the element is the root.
-std::string CanonicalizarElemento(xmlDoc* doc, const std::string& nome, const xmlNode* excluido,
+std::string CanonicalizarElemento(xmlDoc* doc, const std::string& nome, xmlNode* excluido,
                                   TSSLC14NMode modo) {
-  if (nome.empty()) return Canonicalizar(doc, nullptr, excluido, modo);
+  if (nome.empty()) return CanonicalizarRapido(doc, nullptr, excluido, modo);
   xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
   if (raiz == nullptr) throw ERUViDFeException(kFalhaRaiz);
   xmlNode* elemento = Procurar(raiz, NomeLocal(nome));
   if (elemento == nullptr) throw ERUViDFeException(kFalhaAssinatura);
-  return Canonicalizar(doc, elemento == raiz ? nullptr : elemento, excluido, modo);
+  return CanonicalizarRapido(doc, elemento == raiz ? nullptr : elemento, excluido, modo);
 }
 
 std::string Conteudo(const xmlNode* no) {
@@ -362,7 +443,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
   const TSSLC14NMode modo = ssl_.SSLC14NMode();
   const TSSLDgst digest = ssl_.SSLDgst();
   const std::string digestInput =
-      id.empty() ? Canonicalizar(doc.get(), nullptr, nullptr, modo)
+      id.empty() ? CanonicalizarRapido(doc.get(), nullptr, nullptr, modo)
                  : CanonicalizarElemento(doc.get(), infElement, nullptr, modo);
 
   xmlNode* destino = docElement.empty() ? raiz : Procurar(raiz, NomeLocal(docElement));
@@ -507,7 +588,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML,
     const std::string digestValue = DecodificarBase64(
         Conteudo(NoDaAssinatura(assinatura, "DigestValue", "Node DigestValue não encontrado")));
     const std::string digestInput = uri.empty()
-                                        ? Canonicalizar(doc.get(), nullptr, assinatura, modo)
+                                        ? CanonicalizarRapido(doc.get(), nullptr, assinatura, modo)
                                         : CanonicalizarElemento(doc.get(), infElement, assinatura,
                                                                 modo);
     if (digestValue.empty() || !ssl_.ValidarHash(digestInput, digest, digestValue, false)) {
