@@ -1,7 +1,7 @@
 // One CT-e (the normal CT-e fixture: four parties, IBS/CBS, documents, road modal) written
-// by the document assembly and signed on infCte, next to one bare RSA-2048 SHA-1 signature
-// with the same key: the XML work around the one private-key operation. scripts/bench holds
-// the limit.
+// by the document assembly and its tree signed on infCte where it stands, next to one bare
+// RSA-2048 SHA-1 signature with the same key: the XML work around the one private-key
+// operation. scripts/bench holds the limit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,7 +41,7 @@ void BM_EscreverEAssinarCTe(benchmark::State& state) {
     cte::TCTeXmlWriter w(c);
     w.SetTimeZoneConf(fuso);
     w.GerarXml();
-    std::string assinado = ssl.Assinar(w.Document().Xml(), "CTe", "infCte");
+    std::string assinado = ssl.AssinarDocumento(w.Document(), "CTe", "infCte");
     benchmark::DoNotOptimize(assinado);
   }
 }

@@ -3,8 +3,8 @@
 // C14N of the signed element plus one RSA verification. The notes are the writer's notes of
 // 1, 10 and 50 items (bench_nfe.h) and the authorised fixture of the normal regime (15
 // items); scripts/bench holds the limits between the figures.
-//   BM_GerarEAssinar      the model written to text and the text signed (infNFe), as the
-//                         note list signs a note
+//   BM_GerarEAssinar      the model written and the writer's tree signed where it stands
+//                         (infNFe), as the note list signs a note it has just written
 //   BM_VerificarAssinatura the signed text's signature checked through the facade
 //   BM_SoGerar, BM_SoAssinar the two halves of BM_GerarEAssinar apart, to tell where its
 //                         time goes (no limit)
@@ -57,7 +57,7 @@ void BM_GerarEAssinar(benchmark::State& state, int itens) {
   for (auto _ : state) {
     nfe::TNFeXmlWriter w(nota);
     w.GerarXml();
-    benchmark::DoNotOptimize(ssl.Assinar(w.Document().Xml(), "NFe", "infNFe"));
+    benchmark::DoNotOptimize(ssl.AssinarDocumento(w.Document(), "NFe", "infNFe"));
   }
 }
 BENCHMARK_CAPTURE(BM_GerarEAssinar, 1itens, 1)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "fiscal/core/dfe_win_crypt.h"
 #include "fiscal/core/dfe_win_sec_cng_crypt.h"
 #include "fiscal/core/dfe_xs_lib_xml2.h"
+#include "fiscal/core/xml_document.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
@@ -327,6 +328,11 @@ std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
                                          const std::string&, const std::string&,
                                          const std::string&, const std::string&) {
   throw ERUViDFeException(ClassName() + ".Assinar, não implementado");
+}
+
+std::string TDFeSSLXmlSignClass::AssinarDocumento(TRUViXmlDocument&, const std::string&,
+                                                   const std::string&) {
+  return {};
 }
 
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string&) {
@@ -782,6 +788,17 @@ std::string TDFeSSL::Assinar(const std::string& conteudoXML, const std::string& 
       assinado.replace(assinado.find(atual), atual.size(), declaracao);
   }
   return assinado;
+}
+
+std::string TDFeSSL::AssinarDocumento(TRUViXmlDocument& documento, const std::string& docElement,
+                                      const std::string& infElement,
+                                      const std::string& declaracao) {
+  // The hook sees and may change the text, as with Assinar.
+  if (!antesDeAssinar_ && (declaracao.empty() || DeclaraUTF8(declaracao))) {
+    std::string assinado = sslXmlSign_->AssinarDocumento(documento, docElement, infElement);
+    if (!assinado.empty()) return declaracao + assinado;
+  }
+  return Assinar(declaracao + documento.Xml(), docElement, infElement);
 }
 
 bool TDFeSSL::Validar(const std::string& conteudoXML, const std::string& arqSchema,

@@ -182,6 +182,8 @@ private:
 // implementado"), validation ("\"Validar\" não suportado em: <class>") and signature checks
 // ("\"ValidarAssinatura\" não suportado em: <class>"). Element and attribute names mean what
 // the signer defines. Holds a reference to its facade, which outlives it.
+class TRUViXmlDocument;
+
 class TDFeSSLXmlSignClass {
 public:
   explicit TDFeSSLXmlSignClass(TDFeSSL& ssl) : ssl_(ssl) {}
@@ -196,6 +198,12 @@ public:
                               const std::string& selectionNamespaces,
                               const std::string& idSignature, const std::string& idAttr,
                               const std::string& idSignatureValue);
+  // The document signed where it stands, the same bytes as Assinar of documento.Xml(); the
+  // document itself may be changed (it is the writer's, about to be dropped). Empty when the
+  // back end does not sign this document so (this base never does): the facade then signs
+  // its text.
+  virtual std::string AssinarDocumento(TRUViXmlDocument& documento, const std::string& docElement,
+                                       const std::string& infElement);
   // True when the document is valid against the XSD file; otherwise false with msgErro.
   virtual bool Validar(const std::string& conteudoXML, const std::string& arqSchema,
                        std::string& msgErro);
@@ -408,6 +416,11 @@ public:
                       const std::string& selectionNamespaces = "",
                       const std::string& idSignature = "", const std::string& idAttr = "",
                       const std::string& idSignatureValue = "");
+  // The text Assinar gives for declaracao + documento.Xml() (declaracao: empty or a UTF-8
+  // declaration, kept exactly), signing the document built in memory without writing and
+  // parsing it again where the back end can; the document may be changed by it.
+  std::string AssinarDocumento(TRUViXmlDocument& documento, const std::string& docElement,
+                               const std::string& infElement, const std::string& declaracao = "");
   // No schema: "Arquivo de Schema não especificado"; a missing file: "Arquivo \n<path>\nNão
   // encontrado"; otherwise the back end's answer.
   bool Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro);

@@ -8,12 +8,14 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/lib_xml2_ext.h"
+#include "fiscal/core/xml_document.h"
 #include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
@@ -64,12 +66,22 @@ std::string NomeLocal(const std::string& nome) {
   return p == std::string::npos ? nome : nome.substr(p + 1);
 }
 
+// The namespace of an element: its own, or for an element built unbound under a default
+// declaration (as the writers build them), that declaration's, as a parse would bind it.
+const xmlChar* NamespaceDoElemento(const xmlNode* no) {
+  if (no->ns != nullptr) return no->ns->href;
+  for (const xmlNode* p = no; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+    for (const xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next)
+      if (ns->prefix == nullptr) return ns->href;
+  return nullptr;
+}
+
 bool EhElemento(const xmlNode* no, const std::string& nome, const char* ns) {
   if (no == nullptr || no->type != XML_ELEMENT_NODE || no->name == nullptr) return false;
   if (nome != reinterpret_cast<const char*>(no->name)) return false;
   if (ns == nullptr) return true;
-  return no->ns != nullptr && no->ns->href != nullptr &&
-         std::strcmp(reinterpret_cast<const char*>(no->ns->href), ns) == 0;
+  const xmlChar* href = NamespaceDoElemento(no);
+  return href != nullptr && std::strcmp(reinterpret_cast<const char*>(href), ns) == 0;
 }
 
 bool EhAssinatura(const xmlNode* no) { return EhElemento(no, "Signature", kNsXmlDsig); }
@@ -399,6 +411,141 @@ private:
   TDFeSSL& ssl_;
 };
 
+// The node after `no` in document order (attributes aside); null after the last.
+xmlNode* ProximoNaOrdem(xmlNode* no) {
+  if (no->type == XML_ELEMENT_NODE && no->children != nullptr) return no->children;
+  while (no != nullptr && no->next == nullptr) {
+    no = no->parent;
+    if (no != nullptr && no->type == XML_DOCUMENT_NODE) return nullptr;
+  }
+  return no != nullptr ? no->next : nullptr;
+}
+
+// Whether the bytes of text held in the tree are written and read back unchanged by the
+// signer's text path: no line break (it drops them), no control character or non-character
+// that the parser refuses.
+bool TextoReparsavel(const xmlChar* texto, bool atributo) {
+  if (texto == nullptr) return true;
+  for (const xmlChar* c = texto; *c != 0; ++c) {
+    if (*c < 0x20) {
+      if (*c == '\t') continue;
+      if (atributo && (*c == '\n' || *c == '\r')) continue;  // written as references
+      return false;
+    }
+    // U+D800..U+DFFF, U+FFFE and U+FFFF.
+    if (*c == 0xED && (c[1] & 0xE0) == 0xA0) return false;
+    if (*c == 0xEF && c[1] == 0xBF && (c[2] == 0xBE || c[2] == 0xBF)) return false;
+  }
+  return true;
+}
+
+bool Contem(const xmlChar* texto, const char* parte) {
+  return texto != nullptr && std::strstr(reinterpret_cast<const char*>(texto), parte) != nullptr;
+}
+
+bool ReparsavelSemMudanca(xmlDoc* doc) {
+  for (xmlNode* no = doc->children; no != nullptr; no = ProximoNaOrdem(no)) {
+    switch (no->type) {
+      case XML_ELEMENT_NODE:
+        // A name made with a prefix but no namespace would be bound by a parse.
+        if (no->ns == nullptr && Contem(no->name, ":")) return false;
+        for (const xmlAttr* a = no->properties; a != nullptr; a = a->next) {
+          if (a->ns == nullptr && (Contem(a->name, ":") || Contem(a->name, "xmlns")))
+            return false;
+          for (const xmlNode* v = a->children; v != nullptr; v = v->next)
+            if (v->type != XML_TEXT_NODE || !TextoReparsavel(v->content, true)) return false;
+        }
+        break;
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+      case XML_COMMENT_NODE:
+      case XML_PI_NODE:
+        if (!TextoReparsavel(no->content, false)) return false;
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+std::string NomeQualificado(const xmlChar* nome, const xmlNs* ns) {
+  std::string texto;
+  if (ns != nullptr && ns->prefix != nullptr)
+    texto.append(reinterpret_cast<const char*>(ns->prefix)).append(1, ':');
+  return texto.append(reinterpret_cast<const char*>(nome));
+}
+
+// The Id the text search (ObterURIReferencia, attribute "Id") finds in the document's text,
+// read from the tree: the value of the first attribute whose name ends in "Id" from the
+// first element whose name starts with docElement. False when the tree cannot tell it
+// surely (no such element or attribute, text before them that the search could match, a
+// value written escaped); the caller then searches the text.
+bool IdNoDocumento(xmlDoc* doc, const std::string& docElement, std::string& id) {
+  bool noElemento = docElement.empty();
+  for (xmlNode* no = doc->children; no != nullptr; no = ProximoNaOrdem(no)) {
+    if (no->type != XML_ELEMENT_NODE) {
+      if (!noElemento || Contem(no->content, "Id=")) return false;
+      continue;
+    }
+    if (!noElemento) {
+      if (!NomeQualificado(no->name, no->ns).starts_with(docElement)) continue;
+      noElemento = true;
+    }
+    for (const xmlNs* ns = no->nsDef; ns != nullptr; ns = ns->next)
+      if (Contem(ns->href, "Id=")) return false;
+    for (const xmlAttr* a = no->properties; a != nullptr; a = a->next) {
+      std::string_view valor;
+      if (a->children == nullptr) valor = {};
+      else if (a->children->type == XML_TEXT_NODE && a->children->next == nullptr &&
+               a->children->content != nullptr)
+        valor = reinterpret_cast<const char*>(a->children->content);
+      else return false;
+      if (NomeQualificado(a->name, a->ns).ends_with("Id")) {
+        if (valor.find_first_of("&<>\"\t\n\r") != std::string_view::npos) return false;
+        id.assign(valor);
+        return true;
+      }
+      if (valor.find("Id=") != std::string_view::npos) return false;
+    }
+  }
+  return false;
+}
+
+// The signature the signer would replace can be freed: it has no wrapper, or its parent's
+// wrapper can let it go.
+bool AssinaturaRemovivel(xmlDoc* doc, const std::string& infElement) {
+  const xmlNode* anterior = LocalizarAssinatura(doc, infElement);
+  return anterior == nullptr || XmlNodeWrapper(anterior) == nullptr ||
+         XmlNodeWrapper(anterior->parent) != nullptr;
+}
+
+// Unlinks and frees the node, through the wrappers of the document layer when it has one.
+void Remover(xmlNode* no) {
+  if (TRUViXmlNode* envoltorio = XmlNodeWrapper(no)) {
+    XmlNodeWrapper(no->parent)->Childrens().Remove(envoltorio);
+    return;
+  }
+  dfe::xmlUnlinkNode(no);
+  dfe::xmlFreeNode(no);
+}
+
+// Links `filho` (unlinked, of the same document) as the last child of `pai`, through the
+// parent's wrapper when the document layer has one, so its lists stay whole; the node now
+// linked is returned. `filho` is freed on failure.
+xmlNode* AcrescentarFilho(TRUViXmlDocument* dono, xmlNode* pai, xmlNode* filho) {
+  if (TRUViXmlNode* envoltorio = dono != nullptr ? XmlNodeWrapper(pai) : nullptr) {
+    TRUViXmlNode* ligado = envoltorio->AppendChild(std::make_unique<TRUViXmlNode>(dono, filho));
+    if (ligado == nullptr) throw ERUViDFeException("Erro ao selecionar os elementos do XML.");
+    return ligado->XmlNode();
+  }
+  if (dfe::xmlAddChild(pai, filho) == nullptr) {
+    dfe::xmlFreeNode(filho);
+    throw ERUViDFeException("Erro ao selecionar os elementos do XML.");
+  }
+  return filho;
+}
+
 // libxml2 reports schema errors to standard error unless given a handler; the last-error
 // record, which the messages read, is kept either way.
 void SemSaida(void*, xmlError*) {}
@@ -432,19 +579,44 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
   std::string erro;
   TDoc doc = Interpretar(xml, erro);
   if (!doc) throw ERUViDFeException(erro);
-  xmlNode* raiz = dfe::xmlDocGetRootElement(doc.get());
+  return AssinarArvore(doc.get(), nullptr, id, docElement, infElement, idSignature,
+                       idSignatureValue, declaravaUTF8);
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TRUViXmlDocument& documento,
+                                                    const std::string& docElement,
+                                                    const std::string& infElement) {
+  PrepararLibXml2();
+  xmlDoc* doc = documento.XmlDoc();
+  std::string id;
+  // Signed in place only when its text, parsed again, would be the same tree: written as
+  // the writers write it, without line breaks to drop or characters the parser refuses,
+  // and with its Id found as the text search finds it.
+  if (doc == nullptr || documento.SaveOptions() != (xsoNoDecl | xsoNoEmpty) ||
+      !ReparsavelSemMudanca(doc) || !IdNoDocumento(doc, docElement, id) ||
+      !AssinaturaRemovivel(doc, infElement))
+    return {};
+  return AssinarArvore(doc, &documento, id, docElement, infElement, "", "", false);
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* docXml, TRUViXmlDocument* dono,
+                                                 const std::string& id,
+                                                 const std::string& docElement,
+                                                 const std::string& infElement,
+                                                 const std::string& idSignature,
+                                                 const std::string& idSignatureValue,
+                                                 bool comDeclaracao) {
+  xmlDoc* const doc = docXml;
+  std::string erro;
+  xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
   if (raiz == nullptr) throw ERUViDFeException(kFalhaRaiz);
 
-  if (xmlNode* anterior = LocalizarAssinatura(doc.get(), infElement)) {
-    dfe::xmlUnlinkNode(anterior);
-    dfe::xmlFreeNode(anterior);
-  }
-
+  if (xmlNode* anterior = LocalizarAssinatura(doc, infElement)) Remover(anterior);
   const TSSLC14NMode modo = ssl_.SSLC14NMode();
   const TSSLDgst digest = ssl_.SSLDgst();
   const std::string digestInput =
-      id.empty() ? CanonicalizarRapido(doc.get(), nullptr, nullptr, modo)
-                 : CanonicalizarElemento(doc.get(), infElement, nullptr, modo);
+      id.empty() ? CanonicalizarRapido(doc, nullptr, nullptr, modo)
+                 : CanonicalizarElemento(doc, infElement, nullptr, modo);
 
   xmlNode* destino = docElement.empty() ? raiz : Procurar(raiz, NomeLocal(docElement));
   if (destino == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
@@ -478,11 +650,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
   xmlNode* raizModelo = dfe::xmlDocGetRootElement(docModelo);
   xmlNode* assinatura = nullptr;
   for (xmlNode* no = raizModelo->children; no != nullptr; no = no->next) {
-    xmlNode* copia = dfe::xmlDocCopyNode(no, doc.get(), 1);
-    if (copia == nullptr || dfe::xmlAddChild(destino, copia) == nullptr) {
-      if (copia != nullptr) dfe::xmlFreeNode(copia);
-      throw ERUViDFeException("Erro ao selecionar os elementos do XML.");
-    }
+    xmlNode* copia = dfe::xmlDocCopyNode(no, doc, 1);
+    if (copia == nullptr) throw ERUViDFeException("Erro ao selecionar os elementos do XML.");
+    copia = AcrescentarFilho(dono, destino, copia);
     if (assinatura == nullptr && EhAssinatura(copia)) assinatura = copia;
   }
   if (assinatura == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
@@ -500,13 +670,13 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML,
   xmlNode* signatureValue =
       NoDaAssinatura(assinatura, "SignatureValue", "Node SignatureValue não encontrado");
   DefinirConteudo(signatureValue,
-                  ssl_.CalcHash(CanonicalizarSignedInfo(doc.get(), signedInfo, modo), digest,
+                  ssl_.CalcHash(CanonicalizarSignedInfo(doc, signedInfo, modo), digest,
                                 outBase64, true));
   DefinirConteudo(
       NoDaAssinatura(assinatura, "X509Certificate", "Node X509Certificate não encontrado"),
       ssl_.DadosCertificado().DERBase64());
 
-  return Serializar(doc.get(), declaravaUTF8);
+  return Serializar(doc, comDeclaracao);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXML, const std::string& arqSchema,

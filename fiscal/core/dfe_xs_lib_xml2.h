@@ -42,6 +42,14 @@ public:
                       const std::string& selectionNamespaces, const std::string& idSignature,
                       const std::string& idAttr, const std::string& idSignatureValue) override;
 
+  // The writer's document signed where it stands (the Signature appended to it, through its
+  // wrappers), without writing and parsing it again: the same bytes as Assinar of
+  // documento.Xml(). Empty (the facade signs the text) when the tree could differ from its
+  // text parsed again (other save options, line breaks, characters the parser refuses,
+  // names prefixed without a namespace) or its Id cannot be told from the tree.
+  std::string AssinarDocumento(TRUViXmlDocument& documento, const std::string& docElement,
+                               const std::string& infElement) override;
+
   // True when the document is valid against the XSD file arqSchema, whose includes and
   // imports are read from their paths relative to it. Otherwise false with msgErro: the
   // parse failure, "Error: não foi possivel criar um contexto de validação para o Schema",
@@ -66,6 +74,13 @@ public:
                            const std::string& idSignature, const std::string& idAttr) override;
 
 private:
+  // Signs the parsed or built document: an existing signature is removed, the template
+  // appended to docElement (through dono's wrappers when given), the digest and signature
+  // computed and the document serialised (its declaration only with comDeclaracao).
+  std::string AssinarArvore(_xmlDoc* doc, TRUViXmlDocument* dono, const std::string& id,
+                            const std::string& docElement, const std::string& infElement,
+                            const std::string& idSignature, const std::string& idSignatureValue,
+                            bool comDeclaracao);
   // The library is ready (else "Erro ao inicializar a Biblioteca LibXML2"); the first time,
   // this thread's output defaults are set.
   void PrepararLibXml2();

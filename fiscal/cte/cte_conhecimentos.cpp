@@ -28,6 +28,10 @@ namespace {
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kQuebra = "\r\n";
 
+// The document whose GerarXML runs inside its Assinar on this thread: its writer's tree is
+// kept for the signer, which signs it in place instead of parsing the text again.
+thread_local const void* arvoreParaAssinar = nullptr;
+
 bool DeclaraUTF8(const std::string& texto) {
   const std::string inicio = rtl::LowerCase(texto.substr(0, 50));
   const size_t p = inicio.find("encoding");
@@ -134,7 +138,7 @@ std::string Conhecimento::GerarXML() {
   writer_->SetCSRT(conf.RespTec().CSRT());
   writer_->GerarXml();
   SetXMLOriginal(writer_->Document().Xml());
-  writer_->Document().Clear();
+  if (arvoreParaAssinar != this) writer_->Document().Clear();
   if (!nomeArq_.empty() && cte_->infCTe.Id != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
   alertas_.clear();
@@ -174,9 +178,22 @@ void Conhecimento::Assinar() {
   TRUViCTe& componente = Componente();
   dfe::TDFeSSL& ssl = componente.SSL();
   if (!ssl.AntesDeAssinar()) ssl.ValidarCNPJCertificado(cte_->emit.CNPJ);
-  GerarXML();
-  const std::string documento = TagDoModelo(Configuracoes().Geral().ModeloDF());
-  xmlAssinado_ = ssl.Assinar(xmlOriginal_, documento, "infCte");
+  {
+    // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
+    // (its text with the UTF-8 declaration), without parsing it again.
+    struct TArvore {
+      TCTeXmlWriter* w = nullptr;
+      ~TArvore() {
+        arvoreParaAssinar = nullptr;
+        if (w != nullptr) w->Document().Clear();
+      }
+    } arvore;
+    arvoreParaAssinar = this;
+    GerarXML();
+    arvore.w = writer_.get();
+    const std::string documento = TagDoModelo(Configuracoes().Geral().ModeloDF());
+    xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
+  }
   xmlOriginal_ = xmlAssinado_;
 
   dfe::TLeitor leitor;

@@ -27,6 +27,10 @@ constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\
 constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kQuebra = "\r\n";
 
+// The note whose GerarXML runs inside its Assinar on this thread: its writer's tree is kept
+// for the signer, which signs it in place instead of parsing the text again.
+thread_local const void* arvoreParaAssinar = nullptr;
+
 // Status codes of the authority: authorised (also "processed") and cancelled.
 bool CstatConfirmada(int c) { return c == 100 || c == 120 || c == 150; }
 bool CstatCancelada(int c) { return c == 101 || c == 135 || c == 151 || c == 155; }
@@ -314,11 +318,14 @@ std::string NotaFiscal::GerarXML() {
 
   writer_->GerarXml();
   {
-    // The tree is needed only for its text.
+    // The tree is needed only for its text, or by Assinar to sign it.
     struct TLibera {
       TNFeXmlWriter& w;
-      ~TLibera() { w.Document().Clear(); }
-    } libera{*writer_};
+      bool manter;
+      ~TLibera() {
+        if (!manter) w.Document().Clear();
+      }
+    } libera{*writer_, arvoreParaAssinar == this};
     SetXMLOriginal(writer_->Document().Xml());
   }
 
@@ -335,8 +342,21 @@ void NotaFiscal::Assinar() {
   dfe::TDFeSSL& ssl = componente.SSL();
   if (!ssl.AntesDeAssinar()) ssl.ValidarCNPJCertificado(nfe_->Emit.CNPJCPF);
 
-  GerarXML();
-  xmlOriginal_ = ssl.Assinar(xmlOriginal_, "NFe", "infNFe");
+  {
+    // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
+    // (its text with the UTF-8 declaration), without parsing it again.
+    struct TArvore {
+      TNFeXmlWriter* w = nullptr;
+      ~TArvore() {
+        arvoreParaAssinar = nullptr;
+        if (w != nullptr) w->Document().Clear();
+      }
+    } arvore;
+    arvoreParaAssinar = this;
+    GerarXML();
+    arvore.w = writer_.get();
+    xmlOriginal_ = ssl.AssinarDocumento(writer_->Document(), "NFe", "infNFe", kDeclaracaoUTF8);
+  }
   xmlAssinado_.clear();
   assinadoNoOriginal_ = true;
 

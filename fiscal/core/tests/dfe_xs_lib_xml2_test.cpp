@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/dfe_util.h"
+#include "fiscal/core/xml_document.h"
 #include "tests/peers/peers.h"
 #include "tests/support/test_support.h"
 
@@ -348,3 +350,83 @@ TEST_F(AssinadorLibXml2, DocumentoAssinadoValidoNoSchemaOficial) {
 }
 
 }  // namespace
+
+// A note built through the document layer as the writers build it: the default namespace
+// declared on the root but not bound, no declaration, empty elements as a pair of tags.
+std::unique_ptr<dfe::TRUViXmlDocument> NotaEmMemoria(
+    const std::function<void(dfe::TRUViXmlDocument&)>& mudar) {
+  auto d = std::make_unique<dfe::TRUViXmlDocument>("NFe", "http://www.portalfiscal.inf.br/nfe");
+  d->SetSaveOptions(dfe::xsoNoDecl | dfe::xsoNoEmpty);
+  dfe::TRUViXmlNode* inf = d->Root()->AddChild("infNFe");
+  inf->SetAttribute("Id", kIdNFe);
+  inf->SetAttribute("versao", "4.00");
+  dfe::TRUViXmlNode* emit = inf->AddChild("emit");
+  emit->AddChild("xNome")->SetContent("Padaria São João & <Filhos> \"Ltda\"");
+  emit->AddChild("xFant");
+  emit->AddChild("obs")->SetAttribute("xCampo", "a\tb\"c");
+  d->Root()->AddChild("infNFeSupl")->AddChild("qrCode")->SetContent(
+      "<![CDATA[https://exemplo/qr?p=1&x=2]]>");
+  if (mudar) mudar(*d);
+  return d;
+}
+
+TEST_F(AssinadorLibXml2, DocumentoEmMemoriaAssinadoComoOSeuTexto) {
+  struct Caso {
+    const char* nome;
+    std::function<void(dfe::TRUViXmlDocument&)> mudar;
+    bool noLugar;  // signed in the tree, not through its text
+  };
+  const auto assinaturaAntiga = [](dfe::TRUViXmlDocument& d) {
+    dfe::TRUViXmlNode* s = d.Root()->AddChild("Signature");
+    s->SetNamespace("http://www.w3.org/2000/09/xmldsig#");
+    s->AddChild("SignatureValue")->SetContent("antiga");
+  };
+  const Caso casos[] = {
+      {"as the writer builds it", nullptr, true},
+      {"a previous signature, wrapped", assinaturaAntiga, true},
+      {"an attribute ending in Id before infNFe's",
+       [](dfe::TRUViXmlDocument& d) { d.Root()->SetAttribute("loteId", "L1"); }, true},
+      {"a line break in a text",
+       [](dfe::TRUViXmlDocument& d) {
+         d.Root()->Childrens().Items(0)->AddChild("infAdic")->SetContent("linha 1\nlinha 2");
+       },
+       false},
+      {"a control character",
+       [](dfe::TRUViXmlDocument& d) {
+         d.Root()->Childrens().Items(0)->AddChild("infAdic")->SetContent("a\x01z");
+       },
+       false},
+      {"indented", [](dfe::TRUViXmlDocument& d) { d.SetSaveOptions(dfe::xsoFormat); }, false},
+  };
+  for (const Caso& c : casos) {
+    for (const std::string& declaracao : {std::string(), std::string(kDeclaracao)}) {
+      SCOPED_TRACE(std::string(c.nome) + (declaracao.empty() ? "" : ", declared"));
+      auto texto = NotaEmMemoria(c.mudar);
+      std::string esperado, erroEsperado;
+      try {
+        esperado = ssl_.Assinar(declaracao + texto->Xml(), "NFe", "infNFe");
+      } catch (const ERUViDFeException& e) {
+        erroEsperado = e.Message;
+      }
+      auto arvore = NotaEmMemoria(c.mudar);
+      std::string obtido, erro;
+      try {
+        obtido = ssl_.AssinarDocumento(*arvore, "NFe", "infNFe", declaracao);
+      } catch (const ERUViDFeException& e) {
+        erro = e.Message;
+      }
+      EXPECT_EQ(erro, erroEsperado);
+      EXPECT_EQ(obtido, esperado);
+      if (!erro.empty()) continue;
+      // In the tree the signature is there through the wrappers, once.
+      // (The document's own text ends in a line break the signer does not write.)
+      EXPECT_EQ(arvore->Xml() == obtido.substr(declaracao.size()) + "\n", c.noLugar);
+      if (!c.noLugar) continue;
+      int assinaturas = 0;
+      for (const dfe::TRUViXmlNode& filho : arvore->Root()->Childrens())
+        assinaturas += filho.Name() == "Signature" ? 1 : 0;
+      EXPECT_EQ(assinaturas, 1);
+      EXPECT_EQ(arvore->Root()->Childrens().Count(), 3);
+    }
+  }
+}

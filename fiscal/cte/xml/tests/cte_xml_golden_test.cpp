@@ -3,8 +3,8 @@
 // with its golden text byte for byte, its alerts with theirs; the written text is signed on
 // infCte with the test certificate and compared with its golden signed text, SignatureValue
 // and X509Certificate masked (they depend on the key; the rest fixes what was signed). Each
-// signed text must verify. Regenerating is deliberate: QV_REGRAVAR_GOLDEN=1, then the diff is
-// read element by element.
+// signed text must verify, and signing the writer's tree in place gives the same bytes.
+// Regenerating is deliberate: QV_REGRAVAR_GOLDEN=1, then the diff is read element by element.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,7 +53,11 @@ TEST_P(CTeGolden, EscritoEAssinadoIguaisAoGolden) {
   dfe::TDFeSSL ssl;
   std::string motivo;
   if (!qvtest::AssinadorDeTeste(ssl, motivo)) GTEST_SKIP() << motivo;
-  const std::string assinado = ssl.Assinar(xml, w.Document().Root()->LocalName(), "infCte");
+  const std::string raiz = w.Document().Root()->LocalName();
+  const std::string assinado = ssl.Assinar(xml, raiz, "infCte");
+  // Signed in the writer's own tree: the same bytes, the tree now holding the signature.
+  EXPECT_EQ(ssl.AssinarDocumento(w.Document(), raiz, "infCte"), assinado);
+  EXPECT_NE(w.Document().Xml(), xml);
   Conferir(nome + "-assinado.xml",
            qvtest::Mascarar(qvtest::Mascarar(assinado, "SignatureValue"), "X509Certificate"));
   std::string msg;

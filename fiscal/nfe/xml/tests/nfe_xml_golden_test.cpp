@@ -165,6 +165,11 @@ TEST_P(NFeGolden, EscritoEAssinadoIguaisAoGolden) {
   // As the note list hands the text to the signer: with the UTF-8 declaration.
   const std::string assinado =
       ssl.Assinar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml, "NFe", "infNFe");
+  // Signed in the writer's own tree: the same bytes, the tree now holding the signature.
+  EXPECT_EQ(ssl.AssinarDocumento(w.Document(), "NFe", "infNFe",
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+            assinado);
+  EXPECT_NE(w.Document().Xml(), xml);
   Conferir(std::string(caso.nome) + "-assinado.xml",
            qvtest::Mascarar(qvtest::Mascarar(assinado, "SignatureValue"), "X509Certificate"));
   std::string msg;
