@@ -6,6 +6,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -185,6 +186,10 @@ bool IsolavelDosAncestrais(const xmlNode* elemento) {
   return true;
 }
 
+bool Contem(const xmlChar* texto, const char* parte) {
+  return texto != nullptr && std::strstr(reinterpret_cast<const char*>(texto), parte) != nullptr;
+}
+
 bool MesmoPrefixo(const xmlChar* a, const xmlChar* b) {
   if (a == nullptr || b == nullptr) return a == b;
   return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
@@ -274,6 +279,159 @@ private:
   xmlNode* no_;
 };
 
+// Inclusive C14N 1.0 written directly for the shape every writer builds: unprefixed
+// elements, default namespace declarations only below the apex, attributes without a
+// namespace, text and CDATA (comments dropped). Same bytes as libxml2's, without its
+// per-element walks over the ancestors' namespaces and its sorted lists. False (output
+// left unusable) on anything else, for libxml2 to canonicalise; only for an apex
+// IsolavelDosAncestrais accepts.
+class TCanonicoSimples {
+public:
+  explicit TCanonicoSimples(std::string& saida) : saida_(saida) {}
+
+  bool Escrever(const xmlNode* apice) {
+    // At the apex every namespace in scope is rendered, the nearest of each prefix, in the
+    // order of their prefixes (the default one first).
+    std::vector<const xmlNs*> escopo;
+    for (const xmlNode* p = apice; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+      for (const xmlNs* ns = p->nsDef; ns != nullptr; ns = ns->next) {
+        bool visto = false;
+        for (const xmlNs* e : escopo) visto = visto || MesmoPrefixo(e->prefix, ns->prefix);
+        if (!visto) escopo.push_back(ns);
+      }
+    std::vector<const xmlNs*> visiveis;
+    const xmlChar* padrao = nullptr;
+    for (const xmlNs* ns : escopo) {
+      if (ns->href == nullptr) return false;
+      if (ns->prefix == nullptr) {
+        if (ns->href[0] == '\0') continue;
+        padrao = ns->href;
+      } else if (std::strcmp(reinterpret_cast<const char*>(ns->prefix), "xml") == 0) {
+        continue;
+      }
+      visiveis.push_back(ns);
+    }
+    std::sort(visiveis.begin(), visiveis.end(), [](const xmlNs* a, const xmlNs* b) {
+      const char* pa = a->prefix ? reinterpret_cast<const char*>(a->prefix) : "";
+      const char* pb = b->prefix ? reinterpret_cast<const char*>(b->prefix) : "";
+      return std::strcmp(pa, pb) < 0;
+    });
+    return Elemento(apice, padrao, &visiveis);
+  }
+
+private:
+  // `padrao`: the default namespace rendered by the nearest output ancestor (null: none).
+  bool Elemento(const xmlNode* no, const xmlChar* padrao, const std::vector<const xmlNs*>* apice) {
+    if (no->name == nullptr || Contem(no->name, ":")) return false;
+    saida_ += '<';
+    saida_.append(reinterpret_cast<const char*>(no->name));
+    const xmlChar* emEscopo = padrao;
+    if (apice != nullptr) {
+      for (const xmlNs* ns : *apice) {
+        if (ns->prefix == nullptr) emEscopo = ns->href;
+        Namespace(ns->prefix, ns->href);
+      }
+    } else {
+      for (const xmlNs* ns = no->nsDef; ns != nullptr; ns = ns->next) {
+        if (ns->prefix != nullptr || ns->href == nullptr) return false;
+        const bool vazio = ns->href[0] == '\0';
+        if (vazio ? (padrao != nullptr) : (padrao == nullptr || !xmlStrEqual(padrao, ns->href)))
+          Namespace(nullptr, ns->href);
+        emEscopo = vazio ? nullptr : ns->href;
+      }
+    }
+    if (no->ns != nullptr &&
+        (no->ns->prefix != nullptr || emEscopo == nullptr || !xmlStrEqual(no->ns->href, emEscopo)))
+      return false;
+    if (!Atributos(no)) return false;
+    saida_ += '>';
+    for (const xmlNode* f = no->children; f != nullptr; f = f->next) {
+      switch (f->type) {
+        case XML_ELEMENT_NODE:
+          if (!Elemento(f, emEscopo, nullptr)) return false;
+          break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+          Texto(f->content);
+          break;
+        case XML_COMMENT_NODE:
+          break;
+        default:
+          return false;
+      }
+    }
+    saida_ += "</";
+    saida_.append(reinterpret_cast<const char*>(no->name));
+    saida_ += '>';
+    return true;
+  }
+
+  void Namespace(const xmlChar* prefixo, const xmlChar* href) {
+    saida_ += " xmlns";
+    if (prefixo != nullptr) {
+      saida_ += ':';
+      saida_.append(reinterpret_cast<const char*>(prefixo));
+    }
+    saida_ += "=\"";
+    Valor(href);
+    saida_ += '"';
+  }
+
+  bool Atributos(const xmlNode* no) {
+    const xmlAttr* primeiro = no->properties;
+    if (primeiro == nullptr) return true;
+    atributos_.clear();
+    for (const xmlAttr* a = primeiro; a != nullptr; a = a->next) {
+      if (a->ns != nullptr || a->name == nullptr || Contem(a->name, ":")) return false;
+      if (a->children != nullptr &&
+          (a->children->type != XML_TEXT_NODE || a->children->next != nullptr))
+        return false;
+      atributos_.push_back(a);
+    }
+    if (atributos_.size() > 1)
+      std::sort(atributos_.begin(), atributos_.end(), [](const xmlAttr* a, const xmlAttr* b) {
+        return std::strcmp(reinterpret_cast<const char*>(a->name),
+                           reinterpret_cast<const char*>(b->name)) < 0;
+      });
+    for (const xmlAttr* a : atributos_) {
+      saida_ += ' ';
+      saida_.append(reinterpret_cast<const char*>(a->name));
+      saida_ += "=\"";
+      if (a->children != nullptr) Valor(a->children->content);
+      saida_ += '"';
+    }
+    return true;
+  }
+
+  void Texto(const xmlChar* texto) { Escapar(texto, "&<>\r"); }
+  void Valor(const xmlChar* texto) { Escapar(texto, "&<\"\t\n\r"); }
+
+  // The text with each of `especiais` written as C14N writes it.
+  void Escapar(const xmlChar* texto, const char* especiais) {
+    if (texto == nullptr) return;
+    const char* c = reinterpret_cast<const char*>(texto);
+    for (;;) {
+      const std::size_t n = std::strcspn(c, especiais);
+      saida_.append(c, n);
+      c += n;
+      switch (*c) {
+        case '\0': return;
+        case '&': saida_ += "&amp;"; break;
+        case '<': saida_ += "&lt;"; break;
+        case '>': saida_ += "&gt;"; break;
+        case '"': saida_ += "&quot;"; break;
+        case '\t': saida_ += "&#x9;"; break;
+        case '\n': saida_ += "&#xA;"; break;
+        default: saida_ += "&#xD;"; break;
+      }
+      ++c;
+    }
+  }
+
+  std::string& saida_;
+  std::vector<const xmlAttr*> atributos_;
+};
+
 // The canonical form of `apice` (the whole document when null) without the subtree of
 // `excluido`: through TComoRaiz and TForaDaArvore when they can stand for it, else with the
 // visibility callback.
@@ -285,6 +443,11 @@ std::string CanonicalizarRapido(xmlDoc* doc, xmlNode* apice, xmlNode* excluido,
   if (excluido != nullptr && !exclusaoDentro) excluido = nullptr;
   if (apice != nullptr && !IsolavelDosAncestrais(apice))
     return Canonicalizar(doc, apice, excluido, modo);
+  if (apice != nullptr && excluido == nullptr && modo != cmC14N_EXCLUSIVE) {
+    std::string canonico;
+    canonico.reserve(16384);
+    if (TCanonicoSimples(canonico).Escrever(apice) && !canonico.empty()) return canonico;
+  }
   std::optional<TForaDaArvore> fora;
   if (excluido != nullptr) fora.emplace(excluido);
   std::optional<TComoRaiz> raiz;
@@ -437,10 +600,6 @@ bool TextoReparsavel(const xmlChar* texto, bool atributo) {
     if (*c == 0xEF && c[1] == 0xBF && (c[2] == 0xBE || c[2] == 0xBF)) return false;
   }
   return true;
-}
-
-bool Contem(const xmlChar* texto, const char* parte) {
-  return texto != nullptr && std::strstr(reinterpret_cast<const char*>(texto), parte) != nullptr;
 }
 
 bool ReparsavelSemMudanca(xmlDoc* doc) {

@@ -28,8 +28,8 @@ namespace {
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kQuebra = "\r\n";
 
-// The document whose GerarXML runs inside its Assinar on this thread: its writer's tree is
-// kept for the signer, which signs it in place instead of parsing the text again.
+// The document whose next GerarXML, inside its Assinar on this thread, keeps its writer's
+// tree for the signer, which signs it in place instead of parsing the text again.
 thread_local const void* arvoreParaAssinar = nullptr;
 
 bool DeclaraUTF8(const std::string& texto) {
@@ -123,6 +123,8 @@ bool Conhecimento::Cancelado() const { return TRUViCTe::cStatCancelado(cStat());
 std::string Conhecimento::NumID() const { return rtl::Trim(dfe::ChaveSemPrefixo(cte_->infCTe.Id)); }
 
 std::string Conhecimento::GerarXML() {
+  const bool manterArvore = arvoreParaAssinar == this;
+  arvoreParaAssinar = nullptr;
   const TConfiguracoesCTe& conf = Configuracoes();
   const std::string idAnterior = cte_->infCTe.Id;
   TCTeXmlWriterOptions& o = writer_->Opcoes();
@@ -138,7 +140,7 @@ std::string Conhecimento::GerarXML() {
   writer_->SetCSRT(conf.RespTec().CSRT());
   writer_->GerarXml();
   SetXMLOriginal(writer_->Document().Xml());
-  if (arvoreParaAssinar != this) writer_->Document().Clear();
+  if (!manterArvore) writer_->Document().Clear();
   if (!nomeArq_.empty() && cte_->infCTe.Id != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
   alertas_.clear();
@@ -181,16 +183,12 @@ void Conhecimento::Assinar() {
   {
     // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
     // (its text with the UTF-8 declaration), without parsing it again.
-    struct TArvore {
-      TCTeXmlWriter* w = nullptr;
-      ~TArvore() {
-        arvoreParaAssinar = nullptr;
-        if (w != nullptr) w->Document().Clear();
-      }
-    } arvore;
     arvoreParaAssinar = this;
     GerarXML();
-    arvore.w = writer_.get();
+    struct TLiberaArvore {
+      TCTeXmlWriter& w;
+      ~TLiberaArvore() { w.Document().Clear(); }
+    } libera{*writer_};
     const std::string documento = TagDoModelo(Configuracoes().Geral().ModeloDF());
     xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
   }

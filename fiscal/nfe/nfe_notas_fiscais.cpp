@@ -27,9 +27,18 @@ constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\
 constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kQuebra = "\r\n";
 
-// The note whose GerarXML runs inside its Assinar on this thread: its writer's tree is kept
+// The note whose next GerarXML, inside its Assinar on this thread, keeps its writer's tree
 // for the signer, which signs it in place instead of parsing the text again.
 thread_local const void* arvoreParaAssinar = nullptr;
+
+// Clears the writer's tree on leaving the scope, unless it is kept.
+struct TLiberaArvore {
+  TNFeXmlWriter& w;
+  bool manter = false;
+  ~TLiberaArvore() {
+    if (!manter) w.Document().Clear();
+  }
+};
 
 // Status codes of the authority: authorised (also "processed") and cancelled.
 bool CstatConfirmada(int c) { return c == 100 || c == 120 || c == 150; }
@@ -292,6 +301,8 @@ bool NotaFiscal::Cancelada() const { return CstatCancelada(cStat()); }
 std::string NotaFiscal::NumID() const { return dfe::ChaveSemPrefixo(nfe_->infNFe.ID); }
 
 std::string NotaFiscal::GerarXML() {
+  const bool manterArvore = arvoreParaAssinar == this;
+  arvoreParaAssinar = nullptr;
   const TConfiguracoesNFe& conf = Configuracoes();
   const std::string idAnterior = nfe_->infNFe.ID;
 
@@ -319,13 +330,7 @@ std::string NotaFiscal::GerarXML() {
   writer_->GerarXml();
   {
     // The tree is needed only for its text, or by Assinar to sign it.
-    struct TLibera {
-      TNFeXmlWriter& w;
-      bool manter;
-      ~TLibera() {
-        if (!manter) w.Document().Clear();
-      }
-    } libera{*writer_, arvoreParaAssinar == this};
+    const TLiberaArvore libera{*writer_, manterArvore};
     SetXMLOriginal(writer_->Document().Xml());
   }
 
@@ -345,16 +350,9 @@ void NotaFiscal::Assinar() {
   {
     // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
     // (its text with the UTF-8 declaration), without parsing it again.
-    struct TArvore {
-      TNFeXmlWriter* w = nullptr;
-      ~TArvore() {
-        arvoreParaAssinar = nullptr;
-        if (w != nullptr) w->Document().Clear();
-      }
-    } arvore;
     arvoreParaAssinar = this;
     GerarXML();
-    arvore.w = writer_.get();
+    const TLiberaArvore libera{*writer_};
     xmlOriginal_ = ssl.AssinarDocumento(writer_->Document(), "NFe", "infNFe", kDeclaracaoUTF8);
   }
   xmlAssinado_.clear();

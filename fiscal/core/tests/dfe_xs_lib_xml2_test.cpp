@@ -126,6 +126,12 @@ TEST_F(AssinadorLibXml2, AssinaturaAceitaPeloXmlsec) {
       "xmlns:p=\"urn:p\"><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
       "<infNFe Id=\"NFe35240511222333000181550010000012341123456781\" versao=\"4.00\">"
       "<p:x>1</p:x></infNFe></NFe></lote>";
+  // What canonicalisation escapes, sorts, drops and renders of namespaces inside the element.
+  const std::string escapes =
+      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" "
+      "Id=\"NFe35240511222333000181550010000012341123456781\"><a z=\"1\" b=\"x&#9;y&#10;&#13;"
+      "&quot;&lt;&gt;&amp;\">t &amp; &lt; &gt; &#13; \"'<![CDATA[c<d&e>]]><!-- nota --></a>"
+      "<x xmlns=\"urn:x\"><y xmlns=\"\"><w>1</w></y><z xmlns=\"urn:x\">2</z></x></infNFe></NFe>";
   std::string emLoteComLang = emLote;
   emLoteComLang.insert(5, " xml:lang=\"pt-BR\"");
   const Caso casos[] = {
@@ -151,6 +157,8 @@ TEST_F(AssinadorLibXml2, AssinaturaAceitaPeloXmlsec) {
       {"namespaces declared above, exclusive C14N", emLote, "NFe", "infNFe", "infNFe",
        "</infNFe>", "</Signature></NFe></lote>", dfe::dgstSHA1, dfe::cmC14N_EXCLUSIVE, exc,
        rsaSha1, sha1},
+      {"escapes and namespaces inside", escapes, "NFe", "infNFe", "infNFe", "</infNFe>",
+       "</Signature></NFe>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
       {"xml:lang above", emLoteComLang, "NFe", "infNFe", "infNFe", "</infNFe>",
        "</Signature></NFe></lote>", dfe::dgstSHA1, dfe::cmC14N_1_0, c14n, rsaSha1, sha1},
       // No Id: the whole document is signed and the signature left out of its own digest.
@@ -363,7 +371,7 @@ std::unique_ptr<dfe::TRUViXmlDocument> NotaEmMemoria(
   dfe::TRUViXmlNode* emit = inf->AddChild("emit");
   emit->AddChild("xNome")->SetContent("Padaria São João & <Filhos> \"Ltda\"");
   emit->AddChild("xFant");
-  emit->AddChild("obs")->SetAttribute("xCampo", "a\tb\"c");
+  emit->AddChild("obs")->SetAttribute("xCampo", "a\tb\"c São");
   d->Root()->AddChild("infNFeSupl")->AddChild("qrCode")->SetContent(
       "<![CDATA[https://exemplo/qr?p=1&x=2]]>");
   if (mudar) mudar(*d);
