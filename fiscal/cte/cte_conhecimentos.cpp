@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kQuebra = "\r\n";
 
-// The document whose next GerarXML, inside its Assinar on this thread, keeps its writer's
-// tree for the signer, which signs it in place instead of parsing the text again.
-thread_local const void* arvoreParaAssinar = nullptr;
-
 bool DeclaraUTF8(const std::string& texto) {
   const std::string inicio = rtl::LowerCase(texto.substr(0, 50));
   const size_t p = inicio.find("encoding");
@@ -122,9 +118,9 @@ bool Conhecimento::Processado() const { return TRUViCTe::cStatProcessado(cStat()
 bool Conhecimento::Cancelado() const { return TRUViCTe::cStatCancelado(cStat()); }
 std::string Conhecimento::NumID() const { return rtl::Trim(dfe::ChaveSemPrefixo(cte_->infCTe.Id)); }
 
-std::string Conhecimento::GerarXML() {
-  const bool manterArvore = arvoreParaAssinar == this;
-  arvoreParaAssinar = nullptr;
+std::string Conhecimento::GerarXML() { return GerarXML(false); }
+
+std::string Conhecimento::GerarXML(bool manterArvore) {
   const TConfiguracoesCTe& conf = Configuracoes();
   const std::string idAnterior = cte_->infCTe.Id;
   TCTeXmlWriterOptions& o = writer_->Opcoes();
@@ -183,8 +179,7 @@ void Conhecimento::Assinar() {
   {
     // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
     // (its text with the UTF-8 declaration), without parsing it again.
-    arvoreParaAssinar = this;
-    GerarXML();
+    GerarXML(true);
     struct TLiberaArvore {
       TCTeXmlWriter& w;
       ~TLiberaArvore() { w.Document().Clear(); }

@@ -89,6 +89,9 @@ public:
   TConfiguracoesCTe& Configuracoes() const;
 
 private:
+  // GerarXML; with manterArvore the writer's tree is left built, for Assinar to sign it
+  // where it stands.
+  std::string GerarXML(bool manterArvore);
   // The kind of the model itself (ide.modelo, then ide.tpCTe for the simplified CT-e).
   TModeloCTe ModeloDoDocumento() const;
   std::string ElementoDoDocumento(const std::string& xml, std::string& tag) const;

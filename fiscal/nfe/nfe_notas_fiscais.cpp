@@ -27,10 +27,6 @@ constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\
 constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kQuebra = "\r\n";
 
-// The note whose next GerarXML, inside its Assinar on this thread, keeps its writer's tree
-// for the signer, which signs it in place instead of parsing the text again.
-thread_local const void* arvoreParaAssinar = nullptr;
-
 // Clears the writer's tree on leaving the scope, unless it is kept.
 struct TLiberaArvore {
   TNFeXmlWriter& w;
@@ -300,9 +296,9 @@ bool NotaFiscal::Cancelada() const { return CstatCancelada(cStat()); }
 
 std::string NotaFiscal::NumID() const { return dfe::ChaveSemPrefixo(nfe_->infNFe.ID); }
 
-std::string NotaFiscal::GerarXML() {
-  const bool manterArvore = arvoreParaAssinar == this;
-  arvoreParaAssinar = nullptr;
+std::string NotaFiscal::GerarXML() { return GerarXML(false); }
+
+std::string NotaFiscal::GerarXML(bool manterArvore) {
   const TConfiguracoesNFe& conf = Configuracoes();
   const std::string idAnterior = nfe_->infNFe.ID;
 
@@ -350,8 +346,7 @@ void NotaFiscal::Assinar() {
   {
     // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
     // (its text with the UTF-8 declaration), without parsing it again.
-    arvoreParaAssinar = this;
-    GerarXML();
+    GerarXML(true);
     const TLiberaArvore libera{*writer_};
     xmlOriginal_ = ssl.AssinarDocumento(writer_->Document(), "NFe", "infNFe", kDeclaracaoUTF8);
   }

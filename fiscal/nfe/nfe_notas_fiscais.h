@@ -149,6 +149,9 @@ private:
 
   INotasFiscaisOwner& Owner() const;
   TConfiguracoesNFe& Configuracoes() const;
+  // GerarXML; with manterArvore the writer's tree is left built, for Assinar to sign it
+  // where it stands.
+  std::string GerarXML(bool manterArvore);
   const std::string& Assinado() const { return assinadoNoOriginal_ ? xmlOriginal_ : xmlAssinado_; }
   // The text of XMLAssinado, else XMLOriginal, with the NFe element alone.
   std::string ElementoNFe() const;
