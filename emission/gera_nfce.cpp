@@ -279,7 +279,7 @@ private:
     PreencheCombustivel(it, Texto(nota_, "ufclie"), Texto(P(), "uf"), false, p);
   }
 
-  void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN = nfe::TISSQN{}; }
+  void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN.Limpar(); }
 
   void Mercadoria(nfe::TDetCollectionItem& det) {
     const db::TQuery& it = m_.itens;

@@ -248,7 +248,7 @@ void PreencheImportacao(const db::TDataSet& nota, nfe::TProd& p) {
 void PreencheCombustivel(const db::TDataSet& it, const std::string& ufCliente,
                          const std::string& ufEmpresa, bool sempreOrigem, nfe::TProd& p) {
   if (it.FieldByName("anp").AsInteger() < 1) return;
-  nfe::TComb& c = p.comb;
+  nfe::TComb& c = *p.comb;
   c.cProdANP = it.FieldByName("anp").AsInteger();
   c.descANP = Campo(it, "descanp");
   c.CODIF = Campo(it, "codif");
@@ -277,7 +277,7 @@ void PreencheCombustivel(const db::TDataSet& it, const std::string& ufCliente,
 void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
                     nfe::TDetCollectionItem& det) {
   const auto v = [&it](const char* campo) { return Numero(it, campo); };
-  nfe::TIBSCBS& g = det.Imposto.IBSCBS;
+  nfe::TIBSCBS& g = *det.Imposto.IBSCBS;
   g.CST = dfe::StrToCSTIBSCBS(rtl::Trim(Campo(it, "cst_ibs_cbs")));
   g.cClassTrib = Campo(it, "cclasstrib");
 
@@ -377,7 +377,7 @@ void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
 }
 
 void PreencheImpostoSeletivo(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
-  nfe::TgIS& is = det.Imposto.ISel;
+  nfe::TgIS& is = *det.Imposto.ISel;
   is.cClassTribIS = Campo(it, "cclasstribis");
   is.vBCIS = Numero(it, "baseis");
   is.pIS = Numero(it, "aliqis");

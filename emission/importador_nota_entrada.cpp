@@ -342,10 +342,10 @@ void PreencheItemEntrada(TInseridor& c, const nfe::TDetCollectionItem& det) {
   c.AddFloat("valor_fcp", D(icms.vFCP));
   c.AddFloat("valor_fcpst", D(icms.vFCPST));
   c.AddFloat("valor_fcpstret", D(icms.vFCPSTRet));
-  const bool comIPI = D(im.IPI.vBC) > 0;
-  c.AddStr("situa_tribut_ipi", comIPI ? nfe::CstIpiToStr(im.IPI.CST) : "");
-  c.AddFloat("ipi", comIPI ? D(im.IPI.pIPI) : 0);
-  c.AddFloat("valoripi", comIPI ? D(im.IPI.vIPI) : 0);
+  const bool comIPI = D(im.IPI->vBC) > 0;
+  c.AddStr("situa_tribut_ipi", comIPI ? nfe::CstIpiToStr(im.IPI->CST) : "");
+  c.AddFloat("ipi", comIPI ? D(im.IPI->pIPI) : 0);
+  c.AddFloat("valoripi", comIPI ? D(im.IPI->vIPI) : 0);
   c.AddStr("situa_tribut_pis", dfe::CSTPisToStr(im.PIS.CST));
   c.AddFloat("basepis", D(im.PIS.vBC));
   c.AddFloat("valorpis", D(im.PIS.vPIS));
@@ -373,7 +373,7 @@ void PreencheItemEntrada(TInseridor& c, const nfe::TDetCollectionItem& det) {
   c.AddStr("ccredpres_cbs", credPres);
   c.AddStr("cstreg", dfe::CSTIBSCBSToStr(g.gTribRegular.CSTReg));
   c.AddStr("cclasstribeg", g.gTribRegular.cClassTribReg);
-  c.AddStr("cclasstribis", im.ISel.cClassTribIS);
+  c.AddStr("cclasstribis", im.ISel->cClassTribIS);
   c.AddFloat("baseibs", g.vBC);
   c.AddFloat("valoribs", g.vIBS);
   c.AddFloat("aliqefetibsuf", g.gIBSUF.pIBSUF);
@@ -419,9 +419,9 @@ void PreencheItemEntrada(TInseridor& c, const nfe::TDetCollectionItem& det) {
   c.AddFloat("valorcbsmonoretant", mono.gCBSMonoAdRem.gMonoReten.vCBSMonoReten);
   c.AddFloat("valortotibsmono", mono.vTotIBSMonoItem);
   c.AddFloat("valortotcbsmono", mono.vTotCBSMonoItem);
-  c.AddFloat("baseis", im.ISel.vBCIS);
-  c.AddFloat("aliqis", im.ISel.pIS);
-  c.AddFloat("valoris", im.ISel.vIS);
+  c.AddFloat("baseis", im.ISel->vBCIS);
+  c.AddFloat("aliqis", im.ISel->pIS);
+  c.AddFloat("valoris", im.ISel->vIS);
 }
 
 
@@ -437,7 +437,7 @@ void GravaItem(TInseridor& c, const nfe::TDetCollectionItem& det, int codigoNota
       prod.codigo > 0 ? PrecosProdutoEntrada(prod.codigo, tabela) : TPrecosEntrada{};
 
   const double q = D(p.qCom);
-  const double custo = CustoUnitarioEntrada(q, p.vUnCom, D(im.IPI.vBC), D(im.IPI.vIPI),
+  const double custo = CustoUnitarioEntrada(q, p.vUnCom, D(im.IPI->vBC), D(im.IPI->vIPI),
                                             D(im.ICMS.vICMSST), D(p.vDesc), und.coeficiente);
   const double precoVenda =
       prod.margem > 0 && q > 0

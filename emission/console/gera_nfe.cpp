@@ -702,7 +702,7 @@ private:
     tributos_.Soma(it, o_.empresa, Texto(P(), "uf"), origem);
   }
 
-  void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN = nfe::TISSQN{}; }
+  void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN.Limpar(); }
 
   // The ICMS situation of the item: the CST or CSOSN text, or the older numeric code.
   void SituacaoICMS(nfe::TICMS& icms, const std::string& st) {
@@ -853,7 +853,7 @@ private:
                   n_->Ide.finNFe, n_->Ide.tpNF, det.Prod.CFOP))
       return;
     temDIFAL_ = true;
-    nfe::TICMSUFDest& d = det.Imposto.ICMSUFDest;
+    nfe::TICMSUFDest& d = *det.Imposto.ICMSUFDest;
     d.vBCUFDest = Valor(it, "baseicms");
     d.vBCFCPUFDest = d.vBCUFDest;
     d.pFCPUFDest = Valor(it, "fcpufdest");
@@ -882,7 +882,7 @@ private:
     if (Tipo() == 4 ||
         !(Numero(it, "ipi") > 0 || cfop == "3551" || cfop == "3101" || cfop == "3102"))
       return;
-    nfe::TIPI& ipi = det.Imposto.IPI;
+    nfe::TIPI& ipi = *det.Imposto.IPI;
     const std::string st = rtl::Trim(Texto(it, "situa_tribut_ipi"));
     bool isento = false;
     if (existente_) {

@@ -259,17 +259,17 @@ TEST_F(GeraNFCeTest, ItensComOsTributosDoRegime) {
       EXPECT_EQ(a.Imposto.ICMS.vCredICMSSN, Currency(0.4096));  // 16.00 × 2.56 %
       EXPECT_EQ(b.Imposto.ICMS.vBCSTRet, Currency(30));
       EXPECT_EQ(b.Imposto.ICMS.vICMSSTRet, Currency(5.4));
-      EXPECT_EQ(b.Imposto.IBSCBS.CST, dfe::cstNenhum);
+      EXPECT_EQ(b.Imposto.IBSCBS->CST, dfe::cstNenhum);
     } else {
       EXPECT_EQ(a.Imposto.ICMS.vBC, Currency(16));
       EXPECT_EQ(a.Imposto.ICMS.pICMS, Currency(18));
       EXPECT_EQ(a.Imposto.ICMS.vICMS, Currency(2.88));
       EXPECT_EQ(b.Imposto.ICMS.vBCSTRet, Currency(0));
-      EXPECT_EQ(b.Imposto.IBSCBS.CST, dfe::cst000);
-      EXPECT_EQ(b.Imposto.IBSCBS.cClassTrib, "000001");
-      EXPECT_DOUBLE_EQ(b.Imposto.IBSCBS.gIBSCBS.vBC, 36);
-      EXPECT_DOUBLE_EQ(b.Imposto.IBSCBS.gIBSCBS.gCBS.vCBS, 0.32);
-      EXPECT_DOUBLE_EQ(b.Imposto.IBSCBS.gIBSCBS.gIBSUF.pIBSUF, 0.1);
+      EXPECT_EQ(b.Imposto.IBSCBS->CST, dfe::cst000);
+      EXPECT_EQ(b.Imposto.IBSCBS->cClassTrib, "000001");
+      EXPECT_DOUBLE_EQ(b.Imposto.IBSCBS->gIBSCBS.vBC, 36);
+      EXPECT_DOUBLE_EQ(b.Imposto.IBSCBS->gIBSCBS.gCBS.vCBS, 0.32);
+      EXPECT_DOUBLE_EQ(b.Imposto.IBSCBS->gIBSCBS.gIBSUF.pIBSUF, 0.1);
     }
   }
 }

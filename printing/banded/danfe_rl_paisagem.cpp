@@ -900,9 +900,9 @@ struct TfrlDANFeRLPaisagem::Impl {
     M(r, "txtValorICMS").Caption = Moeda(icms.vICMS);
     M(r, "txtBaseICMSST").Caption = Moeda(icms.vBCST);
     M(r, "txtValorICMSST").Caption = Moeda(icms.vICMSST);
-    M(r, "txtValorIPI").Caption = Moeda(det.Imposto.IPI.vIPI);
+    M(r, "txtValorIPI").Caption = Moeda(det.Imposto.IPI->vIPI);
     M(r, "txtAliqICMS").Caption = Moeda(icms.pICMS);
-    M(r, "txtAliqIPI").Caption = Moeda(det.Imposto.IPI.pIPI);
+    M(r, "txtAliqIPI").Caption = Moeda(det.Imposto.IPI->pIPI);
     S(r, "rlsFundoItem").BrushColor = f.fpCorDestaqueProdutos;
   }
 };

@@ -52,7 +52,7 @@ TBand& Titulo(TBand& b, const std::string& nome, const std::string& texto) {
 
 // The item's tax situation: the origin digit and the CST or CSOSN.
 std::string CstItem(const TRUViNFeDANFeRL& d, const nfe::TNFe& n, const nfe::TDetCollectionItem& det) {
-  if (!det.Imposto.ISSQN.cListServ.empty()) return "";
+  if (!det.Imposto.ISSQN->cListServ.empty()) return "";
   return dfe::OrigemMercadoriaToStr(det.Imposto.ICMS.orig) +
          d.ManterCst(n.Emit.CRT, det.Imposto.ICMS.CSOSN, det.Imposto.ICMS.CST);
 }
@@ -938,9 +938,9 @@ struct TfrlDANFeRLRetrato::Impl {
     M(r, "txtValorDesconto").Caption = Moeda(p.vDesc);
     M(r, "txtBaseICMS").Caption = Moeda(det.Imposto.ICMS.vBC);
     M(r, "txtValorICMS").Caption = Moeda(det.Imposto.ICMS.vICMS);
-    M(r, "txtValorIPI").Caption = Moeda(det.Imposto.IPI.vIPI);
+    M(r, "txtValorIPI").Caption = Moeda(det.Imposto.IPI->vIPI);
     M(r, "txtAliqICMS").Caption = Moeda(det.Imposto.ICMS.pICMS);
-    M(r, "txtAliqIPI").Caption = Moeda(det.Imposto.IPI.pIPI);
+    M(r, "txtAliqIPI").Caption = Moeda(det.Imposto.IPI->pIPI);
     report::TShape& fundo = S(r, "rlsFundoItem");
     fundo.Visible = d.AlternaCoresProdutos && i % 2 == 1;
     fundo.BrushColor = f.fpCorDestaqueProdutos;

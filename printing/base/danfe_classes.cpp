@@ -59,7 +59,7 @@ std::string TRUViNFeDANFEClass::ManterValAprox(const nfe::TNFe& aNFE, int inItem
   double base = det.Prod.vProd.ToDouble();
   if (TributosPercentual() == nfe::ptValorNF)
     base = (det.Prod.vProd + det.Prod.vFrete + det.Prod.vOutro + det.Prod.vSeg +
-            det.Imposto.IPI.vIPI + det.Imposto.ICMS.vICMSST)
+            det.Imposto.IPI->vIPI + det.Imposto.ICMS.vICMSST)
                .ToDouble();
   if (base != 0) t += " (" + Moeda(trib * 100 / base) + "%)";
   return t;

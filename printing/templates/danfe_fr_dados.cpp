@@ -558,11 +558,11 @@ void TRUViNFeFRClass::CarregaDadosProdutos(const nfe::TNFe& n) {
     GravarTexto(t, "pMVAST", Moeda(icms.pMVAST));
     GravarTexto(t, "pICMSST", Moeda(icms.pICMSST));
     GravarTexto(t, "vICMSST", Moeda(icms.vICMSST));
-    GravarTexto(t, "vIPI", Moeda(det.Imposto.IPI.vIPI));
-    GravarTexto(t, "pIPI", Moeda(det.Imposto.IPI.pIPI));
+    GravarTexto(t, "vIPI", Moeda(det.Imposto.IPI->vIPI));
+    GravarTexto(t, "pIPI", Moeda(det.Imposto.IPI->pIPI));
     GravarTexto(t, "vIPIDevol", Moeda(det.vIPIDevol));
-    GravarTexto(t, "vISSQN", Moeda(det.Imposto.ISSQN.vISSQN));
-    GravarTexto(t, "vBcISSQN", Moeda(det.Imposto.ISSQN.vBC));
+    GravarTexto(t, "vISSQN", Moeda(det.Imposto.ISSQN->vISSQN));
+    GravarTexto(t, "vBcISSQN", Moeda(det.Imposto.ISSQN->vBC));
     GravarTexto(t, "ValorDescontos", Moeda(o.CalcularValorDescontoItem(n, i)));
     GravarTexto(t, "ValorLiquido", Moeda(o.CalcularValorLiquidoItem(n, i)));
     GravarTexto(t, "ValorAcrescimos", Moeda(p.vOutro + p.vFrete + p.vSeg));

@@ -138,7 +138,7 @@ TEST_F(GeraNFeDb, FundoDePobrezaForaDaVendaInterestadualAConsumidor) {
   const nfe::TNFe& consumidor = Gera();
   EXPECT_EQ(consumidor.Det.Items(0).Imposto.ICMS.vFCP, rtl::Currency(0));
   // The destination's share instead, at the interstate rate of SP to RJ.
-  EXPECT_EQ(consumidor.Det.Items(0).Imposto.ICMSUFDest.pICMSInter, rtl::Currency(12));
+  EXPECT_EQ(consumidor.Det.Items(0).Imposto.ICMSUFDest->pICMSInter, rtl::Currency(12));
   EXPECT_EQ(consumidor.Ide.idDest, nfe::doInterestadual);
   EXPECT_EQ(consumidor.Dest.indIEDest, dfe::inNaoContribuinte);
 }
@@ -305,8 +305,8 @@ TEST_F(GeraNFeDb, ReconstrucaoComACodificacaoAntiga) {
     Sql(std::string("update items_nota set situa_tribut = '") + c.situacao + "' where codigo = 901");
     const nfe::TNFe& r = Gera(true);
     EXPECT_EQ(r.Det.Items(0).Imposto.ICMS.CST, c.reconstrucao);
-    EXPECT_EQ(r.Det.Items(0).Imposto.IBSCBS.cClassTrib, "");
-    EXPECT_EQ(r.Det.Items(0).Imposto.ISel.vIS, 0);
+    EXPECT_EQ(r.Det.Items(0).Imposto.IBSCBS->cClassTrib, "");
+    EXPECT_EQ(r.Det.Items(0).Imposto.ISel->vIS, 0);
     EXPECT_EQ(r.Total.vNFTot, 0);
     if (c.envio != dfe::cstVazio) {
       EXPECT_EQ(Gera(false).Det.Items(0).Imposto.ICMS.CST, c.envio);

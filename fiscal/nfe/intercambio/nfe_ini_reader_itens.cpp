@@ -168,7 +168,7 @@ void TNFeIniReader::LerDetalhesProduto(const TLeitor& l, TDetCollectionItem& ite
 
   const std::string& veic = l.Secao("Veiculo" + nnn, "veicProd" + nnn);
   if (l.Preenchido(veic, "Chassi")) {
-    TveicProd& v = p.veicProd;
+    TveicProd& v = *p.veicProd;
     v.tpOP = StrToTipoOperacao(ok, l.Ler(veic, "tpOP", "0"));
     v.chassi = l.Ler(veic, "Chassi");
     v.cCor = l.Ler(veic, "cCor");
@@ -223,7 +223,7 @@ void TNFeIniReader::LerCombustivel(const TLeitor& l, TDetCollectionItem& item, i
   const std::string nnn = Item(n);
   const std::string& sec = l.Secao("Combustivel" + nnn, "comb" + nnn);
   if (!l.Preenchido(sec, "cProdANP")) return;
-  TComb& c = item.Prod.comb;
+  TComb& c = *item.Prod.comb;
   bool ok = false;
   c.cProdANP = static_cast<int>(l.Inteiro(sec, {"cProdANP"}));
   c.pMixGN = l.Valor(sec, {"pMixGN"});
@@ -282,7 +282,7 @@ void TNFeIniReader::LerImpostoItem(const TLeitor& l, TImposto& imposto, int n) c
 
   const std::string uf = "ICMSUFDest" + nnn;
   if (l.Preenchido(uf, "vBCUFDest")) {
-    TICMSUFDest& d = imposto.ICMSUFDest;
+    TICMSUFDest& d = *imposto.ICMSUFDest;
     d.vBCUFDest = l.Valor(uf, {"vBCUFDest"});
     d.vBCFCPUFDest = l.Valor(uf, {"vBCFCPUFDest"});
     d.pFCPUFDest = l.Valor(uf, {"pFCPUFDest"});
@@ -296,7 +296,7 @@ void TNFeIniReader::LerImpostoItem(const TLeitor& l, TImposto& imposto, int n) c
 
   const std::string ipi = "IPI" + nnn;
   if (l.Preenchido(ipi, "CST")) {
-    TIPI& i = imposto.IPI;
+    TIPI& i = *imposto.IPI;
     // An unlisted situation is kept as the first one, and the rest of the section is left.
     i.CST = StrToCstIpi(ok, l.Ler(ipi, "CST"));
     if (ok) {
@@ -328,7 +328,7 @@ void TNFeIniReader::LerImpostoItem(const TLeitor& l, TImposto& imposto, int n) c
   // The old name comes before the tag here.
   const std::string baseISS = l.Texto(iss, {"ValorBase", "vBC"}, kFim);
   if (!baseISS.empty() && baseISS != kFim && intercambio::LerNumero(baseISS) > 0) {
-    TISSQN& s = imposto.ISSQN;
+    TISSQN& s = *imposto.ISSQN;
     s.vBC = l.Valor(iss, {"ValorBase", "vBC"});
     s.vAliq = l.Valor(iss, {"vAliq", "Aliquota"});
     s.vISSQN = l.Valor(iss, {"vISSQN", "ValorISSQN"});
@@ -348,8 +348,8 @@ void TNFeIniReader::LerImpostoItem(const TLeitor& l, TImposto& imposto, int n) c
     s.indIncentivo = dfe::StrToIndIncentivo(l.Ler(iss, "indIncentivo"));
   }
 
-  Ler_ISel(l.Ini(), imposto.ISel, n);
-  Ler_IBSCBS(l.Ini(), imposto.IBSCBS, n, -1);
+  Ler_ISel(l.Ini(), *imposto.ISel, n);
+  Ler_IBSCBS(l.Ini(), *imposto.IBSCBS, n, -1);
 }
 
 void TNFeIniReader::LerICMS(const TLeitor& l, TImposto& imposto, int n) const {

@@ -91,7 +91,7 @@ void TNFeIniWriter::GravarDetalhesProduto(const TEscritor& w, const TDetCollecti
   ExigirNumeracao(p.detExport.Count(), 3, "detExport do item " + item3);
   ExigirNumeracao(p.med.Count(), 3, "Medicamento do item " + item3);
   ExigirNumeracao(p.arma.Count(), 3, "Arma do item " + item3);
-  ExigirNumeracao(p.comb.origComb.Count(), 2, "origComb do item " + item3);
+  ExigirNumeracao(p.comb->origComb.Count(), 2, "origComb do item " + item3);
   ExigirNumeracao(p.CredPresumido.Count(), 1, "gCred do item " + item3);
 
   for (int k = 0; k < p.NVE.Count() && !p.NVE.Items(k).NVE.empty(); ++k)
@@ -330,7 +330,7 @@ void TNFeIniWriter::GravarImpostoItem(const TEscritor& w, const TImposto& impost
     w.Texto(sec, "indIncentivo", dfe::IndIncentivoToStr(s.indIncentivo));
   }
 
-  if (!imposto.ISel.CSTIS.empty()) Gerar_ISel(w.Ini(), imposto.ISel, posicao);
+  if (!imposto.ISel->CSTIS.empty()) Gerar_ISel(w.Ini(), imposto.ISel, posicao);
   Gerar_IBSCBS(w.Ini(), imposto.IBSCBS, posicao, -1);
 }
 

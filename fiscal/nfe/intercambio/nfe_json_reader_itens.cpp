@@ -192,7 +192,7 @@ void TNFeJSONReader::Ler_prod(const TJson& o, TProd& p) const {
     r.cAgreg = JLerTexto(e, "cAgreg");
   });
   if (const TJson e = JObjeto(o, "veicProd"); !e.IsNull()) {
-    TveicProd& v = p.veicProd;
+    TveicProd& v = *p.veicProd;
     v.tpOP = StrToTipoOperacao(ok, JLerTexto(e, "tpOp"));
     v.chassi = JLerTexto(e, "chassi");
     v.cCor = JLerTexto(e, "cCor");
@@ -239,7 +239,7 @@ void TNFeJSONReader::Ler_prod(const TJson& o, TProd& p) const {
 }
 
 void TNFeJSONReader::Ler_comb(const TJson& o, TProd& p) const {
-  TComb& c = p.comb;
+  TComb& c = *p.comb;
   bool ok = false;
   c.cProdANP = static_cast<int>(JLerInteiro(o, "cProdANP"));
   c.pMixGN = JLerValor(o, "qMixGN");
@@ -296,7 +296,7 @@ void TNFeJSONReader::Ler_imposto(const TJson& o, TImposto& i) const {
   i.vTotTrib = JLerValor(o, "vTotTrib");
   if (const TJson e = JObjeto(o, "ICMS"); !e.IsNull()) Ler_ICMS(e, i.ICMS);
   if (const TJson e = JObjeto(o, "ICMSUFDest"); !e.IsNull()) {
-    TICMSUFDest& d = i.ICMSUFDest;
+    TICMSUFDest& d = *i.ICMSUFDest;
     d.vBCUFDest = JLerValor(e, "vBCUFDest");
     d.vBCFCPUFDest = JLerValor(e, "vBCFCPUFDest");
     d.pFCPUFDest = JLerValor(e, "pFCPUFDest");
@@ -309,7 +309,7 @@ void TNFeJSONReader::Ler_imposto(const TJson& o, TImposto& i) const {
   }
   Ler_IPIPIS(o, i);
   if (const TJson e = JObjeto(o, "ISSQN"); !e.IsNull()) {
-    TISSQN& s = i.ISSQN;
+    TISSQN& s = *i.ISSQN;
     s.vBC = JLerValor(e, "vBC");
     s.vAliq = JLerValor(e, "vAliq");
     s.vISSQN = JLerValor(e, "vISSQN");
@@ -329,7 +329,7 @@ void TNFeJSONReader::Ler_imposto(const TJson& o, TImposto& i) const {
     s.indIncentivo = dfe::StrToIndIncentivo(JLerTexto(e, "indIncentivo"));
   }
   Ler_IS(o, i);
-  Ler_IBSCBS(o, i.IBSCBS);
+  Ler_IBSCBS(o, *i.IBSCBS);
 }
 
 void TNFeJSONReader::Ler_ICMS(const TJson& o, TICMS& i) const {
@@ -352,7 +352,7 @@ void TNFeJSONReader::Ler_ICMS(const TJson& o, TICMS& i) const {
 void TNFeJSONReader::Ler_IPIPIS(const TJson& o, TImposto& i) const {
   bool ok = false;
   if (const TJson e = JObjeto(o, "IPI"); !e.IsNull()) {
-    TIPI& ipi = i.IPI;
+    TIPI& ipi = *i.IPI;
     ipi.CNPJProd = JLerTexto(e, "CNPJProd");
     ipi.cSelo = JLerTexto(e, "cSelo");
     ipi.qSelo = JLerInteiro(e, "qSelo");

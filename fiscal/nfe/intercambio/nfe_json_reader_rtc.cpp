@@ -62,7 +62,7 @@ void TNFeJSONReader::Ler_DFeReferenciado(const TJson& det, TDetCollectionItem& i
 void TNFeJSONReader::Ler_IS(const TJson& imposto, TImposto& i) const {
   const TJson o = JObjeto(imposto, "IS");
   if (o.IsNull()) return;
-  TgIS& is = i.ISel;
+  TgIS& is = *i.ISel;
   is.CSTIS = JLerTexto(o, "CSTIS");
   is.cClassTribIS = JLerTexto(o, "cClassTribIS");
   is.vBCIS = JLerReal(o, "vBCIS");

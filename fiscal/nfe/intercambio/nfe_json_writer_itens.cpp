@@ -466,7 +466,7 @@ void TNFeJSONWriter::Gerar_prod(TJson& det, const TProd& p) const {
     JTexto(e, "nCano", a.nCano);
     JTexto(e, "descr", a.descr);
   });
-  if (p.comb.cProdANP != 0) Gerar_comb(o, p);
+  if (p.comb->cProdANP != 0) Gerar_comb(o, p);
   det.Set("prod", o);
 }
 

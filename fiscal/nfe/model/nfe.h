@@ -1,8 +1,11 @@
 // TNFe: the model of one NF-e (model 55) or NFC-e (model 65) of layout 4.00 with the
 // tax-reform groups, and the fields of the older layouts 2.00 to 3.10 that the reader can meet
 // and the writer can still produce. One struct per XML group, fields named after the layout's
-// tags; every group and list is owned by value and present from construction, so an absent
-// group is one whose fields are empty or zero. Lists are rtl::TOwnedCollection: Items(i)
+// tags. Every list and most groups are owned by value and present from construction, so an
+// absent group is one whose fields are empty or zero; the groups few notes carry are
+// TGrupoOpcional (grupo_opcional.h), allocated on first non-const access and read as empty
+// through const access, so code that only writes, prints or checks a note takes it by const
+// reference and creates none. Lists are rtl::TOwnedCollection: Items(i)
 // outside 0..Count()-1 raises rtl::EArgumentOutOfRangeException, the only error of the model.
 // Copying (Assign or copy assignment) copies every group and every list item, the tax-reform
 // groups included, and shares nothing with the source. Not thread-safe.

@@ -1,14 +1,16 @@
 // The items of an NF-e/NFC-e (det): the product with the details that only some products
 // carry (import declarations, NVE codes, export, batches, new vehicles, medicines, weapons,
 // fuel, presumed credits), the item observations, the item's taxes (nfe_imposto.h) and the
-// document it refers to. Plain data owned by TNFe (nfe.h); every group and list is present
-// from construction.
+// document it refers to. Plain data owned by TNFe (nfe.h); every list is present from
+// construction, and so is every group but those few products carry (infProdNFF, infProdEmb,
+// veicProd, comb), which are TGrupoOpcional: created on first non-const access.
 #pragma once
 
 #include <string>
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
+#include "fiscal/nfe/model/grupo_opcional.h"
 #include "fiscal/nfe/model/nfe_imposto.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
@@ -229,12 +231,12 @@ struct TProd {
   std::string nItemPed;
   TdetExportCollection detExport;
   TRastroCollection rastro;
-  TinfProdNFF infProdNFF;
-  TinfProdEmb infProdEmb;
-  TveicProd veicProd;
+  TGrupoOpcional<TinfProdNFF> infProdNFF;
+  TGrupoOpcional<TinfProdEmb> infProdEmb;
+  TGrupoOpcional<TveicProd> veicProd;
   TMedCollection med;
   TArmaCollection arma;
-  TComb comb;
+  TGrupoOpcional<TComb> comb;
   std::string nRECOPI;
   std::string nFCI;
   std::string CEST;

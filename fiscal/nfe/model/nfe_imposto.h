@@ -1,4 +1,7 @@
-// The taxes of one NF-e/NFC-e item (imposto): one group per tax, every group always present.
+// The taxes of one NF-e/NFC-e item (imposto): one group per tax. ICMS, PIS and COFINS and the
+// substitution and import groups are always present; IPI, ISSQN, ICMSUFDest, IS and IBSCBS,
+// which most items leave out, are TGrupoOpcional (grupo_opcional.h): created on first
+// non-const access, read as empty through const access while absent.
 // Which groups and fields reach the XML follows from the codes held in them (ICMS CST or
 // CSOSN, the IPI, PIS and COFINS CSTs) and from the layout version; the writer decides.
 // Plain data owned by the item (nfe_det.h).
@@ -9,6 +12,7 @@
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
+#include "fiscal/nfe/model/grupo_opcional.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
 
@@ -181,16 +185,16 @@ struct TICMSUFDest {
 struct TImposto {
   rtl::Currency vTotTrib;
   TICMS ICMS;
-  TIPI IPI;
+  TGrupoOpcional<TIPI> IPI;
   TII II;
   TPIS PIS;
   TPISST PISST;
   TCOFINS COFINS;
   TCOFINSST COFINSST;
-  TISSQN ISSQN;
-  TICMSUFDest ICMSUFDest;
-  TgIS ISel;  // element IS
-  TIBSCBS IBSCBS;
+  TGrupoOpcional<TISSQN> ISSQN;
+  TGrupoOpcional<TICMSUFDest> ICMSUFDest;
+  TGrupoOpcional<TgIS> ISel;  // element IS
+  TGrupoOpcional<TIBSCBS> IBSCBS;
 };
 
 }  // namespace nfe

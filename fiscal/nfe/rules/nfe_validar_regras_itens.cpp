@@ -52,7 +52,7 @@ void RegrasItemNFCe(TVerificacao& v, const TDetCollectionItem& det) {
   if (prod.IndTot == itNaoSomaTotalNFe)
     v.ErroItem("774-Rejeição: NFC-e com indicador de item não participante do total [nItem: ",
                nItem);
-  if (!prod.veicProd.chassi.empty())
+  if (!prod.veicProd->chassi.empty())
     v.ErroItem("736-Rejeição: NFC-e com grupo de Veículos novos [nItem: ", nItem);
   if (!prod.arma.Empty()) v.ErroItem("738-Rejeição: NFC-e com grupo de Armamentos [nItem: ", nItem);
   if (!prod.nRECOPI.empty()) v.ErroItem("348-Rejeição: NFC-e com grupo RECOPI [nItem: ", nItem);
@@ -199,7 +199,7 @@ void Somar(TVerificacao& v, const TDetCollectionItem& det, bool servico) {
   s.vOutro += V(prod.vOutro);
   s.vDesc += V(prod.vDesc);
   s.vII += V(imp.II.vII);
-  s.vIPI += V(imp.IPI.vIPI);
+  s.vIPI += V(imp.IPI->vIPI);
   s.vIPIDevol += V(det.vIPIDevol);
   s.vICMSDeson += V(icms.vICMSDeson);
   if (servico) {
@@ -222,7 +222,7 @@ void Somar(TVerificacao& v, const TDetCollectionItem& det, bool servico) {
     if (imp.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) s.vCOFINSST += V(imp.COFINSST.vCOFINS);
     if (!servico || v.nfe.Ide.finNFe == fnAjuste) s.vProd += V(prod.vProd);
   }
-  if (prod.veicProd.tpOP == toFaturamentoDireto) s.faturamentoDireto = true;
+  if (prod.veicProd->tpOP == toFaturamentoDireto) s.faturamentoDireto = true;
   if (prod.CFOP.starts_with('3')) s.importacao = true;
 }
 
@@ -234,7 +234,7 @@ void RegrasItens(TVerificacao& v) {
   for (const TDetCollectionItem& det : n.Det) {
     const TProd& prod = det.Prod;
     const std::string ncm = rtl::Trim(prod.NCM);
-    const bool servico = ncm == "00" || !Vazio(det.Imposto.ISSQN.cListServ);
+    const bool servico = ncm == "00" || !Vazio(det.Imposto.ISSQN->cListServ);
 
     if (!servico && ncm.size() < 8)
       v.ErroItem("777-Rejeição: Obrigatória a informação do NCM completo [nItem: ", prod.nItem);

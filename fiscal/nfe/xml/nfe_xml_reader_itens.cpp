@@ -92,18 +92,18 @@ void TNFeXmlReader::Ler_prod(TNo no, TProd& p) const {
   for (const TRUViXmlNode* e : no->Childrens().FindAll("detExport")) Ler_detExport(e, p);
   for (const TRUViXmlNode* r : no->Childrens().FindAll("rastro")) Ler_rastro(r, p);
   if (TNo nff = Filho(no, "infProdNFF")) {
-    p.infProdNFF.cProdFisco = Texto(nff, "cProdFisco");
-    p.infProdNFF.cOperNFF = Texto(nff, "cOperNFF");
+    p.infProdNFF->cProdFisco = Texto(nff, "cProdFisco");
+    p.infProdNFF->cOperNFF = Texto(nff, "cOperNFF");
   }
   if (TNo emb = Filho(no, "infProdEmb")) {
-    p.infProdEmb.xEmb = Texto(emb, "xEmb");
-    p.infProdEmb.qVolEmb = Moeda(emb, "qVolEmb", tcDe3);
-    p.infProdEmb.uEmb = Texto(emb, "uEmb");
+    p.infProdEmb->xEmb = Texto(emb, "xEmb");
+    p.infProdEmb->qVolEmb = Moeda(emb, "qVolEmb", tcDe3);
+    p.infProdEmb->uEmb = Texto(emb, "uEmb");
   }
-  Ler_veicProd(Filho(no, "veicProd"), p.veicProd);
+  if (TNo e = Filho(no, "veicProd")) Ler_veicProd(e, *p.veicProd);
   for (const TRUViXmlNode* m : no->Childrens().FindAll("med")) Ler_med(m, p);
   for (const TRUViXmlNode* a : no->Childrens().FindAll("arma")) Ler_arma(a, p);
-  Ler_comb(Filho(no, "comb"), p.comb);
+  if (TNo e = Filho(no, "comb")) Ler_comb(e, *p.comb);
 }
 
 void TNFeXmlReader::Ler_DI(TNo no, TProd& p) const {
@@ -266,7 +266,7 @@ void TNFeXmlReader::Ler_imposto(TNo no, TImposto& imp) const {
   }
 
   if (TNo uf = Filho(no, "ICMSUFDest")) {
-    TICMSUFDest& d = imp.ICMSUFDest;
+    TICMSUFDest& d = *imp.ICMSUFDest;
     d.vBCUFDest = Moeda(uf, "vBCUFDest");
     d.vBCFCPUFDest = Moeda(uf, "vBCFCPUFDest");
     d.pFCPUFDest = Moeda(uf, "pFCPUFDest");
@@ -278,7 +278,7 @@ void TNFeXmlReader::Ler_imposto(TNo no, TImposto& imp) const {
     d.vICMSUFRemet = Moeda(uf, "vICMSUFRemet");
   }
 
-  Ler_IPI(Filho(no, "IPI"), imp.IPI);
+  if (TNo e = Filho(no, "IPI")) Ler_IPI(e, *imp.IPI);
 
   if (TNo ii = Filho(no, "II")) {
     imp.II.vBc = Moeda(ii, "vBC");
@@ -309,9 +309,9 @@ void TNFeXmlReader::Ler_imposto(TNo no, TImposto& imp) const {
     c.indSomaCOFINSST = Tabela(StrToIndSomaCOFINSST, Texto(st, "indSomaCOFINSST"));
   }
 
-  Ler_ISSQN(Filho(no, "ISSQN"), imp.ISSQN);
-  Ler_ISel(Filho(no, "IS"), imp.ISel);
-  Ler_IBSCBS(Filho(no, "IBSCBS"), imp.IBSCBS);
+  if (TNo e = Filho(no, "ISSQN")) Ler_ISSQN(e, *imp.ISSQN);
+  if (TNo e = Filho(no, "IS")) Ler_ISel(e, *imp.ISel);
+  if (TNo e = Filho(no, "IBSCBS")) Ler_IBSCBS(e, *imp.IBSCBS);
 }
 
 void TNFeXmlReader::Ler_ICMS(TNo no, TICMS& i) const {

@@ -509,7 +509,7 @@ TNoXml TNFeXmlWriter::Gerar_comb(int Index) {
 }
 
 TNoXml TNFeXmlWriter::Gerar_CIDE(int Index) {
-  const TCIDE& cide = NFe().Det.Items(Pos(Index)).Prod.comb.CIDE;
+  const TCIDE& cide = NFe().Det.Items(Pos(Index)).Prod.comb.Ler().CIDE;
   if (!Positivo(cide.qBCProd) && !Positivo(cide.vAliqProd) && !Positivo(cide.vCIDE))
     return nullptr;
   const auto nivel = AbrirNivel("CIDE");
@@ -522,7 +522,7 @@ TNoXml TNFeXmlWriter::Gerar_CIDE(int Index) {
 }
 
 TNoXml TNFeXmlWriter::Gerar_encerrante(int Index) {
-  const Tencerrante& enc = NFe().Det.Items(Pos(Index)).Prod.comb.encerrante;
+  const Tencerrante& enc = NFe().Det.Items(Pos(Index)).Prod.comb.Ler().encerrante;
   const auto nivel = AbrirNivel("encerrante");
   TNoXml e = CriarElemento("encerrante");
   TRUViXmlNode& g = *e;
@@ -540,7 +540,7 @@ TNoXml TNFeXmlWriter::Gerar_encerrante(int Index) {
 }
 
 TNosXml TNFeXmlWriter::Gerar_origComb(int Index) {
-  const TorigCombCollection& lista = NFe().Det.Items(Pos(Index)).Prod.comb.origComb;
+  const TorigCombCollection& lista = NFe().Det.Items(Pos(Index)).Prod.comb.Ler().origComb;
   TNosXml nos;
   for (int i = 0; i < lista.Count(); ++i) {
     const TorigCombCollectionItem& o = lista.Items(Pos(i));
@@ -557,7 +557,7 @@ TNosXml TNFeXmlWriter::Gerar_origComb(int Index) {
 }
 
 TNoXml TNFeXmlWriter::Gerar_ICMSComb(int Index) {
-  const TICMSComb& icms = NFe().Det.Items(Pos(Index)).Prod.comb.ICMS;
+  const TICMSComb& icms = NFe().Det.Items(Pos(Index)).Prod.comb.Ler().ICMS;
   const auto nivel = AbrirNivel("ICMSComb");
   TNoXml e = CriarElemento("ICMSComb");
   TRUViXmlNode& g = *e;
@@ -571,7 +571,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSComb(int Index) {
 }
 
 TNoXml TNFeXmlWriter::Gerar_ICMSInter(int Index) {
-  const TICMSInter& inter = NFe().Det.Items(Pos(Index)).Prod.comb.ICMSInter;
+  const TICMSInter& inter = NFe().Det.Items(Pos(Index)).Prod.comb.Ler().ICMSInter;
   if (!Positivo(inter.vBCICMSSTDest) && !Positivo(inter.vICMSSTDest)) return nullptr;
   const auto nivel = AbrirNivel("ICMSInter");
   TNoXml e = CriarElemento("ICMSInter");
@@ -583,7 +583,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSInter(int Index) {
 }
 
 TNoXml TNFeXmlWriter::Gerar_ICMSCons(int Index) {
-  const TICMSCons& cons = NFe().Det.Items(Pos(Index)).Prod.comb.ICMSCons;
+  const TICMSCons& cons = NFe().Det.Items(Pos(Index)).Prod.comb.Ler().ICMSCons;
   if (!Positivo(cons.vBCICMSSTCons) && !Positivo(cons.vICMSSTCons) &&
       rtl::Trim(cons.UFcons).empty())
     return nullptr;
@@ -625,8 +625,8 @@ TNoXml TNFeXmlWriter::Gerar_imposto(int Index) {
                                  ide.tpNFDebito == dfe::tdPerdaEmEstoque;
   if (comum || creditoComTributos || debitoComTributos) {
     if (comum || ide.tpNFDebito != dfe::tdPagamentoAntecipado) {
-      const bool servico = imposto.ISSQN.cSitTrib != ISSQNcSitTribVazio ||
-                           (versao > 3.00 && !imposto.ISSQN.cListServ.empty());
+      const bool servico = imposto.ISSQN->cSitTrib != ISSQNcSitTribVazio ||
+                           (versao > 3.00 && !imposto.ISSQN->cListServ.empty());
       if (servico) {
         if (versao >= 3.00) g.AppendChild(Gerar_IPI(Index));
         g.AppendChild(Gerar_ISSQN(Index));
@@ -640,7 +640,7 @@ TNoXml TNFeXmlWriter::Gerar_imposto(int Index) {
     g.AppendChild(Gerar_PISST(Index));
     g.AppendChild(Gerar_COFINS(Index));
     g.AppendChild(Gerar_COFINSST(Index));
-    if (Positivo(imposto.ICMSUFDest.pICMSInterPart)) g.AppendChild(Gerar_ICMSUFDest(Index));
+    if (Positivo(imposto.ICMSUFDest->pICMSInterPart)) g.AppendChild(Gerar_ICMSUFDest(Index));
   }
 
   const TgIS& is = imposto.ISel;

@@ -169,7 +169,7 @@ TNoXml GerarPisCofinsST(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l,
 
 TNoXml TNFeXmlWriter::Gerar_IPI(int Index) {
   TDetCollectionItem& det = nfe_.Det.Items(Index);
-  TIPI& ipi = det.Imposto.IPI;
+  const TIPI& ipi = det.Imposto.IPI;
   if (nfe_.Ide.modelo != 55 || nfe_.Ide.tpImp == dfe::tiSimplificadoTipo2) return nullptr;
   if (!Opcoes().GerarTagIPIparaNaoTributado && IPINaoTributado(ipi.CST)) return nullptr;
   const Currency zero;
@@ -192,7 +192,7 @@ TNoXml TNFeXmlWriter::Gerar_IPI(int Index) {
   campo(*grupo, dfe::tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo,
         "Quantidade de selo de controle");
   // The model keeps the general code, so a later generation and the printed form agree.
-  if (ipi.cEnq.empty()) ipi.cEnq = "999";
+  if (ipi.cEnq.empty()) det.Imposto.IPI->cEnq = "999";
   campo(*grupo, dfe::tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq,
         "Código de Enquadramento Legal do IPI");
 

@@ -153,9 +153,9 @@ TEST(DANFeReport, DetalhamentosEspecificos) {
   nfe::TProd& p = n.Det.Items(0).Prod;
   r.DetVeiculos = printing::TDetVeiculos::Todos();
   EXPECT_EQ(r.ManterVeiculos(n, 0), "");  // no chassis, no vehicle text
-  p.veicProd.chassi = "9BWZZZ377VT004251";
+  p.veicProd->chassi = "9BWZZZ377VT004251";
   r.DetVeiculos = {printing::dv_chassi, printing::dv_anoMod};
-  p.veicProd.anoMod = 2024;
+  p.veicProd->anoMod = 2024;
   EXPECT_EQ(r.ManterVeiculos(n, 0), " - CHASSI: 9BWZZZ377VT004251 - ANO DO MODELO: 2024 - ");
 
   auto& med = p.med.New();
@@ -163,12 +163,12 @@ TEST(DANFeReport, DetalhamentosEspecificos) {
   med.vPMC = 12.5;
   EXPECT_EQ(r.ManterMedicamentos(n, 0), " - Registro ANVISA 1234567890123 - PMC: R$12,50 - ");
 
-  p.comb.cProdANP = 320102001;
-  p.comb.UFcons = "SP";
-  p.comb.encerrante.nBico = 2;
-  p.comb.encerrante.nTanque = 1;
-  p.comb.encerrante.vEncIni = 1000.5;
-  p.comb.encerrante.vEncFin = 1050.25;
+  p.comb->cProdANP = 320102001;
+  p.comb->UFcons = "SP";
+  p.comb->encerrante.nBico = 2;
+  p.comb->encerrante.nTanque = 1;
+  p.comb->encerrante.vEncIni = 1000.5;
+  p.comb->encerrante.vEncFin = 1050.25;
   const std::string comb = r.ManterCombustivel(n, 0);
   EXPECT_EQ(comb.find("CIDE"), std::string::npos);  // no CIDE base
   EXPECT_EQ(comb.find("BOMBA"), std::string::npos);

@@ -243,8 +243,8 @@ TEST(NFeIniLeitura, GruposDoItem) {
   EXPECT_EQ(i.Imposto.ICMS.CST, dfe::cstVazio);
   EXPECT_EQ(i.Imposto.ICMS.CSOSN, dfe::csosn102);
   EXPECT_EQ(i.Imposto.ICMS.motDesICMS, mdiTaxi);
-  EXPECT_EQ(i.Imposto.IPI.CST, ipi00);  // not an IPI situation: the first, nothing else read
-  EXPECT_EQ(i.Imposto.IPI.vIPI, rtl::Currency());
+  EXPECT_EQ(i.Imposto.IPI->CST, ipi00);  // not an IPI situation: the first, nothing else read
+  EXPECT_EQ(i.Imposto.IPI->vIPI, rtl::Currency());
   EXPECT_EQ(i.pDevol, rtl::Currency(10));
 }
 
@@ -336,7 +336,7 @@ TEST(NFeIniEscrita, SituacoesDoICMSEPIS) {
 TEST(NFeIniEscrita, GruposDaReformaNoItem) {
   TNFe n;
   TDetCollectionItem& item = n.Det.New();
-  TIBSCBS& g = item.Imposto.IBSCBS;
+  TIBSCBS& g = *item.Imposto.IBSCBS;
   g.CST = dfe::cst550;
   g.cClassTrib = "550001";
   // No base: neither IBSCBS nor the group of its CST.

@@ -223,9 +223,9 @@ TEST(NFeJSONEscrita, ICMSPorSituacaoERegime) {
 TEST(NFeJSONEscrita, IPIPISECOFINS) {
   TNFe n;
   TImposto& i = n.Det.New().Imposto;
-  i.IPI.CST = ipi50;
-  i.IPI.qUnid = 2;
-  i.IPI.vUnid = 1.5;
+  i.IPI->CST = ipi50;
+  i.IPI->qUnid = 2;
+  i.IPI->vUnid = 1.5;
   i.PIS.CST = dfe::pis50;
   i.PIS.vBC = 100;
   i.PIS.pPIS = 1.65;
@@ -242,7 +242,7 @@ TEST(NFeJSONEscrita, IPIPISECOFINS) {
   const auto ipiSemGrupo = [](const char* tpNF) {
     return Ler(Nota(R"("det":[{"imposto":{"IPI":{"cEnq":"999"}}}])", "", tpNF))
         .Det.Items(0)
-        .Imposto.IPI.CST;
+        .Imposto.IPI->CST;
   };
   EXPECT_EQ(ipiSemGrupo("0"), ipi53);
   EXPECT_EQ(ipiSemGrupo("1"), ipi03);
@@ -250,7 +250,7 @@ TEST(NFeJSONEscrita, IPIPISECOFINS) {
 
 TEST(NFeJSONEscrita, IBSCBSPorCSTEModelo) {
   TNFe n;
-  TIBSCBS& g = n.Det.New().Imposto.IBSCBS;
+  TIBSCBS& g = *n.Det.New().Imposto.IBSCBS;
   g.CST = dfe::cst550;
   g.cClassTrib = "550001";
   g.gIBSCBS.vBC = 100;
@@ -264,7 +264,7 @@ TEST(NFeJSONEscrita, IBSCBSPorCSTEModelo) {
             R"("pAliqEfetRegCBS":0,"vTribRegCBS":0},"vCBS":0.9})");
   g.CST = dfe::cst620;
   EXPECT_EQ(Imposto(n, {"IBSCBS", "gIBSCBSMono"}), R"({"vTotIBSMonoItem":0,"vTotCBSMonoItem":0})");
-  EXPECT_TRUE(Ler(Gerar(n)).Det.Items(0).Imposto.IBSCBS.gIBSCBSMono.Informado);
+  EXPECT_TRUE(Ler(Gerar(n)).Det.Items(0).Imposto.IBSCBS->gIBSCBSMono.Informado);
   g.CST = dfe::cstNenhum;
   EXPECT_EQ(Imposto(n, {"IBSCBS"}), "(ausente)");
 }

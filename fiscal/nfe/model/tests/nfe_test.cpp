@@ -414,6 +414,15 @@ public:
     caminho_.pop_back();
   }
 
+  // A group held only when present: filling creates it, and a copy must hold it too.
+  template <class T>
+  void Grupo(const char* nome, TGrupoOpcional<T>& grupo) {
+    if (modo_ == Conferir) {
+      EXPECT_TRUE(grupo.Presente()) << Caminho() << nome;
+    }
+    Grupo(nome, *grupo);
+  }
+
   template <class T>
   void Lista(const char* nome, rtl::TOwnedCollection<T>& lista) {
     if (modo_ == Preencher) {
@@ -540,10 +549,10 @@ TEST(NFePadroes, ItemEPagamentoNovos) {
   EXPECT_EQ(det.Prod.tpCredPresIBSZFM, tcpNenhum);
   for (int n : {det.Prod.NVE.Count(), det.Prod.DI.Count(), det.Prod.detExport.Count(),
                 det.Prod.rastro.Count(), det.Prod.med.Count(), det.Prod.arma.Count(),
-                det.Prod.comb.origComb.Count(), det.Prod.CredPresumido.Count()})
+                det.Prod.comb->origComb.Count(), det.Prod.CredPresumido.Count()})
     EXPECT_EQ(n, 0);
-  EXPECT_EQ(det.Prod.comb.CIDE.vCIDE.Raw(), 0);
-  EXPECT_EQ(det.Prod.comb.encerrante.vEncFin.Raw(), 0);
+  EXPECT_EQ(det.Prod.comb->CIDE.vCIDE.Raw(), 0);
+  EXPECT_EQ(det.Prod.comb->encerrante.vEncFin.Raw(), 0);
 
   const TICMS& icms = det.Imposto.ICMS;
   EXPECT_EQ(icms.orig, oeNacional);
@@ -551,7 +560,7 @@ TEST(NFePadroes, ItemEPagamentoNovos) {
   EXPECT_EQ(icms.CSOSN, csosnVazio);
   EXPECT_EQ(icms.indDeduzDeson, tieNenhum);
   EXPECT_EQ(icms.vICMS.Raw(), 0);
-  EXPECT_EQ(det.Imposto.IBSCBS.CST, cstNenhum);
+  EXPECT_EQ(det.Imposto.IBSCBS->CST, cstNenhum);
 
   const TpagCollectionItem& pag = nfe.pag.New();
   EXPECT_EQ(pag.indPag, ipNenhum);

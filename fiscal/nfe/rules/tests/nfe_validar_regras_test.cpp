@@ -428,10 +428,10 @@ TDetCollectionItem& Item(TEntrada& e) { return e.nfe.Det[0]; }
 // A liquefied gas item in kilograms with the given LPG share.
 void GLP(TEntrada& e, double pGLP, double pGNn) {
   TProd& p = Item(e).Prod;
-  p.comb.cProdANP = 210203001;
+  p.comb->cProdANP = 210203001;
   p.uTrib = "kg";
-  p.comb.pGLP = pGLP;
-  p.comb.pGNn = pGNn;
+  p.comb->pGLP = pGLP;
+  p.comb->pGNn = pGNn;
 }
 
 const TCaso kItensETotais[] = {
@@ -489,13 +489,13 @@ const TCaso kItensETotais[] = {
      {}},
     {"isenção ZFM sem SUFRAMA", 55, [](TEntrada& e) { Item(e).Imposto.ICMS.motDesICMS = mdiSuframa; },
      {"625-Rejeição: Inscrição SUFRAMA deve ser informada na venda com isenção para ZFM [nItem: 1]"}},
-    {"ISSQN sem inscrição municipal", 55, [](TEntrada& e) { Item(e).Imposto.ISSQN.vBC = 10; },
+    {"ISSQN sem inscrição municipal", 55, [](TEntrada& e) { Item(e).Imposto.ISSQN->vBC = 10; },
      {"530-Rejeição: Operação com tributação de ISSQN sem informar a Inscrição Municipal "
       "[nItem: 1]"}},
     {"município do ISSQN com dígito errado", 55,
      [](TEntrada& e) {
        e.nfe.Emit.IM = "12345";
-       Item(e).Imposto.ISSQN.cMunFG = 3550307;
+       Item(e).Imposto.ISSQN->cMunFG = 3550307;
      },
      {"287-Rejeição: Código Município do FG - ISSQN: dígito inválido [nItem: 1]"}},
     // NFC-e items.
@@ -528,7 +528,7 @@ const TCaso kItensETotais[] = {
       "532-Rejeição: Total do ICMS difere do somatório dos itens",
       "564-Rejeição: Total do Produto / Serviço difere do somatório dos itens",
       "610-Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF."}},
-    {"NFC-e com veículo novo", 65, [](TEntrada& e) { Item(e).Prod.veicProd.chassi = "9BW"; },
+    {"NFC-e com veículo novo", 65, [](TEntrada& e) { Item(e).Prod.veicProd->chassi = "9BW"; },
      {"736-Rejeição: NFC-e com grupo de Veículos novos [nItem: 1]"}},
     {"NFC-e com arma", 65, [](TEntrada& e) { Item(e).Prod.arma.New(); },
      {"738-Rejeição: NFC-e com grupo de Armamentos [nItem: 1]"}},
@@ -536,9 +536,9 @@ const TCaso kItensETotais[] = {
      {"348-Rejeição: NFC-e com grupo RECOPI [nItem: 1]"}},
     {"NFC-e com partilha", 65, [](TEntrada& e) { Item(e).Imposto.ICMS.CST = cstPart90; },
      {"741-Rejeição: NFC-e com Partilha de ICMS entre UF [nItem: 1]"}},
-    {"NFC-e com enquadramento do IPI", 65, [](TEntrada& e) { Item(e).Imposto.IPI.cEnq = "999"; },
+    {"NFC-e com enquadramento do IPI", 65, [](TEntrada& e) { Item(e).Imposto.IPI->cEnq = "999"; },
      {"742-Rejeição: NFC-e com grupo do IPI [nItem: 1]"}},
-    {"NFC-e com alíquota do IPI", 65, [](TEntrada& e) { Item(e).Imposto.IPI.pIPI = 0.0011; },
+    {"NFC-e com alíquota do IPI", 65, [](TEntrada& e) { Item(e).Imposto.IPI->pIPI = 0.0011; },
      {"742-Rejeição: NFC-e com grupo do IPI [nItem: 1]"}},
     {"NFC-e com base do II", 65, [](TEntrada& e) { Item(e).Imposto.II.vBc = 10; },
      {"743-Rejeição: NFC-e com grupo do II [nItem: 1]"}},
@@ -598,7 +598,7 @@ const TCaso kItensETotais[] = {
      {"854-Rejeição: Unidade Tributável (tag:uTrib) incompatível com produto informado "
       "[nItem: 1]"}},
     {"percentual de GLP em outro produto", 55,
-     [](TEntrada& e) { Item(e).Prod.comb.pGNi = 0.0001; },
+     [](TEntrada& e) { Item(e).Prod.comb->pGNi = 0.0001; },
      {"461-Rejeição: Informado campos de percentual de GLP e/ou GLGNn e/ou GLGNi para produto "
       "diferente de GLP [nItem: 1]"}},
     {"lote fabricado à meia-noite do dia da emissão", 55,
@@ -629,7 +629,7 @@ const TCaso kItensETotais[] = {
     {"combustível consumido em outra UF", 55,
      [](TEntrada& e) {
        InterestadualNaMesmaUF(e);
-       Item(e).Prod.comb.UFcons = "RJ";
+       Item(e).Prod.comb->UFcons = "RJ";
      },
      {}},
     {"combustível consumido em outra UF no layout 3.10", 55,
@@ -637,7 +637,7 @@ const TCaso kItensETotais[] = {
        InterestadualNaMesmaUF(e);
        e.nfe.infNFe.Versao = 3.10;
        e.nfe.pag.Clear();
-       Item(e).Prod.comb.UFcons = "RJ";
+       Item(e).Prod.comb->UFcons = "RJ";
      },
      {"772-Rejeição: Operação Interestadual e UF de destino igual à UF do emitente"}},
     // Totals.
@@ -676,7 +676,7 @@ const TCaso kItensETotais[] = {
      {"610-Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF."}},
     {"ST fora do total no faturamento direto", 55,
      [](TEntrada& e) {
-       Item(e).Prod.veicProd.tpOP = toFaturamentoDireto;
+       Item(e).Prod.veicProd->tpOP = toFaturamentoDireto;
        Item(e).Imposto.ICMS.vICMSST = 10;
        Item(e).Imposto.ICMS.vFCPST = 2;
        Item(e).vIPIDevol = 3;

@@ -25,7 +25,7 @@ TNFe NotaComIBSCBS(dfe::TCSTIBSCBS cst, int modelo = 55) {
   TNFe n = exemplos::NotaIBSCBS();
   n.Det.Delete(1);
   n.Ide.modelo = modelo;
-  n.Det.Items(0).Imposto.IBSCBS.CST = cst;
+  n.Det.Items(0).Imposto.IBSCBS->CST = cst;
   return n;
 }
 
@@ -61,9 +61,9 @@ TEST(DFeRTCXmlWriter, SemCSTOuClassificacaoNaoHaGrupoNemTotal) {
     TNFe n = exemplos::NotaIBSCBS();
     for (TDetCollectionItem& d : n.Det) {
       if (semClasse)
-        d.Imposto.IBSCBS.cClassTrib.clear();
+        d.Imposto.IBSCBS->cClassTrib.clear();
       else
-        d.Imposto.IBSCBS.CST = dfe::cstNenhum;
+        d.Imposto.IBSCBS->CST = dfe::cstNenhum;
     }
     ASSERT_GT(n.Total.IBSCBSTot.vBCIBSCBS, 0);
     const TEscrita e = Escrever(n);
@@ -77,14 +77,14 @@ TEST(DFeRTCXmlWriter, SinalizadorDoTotalZeradoACadaGeracao) {
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_NE(w.Document().Xml().find("<IBSCBSTot>"), std::string::npos);
-  for (TDetCollectionItem& d : n.Det) d.Imposto.IBSCBS.CST = dfe::cstNenhum;
+  for (TDetCollectionItem& d : n.Det) d.Imposto.IBSCBS->CST = dfe::cstNenhum;
   w.GerarXml();
   EXPECT_EQ(w.Document().Xml().find("<IBSCBSTot>"), std::string::npos);
 }
 
 TEST(DFeRTCXmlWriter, CST010SoComOsCodigosEOTotalSoComOsGruposComValor) {
   TNFe n = NotaComIBSCBS(dfe::cst010);
-  n.Det.Items(0).Imposto.IBSCBS.cClassTrib = "010001";
+  n.Det.Items(0).Imposto.IBSCBS->cClassTrib = "010001";
   n.Total.IBSCBSTot = TIBSCBSTot{};
   n.Total.IBSCBSTot.vBCIBSCBS = 100;
   n.Total.IBSCBSTot.gCBS.vCBS = 5;
@@ -117,7 +117,7 @@ TEST(DFeRTCXmlWriter, GrupoDoModeloEscolhidoPeloCST) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = NotaComIBSCBS(c.cst, c.modelo);
-    TIBSCBS& t = n.Det.Items(0).Imposto.IBSCBS;
+    TIBSCBS& t = *n.Det.Items(0).Imposto.IBSCBS;
     t.gIBSCBSMono.gIBSMonoAdRem.gMonoPadrao.qBCMono = 10;
     t.gAjusteCompet.competApur = rtl::EncodeDate(2024, 3, 1);
     TNFeXmlWriter w(n);
@@ -131,7 +131,7 @@ TEST(DFeRTCXmlWriter, GrupoDoModeloEscolhidoPeloCST) {
 // ad-valorem and biofuel groups of the model have no place in it.
 TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
   TNFe n = NotaComIBSCBS(dfe::cst620);
-  TgIBSCBSMono& m = n.Det.Items(0).Imposto.IBSCBS.gIBSCBSMono;
+  TgIBSCBSMono& m = n.Det.Items(0).Imposto.IBSCBS->gIBSCBSMono;
   m.gIBSMonoAdRem.gMonoPadrao = {100, 1.5, 150};
   m.gCBSMonoAdRem.gMonoPadrao = {100, 0.5, 50};
   m.gCBSMonoAdRem.gMonoReten = {20, 0.25, 5};
@@ -155,12 +155,12 @@ TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
             "</gIBSCBSMono>");
 
   TNFe bio = NotaComIBSCBS(dfe::cst620);
-  bio.Det.Items(0).Imposto.IBSCBS.gIBSCBSMono.gIBSMonoAdRem.gpBioDiferenca.qBCBioComb = 50;
+  bio.Det.Items(0).Imposto.IBSCBS->gIBSCBSMono.gIBSMonoAdRem.gpBioDiferenca.qBCBioComb = 50;
   EXPECT_EQ(Elemento(Escrever(bio).xml, "gIBSCBSMono"), "(ausente)");
 
   // Read or set with zero amounts, the groups still go out.
   TNFe zero = NotaComIBSCBS(dfe::cst620);
-  TgIBSCBSMono& z = zero.Det.Items(0).Imposto.IBSCBS.gIBSCBSMono;
+  TgIBSCBSMono& z = zero.Det.Items(0).Imposto.IBSCBS->gIBSCBSMono;
   z.Informado = true;
   z.gCBSMonoAdRem.gMonoDif.Informado = true;
   EXPECT_EQ(Elemento(Escrever(zero).xml, "gIBSCBSMono"),
@@ -170,7 +170,7 @@ TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
             "</gIBSCBSMono>");
 
   TNFe ajuste = NotaComIBSCBS(dfe::cst811);
-  ajuste.Det.Items(0).Imposto.IBSCBS.gAjusteCompet = {rtl::EncodeDate(2024, 3, 15), 1.5, 2.5};
+  ajuste.Det.Items(0).Imposto.IBSCBS->gAjusteCompet = {rtl::EncodeDate(2024, 3, 15), 1.5, 2.5};
   EXPECT_EQ(Elemento(Escrever(ajuste).xml, "gAjusteCompet"),
             "<gAjusteCompet><competApur>2024-03</competApur><vIBS>1.50</vIBS><vCBS>2.50</vCBS>"
             "</gAjusteCompet>");
@@ -197,7 +197,7 @@ TEST(DFeRTCXmlWriter, CompraGovernamental) {
     g.pRedutor = c.redutor;
     g.tpOperGov = dfe::togFornecimento;
     g.refDFeAnt.New().refDFeChave = kChaveNFe;
-    TgIBSCBS& item = n.Det.Items(0).Imposto.IBSCBS.gIBSCBS;
+    TgIBSCBS& item = n.Det.Items(0).Imposto.IBSCBS->gIBSCBS;
     item.gIBSUF.gRed = TgRed{};
     item.gCBS.gRed = TgRed{};
     item.gTribCompraGov = {0.1, 0.1, 0, 0, 0.9, 0.9};
@@ -233,7 +233,7 @@ TEST(DFeRTCXmlWriter, DebitoPorPerdaEmEstoqueEstornaOCreditoDeCadaItem) {
 
 TEST(DFeRTCXmlWriter, CreditoPresumido) {
   auto preencher = [](TNFe& n) {
-    TIBSCBS& t = n.Det.Items(0).Imposto.IBSCBS;
+    TIBSCBS& t = *n.Det.Items(0).Imposto.IBSCBS;
     t.gCredPresOper.vBCCredPres = 100;
     t.gCredPresOper.cCredPres = dfe::cp01;
     t.gCredPresOper.gIBSCredPres = {1, 1, 1};  // under a suspensive condition
@@ -252,7 +252,7 @@ TEST(DFeRTCXmlWriter, CreditoPresumido) {
 
   TNFe zfm = NotaComIBSCBS(dfe::cst000);
   preencher(zfm);
-  zfm.Det.Items(0).Imposto.IBSCBS.gCredPresOper.cCredPres = dfe::cpNenhum;
+  zfm.Det.Items(0).Imposto.IBSCBS->gCredPresOper.cCredPres = dfe::cpNenhum;
   EXPECT_EQ(Elemento(Escrever(zfm).xml, "gCredPresIBSZFM"),
             "<gCredPresIBSZFM><competApur>2024-04</competApur><tpCredPresIBSZFM>2"
             "</tpCredPresIBSZFM><vCredPresIBSZFM>3.00</vCredPresIBSZFM></gCredPresIBSZFM>");
@@ -309,7 +309,7 @@ TEST(DFeRTCXmlWriter, PagamentoAntecipadoAlemDoMaximo) {
 TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
   TNFe n = NotaComIBSCBS(dfe::cst000);
   EXPECT_EQ(Elemento(Escrever(n).xml, "ISTot"), "(ausente)");
-  TgIS& is = n.Det.Items(0).Imposto.ISel;
+  TgIS& is = *n.Det.Items(0).Imposto.ISel;
   is.CSTIS = "000";
   is.cClassTribIS = "000001";
   is.vBCIS = 100;
@@ -335,7 +335,7 @@ TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
 
   // A group read with nothing but its codes goes back as it came.
   TNFe so = NotaComIBSCBS(dfe::cst000);
-  TgIS& codigos = so.Det.Items(0).Imposto.ISel;
+  TgIS& codigos = *so.Det.Items(0).Imposto.ISel;
   codigos = TgIS{};
   codigos.CSTIS = "410";
   codigos.cClassTribIS = "410001";
@@ -354,11 +354,11 @@ TEST(DFeRTCXmlWriter, EstornoMaiorQueOTamanhoDoLeiaute) {
       "TAG:<det nItem=\"1\"><imposto><IBSCBS><gEstornoCred> ID:#1/vIBSEstCred(Valor do IBS a "
       "ser estornado) - Tamanho maior que o máximo permitido";
   TNFe n = NotaComIBSCBS(dfe::cst000);
-  n.Det.Items(0).Imposto.IBSCBS.gEstornoCred.vIBSEstCred = 250000;
+  n.Det.Items(0).Imposto.IBSCBS->gEstornoCred.vIBSEstCred = 250000;
   TEscrita e = Escrever(n);
   EXPECT_NE(e.xml.find("<vIBSEstCred>250000.00</vIBSEstCred>"), std::string::npos);
   EXPECT_FALSE(Contem(e.alertas, alerta));
-  n.Det.Items(0).Imposto.IBSCBS.gEstornoCred.vIBSEstCred = 12345678901234.0;
+  n.Det.Items(0).Imposto.IBSCBS->gEstornoCred.vIBSEstCred = 12345678901234.0;
   e = Escrever(n);
   EXPECT_TRUE(Contem(e.alertas, alerta));
 }

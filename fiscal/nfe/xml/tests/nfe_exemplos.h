@@ -164,9 +164,9 @@ inline void FecharTotais(TNFe& n) {
     t.vST = t.vST + imp.ICMS.vICMSST;
     t.vPIS = t.vPIS + imp.PIS.vPIS;
     t.vCOFINS = t.vCOFINS + imp.COFINS.vCOFINS;
-    t.vFCPUFDest = t.vFCPUFDest + imp.ICMSUFDest.vFCPUFDest;
-    t.vICMSUFDest = t.vICMSUFDest + imp.ICMSUFDest.vICMSUFDest;
-    t.vICMSUFRemet = t.vICMSUFRemet + imp.ICMSUFDest.vICMSUFRemet;
+    t.vFCPUFDest = t.vFCPUFDest + imp.ICMSUFDest->vFCPUFDest;
+    t.vICMSUFDest = t.vICMSUFDest + imp.ICMSUFDest->vICMSUFDest;
+    t.vICMSUFRemet = t.vICMSUFRemet + imp.ICMSUFDest->vICMSUFRemet;
   }
   t.vNF = t.vProd + t.vST;
 }
@@ -340,7 +340,7 @@ inline TNFe NotaInterestadualDifal() {
 
   TDetCollectionItem& item = NovoItem(n, 1, 1000, "6108");
   ICMS00(item, 12);
-  TICMSUFDest& u = item.Imposto.ICMSUFDest;
+  TICMSUFDest& u = *item.Imposto.ICMSUFDest;
   u.vBCUFDest = 1000;
   u.vBCFCPUFDest = 1000;
   u.pFCPUFDest = 2;
@@ -364,7 +364,7 @@ inline TNFe NotaIBSCBS() {
   n.Ide.cMunFGIBS = 3550308;
   auto ibscbs = [](TDetCollectionItem& d, dfe::TCSTIBSCBS cst, const char* classe,
                    double reducao) {
-    TIBSCBS& t = d.Imposto.IBSCBS;
+    TIBSCBS& t = *d.Imposto.IBSCBS;
     t.CST = cst;
     t.cClassTrib = classe;
     TgIBSCBS& g = t.gIBSCBS;
@@ -395,7 +395,7 @@ inline TNFe NotaIBSCBS() {
 
   TIBSCBSTot& tot = n.Total.IBSCBSTot;
   for (const TDetCollectionItem& d : n.Det) {
-    const TgIBSCBS& g = d.Imposto.IBSCBS.gIBSCBS;
+    const TgIBSCBS& g = d.Imposto.IBSCBS->gIBSCBS;
     tot.vBCIBSCBS += g.vBC;
     tot.gIBS.gIBSUFTot.vIBSUF += g.gIBSUF.vIBSUF;
     tot.gIBS.gIBSMunTot.vIBSMun += g.gIBSMun.vIBSMun;
@@ -526,7 +526,7 @@ inline TNFe NotaGruposCompletos() {
 
   TDetCollectionItem& bem = NovoItem(n, 10, 10);
   ICMS00(bem, 18);
-  TIPI& ipi = bem.Imposto.IPI;
+  TIPI& ipi = *bem.Imposto.IPI;
   ipi.CST = ipi50;
   ipi.vBC = 100;
   ipi.pIPI = 5;
@@ -559,12 +559,12 @@ inline TNFe NotaGruposCompletos() {
   ii.vDespAdu = 10;
   ii.vII = 20;
   ii.vIOF = 0.76;
-  importado.Imposto.IPI.CST = ipi03;
-  importado.Imposto.IPI.cEnq = "999";
+  importado.Imposto.IPI->CST = ipi03;
+  importado.Imposto.IPI->cEnq = "999";
 
   TDetCollectionItem& servico = NovoItem(n, 1, 50, "5933");
   servico.Prod.NCM = "00";
-  TISSQN& iss = servico.Imposto.ISSQN;
+  TISSQN& iss = *servico.Imposto.ISSQN;
   iss.vBC = 50;
   iss.vAliq = 5;
   iss.vISSQN = 2.5;

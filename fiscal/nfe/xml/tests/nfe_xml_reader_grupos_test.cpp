@@ -279,7 +279,7 @@ TEST(NFeXmlReaderItens, ReducedRateReasonAndDeductionFlag) {
 
 TEST(NFeXmlReaderItens, IpiPisAndCofins) {
   const std::string entrada = Trocar(Ide(), "<tpNF>1</tpNF>", "<tpNF>0</tpNF>");
-  auto ipi = [&entrada](const std::string& grupo) {
+  auto ipi = [&entrada](const std::string& grupo) -> TIPI {
     return Ler(NFe(entrada + Det(kImpostoSimples + "<IPI><cEnq>999</cEnq>" + grupo + "</IPI>")))
         .Det[0].Imposto.IPI;
   };
@@ -291,7 +291,7 @@ TEST(NFeXmlReaderItens, IpiPisAndCofins) {
   EXPECT_EQ(trib.CST, ipi50);
   EXPECT_EQ(trib.vIPI, rtl::Currency(5));
   EXPECT_EQ(Ler(NFe(Ide() + Det(kImpostoSimples + "<IPI><cEnq>999</cEnq></IPI>")))
-                .Det[0].Imposto.IPI.CST,
+                .Det[0].Imposto.IPI->CST,
             ipi03);
 
   const TImposto imp = Ler(NFe(Ide() + Det(
@@ -342,8 +342,8 @@ TEST(NFeXmlReaderItens, ProductDetailsFuelAndReturnedTax) {
   EXPECT_EQ(di.CNPJ, "12345678909");
   ASSERT_EQ(di.adi.Count(), 1);
   EXPECT_EQ(di.adi[0].nSeqAdi, 2);
-  EXPECT_EQ(d.Prod.comb.pMixGN, rtl::Currency(0.5));
-  EXPECT_EQ(d.Prod.comb.ICMSCons.UFcons, "SP");
+  EXPECT_EQ(d.Prod.comb->pMixGN, rtl::Currency(0.5));
+  EXPECT_EQ(d.Prod.comb->ICMSCons.UFcons, "SP");
   EXPECT_EQ(d.pDevol, rtl::Currency(50));
   EXPECT_EQ(d.vIPIDevol, rtl::Currency());
 }
@@ -470,7 +470,7 @@ TEST(NFeXmlReaderTotais, IntegersTakeTheLayoutsDigits) {
                          "<transp><modFrete>9</modFrete><vol><qVol>123456789012345</qVol></vol>"
                          "</transp>"));
   EXPECT_EQ(n.Transp.Vol[0].qVol, 123456789012345);
-  EXPECT_EQ(n.Det[0].Imposto.IPI.qSelo, 123456789012);
+  EXPECT_EQ(n.Det[0].Imposto.IPI->qSelo, 123456789012);
 
   struct Caso {
     std::string xml;

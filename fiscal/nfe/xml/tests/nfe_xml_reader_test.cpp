@@ -305,7 +305,7 @@ TNFe Completa() {
   lote.dFab = dia;
   lote.dVal = rtl::EncodeDate(2025, 5, 10);
   lote.cAgreg = "12345678901234567890";
-  TIPI& ipi = d1.Imposto.IPI;
+  TIPI& ipi = *d1.Imposto.IPI;
   ipi.cEnq = "999";
   ipi.CST = ipi50;
   ipi.vBC = 100;
@@ -323,7 +323,7 @@ TNFe Completa() {
   d1.obsFisco.xCampo = "Regime";
   d1.obsFisco.xTexto = "ESPECIAL";
 
-  TveicProd& v = n.Det.Items(1).Prod.veicProd;
+  TveicProd& v = *n.Det.Items(1).Prod.veicProd;
   v.tpOP = toFaturamentoDireto;
   v.chassi = "9BWZZZ377VT004251";
   v.cCor = "01";
@@ -358,7 +358,7 @@ TNFe Completa() {
   arma.nCano = "C456";
   arma.descr = "PISTOLA CALIBRE 380";
 
-  TComb& comb = n.Det.Items(4).Prod.comb;
+  TComb& comb = *n.Det.Items(4).Prod.comb;
   comb.cProdANP = 320102001;
   comb.descANP = "GASOLINA C COMUM";
   comb.UFcons = "SP";
@@ -379,7 +379,7 @@ TNFe Completa() {
   orig.pOrig = 100;
 
   TDetCollectionItem& servico = exemplos::NovoItem(n, 1, 200, "5933");
-  TISSQN& iss = servico.Imposto.ISSQN;
+  TISSQN& iss = *servico.Imposto.ISSQN;
   iss.vBC = 200;
   iss.vAliq = 5;
   iss.vISSQN = 10;
@@ -507,7 +507,7 @@ TNFe ReformaCompleta() {
   n.Ide.gPagAntecipado.refNFe.New().refDFEChave = chave;
 
   TDetCollectionItem& d1 = n.Det.Items(0);
-  TgIS& is = d1.Imposto.ISel;
+  TgIS& is = *d1.Imposto.ISel;
   is.CSTIS = "000";
   is.cClassTribIS = "000001";
   is.vBCIS = 100;
@@ -517,7 +517,7 @@ TNFe ReformaCompleta() {
   is.vIS = 1.5;
   d1.DFeReferenciado.chaveAcesso = chave;
   d1.DFeReferenciado.nItem = 3;
-  TgIBSCBS& g = d1.Imposto.IBSCBS.gIBSCBS;
+  TgIBSCBS& g = d1.Imposto.IBSCBS->gIBSCBS;
   g.gIBSUF.gDif.pDif = 10;
   g.gIBSUF.gDif.vDif = 0.01;
   g.gCBS.gDevTrib.pDevTrib = 5;
@@ -532,9 +532,9 @@ TNFe ReformaCompleta() {
   g.gTribCompraGov.vTribIBSUF = 0.09;
   g.gTribCompraGov.pAliqCBS = 0.81;
   g.gTribCompraGov.vTribCBS = 0.81;
-  d1.Imposto.IBSCBS.gEstornoCred.vIBSEstCred = 0.1;
-  d1.Imposto.IBSCBS.gEstornoCred.vCBSEstCred = 0.9;
-  TgCredPresOper& cp = d1.Imposto.IBSCBS.gCredPresOper;
+  d1.Imposto.IBSCBS->gEstornoCred.vIBSEstCred = 0.1;
+  d1.Imposto.IBSCBS->gEstornoCred.vCBSEstCred = 0.9;
+  TgCredPresOper& cp = d1.Imposto.IBSCBS->gCredPresOper;
   cp.vBCCredPres = 100;
   cp.cCredPres = dfe::cp01;
   cp.gIBSCredPres.pCredPres = 1;
@@ -542,7 +542,7 @@ TNFe ReformaCompleta() {
   cp.gCBSCredPres.pCredPres = 2;
   cp.gCBSCredPres.vCredPresCondSus = 2;
 
-  TCredPresIBSZFM& zfm = n.Det.Items(1).Imposto.IBSCBS.gCredPresIBSZFM;
+  TCredPresIBSZFM& zfm = n.Det.Items(1).Imposto.IBSCBS->gCredPresIBSZFM;
   zfm.competApur = rtl::EncodeDate(2026, 3, 1);
   zfm.tpCredPresIBSZFM = dfe::tcpBensCapital;
   zfm.vCredPresIBSZFM = 4;
@@ -550,9 +550,9 @@ TNFe ReformaCompleta() {
   auto item = [&n](dfe::TCSTIBSCBS cst, const char* classe) -> TIBSCBS& {
     TDetCollectionItem& d = exemplos::NovoItem(n, 1, 10);
     exemplos::ICMS00(d, 18);
-    d.Imposto.IBSCBS.CST = cst;
-    d.Imposto.IBSCBS.cClassTrib = classe;
-    return d.Imposto.IBSCBS;
+    d.Imposto.IBSCBS->CST = cst;
+    d.Imposto.IBSCBS->cClassTrib = classe;
+    return *d.Imposto.IBSCBS;
   };
   TgIBSCBSMono& mono = item(dfe::cst620, "620001").gIBSCBSMono;
   mono.gIBSMonoAdRem.gMonoPadrao = {10, 1.1, 11};

@@ -328,7 +328,7 @@ TEST(NFeXmlWriterItens, DetalheDeExportacao) {
 
 TEST(NFeXmlWriterItens, VeiculoNovo) {
   const auto veiculo = [](TNFe& n) {
-    TveicProd& v = Produto(n).veicProd;
+    TveicProd& v = *Produto(n).veicProd;
     v.tpOP = toVendaConcessionaria;
     v.chassi = "9BWZZZ377VT004251";
     v.cCor = "1";
@@ -379,7 +379,7 @@ TEST(NFeXmlWriterItens, VeiculoNovo) {
 
   TNFe semChassi = exemplos::NotaUmItem();
   veiculo(semChassi);
-  Produto(semChassi).veicProd.chassi = "  ";
+  Produto(semChassi).veicProd->chassi = "  ";
   EXPECT_EQ(Elemento(semChassi, {"infNFe", "det", "prod", "veicProd"}), "-");
 }
 
@@ -414,7 +414,7 @@ TEST(NFeXmlWriterItens, Medicamentos) {
 }
 
 TComb& Combustivel(TNFe& n, int cProdANP) {
-  TComb& c = Produto(n).comb;
+  TComb& c = *Produto(n).comb;
   c.cProdANP = cProdANP;
   c.descANP = "GLP";
   c.UFcons = "SP";
@@ -521,8 +521,8 @@ TEST(NFeXmlWriterItens, GruposDoImposto) {
 
   TNFe servico = exemplos::NotaUmItem();
   TImposto& s = servico.Det.Items(0).Imposto;
-  s.ISSQN.cListServ = "14.01";
-  s.ISSQN.cMunFG = 3550308;
+  s.ISSQN->cListServ = "14.01";
+  s.ISSQN->cMunFG = 3550308;
   const std::string sv = " " + FilhosDoImposto(servico) + " ";
   EXPECT_TRUE(Contem(sv, " ISSQN ")) << sv;
   EXPECT_FALSE(Contem(sv, " ICMS "));
@@ -586,7 +586,7 @@ TNFe NotaComEspecificos() {
 
   TDetCollectionItem& glp = exemplos::NovoItem(n, 13, 7.5, "5656");
   exemplos::ICMS00(glp, 18);
-  TComb& c = glp.Prod.comb;
+  TComb& c = *glp.Prod.comb;
   c.cProdANP = 210203001;
   c.descANP = "GLP";
   c.pGLP = 100;
@@ -618,7 +618,7 @@ TEST(NFeXmlWriterItens, GruposDoProdutoValidosNoSchemaOficial) {
   QV_REQUIRE_SCHEMAS();
   TNFe com = NotaComEspecificos();
   TNFe veiculo = exemplos::NotaUmItem();
-  TveicProd& v = Produto(veiculo).veicProd;
+  TveicProd& v = *Produto(veiculo).veicProd;
   v.chassi = "9BWZZZ377VT004251";
   v.cCor = "1";
   v.xCor = "BRANCA";

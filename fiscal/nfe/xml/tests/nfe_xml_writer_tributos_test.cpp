@@ -43,7 +43,7 @@ void ConferirGrupo(const TCasoGrupo& c, std::initializer_list<std::string_view> 
   EXPECT_EQ(no ? no->OuterXml() : std::string(), c.esperado);
 }
 
-TIPI& IPI(TNFe& n) { return n.Det.Items(0).Imposto.IPI; }
+TIPI& IPI(TNFe& n) { return *n.Det.Items(0).Imposto.IPI; }
 
 TEST(NFeXmlWriterIPI, GrupoPelaSituacaoEPelosValores) {
   const TCasoGrupo casos[] = {
@@ -367,7 +367,7 @@ TEST(NFeXmlWriterPISCOFINSST, AliquotaEQuantidadeJuntasDaoAlertaEFicamPorQuantid
                                 "em conjunto com as TAG <qBCProd> e <vAliqProd>."));
 }
 
-TISSQN& ISSQN(TNFe& n) { return n.Det.Items(0).Imposto.ISSQN; }
+TISSQN& ISSQN(TNFe& n) { return *n.Det.Items(0).Imposto.ISSQN; }
 
 TEST(NFeXmlWriterISSQN, ItemDeServico) {
   const TCasoGrupo casos[] = {

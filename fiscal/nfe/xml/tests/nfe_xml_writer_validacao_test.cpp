@@ -37,15 +37,15 @@ TNFe NotaReformaCompleta() {
   gov.pRedutor = 5;
   gov.tpOperGov = dfe::togFornecimento;
   for (TDetCollectionItem& d : n.Det) {
-    TgIBSCBS& g = d.Imposto.IBSCBS.gIBSCBS;
+    TgIBSCBS& g = d.Imposto.IBSCBS->gIBSCBS;
     g.gTribCompraGov = {0.095, 0.1, 0, 0, 0.855, 0.9};
     d.vItem = d.Prod.vProd;
   }
   TDetCollectionItem& d = n.Det.Items(0);
   d.DFeReferenciado = {"35240511222333000181550010000012341123456789", 1};
-  d.Imposto.ISel = {"000", "000001", 100, 10, 0, "", 0, 10};
+  *d.Imposto.ISel = {"000", "000001", 100, 10, 0, "", 0, 10};
   n.Total.ISTot.vIS = 10;
-  TgCredPresOper& cred = d.Imposto.IBSCBS.gCredPresOper;
+  TgCredPresOper& cred = d.Imposto.IBSCBS->gCredPresOper;
   cred.vBCCredPres = 100;
   cred.cCredPres = dfe::cp01;
   cred.gCBSCredPres = {1, 1, 0};
