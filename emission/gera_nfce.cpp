@@ -173,8 +173,8 @@ private:
     }
     if (!Vazio(nota_, "marketingplace_cnpj")) {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "1");
-      n.infIntermed.CNPJ = Texto(nota_, "marketingplace_cnpj");
-      n.infIntermed.idCadIntTran = Texto(nota_, "marketingplace_id");
+      n.infIntermed->CNPJ = Texto(nota_, "marketingplace_cnpj");
+      n.infIntermed->idCadIntTran = Texto(nota_, "marketingplace_id");
     } else {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "0");
     }
@@ -360,15 +360,15 @@ private:
     icms.vSeg = v("valorseguro");
     icms.vDesc = v("valordesconto");
     icms.vOutro = v("valordespesas");
-    t.ISSQNtot = nfe::TISSQNtot{};
-    t.retTrib = nfe::TretTrib{};
+    *t.ISSQNtot = nfe::TISSQNtot{};
+    *t.retTrib = nfe::TretTrib{};
     PreencheTotaisReforma(nota_, t);
 
     if (nota_.FieldByName("mostratributosnota").AsInteger() == 1)
       n_->InfAdic.infCpl += tributos_.Texto();
   }
 
-  void Exportacao() { PreencheExportacao(nota_, n_->exporta); }
+  void Exportacao() { PreencheExportacao(nota_, *n_->exporta); }
 
   // The payment form is compared with the company's codes in this order; the first equal
   // one decides.

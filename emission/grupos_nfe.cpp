@@ -207,7 +207,7 @@ void PreenchePISCOFINS(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
   pis.vPIS = Valor(it, "valorpis");
   pis.qBCProd = 0;
   pis.vAliqProd = 0;
-  nfe::TPISST& pisst = det.Imposto.PISST;
+  nfe::TPISST& pisst = *det.Imposto.PISST;
   pisst.vBc = Valor(it, "basepisst");
   pisst.pPis = Valor(it, "pisst");
   pisst.vPIS = Valor(it, "valorpisst");
@@ -219,7 +219,7 @@ void PreenchePISCOFINS(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
   cofins.vCOFINS = Valor(it, "valorcofins");
   cofins.qBCProd = 0;
   cofins.vAliqProd = 0;
-  nfe::TCOFINSST& cofinsst = det.Imposto.COFINSST;
+  nfe::TCOFINSST& cofinsst = *det.Imposto.COFINSST;
   cofinsst.vBC = Valor(it, "basecofinsst");
   cofinsst.pCOFINS = Valor(it, "cofinsst");
   cofinsst.vCOFINS = Valor(it, "valorcofinsst");
@@ -391,7 +391,7 @@ void PreencheImpostoSeletivo(const db::TDataSet& it, nfe::TDetCollectionItem& de
 void PreencheTotaisReforma(const db::TDataSet& nota, nfe::TTotal& t) {
   const auto d = [&nota](const char* campo) { return Numero(nota, campo); };
   t.ISTot.vIS = d("totalis");
-  nfe::TIBSCBSTot& r = t.IBSCBSTot;
+  nfe::TIBSCBSTot& r = *t.IBSCBSTot;
   r.vBCIBSCBS = d("totalbaseibs");
   r.gIBS.vIBS = d("totalibs");
   r.gIBS.vCredPres = d("totalcredpresibs");

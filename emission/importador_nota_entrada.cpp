@@ -272,13 +272,13 @@ void PreencheCabecalhoEntrada(TInseridor& c, const nfe::NotaFiscal& nota, int em
   c.AddFloat("valordespesas", D(t.vFCP) + D(t.vFCPST));
   c.AddFloat("totaloutrosvalores", D(t.vOutro));
   c.AddFloat("total", D(t.vNF));
-  if (D(n.Total.ISSQNtot.vServ) > 0) {
-    c.AddFloat("valorissqn", D(n.Total.ISSQNtot.vISS));
-    c.AddFloat("totalservico", D(n.Total.ISSQNtot.vServ));
+  if (D(n.Total.ISSQNtot->vServ) > 0) {
+    c.AddFloat("valorissqn", D(n.Total.ISSQNtot->vISS));
+    c.AddFloat("totalservico", D(n.Total.ISSQNtot->vServ));
   }
   c.AddStr("freteporconta", FretePorContaEntrada(n));
-  c.AddStr("placa", n.Transp.veicTransp.placa);
-  c.AddStr("uf", n.Transp.veicTransp.UF);
+  c.AddStr("placa", n.Transp.veicTransp->placa);
+  c.AddStr("uf", n.Transp.veicTransp->UF);
   c.AddInt("transportadora", transportadora);
   // One set of volume columns: with several volumes the last one stands, as the supplier-XML
   // wizard keeps it (naming the columns once per volume would make the statement invalid).
@@ -350,19 +350,19 @@ void PreencheItemEntrada(TInseridor& c, const nfe::TDetCollectionItem& det) {
   c.AddFloat("basepis", D(im.PIS.vBC));
   c.AddFloat("valorpis", D(im.PIS.vPIS));
   c.AddFloat("pis", D(im.PIS.pPIS));
-  if (D(im.PISST.vBc) > 0) {
-    c.AddFloat("valorpisst", D(im.PISST.vPIS));
-    c.AddFloat("pisst", D(im.PISST.vAliqProd));
-    c.AddFloat("basepisst", D(im.PISST.vBc));
+  if (D(im.PISST->vBc) > 0) {
+    c.AddFloat("valorpisst", D(im.PISST->vPIS));
+    c.AddFloat("pisst", D(im.PISST->vAliqProd));
+    c.AddFloat("basepisst", D(im.PISST->vBc));
   }
   c.AddStr("situa_tribut_cofins", dfe::CSTCofinsToStr(im.COFINS.CST));
   c.AddFloat("basecofins", D(im.COFINS.vBC));
   c.AddFloat("valorcofins", D(im.COFINS.vCOFINS));
   c.AddFloat("cofins", D(im.COFINS.pCOFINS));
-  const bool comCofinsST = D(im.COFINSST.vBC) > 0;
-  c.AddFloat("cofinsst", comCofinsST ? D(im.COFINSST.pCOFINS) : 0);
-  c.AddFloat("basecofinsst", comCofinsST ? D(im.COFINSST.vBC) : 0);
-  c.AddFloat("valorcofinsst", comCofinsST ? D(im.COFINSST.vCOFINS) : 0);
+  const bool comCofinsST = D(im.COFINSST->vBC) > 0;
+  c.AddFloat("cofinsst", comCofinsST ? D(im.COFINSST->pCOFINS) : 0);
+  c.AddFloat("basecofinsst", comCofinsST ? D(im.COFINSST->vBC) : 0);
+  c.AddFloat("valorcofinsst", comCofinsST ? D(im.COFINSST->vCOFINS) : 0);
 
   const nfe::TIBSCBS& ibs = im.IBSCBS;
   const nfe::TgIBSCBS& g = ibs.gIBSCBS;
@@ -868,7 +868,7 @@ int LocalizaOuCriaTransportadora(nfe::TRUViNFe& nfe) {
       {{"empresa", cad._empresa},
        {"nome", t.xNome},
        {"cliente", cliente},
-       {"placa", n.Transp.veicTransp.placa}});
+       {"placa", n.Transp.veicTransp->placa}});
   return UltimoCodigo();
 }
 

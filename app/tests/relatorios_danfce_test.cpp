@@ -35,7 +35,7 @@ TEST(RelatoriosDANFCe, CupomNaImpressoraDasOpcoesEBandas) {
   EXPECT_NE(texto.find("7,50"), std::string::npos);
   EXPECT_NE(texto.find("Sistema da Loja"), std::string::npos);
   EXPECT_NE(texto.find("Cartão de Crédito Visa - Aut: 123456"), std::string::npos) << texto;
-  EXPECT_EQ(d.Todos("qr_dados"), std::vector<std::string>{nota.infNFeSupl.qrCode});
+  EXPECT_EQ(d.Todos("qr_dados"), std::vector<std::string>{nota.infNFeSupl->qrCode});
   EXPECT_EQ(d.Primeiro("qr_modulo")->Args[0], 4);
 
   // The banded receipts take the same options, here to the preview (the A4 computes its QR

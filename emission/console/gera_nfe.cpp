@@ -160,7 +160,7 @@ public:
       if (!AvisoDIFAL()) return false;
       TextosAdicionais();
       Totais();
-      PreencheExportacao(nota_, n_->exporta);
+      PreencheExportacao(nota_, *n_->exporta);
       Intermediador();
       Pagamentos();
       m_.itens.Close();
@@ -401,18 +401,18 @@ private:
                  : frete == "5" ? nfe::mfProprioDestinatario
                                 : nfe::mfSemFrete;
     if (!Vazio(nota_, "nometransp")) {
-      nfe::TTransporta& tr = t.Transporta;
+      nfe::TTransporta& tr = *t.Transporta;
       tr.xNome = Texto(nota_, "nometransp");
       tr.CNPJCPF = Texto(nota_, "cnpj_transp");
       tr.xEnder = Texto(nota_, "endtransp");
       tr.xMun = Texto(nota_, "cidtransp");
       tr.UF = Texto(nota_, "uftransp");
       tr.IE.clear();
-      t.retTransp = nfe::TretTransp{};
+      *t.retTransp = nfe::TretTransp{};
       if (!Vazio(nota_, "placa")) {
-        t.veicTransp.placa = Texto(nota_, "placa");
-        t.veicTransp.UF = Texto(nota_, "uftransp");
-        t.veicTransp.RNTC.clear();
+        t.veicTransp->placa = Texto(nota_, "placa");
+        t.veicTransp->UF = Texto(nota_, "uftransp");
+        t.veicTransp->RNTC.clear();
       }
     }
     nfe::TVolCollectionItem& v = t.Vol.New();
@@ -522,8 +522,8 @@ private:
   }
 
   void Locais() {
-    if (!Vazio(nota_, "retirada_endereco")) Local(n_->Retirada, "retirada_");
-    if (!Vazio(nota_, "entrega_endereco")) Local(n_->Entrega, "entrega_");
+    if (!Vazio(nota_, "retirada_endereco")) Local(*n_->Retirada, "retirada_");
+    if (!Vazio(nota_, "entrega_endereco")) Local(*n_->Entrega, "entrega_");
   }
 
   // --- Items ---
@@ -686,7 +686,7 @@ private:
     PreencheCombustivel(it, UFCliente(), Texto(P(), "uf"), existente_, p);
     p.indBemMovelUsado = dfe::tieNenhum;
     det.vItem = 0;
-    det.DFeReferenciado = nfe::TDFeReferenciado{};
+    *det.DFeReferenciado = nfe::TDFeReferenciado{};
   }
 
   // The item's origin must be set; its taxes are summed at the rates of its NCM for the
@@ -960,8 +960,8 @@ private:
   void Totais() {
     nfe::TTotal& t = n_->Total;
     const auto v = [this](const char* campo) { return Valor(nota_, campo); };
-    t.ISSQNtot = nfe::TISSQNtot{};
-    t.retTrib = nfe::TretTrib{};
+    *t.ISSQNtot = nfe::TISSQNtot{};
+    *t.retTrib = nfe::TretTrib{};
     nfe::TICMSTot& icms = t.ICMSTot;
     icms.vBC = v("basecalculoicms");
     icms.vICMS = v("valoricms");
@@ -1011,8 +1011,8 @@ private:
     bool ok = false;
     if (!Vazio(nota_, "marketingplace_cnpj")) {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "1");
-      n_->infIntermed.CNPJ = Texto(nota_, "marketingplace_cnpj");
-      n_->infIntermed.idCadIntTran = Texto(nota_, "marketingplace_id");
+      n_->infIntermed->CNPJ = Texto(nota_, "marketingplace_cnpj");
+      n_->infIntermed->idCadIntTran = Texto(nota_, "marketingplace_id");
     } else {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "0");
     }

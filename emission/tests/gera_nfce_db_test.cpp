@@ -294,8 +294,8 @@ TEST_F(GeraNFCeTest, TotaisPagamentosETextoComplementar) {
   EXPECT_EQ(n.Total.ICMSTot.vICMS, Currency(2.88));
   EXPECT_EQ(n.Total.ICMSTot.vPIS, Currency(0.26));
   EXPECT_EQ(n.Total.ICMSTot.vCOFINS, Currency(1.22));
-  EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot.vBCIBSCBS, 36);
-  EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot.gCBS.vCBS, 0.32);
+  EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot->vBCIBSCBS, 36);
+  EXPECT_DOUBLE_EQ(n.Total.IBSCBSTot->gCBS.vCBS, 0.32);
   EXPECT_DOUBLE_EQ(n.Total.vNFTot, 52);
 
   struct Pagamento {

@@ -364,9 +364,9 @@ void NotaFiscal::Assinar() {
 
   TIde& ide = nfe_->Ide;
   if (ide.modelo == 65 || (ide.modelo == 55 && ide.tpImp == dfe::tiSimplificadoTipo2)) {
-    nfe_->infNFeSupl.qrCode = Owner().GetURLQRCode(*nfe_);
+    nfe_->infNFeSupl->qrCode = Owner().GetURLQRCode(*nfe_);
     if (nfe_->infNFe.Versao >= 4.00)
-      nfe_->infNFeSupl.urlChave =
+      nfe_->infNFeSupl->urlChave =
           Owner().GetURLConsultaNFCe(ide.cUF, ide.tpAmb, nfe_->infNFe.Versao);
     // The writer puts infNFeSupl after infNFe and the Signature from the values read back,
     // so the new text carries the same, still valid, signature.

@@ -462,14 +462,14 @@ private:
       L(r, nome).Caption = valor;
     };
     par("lQtdItens", true, rtl::IntToStrZero(n.Det.Count(), 3));
-    par("lTotal", true, Fmt(",0.00", (t.vProd + n.Total.ISSQNtot.vServ).ToDouble()));
+    par("lTotal", true, Fmt(",0.00", (t.vProd + n.Total.ISSQNtot->vServ).ToDouble()));
     const double desc = c_.CalcularValorDescontoTotal(n);
     par("lDescontos", desc > 0, "-" + Fmt(",0.00", desc));
     par("lFrete", t.vFrete > 0, "+" + Fmt(",0.00", t.vFrete.ToDouble()));
     const double acres = (t.vSeg + t.vOutro).ToDouble();
     par("lAcrescimos", acres > 0, "+" + Fmt(",0.00", acres));
-    par("lCBS", Modelo55(), Fmt(",0.00", n.Total.IBSCBSTot.gCBS.vCBS));
-    par("lIBS", Modelo55(), Fmt(",0.00", n.Total.IBSCBSTot.gIBS.vIBS));
+    par("lCBS", Modelo55(), Fmt(",0.00", n.Total.IBSCBSTot->gCBS.vCBS));
+    par("lIBS", Modelo55(), Fmt(",0.00", n.Total.IBSCBSTot->gIBS.vIBS));
     par("lIS", Modelo55() && n.Total.ISTot.vIS > 0, Fmt(",0.00", n.Total.ISTot.vIS));
     if (Modelo55())
       par("lTotalAPagar", true, Fmt(",0.00", n.Total.vNFTot));
@@ -594,14 +594,14 @@ private:
   // --- Texts ------------------------------------------------------------------------------
 
   std::string UrlConsulta(const nfe::TNFe& n) const {
-    if (!n.infNFeSupl.urlChave.empty()) return n.infNFeSupl.urlChave;
+    if (!n.infNFeSupl->urlChave.empty()) return n.infNFeSupl->urlChave;
     if (c_.RUViNFe() == nullptr) return "";
     return c_.RUViNFe()->GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
   }
 
   // The stored QR text when `guardado` allows and it is set, else the component's.
   std::string TextoQRCode(const nfe::TNFe& n, bool guardado) const {
-    if (guardado && !rtl::Trim(n.infNFeSupl.qrCode).empty()) return n.infNFeSupl.qrCode;
+    if (guardado && !rtl::Trim(n.infNFeSupl->qrCode).empty()) return n.infNFeSupl->qrCode;
     if (c_.RUViNFe() == nullptr) return "";
     return c_.RUViNFe()->GetURLQRCode(n);
   }

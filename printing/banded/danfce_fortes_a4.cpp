@@ -332,7 +332,7 @@ private:
     MostrarLinha(r_, "lTitFiscal", titulo);
     MostrarLinha(r_, "lNumeroSerie", "Número " + NumeroNFCe(n, c_.FormatarNumeroDocumento) + " Série " +
                                          rtl::IntToStrZero(n.Ide.serie, 3) + " Emissão " + DataHoraRegional(n.Ide.dEmi));
-    std::string url = n.infNFeSupl.urlChave;
+    std::string url = n.infNFeSupl->urlChave;
     if (url.empty() && c_.RUViNFe() != nullptr) url = c_.RUViNFe()->GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
     MostrarLinha(r_, "lConsulteChave", "Consulte pela Chave de Acesso em " + url);
     report::TMemo& chave = M(r_, "lChave");

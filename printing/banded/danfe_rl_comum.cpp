@@ -404,17 +404,17 @@ bool PreencherISSQN(report::TReport& r, const TRUViNFeDANFeRL& d, const nfe::TNF
 double PreencherTransportador(report::TReport& r, report::TBand& b, const nfe::TNFe& n, double linha) {
   const nfe::TTransp& t = n.Transp;
   bool ok = true;
-  L(r, "rllTransNome").Caption = t.Transporta.xNome;
+  L(r, "rllTransNome").Caption = t.Transporta->xNome;
   L(r, "rllTransModFrete").Caption =
       nfe::ModalidadeFreteToDescricao(t.modFrete, nfe::DblToVersaoDF(ok, n.infNFe.Versao));
-  L(r, "rllTransCodigoANTT").Caption = t.veicTransp.RNTC;
-  L(r, "rllTransPlaca").Caption = t.veicTransp.placa;
-  L(r, "rllTransUFPlaca").Caption = t.veicTransp.UF;
-  L(r, "rllTransCNPJ").Caption = dfe::FormatarCNPJouCPF(t.Transporta.CNPJCPF);
-  L(r, "rllTransEndereco").Caption = t.Transporta.xEnder;
-  L(r, "rllTransCidade").Caption = t.Transporta.xMun;
-  L(r, "rllTransUF").Caption = t.Transporta.UF;
-  L(r, "rllTransIE").Caption = t.Transporta.IE;
+  L(r, "rllTransCodigoANTT").Caption = t.veicTransp->RNTC;
+  L(r, "rllTransPlaca").Caption = t.veicTransp->placa;
+  L(r, "rllTransUFPlaca").Caption = t.veicTransp->UF;
+  L(r, "rllTransCNPJ").Caption = dfe::FormatarCNPJouCPF(t.Transporta->CNPJCPF);
+  L(r, "rllTransEndereco").Caption = t.Transporta->xEnder;
+  L(r, "rllTransCidade").Caption = t.Transporta->xMun;
+  L(r, "rllTransUF").Caption = t.Transporta->UF;
+  L(r, "rllTransIE").Caption = t.Transporta->IE;
   static const char* const cols[] = {"rllTransQuantidade", "rllTransEspecie",  "rllTransMarca",
                                      "rllTransNumeracao",  "rllTransPesoBruto", "rllTransPesoLiquido"};
   auto valores = [](const nfe::TVolCollectionItem& v) {

@@ -256,7 +256,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
   }
 
   std::string TextoQRCode(const nfe::TNFe& n) const {
-    if (!rtl::Trim(n.infNFeSupl.qrCode).empty()) return n.infNFeSupl.qrCode;
+    if (!rtl::Trim(n.infNFeSupl->qrCode).empty()) return n.infNFeSupl->qrCode;
     return engine.Componente().GetURLQRCode(n);
   }
 
@@ -326,7 +326,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
     const bool ajustado = t.vDesc > rtl::Currency() ||
                           (t.vICMSDeson > rtl::Currency() && engine.ExibeICMSDesoneradoComoDesconto) ||
                           t.vOutro + t.vFrete + t.vSeg > rtl::Currency();
-    const std::string total = Moeda(t.vProd + n.Total.ISSQNtot.vServ);
+    const std::string total = Moeda(t.vProd + n.Total.ISSQNtot->vServ);
     Add(C + Justify("Qtde. total de itens|" + Zeros(n.Det.Count(), 3), W));
     if (tipo2 || ajustado)
       Add(C + Justify("Valor total R$|" + total, W));
@@ -339,8 +339,8 @@ struct TRUViNFeDANFeESCPOS::Receipt {
     if (t.vFrete > rtl::Currency())
       Add(C + Justify("Frete" + sufixo + "|" + Fmt("+,0.00", t.vFrete.ToDouble()), W));
     if (tipo2) {
-      Add(C + Justify("(+) CBS R$|" + Moeda(n.Total.IBSCBSTot.gCBS.vCBS), W));
-      Add(C + Justify("(+) IBS R$|" + Moeda(n.Total.IBSCBSTot.gIBS.vIBS), W));
+      Add(C + Justify("(+) CBS R$|" + Moeda(n.Total.IBSCBSTot->gCBS.vCBS), W));
+      Add(C + Justify("(+) IBS R$|" + Moeda(n.Total.IBSCBSTot->gIBS.vIBS), W));
       if (n.Total.ISTot.vIS > 0) Add(C + Justify("(+) IS R$|" + Moeda(n.Total.ISTot.vIS), W));
     }
     if (tipo2 || ajustado)
@@ -357,7 +357,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
 
   void Consulta(const nfe::TNFe& n) {
     Add("</ce>" + C + "<n>Consulte pela Chave de Acesso em</n>");
-    std::string url = n.infNFeSupl.urlChave;
+    std::string url = n.infNFeSupl->urlChave;
     if (url.empty()) url = engine.Componente().GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
     Add("</ce>" + C + Wrap(url, W));
     const std::string chave = dfe::ChaveSemPrefixo(n.infNFe.ID);
@@ -394,16 +394,16 @@ struct TRUViNFeDANFeESCPOS::Receipt {
         Add(C + Brk(rtl::Trim(o.xCampo) + ": " + rtl::Trim(o.xTexto)));
       }
     if (!rtl::Trim(n.InfAdic.infCpl).empty()) Add(C + Brk(n.InfAdic.infCpl));
-    if (!n.Entrega.xLgr.empty()) {
+    if (!n.Entrega->xLgr.empty()) {
       std::vector<std::string> l{C + "INFORMAÇÕES SOBRE A ENTREGA"};
-      if (!n.Entrega.xNome.empty()) l.push_back(Wrap(rtl::Trim(n.Entrega.xNome), W));
+      if (!n.Entrega->xNome.empty()) l.push_back(Wrap(rtl::Trim(n.Entrega->xNome), W));
       nfe::TEndereco e;
-      e.xLgr = n.Entrega.xLgr;
-      e.nro = n.Entrega.nro;
-      e.xCpl = n.Entrega.xCpl;
-      e.xBairro = n.Entrega.xBairro;
-      e.xMun = n.Entrega.xMun;
-      e.UF = n.Entrega.UF;
+      e.xLgr = n.Entrega->xLgr;
+      e.nro = n.Entrega->nro;
+      e.xCpl = n.Entrega->xCpl;
+      e.xBairro = n.Entrega->xBairro;
+      e.xMun = n.Entrega->xMun;
+      e.UF = n.Entrega->UF;
       const std::string endereco = EnderecoDestinatario(e);
       if (!endereco.empty()) l.push_back(C + Wrap(endereco, W));
       Add(Bloco(l));

@@ -115,7 +115,7 @@ void TRUViNFeFRClass::BeforePrint(report::TReportObject& sender) {
   if (auto* img = dynamic_cast<report::TImage*>(&sender);
       img != nullptr && rtl::StartsStr("ImgQrCode", img->Name())) {
     if (!impl_->qrPronto) {
-      impl_->qrCode = n.infNFeSupl.qrCode;
+      impl_->qrCode = n.infNFeSupl->qrCode;
       if (rtl::Trim(impl_->qrCode).empty()) {
         if (owner_.RUViNFe() == nullptr) throw ERUViNFeDANFEFR("Propriedade RUViNFe não assinalada.");
         impl_->qrCode = owner_.RUViNFe()->GetURLQRCode(n);

@@ -262,14 +262,14 @@ void TRUViNFeFRClass::CarregaDadosNFe() {
         msg = "EMITIDA EM CONTINGÊNCIA\r\nPendente de autorização";
       if (ide.tpAmb == dfe::taHomologacao)
         msg += "\r\n\r\nEMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-      std::string url = n.infNFeSupl.urlChave;
+      std::string url = n.infNFeSupl->urlChave;
       if (url.empty()) url = Componente(o).GetURLConsultaNFCe(ide.cUF, ide.tpAmb, n.infNFe.Versao);
       GravarTexto(t, "URL", url);
       GravarTexto(t, "MensagemFiscal", rtl::Trim(msg));
     } else {
       GravarTexto(t, "MensagemFiscal", "");
       GravarTexto(t, "URL", "");
-      GravarTexto(t, "xPed", n.compra.xPed);
+      GravarTexto(t, "xPed", n.compra->xPed);
     }
     t.Post();
   }
@@ -349,9 +349,9 @@ void TRUViNFeFRClass::CarregaDadosNFe() {
     db::TMemTable& v = Tabela("Veiculo");
     v.CreateDataSet();
     v.Append();
-    GravarTexto(v, "PLACA", n.Transp.veicTransp.placa);
-    GravarTexto(v, "UF", n.Transp.veicTransp.UF);
-    GravarTexto(v, "RNTC", n.Transp.veicTransp.RNTC);
+    GravarTexto(v, "PLACA", n.Transp.veicTransp->placa);
+    GravarTexto(v, "UF", n.Transp.veicTransp->UF);
+    GravarTexto(v, "RNTC", n.Transp.veicTransp->RNTC);
     v.Post();
 
     db::TMemTable& vol = Tabela("Volumes");
@@ -595,8 +595,8 @@ void TRUViNFeFRClass::CarregaDadosCalculoImposto(const nfe::TNFe& n) {
   Float(t, "vTotPago", (n.pag.vTroco + i.vNF).ToDouble());
   auto quatro = [](double v) { return std::round(v * 10000) / 10000; };
   Float(t, "vNFTot", quatro(n.Total.vNFTot));
-  Float(t, "vCBS", quatro(n.Total.IBSCBSTot.gCBS.vCBS));
-  Float(t, "vIBS", quatro(n.Total.IBSCBSTot.gIBS.vIBS));
+  Float(t, "vCBS", quatro(n.Total.IBSCBSTot->gCBS.vCBS));
+  Float(t, "vIBS", quatro(n.Total.IBSCBSTot->gIBS.vIBS));
   Float(t, "vIS", quatro(n.Total.ISTot.vIS));
   t.Post();
 }

@@ -33,8 +33,8 @@ bool TNFeIniReader::LerIni(const std::string& AIniString) {
   Ler_Emitente(l);
   Ler_Avulsa(l);
   Ler_Destinatario(l);
-  Ler_Local(l, "Retirada", nfe_.Retirada);
-  Ler_Local(l, "Entrega", nfe_.Entrega);
+  Ler_Local(l, "Retirada", *nfe_.Retirada);
+  Ler_Local(l, "Entrega", *nfe_.Entrega);
   Ler_autXML(l);
   LerItens(l);
   Ler_Total(l);
@@ -176,7 +176,7 @@ void TNFeIniReader::Ler_Emitente(const TLeitor& l) const {
 void TNFeIniReader::Ler_Avulsa(const TLeitor& l) const {
   const std::string sec = "Avulsa";
   if (l.Ler(sec, "CNPJ").empty()) return;
-  TAvulsa& a = nfe_.Avulsa;
+  TAvulsa& a = *nfe_.Avulsa;
   a.CNPJ = l.Ler(sec, "CNPJ");
   a.xOrgao = l.Ler(sec, "xOrgao");
   a.matr = l.Ler(sec, "matr");
@@ -274,9 +274,9 @@ void TNFeIniReader::Ler_Total(const TLeitor& l) const {
   t.vICMSUFRemet = l.Valor(sec, {"vICMSUFRemet"});
   nfe_.Total.vNFTot = l.Real(sec, {"vNFTot"});
   Ler_ISTot(l.Ini(), nfe_.Total.ISTot);
-  Ler_IBSCBSTot(l.Ini(), nfe_.Total.IBSCBSTot);
+  Ler_IBSCBSTot(l.Ini(), *nfe_.Total.IBSCBSTot);
 
-  TISSQNtot& s = nfe_.Total.ISSQNtot;
+  TISSQNtot& s = *nfe_.Total.ISSQNtot;
   const std::string iss = "ISSQNtot";
   s.vServ = l.Valor(iss, {"vServ", "ValorServicos"});
   s.vBC = l.Valor(iss, {"vBC", "ValorBaseISS"});
@@ -292,7 +292,7 @@ void TNFeIniReader::Ler_Total(const TLeitor& l) const {
   const std::string regime = l.Ler(iss, "cRegTrib", "0");
   s.cRegTrib = dfe::StrToRegTribISSQN(regime.empty() ? "0" : regime);
 
-  TretTrib& r = nfe_.Total.retTrib;
+  TretTrib& r = *nfe_.Total.retTrib;
   const std::string ret = "retTrib";
   r.vRetPIS = l.Valor(ret, {"vRetPIS"});
   r.vRetCOFINS = l.Valor(ret, {"vRetCOFINS"});
@@ -310,21 +310,21 @@ void TNFeIniReader::Ler_Transporte(const TLeitor& l) const {
   const std::string& sec = l.Secao("Transportador", "transp");
   bool ok = false;
   t.modFrete = StrToModalidadeFrete(ok, l.Texto(sec, {"modFrete", "FretePorConta"}, "0"));
-  t.Transporta.CNPJCPF = l.Ler(sec, "CNPJCPF");
-  t.Transporta.xNome = l.Texto(sec, {"xNome", "NomeRazao"});
-  t.Transporta.IE = l.Ler(sec, "IE");
-  t.Transporta.xEnder = l.Texto(sec, {"xEnder", "Endereco"});
-  t.Transporta.xMun = l.Texto(sec, {"xMun", "Cidade"});
-  t.Transporta.UF = l.Ler(sec, "UF");
-  t.retTransp.vServ = l.Valor(sec, {"vServ", "ValorServico"});
-  t.retTransp.vBCRet = l.Valor(sec, {"vBCRet", "ValorBase"});
-  t.retTransp.pICMSRet = l.Valor(sec, {"pICMSRet", "Aliquota"});
-  t.retTransp.vICMSRet = l.Valor(sec, {"vICMSRet", "Valor"});
-  t.retTransp.CFOP = l.Ler(sec, "CFOP");
-  t.retTransp.cMunFG = static_cast<int>(l.Inteiro(sec, {"cMunFG", "CidadeCod"}));
-  t.veicTransp.placa = l.Ler(sec, "Placa");
-  t.veicTransp.UF = l.Ler(sec, "UFPlaca");
-  t.veicTransp.RNTC = l.Ler(sec, "RNTC");
+  t.Transporta->CNPJCPF = l.Ler(sec, "CNPJCPF");
+  t.Transporta->xNome = l.Texto(sec, {"xNome", "NomeRazao"});
+  t.Transporta->IE = l.Ler(sec, "IE");
+  t.Transporta->xEnder = l.Texto(sec, {"xEnder", "Endereco"});
+  t.Transporta->xMun = l.Texto(sec, {"xMun", "Cidade"});
+  t.Transporta->UF = l.Ler(sec, "UF");
+  t.retTransp->vServ = l.Valor(sec, {"vServ", "ValorServico"});
+  t.retTransp->vBCRet = l.Valor(sec, {"vBCRet", "ValorBase"});
+  t.retTransp->pICMSRet = l.Valor(sec, {"pICMSRet", "Aliquota"});
+  t.retTransp->vICMSRet = l.Valor(sec, {"vICMSRet", "Valor"});
+  t.retTransp->CFOP = l.Ler(sec, "CFOP");
+  t.retTransp->cMunFG = static_cast<int>(l.Inteiro(sec, {"cMunFG", "CidadeCod"}));
+  t.veicTransp->placa = l.Ler(sec, "Placa");
+  t.veicTransp->UF = l.Ler(sec, "UFPlaca");
+  t.veicTransp->RNTC = l.Ler(sec, "RNTC");
   t.vagao = l.Ler(sec, "vagao");
   t.balsa = l.Ler(sec, "balsa");
 
@@ -409,8 +409,8 @@ void TNFeIniReader::Ler_Pagamentos(const TLeitor& l) const {
     const rtl::Currency troco = l.Valor(sec, {"vTroco"});
     if (troco > rtl::Currency()) nfe_.pag.vTroco = troco;
   }
-  nfe_.infIntermed.CNPJ = l.Ler("infIntermed", "CNPJ");
-  nfe_.infIntermed.idCadIntTran = l.Ler("infIntermed", "idCadIntTran");
+  nfe_.infIntermed->CNPJ = l.Ler("infIntermed", "CNPJ");
+  nfe_.infIntermed->idCadIntTran = l.Ler("infIntermed", "idCadIntTran");
 }
 
 // ---- Additional information and the closing groups ----------------------------------------
@@ -452,7 +452,7 @@ void TNFeIniReader::Ler_Complementos(const TLeitor& l) const {
   // Either state opens the group: the writer leaves "UFembarq" empty beside the 4.00
   // "UFSaidaPais", and that empty tag must not hide the group on reading.
   if (l.Preenchido("exporta", "UFembarq") || l.Preenchido("exporta", "UFSaidaPais")) {
-    TExporta& e = nfe_.exporta;
+    TExporta& e = *nfe_.exporta;
     e.UFembarq = l.Ler("exporta", "UFembarq");
     e.xLocEmbarq = l.Ler("exporta", "xLocEmbarq");
     e.UFSaidaPais = l.Ler("exporta", "UFSaidaPais");
@@ -464,12 +464,12 @@ void TNFeIniReader::Ler_Complementos(const TLeitor& l) const {
   const std::string xPed = l.Ler("compra", "xPed");
   const std::string xCont = l.Ler("compra", "xCont");
   if (!xNEmp.empty() || !xPed.empty() || !xCont.empty()) {
-    nfe_.compra.xNEmp = xNEmp;
-    nfe_.compra.xPed = xPed;
-    nfe_.compra.xCont = xCont;
+    nfe_.compra->xNEmp = xNEmp;
+    nfe_.compra->xPed = xPed;
+    nfe_.compra->xCont = xCont;
   }
 
-  Tcana& c = nfe_.cana;
+  Tcana& c = *nfe_.cana;
   c.safra = l.Ler("cana", "safra");
   c.ref = l.Ler("cana", "ref");
   c.qTotMes = l.Real("cana", {"qTotMes"});
@@ -496,8 +496,8 @@ void TNFeIniReader::Ler_Complementos(const TLeitor& l) const {
   }
 
   if (l.Existe("infNFeSupl")) {
-    nfe_.infNFeSupl.qrCode = l.Ler("infNFeSupl", "qrCode");
-    nfe_.infNFeSupl.urlChave = l.Ler("infNFeSupl", "urlChave");
+    nfe_.infNFeSupl->qrCode = l.Ler("infNFeSupl", "qrCode");
+    nfe_.infNFeSupl->urlChave = l.Ler("infNFeSupl", "urlChave");
   }
   if (l.Existe("infRespTec")) {
     TinfRespTec& r = nfe_.infRespTec;
@@ -509,12 +509,12 @@ void TNFeIniReader::Ler_Complementos(const TLeitor& l) const {
   for (int n = 1;; ++n) {
     const std::string sec = Numerada("defensivo", n, 2);
     if (!l.Preenchido(sec, "nReceituario")) break;
-    TdefensivoCollectionItem& d = nfe_.agropecuario.defensivo.New();
+    TdefensivoCollectionItem& d = nfe_.agropecuario->defensivo.New();
     d.nReceituario = l.Ler(sec, "nReceituario");
     d.CPFRespTec = l.Ler(sec, "CPFRespTec");
   }
   if (l.Existe("guiaTransito")) {
-    TguiaTransito& g = nfe_.agropecuario.guiaTransito;
+    TguiaTransito& g = nfe_.agropecuario->guiaTransito;
     g.UFGuia = l.Ler("guiaTransito", "UFGuia");
     g.tpGuia = StrToTpGuia(l.Ler("guiaTransito", "tpGuia"));
     g.serieGuia = l.Ler("guiaTransito", "serieGuia");

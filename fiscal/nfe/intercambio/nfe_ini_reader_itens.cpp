@@ -33,12 +33,12 @@ void TNFeIniReader::LerItens(const TLeitor& l) const {
     LerDetalhesProduto(l, item, n);
     LerImpostoItem(l, item.Imposto, n);
     const std::string obsCont = "obsContItem" + nnn;
-    item.obsCont.xCampo = l.Ler(obsCont, "xCampo");
-    item.obsCont.xTexto = l.Ler(obsCont, "xTexto");
+    item.obsCont->xCampo = l.Ler(obsCont, "xCampo");
+    item.obsCont->xTexto = l.Ler(obsCont, "xTexto");
     const std::string obsFisco = "obsFiscoItem" + nnn;
-    item.obsFisco.xCampo = l.Ler(obsFisco, "xCampo");
-    item.obsFisco.xTexto = l.Ler(obsFisco, "xTexto");
-    Ler_DFeReferenciado(l.Ini(), item.DFeReferenciado, n);
+    item.obsFisco->xCampo = l.Ler(obsFisco, "xCampo");
+    item.obsFisco->xTexto = l.Ler(obsFisco, "xTexto");
+    Ler_DFeReferenciado(l.Ini(), *item.DFeReferenciado, n);
   }
 }
 
@@ -448,7 +448,7 @@ void TNFeIniReader::LerPISCOFINS(const TLeitor& l, TImposto& imposto, int n) con
   };
   const std::string pisst = "PISST" + nnn;
   if (temBase(pisst)) {
-    TPISST& p = imposto.PISST;
+    TPISST& p = *imposto.PISST;
     p.vBc = l.Valor(pisst, {"vBC", "ValorBase"});
     p.pPis = l.Valor(pisst, {"pPis", "AliquotaPerc"});
     p.qBCProd = l.Valor(pisst, {"qBCProd", "Quantidade"});
@@ -470,7 +470,7 @@ void TNFeIniReader::LerPISCOFINS(const TLeitor& l, TImposto& imposto, int n) con
 
   const std::string cofinsst = "COFINSST" + nnn;
   if (temBase(cofinsst)) {
-    TCOFINSST& c = imposto.COFINSST;
+    TCOFINSST& c = *imposto.COFINSST;
     c.vBC = l.Valor(cofinsst, {"vBC", "ValorBase"});
     c.pCOFINS = l.Valor(cofinsst, {"pCOFINS", "AliquotaPerc"});
     c.qBCProd = l.Valor(cofinsst, {"qBCProd", "Quantidade"});

@@ -300,21 +300,21 @@ void TNFeIniWriter::Gerar_Transporte(const TEscritor& w) const {
   const TTransp& t = nfe_.Transp;
   const std::string sec = "Transportador";
   w.Texto(sec, "modFrete", ModalidadeFreteToStr(t.modFrete));
-  w.Texto(sec, "CNPJCPF", t.Transporta.CNPJCPF);
-  w.Texto(sec, "xNome", t.Transporta.xNome);
-  w.Texto(sec, "IE", t.Transporta.IE);
-  w.Texto(sec, "xEnder", t.Transporta.xEnder);
-  w.Texto(sec, "xMun", t.Transporta.xMun);
-  w.Texto(sec, "UF", t.Transporta.UF);
-  w.Valor(sec, "vServ", t.retTransp.vServ);
-  w.Valor(sec, "vBCRet", t.retTransp.vBCRet);
-  w.Valor(sec, "pICMSRet", t.retTransp.pICMSRet);
-  w.Valor(sec, "vICMSRet", t.retTransp.vICMSRet);
-  w.Texto(sec, "CFOP", t.retTransp.CFOP);
-  w.Inteiro(sec, "cMunFG", t.retTransp.cMunFG);
-  w.Texto(sec, "Placa", t.veicTransp.placa);
-  w.Texto(sec, "UFPlaca", t.veicTransp.UF);
-  w.Texto(sec, "RNTC", t.veicTransp.RNTC);
+  w.Texto(sec, "CNPJCPF", t.Transporta->CNPJCPF);
+  w.Texto(sec, "xNome", t.Transporta->xNome);
+  w.Texto(sec, "IE", t.Transporta->IE);
+  w.Texto(sec, "xEnder", t.Transporta->xEnder);
+  w.Texto(sec, "xMun", t.Transporta->xMun);
+  w.Texto(sec, "UF", t.Transporta->UF);
+  w.Valor(sec, "vServ", t.retTransp->vServ);
+  w.Valor(sec, "vBCRet", t.retTransp->vBCRet);
+  w.Valor(sec, "pICMSRet", t.retTransp->pICMSRet);
+  w.Valor(sec, "vICMSRet", t.retTransp->vICMSRet);
+  w.Texto(sec, "CFOP", t.retTransp->CFOP);
+  w.Inteiro(sec, "cMunFG", t.retTransp->cMunFG);
+  w.Texto(sec, "Placa", t.veicTransp->placa);
+  w.Texto(sec, "UFPlaca", t.veicTransp->UF);
+  w.Texto(sec, "RNTC", t.veicTransp->RNTC);
   w.Texto(sec, "vagao", t.vagao);
   w.Texto(sec, "balsa", t.balsa);
 
@@ -376,8 +376,8 @@ void TNFeIniWriter::Gerar_Pagamentos(const TEscritor& w) const {
     w.Texto(sec, "idTermPag", p.idTermPag);
     if (i + 1 == pag.Count()) w.Valor(sec, "vTroco", pag.vTroco);
   }
-  w.Texto("infIntermed", "CNPJ", nfe_.infIntermed.CNPJ);
-  w.Texto("infIntermed", "idCadIntTran", nfe_.infIntermed.idCadIntTran);
+  w.Texto("infIntermed", "CNPJ", nfe_.infIntermed.Ler().CNPJ);
+  w.Texto("infIntermed", "idCadIntTran", nfe_.infIntermed.Ler().idCadIntTran);
 }
 
 // ---- Additional information and the closing groups ----------------------------------------
@@ -439,8 +439,8 @@ void TNFeIniWriter::Gerar_Complementos(const TEscritor& w) const {
     w.Texto(sec, "xDed", cana.deduc.Items(i).xDed);
     w.Valor(sec, "vDed", cana.deduc.Items(i).vDed);
   }
-  w.Texto("infNFeSupl", "qrCode", nfe_.infNFeSupl.qrCode);
-  w.Texto("infNFeSupl", "urlChave", nfe_.infNFeSupl.urlChave);
+  w.Texto("infNFeSupl", "qrCode", nfe_.infNFeSupl.Ler().qrCode);
+  w.Texto("infNFeSupl", "urlChave", nfe_.infNFeSupl.Ler().urlChave);
   const TinfRespTec& r = nfe_.infRespTec;
   w.Texto("infRespTec", "CNPJ", r.CNPJ);
   w.Texto("infRespTec", "xContato", r.xContato);

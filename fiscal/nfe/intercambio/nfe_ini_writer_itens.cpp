@@ -25,13 +25,13 @@ void TNFeIniWriter::GravarItens(const TEscritor& w) const {
     GravarDetalhesProduto(w, item, i);
     GravarImpostoItem(w, item.Imposto, i);
     const std::string nnn = Item(i);
-    if (!item.obsCont.xTexto.empty()) {
-      w.Texto("obsContItem" + nnn, "xCampo", item.obsCont.xCampo);
-      w.Texto("obsContItem" + nnn, "xTexto", item.obsCont.xTexto);
+    if (!item.obsCont->xTexto.empty()) {
+      w.Texto("obsContItem" + nnn, "xCampo", item.obsCont->xCampo);
+      w.Texto("obsContItem" + nnn, "xTexto", item.obsCont->xTexto);
     }
-    if (!item.obsFisco.xTexto.empty()) {
-      w.Texto("obsFiscoItem" + nnn, "xCampo", item.obsFisco.xCampo);
-      w.Texto("obsFiscoItem" + nnn, "xTexto", item.obsFisco.xTexto);
+    if (!item.obsFisco->xTexto.empty()) {
+      w.Texto("obsFiscoItem" + nnn, "xCampo", item.obsFisco->xCampo);
+      w.Texto("obsFiscoItem" + nnn, "xTexto", item.obsFisco->xTexto);
     }
     Gerar_DFeReferenciado(w.Ini(), item.DFeReferenciado, i);
   }

@@ -78,8 +78,8 @@ bool TNFeJSONReader::LerJSON(const std::string& AJSONString) const {
   Ler_emit(JObjeto(infNFe, "emit"));
   Ler_avulsa(JObjeto(infNFe, "avulsa"));
   Ler_dest(JObjeto(infNFe, "dest"));
-  Local(infNFe, "retirada", FNFe.Retirada);
-  Local(infNFe, "entrega", FNFe.Entrega);
+  Local(infNFe, "retirada", *FNFe.Retirada);
+  Local(infNFe, "entrega", *FNFe.Entrega);
   Ler_autXML(infNFe);
   Ler_det(infNFe);
   Ler_total(JObjeto(infNFe, "total"));
@@ -91,8 +91,8 @@ bool TNFeJSONReader::LerJSON(const std::string& AJSONString) const {
 
   const TJson supl = JObjeto(nfe, "infNFeSupl");
   if (!supl.IsNull()) {
-    FNFe.infNFeSupl.qrCode = JLerTexto(supl, "qrCode");
-    FNFe.infNFeSupl.urlChave = JLerTexto(supl, "urlChave");
+    FNFe.infNFeSupl->qrCode = JLerTexto(supl, "qrCode");
+    FNFe.infNFeSupl->urlChave = JLerTexto(supl, "urlChave");
   }
   return true;
 }
@@ -186,7 +186,7 @@ void TNFeJSONReader::Ler_emit(const TJson& o) const {
 
 void TNFeJSONReader::Ler_avulsa(const TJson& o) const {
   if (o.IsNull()) return;
-  TAvulsa& a = FNFe.Avulsa;
+  TAvulsa& a = *FNFe.Avulsa;
   a.CNPJ = JLerTexto(o, "CNPJ");
   a.xOrgao = JLerTexto(o, "xOrgao");
   a.matr = JLerTexto(o, "matr");
@@ -262,7 +262,7 @@ void TNFeJSONReader::Ler_total(const TJson& o) const {
     i.vTotTrib = JLerValor(e, "vTotTrib");
   }
   if (const TJson e = JObjeto(o, "ISSQNtot"); !e.IsNull()) {
-    TISSQNtot& s = t.ISSQNtot;
+    TISSQNtot& s = *t.ISSQNtot;
     s.vServ = JLerValor(e, "vServ");
     s.vBC = JLerValor(e, "vBC");
     s.vISS = JLerValor(e, "vISS");
@@ -278,7 +278,7 @@ void TNFeJSONReader::Ler_total(const TJson& o) const {
     s.cRegTrib = regime.empty() ? dfe::RTISSNenhum : dfe::StrToRegTribISSQN(regime);
   }
   if (const TJson e = JObjeto(o, "retTrib"); !e.IsNull()) {
-    TretTrib& r = t.retTrib;
+    TretTrib& r = *t.retTrib;
     r.vRetPIS = JLerValor(e, "vRetPIS");
     r.vRetCOFINS = JLerValor(e, "vRetCOFINS");
     r.vRetCSLL = JLerValor(e, "vRetCSLL");
@@ -299,27 +299,27 @@ void TNFeJSONReader::Ler_transp(const TJson& o) const {
   bool ok = false;
   t.modFrete = StrToModalidadeFrete(ok, JLerTexto(o, "modFrete"));
   if (const TJson e = JObjeto(o, "transporta"); !e.IsNull()) {
-    JLerCNPJCPF(e, t.Transporta.CNPJCPF);
-    t.Transporta.xNome = JLerTexto(e, "xNome");
-    t.Transporta.IE = JLerTexto(e, "IE");
-    t.Transporta.xEnder = JLerTexto(e, "xEnder");
-    t.Transporta.xMun = JLerTexto(e, "xMun");
-    t.Transporta.UF = JLerTexto(e, "UF");
+    JLerCNPJCPF(e, t.Transporta->CNPJCPF);
+    t.Transporta->xNome = JLerTexto(e, "xNome");
+    t.Transporta->IE = JLerTexto(e, "IE");
+    t.Transporta->xEnder = JLerTexto(e, "xEnder");
+    t.Transporta->xMun = JLerTexto(e, "xMun");
+    t.Transporta->UF = JLerTexto(e, "UF");
   }
   if (const TJson e = JObjeto(o, "retTransp"); !e.IsNull()) {
-    t.retTransp.vServ = JLerValor(e, "vServ");
-    t.retTransp.vBCRet = JLerValor(e, "vBCRet");
-    t.retTransp.pICMSRet = JLerValor(e, "pICMSRet");
-    t.retTransp.vICMSRet = JLerValor(e, "vICMSRet");
-    t.retTransp.CFOP = JLerTexto(e, "CFOP");
-    t.retTransp.cMunFG = static_cast<int>(JLerInteiro(e, "cMunFG"));
+    t.retTransp->vServ = JLerValor(e, "vServ");
+    t.retTransp->vBCRet = JLerValor(e, "vBCRet");
+    t.retTransp->pICMSRet = JLerValor(e, "pICMSRet");
+    t.retTransp->vICMSRet = JLerValor(e, "vICMSRet");
+    t.retTransp->CFOP = JLerTexto(e, "CFOP");
+    t.retTransp->cMunFG = static_cast<int>(JLerInteiro(e, "cMunFG"));
   }
   const auto veiculo = [](const TJson& e, TVeiculo& v) {
     v.placa = JLerTexto(e, "placa");
     v.UF = JLerTexto(e, "UF");
     v.RNTC = JLerTexto(e, "RNTC");
   };
-  if (const TJson e = JObjeto(o, "veicTransp"); !e.IsNull()) veiculo(e, t.veicTransp);
+  if (const TJson e = JObjeto(o, "veicTransp"); !e.IsNull()) veiculo(e, *t.veicTransp);
   t.Reboque.Clear();
   JLerLista(o, "reboque", t.Reboque,
            [&](const TJson& e, TReboqueCollectionItem& r) { veiculo(e, r); });
@@ -386,8 +386,8 @@ void TNFeJSONReader::Ler_pag(const TJson& o) const {
 
 void TNFeJSONReader::Ler_infAdic(const TJson& infNFe) const {
   if (const TJson o = JObjeto(infNFe, "infIntermed"); !o.IsNull()) {
-    FNFe.infIntermed.CNPJ = JLerTexto(o, "CNPJ");
-    FNFe.infIntermed.idCadIntTran = JLerTexto(o, "idCadIntTran");
+    FNFe.infIntermed->CNPJ = JLerTexto(o, "CNPJ");
+    FNFe.infIntermed->idCadIntTran = JLerTexto(o, "idCadIntTran");
   }
   const TJson o = JObjeto(infNFe, "infAdic");
   if (o.IsNull()) return;
@@ -411,7 +411,7 @@ void TNFeJSONReader::Ler_infAdic(const TJson& infNFe) const {
 
 void TNFeJSONReader::Ler_complementos(const TJson& infNFe) const {
   if (const TJson o = JObjeto(infNFe, "exporta"); !o.IsNull()) {
-    TExporta& x = FNFe.exporta;
+    TExporta& x = *FNFe.exporta;
     x.UFembarq = JLerTexto(o, "UFEmbarq");
     x.xLocEmbarq = JLerTexto(o, "xLocEmbarq");
     x.UFSaidaPais = JLerTexto(o, "UFSaidaPais");
@@ -419,12 +419,12 @@ void TNFeJSONReader::Ler_complementos(const TJson& infNFe) const {
     x.xLocDespacho = JLerTexto(o, "xLocDespacho");
   }
   if (const TJson o = JObjeto(infNFe, "compra"); !o.IsNull()) {
-    FNFe.compra.xNEmp = JLerTexto(o, "xNEmp");
-    FNFe.compra.xPed = JLerTexto(o, "xPed");
-    FNFe.compra.xCont = JLerTexto(o, "xCont");
+    FNFe.compra->xNEmp = JLerTexto(o, "xNEmp");
+    FNFe.compra->xPed = JLerTexto(o, "xPed");
+    FNFe.compra->xCont = JLerTexto(o, "xCont");
   }
   if (const TJson o = JObjeto(infNFe, "cana"); !o.IsNull()) {
-    Tcana& c = FNFe.cana;
+    Tcana& c = *FNFe.cana;
     c.safra = JLerTexto(o, "safra");
     c.ref = JLerTexto(o, "ref");
     c.qTotMes = JLerReal(o, "qTotMes");
@@ -454,7 +454,7 @@ void TNFeJSONReader::Ler_complementos(const TJson& infNFe) const {
     r.hashCSRT = JLerTexto(o, "hashCSRT");
   }
   if (const TJson o = JObjeto(infNFe, "agropecuario"); !o.IsNull()) {
-    Tagropecuario& agro = FNFe.agropecuario;
+    Tagropecuario& agro = *FNFe.agropecuario;
     JLerLista(o, "defensivo", agro.defensivo, [](const TJson& e, TdefensivoCollectionItem& d) {
       d.nReceituario = JLerTexto(e, "nReceituario");
       d.CPFRespTec = JLerTexto(e, "CPFRespTec");

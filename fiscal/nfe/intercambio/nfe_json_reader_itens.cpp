@@ -101,8 +101,8 @@ void TNFeJSONReader::Ler_det(const TJson& infNFe) const {
                              std::pair{"obsFisco", &item.obsFisco}}) {
         const TJson g = JObjeto(obs, nome);
         if (g.IsNull()) continue;
-        o->xCampo = JLerTexto(g, "xCampo");
-        o->xTexto = JLerTexto(g, "xTexto");
+        (*o)->xCampo = JLerTexto(g, "xCampo");
+        (*o)->xTexto = JLerTexto(g, "xTexto");
       }
     }
     item.vItem = JLerValor(e, "vItem");
@@ -401,7 +401,7 @@ void TNFeJSONReader::Ler_IPIPIS(const TJson& o, TImposto& i) const {
     }
   }
   if (const TJson e = JObjeto(o, "PISST"); !e.IsNull()) {
-    TPISST& p = i.PISST;
+    TPISST& p = *i.PISST;
     p.vBc = JLerValor(e, "vBC");
     p.pPis = JLerValor(e, "pPIS");
     p.qBCProd = JLerValor(e, "qBCProd");
@@ -435,7 +435,7 @@ void TNFeJSONReader::Ler_IPIPIS(const TJson& o, TImposto& i) const {
     }
   }
   if (const TJson e = JObjeto(o, "COFINSST"); !e.IsNull()) {
-    TCOFINSST& c = i.COFINSST;
+    TCOFINSST& c = *i.COFINSST;
     c.vBC = JLerValor(e, "vBC");
     c.pCOFINS = JLerValor(e, "pCOFINS");
     c.qBCProd = JLerValor(e, "qBCProd");

@@ -55,8 +55,8 @@ void TNFeJSONReader::Ler_gCompraGov(const TJson& ide, TIde& i) const {
 void TNFeJSONReader::Ler_DFeReferenciado(const TJson& det, TDetCollectionItem& item) const {
   const TJson o = JObjeto(det, "DFeReferenciado");
   if (o.IsNull()) return;
-  item.DFeReferenciado.chaveAcesso = JLerTexto(o, "chaveAcesso");
-  item.DFeReferenciado.nItem = static_cast<int>(JLerInteiro(o, "nItem"));
+  item.DFeReferenciado->chaveAcesso = JLerTexto(o, "chaveAcesso");
+  item.DFeReferenciado->nItem = static_cast<int>(JLerInteiro(o, "nItem"));
 }
 
 void TNFeJSONReader::Ler_IS(const TJson& imposto, TImposto& i) const {
@@ -151,7 +151,7 @@ void TNFeJSONReader::Ler_IBSCBSTot(const TJson& total, TTotal& t) const {
   }
   const TJson o = JObjeto(total, "IBSCBSTot");
   if (o.IsNull()) return;
-  TIBSCBSTot& g = t.IBSCBSTot;
+  TIBSCBSTot& g = *t.IBSCBSTot;
   g.vBCIBSCBS = JLerReal(o, "vBCIBSCBS");
   g.Informado = true;
   if (const TJson e = JObjeto(o, "gIBS"); !e.IsNull()) {

@@ -77,10 +77,10 @@ std::string TNFeJSONWriter::GerarJSON() const {
 
   TJson nfe = TJson::Object();
   nfe.Set("infNFe", infNFe);
-  if (Preenchido(FNFe.infNFeSupl.qrCode)) {
+  if (Preenchido(FNFe.infNFeSupl.Ler().qrCode)) {
     TJson supl = TJson::Object();
-    JTexto(supl, "qrCode", FNFe.infNFeSupl.qrCode);
-    JTexto(supl, "urlChave", FNFe.infNFeSupl.urlChave);
+    JTexto(supl, "qrCode", FNFe.infNFeSupl.Ler().qrCode);
+    JTexto(supl, "urlChave", FNFe.infNFeSupl.Ler().urlChave);
     nfe.Set("infNFeSupl", supl);
   }
   TJson raiz = TJson::Object();
@@ -321,24 +321,24 @@ void TNFeJSONWriter::Gerar_transp(TJson& infNFe) const {
   const TTransp& t = FNFe.Transp;
   TJson o = TJson::Object();
   JTexto(o, "modFrete", ModalidadeFreteToStr(t.modFrete));
-  if (Preenchido(t.Transporta.CNPJCPF) || Preenchido(t.Transporta.xNome)) {
+  if (Preenchido(t.Transporta->CNPJCPF) || Preenchido(t.Transporta->xNome)) {
     TJson tr = TJson::Object();
-    JCNPJCPF(tr, t.Transporta.CNPJCPF);
-    JTexto(tr, "xNome", t.Transporta.xNome);
-    JTexto(tr, "IE", t.Transporta.IE);
-    JTexto(tr, "xEnder", t.Transporta.xEnder);
-    JTexto(tr, "xMun", t.Transporta.xMun);
-    JTexto(tr, "UF", t.Transporta.UF);
+    JCNPJCPF(tr, t.Transporta->CNPJCPF);
+    JTexto(tr, "xNome", t.Transporta->xNome);
+    JTexto(tr, "IE", t.Transporta->IE);
+    JTexto(tr, "xEnder", t.Transporta->xEnder);
+    JTexto(tr, "xMun", t.Transporta->xMun);
+    JTexto(tr, "UF", t.Transporta->UF);
     o.Set("transporta", tr);
   }
-  if (t.retTransp.vServ != rtl::Currency()) {
+  if (t.retTransp->vServ != rtl::Currency()) {
     TJson ret = TJson::Object();
-    JValor(ret, "vServ", t.retTransp.vServ);
-    JValor(ret, "vBCRet", t.retTransp.vBCRet);
-    JValor(ret, "pICMSRet", t.retTransp.pICMSRet);
-    JValor(ret, "vICMSRet", t.retTransp.vICMSRet);
-    JTexto(ret, "CFOP", t.retTransp.CFOP);
-    JInteiro(ret, "cMunFG", t.retTransp.cMunFG);
+    JValor(ret, "vServ", t.retTransp->vServ);
+    JValor(ret, "vBCRet", t.retTransp->vBCRet);
+    JValor(ret, "pICMSRet", t.retTransp->pICMSRet);
+    JValor(ret, "vICMSRet", t.retTransp->vICMSRet);
+    JTexto(ret, "CFOP", t.retTransp->CFOP);
+    JInteiro(ret, "cMunFG", t.retTransp->cMunFG);
     o.Set("retTransp", ret);
   }
   const auto veiculo = [](const TVeiculo& v) {
@@ -348,7 +348,7 @@ void TNFeJSONWriter::Gerar_transp(TJson& infNFe) const {
     JTexto(e, "RNTC", v.RNTC);
     return e;
   };
-  if (Preenchido(t.veicTransp.placa)) o.Set("veicTransp", veiculo(t.veicTransp));
+  if (Preenchido(t.veicTransp->placa)) o.Set("veicTransp", veiculo(t.veicTransp));
   if (t.Reboque.Count() > 0) {
     TJson lista = TJson::Array();
     for (const TReboqueCollectionItem& r : t.Reboque) lista.Add(veiculo(r));
@@ -445,10 +445,10 @@ void TNFeJSONWriter::Gerar_pag(TJson& infNFe) const {
 // ---- Additional information and the closing groups ----------------------------------------
 
 void TNFeJSONWriter::Gerar_infAdic(TJson& infNFe) const {
-  if (Preenchido(FNFe.infIntermed.CNPJ)) {
+  if (Preenchido(FNFe.infIntermed.Ler().CNPJ)) {
     TJson o = TJson::Object();
-    JTexto(o, "CNPJ", FNFe.infIntermed.CNPJ);
-    JTexto(o, "idCadIntTran", FNFe.infIntermed.idCadIntTran);
+    JTexto(o, "CNPJ", FNFe.infIntermed.Ler().CNPJ);
+    JTexto(o, "idCadIntTran", FNFe.infIntermed.Ler().idCadIntTran);
     infNFe.Set("infIntermed", o);
   }
   const TInfAdic& a = FNFe.InfAdic;

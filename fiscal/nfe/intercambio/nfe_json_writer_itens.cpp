@@ -324,10 +324,10 @@ void TNFeJSONWriter::Gerar_det(TJson& infNFe) const {
       }
       det.Set("impostoDevol", devol);
     }
-    if (!item.obsCont.xCampo.empty() || !item.obsFisco.xCampo.empty()) {
+    if (!item.obsCont->xCampo.empty() || !item.obsFisco->xCampo.empty()) {
       TJson obs = TJson::Object();
-      for (auto [nome, o] : {std::pair{"obsCont", &item.obsCont},
-                             std::pair{"obsFisco", &item.obsFisco}}) {
+      for (auto [nome, o] : {std::pair{"obsCont", &item.obsCont.Ler()},
+                             std::pair{"obsFisco", &item.obsFisco.Ler()}}) {
         if (!Preenchido(o->xCampo)) continue;
         TJson e = TJson::Object();
         JTexto(e, "xCampo", o->xCampo);

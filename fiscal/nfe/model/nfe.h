@@ -12,6 +12,7 @@
 #pragma once
 
 #include "fiscal/core/xml_base.h"
+#include "fiscal/nfe/model/grupo_opcional.h"
 #include "fiscal/nfe/model/nfe_det.h"
 #include "fiscal/nfe/model/nfe_ide.h"
 #include "fiscal/nfe/model/nfe_imposto.h"
@@ -30,28 +31,28 @@ struct TNFe {
   TinfNFe infNFe;
   TIde Ide;
   TEmit Emit;
-  TAvulsa Avulsa;
+  TGrupoOpcional<TAvulsa> Avulsa;
   TDest Dest;
-  TRetirada Retirada;
-  TEntrega Entrega;
+  TGrupoOpcional<TRetirada> Retirada;
+  TGrupoOpcional<TEntrega> Entrega;
   TautXMLCollection autXML;
   TDetCollection Det;
   TTotal Total;
   TTransp Transp;
   TCobr Cobr;
   TpagCollection pag;
-  TinfIntermed infIntermed;
+  TGrupoOpcional<TinfIntermed> infIntermed;
   TInfAdic InfAdic;
-  TExporta exporta;
-  TCompra compra;
-  Tcana cana;
-  TinfNFeSupl infNFeSupl;
+  TGrupoOpcional<TExporta> exporta;
+  TGrupoOpcional<TCompra> compra;
+  TGrupoOpcional<Tcana> cana;
+  TGrupoOpcional<TinfNFeSupl> infNFeSupl;
   dfe::TSignature signature;
   TProcDFe procNFe;
   TinfRespTec infRespTec;
   TinfSolicNFF infSolicNFF;
-  Tagropecuario agropecuario;
-  TinfPAA infPAA;  // filled by the reader only, and written back
+  TGrupoOpcional<Tagropecuario> agropecuario;
+  TGrupoOpcional<TinfPAA> infPAA;  // filled by the reader only, and written back
 };
 
 }  // namespace nfe

@@ -2,8 +2,9 @@
 // carry (import declarations, NVE codes, export, batches, new vehicles, medicines, weapons,
 // fuel, presumed credits), the item observations, the item's taxes (nfe_imposto.h) and the
 // document it refers to. Plain data owned by TNFe (nfe.h); every list is present from
-// construction, and so is every group but those few products carry (infProdNFF, infProdEmb,
-// veicProd, comb), which are TGrupoOpcional: created on first non-const access.
+// construction, and so is every group but those few items carry (infProdNFF, infProdEmb,
+// veicProd, comb, the observations and the referenced document), which are TGrupoOpcional:
+// created on first non-const access.
 #pragma once
 
 #include <string>
@@ -261,10 +262,10 @@ struct TDetCollectionItem {
   rtl::Currency pDevol;
   rtl::Currency vIPIDevol;
   std::string infAdProd;
-  TobsItem obsCont;
-  TobsItem obsFisco;
+  TGrupoOpcional<TobsItem> obsCont;
+  TGrupoOpcional<TobsItem> obsFisco;
   rtl::Currency vItem;
-  TDFeReferenciado DFeReferenciado;
+  TGrupoOpcional<TDFeReferenciado> DFeReferenciado;
 };
 using TDetCollection = rtl::TOwnedCollection<TDetCollectionItem>;
 

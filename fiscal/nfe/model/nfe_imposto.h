@@ -1,7 +1,7 @@
-// The taxes of one NF-e/NFC-e item (imposto): one group per tax. ICMS, PIS and COFINS and the
-// substitution and import groups are always present; IPI, ISSQN, ICMSUFDest, IS and IBSCBS,
-// which most items leave out, are TGrupoOpcional (grupo_opcional.h): created on first
-// non-const access, read as empty through const access while absent.
+// The taxes of one NF-e/NFC-e item (imposto): one group per tax. ICMS, PIS, COFINS and the
+// import tax are always present; IPI, PISST, COFINSST, ISSQN, ICMSUFDest, IS and IBSCBS, which
+// most items leave out, are TGrupoOpcional (grupo_opcional.h): created on first non-const
+// access, read as empty through const access while absent.
 // Which groups and fields reach the XML follows from the codes held in them (ICMS CST or
 // CSOSN, the IPI, PIS and COFINS CSTs) and from the layout version; the writer decides.
 // Plain data owned by the item (nfe_det.h).
@@ -188,9 +188,9 @@ struct TImposto {
   TGrupoOpcional<TIPI> IPI;
   TII II;
   TPIS PIS;
-  TPISST PISST;
+  TGrupoOpcional<TPISST> PISST;
   TCOFINS COFINS;
-  TCOFINSST COFINSST;
+  TGrupoOpcional<TCOFINSST> COFINSST;
   TGrupoOpcional<TISSQN> ISSQN;
   TGrupoOpcional<TICMSUFDest> ICMSUFDest;
   TGrupoOpcional<TgIS> ISel;  // element IS

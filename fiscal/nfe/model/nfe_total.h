@@ -1,7 +1,8 @@
 // The groups that follow the items of an NF-e/NFC-e: totals, transport (carrier, vehicle,
 // trailers, volumes with their seals), billing, payments with the change, additional
 // information, export, purchase and the sugar-cane supply. Plain data owned by TNFe (nfe.h);
-// the totals are filled by the caller, never computed here.
+// the totals are filled by the caller, never computed here. The groups few notes carry
+// (ISSQNtot, retTrib, IBSCBSTot, the carrier, its withholding and vehicle) are TGrupoOpcional.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
+#include "fiscal/nfe/model/grupo_opcional.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
@@ -77,10 +79,10 @@ struct TretTrib {
 
 struct TTotal {
   TICMSTot ICMSTot;
-  TISSQNtot ISSQNtot;
-  TretTrib retTrib;
+  TGrupoOpcional<TISSQNtot> ISSQNtot;
+  TGrupoOpcional<TretTrib> retTrib;
   TISTot ISTot;
-  TIBSCBSTot IBSCBSTot;
+  TGrupoOpcional<TIBSCBSTot> IBSCBSTot;
   double vNFTot = 0;  // vNF plus the taxes charged on top of it (IBS, CBS and IS)
 };
 
@@ -133,9 +135,9 @@ using TVolCollection = rtl::TOwnedCollection<TVolCollectionItem>;
 
 struct TTransp {
   TpcnModalidadeFrete modFrete = mfContaEmitente;
-  TTransporta Transporta;
-  TretTransp retTransp;
-  TveicTransp veicTransp;
+  TGrupoOpcional<TTransporta> Transporta;
+  TGrupoOpcional<TretTransp> retTransp;
+  TGrupoOpcional<TveicTransp> veicTransp;
   TVolCollection Vol;
   TReboqueCollection Reboque;
   std::string vagao;

@@ -87,7 +87,7 @@ namespace {
 
 bool AlgumItemReferenciaDocumento(const TNFe& n) {
   for (const TDetCollectionItem& d : n.Det)
-    if (!d.DFeReferenciado.chaveAcesso.empty()) return true;
+    if (!d.DFeReferenciado->chaveAcesso.empty()) return true;
   return false;
 }
 
@@ -237,7 +237,7 @@ void RegrasCabecalho(TVerificacao& v) {
   if (Normalizado(n.Dest.CNPJCPF).size() > 13 && !dfe::CNPJValido(n.Dest.CNPJCPF))
     v.Erro("208-Rejeição: CNPJ do destinatário inválido");
 
-  if (IgualEX(n.Retirada.UF) && n.Retirada.cMun != 9999999)
+  if (IgualEX(n.Retirada->UF) && n.Retirada->cMun != 9999999)
     v.Erro("513-Rejeição: Código Município do Local de Retirada deve ser 9999999 para UF "
            "retirada = \"EX\"");
   RegrasMunicipioLocal(v, n.Retirada,
@@ -245,7 +245,7 @@ void RegrasCabecalho(TVerificacao& v) {
                        "277-Rejeição: Código Município do Local de Retirada: difere da UF do "
                        "Local de Retirada");
   // Unlike 513, 515 compares the abbreviation exactly: "ex" is not abroad here.
-  if (n.Entrega.UF == "EX" && n.Entrega.cMun != 9999999)
+  if (n.Entrega->UF == "EX" && n.Entrega->cMun != 9999999)
     v.Erro("515-Rejeição: Código Município do Local de Entrega deve ser 9999999 para UF "
            "entrega = \"EX\"");
   RegrasMunicipioLocal(v, n.Entrega,
@@ -269,7 +269,7 @@ void Regra772(TVerificacao& v) {
   const std::string& ufEmit = n.Emit.EnderEmit.UF;
   if (!v.somas.combustivelOutraUF && n.Ide.idDest == doInterestadual &&
       MesmoTexto(n.Dest.EnderDest.UF, ufEmit) && !MesmoTexto(n.Dest.CNPJCPF, n.Emit.CNPJCPF) &&
-      MesmoTexto(n.Entrega.UF, ufEmit))
+      MesmoTexto(n.Entrega->UF, ufEmit))
     v.Erro("772-Rejeição: Operação Interestadual e UF de destino igual à UF do emitente");
 }
 

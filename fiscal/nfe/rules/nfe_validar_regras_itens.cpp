@@ -218,8 +218,8 @@ void Somar(TVerificacao& v, const TDetCollectionItem& det, bool servico) {
     s.vFCPST += V(icms.vFCPST);
     s.vFCPSTRet += V(icms.vFCPSTRet);
     s.vICMSMonoReten += V(icms.vICMSMonoReten);
-    if (imp.PISST.indSomaPISST == ispPISSTCompoe) s.vPISST += V(imp.PISST.vPIS);
-    if (imp.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) s.vCOFINSST += V(imp.COFINSST.vCOFINS);
+    if (imp.PISST->indSomaPISST == ispPISSTCompoe) s.vPISST += V(imp.PISST->vPIS);
+    if (imp.COFINSST->indSomaCOFINSST == iscCOFINSSTCompoe) s.vCOFINSST += V(imp.COFINSST->vCOFINS);
     if (!servico || v.nfe.Ide.finNFe == fnAjuste) s.vProd += V(prod.vProd);
   }
   if (prod.veicProd->tpOP == toFaturamentoDireto) s.faturamentoDireto = true;

@@ -120,7 +120,7 @@ void RegrasNFCe(TVerificacao& v) {
   if (!ide.NFref.Empty()) v.Erro("708-Rejeição: NFC-e não pode referenciar documento fiscal");
   if (!Vazio(n.Emit.IEST))
     v.Erro("718-Rejeição: NFC-e não deve informar IE de Substituto Tributário");
-  if (entregaDomicilio && Vazio(n.Entrega.xLgr) && Vazio(n.Dest.EnderDest.xLgr))
+  if (entregaDomicilio && Vazio(n.Entrega->xLgr) && Vazio(n.Dest.EnderDest.xLgr))
     v.Erro("787-Rejeição: NFC-e de entrega a domicílio sem a identificação do destinatário");
   if (!Vazio(n.Dest.IE)) v.Erro("729-Rejeição: NFC-e com informação da IE do destinatário");
   if (!Vazio(n.Dest.ISUF)) v.Erro("730-Rejeição: NFC-e com Inscrição Suframa");
@@ -148,10 +148,10 @@ void RegrasNFCe(TVerificacao& v) {
       Maior(V(fat.vLiq), 0) || !n.Cobr.Dup.Empty())
     v.Erro("760-Rejeição: NFC-e com dados de cobrança (Fatura, Duplicata)");
   if (n.pag.Empty()) v.Erro("769-Rejeição: NFC-e deve possuir o grupo de Formas de Pagamento");
-  if (!Vazio(n.compra.xNEmp) || !Vazio(n.compra.xPed) || !Vazio(n.compra.xCont))
+  if (!Vazio(n.compra->xNEmp) || !Vazio(n.compra->xPed) || !Vazio(n.compra->xCont))
     v.Erro("762-Rejeição: NFC-e com dados de compras (Empenho, Pedido, Contrato)");
-  if (!Vazio(n.cana.safra) || !Vazio(n.cana.ref) || !n.cana.fordia.Empty() ||
-      !n.cana.deduc.Empty())
+  if (!Vazio(n.cana->safra) || !Vazio(n.cana->ref) || !n.cana->fordia.Empty() ||
+      !n.cana->deduc.Empty())
     v.Erro("763-Rejeição: NFC-e com dados de aquisição de Cana");
 }
 

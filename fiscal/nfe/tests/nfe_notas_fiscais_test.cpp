@@ -477,12 +477,12 @@ TEST_F(NotasFiscais, NotaQueNaoLeSaiDaLista) {
 TEST_F(NotasFiscais, AssinarNFCeComQRCodeForaDoInfNFe) {
   UsarCertificado();
   NotaFiscal& nota = NovaNota(exemplos::NotaNFCe());
-  nota.NFe().infNFeSupl = TinfNFeSupl{};
+  *nota.NFe().infNFeSupl = TinfNFeSupl{};
   nota.Assinar();
 
   const TNFe& n = nota.NFe();
-  EXPECT_EQ(n.infNFeSupl.qrCode, QRCodeFixo(n));
-  EXPECT_EQ(n.infNFeSupl.urlChave, kUrlConsulta);
+  EXPECT_EQ(n.infNFeSupl->qrCode, QRCodeFixo(n));
+  EXPECT_EQ(n.infNFeSupl->urlChave, kUrlConsulta);
   EXPECT_EQ(n.signature.URI, "#" + n.infNFe.ID);
   EXPECT_FALSE(n.signature.DigestValue.empty() || n.signature.SignatureValue.empty() ||
                n.signature.X509Certificate.empty());
@@ -525,7 +525,7 @@ TEST_F(NotasFiscais, AssinarNFeSemQRCodeESemGravarQuandoSoProcessadas) {
   Conf().Arquivos().SetSalvarApenasNFeProcessadas(true);
   NotaFiscal& nota = NovaNota(exemplos::NotaUmItem());
   nota.Assinar();
-  EXPECT_EQ(nota.NFe().infNFeSupl.qrCode, "");
+  EXPECT_EQ(nota.NFe().infNFeSupl->qrCode, "");
   EXPECT_EQ(nota.XMLAssinado().find("infNFeSupl"), std::string::npos);
   EXPECT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
   EXPECT_FALSE(rtl::FileExists(tmp_.File(nota.NumID() + "-nfe.xml")));

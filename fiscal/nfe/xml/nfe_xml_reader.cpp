@@ -148,13 +148,13 @@ void TNFeXmlReader::Ler_infNFeSupl(TNo no) {
   std::string qrCode = Texto(no, "qrCode");
   RemoverPrimeira(qrCode, kCDataInicio);
   RemoverPrimeira(qrCode, kCDataFim);
-  nfe_->infNFeSupl.qrCode = std::move(qrCode);
-  nfe_->infNFeSupl.urlChave = Texto(no, "urlChave");
+  nfe_->infNFeSupl->qrCode = std::move(qrCode);
+  nfe_->infNFeSupl->urlChave = Texto(no, "urlChave");
 }
 
 void TNFeXmlReader::Ler_infPAA(TNo no) {
   if (no == nullptr) return;
-  TinfPAA& paa = nfe_->infPAA;
+  TinfPAA& paa = *nfe_->infPAA;
   paa.CNPJPAA = Texto(no, "CNPJPAA");
   TNo assinatura = Filho(no, "PAASignature");
   if (assinatura == nullptr) return;

@@ -251,7 +251,7 @@ void TNFeXmlReader::Ler_enderDest(TNo no) {
 
 void TNFeXmlReader::Ler_avulsa(TNo no) {
   if (no == nullptr) return;
-  TAvulsa& a = nfe_->Avulsa;
+  TAvulsa& a = *nfe_->Avulsa;
   a.CNPJ = Texto(no, "CNPJ");
   a.xOrgao = Texto(no, "xOrgao");
   a.matr = Texto(no, "matr");
@@ -303,16 +303,16 @@ void TNFeXmlReader::Ler_local(TNo no, TLocalRetiradaEntrega& l) const {
 }
 
 void TNFeXmlReader::Ler_retirada(TNo no) {
-  if (no != nullptr) Ler_local(no, nfe_->Retirada);
+  if (no != nullptr) Ler_local(no, *nfe_->Retirada);
 }
 
 void TNFeXmlReader::Ler_entrega(TNo no) {
-  if (no != nullptr) Ler_local(no, nfe_->Entrega);
+  if (no != nullptr) Ler_local(no, *nfe_->Entrega);
 }
 
 void TNFeXmlReader::Ler_agropecuario(TNo no) {
   if (no == nullptr) return;
-  Tagropecuario& agro = nfe_->agropecuario;
+  Tagropecuario& agro = *nfe_->agropecuario;
   auto texto = [this](TNo pai, const char* nome) {
     return Texto(pai->Childrens().FindAnyNs(nome));
   };

@@ -41,7 +41,7 @@ void TNFeXmlReader::Ler_det(TNo no) {
   }
   Ler_obsItem(Filho(no, "obsItem"), item);
   item.vItem = Moeda(no, "vItem");
-  Ler_DFeReferenciado(Filho(no, "DFeReferenciado"), item.DFeReferenciado);
+  if (TNo e = Filho(no, "DFeReferenciado")) Ler_DFeReferenciado(e, *item.DFeReferenciado);
 }
 
 void TNFeXmlReader::Ler_prod(TNo no, TProd& p) const {
@@ -289,7 +289,7 @@ void TNFeXmlReader::Ler_imposto(TNo no, TImposto& imp) const {
 
   Ler_PIS(Filho(no, "PIS"), imp.PIS);
   if (TNo st = Filho(no, "PISST")) {
-    TPISST& p = imp.PISST;
+    TPISST& p = *imp.PISST;
     p.vBc = Moeda(st, "vBC");
     p.pPis = Moeda(st, "pPIS");
     p.qBCProd = Moeda(st, "qBCProd", tcDe4);
@@ -300,7 +300,7 @@ void TNFeXmlReader::Ler_imposto(TNo no, TImposto& imp) const {
 
   Ler_COFINS(Filho(no, "COFINS"), imp.COFINS);
   if (TNo st = Filho(no, "COFINSST")) {
-    TCOFINSST& c = imp.COFINSST;
+    TCOFINSST& c = *imp.COFINSST;
     c.vBC = Moeda(st, "vBC");
     c.pCOFINS = Moeda(st, "pCOFINS");
     c.qBCProd = Moeda(st, "qBCProd", tcDe4);
@@ -477,11 +477,11 @@ void TNFeXmlReader::Ler_ISSQN(TNo no, TISSQN& s) const {
 
 void TNFeXmlReader::Ler_obsItem(TNo no, TDetCollectionItem& item) const {
   if (no == nullptr) return;
-  auto ler = [this](TNo obs, TobsItem& destino) {
+  auto ler = [this](TNo obs, TGrupoOpcional<TobsItem>& destino) {
     if (obs == nullptr) return;
     if (const dfe::TRUViXmlAttribute* campo = obs->Attributes().Items("xCampo"))
-      destino.xCampo = campo->Content();
-    destino.xTexto = Texto(obs, "xTexto");
+      destino->xCampo = campo->Content();
+    destino->xTexto = Texto(obs, "xTexto");
   };
   ler(Filho(no, "obsCont"), item.obsCont);
   ler(Filho(no, "obsFisco"), item.obsFisco);

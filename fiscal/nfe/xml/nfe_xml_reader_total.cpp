@@ -52,7 +52,7 @@ void TNFeXmlReader::Ler_total(TNo no) {
     t.vTotTrib = Moeda(icms, "vTotTrib");
   }
   if (TNo iss = Filho(no, "ISSQNtot")) {
-    TISSQNtot& t = total.ISSQNtot;
+    TISSQNtot& t = *total.ISSQNtot;
     t.vServ = Moeda(iss, "vServ");
     t.vBC = Moeda(iss, "vBC");
     t.vISS = Moeda(iss, "vISS");
@@ -76,7 +76,7 @@ void TNFeXmlReader::Ler_total(TNo no) {
     }
   }
   if (TNo ret = Filho(no, "retTrib")) {
-    TretTrib& t = total.retTrib;
+    TretTrib& t = *total.retTrib;
     t.vRetPIS = Moeda(ret, "vRetPIS");
     t.vRetCOFINS = Moeda(ret, "vRetCOFINS");
     t.vRetCSLL = Moeda(ret, "vRetCSLL");
@@ -86,7 +86,7 @@ void TNFeXmlReader::Ler_total(TNo no) {
     t.vRetPrev = Moeda(ret, "vRetPrev");
   }
   Ler_ISTot(Filho(no, "ISTot"), total.ISTot);
-  Ler_IBSCBSTot(Filho(no, "IBSCBSTot"), total.IBSCBSTot);
+  if (TNo e = Filho(no, "IBSCBSTot")) Ler_IBSCBSTot(e, *total.IBSCBSTot);
   total.vNFTot = Decimal(no, "vNFTot");
 }
 
@@ -97,7 +97,7 @@ void TNFeXmlReader::Ler_transp(TNo no) {
   t.vagao = Texto(no, "vagao");
   t.balsa = Texto(no, "balsa");
   if (TNo tr = Filho(no, "transporta")) {
-    TTransporta& c = t.Transporta;
+    TTransporta& c = *t.Transporta;
     c.CNPJCPF = ObterCNPJCPF(tr);
     c.xNome = DecodificarNome(Texto(tr, "xNome"));
     c.IE = Texto(tr, "IE");
@@ -106,7 +106,7 @@ void TNFeXmlReader::Ler_transp(TNo no) {
     c.UF = Texto(tr, "UF");
   }
   if (TNo ret = Filho(no, "retTransp")) {
-    TretTransp& r = t.retTransp;
+    TretTransp& r = *t.retTransp;
     r.vServ = Moeda(ret, "vServ");
     r.vBCRet = Moeda(ret, "vBCRet");
     r.pICMSRet = Moeda(ret, "pICMSRet");
@@ -115,9 +115,9 @@ void TNFeXmlReader::Ler_transp(TNo no) {
     r.cMunFG = Inteiro(ret, "cMunFG");
   }
   if (TNo veic = Filho(no, "veicTransp")) {
-    t.veicTransp.placa = Texto(veic, "placa");
-    t.veicTransp.UF = Texto(veic, "UF");
-    t.veicTransp.RNTC = Texto(veic, "RNTC");
+    t.veicTransp->placa = Texto(veic, "placa");
+    t.veicTransp->UF = Texto(veic, "UF");
+    t.veicTransp->RNTC = Texto(veic, "RNTC");
   }
   t.Reboque.Clear();
   for (const TRUViXmlNode* reb : no->Childrens().FindAll("reboque")) {
@@ -196,8 +196,8 @@ void TNFeXmlReader::Ler_pag(TNo no) {
 
 void TNFeXmlReader::Ler_infIntermed(TNo no) {
   if (no == nullptr) return;
-  nfe_->infIntermed.CNPJ = Texto(no, "CNPJ");
-  nfe_->infIntermed.idCadIntTran = Texto(no, "idCadIntTran");
+  nfe_->infIntermed->CNPJ = Texto(no, "CNPJ");
+  nfe_->infIntermed->idCadIntTran = Texto(no, "idCadIntTran");
 }
 
 void TNFeXmlReader::Ler_infAdic(TNo no) {
@@ -232,7 +232,7 @@ void TNFeXmlReader::Ler_infAdic(TNo no) {
 
 void TNFeXmlReader::Ler_exporta(TNo no) {
   if (no == nullptr) return;
-  TExporta& e = nfe_->exporta;
+  TExporta& e = *nfe_->exporta;
   e.UFembarq = Texto(no, "UFEmbarq");
   e.xLocEmbarq = Texto(no, "xLocEmbarq");
   e.UFSaidaPais = Texto(no, "UFSaidaPais");
@@ -242,14 +242,14 @@ void TNFeXmlReader::Ler_exporta(TNo no) {
 
 void TNFeXmlReader::Ler_compra(TNo no) {
   if (no == nullptr) return;
-  nfe_->compra.xNEmp = Texto(no, "xNEmp");
-  nfe_->compra.xPed = Texto(no, "xPed");
-  nfe_->compra.xCont = Texto(no, "xCont");
+  nfe_->compra->xNEmp = Texto(no, "xNEmp");
+  nfe_->compra->xPed = Texto(no, "xPed");
+  nfe_->compra->xCont = Texto(no, "xCont");
 }
 
 void TNFeXmlReader::Ler_cana(TNo no) {
   if (no == nullptr) return;
-  Tcana& c = nfe_->cana;
+  Tcana& c = *nfe_->cana;
   c.safra = Texto(no, "safra");
   c.ref = Texto(no, "ref");
   c.qTotMes = Decimal(no, "qTotMes", tcDe10);

@@ -89,7 +89,7 @@ bool TNFeXmlWriter::GerarXml() {
 
   TIde& ide = nfe_.Ide;
   const std::string documento =
-      rtl::Trim(nfe_.Avulsa.CNPJ).empty() ? nfe_.Emit.CNPJCPF : nfe_.Avulsa.CNPJ;
+      rtl::Trim(nfe_.Avulsa.Ler().CNPJ).empty() ? nfe_.Emit.CNPJCPF : nfe_.Avulsa.Ler().CNPJ;
   const int tpEmis = rtl::StrToIntDef(dfe::TipoEmissaoToStr(ide.tpEmis), 0);
   FpChaveNFe = dfe::MontarChaveAcesso(ide.cUF, ide.dEmi, documento, ide.serie, ide.nNF, tpEmis,
                                       ide.cNF, ide.modelo);
@@ -113,10 +113,10 @@ bool TNFeXmlWriter::GerarXml() {
 
   nfeRaiz->AppendChild(Gerar_infNFe());
 
-  if (!nfe_.infNFeSupl.qrCode.empty()) {
+  if (!nfe_.infNFeSupl.Ler().qrCode.empty()) {
     const auto nivel = AbrirNivel("infNFeSupl");
     TNoXml supl = CriarElemento("infNFeSupl");
-    std::string qrCode = nfe_.infNFeSupl.qrCode;
+    std::string qrCode = nfe_.infNFeSupl.Ler().qrCode;
     // The forms with "?p=" go as text; the first form joins its parameters with "&", which
     // goes verbatim in a CDATA section.
     if (qrCode.find("?p=") == std::string::npos) qrCode = dfe::EnvolverCDATA(qrCode);
@@ -124,7 +124,7 @@ bool TNFeXmlWriter::GerarXml() {
                                     "Texto com o QR-Code impresso no DANFE NFC-e.", false));
     if (versao >= 4.00)
       supl->AppendChild(EscreverCampo(
-          dfe::tcStr, "ZX03", "urlChave", 21, 100, 1, nfe_.infNFeSupl.urlChave,
+          dfe::tcStr, "ZX03", "urlChave", 21, 100, 1, nfe_.infNFeSupl.Ler().urlChave,
           "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false));
     nfeRaiz->AppendChild(std::move(supl));
   }

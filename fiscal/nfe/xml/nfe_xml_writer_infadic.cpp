@@ -179,7 +179,7 @@ TNoXml TNFeXmlWriter::Gerar_cana() {
 }
 
 TNosXml TNFeXmlWriter::Gerar_forDia() {
-  const TForDiaCollection& dias = nfe_.cana.fordia;
+  const TForDiaCollection& dias = nfe_.cana.Ler().fordia;
   escrita::AlertarOcorrencias(*this, dias.Count(), 31, "ZC04", "forDia",
                               "Grupo de Fornecimento diário de cana");
   TNosXml nos;
@@ -195,7 +195,7 @@ TNosXml TNFeXmlWriter::Gerar_forDia() {
 }
 
 TNosXml TNFeXmlWriter::Gerar_deduc() {
-  const TDeducCollection& deducoes = nfe_.cana.deduc;
+  const TDeducCollection& deducoes = nfe_.cana.Ler().deduc;
   escrita::AlertarOcorrencias(*this, deducoes.Count(), 10, "ZC10", "deduc",
                               "Grupo de Deduções – Taxas e Contribuições");
   TNosXml nos;

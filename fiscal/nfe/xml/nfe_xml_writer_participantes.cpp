@@ -232,12 +232,12 @@ TNoXml TNFeXmlWriter::Gerar_enderDest(std::string& UF) {
 // ---- retirada and entrega ---------------------------------------------------------------------
 
 TNoXml TNFeXmlWriter::Gerar_retirada() {
-  if (rtl::Trim(nfe_.Retirada.xLgr).empty()) return nullptr;
+  if (rtl::Trim(nfe_.Retirada.Ler().xLgr).empty()) return nullptr;
   return Gerar_local(nfe_.Retirada, "retirada", 'F');
 }
 
 TNoXml TNFeXmlWriter::Gerar_entrega() {
-  if (rtl::Trim(nfe_.Entrega.xLgr).empty()) return nullptr;
+  if (rtl::Trim(nfe_.Entrega.Ler().xLgr).empty()) return nullptr;
   return Gerar_local(nfe_.Entrega, "entrega", 'G');
 }
 
@@ -317,7 +317,7 @@ TNoXml TNFeXmlWriter::Gerar_agropecuario() {
 }
 
 TNosXml TNFeXmlWriter::Gerar_defensivo() {
-  const TdefensivoCollection& lista = nfe_.agropecuario.defensivo;
+  const TdefensivoCollection& lista = nfe_.agropecuario.Ler().defensivo;
   TNosXml nos;
   nos.reserve(static_cast<size_t>(lista.Count()));
   for (const TdefensivoCollectionItem& item : lista) {

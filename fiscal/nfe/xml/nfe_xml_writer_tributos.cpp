@@ -406,7 +406,7 @@ TNosXml TNFeXmlWriter::Gerar_gCred(int Index) {
 
 TNoXml TNFeXmlWriter::Gerar_obsItem(int Index) {
   const TDetCollectionItem& det = nfe_.Det.Items(Index);
-  if (det.obsCont.xTexto.empty() && det.obsFisco.xTexto.empty()) return nullptr;
+  if (det.obsCont->xTexto.empty() && det.obsFisco->xTexto.empty()) return nullptr;
 
   const auto nivel = AbrirNivel("obsItem");
   TNoXml grupo = CriarElemento("obsItem");

@@ -67,7 +67,7 @@ TEST_F(Bobina, OitentaMilimetrosComOQRCodeGuardado) {
   }
   // An authorised note prints no via.
   EXPECT_EQ(t.find(" Via "), std::string::npos);
-  EXPECT_NE(printing::teste::CodigosNaPagina(pdf).find("QR-Code:" + nota.infNFeSupl.qrCode), std::string::npos);
+  EXPECT_NE(printing::teste::CodigosNaPagina(pdf).find("QR-Code:" + nota.infNFeSupl->qrCode), std::string::npos);
 }
 
 TEST_F(Bobina, ViaTrocoAjustesEModelo55) {
@@ -97,7 +97,7 @@ TEST_F(Bobina, ViaTrocoAjustesEModelo55) {
   EXPECT_NE(c.find("Via Estabelecimento"), std::string::npos);
   // Model 55 on the roll.
   nfe::TNFe m = printing::teste::NotaAutorizada(1);
-  m.infNFeSupl.qrCode = "https://qr.exemplo/p=1";
+  m.infNFeSupl->qrCode = "https://qr.exemplo/p=1";
   m.Total.vNFTot = 99;
   const std::string t55 = Junto(PdfTexto(Pdf(m, "m55.pdf")));
   for (const char* s : {"DANFE Simplificado Tipo 2", "(+) CBS R$ 0,00", "(+) IBS R$ 0,00", "VALOR A PAGAR R$ 99,00",
@@ -146,7 +146,7 @@ TEST_F(A4, QRCodeCalculadoCanhotoETributos) {
   nfe::TNFe n = nota;
   n.Dest.CNPJCPF = nfe::exemplos::kCPFDestinatario;
   n.Dest.xNome = "Maria";
-  n.infNFeSupl.qrCode = "https://qr.guardado/nao-usar";
+  n.infNFeSupl->qrCode = "https://qr.guardado/nao-usar";
   danfe.vTribFed = 1;
   danfe.vTribEst = 2;
   const std::string pdf = Pdf(n, "a4.pdf");

@@ -128,7 +128,7 @@ TEST_F(DanfeRL, TresPaginasComCabecalhoEBannerEmCadaUma) {
   nfe::TNFe n = printing::teste::NotaAutorizada(110);
   n.procNFe.cStat = 135;
   n.Emit.IM = "12345";
-  n.Total.ISSQNtot.vServ = 10;
+  n.Total.ISSQNtot->vServ = 10;
   const std::string pdf = Pdf(n);
   ASSERT_EQ(printing::teste::PdfPaginas(pdf), 3);
   for (int p = 1; p <= 3; ++p) {

@@ -54,7 +54,7 @@ TEST_F(Recibo, CupomCompleto) {
   danfe.ImprimirDANFE(&nota);
   const TDecodificado d = Impresso();
   EXPECT_EQ(d.Primeiro("pagina")->Args[0], 2);  // code page 850 selected
-  EXPECT_EQ(d.Todos("qr_dados"), std::vector<std::string>{nota.infNFeSupl.qrCode});
+  EXPECT_EQ(d.Todos("qr_dados"), std::vector<std::string>{nota.infNFeSupl->qrCode});
   // The cut comes after everything printed.
   ASSERT_FALSE(d.Comandos.empty());
   std::size_t ultimo = d.Comandos.size() - 1;

@@ -122,7 +122,7 @@ TEST_F(DanfeFR, ParametrosMarcasDAguaEProtocolo) {
 
 TEST_F(DanfeFR, IdentificacaoPartesEItens) {
   nfe::TNFe n = printing::teste::NotaAutorizada(2);
-  n.compra.xPed = "PEDIDO-9";
+  n.compra->xPed = "PEDIDO-9";
   n.Emit.EnderEmit.xMun = "São Paulo";
   n.Dest.EnderDest.xMun = "Ñandú";
   n.Det.Items(0).Prod.xProd = "CAMISA|AZUL";
@@ -157,7 +157,7 @@ TEST_F(DanfeFR, IdentificacaoPartesEItens) {
   c.Dest.EnderDest.nro = "10";
   Preencher(c);
   EXPECT_EQ(Campo("Destinatario", "Consumidor"), "CONSUMIDOR CPF: 123.456.789-09 MARIA\rRua A, 10");
-  EXPECT_EQ(Campo("Identificacao", "URL"), c.infNFeSupl.urlChave);
+  EXPECT_EQ(Campo("Identificacao", "URL"), c.infNFeSupl->urlChave);
   EXPECT_EQ(Campo("Identificacao", "DEmi"), "10/05/2024 10:30:00");
   c.Dest = nfe::TDest();
   Preencher(c);
@@ -303,7 +303,7 @@ TEST_F(DanfeFR, CanceladoNCFeA4EEventos) {
   c.Ide.tpImp = dfe::tiNFCe;
   danfe.ImprimirDANFEPDF(&c);
   const std::string codigos = printing::teste::CodigosNaPagina(danfe.ArquivoPDF());
-  EXPECT_NE(codigos.find("QR-Code:" + c.infNFeSupl.qrCode), std::string::npos) << codigos;
+  EXPECT_NE(codigos.find("QR-Code:" + c.infNFeSupl->qrCode), std::string::npos) << codigos;
   EXPECT_NE(printing::teste::PdfTexto(danfe.ArquivoPDF()).find("CONSUMIDOR NÃO IDENTIFICADO"),
             std::string::npos);
 

@@ -103,10 +103,10 @@ TEST(NFeIniLeitura, TextoUtf8OuWindows1252) {
 TEST(NFeIniLeitura, ExportacaoPorQualquerDosEstados) {
   // As the writer leaves a 4.00 note: "UFembarq" empty beside "UFSaidaPais".
   TNFe n = Ler("[Exporta]\nUFembarq=\nxLocEmbarq=\nUFSaidaPais=SP\nxLocExporta=SANTOS\n");
-  EXPECT_EQ(n.exporta.UFSaidaPais, "SP");
-  EXPECT_EQ(n.exporta.xLocExporta, "SANTOS");
-  EXPECT_EQ(Ler("[exporta]\nUFembarq=PR\n").exporta.UFembarq, "PR");
-  EXPECT_EQ(Ler("[exporta]\nxLocExporta=SANTOS\n").exporta.xLocExporta, "");
+  EXPECT_EQ(n.exporta->UFSaidaPais, "SP");
+  EXPECT_EQ(n.exporta->xLocExporta, "SANTOS");
+  EXPECT_EQ(Ler("[exporta]\nUFembarq=PR\n").exporta->UFembarq, "PR");
+  EXPECT_EQ(Ler("[exporta]\nxLocExporta=SANTOS\n").exporta->xLocExporta, "");
 }
 
 TEST(NFeIniLeitura, NumerosInteirosEDatas) {
@@ -320,8 +320,8 @@ TEST(NFeIniEscrita, SituacoesDoICMSEPIS) {
   a.Imposto.COFINS.vBC = 100;
   a.Imposto.COFINS.pCOFINS = 7.6;
   a.Imposto.COFINS.vCOFINS = 7.6;
-  a.Imposto.PISST.qBCProd = 3;
-  a.Imposto.PISST.vAliqProd = 0.5;
+  a.Imposto.PISST->qBCProd = 3;
+  a.Imposto.PISST->vAliqProd = 0.5;
   const std::string texto = Gravar(n);
   EXPECT_EQ(Valor(texto, "ICMS001", "CST"), "10");
   EXPECT_EQ(Valor(texto, "PIS001", "vBC"), "(ausente)");
@@ -330,7 +330,7 @@ TEST(NFeIniEscrita, SituacoesDoICMSEPIS) {
   const TImposto& i = lida.Det.Items(0).Imposto;
   EXPECT_EQ(i.ICMS.CST, dfe::cst10);
   EXPECT_EQ(i.COFINS.vBC, rtl::Currency(100));
-  EXPECT_EQ(i.PISST.qBCProd, rtl::Currency(3));  // a substitution by quantity stays
+  EXPECT_EQ(i.PISST->qBCProd, rtl::Currency(3));  // a substitution by quantity stays
 }
 
 TEST(NFeIniEscrita, GruposDaReformaNoItem) {

@@ -165,9 +165,9 @@ TEST(NFeJSONEscrita, NotaNovaNumerosEDatas) {
 TEST(NFeJSONEscrita, GruposOpcionais) {
   TNFe n;
   n.Dest.CNPJCPF = "12345678909";
-  n.Total.retTrib.vIRRF = 1.5;
-  n.exporta.UFSaidaPais = "SP";
-  n.exporta.xLocExporta = "SANTOS";
+  n.Total.retTrib->vIRRF = 1.5;
+  n.exporta->UFSaidaPais = "SP";
+  n.exporta->xLocExporta = "SANTOS";
   n.pag.New().xPag = " ";
   const std::string texto = Gerar(n);
   EXPECT_NE(Em(texto, {"dest"}).find(R"("CPF":"12345678909")"), std::string::npos);
@@ -185,8 +185,8 @@ TEST(NFeJSONEscrita, GruposOpcionais) {
   EXPECT_NE(Em(Gerar(estrangeiro), {"dest"}), "(ausente)");
   EXPECT_EQ(Em(Gerar(estrangeiro), {"total", "retTrib"}), "(ausente)");
   const TNFe lida = Ler(texto);
-  EXPECT_EQ(lida.exporta.xLocExporta, "SANTOS");
-  EXPECT_EQ(lida.Total.retTrib.vIRRF, rtl::Currency(1.5));
+  EXPECT_EQ(lida.exporta->xLocExporta, "SANTOS");
+  EXPECT_EQ(lida.Total.retTrib->vIRRF, rtl::Currency(1.5));
 }
 
 TEST(NFeJSONEscrita, ICMSPorSituacaoERegime) {

@@ -57,12 +57,33 @@ std::set<std::string> Presentes(const TNFe& n) {
   auto marcar = [&p](bool presente, const char* nome) {
     if (presente) p.insert(nome);
   };
+  marcar(n.Avulsa.Presente(), "Avulsa");
+  marcar(n.Retirada.Presente(), "Retirada");
+  marcar(n.Entrega.Presente(), "Entrega");
+  marcar(n.infIntermed.Presente(), "infIntermed");
+  marcar(n.exporta.Presente(), "exporta");
+  marcar(n.compra.Presente(), "compra");
+  marcar(n.cana.Presente(), "cana");
+  marcar(n.infNFeSupl.Presente(), "infNFeSupl");
+  marcar(n.agropecuario.Presente(), "agropecuario");
+  marcar(n.infPAA.Presente(), "infPAA");
+  marcar(n.Total.ISSQNtot.Presente(), "ISSQNtot");
+  marcar(n.Total.retTrib.Presente(), "retTrib");
+  marcar(n.Total.IBSCBSTot.Presente(), "IBSCBSTot");
+  marcar(n.Transp.Transporta.Presente(), "Transporta");
+  marcar(n.Transp.retTransp.Presente(), "retTransp");
+  marcar(n.Transp.veicTransp.Presente(), "veicTransp");
   for (const TDetCollectionItem& d : n.Det) {
+    marcar(d.obsCont.Presente(), "obsCont");
+    marcar(d.obsFisco.Presente(), "obsFisco");
+    marcar(d.DFeReferenciado.Presente(), "DFeReferenciado");
     marcar(d.Prod.infProdNFF.Presente(), "infProdNFF");
     marcar(d.Prod.infProdEmb.Presente(), "infProdEmb");
     marcar(d.Prod.veicProd.Presente(), "veicProd");
     marcar(d.Prod.comb.Presente(), "comb");
     marcar(d.Imposto.IPI.Presente(), "IPI");
+    marcar(d.Imposto.PISST.Presente(), "PISST");
+    marcar(d.Imposto.COFINSST.Presente(), "COFINSST");
     marcar(d.Imposto.ISSQN.Presente(), "ISSQN");
     marcar(d.Imposto.ICMSUFDest.Presente(), "ICMSUFDest");
     marcar(d.Imposto.ISel.Presente(), "IS");
@@ -82,12 +103,15 @@ TEST(GrupoOpcional, SoOsGruposDoXmlExistemDepoisDeEscreverEValidar) {
     const char* fixture;
     const char* grupos;  // the optional groups its XML holds
   } casos[] = {
-      {"nfe/notas/nfce65.xml", ""},
+      {"nfe/notas/nfce65.xml", "infNFeSupl"},
       {"nfe/golden/autorizada-10.xml", ""},
-      {"nfe/notas/nfe55-reforma-credito.xml", "IBSCBS"},
-      {"nfe/notas/nfe55-reforma.xml", "IBSCBS IS"},
-      {"nfe/notas/nfe55-simples-nacional.xml", "IPI ISSQN"},
-      {"nfe/notas/nfe55-regime-normal.xml", "ICMSUFDest IPI comb infProdEmb infProdNFF veicProd"},
+      {"nfe/notas/nfe55-reforma-credito.xml", "IBSCBS IBSCBSTot"},
+      {"nfe/notas/nfe55-reforma.xml", "DFeReferenciado IBSCBS IBSCBSTot IS agropecuario infPAA"},
+      {"nfe/notas/nfe55-simples-nacional.xml",
+       "Avulsa COFINSST Entrega IPI ISSQN ISSQNtot PISST Retirada Transporta"},
+      {"nfe/notas/nfe55-regime-normal.xml",
+       "COFINSST Entrega ICMSUFDest IPI PISST Retirada Transporta cana comb compra exporta "
+       "infIntermed infProdEmb infProdNFF obsCont obsFisco retTransp retTrib veicProd veicTransp"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fixture);

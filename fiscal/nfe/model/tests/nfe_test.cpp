@@ -520,14 +520,14 @@ TEST(NFePadroes, NotaNova) {
   EXPECT_EQ(nfe.Emit.EnderEmit.nro, "");  // "SEM NUMERO" comes from the note list
   EXPECT_EQ(nfe.Dest.EnderDest.cPais, 1058);
   EXPECT_EQ(nfe.Dest.EnderDest.xPais, "BRASIL");
-  EXPECT_EQ(nfe.Retirada.cPais, 0);
-  EXPECT_EQ(nfe.Entrega.xPais, "");
+  EXPECT_EQ(nfe.Retirada->cPais, 0);
+  EXPECT_EQ(nfe.Entrega->xPais, "");
   EXPECT_EQ(nfe.Emit.CRT, crtRegimeNormal);
   EXPECT_EQ(nfe.Dest.indIEDest, inContribuinte);
-  EXPECT_EQ(nfe.agropecuario.guiaTransito.tpGuia, tpgNenhum);
+  EXPECT_EQ(nfe.agropecuario->guiaTransito.tpGuia, tpgNenhum);
   EXPECT_EQ(nfe.pag.vTroco.Raw(), 0);
   EXPECT_EQ(nfe.Total.vNFTot, 0.0);
-  EXPECT_EQ(nfe.Total.IBSCBSTot.vBCIBSCBS, 0.0);
+  EXPECT_EQ(nfe.Total.IBSCBSTot->vBCIBSCBS, 0.0);
   EXPECT_EQ(nfe.Ide.tpNFDebito, tdNenhum);
   EXPECT_EQ(nfe.Ide.tpNFCredito, tcNenhum);
   EXPECT_EQ(nfe.Ide.gCompraGov.tpEnteGov, tcgNenhum);
@@ -536,8 +536,8 @@ TEST(NFePadroes, NotaNova) {
                 nfe.Ide.gCompraGov.refDFeAnt.Count(), nfe.Ide.gPagAntecipado.refNFe.Count(),
                 nfe.Transp.Vol.Count(), nfe.Transp.Reboque.Count(), nfe.Cobr.Dup.Count(),
                 nfe.InfAdic.obsCont.Count(), nfe.InfAdic.obsFisco.Count(),
-                nfe.InfAdic.procRef.Count(), nfe.cana.fordia.Count(), nfe.cana.deduc.Count(),
-                nfe.agropecuario.defensivo.Count()})
+                nfe.InfAdic.procRef.Count(), nfe.cana->fordia.Count(), nfe.cana->deduc.Count(),
+                nfe.agropecuario->defensivo.Count()})
     EXPECT_EQ(n, 0);
 }
 

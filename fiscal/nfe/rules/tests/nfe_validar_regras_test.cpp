@@ -166,7 +166,7 @@ void Contingencia(TEntrada& e) {
 // Interstate sale whose recipient and delivery place are in the issuer's state.
 void InterestadualNaMesmaUF(TEntrada& e) {
   e.nfe.Ide.idDest = doInterestadual;
-  e.nfe.Entrega.UF = "SP";
+  e.nfe.Entrega->UF = "SP";
 }
 
 // ---- Frame, identification, dates and parties ---------------------------------------------------
@@ -202,7 +202,7 @@ const TCaso kIdentificacao[] = {
      [](TEntrada& e) {
        e.nfe.Ide.finNFe = fnDevolucao;
        e.nfe.pag[0].tPag = fpSemPagamento;
-       e.nfe.Det[0].DFeReferenciado.chaveAcesso = kChave55 + 3;
+       e.nfe.Det[0].DFeReferenciado->chaveAcesso = kChave55 + 3;
      },
      {}},
     {"saída 31 dias depois", 55,
@@ -363,39 +363,39 @@ const TCaso kIdentificacao[] = {
      {"209-Rejeição: IE do emitente inválida "}},
     {"retirada no exterior com município do Brasil", 55,
      [](TEntrada& e) {
-       e.nfe.Retirada.UF = "EX";
-       e.nfe.Retirada.cMun = 3550308;
-       e.nfe.Retirada.xMun = "SAO PAULO";
+       e.nfe.Retirada->UF = "EX";
+       e.nfe.Retirada->cMun = 3550308;
+       e.nfe.Retirada->xMun = "SAO PAULO";
      },
      {"513-Rejeição: Código Município do Local de Retirada deve ser 9999999 para UF retirada = "
       "\"EX\"",
       "277-Rejeição: Código Município do Local de Retirada: difere da UF do Local de Retirada"}},
     {"retirada no exterior", 55,
      [](TEntrada& e) {
-       e.nfe.Retirada.UF = "EX";
-       e.nfe.Retirada.cMun = 9999999;
-       e.nfe.Retirada.xMun = "EXTERIOR";
+       e.nfe.Retirada->UF = "EX";
+       e.nfe.Retirada->cMun = 9999999;
+       e.nfe.Retirada->xMun = "EXTERIOR";
      },
      {}},
     {"retirada com dígito errado", 55,
      [](TEntrada& e) {
-       e.nfe.Retirada.UF = "SP";
-       e.nfe.Retirada.cMun = 3550307;
-       e.nfe.Retirada.xMun = "SAO PAULO";
+       e.nfe.Retirada->UF = "SP";
+       e.nfe.Retirada->cMun = 3550307;
+       e.nfe.Retirada->xMun = "SAO PAULO";
      },
      {"276-Rejeição: Código Município do Local de Retirada: dígito inválido"}},
     // 515 compares "EX" exactly, 278 and 279 ignore case.
     {"entrega em ex minúsculo", 55,
      [](TEntrada& e) {
-       e.nfe.Entrega.UF = "ex";
-       e.nfe.Entrega.cMun = 3550308;
-       e.nfe.Entrega.xMun = "SAO PAULO";
+       e.nfe.Entrega->UF = "ex";
+       e.nfe.Entrega->cMun = 3550308;
+       e.nfe.Entrega->xMun = "SAO PAULO";
      },
      {"279-Rejeição: Código Município do Local de Entrega: difere da UF do Local de Entrega"}},
     {"entrega em EX com município do Brasil", 55,
      [](TEntrada& e) {
-       e.nfe.Entrega.UF = "EX";
-       e.nfe.Entrega.cMun = 3550308;
+       e.nfe.Entrega->UF = "EX";
+       e.nfe.Entrega->cMun = 3550308;
      },
      {"515-Rejeição: Código Município do Local de Entrega deve ser 9999999 para UF entrega = "
       "\"EX\"",
@@ -446,9 +446,9 @@ const TCaso kItensETotais[] = {
        n.Total.ICMSTot.vProd = 0;
        n.Total.ICMSTot.vPIS = 0;
        n.Total.ICMSTot.vCOFINS = 0;
-       n.Total.ISSQNtot.vPIS = 1.65;
-       n.Total.ISSQNtot.vCOFINS = 7.6;
-       n.Total.ISSQNtot.vServ = 100;
+       n.Total.ISSQNtot->vPIS = 1.65;
+       n.Total.ISSQNtot->vCOFINS = 7.6;
+       n.Total.ISSQNtot->vServ = 100;
      },
      {}},
     {"serviço com totais do ICMS", 55, [](TEntrada& e) { Item(e).Prod.NCM = "00"; },
@@ -464,8 +464,8 @@ const TCaso kItensETotais[] = {
        e.nfe.Ide.finNFe = fnAjuste;
        e.nfe.Total.ICMSTot.vPIS = 0;
        e.nfe.Total.ICMSTot.vCOFINS = 0;
-       e.nfe.Total.ISSQNtot.vPIS = 1.65;
-       e.nfe.Total.ISSQNtot.vCOFINS = 7.6;
+       e.nfe.Total.ISSQNtot->vPIS = 1.65;
+       e.nfe.Total.ISSQNtot->vCOFINS = 7.6;
      },
      {}},
     {"ICMS 18,02 sobre 100 a 18%", 55,
@@ -542,9 +542,9 @@ const TCaso kItensETotais[] = {
      {"742-Rejeição: NFC-e com grupo do IPI [nItem: 1]"}},
     {"NFC-e com base do II", 65, [](TEntrada& e) { Item(e).Imposto.II.vBc = 10; },
      {"743-Rejeição: NFC-e com grupo do II [nItem: 1]"}},
-    {"NFC-e com PIS-ST", 65, [](TEntrada& e) { Item(e).Imposto.PISST.vPIS = 1; },
+    {"NFC-e com PIS-ST", 65, [](TEntrada& e) { Item(e).Imposto.PISST->vPIS = 1; },
      {"746-Rejeição: NFC-e com grupo do PIS-ST [nItem: 1]"}},
-    {"NFC-e com COFINS-ST", 65, [](TEntrada& e) { Item(e).Imposto.COFINSST.qBCProd = 1; },
+    {"NFC-e com COFINS-ST", 65, [](TEntrada& e) { Item(e).Imposto.COFINSST->qBCProd = 1; },
      {"749-Rejeição: NFC-e com grupo da COFINS-ST [nItem: 1]"}},
     // GTIN rules, layout 4.00.
     {"GTIN nos dois campos", 55,
@@ -694,10 +694,10 @@ const TCaso kItensETotais[] = {
     {"PIS-ST e COFINS-ST que compõem o total", 55,
      [](TEntrada& e) {
        TImposto& imp = Item(e).Imposto;
-       imp.PISST.vPIS = 1;
-       imp.PISST.indSomaPISST = ispPISSTCompoe;
-       imp.COFINSST.vCOFINS = 2;
-       imp.COFINSST.indSomaCOFINSST = iscCOFINSSTCompoe;
+       imp.PISST->vPIS = 1;
+       imp.PISST->indSomaPISST = ispPISSTCompoe;
+       imp.COFINSST->vCOFINS = 2;
+       imp.COFINSST->indSomaCOFINSST = iscCOFINSSTCompoe;
        e.nfe.Total.ICMSTot.vNF = e.nfe.pag[0].vPag = 103;
      },
      {}},
@@ -705,7 +705,7 @@ const TCaso kItensETotais[] = {
      [](TEntrada& e) {
        e.nfe.Det.Clear();
        e.nfe.Total.ICMSTot = {};
-       e.nfe.Total.ISSQNtot.vServ = 50;
+       e.nfe.Total.ISSQNtot->vServ = 50;
        e.nfe.Total.ICMSTot.vNF = e.nfe.pag[0].vPag = 50;
      },
      {}},
@@ -750,8 +750,8 @@ void Parcela(TEntrada& e, const char* nDup, int dias, double vDup) {
 }
 
 void Transportador(TEntrada& e) {
-  e.nfe.Transp.Transporta.CNPJCPF = "11444777000161";
-  e.nfe.Transp.Transporta.xNome = "TRANSPORTES LTDA";
+  e.nfe.Transp.Transporta->CNPJCPF = "11444777000161";
+  e.nfe.Transp.Transporta->xNome = "TRANSPORTES LTDA";
 }
 
 void Pagamentos(TEntrada& e, TpcnFormaPagamento tPag, double vPag, int quantos) {
@@ -769,21 +769,21 @@ const char kFormasPagamentoNFCe[] =
 
 const TCaso kTransportePagamentos[] = {
     {"CNPJ do transportador inválido", 55,
-     [](TEntrada& e) { e.nfe.Transp.Transporta.CNPJCPF = "11.444.777/0001-62"; },
+     [](TEntrada& e) { e.nfe.Transp.Transporta->CNPJCPF = "11.444.777/0001-62"; },
      {"542-Rejeição: CNPJ do Transportador inválido"}},
     {"CPF do transportador inválido", 55,
-     [](TEntrada& e) { e.nfe.Transp.Transporta.CNPJCPF = "52998224724"; },
+     [](TEntrada& e) { e.nfe.Transp.Transporta->CNPJCPF = "52998224724"; },
      {"543-Rejeição: CPF do Transportador inválido"}},
     {"documento do transportador com 13 caracteres", 55,
-     [](TEntrada& e) { e.nfe.Transp.Transporta.CNPJCPF = "1234567890123"; }, {}},
+     [](TEntrada& e) { e.nfe.Transp.Transporta->CNPJCPF = "1234567890123"; }, {}},
     {"IE do transportador sem UF", 55,
-     [](TEntrada& e) { e.nfe.Transp.Transporta.IE = "110042490114"; },
+     [](TEntrada& e) { e.nfe.Transp.Transporta->IE = "110042490114"; },
      {"559-Rejeição: UF do Transportador não informada",
       "544-Rejeição: IE do Transportador inválida"}},
     {"IE do transportador com dígito errado", 55,
      [](TEntrada& e) {
-       e.nfe.Transp.Transporta.IE = "110042490115";
-       e.nfe.Transp.Transporta.UF = "SP";
+       e.nfe.Transp.Transporta->IE = "110042490115";
+       e.nfe.Transp.Transporta->UF = "SP";
      },
      {"544-Rejeição: IE do Transportador inválida"}},
     {"layout 3.10 com pagamento", 55, [](TEntrada& e) { e.nfe.infNFe.Versao = 3.10; },
@@ -796,7 +796,7 @@ const TCaso kTransportePagamentos[] = {
        e.nfe.Ide.idDest = doInterestadual;
        DestinoRJ(e);
        e.nfe.Ide.indPres = pcPresencialForaEstabelecimento;
-       e.nfe.Transp.veicTransp.placa = "ABC1234";
+       e.nfe.Transp.veicTransp->placa = "ABC1234";
      },
      {}},
     {"NF-e sem pagamento", 55, [](TEntrada& e) { e.nfe.pag.Clear(); },
@@ -806,7 +806,7 @@ const TCaso kTransportePagamentos[] = {
        e.nfe.Ide.idDest = doInterestadual;
        DestinoRJ(e);
        e.nfe.Transp.Reboque.New().placa = "ABC1234";
-       e.nfe.Transp.veicTransp.RNTC = "1";
+       e.nfe.Transp.veicTransp->RNTC = "1";
      },
      {"868-Rejeição: Grupos Veiculo Transporte e Reboque não devem ser informados"}},
     {"desconto maior que o valor original", 55, [](TEntrada& e) { Fatura(e, 100, 110, -10); },
@@ -927,15 +927,15 @@ const TCaso kTransportePagamentos[] = {
     {"NFC-e presencial com transportador", 65,
      [](TEntrada& e) {
        e.nfe.Transp.modFrete = mfContaEmitente;
-       e.nfe.Transp.Transporta.xNome = "TRANSPORTES LTDA";
+       e.nfe.Transp.Transporta->xNome = "TRANSPORTES LTDA";
      },
      {kNFCeComFrete, "754-Rejeição: NFC-e com dados do Transportador"}},
     {"NFC-e com retenção no transporte", 65,
-     [](TEntrada& e) { e.nfe.Transp.retTransp.CFOP = "5353"; },
+     [](TEntrada& e) { e.nfe.Transp.retTransp->CFOP = "5353"; },
      {"755-Rejeição: NFC-e com dados de Retenção do ICMS no Transporte"}},
     {"NFC-e com veículo, reboque, vagão e balsa", 65,
      [](TEntrada& e) {
-       e.nfe.Transp.veicTransp.UF = "SP";
+       e.nfe.Transp.veicTransp->UF = "SP";
        e.nfe.Transp.Reboque.New();
        e.nfe.Transp.vagao = "V1";
        e.nfe.Transp.balsa = "B1";
@@ -950,8 +950,8 @@ const TCaso kTransportePagamentos[] = {
      {kFormasPagamentoNFCe, "865-Rejeição: Total dos pagamentos menor que o total da nota"}},
     {"NFC-e com compra e cana", 65,
      [](TEntrada& e) {
-       e.nfe.compra.xPed = "P1";
-       e.nfe.cana.fordia.New();
+       e.nfe.compra->xPed = "P1";
+       e.nfe.cana->fordia.New();
      },
      {"762-Rejeição: NFC-e com dados de compras (Empenho, Pedido, Contrato)",
       "763-Rejeição: NFC-e com dados de aquisição de Cana"}},

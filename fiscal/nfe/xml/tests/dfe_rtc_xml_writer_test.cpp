@@ -65,7 +65,7 @@ TEST(DFeRTCXmlWriter, SemCSTOuClassificacaoNaoHaGrupoNemTotal) {
       else
         d.Imposto.IBSCBS->CST = dfe::cstNenhum;
     }
-    ASSERT_GT(n.Total.IBSCBSTot.vBCIBSCBS, 0);
+    ASSERT_GT(n.Total.IBSCBSTot->vBCIBSCBS, 0);
     const TEscrita e = Escrever(n);
     EXPECT_EQ(e.xml.find("<IBSCBS>"), std::string::npos);
     EXPECT_EQ(e.xml.find("<IBSCBSTot>"), std::string::npos);
@@ -85,9 +85,9 @@ TEST(DFeRTCXmlWriter, SinalizadorDoTotalZeradoACadaGeracao) {
 TEST(DFeRTCXmlWriter, CST010SoComOsCodigosEOTotalSoComOsGruposComValor) {
   TNFe n = NotaComIBSCBS(dfe::cst010);
   n.Det.Items(0).Imposto.IBSCBS->cClassTrib = "010001";
-  n.Total.IBSCBSTot = TIBSCBSTot{};
-  n.Total.IBSCBSTot.vBCIBSCBS = 100;
-  n.Total.IBSCBSTot.gCBS.vCBS = 5;
+  *n.Total.IBSCBSTot = TIBSCBSTot{};
+  n.Total.IBSCBSTot->vBCIBSCBS = 100;
+  n.Total.IBSCBSTot->gCBS.vCBS = 5;
   const TEscrita e = Escrever(n);
   EXPECT_EQ(Elemento(e.xml, "IBSCBS"),
             "<IBSCBS><CST>010</CST><cClassTrib>010001</cClassTrib></IBSCBS>");
@@ -283,7 +283,7 @@ TEST(DFeRTCXmlWriter, DocumentoReferenciadoDoItem) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = NotaComIBSCBS(dfe::cst000);
-    n.Det.Items(0).DFeReferenciado = {c.chave, 3};
+    *n.Det.Items(0).DFeReferenciado = {c.chave, 3};
     const TEscrita e = Escrever(n);
     EXPECT_EQ(Elemento(e.xml, "DFeReferenciado"), c.esperado);
     EXPECT_EQ(Contem(e.alertas,

@@ -308,9 +308,9 @@ inline TNFe NotaNFCe() {
   const std::string chave =
       dfe::MontarChaveAcesso(n.Ide.cUF, n.Ide.dEmi, n.Emit.CNPJCPF, n.Ide.serie, n.Ide.nNF, 1,
                              n.Ide.cNF, n.Ide.modelo);
-  n.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave +
+  n.infNFeSupl->qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave +
                         "|2|2|1|0123456789ABCDEF0123456789ABCDEF01234567";
-  n.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+  n.infNFeSupl->urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
   return n;
 }
 
@@ -393,7 +393,7 @@ inline TNFe NotaIBSCBS() {
   ibscbs(reduzido, dfe::cst200, "200003", 60);
   FecharTotais(n);
 
-  TIBSCBSTot& tot = n.Total.IBSCBSTot;
+  TIBSCBSTot& tot = *n.Total.IBSCBSTot;
   for (const TDetCollectionItem& d : n.Det) {
     const TgIBSCBS& g = d.Imposto.IBSCBS->gIBSCBS;
     tot.vBCIBSCBS += g.vBC;
@@ -531,12 +531,12 @@ inline TNFe NotaGruposCompletos() {
   ipi.vBC = 100;
   ipi.pIPI = 5;
   ipi.vIPI = 5;
-  TPISST& pisst = bem.Imposto.PISST;
+  TPISST& pisst = *bem.Imposto.PISST;
   pisst.vBc = 100;
   pisst.pPis = 1.65;
   pisst.vPIS = 1.65;
   pisst.indSomaPISST = ispPISSTNaoCompoe;
-  TCOFINSST& cofinsst = bem.Imposto.COFINSST;
+  TCOFINSST& cofinsst = *bem.Imposto.COFINSST;
   cofinsst.qBCProd = 10;
   cofinsst.vAliqProd = 0.76;
   cofinsst.vCOFINS = 7.6;
@@ -549,8 +549,8 @@ inline TNFe NotaGruposCompletos() {
   bem.pDevol = 50;
   bem.vIPIDevol = 2.5;
   bem.infAdProd = "LOTE 7";
-  bem.obsCont = {"PEDIDO", "77"};
-  bem.obsFisco = {"ARTIGO", "ART 1"};
+  *bem.obsCont = {"PEDIDO", "77"};
+  *bem.obsFisco = {"ARTIGO", "ART 1"};
 
   TDetCollectionItem& importado = NovoItem(n, 1, 200, "3102");
   ICMS00(importado, 18);
@@ -581,22 +581,22 @@ inline TNFe NotaGruposCompletos() {
   t.ICMSTot.vII = ii.vII;
   t.ICMSTot.vIPIDevol = bem.vIPIDevol;
   t.ICMSTot.vNF = t.ICMSTot.vProd + t.ICMSTot.vIPI + t.ICMSTot.vII;
-  t.ISSQNtot.vServ = 50;
-  t.ISSQNtot.vBC = 50;
-  t.ISSQNtot.vISS = 2.5;
-  t.ISSQNtot.dCompet = rtl::EncodeDate(2024, 5, 10);
-  t.ISSQNtot.cRegTrib = dfe::RTISSMEEPP;
-  t.retTrib.vRetPIS = 0.33;
-  t.retTrib.vIRRF = 0.75;
+  t.ISSQNtot->vServ = 50;
+  t.ISSQNtot->vBC = 50;
+  t.ISSQNtot->vISS = 2.5;
+  t.ISSQNtot->dCompet = rtl::EncodeDate(2024, 5, 10);
+  t.ISSQNtot->cRegTrib = dfe::RTISSMEEPP;
+  t.retTrib->vRetPIS = 0.33;
+  t.retTrib->vIRRF = 0.75;
 
   TTransp& tr = n.Transp;
   tr.modFrete = mfContaEmitente;
-  tr.Transporta = {"11444777000161", "TRANSPORTES DE TESTE LTDA", kIEEmitente, "RUA B, 2",
+  *tr.Transporta = {"11444777000161", "TRANSPORTES DE TESTE LTDA", kIEEmitente, "RUA B, 2",
                    "SAO PAULO", "SP"};
-  tr.retTransp = {150, 150, 12, 18, "5353", 3550308};
-  tr.veicTransp.placa = "ABC1D23";
-  tr.veicTransp.UF = "SP";
-  tr.veicTransp.RNTC = "12345678";
+  *tr.retTransp = {150, 150, 12, 18, "5353", 3550308};
+  tr.veicTransp->placa = "ABC1D23";
+  tr.veicTransp->UF = "SP";
+  tr.veicTransp->RNTC = "12345678";
   for (const char* placa : {"REB1A23", "REB2B34"}) {
     TReboqueCollectionItem& r = tr.Reboque.New();
     r.placa = placa;
@@ -629,7 +629,7 @@ inline TNFe NotaGruposCompletos() {
   dinheiro.vPag = t.ICMSTot.vNF - metade + rtl::Currency(10);
   n.pag.vTroco = 10;
 
-  n.infIntermed = {kCNPJDestinatario, "LOJA-DE-TESTE"};
+  *n.infIntermed = {kCNPJDestinatario, "LOJA-DE-TESTE"};
   TInfAdic& a = n.InfAdic;
   a.infAdFisco = "DOCUMENTO EMITIDO EM AMBIENTE DE TESTES";
   a.infCpl = "PEDIDO 77";
@@ -637,11 +637,11 @@ inline TNFe NotaGruposCompletos() {
   a.obsFisco.Add({"LEI", "ART 1"});
   a.procRef.Add({"PROC-1", ipJusticaFederal, taNenhum});
   a.procRef.Add({"PROC-2", ipSEFAZ, taTermoAcordo});
-  n.exporta.UFSaidaPais = "SP";
-  n.exporta.xLocExporta = "PORTO DE SANTOS";
-  n.exporta.xLocDespacho = "RECINTO ALFANDEGADO";
-  n.compra = {"EMP-1", "PED-77", "CONTRATO-1"};
-  Tcana& cana = n.cana;
+  n.exporta->UFSaidaPais = "SP";
+  n.exporta->xLocExporta = "PORTO DE SANTOS";
+  n.exporta->xLocDespacho = "RECINTO ALFANDEGADO";
+  *n.compra = {"EMP-1", "PED-77", "CONTRATO-1"};
+  Tcana& cana = *n.cana;
   cana.safra = "2023/2024";
   cana.ref = "05/2024";
   cana.fordia.Add({1, 12.5});

@@ -97,7 +97,7 @@ TNFe ComEscapes() {
   n.Emit.xNome = "AÇOUGUE & PADARIA <SÃO> JOÃO \"O BOM\" D'ÁGUA";
   n.Det.Items(0).Prod.xProd = "PÃO FRANCÊS > 50g & MANTEIGA";
   n.InfAdic.infCpl = "Tributos: R$ 1,23 (12,3%) <Fonte: IBPT> & 'outros'";
-  n.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=" +
+  n.infNFeSupl->qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=" +
                         dfe::MontarChaveAcesso(n.Ide.cUF, n.Ide.dEmi, n.Emit.CNPJCPF,
                                                n.Ide.serie, n.Ide.nNF, 1, n.Ide.cNF,
                                                n.Ide.modelo) +

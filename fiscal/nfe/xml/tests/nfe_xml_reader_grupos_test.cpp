@@ -124,9 +124,9 @@ TEST(NFeXmlReaderParticipantes, RecipientAndPlaces) {
   EXPECT_EQ(n.Dest.EnderDest.CEP, 1310100);
   EXPECT_EQ(n.Dest.EnderDest.cPais, 1058);
   EXPECT_EQ(n.Dest.EnderDest.xPais, "BRASIL");
-  EXPECT_EQ(n.Retirada.CNPJCPF, "11222333000181");
-  EXPECT_EQ(n.Retirada.cPais, 0);
-  EXPECT_TRUE(n.Retirada.xPais.empty());
+  EXPECT_EQ(n.Retirada->CNPJCPF, "11222333000181");
+  EXPECT_EQ(n.Retirada->cPais, 0);
+  EXPECT_TRUE(n.Retirada->xPais.empty());
   ASSERT_EQ(n.autXML.Count(), 2);
   EXPECT_EQ(n.autXML[0].CNPJCPF, "11222333000181");
   EXPECT_EQ(n.autXML[1].CNPJCPF, "12345678909");
@@ -164,8 +164,8 @@ TEST(NFeXmlReaderParticipantes, NamesOfRecipientPlacesAndCarrierAreDecodedOnceMo
                            "</entrega><transp><modFrete>0</modFrete><transporta>" + nome +
                            "</transporta></transp>"));
     EXPECT_EQ(n.Dest.xNome, c.nome);
-    EXPECT_EQ(n.Entrega.xNome, c.nome);
-    EXPECT_EQ(n.Transp.Transporta.xNome, c.nome);
+    EXPECT_EQ(n.Entrega->xNome, c.nome);
+    EXPECT_EQ(n.Transp.Transporta->xNome, c.nome);
   }
   // The issuer's name is taken as the parser gives it.
   EXPECT_EQ(Ler(NFe(Ide() + "<emit><xNome>A &amp;amp; B</xNome></emit>")).Emit.xNome, "A &amp; B");
@@ -177,11 +177,11 @@ TEST(NFeXmlReaderParticipantes, AgriculturalGroup) {
               "</CPFRespTec></defensivo><defensivo><nReceituario>R2</nReceituario></defensivo>"
               "<guiaTransito><UFGuia>MT</UFGuia><tpGuia>1</tpGuia><serieGuia>A</serieGuia>"
               "<nGuia>123</nGuia></guiaTransito></agropecuario>"));
-  ASSERT_EQ(n.agropecuario.defensivo.Count(), 2);
-  EXPECT_EQ(n.agropecuario.defensivo[0].CPFRespTec, "12345678909");
-  EXPECT_EQ(n.agropecuario.defensivo[1].nReceituario, "R2");
-  EXPECT_EQ(n.agropecuario.guiaTransito.tpGuia, tpgGTA);
-  EXPECT_EQ(n.agropecuario.guiaTransito.nGuia, "123");
+  ASSERT_EQ(n.agropecuario->defensivo.Count(), 2);
+  EXPECT_EQ(n.agropecuario->defensivo[0].CPFRespTec, "12345678909");
+  EXPECT_EQ(n.agropecuario->defensivo[1].nReceituario, "R2");
+  EXPECT_EQ(n.agropecuario->guiaTransito.tpGuia, tpgGTA);
+  EXPECT_EQ(n.agropecuario->guiaTransito.nGuia, "123");
   EXPECT_EQ(Erro(NFe(Ide() + "<agropecuario><guiaTransito><tpGuia>9</tpGuia></guiaTransito>"
                              "</agropecuario>")),
             "Valor string inválido para TtpGuia: 9" + Onde("agropecuario/guiaTransito/tpGuia"));
@@ -355,13 +355,13 @@ TEST(NFeXmlReaderTotais, ServiceTotalsAndTotalWithTheNewTaxes) {
   auto total = [&iss](const std::string& regime, const char* versao) {
     return Ler(NFe(Ide() + "<total>" + Trocar(iss, "%", regime) + "</total>", versao)).Total;
   };
-  EXPECT_EQ(total("", "4.00").ISSQNtot.cRegTrib, dfe::RTISSNenhum);
-  EXPECT_EQ(total("", "4.00").ISSQNtot.dCompet, rtl::EncodeDate(2024, 5, 1));
-  EXPECT_EQ(total("<cRegTrib>5</cRegTrib>", "4.00").ISSQNtot.cRegTrib, dfe::RTISSMEI);
+  EXPECT_EQ(total("", "4.00").ISSQNtot->cRegTrib, dfe::RTISSNenhum);
+  EXPECT_EQ(total("", "4.00").ISSQNtot->dCompet, rtl::EncodeDate(2024, 5, 1));
+  EXPECT_EQ(total("<cRegTrib>5</cRegTrib>", "4.00").ISSQNtot->cRegTrib, dfe::RTISSMEI);
   const TTotal antigo = total("<cRegTrib>5</cRegTrib>", "2.00");
-  EXPECT_EQ(antigo.ISSQNtot.cRegTrib, dfe::RTISSMicroempresaMunicipal);
-  EXPECT_EQ(antigo.ISSQNtot.dCompet, 0);
-  EXPECT_EQ(antigo.ISSQNtot.vServ, rtl::Currency(10));
+  EXPECT_EQ(antigo.ISSQNtot->cRegTrib, dfe::RTISSMicroempresaMunicipal);
+  EXPECT_EQ(antigo.ISSQNtot->dCompet, 0);
+  EXPECT_EQ(antigo.ISSQNtot->vServ, rtl::Currency(10));
   EXPECT_EQ(Erro(NFe(Ide() + "<total>" + Trocar(iss, "%", "<cRegTrib>7</cRegTrib>") + "</total>")),
             "Valor string inválido para TRegTribISSQN: 7" + Onde("total/ISSQNtot/cRegTrib"));
 
@@ -436,10 +436,10 @@ TEST(NFeXmlReaderTotais, ObservationsAndSugarCane) {
   EXPECT_TRUE(n.InfAdic.obsCont[0].xCampo.empty());
   EXPECT_EQ(n.InfAdic.obsCont[0].xTexto, "SEM CAMPO");
   EXPECT_EQ(n.InfAdic.obsCont[1].xCampo, " C ");
-  ASSERT_EQ(n.cana.fordia.Count(), 1);
-  EXPECT_EQ(n.cana.fordia[0].dia, 7);
-  EXPECT_DOUBLE_EQ(n.cana.fordia[0].qtde, 3.14159);
-  EXPECT_DOUBLE_EQ(n.cana.qTotMes, 3.14159);
+  ASSERT_EQ(n.cana->fordia.Count(), 1);
+  EXPECT_EQ(n.cana->fordia[0].dia, 7);
+  EXPECT_DOUBLE_EQ(n.cana->fordia[0].qtde, 3.14159);
+  EXPECT_DOUBLE_EQ(n.cana->qTotMes, 3.14159);
 
   EXPECT_THROW(Ler(NFe(Ide() + "<cana><forDia dia=\"sete\"><qtde>1</qtde></forDia></cana>")),
                rtl::EConvertError);

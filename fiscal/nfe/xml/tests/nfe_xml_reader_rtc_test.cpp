@@ -178,18 +178,18 @@ TEST(NFeXmlReaderRTC, SelectiveTaxReferencedDocumentAndTotals) {
   EXPECT_EQ(is.uTrib, "UN");
   EXPECT_DOUBLE_EQ(is.vIS, 0.15);
   // The key is not checked.
-  EXPECT_EQ(n.Det[0].DFeReferenciado.chaveAcesso, "123");
-  EXPECT_EQ(n.Det[0].DFeReferenciado.nItem, 3);
+  EXPECT_EQ(n.Det[0].DFeReferenciado->chaveAcesso, "123");
+  EXPECT_EQ(n.Det[0].DFeReferenciado->nItem, 3);
   const TTotal& t = n.Total;
   EXPECT_DOUBLE_EQ(t.ISTot.vIS, 0.15);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.vBCIBSCBS, 10);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.gIBSUFTot.vDif, 1);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.gIBSUFTot.vIBSUF, 2);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.gIBSMunTot.vIBSMun, 3);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gIBS.vIBS, 5);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gCBS.vCBS, 7);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gMono.vIBSMonoRet, 8);
-  EXPECT_DOUBLE_EQ(t.IBSCBSTot.gEstornoCred.vCBSEstCred, 9);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->vBCIBSCBS, 10);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gIBS.gIBSUFTot.vDif, 1);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gIBS.gIBSUFTot.vIBSUF, 2);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gIBS.gIBSMunTot.vIBSMun, 3);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gIBS.vIBS, 5);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gCBS.vCBS, 7);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gMono.vIBSMonoRet, 8);
+  EXPECT_DOUBLE_EQ(t.IBSCBSTot->gEstornoCred.vCBSEstCred, 9);
   EXPECT_DOUBLE_EQ(t.vNFTot, 15.15);
 }
 

@@ -155,8 +155,8 @@ TEST(NFeXmlReaderEnvelope, QrCodeLosesTheFirstPairOfCDataMarkersOfItsText) {
     const std::string supl = std::string("<infNFeSupl><qrCode>") + c.xml +
                              "</qrCode><urlChave>https://h/consulta</urlChave></infNFeSupl>";
     const TNFe n = Ler(notas::NFe(Ide(), "4.00", supl));
-    EXPECT_EQ(n.infNFeSupl.qrCode, c.esperado);
-    EXPECT_EQ(n.infNFeSupl.urlChave, "https://h/consulta");
+    EXPECT_EQ(n.infNFeSupl->qrCode, c.esperado);
+    EXPECT_EQ(n.infNFeSupl->urlChave, "https://h/consulta");
   }
 }
 
@@ -175,10 +175,10 @@ TEST(NFeXmlReaderEnvelope, SignatureOfTheNoteOnlyAndThePAAGroup) {
   EXPECT_EQ(n.signature.DigestValue, "DIG=");
   EXPECT_EQ(n.signature.SignatureValue, "SIG=");
   EXPECT_EQ(n.signature.X509Certificate, "CERT");
-  EXPECT_EQ(n.infPAA.CNPJPAA, "11222333000181");
-  EXPECT_EQ(n.infPAA.SignatureValue, "PSIG");
-  EXPECT_EQ(n.infPAA.Modulus, "MOD");
-  EXPECT_EQ(n.infPAA.Exponent, "AQAB");
+  EXPECT_EQ(n.infPAA->CNPJPAA, "11222333000181");
+  EXPECT_EQ(n.infPAA->SignatureValue, "PSIG");
+  EXPECT_EQ(n.infPAA->Modulus, "MOD");
+  EXPECT_EQ(n.infPAA->Exponent, "AQAB");
 
   const TNFe dentro = Ler(notas::NFe(Ide() + assinatura));
   EXPECT_TRUE(dentro.signature.DigestValue.empty());
@@ -254,8 +254,8 @@ TNFe Completa() {
   ecf.nECF = "001";
   ecf.nCOO = "000123";
 
-  for (TLocalRetiradaEntrega* l : {static_cast<TLocalRetiradaEntrega*>(&n.Retirada),
-                                   static_cast<TLocalRetiradaEntrega*>(&n.Entrega)}) {
+  for (TLocalRetiradaEntrega* l : {static_cast<TLocalRetiradaEntrega*>(&*n.Retirada),
+                                   static_cast<TLocalRetiradaEntrega*>(&*n.Entrega)}) {
     l->CNPJCPF = kCNPJDestinatario;
     l->xNome = "DEPOSITO CENTRAL";
     l->xLgr = "RUA DO PORTO";
@@ -318,10 +318,10 @@ TNFe Completa() {
   ii.vIOF = 0.5;
   d1.pDevol = 50;
   d1.vIPIDevol = 2.5;
-  d1.obsCont.xCampo = "Pedido";
-  d1.obsCont.xTexto = "PED-1";
-  d1.obsFisco.xCampo = "Regime";
-  d1.obsFisco.xTexto = "ESPECIAL";
+  d1.obsCont->xCampo = "Pedido";
+  d1.obsCont->xTexto = "PED-1";
+  d1.obsFisco->xCampo = "Regime";
+  d1.obsFisco->xTexto = "ESPECIAL";
 
   TveicProd& v = *n.Det.Items(1).Prod.veicProd;
   v.tpOP = toFaturamentoDireto;
@@ -388,13 +388,13 @@ TNFe Completa() {
   iss.indISS = iiExigivel;
   iss.cServico = "1401";
   iss.indIncentivo = dfe::iiNao;
-  TISSQNtot& isst = n.Total.ISSQNtot;
+  TISSQNtot& isst = *n.Total.ISSQNtot;
   isst.vServ = 200;
   isst.vBC = 200;
   isst.vISS = 10;
   isst.dCompet = dia;
   isst.cRegTrib = dfe::RTISSMEEPP;
-  TretTrib& ret = n.Total.retTrib;
+  TretTrib& ret = *n.Total.retTrib;
   ret.vRetPIS = 1.3;
   ret.vRetCOFINS = 6;
   ret.vRetCSLL = 2;
@@ -403,20 +403,20 @@ TNFe Completa() {
 
   TTransp& t = n.Transp;
   t.modFrete = mfContaDestinatario;
-  t.Transporta.CNPJCPF = kCNPJDestinatario;
-  t.Transporta.xNome = "TRANSPORTES E CIA";
-  t.Transporta.xEnder = "RODOVIA DOS BANDEIRANTES KM 20";
-  t.Transporta.xMun = "JUNDIAI";
-  t.Transporta.UF = "SP";
-  t.retTransp.vServ = 100;
-  t.retTransp.vBCRet = 100;
-  t.retTransp.pICMSRet = 12;
-  t.retTransp.vICMSRet = 12;
-  t.retTransp.CFOP = "5353";
-  t.retTransp.cMunFG = 3550308;
-  t.veicTransp.placa = "ABC1D23";
-  t.veicTransp.UF = "SP";
-  t.veicTransp.RNTC = "12345678";
+  t.Transporta->CNPJCPF = kCNPJDestinatario;
+  t.Transporta->xNome = "TRANSPORTES E CIA";
+  t.Transporta->xEnder = "RODOVIA DOS BANDEIRANTES KM 20";
+  t.Transporta->xMun = "JUNDIAI";
+  t.Transporta->UF = "SP";
+  t.retTransp->vServ = 100;
+  t.retTransp->vBCRet = 100;
+  t.retTransp->pICMSRet = 12;
+  t.retTransp->vICMSRet = 12;
+  t.retTransp->CFOP = "5353";
+  t.retTransp->cMunFG = 3550308;
+  t.veicTransp->placa = "ABC1D23";
+  t.veicTransp->UF = "SP";
+  t.veicTransp->RNTC = "12345678";
   for (const char* placa : {"DEF4G56", "HIJ7K89"}) {
     TReboqueCollectionItem& r = t.Reboque.New();
     r.placa = placa;
@@ -451,8 +451,8 @@ TNFe Completa() {
   cartao.tBand = bcMasterCard;
   cartao.cAut = "AUT123";
 
-  n.infIntermed.CNPJ = kCNPJDestinatario;
-  n.infIntermed.idCadIntTran = "LOJA-1";
+  n.infIntermed->CNPJ = kCNPJDestinatario;
+  n.infIntermed->idCadIntTran = "LOJA-1";
   n.InfAdic.infAdFisco = "PROCESSO 123";
   n.InfAdic.infCpl = "ENTREGAR NO PORTAO 2";
   TobsContCollectionItem& oc = n.InfAdic.obsCont.New();
@@ -465,13 +465,13 @@ TNFe Completa() {
   proc.nProc = "0001234";
   proc.indProc = ipJusticaFederal;
   proc.tpAto = taTermoAcordo;
-  n.exporta.UFSaidaPais = "SP";
-  n.exporta.xLocExporta = "PORTO DE SANTOS";
-  n.exporta.xLocDespacho = "RECINTO 1";
-  n.compra.xNEmp = "EMP-1";
-  n.compra.xPed = "PED-9";
-  n.compra.xCont = "CT-3";
-  Tcana& cana = n.cana;
+  n.exporta->UFSaidaPais = "SP";
+  n.exporta->xLocExporta = "PORTO DE SANTOS";
+  n.exporta->xLocDespacho = "RECINTO 1";
+  n.compra->xNEmp = "EMP-1";
+  n.compra->xPed = "PED-9";
+  n.compra->xCont = "CT-3";
+  Tcana& cana = *n.cana;
   cana.safra = "2024/2025";
   cana.ref = "05/2024";
   for (int i = 1; i <= 2; ++i) {
@@ -488,7 +488,7 @@ TNFe Completa() {
   cana.vFor = 1000;
   cana.vTotDed = 5;
   cana.vLiqFor = 995;
-  TdefensivoCollectionItem& def = n.agropecuario.defensivo.New();
+  TdefensivoCollectionItem& def = n.agropecuario->defensivo.New();
   def.nReceituario = "REC-1";
   def.CPFRespTec = kCPFDestinatario;
   return n;
@@ -515,8 +515,8 @@ TNFe ReformaCompleta() {
   is.uTrib = "UN";
   is.qTrib = 10;
   is.vIS = 1.5;
-  d1.DFeReferenciado.chaveAcesso = chave;
-  d1.DFeReferenciado.nItem = 3;
+  d1.DFeReferenciado->chaveAcesso = chave;
+  d1.DFeReferenciado->nItem = 3;
   TgIBSCBS& g = d1.Imposto.IBSCBS->gIBSCBS;
   g.gIBSUF.gDif.pDif = 10;
   g.gIBSUF.gDif.vDif = 0.01;
@@ -575,12 +575,12 @@ TNFe ReformaCompleta() {
 
   TTotal& tot = n.Total;
   tot.ISTot.vIS = 1.5;
-  tot.IBSCBSTot.gIBS.gIBSUFTot.vDif = 0.01;
-  tot.IBSCBSTot.gCBS.vDevTrib = 0.05;
-  tot.IBSCBSTot.gIBS.vCredPres = 1;
-  tot.IBSCBSTot.gCBS.vCredPresCondSus = 2;
-  tot.IBSCBSTot.gMono = {11, 9, 5.5, 4.5, 2, 1};
-  tot.IBSCBSTot.gEstornoCred = {0.1, 0.9};
+  tot.IBSCBSTot->gIBS.gIBSUFTot.vDif = 0.01;
+  tot.IBSCBSTot->gCBS.vDevTrib = 0.05;
+  tot.IBSCBSTot->gIBS.vCredPres = 1;
+  tot.IBSCBSTot->gCBS.vCredPresCondSus = 2;
+  tot.IBSCBSTot->gMono = {11, 9, 5.5, 4.5, 2, 1};
+  tot.IBSCBSTot->gEstornoCred = {0.1, 0.9};
   tot.vNFTot = tot.ICMSTot.vNF.ToDouble() + 10;
   return n;
 }

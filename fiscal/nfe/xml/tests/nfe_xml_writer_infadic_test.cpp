@@ -81,8 +81,8 @@ TEST(NFeXmlWriterFechamento, IntermediadorERespTecSoDesdeA400) {
     SCOPED_TRACE(versao);
     TNFe n = exemplos::NotaRegimeNormal();
     n.infNFe.Versao = versao;
-    n.infIntermed.CNPJ = exemplos::kCNPJDestinatario;
-    n.infIntermed.idCadIntTran = "LOJA-TESTE";
+    n.infIntermed->CNPJ = exemplos::kCNPJDestinatario;
+    n.infIntermed->idCadIntTran = "LOJA-TESTE";
     TNFeXmlWriter w(n);
     w.SetIdCSRT(1);
     w.SetCSRT(kCSRT);
@@ -138,7 +138,7 @@ TEST(NFeXmlWriterFechamento, ListasAlemDoMaximoEscrevemTudoComUmAlerta) {
   TNFe n = exemplos::NotaUmItem();
   for (int i = 0; i < 11; ++i) n.InfAdic.obsCont.Add({i == 0 ? "" : "CAMPO", "TEXTO"});
   for (int i = 0; i < 101; ++i) n.InfAdic.procRef.Add({"P" + std::to_string(i), ipSEFAZ, taNenhum});
-  Tcana& cana = n.cana;
+  Tcana& cana = *n.cana;
   for (int i = 0; i < 32; ++i) cana.fordia.Add({i % 31 + 1, 1});
   for (int i = 0; i < 11; ++i) cana.deduc.Add({"TAXA", 1});
   TNFeXmlWriter w(n);
@@ -193,7 +193,7 @@ TEST(NFeXmlWriterFechamento, ExportacaoPorVersao) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem(c.versao);
-    n.exporta = c.e;
+    *n.exporta = c.e;
     TNFeXmlWriter w(n);
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "exporta"}), c.esperado);
@@ -208,8 +208,8 @@ TEST(NFeXmlWriterFechamento, ExportacaoPorVersao) {
 
 TEST(NFeXmlWriterFechamento, CompraECana) {
   TNFe n = exemplos::NotaUmItem();
-  n.compra.xPed = "PED-77";
-  n.cana.safra = "2023/2024";
+  n.compra->xPed = "PED-77";
+  n.cana->safra = "2023/2024";
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "compra"}), "<compra><xPed>PED-77</xPed></compra>");
@@ -218,7 +218,7 @@ TEST(NFeXmlWriterFechamento, CompraECana) {
             "<qTotAnt>0.0000000000</qTotAnt><qTotGer>0.0000000000</qTotGer><vFor>0.00</vFor>"
             "<vTotDed>0.00</vTotDed><vLiqFor>0.00</vLiqFor></cana>");
 
-  Tcana& c = n.cana;
+  Tcana& c = *n.cana;
   c.ref = "05/2024";
   c.fordia.Add({1, 12.5});
   c.fordia.Add({15, 7.25});

@@ -86,10 +86,10 @@ TEST(NFeXmlWriterParticipantes, NumeroDoEnderecoAjustadoPelaOpcao) {
     TNFe n = exemplos::NotaUmItem();
     n.Emit.EnderEmit.nro = c.nro;
     n.Dest.EnderDest.nro = c.nro;
-    n.Retirada.xLgr = "RUA DO DEPOSITO";
-    n.Retirada.nro = c.nro;
-    n.Entrega.xLgr = "RUA DA LOJA";
-    n.Entrega.nro = c.nro;
+    n.Retirada->xLgr = "RUA DO DEPOSITO";
+    n.Retirada->nro = c.nro;
+    n.Entrega->xLgr = "RUA DA LOJA";
+    n.Entrega->nro = c.nro;
     TNFeXmlWriter w(n);
     w.Opcoes().AjustarTagNro = c.ajustar;
     w.GerarXml();
@@ -223,12 +223,12 @@ TEST(NFeXmlWriterParticipantes, ValidarInscricoes) {
 // The municipality codes are IBGE's: Campinas 3509502, Rio de Janeiro 3304557.
 TEST(NFeXmlWriterParticipantes, MunicipiosNormatizadosPelaTabelaDoIBGE) {
   TNFe n = exemplos::NotaUmItem();
-  n.Entrega.xLgr = "RUA DA LOJA";
-  n.Entrega.nro = "10";
-  n.Entrega.xBairro = "CENTRO";
-  n.Entrega.cMun = 0;
-  n.Entrega.xMun = "Campinas";
-  n.Entrega.UF = "SP";
+  n.Entrega->xLgr = "RUA DA LOJA";
+  n.Entrega->nro = "10";
+  n.Entrega->xBairro = "CENTRO";
+  n.Entrega->cMun = 0;
+  n.Entrega->xMun = "Campinas";
+  n.Entrega->UF = "SP";
   n.Dest.EnderDest.cMun = 3304557;
   n.Dest.EnderDest.xMun.clear();
   n.Dest.EnderDest.UF.clear();
@@ -244,8 +244,8 @@ TEST(NFeXmlWriterParticipantes, MunicipiosNormatizadosPelaTabelaDoIBGE) {
 
 TEST(NFeXmlWriterParticipantes, RetiradaEEntregaComAsLetrasDosSeusIds) {
   TNFe n = exemplos::NotaUmItem();
-  for (TLocalRetiradaEntrega* l : {static_cast<TLocalRetiradaEntrega*>(&n.Retirada),
-                                   static_cast<TLocalRetiradaEntrega*>(&n.Entrega)}) {
+  for (TLocalRetiradaEntrega* l : {static_cast<TLocalRetiradaEntrega*>(&*n.Retirada),
+                                   static_cast<TLocalRetiradaEntrega*>(&*n.Entrega)}) {
     l->CNPJCPF = exemplos::kCNPJDestinatario;
     l->xNome = "DEPOSITO";
     l->xLgr = "RUA DO DEPOSITO";
@@ -275,7 +275,7 @@ TEST(NFeXmlWriterParticipantes, RetiradaEEntregaComAsLetrasDosSeusIds) {
                 "TAG:<retirada> ID:F06/xBairro(Bairro) - Nenhum valor informado.",
                 "TAG:<entrega> ID:G06/xBairro(Bairro) - Nenhum valor informado."}));
 
-  n.Retirada.xLgr = "  ";
+  n.Retirada->xLgr = "  ";
   TNFeXmlWriter semRetirada(n);
   semRetirada.GerarXml();
   EXPECT_EQ(Caminho(semRetirada, {"infNFe", "retirada"}), nullptr);
@@ -288,7 +288,7 @@ TEST(NFeXmlWriterParticipantes, Avulsa) {
     w.GerarXml();
     EXPECT_EQ(Caminho(w, {"infNFe", "avulsa"}), nullptr);
   }
-  TAvulsa& a = n.Avulsa;
+  TAvulsa& a = *n.Avulsa;
   a.CNPJ = "99999999000191";
   a.xOrgao = "SECRETARIA DA FAZENDA";
   a.matr = "12345";
@@ -343,8 +343,8 @@ TEST(NFeXmlWriterParticipantes, GrupoAgropecuario) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem();
     for (int i = 0; i < c.defensivos; ++i)
-      n.agropecuario.defensivo.New() = {"REC-1", "12345678909"};
-    if (c.guia) n.agropecuario.guiaTransito = {"MT", tpgGTA, "A", "123456"};
+      n.agropecuario->defensivo.New() = {"REC-1", "12345678909"};
+    if (c.guia) n.agropecuario->guiaTransito = {"MT", tpgGTA, "A", "123456"};
     TNFeXmlWriter w(n);
     w.GerarXml();
     EXPECT_EQ(Xml(w, {"infNFe", "agropecuario"}), c.esperado);
@@ -353,7 +353,7 @@ TEST(NFeXmlWriterParticipantes, GrupoAgropecuario) {
   }
 
   TNFe n = exemplos::NotaUmItem();
-  for (int i = 0; i < 21; ++i) n.agropecuario.defensivo.New() = {"REC-1", "12345678909"};
+  for (int i = 0; i < 21; ++i) n.agropecuario->defensivo.New() = {"REC-1", "12345678909"};
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(Filhos(Caminho(w, {"infNFe", "agropecuario"})).size(), 21u);

@@ -32,8 +32,8 @@ TEST(NFeXmlWriterChave, MontadaDosCamposDaIdentificacao) {
       {"emitente CNPJ", [](TNFe&) {}, "NFe35240511222333000181550010000012341123456789", 9},
       {"avulsa substitui o emitente",
        [](TNFe& n) {
-         n.Avulsa.CNPJ = "99999999000191";
-         n.Avulsa.xOrgao = "SECRETARIA DA FAZENDA";
+         n.Avulsa->CNPJ = "99999999000191";
+         n.Avulsa->xOrgao = "SECRETARIA DA FAZENDA";
        },
        "NFe35240599999999000191550010000012341123456789", 9},
       {"NFC-e em contingencia off-line",
@@ -136,7 +136,7 @@ TEST(NFeXmlWriterFrame, SuplementoDaNFCe) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaNFCe();
     n.infNFe.Versao = c.versao;
-    n.infNFeSupl.qrCode = c.qrCode;
+    n.infNFeSupl->qrCode = c.qrCode;
     TNFeXmlWriter w(n);
     w.GerarXml();
     const dfe::TRUViXmlNode* supl = Caminho(w, {"infNFeSupl"});
@@ -229,7 +229,7 @@ TEST(NFeXmlWriterFrame, PagamentosPorVersao) {
     n.infNFe.Versao = c.versao;
     n.Ide.modelo = c.modelo;
     n.pag.New().tPag = fpValeAlimentacao;
-    n.infNFeSupl.qrCode.clear();
+    n.infNFeSupl->qrCode.clear();
     TNFeXmlWriter w(n);
     w.GerarXml();
     std::vector<std::string> filhos = Filhos(Caminho(w, {"infNFe"}));

@@ -116,16 +116,16 @@ TEST(NFeXmlWriterTotal, TotalDosServicos) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = NotaZerada(4.00);
-    c.ajuste(n.Total.ISSQNtot);
+    c.ajuste(*n.Total.ISSQNtot);
     TNFeXmlWriter w(n);
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "total", "ISSQNtot"}), c.esperado);
   }
 
   TNFe n = NotaZerada(3.00);  // the competence date and what follows came with 3.10
-  n.Total.ISSQNtot.vServ = 200;
-  n.Total.ISSQNtot.vDeducao = 1;
-  n.Total.ISSQNtot.cRegTrib = dfe::RTISSMEI;
+  n.Total.ISSQNtot->vServ = 200;
+  n.Total.ISSQNtot->vDeducao = 1;
+  n.Total.ISSQNtot->cRegTrib = dfe::RTISSMEI;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "total", "ISSQNtot"}),
@@ -134,7 +134,7 @@ TEST(NFeXmlWriterTotal, TotalDosServicos) {
 
 TEST(NFeXmlWriterTotal, CompetenciaNaoInformadaDaAlerta) {
   TNFe n = NotaZerada(4.00);
-  n.Total.ISSQNtot.vServ = 200;
+  n.Total.ISSQNtot->vServ = 200;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_THAT(exemplos::Alertas(w),
@@ -144,12 +144,12 @@ TEST(NFeXmlWriterTotal, CompetenciaNaoInformadaDaAlerta) {
 
 TEST(NFeXmlWriterTotal, RetencoesSoAsInformadas) {
   TNFe n = NotaZerada(4.00);
-  n.Total.retTrib.vIRRF = 15;
+  n.Total.retTrib->vIRRF = 15;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "total", "retTrib"}), "<retTrib><vIRRF>15.00</vIRRF></retTrib>");
 
-  n.Total.retTrib = TretTrib{1, 2, 3, 4, 5, 6, 7};
+  *n.Total.retTrib = TretTrib{1, 2, 3, 4, 5, 6, 7};
   TNFeXmlWriter todos(n);
   todos.GerarXml();
   EXPECT_EQ(XmlDe(todos, {"infNFe", "total", "retTrib"}),
@@ -160,8 +160,8 @@ TEST(NFeXmlWriterTotal, RetencoesSoAsInformadas) {
 
 TEST(NFeXmlWriterTotal, TotalComImpostosPorForaFechaOGrupo) {
   TNFe n = exemplos::NotaIBSCBS();
-  n.Total.ISSQNtot.vServ = 10;
-  n.Total.retTrib.vRetPIS = 1;
+  n.Total.ISSQNtot->vServ = 10;
+  n.Total.retTrib->vRetPIS = 1;
   n.Total.vNFTot = 302.49;
   TNFeXmlWriter w(n);
   w.GerarXml();

@@ -51,7 +51,7 @@ TEST(NFeXmlWriterTransp, Transportadora) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem();
-    n.Transp.Transporta = c.t;
+    *n.Transp.Transporta = c.t;
     TNFeXmlWriter w(n);
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "transp", "transporta"}), c.esperado);
@@ -78,9 +78,9 @@ TEST(NFeXmlWriterTransp, InscricaoEUFDaTransportadora) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem();
-    n.Transp.Transporta.xNome = "TRANSPORTES LTDA";
-    n.Transp.Transporta.IE = c.ie;
-    n.Transp.Transporta.UF = c.uf;
+    n.Transp.Transporta->xNome = "TRANSPORTES LTDA";
+    n.Transp.Transporta->IE = c.ie;
+    n.Transp.Transporta->UF = c.uf;
     TNFeXmlWriter w(n);
     w.Opcoes().ValidarInscricoes = c.validar;
     w.GerarXml();
@@ -92,14 +92,14 @@ TEST(NFeXmlWriterTransp, InscricaoEUFDaTransportadora) {
 
 TEST(NFeXmlWriterTransp, RetencaoDoICMSDoTransporte) {
   TNFe n = exemplos::NotaUmItem();
-  n.Transp.retTransp.cMunFG = 3550308;
+  n.Transp.retTransp->cMunFG = 3550308;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "transp", "retTransp"}),
             "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.0000</pICMSRet>"
             "<vICMSRet>0.00</vICMSRet><cMunFG>3550308</cMunFG></retTransp>");
 
-  n.Transp.retTransp = TretTransp{150, 150, 12, 18, "5.353", 1234567};
+  *n.Transp.retTransp = TretTransp{150, 150, 12, 18, "5.353", 1234567};
   TNFeXmlWriter completo(n);
   completo.GerarXml();
   EXPECT_EQ(XmlDe(completo, {"infNFe", "transp", "retTransp"}),
@@ -113,10 +113,10 @@ TEST(NFeXmlWriterTransp, VeiculoReboquesEVolumesNaOrdemDoLeiaute) {
   TNFe n = exemplos::NotaUmItem();
   TTransp& t = n.Transp;
   t.modFrete = mfContaEmitente;
-  t.Transporta.xNome = "TRANSPORTES LTDA";
-  t.veicTransp.placa = "ABC1D23";
-  t.veicTransp.UF = "ZZ";
-  t.veicTransp.RNTC = "12345678";
+  t.Transporta->xNome = "TRANSPORTES LTDA";
+  t.veicTransp->placa = "ABC1D23";
+  t.veicTransp->UF = "ZZ";
+  t.veicTransp->RNTC = "12345678";
   for (int i = 0; i < 6; ++i) {
     TReboqueCollectionItem& r = t.Reboque.New();
     r.placa = "REB000" + std::to_string(i);

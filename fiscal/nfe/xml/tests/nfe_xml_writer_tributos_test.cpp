@@ -297,8 +297,8 @@ TEST(NFeXmlWriterPISCOFINS, OutrasComAliquotaEQuantidadeDaoAlertaEFicamPorQuanti
 }
 
 TEST(NFeXmlWriterPISCOFINSST, FormaPelosValoresEIndicadorDaSoma) {
-  auto st = [](TNFe& n) -> TPISST& { return n.Det.Items(0).Imposto.PISST; };
-  auto cofst = [](TNFe& n) -> TCOFINSST& { return n.Det.Items(0).Imposto.COFINSST; };
+  auto st = *[](TNFe& n) -> TPISST& { return *n.Det.Items(0).Imposto.PISST; };
+  auto cofst = *[](TNFe& n) -> TCOFINSST& { return *n.Det.Items(0).Imposto.COFINSST; };
   const TCasoGrupo pisst[] = {
       {"sem valores: ausente", [](TNFe&, TNFeXmlWriterOptions&) {}, ""},
       {"aliquota sem indicador",
@@ -347,10 +347,10 @@ TEST(NFeXmlWriterPISCOFINSST, FormaPelosValoresEIndicadorDaSoma) {
 TEST(NFeXmlWriterPISCOFINSST, AliquotaEQuantidadeJuntasDaoAlertaEFicamPorQuantidade) {
   TNFe n = exemplos::NotaUmItem();
   TImposto& imp = n.Det.Items(0).Imposto;
-  imp.PISST.vBc = 10;
-  imp.PISST.qBCProd = 1;
-  imp.COFINSST.pCOFINS = 1;
-  imp.COFINSST.vAliqProd = 1;
+  imp.PISST->vBc = 10;
+  imp.PISST->qBCProd = 1;
+  imp.COFINSST->pCOFINS = 1;
+  imp.COFINSST->vAliqProd = 1;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(exemplos::Filhos(exemplos::Caminho(w, {"infNFe", "det", "imposto", "PISST"})),
@@ -493,8 +493,8 @@ TEST(NFeXmlWriterItem, DevolucaoCreditoPresumidoEObservacoes) {
     c.pCredPresumido = 1.5;
     c.vCredPresumido = 0.32;
   }
-  d.obsCont.xCampo = "OBSERVACAO-DO-ITEM-21";  // one past the 20 allowed
-  d.obsCont.xTexto = "TEXTO";
+  d.obsCont->xCampo = "OBSERVACAO-DO-ITEM-21";  // one past the 20 allowed
+  d.obsCont->xTexto = "TEXTO";
   TNFeXmlWriter w(n);
   w.GerarXml();
 
@@ -534,14 +534,14 @@ TEST(NFeXmlWriterItem, ObservacoesDoItem) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem();
-    n.Det.Items(0).obsCont = c.cont;
-    n.Det.Items(0).obsFisco = c.fisco;
+    *n.Det.Items(0).obsCont = c.cont;
+    *n.Det.Items(0).obsFisco = c.fisco;
     TNFeXmlWriter w(n);
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "det", "obsItem"}), c.esperado);
   }
   TNFe n = exemplos::NotaUmItem();
-  n.Det.Items(0).obsFisco = {"", "LEI 1"};
+  *n.Det.Items(0).obsFisco = {"", "LEI 1"};
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_THAT(exemplos::Alertas(w), Contains("TAG:<det nItem=\"1\"><obsItem><obsFisco> ID:VA06/xCampo(Identificação do "

@@ -42,7 +42,7 @@ TNFe NotaReformaCompleta() {
     d.vItem = d.Prod.vProd;
   }
   TDetCollectionItem& d = n.Det.Items(0);
-  d.DFeReferenciado = {"35240511222333000181550010000012341123456789", 1};
+  *d.DFeReferenciado = {"35240511222333000181550010000012341123456789", 1};
   *d.Imposto.ISel = {"000", "000001", 100, 10, 0, "", 0, 10};
   n.Total.ISTot.vIS = 10;
   TgCredPresOper& cred = d.Imposto.IBSCBS->gCredPresOper;
@@ -63,8 +63,8 @@ TEST_P(NFeXmlWriterValidacao, AssinadaValidaPeloSchemaEPeloXmlsec) {
   TNFe n = GetParam().nota();
   const bool nfce = n.Ide.modelo == 65;
   // The NFC-e's QR code goes in after signing, as its text depends on the signature.
-  const std::string qrCode = n.infNFeSupl.qrCode;
-  n.infNFeSupl.qrCode.clear();
+  const std::string qrCode = n.infNFeSupl->qrCode;
+  n.infNFeSupl->qrCode.clear();
   dfe::TTimeZoneConf tz;
   tz.SetModoDeteccao(dfe::tzPCN);
   TNFeXmlWriter w(n);
@@ -90,7 +90,7 @@ TEST_P(NFeXmlWriterValidacao, AssinadaValidaPeloSchemaEPeloXmlsec) {
   doc.LoadFromXml(assinado);
   dfe::LerAssinatura(doc.Root()->Childrens().FindAnyNs("Signature"), n.signature);
   ASSERT_FALSE(n.signature.SignatureValue.empty());
-  n.infNFeSupl.qrCode = qrCode;
+  n.infNFeSupl->qrCode = qrCode;
   w.GerarXml();
   const std::string xml = w.Document().Xml();
 
