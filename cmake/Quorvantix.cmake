@@ -1,10 +1,13 @@
 # Module and test helpers shared by every folder.
 #
-# qv_module(<name> [RECURSE] [EXCLUDE <regex>] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...] [TEST_DEPS <libs>...])
+# qv_module(<name> [RECURSE] [EXCLUDE <regex>] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...]
+#           [TEST_DEPS <libs>...] [UNITY_SKIP <files>...])
 #   Builds the static library qv_<name> from the folder's .cpp files (sub-folders too with
-#   RECURSE; never tests/; EXCLUDE leaves out sources and tests whose path matches), with the project root as include root, and the module's tests
-#   from its tests/<stem>_test.cpp files. The stem's suffix picks the ctest label:
-#   *_db_test.cpp -> db, *_net_test.cpp -> net, *_gui_test.cpp -> gui, otherwise unit.
+#   RECURSE; never tests/; EXCLUDE leaves out sources and tests whose path matches), with the
+#   project root as include root, and the module's tests from its tests/<stem>_test.cpp
+#   files. The stem's suffix picks the ctest label: *_db_test.cpp -> db, *_net_test.cpp ->
+#   net, *_gui_test.cpp -> gui, otherwise unit. UNITY_SKIP names sources and test files
+#   (relative to the folder) compiled alone rather than in a unity batch.
 #
 # How the tree stays fast to build cold (a new module gets all of it by calling qv_module;
 # keep it that way rather than adding executables or libraries by hand):
@@ -16,6 +19,24 @@
 #     add_dependencies on that name keep applying to that file alone. Test files of one
 #     module share a process: keep their helpers and fixtures in an anonymous namespace.
 #     A file with its own main() (the gui tests' QApplication) stays a program of its own.
+#   - Unity builds (QV_UNITY, on by default): the library and the test files of a module are
+#     compiled QV_UNITY_BATCH files at a time, each batch one translation unit, so the
+#     headers they share are read once per batch rather than once per file; the files of a
+#     folder come in path order, so a batch mostly shares its headers. A test file's own
+#     target then only holds its settings: files whose targets were given the same ones
+#     share a batched object library, <name>_tests_<n>. Sources with settings of their own
+#     (set_source_files_properties) and generated sources are compiled alone.
+#     In a batch, what a file keeps to itself (its anonymous namespace, its static helpers,
+#     its macros and using-directives) is seen by the files after it. Two definitions of one
+#     name fail to compile, but a helper beside another file's helper of the same name and
+#     other parameters is an overload, and a call can silently bind to the wrong one
+#     (IsBlank(char) beside IsBlank(unsigned char)). So after adding or renaming files, or
+#     helpers in an anonymous namespace, run
+#         python3 cmake/unity_clashes.py <build folder>
+#     (universal-ctags; the unit test unity_clashes runs it too). For each pair it reports,
+#     give the helper a name of its own in its file, or, where the file is not yours to
+#     change, list it in the module's UNITY_SKIP; `--suggest` prints the fewest files to
+#     list. Configure with -DQV_UNITY=OFF to build each file alone, as before.
 #   - The tests' precompiled header: GoogleTest and GoogleMock, compiled once and reused by
 #     every test target (QV_PCH, on by default; turn it off to check that each test file
 #     includes what it uses). The libraries go without one: their files include little of
@@ -24,13 +45,12 @@
 #   - Test files are compiled -O0 (QV_TEST_OPT), the libraries at the build type's level: a
 #     test file's time goes into the optimiser's passes over GoogleTest's expansions, about a
 #     quarter of it, for code that runs once. The tests' precompiled header is built the same.
-#   - No unity builds: the modules' files keep helpers of the same names in anonymous
-#     namespaces (IsBlank(char) beside IsBlank(unsigned char)), and in one unity batch a
-#     call can silently bind to the other file's overload.
 #   - scripts/test prints the build's task time per folder: a module that grows out of
 #     proportion shows there first.
 
 option(QV_PCH "Precompiled GoogleTest headers for the tests" ON)
+option(QV_UNITY "Compile each module's files in unity batches" ON)
+set(QV_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
 set(QV_TEST_OPT "-O0" CACHE STRING "Optimisation of the test files (the libraries keep the build type's)")
 
 # Headers nearly every test file includes: in the precompiled header, parsed once per build.
@@ -74,8 +94,29 @@ function(qv_uses_qt out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
+# Turns unity batches on for a target when QV_UNITY is. Generated sources (embedded
+# resources, code tables) stay out of the batches: large arrays, and names of their own.
+function(qv_unity target)
+  if(QV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                          UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_unity_generated [[${target}]])")
+  endif()
+endfunction()
+
+function(qv_unity_generated target)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(s IN LISTS srcs)
+    get_source_file_property(generated ${s} GENERATED)
+    if(generated)
+      set_source_files_properties(${s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(qv_module name)
-  cmake_parse_arguments(M "RECURSE" "EXCLUDE" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "RECURSE" "EXCLUDE" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES;UNITY_SKIP"
+                        ${ARGN})
   if(M_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER srcs EXCLUDE REGEX "/tests/")
@@ -91,6 +132,10 @@ function(qv_module name)
     file(WRITE ${srcs} "")
   endif()
   add_library(qv_${name} STATIC ${srcs} ${M_EXTRA_SOURCES})
+  qv_unity(qv_${name})
+  if(M_UNITY_SKIP)
+    set_source_files_properties(${M_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(qv_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY QV_MODULES qv_${name})
@@ -182,7 +227,12 @@ function(qv_module_tests name)
     else()
       add_library(${exe} OBJECT ${t})
       target_link_libraries(${exe} PRIVATE ${libs})
-      list(APPEND pchTargets ${exe})
+      if(QV_UNITY)
+        # Holds the file's settings only; its batch compiles it (qv_test_batches).
+        set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL ON)
+      else()
+        list(APPEND pchTargets ${exe})
+      endif()
       list(APPEND merged ${exe})
       # Run through a hard link named after the file, so the program reports that name.
       add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe} --qv_test_file=${stem})
@@ -193,26 +243,85 @@ function(qv_module_tests name)
 
   if(merged)
     qv_test_main_target()
-    set(objects "")
-    foreach(o IN LISTS merged)
-      list(APPEND objects $<TARGET_OBJECTS:${o}>)
-    endforeach()
-    add_executable(${name}_tests ${objects})
+    add_executable(${name}_tests)
     target_link_libraries(${name}_tests PRIVATE qv_test_main ${libs})
-    # What a file's object library was made to depend on, the program does too.
     foreach(o IN LISTS merged)
-      add_dependencies(${name}_tests ${o})
       add_custom_command(TARGET ${name}_tests POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_CURRENT_BINARY_DIR}/${o}
         COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${name}_tests>
                 ${CMAKE_CURRENT_BINARY_DIR}/${o})
     endforeach()
+    # The module's CMakeLists.txt may still give a file's target definitions or
+    # dependencies: the program takes its objects once the folder is read.
+    string(REPLACE ";" "," mergedList "${merged}")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${name}]]
+                   [[${mergedList}]] [[${T_TEST_DEPS}]])")
   endif()
   if(QV_PCH)
     # Chosen once every module is known: a test may use a Qt module defined after this one.
     string(REPLACE ";" "," targetList "${pchTargets}")
     string(REPLACE ";" "," depList "qv_${name};${T_TEST_DEPS}")
     # A deferred call reads its arguments when it runs: EVAL fixes them now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                   CALL qv_test_pch [[${targetList}]] [[${depList}]])")
+  endif()
+endfunction()
+
+# Gives the module's test program the objects of its files. Without QV_UNITY, each file's
+# own object library. With it, the files whose targets were given the same settings
+# (definitions, options, libraries, include folders) share one object library compiled in
+# unity batches, <name>_tests_<n>; what a file's target was made to depend on, the program
+# depends on.
+function(qv_test_batches name mergedList testDeps)
+  string(REPLACE "," ";" merged "${mergedList}")
+  set(props COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES INCLUDE_DIRECTORIES)
+  set(groups "")
+  foreach(o IN LISTS merged)
+    get_target_property(deps ${o} MANUALLY_ADDED_DEPENDENCIES)
+    if(deps)
+      add_dependencies(${name}_tests ${deps})
+    endif()
+    if(NOT QV_UNITY)
+      target_sources(${name}_tests PRIVATE $<TARGET_OBJECTS:${o}>)
+      add_dependencies(${name}_tests ${o})
+      continue()
+    endif()
+    set(key "")
+    foreach(p IN LISTS props)
+      get_target_property(v ${o} ${p})
+      string(APPEND key "${p}=${v}|")
+    endforeach()
+    string(MD5 key "${key}")
+    if(NOT key IN_LIST groups)
+      list(APPEND groups ${key})
+      set(first_${key} ${o})
+      set(files_${key} "")
+    endif()
+    get_target_property(src ${o} SOURCES)
+    list(APPEND files_${key} ${src})
+  endforeach()
+  if(NOT QV_UNITY)
+    return()
+  endif()
+  set(n 0)
+  set(pchTargets "")
+  foreach(key IN LISTS groups)
+    set(g ${name}_tests_${n})
+    math(EXPR n "${n} + 1")
+    add_library(${g} OBJECT ${files_${key}})
+    foreach(p IN LISTS props)
+      get_target_property(v ${first_${key}} ${p})
+      if(v)
+        set_property(TARGET ${g} PROPERTY ${p} ${v})
+      endif()
+    endforeach()
+    qv_unity(${g})
+    target_sources(${name}_tests PRIVATE $<TARGET_OBJECTS:${g}>)
+    list(APPEND pchTargets ${g})
+  endforeach()
+  if(QV_PCH)
+    string(REPLACE ";" "," targetList "${pchTargets}")
+    string(REPLACE ";" "," depList "qv_${name};${testDeps}")
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
                    CALL qv_test_pch [[${targetList}]] [[${depList}]])")
   endif()
