@@ -100,6 +100,11 @@ function(qv_unity target)
   if(QV_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                           UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    # g++ takes a batched .cpp for a header, and a class of it with a member of an
+    # anonymous-namespace type for one that every includer would see differently.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_unity_generated [[${target}]])")
   endif()
 endfunction()

@@ -36,7 +36,7 @@ USING = re.compile(r'^\s*using\s+namespace\s+([\w:]+)\s*;', re.M)
 UNDEF = re.compile(r'^\s*#\s*undef\s+(\w+)', re.M)
 DEFINE = re.compile(r'^\s*#\s*define\s+(\w+)', re.M)
 LOCAL_KINDS = {'function', 'variable', 'class', 'struct', 'enum', 'typedef', 'union',
-               'enumerator'}
+               'enumerator', 'name'}
 
 
 TAGS = defaultdict(list)
@@ -46,7 +46,7 @@ def read_tags(paths):
     """Reads the tags of all the files in one run of ctags."""
     out = subprocess.run(
         ['ctags', '--output-format=json', '--language-force=C++', '--fields=+sKZ',
-         '--fields-C++=+{properties}', '-L', '-', '-o', '-'],
+         '--fields-C++=+{properties}', '--kinds-C++=+N', '-L', '-', '-o', '-'],
         input='\n'.join(p for p in paths if os.path.exists(p)),
         check=True, capture_output=True, text=True).stdout
     for line in out.splitlines():
@@ -104,7 +104,7 @@ class File:
             if kind == 'function' and re.fullmatch(r'[A-Z][A-Z0-9_]*', t['name']):
                 continue  # a macro's use (TEST, TEST_F...) read as a definition
             outer = '::'.join(p for p in parts if not p.startswith('__anon'))
-            self.locals.setdefault(t['name'], (outer, kind == 'function'))
+            self.locals.setdefault(t['name'], (outer, kind))
 
     def sees(self, namespace):
         """Whether code of this file can find names of that namespace unqualified."""
@@ -118,10 +118,14 @@ class File:
 def clashes(a, b):
     """What a, earlier in a batch, could change in b."""
     out = []
-    for name, (ns, function) in sorted(a.locals.items()):
+    for name, (ns, kind) in sorted(a.locals.items()):
         if name not in b.free or not b.sees(ns):
             continue
-        if name in b.locals and b.locals[name][0] == ns and not function:
+        theirs = b.locals.get(name)
+        # The same using-declaration in both names one entity twice, which is allowed.
+        if kind == 'name' and theirs and theirs[1] == 'name':
+            continue
+        if theirs and theirs[0] == ns and kind not in ('function', 'name'):
             out.append(f'name {name}: local to both {a.path} and {b.path} (does not compile)')
         else:
             out.append(f'name {name} ({ns or "global"}): local to {a.path}, used in {b.path}')
