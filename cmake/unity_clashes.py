@@ -101,7 +101,7 @@ class File:
                     continue
             elif not static:
                 continue
-            if kind == 'function' and re.fullmatch(r'[A-Z][A-Z0-9_]*', t['name']):
+            if kind == 'function' and re.fullmatch(r'[A-Z]+_[A-Z0-9_]*|TEST', t['name']):
                 continue  # a macro's use (TEST, TEST_F...) read as a definition
             outer = '::'.join(p for p in parts if not p.startswith('__anon'))
             self.locals.setdefault(t['name'], (outer, kind))
