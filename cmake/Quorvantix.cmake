@@ -262,11 +262,16 @@ function(qv_module_tests name)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${name}]]
                    [[${mergedList}]] [[${T_TEST_DEPS}]])")
   endif()
+  qv_defer_test_pch("${pchTargets}" "qv_${name};${T_TEST_DEPS}")
+endfunction()
+
+# The test targets' precompiled header, chosen once every module is known: a test may use a
+# Qt module defined after this one. A deferred call reads its arguments when it runs: EVAL
+# fixes them now.
+function(qv_defer_test_pch targets deps)
   if(QV_PCH)
-    # Chosen once every module is known: a test may use a Qt module defined after this one.
-    string(REPLACE ";" "," targetList "${pchTargets}")
-    string(REPLACE ";" "," depList "qv_${name};${T_TEST_DEPS}")
-    # A deferred call reads its arguments when it runs: EVAL fixes them now.
+    string(REPLACE ";" "," targetList "${targets}")
+    string(REPLACE ";" "," depList "${deps}")
     cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
                    CALL qv_test_pch [[${targetList}]] [[${depList}]])")
   endif()
@@ -324,12 +329,7 @@ function(qv_test_batches name mergedList testDeps)
     target_sources(${name}_tests PRIVATE $<TARGET_OBJECTS:${g}>)
     list(APPEND pchTargets ${g})
   endforeach()
-  if(QV_PCH)
-    string(REPLACE ";" "," targetList "${pchTargets}")
-    string(REPLACE ";" "," depList "qv_${name};${testDeps}")
-    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
-                   CALL qv_test_pch [[${targetList}]] [[${depList}]])")
-  endif()
+  qv_defer_test_pch("${pchTargets}" "qv_${name};${testDeps}")
 endfunction()
 
 # Gives the test targets the precompiled header of their kind: Qt compiles everything that
