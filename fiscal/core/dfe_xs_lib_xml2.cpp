@@ -551,6 +551,11 @@ std::string Declaracao(const xmlDoc* doc) {
 std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
   std::string texto = comDeclaracao ? Declaracao(doc) : std::string();
   const std::size_t inicio = texto.size();
+  bool simples = doc->children != nullptr;
+  for (xmlNode* no = doc->children; no != nullptr && simples; no = no->next)
+    simples = SalvarNoSimples(no, true, texto);
+  if (simples) return texto;
+  texto.resize(inicio);
   xmlSaveCtxt* ctxt = SalvarEmTexto(texto, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY);
   if (ctxt == nullptr) throw ERUViDFeException("Erro ao salvar o XML assinado");
   long escrito = 0;

@@ -1,11 +1,14 @@
 #include "fiscal/core/xml_document.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <string_view>
 
@@ -156,6 +159,32 @@ std::string_view NomeLocal(const _xmlNode* node) {
   std::string_view nome = NomeBruto(node);
   const std::size_t p = nome.find(':');
   return p == std::string_view::npos ? nome : nome.substr(p + 1);
+}
+
+// A text node as the parser makes it with XML_PARSE_COMPACT: a short text is kept inside
+// the node instead of an allocation of its own. libxml2's tree functions (and so every
+// change this layer makes) know such nodes.
+xmlNodePtr NovoTexto(xmlDocPtr doc, const xmlChar* texto) {
+  const std::size_t n = std::strlen(reinterpret_cast<const char*>(texto));
+  auto* no = static_cast<xmlNodePtr>(::xmlMalloc(sizeof(xmlNode)));
+  if (no == nullptr) return nullptr;
+  std::memset(no, 0, sizeof(xmlNode));
+  no->type = XML_TEXT_NODE;
+  no->name = xmlStringText;
+  no->doc = doc;
+  if (n < 2 * sizeof(void*)) {
+    auto* dentro = reinterpret_cast<xmlChar*>(&no->properties);
+    std::memcpy(dentro, texto, n);
+    dentro[n] = 0;
+    no->content = dentro;
+  } else {
+    no->content = ::xmlStrndup(texto, static_cast<int>(n));
+    if (no->content == nullptr) {
+      ::xmlFree(no);
+      return nullptr;
+    }
+  }
+  return no;
 }
 
 // Only elements own children, attributes and declarations here: an entity reference's
@@ -428,7 +457,18 @@ void TRUViXmlNode::SetContent(const std::string& value) {
     return;
   }
   std::string copia;
-  dfe::xmlNodeAddContent(node_, ComoXml(value, copia));
+  const xmlChar* texto = ComoXml(value, copia);
+  if (node_->type == XML_ELEMENT_NODE && node_->last == nullptr) {
+    // The usual case, a field getting its text: made as the parser makes it.
+    if (*texto == 0) return;
+    xmlNodePtr filho = NovoTexto(node_->doc, texto);
+    if (filho == nullptr || dfe::xmlAddChild(node_, filho) == nullptr) {
+      if (filho != nullptr) dfe::xmlFreeNode(filho);
+      FalhaLibXml2("Erro ao adicionar nó.");
+    }
+  } else {
+    dfe::xmlNodeAddContent(node_, texto);
+  }
   SyncLastChild();
 }
 
@@ -730,6 +770,8 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlDocument::CreateCDATA(const std::string& c
 std::string TRUViXmlDocument::Xml() const {
   ::xmlResetLastError();
   std::string texto;
+  if (SalvarDocSimples(doc_.get(), static_cast<int>(saveOptions_), texto)) return texto;
+  texto.clear();
   xmlSaveCtxtPtr ctxt = SalvarEmTexto(texto, "UTF-8", static_cast<int>(saveOptions_));
   if (ctxt == nullptr) FalhaLibXml2("Erro ao gerar o XML.");
   const long salvo = dfe::xmlSaveDoc(ctxt, doc_.get());

@@ -12,6 +12,8 @@
 #include "platform/rtl/strings.h"
 
 struct _xmlSaveCtxt;
+struct _xmlNode;
+struct _xmlDoc;
 
 namespace dfe {
 
@@ -19,6 +21,15 @@ namespace dfe {
 // would write it (same encoding and options) but straight into the text that is returned:
 // no buffer of libxml2's own to grow and free. Null when libxml2 is not available.
 _xmlSaveCtxt* SalvarEmTexto(std::string& destino, const char* encoding, int options);
+
+// Appends the node with its subtree as libxml2's saving to UTF-8, unindented, writes it
+// (`vazioComFim`: an empty element as a start and an end tag). False when the subtree holds
+// something libxml2 would write some other way (a DTD, an entity reference, text that is
+// not UTF-8...): `destino` is then unusable and libxml2 has to write it.
+bool SalvarNoSimples(const _xmlNode* no, bool vazioComFim, std::string& destino);
+// The same for a whole document saved with `options` (XML_SAVE_*); false also for options
+// other than no declaration, no empty tags and as-XML.
+bool SalvarDocSimples(const _xmlDoc* doc, int options, std::string& destino);
 
 }  // namespace dfe
 

@@ -129,15 +129,6 @@ bool ParaLogico(const TValorCampo& v) {
 // rtl::Trim with one copy instead of two.
 std::string Aparado(std::string_view s) { return std::string(texto::Aparar(s)); }
 
-// rtl::Trim of `s`: `s` itself when it has nothing to trim (nearly always), else the
-// trimmed text put in `copia`.
-const std::string& Aparado(const std::string& s, std::string& copia) {
-  const std::string_view aparado = texto::Aparar(s);
-  if (aparado.size() == s.size()) return s;
-  copia.assign(aparado);
-  return copia;
-}
-
 // rtl::UTF8Length, counting plain ASCII by its size.
 int Comprimento(const std::string& s) {
   return texto::SoAscii(s) ? static_cast<int>(s.size()) : rtl::UTF8Length(s);
@@ -374,22 +365,27 @@ TRUViXmlWriter::TRUViXmlWriter(std::unique_ptr<TRUViXmlWriterOptions> opcoes)
 
 TRUViXmlWriter::~TRUViXmlWriter() = default;
 
-std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::CriarElemento(const std::string& name,
+std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::CriarElemento(std::string_view name,
                                                            const std::string& ns,
                                                            const std::string& prefix) {
-  const std::string nome = prefixoPadrao_.empty() ? name : prefixoPadrao_ + ":" + name;
+  std::string nome;
+  if (!prefixoPadrao_.empty()) {
+    nome.reserve(prefixoPadrao_.size() + 1 + name.size());
+    nome += prefixoPadrao_;
+    nome += ':';
+  }
+  nome += name;
   return document_->CreateElement(nome, ns, prefix);
 }
 
 std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
-    TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
-    int ocorrencias, const TValorCampo& valor, const std::string& descricao, bool parseTextoXml,
-    const std::string& atributo) {
+    TRUViTipoCampo tipo, std::string_view id, std::string_view tag, int min, int max,
+    int ocorrencias, const TValorCampo& valor, std::string_view descricao, bool parseTextoXml,
+    std::string_view atributo) {
   if (ocorrencias < 0) return nullptr;
-  std::string idCopia, tagCopia, atributoCopia;
-  const std::string& idCampo = Aparado(id, idCopia);
-  const std::string& tagCampo = Aparado(tag, tagCopia);
-  const std::string& atributoCampo = Aparado(atributo, atributoCopia);
+  const std::string_view idCampo = texto::Aparar(id);
+  const std::string_view tagCampo = texto::Aparar(tag);
+  const std::string atributoCampo = Aparado(atributo);
 
   const TRUViXmlWriterOptions& op = *opcoes_;
   const campo::TCampo c = campo::Formatar(
@@ -425,14 +421,14 @@ TRUViXmlWriter::TNivel::TNivel(TRUViXmlWriter& writer, std::string_view tag)
   writer_.tagNivel_ += '>';
 }
 
-void TRUViXmlWriter::RegistrarAlerta(const std::string& id, const std::string& tag,
-                                     const std::string& descricao, const std::string& alerta) {
-  if (rtl::Trim(alerta).empty()) return;
+void TRUViXmlWriter::RegistrarAlerta(std::string_view id, std::string_view tag,
+                                     std::string_view descricao, std::string_view alerta) {
+  if (texto::Aparar(alerta).empty()) return;
   std::string s = Trocar(opcoes_->FormatoAlerta, "%TAGNIVEL%", tagNivel_);
-  s = Trocar(s, "%TAG%", tag);
-  s = Trocar(s, "%ID%", id);
-  s = Trocar(s, "%MSG%", alerta);
-  s = Trocar(s, "%DESCRICAO%", rtl::Trim(descricao));
+  s = Trocar(s, "%TAG%", std::string(tag));
+  s = Trocar(s, "%ID%", std::string(id));
+  s = Trocar(s, "%MSG%", std::string(alerta));
+  s = Trocar(s, "%DESCRICAO%", Aparado(descricao));
   alertas_.Add(s);
 }
 

@@ -106,7 +106,7 @@ public:
 
   // An unlinked element of Document named PrefixoPadrao + ":" + name (or name), with the
   // namespace declared when given.
-  virtual std::unique_ptr<TRUViXmlNode> CriarElemento(const std::string& name,
+  virtual std::unique_ptr<TRUViXmlNode> CriarElemento(std::string_view name,
                                                       const std::string& ns = "",
                                                       const std::string& prefix = "");
 
@@ -121,14 +121,14 @@ public:
   // when parseTextoXml; with the attribute "name=value" of `atributo` when given), or null
   // for an optional empty value and with SomenteValidar. Document errors propagate.
   virtual std::unique_ptr<TRUViXmlNode> EscreverCampo(
-      TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
-      int ocorrencias, const TValorCampo& valor, const std::string& descricao = "",
-      bool parseTextoXml = true, const std::string& atributo = "");
+      TRUViTipoCampo tipo, std::string_view id, std::string_view tag, int min, int max,
+      int ocorrencias, const TValorCampo& valor, std::string_view descricao = {},
+      bool parseTextoXml = true, std::string_view atributo = {});
 
   // Adds FormatoAlerta with %TAGNIVEL% (TagNivel), %TAG%, %ID%, %MSG% and %DESCRICAO%
   // (trimmed) replaced, when the alert is not blank.
-  void RegistrarAlerta(const std::string& id, const std::string& tag,
-                       const std::string& descricao, const std::string& alerta);
+  void RegistrarAlerta(std::string_view id, std::string_view tag, std::string_view descricao,
+                       std::string_view alerta);
 
   // One group being written: while it lives, "<tag>" (the group's start tag text, such as
   // det nItem="1") ends TagNivel, so that an alert says where its field stands. Levels end

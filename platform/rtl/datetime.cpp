@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/exceptions.h"
@@ -780,6 +782,20 @@ TDateTime StrToDateTimeDef(const std::string& s, TDateTime def, const TFormatSet
 
 int LocalUTCOffsetMinutes(TDateTime localDt) {
   const Parts p = Split(localDt);
+  // mktime reads the zone's file again on every call, and a document asks for the offset
+  // of one moment several times: the last answer is kept per thread, with the TZ it held.
+  struct TUltimo {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::string tz;
+    bool temTz = false, valido = false;
+    int offset = 0;
+  };
+  thread_local TUltimo ultimo;
+  const char* tzAgora = std::getenv("TZ");
+  if (ultimo.valido && ultimo.year == p.year && ultimo.month == p.month && ultimo.day == p.day &&
+      ultimo.hour == p.hour && ultimo.minute == p.minute && ultimo.second == p.second &&
+      ultimo.temTz == (tzAgora != nullptr) && (tzAgora == nullptr || ultimo.tz == tzAgora))
+    return ultimo.offset;
   std::tm tm{};
   tm.tm_year = p.year - 1900;
   tm.tm_mon = p.month - 1;
@@ -791,7 +807,10 @@ int LocalUTCOffsetMinutes(TDateTime localDt) {
   errno = 0;
   if (std::mktime(&tm) == static_cast<std::time_t>(-1) && errno != 0)
     throw EConvertError("Cannot find the local UTC offset of that time");
-  return static_cast<int>(tm.tm_gmtoff / 60);
+  ultimo = TUltimo{p.year, p.month, p.day, p.hour, p.minute, p.second,
+                   tzAgora != nullptr ? tzAgora : "", tzAgora != nullptr, true,
+                   static_cast<int>(tm.tm_gmtoff / 60)};
+  return ultimo.offset;
 }
 
 std::string DateTimeToISO8601(TDateTime dt, int utcOffsetMinutes, bool withMilliseconds) {

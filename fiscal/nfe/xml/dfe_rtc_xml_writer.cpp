@@ -57,9 +57,9 @@ TDFeRTCXmlWriter::TDFeRTCXmlWriter(std::unique_ptr<dfe::TRUViXmlWriterOptions> o
                                  : std::make_unique<dfe::TRUViXmlWriterOptions>()) {}
 
 std::unique_ptr<dfe::TRUViXmlNode> TDFeRTCXmlWriter::EscreverCampo(
-    dfe::TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
-    int ocorrencias, const dfe::TValorCampo& valor, const std::string& descricao,
-    bool parseTextoXml, const std::string& atributo) {
+    dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag, int min, int max,
+    int ocorrencias, const dfe::TValorCampo& valor, std::string_view descricao,
+    bool parseTextoXml, std::string_view atributo) {
   TNoXml no = dfe::TRUViXmlWriter::EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor,
                                                  descricao, parseTextoXml, atributo);
   if (no && ocorrencias == 1 && min > 0 && no->Childrens().Count() == 0) return nullptr;

@@ -48,9 +48,9 @@ public:
   // alert, gives no element: the layouts refuse an empty element as much as a missing one,
   // and an empty one would pass for a value. A field whose minimum size is 0 may be empty.
   std::unique_ptr<dfe::TRUViXmlNode> EscreverCampo(
-      dfe::TRUViTipoCampo tipo, const std::string& id, const std::string& tag, int min, int max,
-      int ocorrencias, const dfe::TValorCampo& valor, const std::string& descricao = "",
-      bool parseTextoXml = true, const std::string& atributo = "") override;
+      dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag, int min, int max,
+      int ocorrencias, const dfe::TValorCampo& valor, std::string_view descricao = {},
+      bool parseTextoXml = true, std::string_view atributo = {}) override;
 
 protected:
   // Null options give the core's TRUViXmlWriterOptions with its defaults.

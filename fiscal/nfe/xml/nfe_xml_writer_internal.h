@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fiscal/core/auxiliar.h"  // TTimeZoneConf
 #include "fiscal/nfe/xml/dfe_rtc_xml_writer.h"
@@ -32,16 +33,16 @@ std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf
 // Appends the typed field (EscreverCampo, text cleaned) to `grupo`; an optional field left
 // empty comes back null and appends nothing.
 inline void AnexarCampo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& grupo,
-                        dfe::TRUViTipoCampo tipo, const std::string& id, const std::string& tag,
+                        dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag,
                         int min, int max, int ocorrencias, const dfe::TValorCampo& valor,
-                        const std::string& descricao) {
+                        std::string_view descricao) {
   grupo.AppendChild(w.EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
 // The alert of a list of `quantidade` entries when it passes `maximo`; nothing otherwise.
 inline void AlertarOcorrencias(dfe::TRUViXmlWriter& w, int quantidade, int maximo,
-                               const std::string& id, const std::string& tag,
-                               const std::string& descricao) {
+                               std::string_view id, std::string_view tag,
+                               std::string_view descricao) {
   if (quantidade > maximo)
     w.RegistrarAlerta(id, tag, descricao, kMaximoOcorrencias + std::to_string(maximo));
 }
