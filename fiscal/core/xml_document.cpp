@@ -738,6 +738,23 @@ std::string TRUViXmlDocument::Name() const {
   return DeXml(reinterpret_cast<const xmlChar*>(doc_->name));
 }
 
+void TRUViXmlNode::AppendLeaf(std::unique_ptr<TRUViXmlNode> node) {
+  if (node == nullptr || node->node_ == nullptr) return;
+  if (childrens_.completo_ || !node->childrens_.items_.empty() ||
+      !node->attributes_.items_.empty() || !node->namespaces_.items_.empty()) {
+    AppendChild(std::move(node));
+    return;
+  }
+  // The wrapper lets go first: libxml2 may merge a text into this node's last one and free it.
+  xmlNodePtr filho = node->node_;
+  filho->_private = nullptr;
+  node->node_ = nullptr;
+  if (dfe::xmlAddChild(node_, filho) == nullptr) {
+    dfe::xmlFreeNode(filho);
+    FalhaLibXml2("Erro ao adicionar nó.");
+  }
+}
+
 void TRUViXmlDocument::SetRoot(std::unique_ptr<TRUViXmlNode> root) {
   root_.reset();
   if (root == nullptr || root->XmlNode() == nullptr) return;

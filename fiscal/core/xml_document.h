@@ -266,6 +266,10 @@ public:
   // null wrapper is ignored (null result). A text node that libxml2 merges into a
   // preceding text child is freed, and that child's wrapper is returned.
   TRUViXmlNode* AppendChild(std::unique_ptr<TRUViXmlNode> node);
+  // AppendChild for a node the caller is done with: a node none of whose descendants,
+  // attributes or declarations has a wrapper loses its own, which is made again when
+  // Childrens reaches it. Writers append most of their fields this way.
+  void AppendLeaf(std::unique_ptr<TRUViXmlNode> node);
   // Parses "<a>" + text + "</a>" and appends a deep copy of each element of it, in order;
   // text, comments and other nodes of the fragment are dropped. An empty text does
   // nothing; a fragment that does not parse raises with libxml2's message and appends

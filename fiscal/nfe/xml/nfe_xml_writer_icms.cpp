@@ -117,8 +117,8 @@ public:
 
   void Campo(TRUViTipoCampo tipo, const char* id, const char* tag, int min, int max, int occ,
              const dfe::TValorCampo& valor, std::string_view descricao) {
-    grupo_.AppendChild(
-        w_.EscreverCampo(tipo, id, tag, min, max, occ, valor, std::string(descricao), true, ""));
+    grupo_.AppendLeaf(
+        w_.EscreverCampo(tipo, id, tag, min, max, occ, valor, descricao, true, {}));
   }
   void Campo(TRUViTipoCampo tipo, const char* id, const char* tag, int min, int max, int occ,
              const dfe::TValorCampo& valor) {

@@ -217,7 +217,7 @@ TNoXml TNFeXmlWriter::Gerar_infRespTec() {
   const auto nivel = AbrirNivel("infRespTec");
   TNoXml grupo = CriarElemento("infRespTec");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
-  grupo->AppendChild(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
+  grupo->AppendLeaf(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
   campo(dfe::tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
   campo(dfe::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
   campo(dfe::tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");

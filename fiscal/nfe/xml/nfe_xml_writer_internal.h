@@ -36,7 +36,7 @@ inline void AnexarCampo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& grupo,
                         dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag,
                         int min, int max, int ocorrencias, const dfe::TValorCampo& valor,
                         std::string_view descricao) {
-  grupo.AppendChild(w.EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
+  grupo.AppendLeaf(w.EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
 // The alert of a list of `quantidade` entries when it passes `maximo`; nothing otherwise.

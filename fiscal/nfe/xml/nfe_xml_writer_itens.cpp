@@ -226,7 +226,7 @@ TNosXml TNFeXmlWriter::Gerar_DI(int Index) {
                   di.tpViaTransp == tvMaritima ? 1 : 0, di.vAFRMM, "Valor da AFRMM");
       AnexarCampo(*this, g, dfe::tcStr, "I23c", "tpIntermedio", 1, 1, 1,
                   TipoIntermedioToStr(di.tpIntermedio), "Forma de Importação");
-      g.AppendChild(EscreverCampoCNPJCPF("I23d", "I23d1", di.CNPJ, 0, true));
+      g.AppendLeaf(EscreverCampoCNPJCPF("I23d", "I23d1", di.CNPJ, 0, true));
       AnexarCampo(*this, g, dfe::tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro,
                   "Sigla da UF");
       if (!rtl::Trim(di.UFTerceiro).empty() && !dfe::UFValida(di.UFTerceiro))

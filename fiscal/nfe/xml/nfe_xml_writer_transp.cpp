@@ -57,7 +57,7 @@ TNoXml TNFeXmlWriter::Gerar_transporta() {
   TNoXml grupo = CriarElemento("transporta");
   auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
   if (!documento.empty())
-    grupo->AppendChild(EscreverCampoCNPJCPF("X04", "X05", t.CNPJCPF, 1, true));
+    grupo->AppendLeaf(EscreverCampoCNPJCPF("X04", "X05", t.CNPJCPF, 1, true));
   campo(dfe::tcStr, "X06", "xNome", 1, 60, 0, t.xNome, "Razão social ou Nome");
   const bool isento = ie == "ISENTO";
   campo(dfe::tcStr, "X07", "IE", 2, 14, 0, isento ? t.IE : rtl::OnlyNumber(t.IE),
