@@ -69,3 +69,28 @@ TEST(XmlSaida, DocumentosMontadosSaemComoALibXml2OsEscreve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlSaida, FolhaAnexadaSemInvolucroContinuaAlcancavel) {
+  dfe::TRUViXmlDocument doc("raiz");
+  doc.SetSaveOptions(dfe::xsoNoDecl | dfe::xsoNoEmpty);
+  dfe::TRUViXmlNode* raiz = doc.Root();
+  auto a = doc.CreateElement("a");
+  a->SetContent("1");
+  raiz->AppendLeaf(std::move(a));
+  raiz->AppendLeaf(doc.CreateElement("b"));
+  ASSERT_EQ(raiz->Childrens().Count(), 2);
+  EXPECT_EQ(raiz->Childrens().Items(0)->Name(), "a");
+  EXPECT_EQ(raiz->Childrens().Items(0)->Content(), "1");
+  // The list is now complete: a leaf appended later is wrapped at once.
+  auto c = doc.CreateElement("c");
+  c->SetAttribute("x", "y");
+  raiz->AppendLeaf(std::move(c));
+  ASSERT_EQ(raiz->Childrens().Count(), 3);
+  EXPECT_EQ(raiz->Childrens().Items(2)->Name(), "c");
+  raiz->Childrens().Items(1)->SetContent("2");
+  EXPECT_EQ(doc.Xml(), "<raiz><a>1</a><b>2</b><c x=\"y\"></c></raiz>\n");
+}
+
+}  // namespace
