@@ -89,29 +89,29 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBS(const TIBSCBS& IBSCBS) {
     case dfe::mdfBPe:
     case dfe::mdfBPeTM:
     case dfe::mdfBPeTA:
-      e->AppendChild(Gerar_IBSCBSBPe(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSBPe(IBSCBS));
       break;
     case dfe::mdfCTe:
     case dfe::mdfCTeOS:
     case dfe::mdfCTeSimp:
     case dfe::mdfGTVe:
-      e->AppendChild(Gerar_IBSCBSCTe(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSCTe(IBSCBS));
       break;
     case dfe::mdfNF3e:
-      e->AppendChild(Gerar_IBSCBSNF3e(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSNF3e(IBSCBS));
       break;
     case dfe::mdfNFAg:
-      e->AppendChild(Gerar_IBSCBSNFAg(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSNFAg(IBSCBS));
       break;
     case dfe::mdfNFCom:
-      e->AppendChild(Gerar_IBSCBSNFCom(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSNFCom(IBSCBS));
       break;
     case dfe::mdfNFe:
     case dfe::mdfNFCe:
-      e->AppendChild(Gerar_IBSCBSNFe(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSNFe(IBSCBS));
       break;
     case dfe::mdfNFGas:
-      e->AppendChild(Gerar_IBSCBSNFGas(IBSCBS));
+      e->AppendLeaf(Gerar_IBSCBSNFGas(IBSCBS));
       break;
   }
 
@@ -121,12 +121,12 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBS(const TIBSCBS& IBSCBS) {
   // reverse.
   if (estorno.Informado || estorno.vIBSEstCred > 0 || estorno.vCBSEstCred > 0 ||
       (nfe55 && tpNFDebito() == dfe::tdPerdaEmEstoque))
-    e->AppendChild(Gerar_gEstornoCred(estorno));
+    e->AppendLeaf(Gerar_gEstornoCred(estorno));
   if (nfe55) {
     if (IBSCBS.gCredPresOper.cCredPres != dfe::cpNenhum)
-      e->AppendChild(Gerar_gCredPresOper(IBSCBS.gCredPresOper));
+      e->AppendLeaf(Gerar_gCredPresOper(IBSCBS.gCredPresOper));
     else if (IBSCBS.gCredPresIBSZFM.tpCredPresIBSZFM != dfe::tcpNenhum)
-      e->AppendChild(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
+      e->AppendLeaf(Gerar_gCredPresIBSZFM(IBSCBS.gCredPresIBSZFM));
   }
   return e;
 }
@@ -193,15 +193,15 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
   TNoXml e = CriarElemento("gIBSCBS");
   e->AppendLeaf(
       EscreverCampo(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
-  e->AppendChild(Gerar_gIBSUF(g.gIBSUF));
-  e->AppendChild(Gerar_gIBSMun(g.gIBSMun));
+  e->AppendLeaf(Gerar_gIBSUF(g.gIBSUF));
+  e->AppendLeaf(Gerar_gIBSMun(g.gIBSMun));
   e->AppendLeaf(EscreverCampo(tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->AppendChild(Gerar_gCBS(g.gCBS));
-  if (g.gTribRegular.CSTReg != dfe::cstNenhum) e->AppendChild(Gerar_gTribRegular(g.gTribRegular));
+  e->AppendLeaf(Gerar_gCBS(g.gCBS));
+  if (g.gTribRegular.CSTReg != dfe::cstNenhum) e->AppendLeaf(Gerar_gTribRegular(g.gTribRegular));
   // The government-purchase rates apply only when the identification names the buyer.
   if (g.gTribCompraGov.Informado ||
       (g.gTribCompraGov.pAliqIBSUF > 0 && FtpEnteGov != dfe::tcgNenhum))
-    e->AppendChild(Gerar_gTribCompraGov(g.gTribCompraGov));
+    e->AppendLeaf(Gerar_gTribCompraGov(g.gTribCompraGov));
   return e;
 }
 
@@ -234,17 +234,17 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCBS(const TgCBSValores& g) {
   AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
   if (!ModeloNFe(ModelosDFe()) &&
       (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0))
-    e->AppendChild(Gerar_gALCZFMCBS(g.gALCZFMCBS));
+    e->AppendLeaf(Gerar_gALCZFMCBS(g.gALCZFMCBS));
   e->AppendLeaf(EscreverCampo(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
   return e;
 }
 
 void TDFeRTCXmlWriter::AnexarDifDevTribRed(dfe::TRUViXmlNode& pai, const TgDif& gDif,
                                            const TgDevTrib& gDevTrib, const TgRed& gRed) {
-  if (gDif.Informado || gDif.pDif > 0 || gDif.vDif > 0) pai.AppendChild(Gerar_gDif(gDif));
-  if (gDevTrib.Informado || gDevTrib.vDevTrib > 0) pai.AppendChild(Gerar_gDevTrib(gDevTrib));
+  if (gDif.Informado || gDif.pDif > 0 || gDif.vDif > 0) pai.AppendLeaf(Gerar_gDif(gDif));
+  if (gDevTrib.Informado || gDevTrib.vDevTrib > 0) pai.AppendLeaf(Gerar_gDevTrib(gDevTrib));
   if (gRed.Informado || gRed.pRedAliq > 0 || gRed.pAliqEfet > 0 || FpRedutor > 0)
-    pai.AppendChild(Gerar_gRed(gRed));
+    pai.AppendLeaf(Gerar_gRed(gRed));
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gDif(const TgDif& g) {
@@ -375,10 +375,10 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
 
   const auto nivel = AbrirNivel("gIBSCBSMono");
   TNoXml e = CriarElementoSimples("gIBSCBSMono");
-  if (padrao) e->AppendChild(Gerar_gMonoPadrao(ibs.gMonoPadrao, cbs.gMonoPadrao));
-  if (reten) e->AppendChild(Gerar_gMonoReten(ibs.gMonoReten, cbs.gMonoReten));
-  if (ret) e->AppendChild(Gerar_gMonoRet(ibs.gMonoRet, cbs.gMonoRet));
-  if (dif) e->AppendChild(Gerar_gMonoDif(ibs.gMonoDif, cbs.gMonoDif));
+  if (padrao) e->AppendLeaf(Gerar_gMonoPadrao(ibs.gMonoPadrao, cbs.gMonoPadrao));
+  if (reten) e->AppendLeaf(Gerar_gMonoReten(ibs.gMonoReten, cbs.gMonoReten));
+  if (ret) e->AppendLeaf(Gerar_gMonoRet(ibs.gMonoRet, cbs.gMonoRet));
+  if (dif) e->AppendLeaf(Gerar_gMonoDif(ibs.gMonoDif, cbs.gMonoDif));
   e->AppendLeaf(EscreverCampo(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem,
                                "Total de IBS Monofásico."));
   e->AppendLeaf(EscreverCampo(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem,
@@ -492,9 +492,9 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCredPresOper(const TgCredPresOper& g) {
     return c.Informado || c.pCredPres > 0 || c.vCredPres > 0 || c.vCredPresCondSus > 0;
   };
   if (informado(g.gIBSCredPres))
-    e->AppendChild(Gerar_gIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
+    e->AppendLeaf(Gerar_gIBSCBSCredPres(g.gIBSCredPres, "gIBSCredPres"));
   if (informado(g.gCBSCredPres))
-    e->AppendChild(Gerar_gIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
+    e->AppendLeaf(Gerar_gIBSCBSCredPres(g.gCBSCredPres, "gCBSCredPres"));
   return e;
 }
 
@@ -703,29 +703,29 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& g) {
                              ibs.gIBSMunTot.vDif > 0 ||
                              ibs.gIBSUFTot.vDevTrib > 0 || ibs.gIBSMunTot.vDevTrib > 0 ||
                              ibs.vCredPres > 0 || ibs.vCredPresCondSus > 0))
-    e->AppendChild(Gerar_gIBSTot(ibs));
+    e->AppendLeaf(Gerar_gIBSTot(ibs));
   const TgCBS& cbs = g.gCBS;
   if (GerarPorOcorrencia(nrOcorrgCBSTot_, cbs.Informado || cbs.vCBS > 0 || cbs.vDif > 0 ||
                                               cbs.vDevTrib > 0 ||
                                               cbs.vCredPres > 0 || cbs.vCredPresCondSus > 0))
-    e->AppendChild(Gerar_gCBSTot(cbs));
+    e->AppendLeaf(Gerar_gCBSTot(cbs));
   const TgMono& mono = g.gMono;
   if (GerarPorOcorrencia(nrOcorrgMonoTot_, mono.Informado || mono.vIBSMono > 0 ||
                                                mono.vCBSMono > 0 ||
                                                mono.vIBSMonoReten > 0 || mono.vCBSMonoReten > 0 ||
                                                mono.vIBSMonoRet > 0 || mono.vCBSMonoRet > 0))
-    e->AppendChild(Gerar_gMonoTot(mono));
+    e->AppendLeaf(Gerar_gMonoTot(mono));
   if (g.gEstornoCred.Informado || g.gEstornoCred.vIBSEstCred > 0 ||
       g.gEstornoCred.vCBSEstCred > 0)
-    e->AppendChild(Gerar_gEstornoCredTot(g.gEstornoCred));
+    e->AppendLeaf(Gerar_gEstornoCredTot(g.gEstornoCred));
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& g) {
   const auto nivel = AbrirNivel("gIBS");
   TNoXml e = CriarElemento("gIBS");
-  e->AppendChild(Gerar_gIBSUFTot(g.gIBSUFTot));
-  e->AppendChild(Gerar_gIBSMunTot(g.gIBSMunTot));
+  e->AppendLeaf(Gerar_gIBSUFTot(g.gIBSUFTot));
+  e->AppendLeaf(Gerar_gIBSMunTot(g.gIBSMunTot));
   e->AppendLeaf(
       EscreverCampo(tcDe2, "#15", "vIBS", 1, 15, 1, g.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
   if (ModelosDFe() == dfe::mdfNFe || ModelosDFe() == dfe::mdfNFCe) {

@@ -19,7 +19,7 @@ namespace nfe {
 namespace escrita {
 
 void AnexarNos(dfe::TRUViXmlNode& pai, TNosXml nos) {
-  for (TNoXml& no : nos) pai.AppendChild(std::move(no));
+  for (TNoXml& no : nos) pai.AppendLeaf(std::move(no));
 }
 
 std::string DataHoraSemFuso(rtl::TDateTime dt) {
@@ -111,7 +111,7 @@ bool TNFeXmlWriter::GerarXml() {
     doc.SetRoot(std::move(nfeNo));
   }
 
-  nfeRaiz->AppendChild(Gerar_infNFe());
+  nfeRaiz->AppendLeaf(Gerar_infNFe());
 
   if (!nfe_.infNFeSupl.Ler().qrCode.empty()) {
     const auto nivel = AbrirNivel("infNFeSupl");
@@ -154,7 +154,7 @@ bool TNFeXmlWriter::GerarXml() {
     nfeRaiz->AppendChild(EscreverAssinatura(nfe_.signature));
   }
 
-  if (autorizada) doc.Root()->AppendChild(Gerar_protNFe());
+  if (autorizada) doc.Root()->AppendLeaf(Gerar_protNFe());
   return true;
 }
 
@@ -164,36 +164,36 @@ TNoXml TNFeXmlWriter::Gerar_infNFe() {
   infNFe->SetAttribute("Id", nfe_.infNFe.ID);
   infNFe->SetAttribute("versao", VersaoTexto(versao));
 
-  infNFe->AppendChild(Gerar_ide());
-  infNFe->AppendChild(Gerar_emit());
-  infNFe->AppendChild(Gerar_avulsa());
+  infNFe->AppendLeaf(Gerar_ide());
+  infNFe->AppendLeaf(Gerar_emit());
+  infNFe->AppendLeaf(Gerar_avulsa());
 
   const TDest& dest = nfe_.Dest;
   // An NFC-e sold to an unidentified consumer has no recipient.
   const bool semDest = dest.CNPJCPF.empty() && dest.idEstrangeiro.empty() &&
                        dest.EnderDest.UF != "EX" && nfe_.Ide.modelo == 65;
-  if (!semDest) infNFe->AppendChild(Gerar_dest());
+  if (!semDest) infNFe->AppendLeaf(Gerar_dest());
 
-  infNFe->AppendChild(Gerar_retirada());
-  infNFe->AppendChild(Gerar_entrega());
+  infNFe->AppendLeaf(Gerar_retirada());
+  infNFe->AppendLeaf(Gerar_entrega());
   escrita::AnexarNos(*infNFe, Gerar_autXML());
   escrita::AnexarNos(*infNFe, Gerar_det());
-  infNFe->AppendChild(Gerar_total());
-  infNFe->AppendChild(Gerar_transp());
-  infNFe->AppendChild(Gerar_cobr());
+  infNFe->AppendLeaf(Gerar_total());
+  infNFe->AppendLeaf(Gerar_transp());
+  infNFe->AppendLeaf(Gerar_cobr());
   if (versao >= 4.00 || (versao >= 3.00 && nfe_.Ide.modelo != 55))
     escrita::AnexarNos(*infNFe, Gerar_pag());
-  infNFe->AppendChild(Gerar_infIntermed());
-  infNFe->AppendChild(Gerar_infAdic());
-  infNFe->AppendChild(Gerar_exporta());
-  infNFe->AppendChild(Gerar_compra());
-  infNFe->AppendChild(Gerar_cana());
+  infNFe->AppendLeaf(Gerar_infIntermed());
+  infNFe->AppendLeaf(Gerar_infAdic());
+  infNFe->AppendLeaf(Gerar_exporta());
+  infNFe->AppendLeaf(Gerar_compra());
+  infNFe->AppendLeaf(Gerar_cana());
   if (versao >= 4.00) {
-    infNFe->AppendChild(Gerar_infRespTec());
-    infNFe->AppendChild(Gerar_infSolicNFF());
+    infNFe->AppendLeaf(Gerar_infRespTec());
+    infNFe->AppendLeaf(Gerar_infSolicNFF());
   }
-  infNFe->AppendChild(Gerar_agropecuario());
-  infNFe->AppendChild(Gerar_infPAA());
+  infNFe->AppendLeaf(Gerar_agropecuario());
+  infNFe->AppendLeaf(Gerar_infPAA());
   return infNFe;
 }
 

@@ -138,8 +138,8 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
                                  "Justificativa da entrada em contingência"));
   }
   if (versao >= 3.00) escrita::AnexarNos(*e, Gerar_NFref());
-  e->AppendChild(Gerar_gCompraGov(ide.gCompraGov));
-  e->AppendChild(Gerar_gPagAntecipado(ide.gPagAntecipado));
+  e->AppendLeaf(Gerar_gCompraGov(ide.gCompraGov));
+  e->AppendLeaf(Gerar_gPagAntecipado(ide.gPagAntecipado));
   return e;
 }
 
@@ -151,11 +151,11 @@ TNosXml TNFeXmlWriter::Gerar_NFref() {
     const TNFrefCollectionItem& item = lista[static_cast<size_t>(i)];
     const auto nivel = AbrirNivel("NFref");
     TNoXml e = CriarElemento("NFref");
-    if (!item.refNFe.empty() || !item.refNFeSig.empty()) e->AppendChild(Gerar_refNFe(i));
-    if (item.RefNF.nNF > 0) e->AppendChild(Gerar_refNF(i));
-    if (item.RefNFP.nNF > 0) e->AppendChild(Gerar_refNFP(i));
-    if (!item.refCTe.empty()) e->AppendChild(Gerar_refCTe(i));
-    if (!item.RefECF.nCOO.empty()) e->AppendChild(Gerar_refECF(i));
+    if (!item.refNFe.empty() || !item.refNFeSig.empty()) e->AppendLeaf(Gerar_refNFe(i));
+    if (item.RefNF.nNF > 0) e->AppendLeaf(Gerar_refNF(i));
+    if (item.RefNFP.nNF > 0) e->AppendLeaf(Gerar_refNFP(i));
+    if (!item.refCTe.empty()) e->AppendLeaf(Gerar_refCTe(i));
+    if (!item.RefECF.nCOO.empty()) e->AppendLeaf(Gerar_refECF(i));
     nos.push_back(std::move(e));
   }
   if (lista.Count() > kMaximoNFref)

@@ -58,14 +58,14 @@ TNosXml TNFeXmlWriter::Gerar_det() {
     const auto nivel = AbrirNivel("det nItem=\"" + nItem + "\"");
     TNoXml e = CriarElemento("det");
     e->SetAttribute("nItem", nItem);
-    e->AppendChild(Gerar_prod(i));
-    e->AppendChild(Gerar_imposto(i));
-    if (Positivo(det.pDevol)) e->AppendChild(Gerar_impostoDevol(i));
+    e->AppendLeaf(Gerar_prod(i));
+    e->AppendLeaf(Gerar_imposto(i));
+    if (Positivo(det.pDevol)) e->AppendLeaf(Gerar_impostoDevol(i));
     AnexarCampo(*this, *e, dfe::tcStr, "V01", "infAdProd", 1, 500, 0, det.infAdProd,
                 "Informações adicionais do Produto");
-    e->AppendChild(Gerar_obsItem(i));
+    e->AppendLeaf(Gerar_obsItem(i));
     AnexarCampo(*this, *e, dfe::tcDe2, "V01", "vItem", 1, 15, 0, det.vItem, "Valor total do Item");
-    e->AppendChild(Gerar_DFeReferenciado(det.DFeReferenciado));
+    e->AppendLeaf(Gerar_DFeReferenciado(det.DFeReferenciado));
     itens.push_back(std::move(e));
   }
   AlertarOcorrencias(*this, nota.Det.Count(), 990, "H02", "nItem", kNumeroDoItem);
@@ -166,13 +166,13 @@ TNoXml TNFeXmlWriter::Gerar_prod(int Index) {
   campo(dfe::tcStr, "I70", "nFCI", 36, 36, 0, prod.nFCI, "Número de Controle da FCI");
   if (versao >= 4.00) {
     escrita::AnexarNos(p, Gerar_rastro(Index));
-    p.AppendChild(Gerar_infProdNFF(Index));
-    p.AppendChild(Gerar_infProdEmb(Index));
+    p.AppendLeaf(Gerar_infProdNFF(Index));
+    p.AppendLeaf(Gerar_infProdEmb(Index));
   }
-  p.AppendChild(Gerar_veicProd(Index));
+  p.AppendLeaf(Gerar_veicProd(Index));
   escrita::AnexarNos(p, Gerar_med(Index));
   escrita::AnexarNos(p, Gerar_arma(Index));
-  p.AppendChild(Gerar_comb(Index));
+  p.AppendLeaf(Gerar_comb(Index));
 
   constexpr const char* kDescricaoRECOPI = "Número do RECOPI";
   campo(dfe::tcStr, "L109", "nRECOPI", 20, 20, 0, prod.nRECOPI, kDescricaoRECOPI);
@@ -494,16 +494,16 @@ TNoXml TNFeXmlWriter::Gerar_comb(int Index) {
     AnexarCampo(*this, g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, kDescricaoUF);
     if (!dfe::UFValida(c.UFcons))
       RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalido);
-    g.AppendChild(Gerar_CIDE(Index));
-    if (c.encerrante.nBico > 0) g.AppendChild(Gerar_encerrante(Index));
+    g.AppendLeaf(Gerar_CIDE(Index));
+    if (c.encerrante.nBico > 0) g.AppendLeaf(Gerar_encerrante(Index));
     AnexarCampo(*this, g, dfe::tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio,
                 "Percentual do índice de mistura do Biodiesel");
     escrita::AnexarNos(g, Gerar_origComb(Index));
   } else {
-    g.AppendChild(Gerar_CIDE(Index));
-    g.AppendChild(Gerar_ICMSComb(Index));
-    g.AppendChild(Gerar_ICMSInter(Index));
-    g.AppendChild(Gerar_ICMSCons(Index));
+    g.AppendLeaf(Gerar_CIDE(Index));
+    g.AppendLeaf(Gerar_ICMSComb(Index));
+    g.AppendLeaf(Gerar_ICMSInter(Index));
+    g.AppendLeaf(Gerar_ICMSCons(Index));
   }
   return e;
 }
@@ -628,24 +628,24 @@ TNoXml TNFeXmlWriter::Gerar_imposto(int Index) {
       const bool servico = imposto.ISSQN->cSitTrib != ISSQNcSitTribVazio ||
                            (versao > 3.00 && !imposto.ISSQN->cListServ.empty());
       if (servico) {
-        if (versao >= 3.00) g.AppendChild(Gerar_IPI(Index));
-        g.AppendChild(Gerar_ISSQN(Index));
+        if (versao >= 3.00) g.AppendLeaf(Gerar_IPI(Index));
+        g.AppendLeaf(Gerar_ISSQN(Index));
       } else {
-        g.AppendChild(Gerar_ICMS(Index));
-        g.AppendChild(Gerar_IPI(Index));
-        g.AppendChild(Gerar_II(Index));
+        g.AppendLeaf(Gerar_ICMS(Index));
+        g.AppendLeaf(Gerar_IPI(Index));
+        g.AppendLeaf(Gerar_II(Index));
       }
     }
-    g.AppendChild(Gerar_PIS(Index));
-    g.AppendChild(Gerar_PISST(Index));
-    g.AppendChild(Gerar_COFINS(Index));
-    g.AppendChild(Gerar_COFINSST(Index));
-    if (Positivo(imposto.ICMSUFDest->pICMSInterPart)) g.AppendChild(Gerar_ICMSUFDest(Index));
+    g.AppendLeaf(Gerar_PIS(Index));
+    g.AppendLeaf(Gerar_PISST(Index));
+    g.AppendLeaf(Gerar_COFINS(Index));
+    g.AppendLeaf(Gerar_COFINSST(Index));
+    if (Positivo(imposto.ICMSUFDest->pICMSInterPart)) g.AppendLeaf(Gerar_ICMSUFDest(Index));
   }
 
   const TgIS& is = imposto.ISel;
-  if (is.Informado || (!is.CSTIS.empty() && is.vBCIS > 0)) g.AppendChild(Gerar_ISel(is));
-  g.AppendChild(Gerar_IBSCBS(imposto.IBSCBS));
+  if (is.Informado || (!is.CSTIS.empty() && is.vBCIS > 0)) g.AppendLeaf(Gerar_ISel(is));
+  g.AppendLeaf(Gerar_IBSCBS(imposto.IBSCBS));
   return e;
 }
 

@@ -77,7 +77,7 @@ TNoXml TNFeXmlWriter::Gerar_emit() {
   e->AppendLeaf(EscreverCampoCNPJCPF("C02", "C02a", emit.CNPJCPF, 1, true));
   e->AppendLeaf(EscreverCampo(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, kDescNome));
   e->AppendLeaf(EscreverCampo(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
-  e->AppendChild(Gerar_enderEmit());
+  e->AppendLeaf(Gerar_enderEmit());
   e->AppendLeaf(EscreverCampo(tcStr, "C17", "IE", 2, 14, 1, IEParaEscrever(emit.IE), kDescIE));
   // A note issued by the tax office itself carries the office's registration, not one of
   // the state's taxpayers. A missing registration has had its alert above.
@@ -178,7 +178,7 @@ TNoXml TNFeXmlWriter::Gerar_dest() {
   e->AppendLeaf(EscreverCampo(tcStr, "E04", "xNome", 2, 60, ocorrencia, dest.xNome, kDescNome));
 
   std::string ufEscrita;
-  if (nfe55 || !rtl::Trim(dest.EnderDest.xLgr).empty()) e->AppendChild(Gerar_enderDest(ufEscrita));
+  if (nfe55 || !rtl::Trim(dest.EnderDest.xLgr).empty()) e->AppendLeaf(Gerar_enderDest(ufEscrita));
   if (versao >= 3.10)
     e->AppendLeaf(EscreverCampo(tcStr, "E16a", "indIEDest", 1, 1, 1,
                                  dfe::IndIEDestToStr(dest.indIEDest),

@@ -18,11 +18,11 @@ bool Positivo(rtl::Currency v) { return v > rtl::Currency(); }
 TNoXml TNFeXmlWriter::Gerar_total() {
   const auto nivel = AbrirNivel("total");
   TNoXml total = CriarElemento("total");
-  total->AppendChild(Gerar_ICMSTot());
-  total->AppendChild(Gerar_ISSQNtot());
-  total->AppendChild(Gerar_retTrib());
-  total->AppendChild(Gerar_ISTot(nfe_.Total.ISTot));
-  total->AppendChild(Gerar_IBSCBSTot(nfe_.Total.IBSCBSTot));
+  total->AppendLeaf(Gerar_ICMSTot());
+  total->AppendLeaf(Gerar_ISSQNtot());
+  total->AppendLeaf(Gerar_retTrib());
+  total->AppendLeaf(Gerar_ISTot(nfe_.Total.ISTot));
+  total->AppendLeaf(Gerar_IBSCBSTot(nfe_.Total.IBSCBSTot));
   escrita::AnexarCampo(*this, *total, dfe::tcDe2, "W60", "vNFTot", 1, 15, 0, nfe_.Total.vNFTot,
                        "Valor Total da NF considerando os impostos por fora IBS, CBS e IS");
   return total;

@@ -32,9 +32,9 @@ TNoXml TNFeXmlWriter::Gerar_transp() {
   TNoXml transp = CriarElemento("transp");
   escrita::AnexarCampo(*this, *transp, dfe::tcStr, "X02", "modFrete", 1, 1, 1,
                        ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete");
-  transp->AppendChild(Gerar_transporta());
-  transp->AppendChild(Gerar_retTransp());
-  transp->AppendChild(Gerar_veicTransp());
+  transp->AppendLeaf(Gerar_transporta());
+  transp->AppendLeaf(Gerar_retTransp());
+  transp->AppendLeaf(Gerar_veicTransp());
   escrita::AnexarNos(*transp, Gerar_reboque());
   escrita::AnexarCampo(*this, *transp, dfe::tcStr, "X25a", "vagao", 1, 20, 0, t.vagao,
                        "Identificação do vagão");
