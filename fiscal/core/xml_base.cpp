@@ -170,17 +170,19 @@ std::string TSignature::GerarXML() const {
          "</Signature>";
 }
 
-std::string PrepararTextoXml(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
+std::string PrepararTextoXml(bool retirarEspacos, std::string texto, bool retirarAcentos,
                              const std::string& quebraLinha, bool substituirQuebras) {
   // Each step only where it can change something: plain ASCII has no accent, and most
   // fields have no double blank and no line break.
-  std::string s = retirarAcentos && !texto::SoAscii(texto) ? rtl::RemoveAccents(texto) : texto;
+  std::string s =
+      retirarAcentos && !texto::SoAscii(texto) ? rtl::RemoveAccents(texto) : std::move(texto);
   if (retirarEspacos && s.find("  ") != std::string::npos) s = ColapsarBrancos(s);
   if (substituirQuebras && s.find_first_of("\r\n") != std::string::npos &&
       !texto::Aparar(s).empty())
     s = rtl::ChangeLineBreak(s, quebraLinha);
   const std::string_view aparado = texto::Aparar(s);
-  return aparado.size() == s.size() ? s : std::string(aparado);
+  if (aparado.size() == s.size()) return s;
+  return std::string(aparado);
 }
 
 std::string RemoverEspacosEntreTags(const std::string& xml) {

@@ -49,7 +49,7 @@ using TConteudoCampo = std::variant<std::string, int, int64_t, double, bool>;
 // double blanks collapsed (retirarEspacos), line breaks (CR LF, CR, LF) turned into
 // quebraLinha (substituirQuebras, not on an all-blank text), both ends trimmed. No XML
 // escaping: the document escapes content when it serialises.
-std::string PrepararTextoXml(bool retirarEspacos, const std::string& texto, bool retirarAcentos,
+std::string PrepararTextoXml(bool retirarEspacos, std::string texto, bool retirarAcentos,
                              const std::string& quebraLinha, bool substituirQuebras);
 // CR and LF removed, then every run of blanks just before a "<" or just after a ">".
 std::string RemoverEspacosEntreTags(const std::string& xml);

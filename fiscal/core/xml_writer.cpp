@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
@@ -26,6 +27,9 @@ const rtl::TFormatSettings& ComPonto() {
   return fs;
 }
 
+// rtl::Trim with one copy instead of two.
+std::string Aparado(std::string_view s) { return std::string(texto::Aparar(s)); }
+
 // TDateTime range of years 1..9999; anything outside (or not finite) is no date.
 bool DataNoIntervalo(long double v) {
   return std::isfinite(v) && v >= -693593.0L && v < 2958466.0L;
@@ -42,7 +46,7 @@ bool LerReal(const std::string& texto, long double& out) {
 bool ParaInteiro(const TValorCampo& v, int64_t& out) {
   switch (v.Tipo()) {
     case TValorCampo::TTipo::Texto:
-      return rtl::TryStrToInt64(rtl::Trim(v.Texto()), out);
+      return rtl::TryStrToInt64(Aparado(v.Texto()), out);
     case TValorCampo::TTipo::Inteiro:
       out = v.Inteiro();
       return true;
@@ -63,7 +67,7 @@ bool ParaInteiro(const TValorCampo& v, int64_t& out) {
 bool ParaReal(const TValorCampo& v, long double& out) {
   switch (v.Tipo()) {
     case TValorCampo::TTipo::Texto:
-      return LerReal(v.Texto(), out) && std::isfinite(out);
+      return LerReal(std::string(v.Texto()), out) && std::isfinite(out);
     case TValorCampo::TTipo::Inteiro:
       out = static_cast<long double>(v.Inteiro());
       return true;
@@ -85,7 +89,7 @@ rtl::TDateTime ParaData(const TValorCampo& v) {
   long double dt = 0;
   switch (v.Tipo()) {
     case TValorCampo::TTipo::Texto: {
-      const std::string s = rtl::Trim(v.Texto());
+      const std::string s = Aparado(v.Texto());
       rtl::TDateTime lido = 0;
       if (!s.empty() &&
           (rtl::TryStrToDateTime(s, lido, Brasil()) || rtl::TryISO8601ToDate(s, lido)))
@@ -110,9 +114,9 @@ rtl::TDateTime ParaData(const TValorCampo& v) {
 bool ParaLogico(const TValorCampo& v) {
   switch (v.Tipo()) {
     case TValorCampo::TTipo::Texto: {
-      if (rtl::SameText(rtl::Trim(v.Texto()), "true")) return true;
+      if (rtl::SameText(Aparado(v.Texto()), "true")) return true;
       long double n = 0;
-      return LerReal(v.Texto(), n) && n != 0;
+      return LerReal(std::string(v.Texto()), n) && n != 0;
     }
     case TValorCampo::TTipo::Inteiro:
       return v.Inteiro() != 0;
@@ -126,8 +130,6 @@ bool ParaLogico(const TValorCampo& v) {
   return false;
 }
 
-// rtl::Trim with one copy instead of two.
-std::string Aparado(std::string_view s) { return std::string(texto::Aparar(s)); }
 
 // rtl::UTF8Length, counting plain ASCII by its size.
 int Comprimento(const std::string& s) {
@@ -140,7 +142,7 @@ std::string PreencherZeros(const std::string& s, int min) {
 
 // The value as text (TValorCampo::ComoTexto) trimmed, without copying a text value first.
 std::string TextoAparado(const TValorCampo& valor) {
-  if (valor.Tipo() == TValorCampo::TTipo::Texto) return Aparado(std::string_view(valor.Texto()));
+  if (valor.Tipo() == TValorCampo::TTipo::Texto) return Aparado(valor.Texto());
   return Aparado(valor.ComoTexto());
 }
 
@@ -263,7 +265,7 @@ void DefinirTexto(TRUViXmlNode* no, const std::string& texto) {
 
 std::string TValorCampo::ComoTexto() const {
   switch (tipo_) {
-    case TTipo::Texto: return texto_;
+    case TTipo::Texto: return std::string(Texto());
     case TTipo::Inteiro: return rtl::IntToStr(inteiro_);
     case TTipo::Real: return rtl::FloatToStr(real_, Brasil());
     case TTipo::Moeda: return rtl::CurrToStr(moeda_, Brasil());
@@ -388,7 +390,7 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
   const std::string atributoCampo = Aparado(atributo);
 
   const TRUViXmlWriterOptions& op = *opcoes_;
-  const campo::TCampo c = campo::Formatar(
+  campo::TCampo c = campo::Formatar(
       tipo, min, max, ocorrencias, valor,
       campo::TRegras{.legado = false, .decimalChar = op.DecimalChar,
                      .suprimirDecimais = op.SuprimirDecimais});
@@ -399,7 +401,7 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
   if (ocorrencias != 1 && c.vazio) return nullptr;
 
   auto no = CriarElemento(tagCampo);
-  DefinirTexto(no.get(), parseTextoXml ? PrepararTextoXml(op.RetirarEspacos, c.texto,
+  DefinirTexto(no.get(), parseTextoXml ? PrepararTextoXml(op.RetirarEspacos, std::move(c.texto),
                                                           op.RetirarAcentos, op.QuebraLinha, true)
                                        : c.texto);
   if (!atributoCampo.empty()) {

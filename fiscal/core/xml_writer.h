@@ -35,10 +35,13 @@ class TValorCampo {
 public:
   enum class TTipo { Texto, Inteiro, Real, Moeda, Logico };
 
+  // A text given by reference is read where it stands (the value lives as long as the call
+  // it is handed to); a temporary one is kept.
   TValorCampo() = default;
-  TValorCampo(const char* v) : texto_(v ? v : "") {}
-  TValorCampo(std::string v) : texto_(std::move(v)) {}
-  TValorCampo(std::string_view v) : texto_(v) {}
+  TValorCampo(const char* v) : vista_(v ? v : "") {}
+  TValorCampo(const std::string& v) : vista_(v) {}
+  TValorCampo(std::string&& v) : texto_(std::move(v)), proprio_(true) {}
+  TValorCampo(std::string_view v) : vista_(v) {}
   template <class I>
     requires std::is_integral_v<I> && (!std::is_same_v<I, bool>) && (!std::is_same_v<I, char>)
   TValorCampo(I v) : tipo_(TTipo::Inteiro), inteiro_(static_cast<int64_t>(v)) {}
@@ -48,7 +51,7 @@ public:
   TValorCampo(bool v) : tipo_(TTipo::Logico), logico_(v) {}
 
   TTipo Tipo() const { return tipo_; }
-  const std::string& Texto() const { return texto_; }
+  std::string_view Texto() const { return proprio_ ? std::string_view(texto_) : vista_; }
   int64_t Inteiro() const { return inteiro_; }
   long double Real() const { return real_; }
   rtl::Currency Moeda() const { return moeda_; }
@@ -61,6 +64,8 @@ public:
 private:
   TTipo tipo_ = TTipo::Texto;
   std::string texto_;
+  std::string_view vista_;
+  bool proprio_ = false;
   int64_t inteiro_ = 0;
   long double real_ = 0;
   rtl::Currency moeda_;
