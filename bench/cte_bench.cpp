@@ -1,7 +1,10 @@
 // One CT-e (the normal CT-e fixture: four parties, IBS/CBS, documents, road modal) written
 // by the document assembly and its tree signed on infCte where it stands, next to one bare
 // RSA-2048 SHA-1 signature with the same key: the XML work around the one private-key
-// operation. scripts/bench holds the limit.
+// operation. The model is read once, as the document object holds it, and each pass writes
+// and signs it. scripts/bench holds the limit.
+//   BM_SoEscreverCTe, BM_SoAssinarCTe the two halves of BM_EscreverEAssinarCTe apart, to
+//                         tell where its time goes (no limit)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,14 +33,18 @@ cte::TCTe Conhecimento() {
   return c;
 }
 
-void BM_EscreverEAssinarCTe(benchmark::State& state) {
-  const cte::TCTe modelo = Conhecimento();
-  dfe::TDFeSSL ssl;
-  bench::ConfigurarSSL(ssl, kSenha);
+dfe::TTimeZoneConf Fuso() {
   dfe::TTimeZoneConf fuso;
   fuso.SetModoDeteccao(dfe::tzPCN);
+  return fuso;
+}
+
+void BM_EscreverEAssinarCTe(benchmark::State& state) {
+  cte::TCTe c = Conhecimento();
+  dfe::TDFeSSL ssl;
+  bench::ConfigurarSSL(ssl, kSenha);
+  const dfe::TTimeZoneConf fuso = Fuso();
   for (auto _ : state) {
-    cte::TCTe c = modelo;
     cte::TCTeXmlWriter w(c);
     w.SetTimeZoneConf(fuso);
     w.GerarXml();
@@ -46,6 +53,30 @@ void BM_EscreverEAssinarCTe(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EscreverEAssinarCTe)->Unit(benchmark::kMillisecond);
+
+void BM_SoEscreverCTe(benchmark::State& state) {
+  cte::TCTe c = Conhecimento();
+  const dfe::TTimeZoneConf fuso = Fuso();
+  for (auto _ : state) {
+    cte::TCTeXmlWriter w(c);
+    w.SetTimeZoneConf(fuso);
+    w.GerarXml();
+    benchmark::DoNotOptimize(w.Document().Root());
+  }
+}
+BENCHMARK(BM_SoEscreverCTe)->Unit(benchmark::kMillisecond);
+
+void BM_SoAssinarCTe(benchmark::State& state) {
+  cte::TCTe c = Conhecimento();
+  dfe::TDFeSSL ssl;
+  bench::ConfigurarSSL(ssl, kSenha);
+  cte::TCTeXmlWriter w(c);
+  w.SetTimeZoneConf(Fuso());
+  w.GerarXml();
+  const std::string xml = w.Document().Xml();
+  for (auto _ : state) benchmark::DoNotOptimize(ssl.Assinar(xml, "CTe", "infCte"));
+}
+BENCHMARK(BM_SoAssinarCTe)->Unit(benchmark::kMillisecond);
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
   bench::AssinaturaRSANua(state, kSenha, [](std::string& a) { benchmark::DoNotOptimize(a); });

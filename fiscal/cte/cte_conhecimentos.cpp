@@ -135,13 +135,17 @@ std::string Conhecimento::GerarXML(bool manterArvore) {
   writer_->SetIdCSRT(conf.RespTec().IdCSRT());
   writer_->SetCSRT(conf.RespTec().CSRT());
   writer_->GerarXml();
+  Publicar(idAnterior, manterArvore);
+  return xmlOriginal_;
+}
+
+void Conhecimento::Publicar(const std::string& idAnterior, bool manterArvore) {
   SetXMLOriginal(writer_->Document().Xml());
   if (!manterArvore) writer_->Document().Clear();
   if (!nomeArq_.empty() && cte_->infCTe.Id != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
   alertas_.clear();
   for (const std::string& a : writer_->ListaDeAlertas()) alertas_ += a + kQuebra;
-  return xmlOriginal_;
 }
 
 bool Conhecimento::LerXML(const std::string& xml) {
@@ -176,17 +180,15 @@ void Conhecimento::Assinar() {
   TRUViCTe& componente = Componente();
   dfe::TDFeSSL& ssl = componente.SSL();
   if (!ssl.AntesDeAssinar()) ssl.ValidarCNPJCertificado(cte_->emit.CNPJ);
-  {
-    // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_
-    // (its text with the UTF-8 declaration), without parsing it again.
-    GerarXML(true);
-    struct TLiberaArvore {
-      TCTeXmlWriter& w;
-      ~TLiberaArvore() { w.Document().Clear(); }
-    } libera{*writer_};
-    const std::string documento = TagDoModelo(Configuracoes().Geral().ModeloDF());
-    xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
-  }
+  // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_ (its
+  // text with the UTF-8 declaration), without parsing it again.
+  GerarXML(true);
+  struct TLiberaArvore {
+    TCTeXmlWriter& w;
+    ~TLiberaArvore() { w.Document().Clear(); }
+  } libera{*writer_};
+  const std::string documento = TagDoModelo(Configuracoes().Geral().ModeloDF());
+  xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
   xmlOriginal_ = xmlAssinado_;
 
   dfe::TLeitor leitor;
@@ -202,8 +204,12 @@ void Conhecimento::Assinar() {
   }
   cte_->infCTeSupl.qrCodCTe = componente.GetURLQRCode(*cte_);
   // The writer puts infCTeSupl and the Signature back from the values read: the new text
-  // carries the same, still valid, signature.
-  GerarXML();
+  // carries the same, still valid, signature. infCte stands as written, so only what follows
+  // it is written again where the tree allows.
+  if (writer_->ReescreverFimDoDocumento())
+    Publicar(cte_->infCTe.Id, false);
+  else
+    GerarXML();
 
   const TArquivosConfCTe& arquivos = Configuracoes().Arquivos();
   if (arquivos.Salvar() && !arquivos.SalvarApenasCTeProcessados())

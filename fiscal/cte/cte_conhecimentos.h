@@ -92,6 +92,9 @@ private:
   // GerarXML; with manterArvore the writer's tree is left built, for Assinar to sign it
   // where it stands.
   std::string GerarXML(bool manterArvore);
+  // The text, alerts and file name of the document the writer holds (written while infCTe.Id
+  // was idAnterior); the tree is kept with manterArvore.
+  void Publicar(const std::string& idAnterior, bool manterArvore);
   // The kind of the model itself (ide.modelo, then ide.tpCTe for the simplified CT-e).
   TModeloCTe ModeloDoDocumento() const;
   std::string ElementoDoDocumento(const std::string& xml, std::string& tag) const;

@@ -179,6 +179,48 @@ TEST_F(Componente, ListaCarregaDocumentosEmSequenciaEValidaOModal) {
   EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: 11", 0), 0u);
 }
 
+// Signing writes infCte once and then only what follows it where it can: the signed text
+// and the alerts are those of a whole new writing of the signed model, for each model, for a
+// model that still holds an old signature, and with infCTeSupl already there (written again
+// whole).
+TEST_F(Componente, AssinarDaOTextoDeUmaNovaEscrita) {
+  const struct {
+    const char* fixture;
+    TModeloCTe modelo;
+    bool assinaturaAntiga;
+    bool qrCodeAntigo;
+  } kCasos[] = {
+      {"cte_normal_57.xml", moCTe, false, false}, {"cteos_67.xml", moCTeOS, false, false},
+      {"gtve_64.xml", moGTVe, false, false},      {"ctesimp_57.xml", moCTeSimp, false, false},
+      {"cte_normal_57.xml", moCTe, true, false},  {"cte_normal_57.xml", moCTe, false, true},
+  };
+  for (const auto& caso : kCasos) {
+    SCOPED_TRACE(std::string(caso.fixture) + (caso.assinaturaAntiga ? " assinatura antiga" : "") +
+                 (caso.qrCodeAntigo ? " qrCode antigo" : ""));
+    cte.Conhecimentos().Clear();
+    cte.Configuracoes().Geral().SetModeloDF(caso.modelo);
+    Conhecimento& c = cte.Conhecimentos().Add();
+    exemplos::LerFixture(caso.fixture, c.CTe());
+    TCTe& m = c.CTe();
+    m.procCTe = TProcCTe();
+    if (!caso.assinaturaAntiga) m.signature = dfe::TSignature();
+    if (!caso.qrCodeAntigo) m.infCTeSupl.qrCodCTe.clear();
+    m.emit.CNPJ = teste::kCNPJCertificado;
+    m.ide.cMunEnv = 1;  // one alert of infCte, which must come once
+    c.Assinar();
+    const std::string assinado = c.XMLAssinado();
+    const std::string alertas = c.Alertas();
+    EXPECT_NE(assinado.find("</infCte><infCTeSupl><qrCodCTe><![CDATA[http"), std::string::npos);
+    ASSERT_NE(assinado.find("<Signature xmlns"), std::string::npos);
+    EXPECT_EQ(assinado.find("<Signature xmlns"), assinado.rfind("<Signature xmlns"));
+    EXPECT_EQ(c.GerarXML(), assinado);
+    EXPECT_EQ(c.Alertas(), alertas);
+    ASSERT_NE(alertas.find("cMunEnv"), std::string::npos);
+    EXPECT_EQ(alertas.find("cMunEnv"), alertas.rfind("cMunEnv")) << alertas;
+    EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao();
+  }
+}
+
 TEST(MensagensCTe, InutilizacaoComAlertasEConsultaDeSituacao) {
   TinutCTe inut;
   inut.tpAmb = dfe::taHomologacao;

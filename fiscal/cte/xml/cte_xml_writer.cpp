@@ -58,30 +58,46 @@ std::string TCTeXmlWriter::ObterNomeArquivo() const {
 // ---- Field helpers ---------------------------------------------------------------------------
 
 void TCTeXmlWriter::Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo,
-                          const std::string& id, const std::string& tag, int min, int max,
+                          std::string_view id, std::string_view tag, int min, int max,
                           int ocorrencias, const dfe::TValorCampo& valor,
-                          const std::string& descricao) {
-  grupo.AppendChild(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
+                          std::string_view descricao) {
+  grupo.AppendChild(EscreverRotulado(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
-void TCTeXmlWriter::Invalido(const std::string& id, const std::string& tag,
-                             const std::string& descricao) {
-  RegistrarAlerta(id, tag, descricao, escrita::kConteudoInvalido);
+TNoXml TCTeXmlWriter::EscreverRotulado(dfe::TRUViTipoCampo tipo, std::string_view id,
+                                       std::string_view tag, int min, int max, int ocorrencias,
+                                       const dfe::TValorCampo& valor, std::string_view descricao,
+                                       bool parseTextoXml) {
+  static const std::string kSemAtributo;
+  idCampo_.assign(id);
+  tagCampo_.assign(tag);
+  descricaoCampo_.assign(descricao);
+  return EscreverCampo(tipo, idCampo_, tagCampo_, min, max, ocorrencias, valor, descricaoCampo_,
+                       parseTextoXml, kSemAtributo);
 }
 
-void TCTeXmlWriter::AlertarOcorrencias(int quantidade, int maximo, const std::string& limite,
-                                       const std::string& id, const std::string& tag,
-                                       const std::string& descricao) {
-  if (quantidade > maximo) RegistrarAlerta(id, tag, descricao, escrita::kMaximoOcorrencias + limite);
+void TCTeXmlWriter::Invalido(std::string_view id, std::string_view tag,
+                             std::string_view descricao) {
+  RegistrarAlerta(std::string(id), std::string(tag), std::string(descricao),
+                  escrita::kConteudoInvalido);
 }
 
-void TCTeXmlWriter::CampoChave(dfe::TRUViXmlNode& grupo, const std::string& id,
-                               const std::string& tag, int ocorrencias, const std::string& chave,
-                               const std::string& descricao, const std::string& idAlerta,
-                               const std::string& descricaoAlerta) {
-  const std::string valor = dfe::ChaveSemPrefixo(chave);
-  Campo(grupo, dfe::tcStr, id, tag, 44, 44, ocorrencias, valor, descricao);
-  if (!valor.empty() && !dfe::ChaveAcessoValida(valor)) Invalido(idAlerta, tag, descricaoAlerta);
+void TCTeXmlWriter::AlertarOcorrencias(int quantidade, int maximo, std::string_view limite,
+                                       std::string_view id, std::string_view tag,
+                                       std::string_view descricao) {
+  if (quantidade > maximo)
+    RegistrarAlerta(std::string(id), std::string(tag), std::string(descricao),
+                    escrita::kMaximoOcorrencias + std::string(limite));
+}
+
+void TCTeXmlWriter::CampoChave(dfe::TRUViXmlNode& grupo, std::string_view id,
+                               std::string_view tag, int ocorrencias, const std::string& chave,
+                               std::string_view descricao, std::string_view idAlerta,
+                               std::string_view descricaoAlerta) {
+  std::string valor = dfe::ChaveSemPrefixo(chave);
+  const bool invalida = !valor.empty() && !dfe::ChaveAcessoValida(valor);
+  Campo(grupo, dfe::tcStr, id, tag, 44, 44, ocorrencias, std::move(valor), descricao);
+  if (invalida) Invalido(idAlerta, tag, descricaoAlerta);
 }
 
 std::string TCTeXmlWriter::DataHoraComFuso(rtl::TDateTime dt) const {
@@ -135,10 +151,10 @@ TNoXml TCTeXmlWriter::GerarEndereco(const std::string& nome, const TEndereco& en
 TNoXml TCTeXmlWriter::GerarIE(const std::string& IE, const std::string& UF) {
   TNoXml no;
   if (rtl::Trim(IE) == "ISENTO")
-    no = EscreverCampo(dfe::tcStr, "#041", "IE", 0, 14, 1, IE, "Inscrição Estadual");
+    no = EscreverRotulado(dfe::tcStr, "#041", "IE", 0, 14, 1, IE, "Inscrição Estadual");
   else
-    no = EscreverCampo(dfe::tcStr, "#041", "IE", 0, 14, 0, rtl::OnlyNumber(IE),
-                       "Inscrição Estadual");
+    no = EscreverRotulado(dfe::tcStr, "#041", "IE", 0, 14, 0, rtl::OnlyNumber(IE),
+                          "Inscrição Estadual");
   if (Opcoes().ValidarInscricoes && !dfe::IEValida(IE, UF))
     Invalido("#041", "IE", "Inscrição Estadual");
   return no;

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fiscal/core/auxiliar.h"  // TTimeZoneConf
@@ -88,6 +89,12 @@ public:
   // there is a QR code and Signature as GerarTagAssinatura says (signature.URI follows the
   // key). Starts from an empty alert list and document; always true.
   bool GerarXml() override;
+  // After GerarXml of a document without infCTeSupl and protCTe, and its signing in place:
+  // what GerarXml writes after infCte (infCTeSupl and Signature, from the model as it is
+  // now) written again in place of the Signature the tree holds, its alerts added to the
+  // list, so that Document() is what a new GerarXml would give without infCte being
+  // written twice. False, with nothing changed, for any other document.
+  bool ReescreverFimDoDocumento();
   // The 44-digit key of infCTe.Id followed by "-cte.xml". An Id whose key is not exactly 44
   // digits raises dfe::ERUViDFeException, so a name taken from outside data never carries a
   // path.
@@ -255,20 +262,24 @@ protected:
 
 private:
   // The typed field appended to `grupo` (nothing for an optional empty value).
-  void Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo, const std::string& id,
-             const std::string& tag, int min, int max, int ocorrencias,
-             const dfe::TValorCampo& valor, const std::string& descricao);
+  void Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo, std::string_view id,
+             std::string_view tag, int min, int max, int ocorrencias,
+             const dfe::TValorCampo& valor, std::string_view descricao);
+  // EscreverCampo with its labels copied into buffers the writer keeps, so that a field
+  // named by literals costs no allocation of its own.
+  TNoXml EscreverRotulado(dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag,
+                          int min, int max, int ocorrencias, const dfe::TValorCampo& valor,
+                          std::string_view descricao, bool parseTextoXml = true);
   // "Conteúdo inválido" for the element.
-  void Invalido(const std::string& id, const std::string& tag, const std::string& descricao);
+  void Invalido(std::string_view id, std::string_view tag, std::string_view descricao);
   // The list alert when `quantidade` passes the limit ("10", "990", "02"...).
-  void AlertarOcorrencias(int quantidade, int maximo, const std::string& limite,
-                          const std::string& id, const std::string& tag,
-                          const std::string& descricao);
+  void AlertarOcorrencias(int quantidade, int maximo, std::string_view limite,
+                          std::string_view id, std::string_view tag, std::string_view descricao);
   // A key element (ChaveSemPrefixo of `chave`, 44-44) with "Conteúdo inválido" under
   // idAlerta/descricaoAlerta when it is not empty and not a valid key.
-  void CampoChave(dfe::TRUViXmlNode& grupo, const std::string& id, const std::string& tag,
-                  int ocorrencias, const std::string& chave, const std::string& descricao,
-                  const std::string& idAlerta, const std::string& descricaoAlerta);
+  void CampoChave(dfe::TRUViXmlNode& grupo, std::string_view id, std::string_view tag,
+                  int ocorrencias, const std::string& chave, std::string_view descricao,
+                  std::string_view idAlerta, std::string_view descricaoAlerta);
   // YYYY-MM-DDThh:mm:ss and the offset of the state of ide.cUF; "" for no date.
   std::string DataHoraComFuso(rtl::TDateTime dt) const;
   // The document number of toma, rem, exped, receb and dest: CNPJ or CPF when the address is
@@ -287,6 +298,8 @@ private:
   TNosXml GerarObservacoes(const TObsContCollection& lista, const char* tag,
                            const char* descricao);
   TNoXml GerarRefCTeCanc();
+  // infCTeSupl and Signature at the end of the document element, as the options say.
+  void EscreverFimDoDocumento(dfe::TRUViXmlNode& documento);
   // The seals of a load or transport unit, one element `tag` each.
   TNosXml GerarLacres(const TLacreCollection& lacres, const char* tag, const char* id);
   bool ModeloCTe() const { return modeloDF_ == moCTe; }
@@ -303,6 +316,10 @@ private:
   std::string csrt_;
   std::string chaveCTe_;
   dfe::TTimeZoneConf timeZoneConf_;
+  // EscreverRotulado's buffers.
+  std::string idCampo_;
+  std::string tagCampo_;
+  std::string descricaoCampo_;
 };
 
 }  // namespace cte

@@ -85,22 +85,44 @@ bool TCTeXmlWriter::GerarXml() {
 
   documento->AppendChild(GerarInfCte());
 
+  EscreverFimDoDocumento(*documento);
+
+  if (autorizado) doc.Root()->AppendChild(GerarProtCTe());
+  return true;
+}
+
+void TCTeXmlWriter::EscreverFimDoDocumento(dfe::TRUViXmlNode& documento) {
   if (!cte_.infCTeSupl.qrCodCTe.empty()) {
     const auto nivel = AbrirNivel("infCTeSupl");
     TNoXml supl = CriarElemento("infCTeSupl");
     // The limits count the CDATA markers; the text goes as it is, without the text treatment.
-    supl->AppendChild(EscreverCampo(dfe::tcStr, "ZX02", "qrCodCTe", 50, 1000, 1,
-                                    dfe::EnvolverCDATA(cte_.infCTeSupl.qrCodCTe),
-                                    "Texto com o QR-Code impresso no DACTE", false));
-    documento->AppendChild(std::move(supl));
+    supl->AppendChild(EscreverRotulado(dfe::tcStr, "ZX02", "qrCodCTe", 50, 1000, 1,
+                                       dfe::EnvolverCDATA(cte_.infCTeSupl.qrCodCTe),
+                                       "Texto com o QR-Code impresso no DACTE", false));
+    documento.AppendChild(std::move(supl));
   }
 
   if (GerarAssinatura(Opcoes().GerarTagAssinatura, cte_.signature)) {
     cte_.signature.URI = "#CTe" + chaveCTe_;
-    documento->AppendChild(EscreverAssinatura(cte_.signature));
+    documento.AppendChild(EscreverAssinatura(cte_.signature));
   }
+}
 
-  if (autorizado) doc.Root()->AppendChild(GerarProtCTe());
+bool TCTeXmlWriter::ReescreverFimDoDocumento() {
+  // Only the document GerarXml wrote without infCTeSupl and protCTe: its element holds infCte
+  // and at most the Signature a signer put after it.
+  dfe::TRUViXmlNode* documento = Document().Root();
+  if (documento == nullptr || !cte_.procCTe.nProt.empty() ||
+      documento->Name() != RaizDoModelo(modeloDF_).documento)
+    return false;
+  dfe::TRUViXMLNodeList& filhos = documento->Childrens();
+  const int n = filhos.Count();
+  if (n < 1 || n > 2 || filhos.Items(0)->Name() != "infCte") return false;
+  if (n == 2) {
+    if (filhos.Items(1)->Name() != "Signature") return false;
+    filhos.Remove(filhos.Items(1));
+  }
+  EscreverFimDoDocumento(*documento);
   return true;
 }
 
