@@ -5,6 +5,9 @@
 // and signs it. scripts/bench holds the limit.
 //   BM_SoEscreverCTe, BM_SoAssinarCTe the two halves of BM_EscreverEAssinarCTe apart, to
 //                         tell where its time goes (no limit)
+//   BM_AssinarConhecimento the same document signed by the component's document object, which
+//                         also puts the QR code and the signature into the model and its
+//                         text (no limit)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +17,9 @@
 #include "bench/bench_pfx.h"
 #include "fiscal/core/auxiliar.h"
 #include "fiscal/core/dfe_ssl.h"
+#include "fiscal/cte/cte.h"
+#include "fiscal/cte/cte_configuracoes.h"
+#include "fiscal/cte/cte_conhecimentos.h"
 #include "fiscal/cte/xml/cte_xml_reader.h"
 #include "fiscal/cte/xml/cte_xml_writer.h"
 #include "platform/rtl/files.h"
@@ -77,6 +83,28 @@ void BM_SoAssinarCTe(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ssl.Assinar(xml, "CTe", "infCte"));
 }
 BENCHMARK(BM_SoAssinarCTe)->Unit(benchmark::kMillisecond);
+
+void BM_AssinarConhecimento(benchmark::State& state) {
+  cte::TRUViCTe componente;
+  cte::TConfiguracoesCTe& conf = componente.Configuracoes();
+  conf.Arquivos().SetSalvar(false);
+  conf.Geral().SetSSLLib(dfe::libOpenSSL);
+  conf.Certificados().SetDadosPFX(bench::PfxDoBench(kSenha));
+  conf.Certificados().SetSenha(kSenha);
+  conf.WebServices().SetUF("SP");
+  conf.WebServices().SetAmbiente(dfe::taHomologacao);
+  cte::Conhecimento& c = componente.Conhecimentos().Add();
+  c.CTe() = Conhecimento();
+  // The bench certificate's company.
+  c.CTe().emit.CNPJ = "12345678000195";
+  for (auto _ : state) {
+    c.CTe().infCTeSupl.qrCodCTe.clear();
+    c.CTe().signature = dfe::TSignature();
+    c.Assinar();
+    benchmark::DoNotOptimize(c.XMLAssinadoAtual());
+  }
+}
+BENCHMARK(BM_AssinarConhecimento)->Unit(benchmark::kMillisecond);
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
   bench::AssinaturaRSANua(state, kSenha, [](std::string& a) { benchmark::DoNotOptimize(a); });

@@ -1,6 +1,7 @@
 #include "fiscal/cte/cte_conhecimentos.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_util.h"
@@ -40,6 +41,33 @@ std::string SemDeclaracao(const std::string& texto) {
   const size_t fim = texto.find("?>", inicio);
   if (fim == std::string::npos) return texto;
   return texto.substr(0, inicio) + texto.substr(fim + 2);
+}
+
+// Whether the text holds "<signature" in any case. Only ASCII letters fold to ASCII ones, so
+// comparing the bytes is the same as comparing the lower-cased texts, without a copy.
+bool ContemAssinatura(std::string_view texto) {
+  static constexpr std::string_view kMarca = "<signature";
+  for (std::size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
+    if (texto.size() - p < kMarca.size()) return false;
+    std::size_t i = 1;
+    while (i < kMarca.size() &&
+           std::tolower(static_cast<unsigned char>(texto[p + i])) == kMarca[i])
+      ++i;
+    if (i == kMarca.size()) return true;
+  }
+  return false;
+}
+
+// The signed text from its Signature element on (the whole text when it has none): the
+// signature's values are read there, not from a document text that could hold their names.
+std::string DaAssinatura(const std::string& texto) {
+  for (std::size_t p = texto.find("<Signature"); p != std::string::npos;
+       p = texto.find("<Signature", p + 1)) {
+    const std::size_t depois = p + 10;
+    if (depois < texto.size() && (texto[depois] == ' ' || texto[depois] == '>'))
+      return texto.substr(p);
+  }
+  return texto;
 }
 
 const char* TagDoModelo(TModeloCTe m) {
@@ -100,7 +128,7 @@ void Conhecimento::SetXMLOriginal(const std::string& valor) {
   }
   xmlOriginal_ = DeclaraUTF8(valor) ? valor
                                     : std::string(kDeclaracaoUTF8) + rtl::DecodeAnsiFallback(SemDeclaracao(valor));
-  if (rtl::ContainsText(xmlOriginal_, "<signature"))
+  if (ContemAssinatura(xmlOriginal_))
     xmlAssinado_ = xmlOriginal_;
   else
     xmlAssinado_.clear();
@@ -192,8 +220,7 @@ void Conhecimento::Assinar() {
   xmlOriginal_ = xmlAssinado_;
 
   dfe::TLeitor leitor;
-  leitor.SetArquivo(xmlAssinado_);
-  leitor.SetGrupo(xmlAssinado_);
+  leitor.SetGrupo(DaAssinatura(xmlAssinado_));
   dfe::TSignature& s = cte_->signature;
   const std::string uri = leitor.rAtributo("Reference URI=");
   if (!uri.empty()) {
