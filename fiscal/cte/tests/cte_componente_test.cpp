@@ -179,6 +179,28 @@ TEST_F(Componente, ListaCarregaDocumentosEmSequenciaEValidaOModal) {
   EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: 11", 0), 0u);
 }
 
+// A text taken in counts as signed when it holds "<signature" in any case, and only then.
+TEST_F(Componente, TextoAssinadoPelaMarcaDaAssinatura) {
+  const struct {
+    const char* xml;
+    bool assinado;
+  } kCasos[] = {
+      {"<CTe><infCte/><Signature xmlns=\"x\"/></CTe>", true},
+      {"<CTe><SIGNATURE/></CTe>", true},
+      {"<CTe><infCte>signature &lt;Signatur</infCte></CTe>", false},
+      {"<CTe><Signatur", false},
+      {"<CTe><ds:Signature/></CTe>", false},
+  };
+  Conhecimento& c = cte.Conhecimentos().Add();
+  for (const auto& caso : kCasos) {
+    c.SetXMLOriginal(caso.xml);
+    EXPECT_EQ(!c.XMLAssinadoAtual().empty(), caso.assinado) << caso.xml;
+    if (caso.assinado) {
+      EXPECT_EQ(c.XMLAssinadoAtual(), c.XMLOriginal());
+    }
+  }
+}
+
 // Signing writes infCte once and then only what follows it where it can: the signed text
 // and the alerts are those of a whole new writing of the signed model, for each model, for a
 // model that still holds an old signature, and with infCTeSupl already there (written again
