@@ -70,6 +70,35 @@ std::string DaAssinatura(const std::string& texto) {
   return texto;
 }
 
+// The child element `nome` of `no`, or null.
+const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* no, std::string_view nome) {
+  return no != nullptr ? no->Childrens().Find(nome) : nullptr;
+}
+
+// The values of the Signature in the writer's tree when that tree is the one signed (its
+// SignatureValue is the signed text's): read there, the text is not scanned again.
+bool LerAssinaturaDaArvore(const dfe::TRUViXmlDocument& doc, const std::string& assinado,
+                           dfe::TSignature& s) {
+  const dfe::TRUViXmlNode* assinatura = Filho(doc.Root(), "Signature");
+  const dfe::TRUViXmlNode* valor = Filho(assinatura, "SignatureValue");
+  const dfe::TRUViXmlNode* referencia = Filho(Filho(assinatura, "SignedInfo"), "Reference");
+  const dfe::TRUViXmlNode* digest = Filho(referencia, "DigestValue");
+  const dfe::TRUViXmlNode* certificado =
+      Filho(Filho(Filho(assinatura, "KeyInfo"), "X509Data"), "X509Certificate");
+  if (valor == nullptr || digest == nullptr || certificado == nullptr) return false;
+  const dfe::TRUViXmlAttribute* uri = referencia->Attributes().Items("URI");
+  const std::string assinaturaValor = valor->Content();
+  if (uri == nullptr || assinaturaValor.empty() ||
+      assinado.find("<SignatureValue>" + assinaturaValor + "</SignatureValue>") ==
+          std::string::npos)
+    return false;
+  s.URI = uri->Content();
+  s.DigestValue = digest->Content();
+  s.SignatureValue = assinaturaValor;
+  s.X509Certificate = certificado->Content();
+  return !s.URI.empty();
+}
+
 const char* TagDoModelo(TModeloCTe m) {
   switch (m) {
     case moGTVe: return "GTVe";
@@ -168,7 +197,19 @@ std::string Conhecimento::GerarXML(bool manterArvore) {
 }
 
 void Conhecimento::Publicar(const std::string& idAnterior, bool manterArvore) {
-  SetXMLOriginal(writer_->Document().Xml());
+  // The writer's text is UTF-8 (the document layer stores nothing else) without declaration:
+  // it takes the declaration without being checked and decoded again.
+  std::string xml = writer_->Document().Xml();
+  if (xml.empty() || xml.front() != '<' || xml.compare(0, 5, "<?xml") == 0) {
+    SetXMLOriginal(xml);
+  } else {
+    xmlOriginal_ = kDeclaracaoUTF8;
+    xmlOriginal_ += xml;
+    if (ContemAssinatura(xml))
+      xmlAssinado_ = xmlOriginal_;
+    else
+      xmlAssinado_.clear();
+  }
   if (!manterArvore) writer_->Document().Clear();
   if (!nomeArq_.empty() && cte_->infCTe.Id != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
@@ -219,15 +260,17 @@ void Conhecimento::Assinar() {
   xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
   xmlOriginal_ = xmlAssinado_;
 
-  dfe::TLeitor leitor;
-  leitor.SetGrupo(DaAssinatura(xmlAssinado_));
   dfe::TSignature& s = cte_->signature;
-  const std::string uri = leitor.rAtributo("Reference URI=");
-  if (!uri.empty()) {
-    s.URI = uri;
-    s.DigestValue = Texto(leitor.rCampo(dfe::tcStr, "DigestValue"));
-    s.SignatureValue = Texto(leitor.rCampo(dfe::tcStr, "SignatureValue"));
-    s.X509Certificate = Texto(leitor.rCampo(dfe::tcStr, "X509Certificate"));
+  if (!LerAssinaturaDaArvore(writer_->Document(), xmlAssinado_, s)) {
+    dfe::TLeitor leitor;
+    leitor.SetGrupo(DaAssinatura(xmlAssinado_));
+    const std::string uri = leitor.rAtributo("Reference URI=");
+    if (!uri.empty()) {
+      s.URI = uri;
+      s.DigestValue = Texto(leitor.rCampo(dfe::tcStr, "DigestValue"));
+      s.SignatureValue = Texto(leitor.rCampo(dfe::tcStr, "SignatureValue"));
+      s.X509Certificate = Texto(leitor.rCampo(dfe::tcStr, "X509Certificate"));
+    }
   }
   cte_->infCTeSupl.qrCodCTe = componente.GetURLQRCode(*cte_);
   // The writer puts infCTeSupl and the Signature back from the values read: the new text
