@@ -177,7 +177,7 @@ std::string Conhecimento::NumID() const { return rtl::Trim(dfe::ChaveSemPrefixo(
 
 std::string Conhecimento::GerarXML() { return GerarXML(false); }
 
-std::string Conhecimento::GerarXML(bool manterArvore) {
+std::string Conhecimento::GerarXML(bool manterArvore, bool comTexto) {
   const TConfiguracoesCTe& conf = Configuracoes();
   const std::string idAnterior = cte_->infCTe.Id;
   TCTeXmlWriterOptions& o = writer_->Opcoes();
@@ -192,23 +192,25 @@ std::string Conhecimento::GerarXML(bool manterArvore) {
   writer_->SetIdCSRT(conf.RespTec().IdCSRT());
   writer_->SetCSRT(conf.RespTec().CSRT());
   writer_->GerarXml();
-  Publicar(idAnterior, manterArvore);
+  Publicar(idAnterior, manterArvore, comTexto);
   return xmlOriginal_;
 }
 
-void Conhecimento::Publicar(const std::string& idAnterior, bool manterArvore) {
-  // The writer's text is UTF-8 (the document layer stores nothing else) without declaration:
-  // it takes the declaration without being checked and decoded again.
-  std::string xml = writer_->Document().Xml();
-  if (xml.empty() || xml.front() != '<' || xml.compare(0, 5, "<?xml") == 0) {
-    SetXMLOriginal(xml);
-  } else {
-    xmlOriginal_ = kDeclaracaoUTF8;
-    xmlOriginal_ += xml;
-    if (ContemAssinatura(xml))
-      xmlAssinado_ = xmlOriginal_;
-    else
-      xmlAssinado_.clear();
+void Conhecimento::Publicar(const std::string& idAnterior, bool manterArvore, bool comTexto) {
+  if (comTexto) {
+    // The writer's text is UTF-8 (the document layer stores nothing else) without
+    // declaration: it takes the declaration without being checked and decoded again.
+    const std::string xml = writer_->Document().Xml();
+    if (xml.empty() || xml.front() != '<' || xml.compare(0, 5, "<?xml") == 0) {
+      SetXMLOriginal(xml);
+    } else {
+      xmlOriginal_ = kDeclaracaoUTF8;
+      xmlOriginal_ += xml;
+      if (ContemAssinatura(xml))
+        xmlAssinado_ = xmlOriginal_;
+      else
+        xmlAssinado_.clear();
+    }
   }
   if (!manterArvore) writer_->Document().Clear();
   if (!nomeArq_.empty() && cte_->infCTe.Id != idAnterior)
@@ -249,15 +251,21 @@ void Conhecimento::Assinar() {
   TRUViCTe& componente = Componente();
   dfe::TDFeSSL& ssl = componente.SSL();
   if (!ssl.AntesDeAssinar()) ssl.ValidarCNPJCertificado(cte_->emit.CNPJ);
-  // The tree GerarXML keeps is signed where it stands: the bytes of signing xmlOriginal_ (its
-  // text with the UTF-8 declaration), without parsing it again.
-  GerarXML(true);
+  // The tree GerarXML keeps is signed where it stands: the bytes of signing its text with the
+  // UTF-8 declaration, without writing that text first or parsing it again.
+  GerarXML(true, false);
   struct TLiberaArvore {
     TCTeXmlWriter& w;
     ~TLiberaArvore() { w.Document().Clear(); }
   } libera{*writer_};
   const std::string documento = TagDoModelo(Configuracoes().Geral().ModeloDF());
-  xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
+  try {
+    xmlAssinado_ = ssl.AssinarDocumento(writer_->Document(), documento, "infCte", kDeclaracaoUTF8);
+  } catch (...) {
+    // A signing that fails leaves the unsigned text, as written, and its cause goes on.
+    GerarXML();
+    throw;
+  }
   xmlOriginal_ = xmlAssinado_;
 
   dfe::TSignature& s = cte_->signature;

@@ -90,11 +90,11 @@ public:
 
 private:
   // GerarXML; with manterArvore the writer's tree is left built, for Assinar to sign it
-  // where it stands.
-  std::string GerarXML(bool manterArvore);
+  // where it stands; without comTexto XMLOriginal and XMLAssinado are left as they were.
+  std::string GerarXML(bool manterArvore, bool comTexto = true);
   // The text, alerts and file name of the document the writer holds (written while infCTe.Id
-  // was idAnterior); the tree is kept with manterArvore.
-  void Publicar(const std::string& idAnterior, bool manterArvore);
+  // was idAnterior); the tree is kept with manterArvore, the texts are left without comTexto.
+  void Publicar(const std::string& idAnterior, bool manterArvore, bool comTexto = true);
   // The kind of the model itself (ide.modelo, then ide.tpCTe for the simplified CT-e).
   TModeloCTe ModeloDoDocumento() const;
   std::string ElementoDoDocumento(const std::string& xml, std::string& tag) const;

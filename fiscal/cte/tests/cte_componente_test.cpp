@@ -243,6 +243,29 @@ TEST_F(Componente, AssinarDaOTextoDeUmaNovaEscrita) {
   }
 }
 
+// A signing that fails leaves the unsigned text as written, with its alerts, and its cause
+// reaches the caller.
+TEST_F(Componente, AssinaturaQueFalhaDeixaOTextoSemAssinatura) {
+  Conhecimento& c = cte.Conhecimentos().Add();
+  exemplos::LerFixture("cte_normal_57.xml", c.CTe());
+  c.CTe().procCTe = TProcCTe();
+  c.CTe().signature = dfe::TSignature();
+  c.CTe().infCTeSupl.qrCodCTe.clear();
+  c.CTe().ide.cMunEnv = 1;
+  cte.SSL().SetAntesDeAssinar([](std::string&, const std::string&, const std::string&,
+                                 const std::string&, const std::string&, const std::string&) {
+    throw rtl::Exception("assinador fora do ar");
+  });
+  EXPECT_EQ(Erro([&] { c.Assinar(); }), "assinador fora do ar");
+  const std::string texto = c.XMLOriginal();
+  const std::string alertas = c.Alertas();
+  EXPECT_TRUE(c.XMLAssinadoAtual().empty());
+  EXPECT_EQ(texto.find("<Signature"), std::string::npos);
+  EXPECT_NE(alertas.find("cMunEnv"), std::string::npos);
+  EXPECT_EQ(c.GerarXML(), texto);
+  EXPECT_EQ(c.Alertas(), alertas);
+}
+
 TEST(MensagensCTe, InutilizacaoComAlertasEConsultaDeSituacao) {
   TinutCTe inut;
   inut.tpAmb = dfe::taHomologacao;
