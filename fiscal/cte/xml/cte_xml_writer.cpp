@@ -61,33 +61,19 @@ void TCTeXmlWriter::Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo,
                           std::string_view id, std::string_view tag, int min, int max,
                           int ocorrencias, const dfe::TValorCampo& valor,
                           std::string_view descricao) {
-  grupo.AppendChild(EscreverRotulado(tipo, id, tag, min, max, ocorrencias, valor, descricao));
-}
-
-TNoXml TCTeXmlWriter::EscreverRotulado(dfe::TRUViTipoCampo tipo, std::string_view id,
-                                       std::string_view tag, int min, int max, int ocorrencias,
-                                       const dfe::TValorCampo& valor, std::string_view descricao,
-                                       bool parseTextoXml) {
-  static const std::string kSemAtributo;
-  idCampo_.assign(id);
-  tagCampo_.assign(tag);
-  descricaoCampo_.assign(descricao);
-  return EscreverCampo(tipo, idCampo_, tagCampo_, min, max, ocorrencias, valor, descricaoCampo_,
-                       parseTextoXml, kSemAtributo);
+  grupo.AppendChild(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
 void TCTeXmlWriter::Invalido(std::string_view id, std::string_view tag,
                              std::string_view descricao) {
-  RegistrarAlerta(std::string(id), std::string(tag), std::string(descricao),
-                  escrita::kConteudoInvalido);
+  RegistrarAlerta(id, tag, descricao, escrita::kConteudoInvalido);
 }
 
 void TCTeXmlWriter::AlertarOcorrencias(int quantidade, int maximo, std::string_view limite,
                                        std::string_view id, std::string_view tag,
                                        std::string_view descricao) {
   if (quantidade > maximo)
-    RegistrarAlerta(std::string(id), std::string(tag), std::string(descricao),
-                    escrita::kMaximoOcorrencias + std::string(limite));
+    RegistrarAlerta(id, tag, descricao, escrita::kMaximoOcorrencias + std::string(limite));
 }
 
 void TCTeXmlWriter::CampoChave(dfe::TRUViXmlNode& grupo, std::string_view id,
@@ -151,10 +137,10 @@ TNoXml TCTeXmlWriter::GerarEndereco(const std::string& nome, const TEndereco& en
 TNoXml TCTeXmlWriter::GerarIE(const std::string& IE, const std::string& UF) {
   TNoXml no;
   if (rtl::Trim(IE) == "ISENTO")
-    no = EscreverRotulado(dfe::tcStr, "#041", "IE", 0, 14, 1, IE, "Inscrição Estadual");
+    no = EscreverCampo(dfe::tcStr, "#041", "IE", 0, 14, 1, IE, "Inscrição Estadual");
   else
-    no = EscreverRotulado(dfe::tcStr, "#041", "IE", 0, 14, 0, rtl::OnlyNumber(IE),
-                          "Inscrição Estadual");
+    no = EscreverCampo(dfe::tcStr, "#041", "IE", 0, 14, 0, rtl::OnlyNumber(IE),
+                       "Inscrição Estadual");
   if (Opcoes().ValidarInscricoes && !dfe::IEValida(IE, UF))
     Invalido("#041", "IE", "Inscrição Estadual");
   return no;

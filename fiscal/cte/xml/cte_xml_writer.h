@@ -265,11 +265,6 @@ private:
   void Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo, std::string_view id,
              std::string_view tag, int min, int max, int ocorrencias,
              const dfe::TValorCampo& valor, std::string_view descricao);
-  // EscreverCampo with its labels copied into buffers the writer keeps, so that a field
-  // named by literals costs no allocation of its own.
-  TNoXml EscreverRotulado(dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag,
-                          int min, int max, int ocorrencias, const dfe::TValorCampo& valor,
-                          std::string_view descricao, bool parseTextoXml = true);
   // "Conteúdo inválido" for the element.
   void Invalido(std::string_view id, std::string_view tag, std::string_view descricao);
   // The list alert when `quantidade` passes the limit ("10", "990", "02"...).
@@ -316,10 +311,6 @@ private:
   std::string csrt_;
   std::string chaveCTe_;
   dfe::TTimeZoneConf timeZoneConf_;
-  // EscreverRotulado's buffers.
-  std::string idCampo_;
-  std::string tagCampo_;
-  std::string descricaoCampo_;
 };
 
 }  // namespace cte

@@ -96,9 +96,9 @@ void TCTeXmlWriter::EscreverFimDoDocumento(dfe::TRUViXmlNode& documento) {
     const auto nivel = AbrirNivel("infCTeSupl");
     TNoXml supl = CriarElemento("infCTeSupl");
     // The limits count the CDATA markers; the text goes as it is, without the text treatment.
-    supl->AppendChild(EscreverRotulado(dfe::tcStr, "ZX02", "qrCodCTe", 50, 1000, 1,
-                                       dfe::EnvolverCDATA(cte_.infCTeSupl.qrCodCTe),
-                                       "Texto com o QR-Code impresso no DACTE", false));
+    supl->AppendChild(EscreverCampo(dfe::tcStr, "ZX02", "qrCodCTe", 50, 1000, 1,
+                                    dfe::EnvolverCDATA(cte_.infCTeSupl.qrCodCTe),
+                                    "Texto com o QR-Code impresso no DACTE", false));
     documento.AppendChild(std::move(supl));
   }
 

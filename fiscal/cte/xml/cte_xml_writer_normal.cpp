@@ -55,7 +55,7 @@ TNoXml TCTeXmlWriter::GerarRefCTeCanc() {
   // Written straight into the parent: refCTeCanc is a leaf of infCTeNorm.
   const std::string chave = dfe::ChaveSemPrefixo(cte_.infCTeNorm.refCTeCanc);
   TNoXml no =
-      EscreverRotulado(dfe::tcStr, "#133", "refCTeCanc", 44, 44, 0, chave, "Chave do DFe");
+      EscreverCampo(dfe::tcStr, "#133", "refCTeCanc", 44, 44, 0, chave, "Chave do DFe");
   if (!chave.empty() && !dfe::ChaveAcessoValida(chave))
     Invalido("#", "refCTeCanc", "Chave de acesso das NF-e referenciadas");
   return no;
