@@ -86,17 +86,18 @@ bool LerAssinaturaDaArvore(const dfe::TRUViXmlDocument& doc, const std::string& 
   const dfe::TRUViXmlNode* certificado =
       Filho(Filho(Filho(assinatura, "KeyInfo"), "X509Data"), "X509Certificate");
   if (valor == nullptr || digest == nullptr || certificado == nullptr) return false;
-  const dfe::TRUViXmlAttribute* uri = referencia->Attributes().Items("URI");
-  const std::string assinaturaValor = valor->Content();
-  if (uri == nullptr || assinaturaValor.empty() ||
+  const dfe::TRUViXmlAttribute* atributo = referencia->Attributes().Items("URI");
+  std::string uri = atributo != nullptr ? atributo->Content() : std::string();
+  std::string assinaturaValor = valor->Content();
+  if (uri.empty() || assinaturaValor.empty() ||
       assinado.find("<SignatureValue>" + assinaturaValor + "</SignatureValue>") ==
           std::string::npos)
     return false;
-  s.URI = uri->Content();
+  s.URI = std::move(uri);
   s.DigestValue = digest->Content();
-  s.SignatureValue = assinaturaValor;
+  s.SignatureValue = std::move(assinaturaValor);
   s.X509Certificate = certificado->Content();
-  return !s.URI.empty();
+  return true;
 }
 
 const char* TagDoModelo(TModeloCTe m) {
