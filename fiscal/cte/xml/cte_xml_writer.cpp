@@ -14,7 +14,7 @@ namespace cte {
 namespace escrita {
 
 void AnexarNos(dfe::TRUViXmlNode& pai, TNosXml nos) {
-  for (TNoXml& no : nos) pai.AppendChild(std::move(no));
+  for (TNoXml& no : nos) pai.AppendLeaf(std::move(no));
 }
 
 std::string VersaoTexto(double versao) {
@@ -61,7 +61,7 @@ void TCTeXmlWriter::Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo,
                           std::string_view id, std::string_view tag, int min, int max,
                           int ocorrencias, const dfe::TValorCampo& valor,
                           std::string_view descricao) {
-  grupo.AppendChild(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
+  grupo.AppendLeaf(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
 void TCTeXmlWriter::Invalido(std::string_view id, std::string_view tag,

@@ -21,8 +21,8 @@ TNosXml TCTeXmlWriter::GerarEmiDocAnt(const TEmiDocAntCollection& emitentes) {
   for (const TEmiDocAntCollectionItem& e : emitentes) {
     TNoXml no = CriarElemento("emiDocAnt");
     dfe::TRUViXmlNode& g = *no;
-    g.AppendChild(EscreverCampoCNPJCPF("#346", "#347", e.CNPJCPF, 1, true));
-    g.AppendChild(GerarIE(e.IE, e.UF));
+    g.AppendLeaf(EscreverCampoCNPJCPF("#346", "#347", e.CNPJCPF, 1, true));
+    g.AppendLeaf(GerarIE(e.IE, e.UF));
     Campo(g, dfe::tcStr, "#349", "UF", 2, 2, 1, e.UF, "Sigla da UF");
     if (!dfe::UFValida(e.UF)) Invalido("#349", "UF", "Sigla da UF");
     Campo(g, dfe::tcStr, "#350", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
@@ -87,7 +87,7 @@ TNosXml TCTeXmlWriter::GerarPeri(const TPeriCollection& peri) {
       Campo(g, dfe::tcStr, "#13", "nONU", 1, 4, 1, p.nONU, "Número ONU/UN");
       Campo(g, dfe::tcStr, "#14", "qTotEmb", 1, 20, 1, p.qTotEmb,
             "Quantidade Total de Embalagens");
-      g.AppendChild(GerarInfTotAP(p));
+      g.AppendLeaf(GerarInfTotAP(p));
     } else {
       Campo(g, dfe::tcStr, "#370", "nONU", 1, 4, 1, p.nONU, "Número ONU/UN");
       Campo(g, dfe::tcStr, "#371", "xNomeAE", 1, 150, 1, p.xNomeAE,

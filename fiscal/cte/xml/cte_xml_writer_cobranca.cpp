@@ -30,14 +30,14 @@ TNoXml TCTeXmlWriter::GerarCobr(const TCobr& cobr) {
     Campo(*f, dfe::tcDe2, "#387", "vOrig", 1, 15, 0, fat.vOrig, "Valor Original da Fatura");
     Campo(*f, dfe::tcDe2, "#388", "vDesc", 1, 15, 0, fat.vDesc, "Valor do desconto");
     Campo(*f, dfe::tcDe2, "#389", "vLiq", 1, 15, 0, fat.vLiq, "Valor Líquido da Fatura");
-    no->AppendChild(std::move(f));
+    no->AppendLeaf(std::move(f));
   }
   for (const TDupCollectionItem& d : cobr.dup) {
     TNoXml dup = CriarElemento("dup");
     Campo(*dup, dfe::tcStr, "#391", "nDup", 1, 60, 0, d.nDup, "Número da duplicata");
     Campo(*dup, dfe::tcDat, "#392", "dVenc", 10, 10, 0, d.dVenc, "Data de vencimento");
     Campo(*dup, dfe::tcDe2, "#393", "vDup", 1, 15, 0, d.vDup, "Valor da duplicata");
-    no->AppendChild(std::move(dup));
+    no->AppendLeaf(std::move(dup));
   }
   return no;
 }
@@ -50,16 +50,16 @@ TNoXml TCTeXmlWriter::GerarInfCteSub(const TInfCteSub& sub) {
   CampoChave(*no, "#395", "chCte", 1, sub.chCte, "Chave do DFe", "#395", kDescChave);
   if (versaoDF_ == ve200) {
     if (Vazio(sub.tomaNaoICMS.refCteAnu)) {
-      no->AppendChild(GerarTomaICMS(sub.tomaICMS));
+      no->AppendLeaf(GerarTomaICMS(sub.tomaICMS));
     } else {
       TNoXml nao = CriarElemento("tomaNaoICMS");
       CampoChave(*nao, "#409", "refCteAnu", 1, sub.tomaNaoICMS.refCteAnu, "Chave do DFe", "#409",
                  kDescChave);
-      no->AppendChild(std::move(nao));
+      no->AppendLeaf(std::move(nao));
     }
   } else if (versaoDF_ == ve300) {
     if (Vazio(sub.refCteAnu))
-      no->AppendChild(GerarTomaICMS(sub.tomaICMS));
+      no->AppendLeaf(GerarTomaICMS(sub.tomaICMS));
     else
       CampoChave(*no, "#372", "refCteAnu", 1, sub.refCteAnu, "Chave do DFe", "#372", kDescChave);
   }
@@ -74,7 +74,7 @@ TNoXml TCTeXmlWriter::GerarTomaICMS(const TTomaICMS& t) {
   if (!Vazio(t.refNFe))
     CampoChave(*no, "#397", "refNFe", 1, t.refNFe, "Chave do DFe", "#397", kDescChave);
   else if (!Vazio(t.refNF.CNPJCPF))
-    no->AppendChild(GerarRefNF(t.refNF));
+    no->AppendLeaf(GerarRefNF(t.refNF));
   else
     CampoChave(*no, "#407", "refCte", 1, t.refCte, "Chave do DFe", "#407", kDescChave);
   return no;
@@ -82,7 +82,7 @@ TNoXml TCTeXmlWriter::GerarTomaICMS(const TTomaICMS& t) {
 
 TNoXml TCTeXmlWriter::GerarRefNF(const TRefNF& r) {
   TNoXml no = CriarElemento("refNF");
-  no->AppendChild(EscreverCampoCNPJCPF("#399", "#400", r.CNPJCPF, 1, true));
+  no->AppendLeaf(EscreverCampoCNPJCPF("#399", "#400", r.CNPJCPF, 1, true));
   Campo(*no, dfe::tcStr, "#401", "mod", 2, 2, 1, r.modelo, "Modelo do Documento Fiscal");
   Campo(*no, dfe::tcInt, "#402", "serie", 1, 3, 1, r.serie, "Série do Documento Fiscal");
   Campo(*no, dfe::tcInt, "#403", "subserie", 1, 3, 0, r.subserie, "Série do Documento Fiscal");
@@ -106,7 +106,7 @@ TNoXml TCTeXmlWriter::GerarPgtoVinc() {
           "CNPJ do recebedor do pagamento");
     Campo(*pgto, dfe::tcStr, "#44", "CNPJBasePSP", 8, 8, 1, LetrasEDigitos(p.CNPJBasePSP),
           "CNPJ base da instituição financeira");
-    no->AppendChild(std::move(pgto));
+    no->AppendLeaf(std::move(pgto));
   }
   AlertarOcorrencias(lista.Count(), 99, "99", "#42", "pgto", "");
   return no;
@@ -128,7 +128,7 @@ TNosXml TCTeXmlWriter::GerarAutXML() {
   TNosXml nos;
   for (const TautXMLCollectionItem& a : cte_.autXML) {
     TNoXml no = CriarElemento("autXML");
-    no->AppendChild(EscreverCampoCNPJCPF("F02", "F03", a.CNPJCPF, 1, true));
+    no->AppendLeaf(EscreverCampoCNPJCPF("F02", "F03", a.CNPJCPF, 1, true));
     nos.push_back(std::move(no));
   }
   AlertarOcorrencias(cte_.autXML.Count(), 10, "10", "F01", "autXML", "");
@@ -140,7 +140,7 @@ TNoXml TCTeXmlWriter::GerarInfRespTec() {
   if (r.CNPJ.empty()) return nullptr;
   const auto nivel = AbrirNivel("infRespTec");
   TNoXml no = CriarElemento("infRespTec");
-  no->AppendChild(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
+  no->AppendLeaf(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
   Campo(*no, dfe::tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
   Campo(*no, dfe::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
   Campo(*no, dfe::tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");

@@ -42,9 +42,9 @@ TNoXml TCTeXmlWriter::GerarCompl() {
   Campo(g, dfe::tcStr, "#061", "xCaracSer", 1, 30, 0, c.xCaracSer,
         "Caracteristica adicional do serviço");
   if (temEmi) Campo(g, dfe::tcStr, "#062", "xEmi", 1, 20, 0, c.xEmi, "Funcionário emissor do CTe");
-  if (temFluxo) g.AppendChild(GerarFluxo());
+  if (temFluxo) g.AppendLeaf(GerarFluxo());
   if (cte) {
-    if (EntregaInformada(c.Entrega)) g.AppendChild(GerarEntrega());
+    if (EntregaInformada(c.Entrega)) g.AppendLeaf(GerarEntrega());
     Campo(g, dfe::tcStr, "#063", "origCalc", 2, 40, 0, c.origCalc,
           "Município origem para efeito de cálculo do frete");
     Campo(g, dfe::tcStr, "#064", "destCalc", 2, 40, 0, c.destCalc,
@@ -85,30 +85,30 @@ TNoXml TCTeXmlWriter::GerarEntrega() {
   TNoXml no = CriarElemento("Entrega");
   switch (e.TipoData) {
     case tdSemData:
-      no->AppendChild(GerarSemData());
+      no->AppendLeaf(GerarSemData());
       break;
     case tdNaData:
     case tdAteData:
     case tdApartirData:
-      no->AppendChild(GerarComData());
+      no->AppendLeaf(GerarComData());
       break;
     case tdNoPeriodo:
-      no->AppendChild(GerarNoPeriodo());
+      no->AppendLeaf(GerarNoPeriodo());
       break;
     case tdNaoInformado:
       break;
   }
   switch (e.TipoHora) {
     case thSemHorario:
-      no->AppendChild(GerarSemHora());
+      no->AppendLeaf(GerarSemHora());
       break;
     case thNoHorario:
     case thAteHorario:
     case thApartirHorario:
-      no->AppendChild(GerarComHora());
+      no->AppendLeaf(GerarComHora());
       break;
     case thNoIntervalo:
-      no->AppendChild(GerarNoInter());
+      no->AppendLeaf(GerarNoInter());
       break;
     case thNaoInformado:
       break;

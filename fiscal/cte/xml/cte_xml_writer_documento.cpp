@@ -83,7 +83,7 @@ bool TCTeXmlWriter::GerarXml() {
     doc.SetRoot(std::move(elemento));
   }
 
-  documento->AppendChild(GerarInfCte());
+  documento->AppendLeaf(GerarInfCte());
 
   EscreverFimDoDocumento(*documento);
 

@@ -20,23 +20,23 @@ TNoXml TCTeXmlWriter::GerarIBSCBS(const TIBSCBS& IBSCBS) {
   const dfe::TCSTIBSCBS cst = IBSCBS.CST;
   const bool comValores = cst == dfe::cst000 || cst == dfe::cst200 ||
                           (ModeloCTeOS() && cst == dfe::cst222);
-  if (comValores) no->AppendChild(GerarGIBSCBS(IBSCBS.gIBSCBS));
+  if (comValores) no->AppendLeaf(GerarGIBSCBS(IBSCBS.gIBSCBS));
   const TgEstornoCred& estorno = IBSCBS.gEstornoCred;
   if (estorno.vIBSEstCred > 0 || estorno.vCBSEstCred > 0)
-    no->AppendChild(GerarGEstornoCred(estorno));
+    no->AppendLeaf(GerarGEstornoCred(estorno));
   return no;
 }
 
 TNoXml TCTeXmlWriter::GerarGIBSCBS(const TgIBSCBS& g) {
   TNoXml no = CriarElemento("gIBSCBS");
   Campo(*no, dfe::tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da BC do ICMS");
-  no->AppendChild(GerarGIBSUF(g.gIBSUF));
-  no->AppendChild(GerarGIBSMun(g.gIBSMun));
+  no->AppendLeaf(GerarGIBSUF(g.gIBSUF));
+  no->AppendLeaf(GerarGIBSMun(g.gIBSMun));
   Campo(*no, dfe::tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS");
-  no->AppendChild(GerarGCBS(g.gCBS));
-  if (g.gTribRegular.CSTReg != dfe::cstNenhum) no->AppendChild(GerarGTribRegular(g.gTribRegular));
+  no->AppendLeaf(GerarGCBS(g.gCBS));
+  if (g.gTribRegular.CSTReg != dfe::cstNenhum) no->AppendLeaf(GerarGTribRegular(g.gTribRegular));
   if (g.gTribCompraGov.pAliqIBSUF > 0 && cte_.ide.gCompraGov.tpEnteGov != dfe::tcgNenhum)
-    no->AppendChild(GerarGTribCompraGov(g.gTribCompraGov));
+    no->AppendLeaf(GerarGTribCompraGov(g.gTribCompraGov));
   return no;
 }
 
@@ -51,9 +51,9 @@ bool ComReducao(const TgRed& gRed, double pRedutor) {
 TNoXml TCTeXmlWriter::GerarGIBSUF(const TgIBSUFValores& g) {
   TNoXml no = CriarElemento("gIBSUF");
   Campo(*no, dfe::tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBS, "Alíquota do IBS de competência das UF");
-  if (g.gDif.pDif > 0) no->AppendChild(GerarGDif(g.gDif));
-  if (g.gDevTrib.vDevTrib > 0) no->AppendChild(GerarGDevTrib(g.gDevTrib));
-  if (ComReducao(g.gRed, cte_.ide.gCompraGov.pRedutor)) no->AppendChild(GerarGRed(g.gRed));
+  if (g.gDif.pDif > 0) no->AppendLeaf(GerarGDif(g.gDif));
+  if (g.gDevTrib.vDevTrib > 0) no->AppendLeaf(GerarGDevTrib(g.gDevTrib));
+  if (ComReducao(g.gRed, cte_.ide.gCompraGov.pRedutor)) no->AppendLeaf(GerarGRed(g.gRed));
   Campo(*no, dfe::tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBS, "Valor do IBS de competência da UF");
   return no;
 }
@@ -62,9 +62,9 @@ TNoXml TCTeXmlWriter::GerarGIBSMun(const TgIBSMunValores& g) {
   TNoXml no = CriarElemento("gIBSMun");
   Campo(*no, dfe::tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBS,
         "Alíquota do IBS de competência do Município");
-  if (g.gDif.pDif > 0) no->AppendChild(GerarGDif(g.gDif));
-  if (g.gDevTrib.vDevTrib > 0) no->AppendChild(GerarGDevTrib(g.gDevTrib));
-  if (ComReducao(g.gRed, cte_.ide.gCompraGov.pRedutor)) no->AppendChild(GerarGRed(g.gRed));
+  if (g.gDif.pDif > 0) no->AppendLeaf(GerarGDif(g.gDif));
+  if (g.gDevTrib.vDevTrib > 0) no->AppendLeaf(GerarGDevTrib(g.gDevTrib));
+  if (ComReducao(g.gRed, cte_.ide.gCompraGov.pRedutor)) no->AppendLeaf(GerarGRed(g.gRed));
   Campo(*no, dfe::tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBS,
         "Valor do IBS de competência do Município");
   return no;
@@ -73,11 +73,11 @@ TNoXml TCTeXmlWriter::GerarGIBSMun(const TgIBSMunValores& g) {
 TNoXml TCTeXmlWriter::GerarGCBS(const TgCBSValores& g) {
   TNoXml no = CriarElemento("gCBS");
   Campo(*no, dfe::tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS");
-  if (g.gDif.pDif > 0) no->AppendChild(GerarGDif(g.gDif));
-  if (g.gDevTrib.vDevTrib > 0) no->AppendChild(GerarGDevTrib(g.gDevTrib));
-  if (ComReducao(g.gRed, cte_.ide.gCompraGov.pRedutor)) no->AppendChild(GerarGRed(g.gRed));
+  if (g.gDif.pDif > 0) no->AppendLeaf(GerarGDif(g.gDif));
+  if (g.gDevTrib.vDevTrib > 0) no->AppendLeaf(GerarGDevTrib(g.gDevTrib));
+  if (ComReducao(g.gRed, cte_.ide.gCompraGov.pRedutor)) no->AppendLeaf(GerarGRed(g.gRed));
   if (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0)
-    no->AppendChild(GerarGALCZFMCBS(g.gALCZFMCBS));
+    no->AppendLeaf(GerarGALCZFMCBS(g.gALCZFMCBS));
   Campo(*no, dfe::tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS");
   return no;
 }

@@ -15,64 +15,64 @@ TNoXml TCTeXmlWriter::GerarInfCte() {
   infCte->SetAttribute("Id", cte_.infCTe.Id);
   infCte->SetAttribute("versao", escrita::VersaoTexto(cte_.infCTe.versao));
 
-  infCte->AppendChild(GerarIde());
-  infCte->AppendChild(GerarCompl());
-  infCte->AppendChild(GerarEmit());
+  infCte->AppendLeaf(GerarIde());
+  infCte->AppendLeaf(GerarCompl());
+  infCte->AppendLeaf(GerarEmit());
 
   const auto pgtoVinc = [&] {
-    if (cte_.pgtoVinc.pgto.Count() > 0) infCte->AppendChild(GerarPgtoVinc());
+    if (cte_.pgtoVinc.pgto.Count() > 0) infCte->AppendLeaf(GerarPgtoVinc());
   };
   const auto complementoEAnulacao = [&] {
     if (Versao400()) {
       AnexarNos(*infCte, GerarInfCteComp10());
     } else {
-      infCte->AppendChild(GerarInfCteComp());
-      infCte->AppendChild(GerarInfCteAnu());
+      infCte->AppendLeaf(GerarInfCteComp());
+      infCte->AppendLeaf(GerarInfCteAnu());
     }
   };
 
   switch (modeloDF_) {
     case moGTVe:
-      infCte->AppendChild(GerarRem());
-      infCte->AppendChild(GerarDest());
-      infCte->AppendChild(GerarOrigem());
-      infCte->AppendChild(GerarDestino());
-      infCte->AppendChild(GerarDetGTV());
+      infCte->AppendLeaf(GerarRem());
+      infCte->AppendLeaf(GerarDest());
+      infCte->AppendLeaf(GerarOrigem());
+      infCte->AppendLeaf(GerarDestino());
+      infCte->AppendLeaf(GerarDetGTV());
       break;
     case moCTeOS:
-      infCte->AppendChild(GerarToma());
-      infCte->AppendChild(GerarVPrest());
-      infCte->AppendChild(GerarImp());
+      infCte->AppendLeaf(GerarToma());
+      infCte->AppendLeaf(GerarVPrest());
+      infCte->AppendLeaf(GerarImp());
       pgtoVinc();
-      infCte->AppendChild(GerarInfCTeNorm());
+      infCte->AppendLeaf(GerarInfCTeNorm());
       complementoEAnulacao();
       break;
     case moCTeSimp:
-      infCte->AppendChild(GerarToma());
-      infCte->AppendChild(GerarInfCarga(cte_.infCarga));
+      infCte->AppendLeaf(GerarToma());
+      infCte->AppendLeaf(GerarInfCarga(cte_.infCarga));
       AnexarNos(*infCte, GerarDet());
-      infCte->AppendChild(GerarInfModalSimp());
-      infCte->AppendChild(GerarCobr(cte_.cobr));
-      infCte->AppendChild(GerarInfCteSub(cte_.infCteSub));
-      infCte->AppendChild(GerarImp());
+      infCte->AppendLeaf(GerarInfModalSimp());
+      infCte->AppendLeaf(GerarCobr(cte_.cobr));
+      infCte->AppendLeaf(GerarInfCteSub(cte_.infCteSub));
+      infCte->AppendLeaf(GerarImp());
       pgtoVinc();
-      infCte->AppendChild(GerarTotal());
+      infCte->AppendLeaf(GerarTotal());
       break;
     case moCTe:
-      infCte->AppendChild(GerarRem());
-      infCte->AppendChild(GerarExped());
-      infCte->AppendChild(GerarReceb());
-      infCte->AppendChild(GerarDest());
-      infCte->AppendChild(GerarVPrest());
-      infCte->AppendChild(GerarImp());
+      infCte->AppendLeaf(GerarRem());
+      infCte->AppendLeaf(GerarExped());
+      infCte->AppendLeaf(GerarReceb());
+      infCte->AppendLeaf(GerarDest());
+      infCte->AppendLeaf(GerarVPrest());
+      infCte->AppendLeaf(GerarImp());
       pgtoVinc();
-      infCte->AppendChild(GerarInfCTeNorm());
+      infCte->AppendLeaf(GerarInfCTeNorm());
       complementoEAnulacao();
       break;
   }
 
   AnexarNos(*infCte, GerarAutXML());
-  if (Desde300()) infCte->AppendChild(GerarInfRespTec());
+  if (Desde300()) infCte->AppendLeaf(GerarInfRespTec());
   return infCte;
 }
 
@@ -168,8 +168,8 @@ TNoXml TCTeXmlWriter::GerarIde() {
           "Data de emissão");
   }
   if (ModeloCTe() || ModeloGTVe()) {
-    g.AppendChild(GerarToma3());
-    g.AppendChild(GerarToma4());
+    g.AppendLeaf(GerarToma3());
+    g.AppendLeaf(GerarToma4());
   }
   if (ModeloCTeOS()) AnexarNos(g, GerarInfPercurso());
 
@@ -183,7 +183,7 @@ TNoXml TCTeXmlWriter::GerarIde() {
     Campo(g, dfe::tcStr, "#058", "xJust", 15, 256, 1, ide.xJust,
           "Justificativa da entrada em contingência");
   }
-  g.AppendChild(GerarGCompraGov());
+  g.AppendLeaf(GerarGCompraGov());
   return no;
 }
 
@@ -203,11 +203,11 @@ TNoXml TCTeXmlWriter::GerarToma4() {
   dfe::TRUViXmlNode& g = *no;
   Campo(g, dfe::tcStr, "#038", "toma", 1, 1, 1, TpTomadorToStr(toma4.toma), "Tomador do Serviço");
   DocumentoParte(g, "#039", "#040", toma4.CNPJCPF, toma4.enderToma.cPais);
-  g.AppendChild(GerarIE(toma4.IE, toma4.enderToma.UF));
+  g.AppendLeaf(GerarIE(toma4.IE, toma4.enderToma.UF));
   Campo(g, dfe::tcStr, "#042", "xNome", 2, 60, 1, toma4.xNome, "Razão social ou Nome");
   Campo(g, dfe::tcStr, "#043", "xFant", 2, 60, 0, toma4.xFant, "Nome fantasia");
   Campo(g, dfe::tcStr, "#044", "fone", 7, 12, 0, rtl::OnlyNumber(toma4.fone), "Telefone");
-  g.AppendChild(GerarEndereco("enderToma", toma4.enderToma));
+  g.AppendLeaf(GerarEndereco("enderToma", toma4.enderToma));
   Campo(g, dfe::tcStr, "#056", "email", 1, 60, 0, toma4.email, "Endereço de E-mail");
   return no;
 }
@@ -249,7 +249,7 @@ TNoXml TCTeXmlWriter::GerarProtCTe() {
   const auto elemento = [&](const char* tag, const std::string& conteudo) {
     TNoXml e = CriarElemento(tag);
     e->SetContent(conteudo);
-    inf->AppendChild(std::move(e));
+    inf->AppendLeaf(std::move(e));
   };
   elemento("tpAmb", dfe::TpAmbToStr(p.tpAmb));
   elemento("verAplic", p.verAplic);
@@ -261,7 +261,7 @@ TNoXml TCTeXmlWriter::GerarProtCTe() {
   elemento("digVal", p.digVal);
   elemento("cStat", std::to_string(p.cStat));
   elemento("xMotivo", p.xMotivo);
-  prot->AppendChild(std::move(inf));
+  prot->AppendLeaf(std::move(inf));
   return prot;
 }
 

@@ -47,14 +47,14 @@ TNoXml TCTeXmlWriter::GerarImp() {
   const TImp& imp = cte_.imp;
   TNoXml no = CriarElemento("imp");
   dfe::TRUViXmlNode& g = *no;
-  g.AppendChild(GerarICMS());
+  g.AppendLeaf(GerarICMS());
   Campo(g, dfe::tcDe2, "#250", "vTotTrib", 1, 15, 0, imp.vTotTrib, "Valor do Componente");
   Campo(g, dfe::tcStr, "#251", "infAdFisco", 1, 2000, 0, imp.infAdFisco,
         "Informações adicionais de interesse do Fisco");
-  g.AppendChild(GerarICMSUFFim());
-  if (ModeloCTeOS() && Desde300()) g.AppendChild(GerarInfTribFed());
+  g.AppendLeaf(GerarICMSUFFim());
+  if (ModeloCTeOS() && Desde300()) g.AppendLeaf(GerarInfTribFed());
   if (Versao400() && imp.IBSCBS.CST != dfe::cstNenhum && !imp.IBSCBS.cClassTrib.empty()) {
-    g.AppendChild(GerarIBSCBS(imp.IBSCBS));
+    g.AppendLeaf(GerarIBSCBS(imp.IBSCBS));
     if (ModeloCTe() || ModeloCTeOS())
       Campo(g, dfe::tcDe2, "#250", "vTotDFe", 1, 15, 1, imp.vTotDFe,
             "Valor total do documento fiscal");
@@ -66,27 +66,27 @@ TNoXml TCTeXmlWriter::GerarICMS() {
   TNoXml no = CriarElemento("ICMS");
   switch (cte_.imp.ICMS.SituTrib) {
     case dfe::cst00:
-      no->AppendChild(GerarCST00());
+      no->AppendLeaf(GerarCST00());
       break;
     case dfe::cst20:
-      no->AppendChild(GerarCST20());
+      no->AppendLeaf(GerarCST20());
       break;
     case dfe::cst40:
     case dfe::cst41:
     case dfe::cst51:
-      no->AppendChild(GerarCST45());
+      no->AppendLeaf(GerarCST45());
       break;
     case dfe::cst60:
-      no->AppendChild(GerarCST60());
+      no->AppendLeaf(GerarCST60());
       break;
     case dfe::cst90:
-      no->AppendChild(GerarCST90());
+      no->AppendLeaf(GerarCST90());
       break;
     case dfe::cstICMSOutraUF:
-      no->AppendChild(GerarICMSOutraUF());
+      no->AppendLeaf(GerarICMSOutraUF());
       break;
     case dfe::cstICMSSN:
-      no->AppendChild(GerarICMSSN());
+      no->AppendLeaf(GerarICMSSN());
       break;
     default:
       break;
@@ -100,10 +100,10 @@ namespace {
 template <class Grupo>
 void Desoneracao(TCTeXmlWriter& w, dfe::TRUViXmlNode& g, const Grupo& icms) {
   if (!(icms.vICMSDeson > 0)) return;
-  g.AppendChild(w.EscreverCampo(dfe::tcDe2, "#227", "vICMSDeson", 1, 15, 1, icms.vICMSDeson,
-                                "Valor de ICMS de Desoneração"));
-  g.AppendChild(w.EscreverCampo(dfe::tcStr, "#228", "cBenef", 8, 10, 1, icms.cBenef,
-                                "Código do Benefício Fiscal"));
+  g.AppendLeaf(w.EscreverCampo(dfe::tcDe2, "#227", "vICMSDeson", 1, 15, 1, icms.vICMSDeson,
+                               "Valor de ICMS de Desoneração"));
+  g.AppendLeaf(w.EscreverCampo(dfe::tcStr, "#228", "cBenef", 8, 10, 1, icms.cBenef,
+                               "Código do Benefício Fiscal"));
 }
 
 }  // namespace

@@ -23,22 +23,22 @@ TNoXml TCTeXmlWriter::GerarInfModal() {
   const TInfCTeNorm& n = cte_.infCTeNorm;
   switch (cte_.ide.modal) {
     case dfe::mdRodoviario:
-      no->AppendChild(ModeloCTe() ? GerarRodo(n.rodo) : GerarRodoOS(n.rodoOS));
+      no->AppendLeaf(ModeloCTe() ? GerarRodo(n.rodo) : GerarRodoOS(n.rodoOS));
       break;
     case dfe::mdAereo:
-      no->AppendChild(GerarAereo(n.aereo));
+      no->AppendLeaf(GerarAereo(n.aereo));
       break;
     case dfe::mdAquaviario:
-      no->AppendChild(GerarAquav(n.aquav));
+      no->AppendLeaf(GerarAquav(n.aquav));
       break;
     case dfe::mdFerroviario:
-      no->AppendChild(GerarFerrov(n.ferrov));
+      no->AppendLeaf(GerarFerrov(n.ferrov));
       break;
     case dfe::mdDutoviario:
-      no->AppendChild(GerarDuto(n.duto));
+      no->AppendLeaf(GerarDuto(n.duto));
       break;
     case dfe::mdMultimodal:
-      no->AppendChild(GerarMultimodal(n.multimodal));
+      no->AppendLeaf(GerarMultimodal(n.multimodal));
       break;
   }
   return no;
@@ -50,13 +50,13 @@ TNoXml TCTeXmlWriter::GerarInfModalSimp() {
   const TinfModal& m = cte_.infModal;
   switch (cte_.ide.modal) {
     case dfe::mdRodoviario:
-      no->AppendChild(GerarRodo(m.rodo));
+      no->AppendLeaf(GerarRodo(m.rodo));
       break;
     case dfe::mdAereo:
-      no->AppendChild(GerarAereo(m.aereo));
+      no->AppendLeaf(GerarAereo(m.aereo));
       break;
     case dfe::mdAquaviario:
-      no->AppendChild(GerarAquav(m.aquav));
+      no->AppendLeaf(GerarAquav(m.aquav));
       break;
     default:
       break;  // the simplified CT-e has no other modal group
@@ -100,7 +100,7 @@ TNosXml TCTeXmlWriter::GerarOcc(const TOccCollection& occ) {
     Campo(*no, dfe::tcInt, "#08", "nOcc", 1, 6, 1, o.nOcc, "Número da Ordem de Coleta");
     Campo(*no, dfe::tcDat, "#09", "dEmi", 10, 10, 1, o.dEmi, "Data de emissão");
     TNoXml emi = CriarElemento("emiOcc");
-    emi->AppendChild(EscreverCampoCNPJ("#11", o.emiOcc.CNPJ, 1058, true));
+    emi->AppendLeaf(EscreverCampoCNPJ("#11", o.emiOcc.CNPJ, 1058, true));
     Campo(*emi, dfe::tcStr, "#12", "cInt", 1, 10, 0, o.emiOcc.cInt, "Código interno do emitente");
     Campo(*emi, dfe::tcStr, "#13", "IE", 2, 14, 1, rtl::OnlyNumber(o.emiOcc.IE),
           "Inscrição Estadual");
@@ -109,7 +109,7 @@ TNosXml TCTeXmlWriter::GerarOcc(const TOccCollection& occ) {
     Campo(*emi, dfe::tcStr, "#14", "UF", 2, 2, 1, o.emiOcc.UF, "Código IBGE da UF");
     if (!dfe::UFValida(o.emiOcc.UF)) Invalido("#14", "UF", "Sigla da UF");
     Campo(*emi, dfe::tcStr, "#15", "fone", 7, 12, 0, rtl::OnlyNumber(o.emiOcc.fone), "Telefone");
-    no->AppendChild(std::move(emi));
+    no->AppendLeaf(std::move(emi));
     nos.push_back(std::move(no));
   }
   AlertarOcorrencias(occ.Count(), 10, "10", "#06", "occ", "Ordens de Coleta associados");
@@ -148,7 +148,7 @@ TNosXml TCTeXmlWriter::GerarVeic(const TVeicCollection& veic) {
           "Tipo de Carroceria");
     Campo(*no, dfe::tcStr, "#32", "UF", 2, 2, 1, v.UF, "Código IBGE da UF");
     if (!dfe::UFValida(v.UF)) Invalido("#32", "UF", "Sigla da UF");
-    no->AppendChild(GerarPropRodo(v.Prop));
+    no->AppendLeaf(GerarPropRodo(v.Prop));
     nos.push_back(std::move(no));
   }
   AlertarOcorrencias(veic.Count(), 4, "4", "#21", "veic", "Veiculos");
@@ -158,14 +158,14 @@ TNosXml TCTeXmlWriter::GerarVeic(const TVeicCollection& veic) {
 TNoXml TCTeXmlWriter::GerarPropRodo(const TProp& p) {
   if (Vazio(p.CNPJCPF) && Vazio(p.RNTRC) && Vazio(p.xNome)) return nullptr;
   TNoXml no = CriarElemento("prop");
-  no->AppendChild(EscreverCampoCNPJCPF("#34", "#35", p.CNPJCPF, 1, true));
+  no->AppendLeaf(EscreverCampoCNPJCPF("#34", "#35", p.CNPJCPF, 1, true));
   const char* descRNTRC = "Registro Nacional de Transportadores Rodoviários de Carga";
   if (p.RNTRC == "ISENTO")
     Campo(*no, dfe::tcStr, "#36", "RNTRC", 6, 6, 1, p.RNTRC, descRNTRC);
   else
     Campo(*no, dfe::tcStr, "#36", "RNTRC", 8, 8, 1, rtl::OnlyNumber(p.RNTRC), descRNTRC);
   Campo(*no, dfe::tcStr, "#37", "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
-  no->AppendChild(GerarIE(p.IE, p.UF));
+  no->AppendLeaf(GerarIE(p.IE, p.UF));
   Campo(*no, dfe::tcStr, "#39", "UF", 2, 2, 1, p.UF, "Código IBGE da UF");
   if (!dfe::UFValida(p.UF)) Invalido("#39", "UF", "Sigla da UF");
   Campo(*no, dfe::tcStr, "#40", "tpProp", 1, 1, 1, dfe::TpPropToStr(p.tpProp),
@@ -201,9 +201,9 @@ TNoXml TCTeXmlWriter::GerarRodoOS(const TRodoOS& r) {
   else
     Campo(*no, dfe::tcStr, "#03", "NroRegEstadual", 25, 25, 1, r.NroRegEstadual,
           "Número do Registro Estadual");
-  if (!Vazio(r.veic.placa)) no->AppendChild(GerarVeicOS(r.veic));
+  if (!Vazio(r.veic.placa)) no->AppendLeaf(GerarVeicOS(r.veic));
   if (cte_.ide.tpServ == tsTranspPessoas && r.infFretamento.tpFretamento != tfNenhum)
-    no->AppendChild(GerarInfFretamento(r.infFretamento));
+    no->AppendLeaf(GerarInfFretamento(r.infFretamento));
   return no;
 }
 
@@ -211,7 +211,7 @@ TNoXml TCTeXmlWriter::GerarVeicOS(const TVeicOS& v) {
   TNoXml no = CriarElemento("veic");
   Campo(*no, dfe::tcStr, "#05", "placa", 1, 7, 1, v.placa, "Placa do Veículo");
   Campo(*no, dfe::tcStr, "#06", "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
-  if (!Vazio(v.prop.CNPJCPF) || !Vazio(v.prop.xNome)) no->AppendChild(GerarPropOS(v.prop));
+  if (!Vazio(v.prop.CNPJCPF) || !Vazio(v.prop.xNome)) no->AppendLeaf(GerarPropOS(v.prop));
   Campo(*no, dfe::tcStr, "#16", "UF", 2, 2, 0, v.UF, "Código IBGE da UF");
   if (!v.UF.empty() && !dfe::UFValida(v.UF)) Invalido("#16", "UF", "Sigla da UF");
   return no;
@@ -219,14 +219,14 @@ TNoXml TCTeXmlWriter::GerarVeicOS(const TVeicOS& v) {
 
 TNoXml TCTeXmlWriter::GerarPropOS(const TPropOS& p) {
   TNoXml no = CriarElemento("prop");
-  no->AppendChild(EscreverCampoCNPJCPF("#08", "#09", p.CNPJCPF, 1, true));
+  no->AppendLeaf(EscreverCampoCNPJCPF("#08", "#09", p.CNPJCPF, 1, true));
   if (!p.TAF.empty())
     Campo(*no, dfe::tcStr, "#10", "TAF", 12, 12, 1, p.TAF, "Termo de Autorização de Fretamento");
   else
     Campo(*no, dfe::tcStr, "#11", "NroRegEstadual", 25, 25, 1, p.NroRegEstadual,
           "Número do Registro Estadual");
   Campo(*no, dfe::tcStr, "#12", "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
-  no->AppendChild(GerarIE(p.IE, p.UF));
+  no->AppendLeaf(GerarIE(p.IE, p.UF));
   Campo(*no, dfe::tcStr, "#14", "UF", 2, 2, 1, p.UF, "Código IBGE da UF");
   if (!dfe::UFValida(p.UF)) Invalido("#14", "UF", "Sigla da UF");
   Campo(*no, dfe::tcStr, "#15", "tpProp", 1, 1, 1, dfe::TpPropToStr(p.tpProp),
@@ -256,11 +256,11 @@ TNoXml TCTeXmlWriter::GerarAereo(const TAereo& a) {
   if (versaoDF_ == ve200) {
     Campo(*no, dfe::tcStr, "#05", "xLAgEmi", 1, 20, 0, a.xLAgEmi, "Identificação do Emissor");
     Campo(*no, dfe::tcStr, "#06", "IdT", 1, 14, 0, a.IdT, "Identificação Interna do Tomador");
-    no->AppendChild(GerarTarifa(a.tarifa));
-    no->AppendChild(GerarNatCarga(a.natCarga));
+    no->AppendLeaf(GerarTarifa(a.tarifa));
+    no->AppendLeaf(GerarNatCarga(a.natCarga));
   } else {
-    no->AppendChild(GerarNatCarga(a.natCarga));
-    no->AppendChild(GerarTarifa(a.tarifa));
+    no->AppendLeaf(GerarNatCarga(a.natCarga));
+    no->AppendLeaf(GerarTarifa(a.tarifa));
     AnexarNos(*no, GerarPeri(a.peri));
   }
   return no;
@@ -302,7 +302,7 @@ TNoXml TCTeXmlWriter::GerarAquav(const TAquav& a) {
   for (const TBalsaCollectionItem& b : a.balsa) {
     TNoXml balsa = CriarElemento("balsa");
     Campo(*balsa, dfe::tcStr, "#08", "xBalsa", 1, 60, 1, b.xBalsa, "Identificador da Balsa");
-    no->AppendChild(std::move(balsa));
+    no->AppendLeaf(std::move(balsa));
   }
   AlertarOcorrencias(a.balsa.Count(), 3, "3", "#07", "balsa", "Identificador da Balsa");
   Campo(*no, dfe::tcStr, "#09", "nViag", 1, 10, 0, a.nViag, "Número da Viagem");
@@ -329,7 +329,7 @@ TNosXml TCTeXmlWriter::GerarDetCont(const TdetContCollection& detCont) {
     AnexarNos(*no, GerarLacres(c.Lacre, "lacre", "#19"));
     AlertarOcorrencias(c.Lacre.Count(), 3, "3", "#18", "lacre", "Número dos Lacres");
     if (c.infDoc.infNF.Count() > 0 || c.infDoc.infNFe.Count() > 0)
-      no->AppendChild(GerarInfDocAquav(c.infDoc));
+      no->AppendLeaf(GerarInfDocAquav(c.infDoc));
     nos.push_back(std::move(no));
   }
   AlertarOcorrencias(detCont.Count(), 999, "999", "#16", "detCont", "Detalhamento dos Containers");
@@ -344,7 +344,7 @@ TNoXml TCTeXmlWriter::GerarInfDocAquav(const TInfDocAquav& d) {
     Campo(*e, dfe::tcStr, "#23", "nDoc", 1, 20, 1, rtl::OnlyNumber(nf.nDoc),
           "Número da Nota Fiscal");
     Campo(*e, dfe::tcDe2, "#24", "unidRat", 1, 5, 0, nf.unidRat, "Quantidade Rateada");
-    no->AppendChild(std::move(e));
+    no->AppendLeaf(std::move(e));
   }
   AlertarOcorrencias(d.infNF.Count(), 999, "999", "#21", "infNF", "Informações da Nota Fiscal");
   for (const TInfNFeAquavCollectionItem& nfe : d.infNFe) {
@@ -352,7 +352,7 @@ TNoXml TCTeXmlWriter::GerarInfDocAquav(const TInfDocAquav& d) {
     CampoChave(*e, "#26", "chave", 1, nfe.chave, "Chave de acesso das NF-e referenciadas", "#26",
                "Chave de acesso das NF-e referenciadas");
     Campo(*e, dfe::tcDe2, "#27", "unidRat", 1, 5, 0, nfe.unidRat, "Quantidade Rateada");
-    no->AppendChild(std::move(e));
+    no->AppendLeaf(std::move(e));
   }
   AlertarOcorrencias(d.infNFe.Count(), 999, "999", "#25", "infNFe", "Informações da Nota Fiscal");
   return no;
@@ -364,7 +364,7 @@ TNoXml TCTeXmlWriter::GerarFerrov(const TFerrov& f) {
   const auto nivel = AbrirNivel("ferrov");
   TNoXml no = CriarElemento("ferrov");
   Campo(*no, dfe::tcStr, "#02", "tpTraf", 1, 1, 1, TpTrafegoToStr(f.tpTraf), "Tipo de Tráfego");
-  if (f.tpTraf == ttMutuo) no->AppendChild(GerarTrafMut(f));
+  if (f.tpTraf == ttMutuo) no->AppendLeaf(GerarTrafMut(f));
   Campo(*no, dfe::tcStr, "#22", "fluxo", 1, 10, 1, f.fluxo, "Fluxo Ferroviário");
   if (versaoDF_ == ve200) {
     Campo(*no, dfe::tcStr, "#07", "idTrem", 1, 7, 0, f.idTrem, "Identificação do Trem");
@@ -396,7 +396,7 @@ TNosXml TCTeXmlWriter::GerarFerroEnv(const TFerroEnvCollection& ferroEnv) {
   for (const TFerroEnvCollectionItem& fe : ferroEnv) {
     if (Vazio(fe.CNPJ) && Vazio(fe.xNome)) continue;
     TNoXml no = CriarElemento("ferroEnv");
-    no->AppendChild(EscreverCampoCNPJ("#10", fe.CNPJ, 1058, true));
+    no->AppendLeaf(EscreverCampoCNPJ("#10", fe.CNPJ, 1058, true));
     Campo(*no, dfe::tcStr, "#11", "cInt", 1, 10, 0, fe.cInt, "Código interno da Ferrovia envolvida");
     if (!Vazio(fe.IE)) {
       Campo(*no, dfe::tcStr, "#12", "IE", 2, 14, 1, fe.IE, "Inscrição Estadual");
@@ -404,7 +404,7 @@ TNosXml TCTeXmlWriter::GerarFerroEnv(const TFerroEnvCollection& ferroEnv) {
         Invalido("#12", "IE", "Inscrição Estadual");
     }
     Campo(*no, dfe::tcStr, "#13", "xNome", 2, 60, 1, fe.xNome, "Razão social ou Nome");
-    no->AppendChild(GerarEnderFerro(fe.enderFerro));
+    no->AppendLeaf(GerarEnderFerro(fe.enderFerro));
     nos.push_back(std::move(no));
   }
   return nos;
@@ -478,11 +478,11 @@ TNoXml TCTeXmlWriter::GerarMultimodal(const TMultimodal& m) {
     TNoXml seg = CriarElemento("seg");
     TNoXml infSeg = CriarElemento("infSeg");
     Campo(*infSeg, dfe::tcStr, "#06", "xSeg", 1, 30, 0, m.xSeg, "Nome da Seguradora");
-    infSeg->AppendChild(EscreverCampoCNPJ("#07", m.CNPJ, 1058, true));
-    seg->AppendChild(std::move(infSeg));
+    infSeg->AppendLeaf(EscreverCampoCNPJ("#07", m.CNPJ, 1058, true));
+    seg->AppendLeaf(std::move(infSeg));
     Campo(*seg, dfe::tcStr, "#08", "nApol", 1, 20, 0, m.nApol, "Número da Apólice");
     Campo(*seg, dfe::tcStr, "#09", "nAver", 1, 20, 0, m.nAver, "Número da Averbação");
-    no->AppendChild(std::move(seg));
+    no->AppendLeaf(std::move(seg));
   }
   return no;
 }

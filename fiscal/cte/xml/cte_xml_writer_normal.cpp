@@ -20,32 +20,32 @@ TNoXml TCTeXmlWriter::GerarInfCTeNorm() {
   const bool cte = ModeloCTe();
   const bool os = ModeloCTeOS();
   if (os && Desde300()) {
-    g.AppendChild(GerarInfServico());
+    g.AppendLeaf(GerarInfServico());
     AnexarNos(g, GerarInfDocRef());
     AnexarNos(g, GerarSeg());
   }
   if (cte || (os && versaoDF_ == ve200)) {
-    g.AppendChild(GerarInfCarga(n.infCarga));
-    if (ide.tpServ != tsIntermediario && ide.tpServ != tsMultimodal) g.AppendChild(GerarInfDoc());
-    if (n.docAnt.emiDocAnt.Count() > 0) g.AppendChild(GerarDocAnt());
+    g.AppendLeaf(GerarInfCarga(n.infCarga));
+    if (ide.tpServ != tsIntermediario && ide.tpServ != tsMultimodal) g.AppendLeaf(GerarInfDoc());
+    if (n.docAnt.emiDocAnt.Count() > 0) g.AppendLeaf(GerarDocAnt());
     if (versaoDF_ == ve200) AnexarNos(g, GerarSeg());
   }
   if (cte || (os && ide.modal == dfe::mdRodoviario && ide.tpServ != tsTranspValores))
-    g.AppendChild(GerarInfModal());
+    g.AppendLeaf(GerarInfModal());
   if (cte) {
     if (versaoDF_ == ve200) AnexarNos(g, GerarPeri(n.peri));
     AnexarNos(g, GerarVeicNovos());
-    g.AppendChild(GerarCobr(n.cobr));
-    g.AppendChild(GerarInfCteSub(n.infCteSub));
+    g.AppendLeaf(GerarCobr(n.cobr));
+    g.AppendLeaf(GerarInfCteSub(n.infCteSub));
     if (Desde300()) {
-      if (!rtl::Trim(n.infGlobalizado.xObs).empty()) g.AppendChild(GerarInfGlobalizado());
-      g.AppendChild(GerarInfServVinc());
+      if (!rtl::Trim(n.infGlobalizado.xObs).empty()) g.AppendLeaf(GerarInfGlobalizado());
+      g.AppendLeaf(GerarInfServVinc());
     }
   }
   if (os) {
-    g.AppendChild(GerarInfCteSub(n.infCteSub));
-    if (ide.tpServ == tsTranspValores) g.AppendChild(GerarRefCTeCanc());
-    g.AppendChild(GerarCobr(n.cobr));
+    g.AppendLeaf(GerarInfCteSub(n.infCteSub));
+    if (ide.tpServ == tsTranspValores) g.AppendLeaf(GerarRefCTeCanc());
+    g.AppendLeaf(GerarCobr(n.cobr));
     AnexarNos(g, GerarInfGTVe());
   }
   return no;
@@ -65,7 +65,7 @@ TNoXml TCTeXmlWriter::GerarInfServico() {
   const TInfServico& s = cte_.infCTeNorm.infServico;
   TNoXml no = CriarElemento("infServico");
   Campo(*no, dfe::tcStr, "#133", "xDescServ", 1, 30, 1, s.xDescServ, "Descrição do Serviço");
-  if (s.qCarga > rtl::Currency()) no->AppendChild(GerarInfQServico());
+  if (s.qCarga > rtl::Currency()) no->AppendLeaf(GerarInfQServico());
   return no;
 }
 

@@ -23,7 +23,7 @@ void TCTeXmlWriter::DocumentoParte(dfe::TRUViXmlNode& grupo, const std::string& 
                                    int& cPais) {
   if (cPais == 0) cPais = 1058;
   if (cPais == 1058)
-    grupo.AppendChild(EscreverCampoCNPJCPF(idCNPJ, idCPF, CNPJCPF, 1, true));
+    grupo.AppendLeaf(EscreverCampoCNPJCPF(idCNPJ, idCPF, CNPJCPF, 1, true));
   else
     Campo(grupo, dfe::tcStr, idCNPJ, "CNPJ", 14, 14, 1, "00000000000000", "CNPJ(MF)");
 }
@@ -37,7 +37,7 @@ TNoXml TCTeXmlWriter::GerarEmit() {
   const TEmit& e = cte_.emit;
   TNoXml no = CriarElemento("emit");
   dfe::TRUViXmlNode& g = *no;
-  g.AppendChild(EscreverCampoCNPJ("#098", e.CNPJ, 1058, true));
+  g.AppendLeaf(EscreverCampoCNPJ("#098", e.CNPJ, 1058, true));
   Campo(g, dfe::tcStr, "#099", "IE", 2, 14, 1, rtl::OnlyNumber(e.IE), "Inscrição Estadual");
   if (Opcoes().ValidarInscricoes && !dfe::IEValida(e.IE, e.enderEmit.UF))
     Invalido("#099", "IE", "Inscrição Estadual");
@@ -46,7 +46,7 @@ TNoXml TCTeXmlWriter::GerarEmit() {
           "Inscrição Estadual do Substituto tributário");
   Campo(g, dfe::tcStr, "#101", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
   Campo(g, dfe::tcStr, "#102", "xFant", 2, 60, 0, e.xFant, "Nome fantasia");
-  g.AppendChild(GerarEnderEmit());
+  g.AppendLeaf(GerarEnderEmit());
   if (!ModeloGTVe())
     Campo(g, dfe::tcStr, "#103", "CRT", 1, 1, Versao400() ? 1 : 0, CRTCTeToStr(e.CRT),
           "Código do Regime Tributário");
@@ -104,14 +104,14 @@ TNoXml TCTeXmlWriter::GerarToma() {
           "Indicador de I.E. do tomador");
   }
   DocumentoParte(g, "#064", "#065", t.CNPJCPF, t.enderToma.cPais);
-  g.AppendChild(GerarIE(t.IE, t.enderToma.UF));
+  g.AppendLeaf(GerarIE(t.IE, t.enderToma.UF));
   // Only the simplified CT-e's taker carries the homologation name; the CT-e OS keeps its own.
   const std::string nome =
       simplificado && cte_.ide.tpAmb == dfe::taHomologacao ? kHomologacao400 : t.xNome;
   Campo(g, dfe::tcStr, "#068", "xNome", 2, 60, 1, nome, "Razão social ou Nome");
   Campo(g, dfe::tcStr, "#069", "xFant", 2, 60, 0, t.xFant, "Nome fantasia");
   Campo(g, dfe::tcStr, "#070", "fone", 7, 12, 0, rtl::OnlyNumber(t.fone), "Telefone");
-  g.AppendChild(GerarEndereco("enderToma", t.enderToma));
+  g.AppendLeaf(GerarEndereco("enderToma", t.enderToma));
   Campo(g, dfe::tcStr, "#082", "email", 1, 60, 0, t.email, "Endereço de E-mail");
   return no;
 }
@@ -125,7 +125,7 @@ TNoXml TCTeXmlWriter::GerarParte(const char* grupo, const char* grupoEndereco,
   TNoXml no = CriarElemento(grupo);
   dfe::TRUViXmlNode& g = *no;
   DocumentoParte(g, "#039", "#040", CNPJCPF, endereco.cPais);
-  g.AppendChild(GerarIE(IE, endereco.UF));
+  g.AppendLeaf(GerarIE(IE, endereco.UF));
   Campo(g, dfe::tcStr, "#042", "xNome", 2, 60, 1, NomeParte(xNome), "Razão social ou Nome");
   if (xFant != nullptr) Campo(g, dfe::tcStr, "#117", "xFant", 2, 60, 0, *xFant, "Nome fantasia");
   Campo(g, dfe::tcStr, "#044", "fone", 7, 12, 0, rtl::OnlyNumber(fone), "Telefone");
@@ -134,7 +134,7 @@ TNoXml TCTeXmlWriter::GerarParte(const char* grupo, const char* grupoEndereco,
     if (Opcoes().ValidarInscricoes && !Vazio(*ISUF) && !dfe::ISUFValida(rtl::Trim(*ISUF)))
       Invalido("#184", "ISUF", "Inscrição na SUFRAMA");
   }
-  g.AppendChild(GerarEndereco(grupoEndereco, endereco));
+  g.AppendLeaf(GerarEndereco(grupoEndereco, endereco));
   Campo(g, dfe::tcStr, "#056", "email", 1, 60, 0, email, "Endereço de E-mail");
   return no;
 }
