@@ -179,6 +179,7 @@ public:
     // would reach into libxml2's state of then.
     if (ctxt_ != nullptr && geracao_ != geracao) {
       ctxt_ = nullptr;
+      serie_ = nullptr;
       vocabulario_.Esquecer();
     }
     if (ctxt_ == nullptr) {
@@ -190,7 +191,7 @@ public:
       // is the dictionary replaced (the last document holds its own reference to it).
       xmlCtxtReset(ctxt_);
     }
-    xmlDictPtr novo = vocabulario_.NovoDicionario();
+    xmlDictPtr novo = DicionarioDoDocumento();
     if (novo == nullptr) return Descartar();
     xmlDictFree(ctxt_->dict);
     ctxt_->dict = novo;
@@ -214,8 +215,15 @@ public:
     return ctxt_;
   }
 
-  // After a parse that made `doc`.
-  void Aprender(xmlDocPtr doc) { vocabulario_.Aprender(doc); }
+  // After a parse that made `doc`; a series' dictionary holds what its documents brought.
+  void Aprender(xmlDocPtr doc) {
+    if (series_ == 0) vocabulario_.Aprender(doc);
+  }
+
+  void AbrirSerie() { ++series_; }
+  void FecharSerie() {
+    if (series_ > 0 && --series_ == 0) SoltarSerie();
+  }
 
   // Frees the context (a failed preparation, or the clean-up of the library).
   xmlParserCtxtPtr Descartar() {
@@ -224,7 +232,30 @@ public:
   }
 
 private:
+  // Names a series may gather before its dictionary is replaced by a fresh one (its
+  // documents keep the old one): outside text with endless new short values cannot make it
+  // reach libxml2's dictionary limit, where a parse fails.
+  static constexpr std::size_t kMaximoNomesDaSerie = 65536;
+
+  // A new dictionary over the vocabulary or, in a series, the series' one; the caller owns
+  // one reference.
+  xmlDictPtr DicionarioDoDocumento() {
+    if (series_ == 0) return vocabulario_.NovoDicionario();
+    if (serie_ != nullptr && xmlDictSize(serie_) > static_cast<int>(kMaximoNomesDaSerie))
+      SoltarSerie();
+    if (serie_ == nullptr) serie_ = vocabulario_.NovoDicionario();
+    if (serie_ == nullptr || xmlDictReference(serie_) != 0) return nullptr;
+    return serie_;
+  }
+
+  void SoltarSerie() {
+    if (serie_ != nullptr && geracao_ == Geracao().load(std::memory_order_acquire))
+      xmlDictFree(serie_);
+    serie_ = nullptr;
+  }
+
   void Liberar() {
+    SoltarSerie();
     if (geracao_ == Geracao().load(std::memory_order_acquire)) {
       if (ctxt_ != nullptr) xmlFreeParserCtxt(ctxt_);
       vocabulario_.Liberar();
@@ -237,6 +268,8 @@ private:
   xmlParserCtxtPtr ctxt_ = nullptr;
   unsigned geracao_ = 0;
   TVocabulario vocabulario_;
+  int series_ = 0;
+  xmlDictPtr serie_ = nullptr;
 };
 
 TContextoLeitura& ContextoDaThread() {
@@ -286,6 +319,10 @@ xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const
 }
 
 }  // namespace
+
+TSerieDeLeituras::TSerieDeLeituras() { ContextoDaThread().AbrirSerie(); }
+
+TSerieDeLeituras::~TSerieDeLeituras() { ContextoDaThread().FecharSerie(); }
 
 void VerificarTamanhoXml(std::size_t tamanho) {
   if (tamanho > kTamanhoMaximoXml)

@@ -50,6 +50,20 @@ inline constexpr std::size_t kTamanhoMaximoXml = std::size_t{50} * 1024 * 1024;
 // Raises ERUViXmlException naming both sizes when `tamanho` exceeds kTamanhoMaximoXml.
 void VerificarTamanhoXml(std::size_t tamanho);
 
+// While one lives, the parses of the calling thread give every document one dictionary of
+// names, made by the first of them, instead of a dictionary each: for a load of many small
+// documents, each read and freed on this thread before the next one is parsed. A document
+// holds its own reference to the dictionary, so one kept past the series stays valid, but
+// it shares the dictionary with the others of its series for its whole life: it must stay
+// on this thread. Series nest: the outermost one counts.
+class TSerieDeLeituras {
+public:
+  TSerieDeLeituras();
+  ~TSerieDeLeituras();
+  TSerieDeLeituras(const TSerieDeLeituras&) = delete;
+  TSerieDeLeituras& operator=(const TSerieDeLeituras&) = delete;
+};
+
 // Initialises libxml2 on first use; true when the library is ready. A failed attempt is
 // retried by the next call. Once ready, returns at once without taking the lock.
 bool InicializarLibXml2();

@@ -248,6 +248,61 @@ _xmlNode* TRUViXMLNodeList::FindXmlNode(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+// From up to the first six characters of a name and where it ends: finer than the first two,
+// so that "cEAN" and "cEANTrib", or "vUnCom" and "vUnTrib", differ.
+uint64_t BitDoCursor(const char* nome, std::size_t limite) {
+  unsigned h = 0, n = 0;
+  for (; n < 6 && n < limite && nome[n] != '\0'; ++n)
+    h = h * 31u + static_cast<unsigned char>(nome[n]);
+  return uint64_t{1} << ((h * 7u + n) & 63u);
+}
+
+uint64_t BitDoCursor(const xmlNode* no) {
+  return no->name == nullptr ? BitDoCursor("", 0)
+                             : BitDoCursor(reinterpret_cast<const char*>(no->name), 6);
+}
+
+// Children looked at past the cursor: room for the blank text between the elements of an
+// indented document and for a field or two the reader does not ask for.
+constexpr int kPassosDoCursor = 4;
+
+xmlNodePtr Posicionar(TXmlCursorFilhos& cursor, xmlNodePtr achado, uint64_t antes) {
+  cursor.seguinte = achado->next;
+  cursor.anteriores = antes | BitDoCursor(achado);
+  cursor.posicionado = true;
+  return achado;
+}
+
+}  // namespace
+
+_xmlNode* XmlFindChildFrom(const _xmlNode* node, std::string_view name, TXmlCursorFilhos& cursor) {
+  if (node == nullptr) return nullptr;
+  const uint64_t bit = BitDoCursor(name.data(), name.size());
+  if (cursor.posicionado) {
+    uint64_t antes = cursor.anteriores;
+    xmlNodePtr c = const_cast<xmlNodePtr>(cursor.seguinte);
+    for (int passo = 0; c != nullptr && passo < kPassosDoCursor && (antes & bit) == 0;
+         ++passo, c = c->next) {
+      if (MesmoNome(c->name, name)) return Posicionar(cursor, c, antes);
+      antes |= BitDoCursor(c);
+    }
+  }
+  uint64_t antes = 0;
+  for (xmlNodePtr c = PrimeiroFilho(node); c != nullptr; c = c->next) {
+    if (MesmoNome(c->name, name)) return Posicionar(cursor, c, antes);
+    antes |= BitDoCursor(c);
+  }
+  return nullptr;
+}
+
+TRUViXmlNode* TRUViXMLNodeList::ItemOf(_xmlNode* child) const {
+  if (child == nullptr || child->parent != parent_->node_ || PrimeiroFilho(parent_->node_) == nullptr)
+    return nullptr;
+  return Envolver(child);
+}
+
 TRUViXmlNodeArray TRUViXMLNodeList::FindAll(std::string_view name) const {
   TRUViXmlNodeArray result;
   for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)

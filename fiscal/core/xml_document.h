@@ -13,6 +13,7 @@
 // the rtl errors named at each call. Not thread-safe: one document, one thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ public:
   // Find's node left unwrapped, for readers that only read its text (XmlNodeContent): a
   // wrapper per field read would cost more than the field.
   _xmlNode* FindXmlNode(std::string_view name) const;
+  // The wrapper of `child`, one of this list's nodes found without Find (made when it has
+  // none, as Find makes it); null for a null node or one whose parent is not this list's.
+  TRUViXmlNode* ItemOf(_xmlNode* child) const;
   // Destroys the child (unlinking and freeing its subtree); the others keep their order.
   // A node not in this list raises "Item não se encontra na lista.".
   void Remove(TRUViXmlNode* item);
@@ -205,6 +209,19 @@ private:
   mutable std::vector<std::unique_ptr<TRUViXmlNamespace>> items_;
   mutable bool completo_ = false;
 };
+
+// Where a reader's lookups among one element's children stand (see XmlFindChildFrom).
+struct TXmlCursorFilhos {
+  const _xmlNode* seguinte = nullptr;  // the child after the last one found
+  uint64_t anteriores = 0;             // bits of the names of every child before it
+  bool posicionado = false;            // false until a first child is found
+};
+// The first child of the element `node` named exactly `name`, as FindXmlNode finds it, or
+// null. Readers ask for an element's children in document order, so the few children past
+// the cursor are tried first; one of them is the first of its name when no name before it
+// has the same bit, else the element is walked from its first child. A child found moves the
+// cursor past it. The element's children must not change while a cursor on them is in use.
+_xmlNode* XmlFindChildFrom(const _xmlNode* node, std::string_view name, TXmlCursorFilhos& cursor);
 
 // The text of a node as TRUViXmlNode::Content reads it, for a node that has no wrapper.
 std::string XmlNodeContent(const _xmlNode* node);

@@ -7,6 +7,7 @@
 #include "fiscal/core/dfe.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "fiscal/nfe/rules/nfe_validar_regras.h"
 #include "fiscal/nfe/xml/nfe_xml_reader.h"
@@ -58,6 +59,19 @@ std::size_t AchaSemCaixa(std::string_view texto, std::string_view procurado, std
     if (i == procurado.size()) return p;
   }
   return std::string_view::npos;
+}
+
+// Whether the text holds "<signature" in any case of its ASCII letters, as the lower-cased
+// text would, without the lower-cased copy.
+bool ContemAssinatura(std::string_view texto) {
+  static constexpr std::string_view kMarca = "signature";
+  for (std::size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
+    if (texto.size() - p - 1 < kMarca.size()) return false;
+    std::size_t i = 0;
+    while (i < kMarca.size() && (static_cast<unsigned char>(texto[p + 1 + i]) | 0x20) == kMarca[i]) ++i;
+    if (i == kMarca.size()) return true;
+  }
+  return false;
 }
 
 // "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
@@ -155,7 +169,7 @@ public:
 
   // False when no complete note remains; `motivo` then says why when a note was begun but
   // not ended, or when the text held none at all.
-  bool Proxima(std::string& peca, std::string& motivo) {
+  bool Proxima(std::string_view& peca, std::string& motivo) {
     std::size_t inicio = std::string::npos;
     int tag = -1;
     for (int i = 0; i < kTags; ++i) {
@@ -181,7 +195,7 @@ public:
     }
     achou_ = true;
     pos_ = fim + fecha.size();
-    peca.assign(texto_.substr(inicio, pos_ - inicio));
+    peca = texto_.substr(inicio, pos_ - inicio);
     return true;
   }
 
@@ -256,7 +270,9 @@ INFeDANFEReport& NotaFiscal::ExigirDANFE() const {
   return *danfe;
 }
 
-void NotaFiscal::SetXMLOriginal(const std::string& valor) {
+void NotaFiscal::SetXMLOriginal(const std::string& valor) { DefinirXMLOriginal(valor, false); }
+
+void NotaFiscal::DefinirXMLOriginal(std::string_view valor, bool utf8) {
   if (DeclaraUTF8(valor)) {
     xmlOriginal_ = valor;
   } else {
@@ -267,11 +283,11 @@ void NotaFiscal::SetXMLOriginal(const std::string& valor) {
     std::string semDeclaracao;
     std::size_t inicio = 0, fim = 0;
     if (LocalizarDeclaracao(corpo, inicio, fim)) {
-      semDeclaracao = SemDeclaracao(valor);
+      semDeclaracao = SemDeclaracao(std::string(valor));
       corpo = semDeclaracao;
     }
     std::string convertido;
-    if (!rtl::IsValidUTF8(corpo)) {
+    if (!utf8 && !rtl::IsValidUTF8(corpo)) {
       convertido = rtl::Cp1252ToUtf8(corpo);
       corpo = convertido;
     }
@@ -282,7 +298,7 @@ void NotaFiscal::SetXMLOriginal(const std::string& valor) {
     xmlOriginal_ = std::move(texto);
   }
   xmlAssinado_.clear();
-  assinadoNoOriginal_ = dfe::ContemAssinatura(xmlOriginal_);
+  assinadoNoOriginal_ = ContemAssinatura(xmlOriginal_);
 }
 
 const std::string& NotaFiscal::XMLAssinado() {
@@ -436,13 +452,17 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
 
 bool NotaFiscal::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
+  LerXMLOriginal();
+  return true;
+}
+
+void NotaFiscal::LerXMLOriginal() {
   // A reader of its own, gone with the parsed document, its dictionary and its copy of the
   // text once read: a list of thousands of notes must not keep them alive.
   // The text is parsed where it is kept, not through a copy of it in the reader.
   TNFeXmlReader leitor(nfe_.get());
   leitor.Document().LoadFromXml(xmlOriginal_);
   leitor.LerElemento(*leitor.Document().Root());
-  return true;
 }
 
 bool NotaFiscal::LerArqIni(const std::string& ini) {
@@ -675,10 +695,15 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
   const std::string_view texto = TextoDasNotas(xml, copia);
   bool adicionou = false;
   TDivisorNotas divisor(texto);
-  std::string peca;
+  // Each note's document is read and freed before the next one is parsed: they can share
+  // one dictionary of names.
+  const dfe::TSerieDeLeituras serie;
+  std::string_view peca;
   while (divisor.Proxima(peca, motivoCarga_)) {
     AdicionarLendo([&](NotaFiscal& nota) {
-      nota.LerXML(peca);
+      // The text is UTF-8 already (TextoDasNotas): each note is kept as it is cut out.
+      nota.DefinirXMLOriginal(peca, true);
+      nota.LerXMLOriginal();
       if (gerarNFe) nota.GerarXML();
     });
     adicionou = true;

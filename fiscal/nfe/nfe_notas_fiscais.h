@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fiscal/nfe/model/nfe.h"
@@ -152,6 +153,10 @@ private:
   // GerarXML; with manterArvore the writer's tree is left built, for Assinar to sign it
   // where it stands.
   std::string GerarXML(bool manterArvore);
+  // SetXMLOriginal of a text known to be UTF-8 (`utf8`: not checked again), and the reading
+  // of XMLOriginal into the model that LerXML does after it.
+  void DefinirXMLOriginal(std::string_view valor, bool utf8);
+  void LerXMLOriginal();
   const std::string& Assinado() const { return assinadoNoOriginal_ ? xmlOriginal_ : xmlAssinado_; }
   // The text of XMLAssinado, else XMLOriginal, with the NFe element alone.
   std::string ElementoNFe() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -54,6 +55,36 @@ TEST(XmlDocument, FindExigeONomeInteiroEFindAnyNsIgnoraOPrefixo) {
   EXPECT_EQ(lidos.FindAll("infNFe").size(), 2u);
   EXPECT_EQ(lidos.FindAllAnyNs("infNFe").size(), 2u);
   EXPECT_EQ(lidos.Find("InfNFe"), nullptr);  // case-sensitive
+}
+
+// The cursor lookup must give what FindXmlNode gives, the first child of the name, in any
+// order of asking: repeated names, names that share their start, blank text between the
+// elements, names asked for twice and names absent.
+TEST(XmlDocument, BuscaComCursorAchaOPrimeiroDoNomeEmQualquerOrdem) {
+  TRUViXmlDocument doc;
+  doc.LoadFromXml(
+      "<prod>\n  <cProd>1</cProd>\n  <cEAN>A</cEAN><xProd>P</xProd><vUnCom>1</vUnCom>"
+      "<cEANTrib>B</cEANTrib><vUnTrib>2</vUnTrib><rastro>1</rastro><rastro>2</rastro>"
+      "<!--c--><indTot>1</indTot>\n</prod>");
+  const TRUViXmlNode& prod = *doc.Root();
+  const std::vector<std::vector<std::string>> ordens = {
+      {"cProd", "cEAN", "xProd", "vUnCom", "cEANTrib", "vUnTrib", "rastro", "indTot"},
+      {"cEANTrib", "cEAN", "vUnTrib", "vUnCom", "rastro", "rastro", "cProd", "indTot"},
+      {"rastro", "indTot", "cProd", "falta", "cEAN", "text", "comment", "", "cEAN", "xProd"},
+      {"indTot", "indTot", "rastro", "cEAN", "cEANTrib", "cEA", "cEANTribX", "vUnCom"},
+  };
+  for (const auto& ordem : ordens) {
+    TXmlCursorFilhos cursor;
+    for (const std::string& nome : ordem) {
+      SCOPED_TRACE(nome);
+      EXPECT_EQ(XmlFindChildFrom(prod.XmlNode(), nome, cursor), prod.Childrens().FindXmlNode(nome));
+    }
+  }
+  // The second rastro is reached only by walking the list.
+  TXmlCursorFilhos cursor;
+  const _xmlNode* primeiro = XmlFindChildFrom(prod.XmlNode(), "rastro", cursor);
+  EXPECT_EQ(XmlNodeContent(primeiro), "1");
+  EXPECT_EQ(XmlFindChildFrom(prod.XmlNode(), "rastro", cursor), primeiro);
 }
 
 TEST(XmlDocument, ContentComCDataGuardaOMenorSemEscapar) {

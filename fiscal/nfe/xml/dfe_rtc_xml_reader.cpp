@@ -62,20 +62,23 @@ bool MoedaExata(std::string_view texto, int64_t& bruta) {
   return true;
 }
 
-// The sketches of the groups read lately, while a TEscopoLeitura lives on this thread.
+// The sketches of the groups read lately, while a TEscopoLeitura lives on this thread, and a
+// cursor per group: readers ask for a group's fields in the layout's order, as the document
+// holds them, so the child after the last one found is nearly always the next one asked for.
 struct TEsbocos {
   static constexpr unsigned kTamanho = 8;
   int escopos = 0;
   unsigned proximo = 0;
   const _xmlNode* pais[kTamanho] = {};
   uint64_t esbocos[kTamanho] = {};
+  dfe::TXmlCursorFilhos cursores[kTamanho] = {};
 
   void Esquecer() {
     for (auto& p : pais) p = nullptr;
     proximo = 0;
   }
-  // False when no child of `pai` can be named `nome`.
-  bool PodeTer(const _xmlNode* pai, std::string_view nome) {
+  // The first child of `pai` named `nome`, as FindXmlNode finds it, or null.
+  _xmlNode* Procurar(const _xmlNode* pai, std::string_view nome) {
     unsigned i = 0;
     while (i < kTamanho && pais[i] != pai) ++i;
     if (i == kTamanho) {
@@ -83,8 +86,10 @@ struct TEsbocos {
       proximo = (proximo + 1) % kTamanho;
       pais[i] = pai;
       esbocos[i] = dfe::XmlChildNamesSketch(pai);
+      cursores[i] = {};
     }
-    return (esbocos[i] & dfe::XmlNameBit(nome)) != 0;
+    if ((esbocos[i] & dfe::XmlNameBit(nome)) == 0) return nullptr;
+    return dfe::XmlFindChildFrom(pai, nome, cursores[i]);
   }
 };
 
@@ -124,9 +129,12 @@ void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXm
 // one set FloatIsIntString on it); anything else goes through its wrapper and ObterConteudo.
 bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome,
                                   const _xmlNode*& no, std::string_view& texto) {
-  no = pai == nullptr || (tEsbocos.escopos > 0 && !tEsbocos.PodeTer(pai->XmlNode(), nome))
-           ? nullptr
-           : pai->Childrens().FindXmlNode(nome);
+  if (pai == nullptr)
+    no = nullptr;
+  else if (tEsbocos.escopos > 0)
+    no = tEsbocos.Procurar(pai->XmlNode(), nome);
+  else
+    no = pai->Childrens().FindXmlNode(nome);
   if (no == nullptr) {
     texto = {};
     return true;
@@ -139,7 +147,9 @@ bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome
 }
 
 const TRUViXmlNode* TDFeRTCXmlReader::Filho(const TRUViXmlNode* pai, std::string_view nome) {
-  return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
+  if (pai == nullptr) return nullptr;
+  if (tEsbocos.escopos == 0) return pai->Childrens().Find(nome);
+  return pai->Childrens().ItemOf(tEsbocos.Procurar(pai->XmlNode(), nome));
 }
 
 std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* no) const {
