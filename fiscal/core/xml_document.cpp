@@ -12,6 +12,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "fiscal/core/xml_document_nomes.h"
 #include "fiscal/core/xml_texto_internal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
@@ -250,51 +251,41 @@ _xmlNode* TRUViXMLNodeList::FindXmlNode(std::string_view name) const {
 
 namespace {
 
-// From up to the first six characters of a name and where it ends: finer than the first two,
-// so that "cEAN" and "cEANTrib", or "vUnCom" and "vUnTrib", differ.
-uint64_t BitDoCursor(const char* nome, std::size_t limite) {
-  unsigned h = 0, n = 0;
-  for (; n < 6 && n < limite && nome[n] != '\0'; ++n)
-    h = h * 31u + static_cast<unsigned char>(nome[n]);
-  return uint64_t{1} << ((h * 7u + n) & 63u);
-}
-
-uint64_t BitDoCursor(const xmlNode* no) {
-  return no->name == nullptr ? BitDoCursor("", 0)
-                             : BitDoCursor(reinterpret_cast<const char*>(no->name), 6);
-}
-
-// Children looked at past the cursor: room for the blank text between the elements of an
+// Children tried past the cursor: room for the blank text between the elements of an
 // indented document and for a field or two the reader does not ask for.
 constexpr int kPassosDoCursor = 4;
-
-xmlNodePtr Posicionar(TXmlCursorFilhos& cursor, xmlNodePtr achado, uint64_t antes) {
-  cursor.seguinte = achado->next;
-  cursor.anteriores = antes | BitDoCursor(achado);
-  cursor.posicionado = true;
-  return achado;
-}
 
 }  // namespace
 
 _xmlNode* XmlFindChildFrom(const _xmlNode* node, std::string_view name, TXmlCursorFilhos& cursor) {
   if (node == nullptr) return nullptr;
-  const uint64_t bit = BitDoCursor(name.data(), name.size());
-  if (cursor.posicionado) {
-    uint64_t antes = cursor.anteriores;
-    xmlNodePtr c = const_cast<xmlNodePtr>(cursor.seguinte);
-    for (int passo = 0; c != nullptr && passo < kPassosDoCursor && (antes & bit) == 0;
-         ++passo, c = c->next) {
-      if (MesmoNome(c->name, name)) return Posicionar(cursor, c, antes);
-      antes |= BitDoCursor(c);
+  const xmlNodePtr primeiro = PrimeiroFilho(node);
+  if (!cursor.iniciado) {
+    cursor = {};
+    for (xmlNodePtr c = primeiro; c != nullptr; c = c->next) {
+      const uint64_t b = XmlNodeNameBit(c);
+      cursor.repetidos |= cursor.nomes & b;
+      cursor.nomes |= b;
     }
+    cursor.seguinte = primeiro;
+    cursor.iniciado = true;
   }
-  uint64_t antes = 0;
-  for (xmlNodePtr c = PrimeiroFilho(node); c != nullptr; c = c->next) {
-    if (MesmoNome(c->name, name)) return Posicionar(cursor, c, antes);
-    antes |= BitDoCursor(c);
+  const uint64_t bit = XmlNameBit(name);
+  if ((cursor.nomes & bit) == 0) return nullptr;
+  xmlNodePtr achado = nullptr;
+  if ((cursor.repetidos & bit) == 0) {
+    xmlNodePtr c = const_cast<xmlNodePtr>(cursor.seguinte);
+    for (int passo = 0; c != nullptr && passo < kPassosDoCursor; ++passo, c = c->next)
+      if (MesmoNome(c->name, name)) {
+        achado = c;
+        break;
+      }
   }
-  return nullptr;
+  if (achado == nullptr)
+    for (xmlNodePtr c = primeiro; c != nullptr && achado == nullptr; c = c->next)
+      if (MesmoNome(c->name, name)) achado = c;
+  if (achado != nullptr) cursor.seguinte = achado->next;
+  return achado;
 }
 
 TRUViXmlNode* TRUViXMLNodeList::ItemOf(_xmlNode* child) const {

@@ -210,17 +210,20 @@ private:
   mutable bool completo_ = false;
 };
 
-// Where a reader's lookups among one element's children stand (see XmlFindChildFrom).
+// Where a reader's lookups among one element's children stand (see XmlFindChildFrom); an
+// empty one knows nothing yet.
 struct TXmlCursorFilhos {
   const _xmlNode* seguinte = nullptr;  // the child after the last one found
-  uint64_t anteriores = 0;             // bits of the names of every child before it
-  bool posicionado = false;            // false until a first child is found
+  uint64_t nomes = 0;                  // the bits of the children's names
+  uint64_t repetidos = 0;              // the bits met more than once
+  bool iniciado = false;
 };
 // The first child of the element `node` named exactly `name`, as FindXmlNode finds it, or
 // null. Readers ask for an element's children in document order, so the few children past
-// the cursor are tried first; one of them is the first of its name when no name before it
-// has the same bit, else the element is walked from its first child. A child found moves the
-// cursor past it. The element's children must not change while a cursor on them is in use.
+// the cursor are tried first: one of them is the first of its name when no other child has
+// a name of the same bit. A name whose bit no child has is absent at once; any other case
+// walks the children from the first. A child found moves the cursor past it. The element's
+// children must not change while a cursor on them is in use.
 _xmlNode* XmlFindChildFrom(const _xmlNode* node, std::string_view name, TXmlCursorFilhos& cursor);
 
 // The text of a node as TRUViXmlNode::Content reads it, for a node that has no wrapper.

@@ -6,14 +6,18 @@
 
 namespace dfe {
 
+uint64_t XmlNodeNameBit(const _xmlNode* node) {
+  const char* nome = reinterpret_cast<const char*>(node->name);
+  std::size_t n = 0;
+  if (nome != nullptr)
+    while (n < 6 && nome[n] != '\0') ++n;
+  return XmlNameBit(std::string_view(nome == nullptr ? "" : nome, n));
+}
+
 uint64_t XmlChildNamesSketch(const _xmlNode* node) {
   if (node == nullptr || node->type != XML_ELEMENT_NODE) return 0;
   uint64_t sketch = 0;
-  for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
-    const char* nome = reinterpret_cast<const char*>(c->name);
-    if (nome == nullptr) nome = "";
-    sketch |= XmlNameBit(std::string_view(nome, nome[0] == '\0' ? 0 : (nome[1] == '\0' ? 1 : 2)));
-  }
+  for (const xmlNode* c = node->children; c != nullptr; c = c->next) sketch |= XmlNodeNameBit(c);
   return sketch;
 }
 

@@ -4,6 +4,7 @@
 // when taken; a reader takes it only while the tree does not change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,12 +12,20 @@ struct _xmlNode;
 
 namespace dfe {
 
-// The bit of a name: from its first two characters.
+// The bit of a name: from its first two characters, the sixth (or the last, when shorter)
+// and its length up to six, so that "cEAN" and "cEANTrib", or "vUnCom" and "vUnTrib", differ.
 inline uint64_t XmlNameBit(std::string_view name) {
-  const unsigned a = name.empty() ? 0u : static_cast<unsigned char>(name[0]);
-  const unsigned b = name.size() < 2 ? 0u : static_cast<unsigned char>(name[1]);
-  return uint64_t{1} << ((a * 31u + b) & 63u);
+  const std::size_t n = name.size() < 6 ? name.size() : 6;
+  const auto em = [&](std::size_t i) -> uint32_t {
+    return i < n ? static_cast<unsigned char>(name[i]) : 0u;
+  };
+  const uint32_t chave =
+      em(0) | em(1) << 8 | (n == 0 ? 0u : em(n - 1)) << 16 | static_cast<uint32_t>(n) << 24;
+  return uint64_t{1} << ((chave * 0x9E3779B1u) >> 26);
 }
+
+// The bit of a node's name (a node without a name is named "").
+uint64_t XmlNodeNameBit(const _xmlNode* node);
 
 // The bits of the names of every child of `node` (of an element; 0 for any other node).
 uint64_t XmlChildNamesSketch(const _xmlNode* node);

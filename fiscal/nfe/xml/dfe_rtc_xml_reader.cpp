@@ -62,33 +62,38 @@ bool MoedaExata(std::string_view texto, int64_t& bruta) {
   return true;
 }
 
-// The sketches of the groups read lately, while a TEscopoLeitura lives on this thread, and a
-// cursor per group: readers ask for a group's fields in the layout's order, as the document
-// holds them, so the child after the last one found is nearly always the next one asked for.
+// The cursors on the groups read lately, while a TEscopoLeitura lives on this thread:
+// readers ask for a group's fields in the layout's order, as the document holds them, and
+// most fields a layout lists are absent from a note, which the bits of the group's names
+// tell at once.
 struct TEsbocos {
   static constexpr unsigned kTamanho = 8;
   int escopos = 0;
   unsigned proximo = 0;
+  unsigned ultimo = 0;
   const _xmlNode* pais[kTamanho] = {};
-  uint64_t esbocos[kTamanho] = {};
   dfe::TXmlCursorFilhos cursores[kTamanho] = {};
 
   void Esquecer() {
     for (auto& p : pais) p = nullptr;
-    proximo = 0;
+    proximo = ultimo = 0;
   }
   // The first child of `pai` named `nome`, as FindXmlNode finds it, or null.
   _xmlNode* Procurar(const _xmlNode* pai, std::string_view nome) {
-    unsigned i = 0;
-    while (i < kTamanho && pais[i] != pai) ++i;
-    if (i == kTamanho) {
-      i = proximo;
-      proximo = (proximo + 1) % kTamanho;
-      pais[i] = pai;
-      esbocos[i] = dfe::XmlChildNamesSketch(pai);
-      cursores[i] = {};
+    unsigned i = ultimo;
+    if (pais[i] != pai) {
+      i = 0;
+      while (i < kTamanho && pais[i] != pai) ++i;
+      if (i == kTamanho) {
+        i = proximo;
+        proximo = (proximo + 1) % kTamanho;
+        pais[i] = pai;
+        cursores[i] = {};
+      }
+      ultimo = i;
     }
-    if ((esbocos[i] & dfe::XmlNameBit(nome)) == 0) return nullptr;
+    const dfe::TXmlCursorFilhos& c = cursores[i];
+    if (c.iniciado && (c.nomes & dfe::XmlNameBit(nome)) == 0) return nullptr;
     return dfe::XmlFindChildFrom(pai, nome, cursores[i]);
   }
 };
