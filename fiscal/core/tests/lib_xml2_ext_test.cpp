@@ -177,6 +177,35 @@ TEST(LibXml2Ext, DocumentoIndependenteDoQueSuaThreadLeDepois) {
   leitora.join();
 }
 
+// A series shares one dictionary: a document kept past the series, or past the moment its
+// dictionary is replaced for being full, stays whole and changeable, and every refusal of the
+// safe parse holds inside a series as outside.
+TEST(LibXml2Ext, SerieDeLeiturasCompartilhaODicionarioSemPrenderOsDocumentos) {
+  _xmlDoc* guardado = nullptr;
+  std::string esperado;
+  {
+    const TSerieDeLeituras serie;
+    guardado = xmlParseDoc(X(NomesNovos("s", 200)));
+    ASSERT_NE(guardado, nullptr);
+    esperado = Serializado(guardado);
+    // Far more new names than a series' dictionary keeps: it is replaced on the way.
+    for (int k = 0; k < 5; ++k) {
+      _xmlDoc* outro = xmlParseDoc(X(NomesNovos("n" + std::to_string(k) + "x", 10000)));
+      ASSERT_NE(outro, nullptr) << k;
+      xmlFreeDoc(outro);
+    }
+    EXPECT_THROW(xmlParseDoc(X("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>")),
+                 ERUViXmlException);
+    const TSerieDeLeituras dentro;  // nested: the outer one still counts
+    EXPECT_EQ(ConteudoDaRaiz(xmlParseDoc(X("<a>ok</a>"))), "ok");
+  }
+  EXPECT_EQ(Serializado(guardado), esperado);
+  xmlAddChild(xmlDocGetRootElement(guardado), xmlNewDocNode(guardado, nullptr, X("depois"), X("v")));
+  EXPECT_NE(Serializado(guardado).find("<depois>v</depois>"), std::string::npos);
+  xmlFreeDoc(guardado);
+  EXPECT_EQ(ConteudoDaRaiz(xmlParseDoc(X("<a>fora</a>"))), "fora");
+}
+
 TEST(LibXml2Ext, FalhasDeParseDeixamAMensagemDaBiblioteca) {
   EXPECT_EQ(xmlParseDoc(X("<r>a</b>")), nullptr);
   EXPECT_NE(UltimoErroLibXml2("sem erro").find("Opening and ending tag mismatch"),

@@ -329,6 +329,12 @@ TEST_F(NotasFiscais, TextoOriginalNormalizado) {
   EXPECT_EQ(nota.XMLOriginal(),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7<Signature/></x>");
   EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+  // The signature is told in any case of its letters, wherever it stands.
+  for (const char* assinado : {"<x><SIGNATURE/></x>", "<x>a&lt;b<sIgNaTuRe Id=\"1\"/></x>"}) {
+    SCOPED_TRACE(assinado);
+    nota.SetXMLOriginal(assinado);
+    EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+  }
 
   // Without a declaration, as the list hands its notes over: UTF-8 kept, other bytes read
   // as Windows-1252; a declaration of UTF-8 in any case is kept as it is.
