@@ -20,7 +20,7 @@ namespace monitor {
 namespace {
 
 // The contingency balloons stay until the operator closes them.
-constexpr int kBalaoMs = 10000000;
+constexpr int kBalaoMsContingencia = 10000000;
 
 void GravaBatimento() {
   common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
@@ -47,7 +47,7 @@ void AvisoSuporte(TForm_TelaQuorvantix& form, int empresa, int quantidade,
                      "Data da mais antiga: " + rtl::FormatDateTime("dd/mm/yyyy", maisAntiga),
                  "NOTA CONTINGENCIA", 0, "");
   } catch (const rtl::Exception& e) {
-    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.Message, ui::nkError, kBalaoMs);
+    ui::Ui().Notify("FALHA NA conexão COM SERVIDOR.", e.Message, ui::nkError, kBalaoMsContingencia);
   }
   common::ExecutaSQL(
       "update parametros_nota set aviso_contingencia = current_date where empresa = " +
@@ -84,13 +84,13 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
         const std::string mensagem = emission::ClassificaRetornoContingencia(retorno);
         ui::Ui().Notify("NFCE: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
                             notas.FieldByName("tentativas_envio").AsString(),
-                        mensagem + "   ", ui::nkWarning, kBalaoMs);
+                        mensagem + "   ", ui::nkWarning, kBalaoMsContingencia);
         form.Log("Retorno SEFAZ envio de nota: " + mensagem);
       }
     } catch (const rtl::Exception& e) {
       // A failure of this note (its row, the database): the next note is still tried. A
       // fault of the code passes to the duty's handler, which names its class.
-      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message, ui::nkWarning, kBalaoMs);
+      ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message, ui::nkWarning, kBalaoMsContingencia);
       form.Log("Erro ao enviar nota em Contingência: " + e.Message);
     }
   }

@@ -19,9 +19,9 @@ namespace monitor {
 
 namespace {
 
-std::string Carimbo() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
+std::string CarimboMenuAcoes() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
 
-void Balao(const std::string& titulo, const std::string& texto) {
+void BalaoMenuAcoes(const std::string& titulo, const std::string& texto) {
   ui::Ui().Notify(titulo, texto, ui::nkError, 600000);
 }
 
@@ -100,13 +100,13 @@ void TForm_TelaQuorvantix::DisparaNFContingncia1Click() {
         Exige(tarefas_->EnviaNotasContingencia(*this), "Reenvio de contingência");
         Exige(tarefas_->EnviaTotalizadoresNota(*this), "Envio dos totalizadores de nota");
       } catch (const std::exception& e) {
-        Balao("ERRO...", e.what());
+        BalaoMenuAcoes("ERRO...", e.what());
       }
     }
   } catch (const std::exception& e) {
-    Balao("ERRO...", e.what());
+    BalaoMenuAcoes("ERRO...", e.what());
   }
-  ckcontingencia.SetCaption("Contingência " + Carimbo());
+  ckcontingencia.SetCaption("Contingência " + CarimboMenuAcoes());
   Timer.SetEnabled(true);
 }
 
@@ -118,25 +118,25 @@ void TForm_TelaQuorvantix::DisparaConsultaNFSe1Click() {
     if (!parametros.Active()) parametros.Open();
     Exige(tarefas_->VerificarNFSeAssincrono(*this), "Consulta de NFS-e assíncrona");
   } catch (const std::exception& e) {
-    Balao("ERRO...", e.what());
+    BalaoMenuAcoes("ERRO...", e.what());
     Log(std::string("ERRO ao consultar NFSe: ") + e.what());
   }
-  cknfse.SetCaption("NFS-e Assincrono " + Carimbo());
+  cknfse.SetCaption("NFS-e Assincrono " + CarimboMenuAcoes());
   Timer.SetEnabled(true);
 }
 
 void TForm_TelaQuorvantix::DisparaDFeContador1Click() {
   Timer.SetEnabled(false);
   _pausa = false;
-  ckcontador.SetCaption("Notas contador " + Carimbo());
+  ckcontador.SetCaption("Notas contador " + CarimboMenuAcoes());
   try {
     ReconectaBanco();
     Exige(tarefas_->EnviaDocumentosContador(*this), "Envio de documentos ao contador");
   } catch (const std::exception& e) {
-    Balao("ERRO...", e.what());
+    BalaoMenuAcoes("ERRO...", e.what());
     Log(std::string("ERRO ao enviar nota contador: ") + e.what());
   }
-  ckcontador.SetCaption("Notas contador " + Carimbo());
+  ckcontador.SetCaption("Notas contador " + CarimboMenuAcoes());
   Timer.SetEnabled(true);
 }
 
@@ -158,14 +158,14 @@ void TForm_TelaQuorvantix::DisparaGeraoNFSe1Click() {
         Log("Processando NFSe - Empresa: " + std::to_string(empresa) + " - " +
             parametros.FieldByName("fantasia").AsString());
         Exige(tarefas_->GeraNFSeAutomatica(*this, empresa), "Geração de NFS-e");
-        ckgeranotaservico.SetCaption("Gerar e enviar NFS-e " + Carimbo());
+        ckgeranotaservico.SetCaption("Gerar e enviar NFS-e " + CarimboMenuAcoes());
       } catch (const std::exception& e) {
-        MemoDados.Add("[" + Carimbo() + "] Erro ao enviar NFSe: " + e.what());
+        MemoDados.Add("[" + CarimboMenuAcoes() + "] Erro ao enviar NFSe: " + e.what());
       }
     }
     Log("Envio manual de NFSe concluído.");
   } catch (const std::exception& e) {
-    MemoDados.Add("[" + Carimbo() + "] Erro ao enviar NFSe: " + e.what());
+    MemoDados.Add("[" + CarimboMenuAcoes() + "] Erro ao enviar NFSe: " + e.what());
   }
   RearmaTimers();
 }
@@ -213,7 +213,7 @@ static void DisparaFila(TForm_TelaQuorvantix& form, TTarefasMonitor& tarefas,
     form.Log(t.fim);
   } catch (const std::exception& e) {
     form.Log(t.erroComando + std::string(e.what()));
-    Balao(t.titulo, e.what());
+    BalaoMenuAcoes(t.titulo, e.what());
   }
   form.RearmaTimers();
 }
@@ -277,7 +277,7 @@ void TForm_TelaQuorvantix::AtualizaNCM1Click() {
     Timer.SetEnabled(true);
     throw;
   }
-  ckibpt.SetCaption("IBPT / NCM " + Carimbo());
+  ckibpt.SetCaption("IBPT / NCM " + CarimboMenuAcoes());
   Timer.SetEnabled(true);
 }
 

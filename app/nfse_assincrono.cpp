@@ -14,7 +14,7 @@ namespace monitor {
 
 namespace {
 
-constexpr int kBalaoMs = 10000000;
+constexpr int kBalaoMsAssincrono = 10000000;
 
 }  // namespace
 
@@ -74,11 +74,11 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
             if (!classe.empty()) r.retMsg += "\r" + classe;
             ui::Ui().Notify("NFSe: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
                                 qnfse.FieldByName("tentativas_envio").AsString(),
-                            r.retMsg + "   ", ui::nkWarning, kBalaoMs);
+                            r.retMsg + "   ", ui::nkWarning, kBalaoMsAssincrono);
             form.Log("Retorno SEFAZ envio nota de serviço: " + r.retMsg);
           }
         } catch (const rtl::Exception& e) {
-          ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message, ui::nkWarning, kBalaoMs);
+          ui::Ui().Notify("ENVIO DE NOTAS COM PROBLEMAS!", e.Message, ui::nkWarning, kBalaoMsAssincrono);
           form.Log("Erro ao enviar nota de serviço: " + e.Message);
         }
       }

@@ -23,7 +23,7 @@ namespace {
 using common::TValorSQL;
 
 std::string Dia(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy", d); }
-std::string Data(rtl::TDateTime d) { return d == 0 ? "" : rtl::DateToStr(d); }
+std::string DataProcessaRetornoBoleto(rtl::TDateTime d) { return d == 0 ? "" : rtl::DateToStr(d); }
 std::string Dinheiro(rtl::Currency v) { return rtl::FormatCurr("#,##0.00", v); }
 
 // The company's cash form and receivable history.
@@ -49,7 +49,7 @@ void Detalhes(ui::TMemo& memo, const boleto::TRUViBoletoRetornoWS& r, int codigo
   l("--------------");
   l("BANCO       = " + nomebanco);
   l("CODIGO      = " + std::to_string(codigo));
-  l("VENCIMENTO  = " + Data(t.Vencimento));
+  l("VENCIMENTO  = " + DataProcessaRetornoBoleto(t.Vencimento));
   l("RAZAO       = " + razaocliente);
   l("--------------");
   l("Cod_Retorno = " + r.CodRetorno);
@@ -62,15 +62,15 @@ void Detalhes(ui::TMemo& memo, const boleto::TRUViBoletoRetornoWS& r, int codigo
   l("-----------------------------");
   l("estadoTituloCobranca       = " + t.EstadoTituloCobranca);
   l("numeroBoletoBB             = " + t.NossoNumero);
-  l("dataRegistro               = " + Data(t.DataRegistro));
-  l("dataVencimento             = " + Data(t.Vencimento));
+  l("dataRegistro               = " + DataProcessaRetornoBoleto(t.DataRegistro));
+  l("dataVencimento             = " + DataProcessaRetornoBoleto(t.Vencimento));
   l("valorOriginal              = " + Dinheiro(t.ValorDocumento));
   l("carteiraConvenio           = " + t.Carteira);
   l("variacaoCarteiraConvenio   = " + std::to_string(t.Modalidade));
   l("codigoEstadoTituloCobranca = " + t.CodigoEstadoTituloCobranca);
   l("contrato                   = " + t.Contrato);
-  l("dataMovimento              = " + Data(t.DataMovimento));
-  l("dataCredito                = " + Data(t.DataCredito));
+  l("dataMovimento              = " + DataProcessaRetornoBoleto(t.DataMovimento));
+  l("dataCredito                = " + DataProcessaRetornoBoleto(t.DataCredito));
   l("valorAtual                 = " + rtl::FormatFloat("#,##0.00", t.ValorAtual));
   l("valorPago                  = " + Dinheiro(t.ValorPago));
   l("NossoNumeroCorrespondente  = " + t.NossoNumeroCorrespondente);

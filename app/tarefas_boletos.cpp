@@ -52,7 +52,7 @@ constexpr const char* kBoletos =
     " order by ba.numero, r.vencimento";
 
 std::string Texto(const db::TQuery& q, const char* campo) { return q.FieldByName(campo).AsString(); }
-int Inteiro(const db::TQuery& q, const char* campo) {
+int InteiroTarefasBoletos(const db::TQuery& q, const char* campo) {
   return rtl::StrToIntDef(rtl::Trim(q.FieldByName(campo).AsString()), 0);
 }
 std::string Maiusculas(const std::string& s) { return rtl::UpperCase(common::RemoveAcentos(s)); }
@@ -124,7 +124,7 @@ void TTarefasBoletos::ConfiguraBoleto(boleto::TRUViBoleto& b, const db::TQuery& 
   const std::string tipo = rtl::Trim(Texto(q, "tipocobranca"));
   const std::string convenio = Texto(q, "numconvenio");
   const std::string carteira = rtl::Trim(Texto(q, "carteira"));
-  const int contaBoleto = Inteiro(q, "conta_boleto");
+  const int contaBoleto = InteiroTarefasBoletos(q, "conta_boleto");
   TRUViCedente& c = b.Cedente();
   TRUViWebService& ws = b.Configuracoes.WebService;
 
@@ -254,8 +254,8 @@ void PreencheTitulo(boleto::TRUViTitulo& t, const db::TQuery& q, const std::stri
   t.DataMulta = rtl::IncDay(vencimento, 1);
   t.DataMoraJuros = rtl::IncDay(vencimento, 1);
   t.DataAbatimento = 0;
-  const int diasProtesto = Inteiro(q, "diasprotesto");
-  const int diasBaixa = Inteiro(q, "diasbaixa");
+  const int diasProtesto = InteiroTarefasBoletos(q, "diasprotesto");
+  const int diasBaixa = InteiroTarefasBoletos(q, "diasbaixa");
   t.DiasDeProtesto = diasProtesto;
   t.DataProtesto = diasProtesto > 0 ? rtl::IncDay(vencimento, diasProtesto) : 0;
   t.DataBaixa = diasBaixa > 0 ? rtl::IncDay(vencimento, diasBaixa) : 0;
@@ -276,7 +276,7 @@ void PreencheTitulo(boleto::TRUViTitulo& t, const db::TQuery& q, const std::stri
   t.LocalPagamento = rtl::UpperCase("Pagar preferencialmente nas agencias do " + nomebanco +
                                     ", ate o vencimento");
 
-  const int tipoMora = Inteiro(q, "tipomora");
+  const int tipoMora = InteiroTarefasBoletos(q, "tipomora");
   t.SetCodigoMora(tipoMora == 0 ? "3" : tipoMora == 1 ? "2" : "1");
   const double juros = q.FieldByName("jurosboleto").AsFloat();
   const double multa = q.FieldByName("multaboleto").AsFloat();
@@ -324,14 +324,14 @@ bool TTarefasBoletos::ProcessaBoletos(TForm_TelaQuorvantix& form) {
         continue;
       }
       const std::string numbanco = rtl::Trim(Texto(qboletos, "numbanco"));
-      const int contaBoleto = Inteiro(qboletos, "conta_boleto");
+      const int contaBoleto = InteiroTarefasBoletos(qboletos, "conta_boleto");
       if (numbanco == "033" && WorkspaceBoleto(contaBoleto).empty()) continue;
       const std::string codigo = Texto(qboletos, "codigo");
       const std::string razao = Texto(qboletos, "razaocliente");
       const std::string nomebanco = Texto(qboletos, "nomebanco");
       const bool santander = rtl::Trim(Texto(qboletos, "tipocobranca")) == "cobSantander";
       try {
-        cad._empresa = Inteiro(qboletos, "empresa");
+        cad._empresa = InteiroTarefasBoletos(qboletos, "empresa");
         cad.parametros.Close();
         cad.parametros.Open();
         ConfiguraBoleto(b, qboletos);
@@ -339,7 +339,7 @@ bool TTarefasBoletos::ProcessaBoletos(TForm_TelaQuorvantix& form) {
         boleto::TRUViTitulo& titulo = b.CriarTituloNaLista();
         PreencheTitulo(titulo, qboletos, numbanco, nomebanco);
         boleto::TRUViWebService& ws = b.Configuracoes.WebService;
-        ws.Ambiente = Inteiro(qboletos, "pix_ambiente") != 0 ? boleto::tawsProducao
+        ws.Ambiente = InteiroTarefasBoletos(qboletos, "pix_ambiente") != 0 ? boleto::tawsProducao
                                                              : boleto::tawsHomologacao;
         if (santander && BoletoSandbox(contaBoleto)) ws.Ambiente = boleto::tawsSandBox;
         ws.Operacao = boleto::tpConsultaDetalhe;

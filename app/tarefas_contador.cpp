@@ -71,7 +71,7 @@ const char* const kSqlBatimento = "update parametros_nota set monitorparado = CU
 std::string B64(const std::string& texto) { return rtl::EncodeBase64(texto); }
 
 // `"nome": "valor"`, the value escaped for JSON.
-std::string Membro(const char* nome, const std::string& valor) {
+std::string MembroTarefasContador(const char* nome, const std::string& valor) {
   return std::string("\"") + nome + "\": \"" + common::EscapaJSON(valor) + "\"";
 }
 
@@ -85,7 +85,7 @@ std::string Elemento(const std::vector<std::string>& membros) {
   return s + " }";
 }
 
-std::string Data(const db::TField& f) {
+std::string DataTarefasContador(const db::TField& f) {
   return f.IsNull() ? std::string() : rtl::FormatDateTime("dd/mm/yyyy", f.AsDateTime());
 }
 
@@ -157,23 +157,23 @@ TTarefasContador::TTarefasContador() : ProcessaMensagens([] { ui::Ui().ProcessMe
 std::string TTarefasContador::MontaJSONDocumento(const db::TDataSet& q, int cod_cliente,
                                                  rtl::TDateTime hoje) {
   auto texto = [&q](const char* campo) { return q.FieldByName(campo).AsString(); };
-  return Elemento({Membro("codigo", texto("codigo")),
-                   Membro("data", rtl::FormatDateTime("dd/mm/yyyy", hoje)),
-                   Membro("dataemissao", Data(q.FieldByName("dataemissao"))),
-                   Membro("datasaidaentrada", Data(q.FieldByName("datasaidaentrada"))),
-                   Membro("serie", texto("serie")),
-                   Membro("numero", texto("nota")),
-                   Membro("tipo", texto("tipo")),
-                   Membro("tag_contador", texto("tag_contador")),
-                   Membro("status", texto("status")),
-                   Membro("saidaentrada", texto("saidaentrada")),
-                   Membro("chave_nfe", B64(texto("chave_nfe"))),
-                   Membro("razao", B64(texto("razao"))),
-                   Membro("cnpj", B64(texto("cnpj"))),
+  return Elemento({MembroTarefasContador("codigo", texto("codigo")),
+                   MembroTarefasContador("data", rtl::FormatDateTime("dd/mm/yyyy", hoje)),
+                   MembroTarefasContador("dataemissao", DataTarefasContador(q.FieldByName("dataemissao"))),
+                   MembroTarefasContador("datasaidaentrada", DataTarefasContador(q.FieldByName("datasaidaentrada"))),
+                   MembroTarefasContador("serie", texto("serie")),
+                   MembroTarefasContador("numero", texto("nota")),
+                   MembroTarefasContador("tipo", texto("tipo")),
+                   MembroTarefasContador("tag_contador", texto("tag_contador")),
+                   MembroTarefasContador("status", texto("status")),
+                   MembroTarefasContador("saidaentrada", texto("saidaentrada")),
+                   MembroTarefasContador("chave_nfe", B64(texto("chave_nfe"))),
+                   MembroTarefasContador("razao", B64(texto("razao"))),
+                   MembroTarefasContador("cnpj", B64(texto("cnpj"))),
                    // The stored document as it is: its quotes are part of what was signed.
-                   Membro("xml", B64(texto("nfe_xml"))),
-                   Membro("cod_cliente", std::to_string(cod_cliente)),
-                   Membro("cnpj_empresa", B64(texto("cnpj_empresa")))});
+                   MembroTarefasContador("xml", B64(texto("nfe_xml"))),
+                   MembroTarefasContador("cod_cliente", std::to_string(cod_cliente)),
+                   MembroTarefasContador("cnpj_empresa", B64(texto("cnpj_empresa")))});
 }
 
 bool TTarefasContador::EnviaDocumentosContador(TForm_TelaQuorvantix& form) {
@@ -225,9 +225,9 @@ bool TTarefasContador::EnviaTagsContador(TForm_TelaQuorvantix& form) {
   std::vector<int64_t> codigos;
   for (qtags.First(); !qtags.Eof(); qtags.Next()) {
     ProcessaMensagens();
-    lote += Elemento({Membro("codigo", qtags.FieldByName("codigo").AsString()),
-                      Membro("descricao", B64(qtags.FieldByName("descricao").AsString())),
-                      Membro("cnpj", B64(qtags.FieldByName("cnpj_empresa").AsString()))});
+    lote += Elemento({MembroTarefasContador("codigo", qtags.FieldByName("codigo").AsString()),
+                      MembroTarefasContador("descricao", B64(qtags.FieldByName("descricao").AsString())),
+                      MembroTarefasContador("cnpj", B64(qtags.FieldByName("cnpj_empresa").AsString()))});
     codigos.push_back(qtags.FieldByName("codigo").AsInteger());
   }
   qtags.Close();

@@ -43,7 +43,7 @@ TTarefasNFe::TTarefasNFe() : PastaPrograma(rtl::ProgramPath()) {
 
 namespace {
 
-emission::TAmbienteNotasRecebidas Ambiente(TForm_TelaQuorvantix& form,
+emission::TAmbienteNotasRecebidas AmbienteTarefasNfe(TForm_TelaQuorvantix& form,
                                            const std::function<void(int)>& pausa) {
   emission::TAmbienteNotasRecebidas a;
   a.nfe = &form.nfe();
@@ -63,17 +63,17 @@ emission::TAmbienteNotasRecebidas Ambiente(TForm_TelaQuorvantix& form,
 }  // namespace
 
 bool TTarefasNFe::ManifestaCiencia(TForm_TelaQuorvantix& form) {
-  emission::ManifestaCiencia(Ambiente(form, PausaNotasRecebidas));
+  emission::ManifestaCiencia(AmbienteTarefasNfe(form, PausaNotasRecebidas));
   return true;
 }
 
 bool TTarefasNFe::ConsultaNSU(TForm_TelaQuorvantix& form) {
-  emission::ConsultaNSU(Ambiente(form, PausaNotasRecebidas));
+  emission::ConsultaNSU(AmbienteTarefasNfe(form, PausaNotasRecebidas));
   return true;
 }
 
 bool TTarefasNFe::BaixaNotasManifestadas(TForm_TelaQuorvantix& form) {
-  emission::BaixaNotasManifestadas(Ambiente(form, PausaNotasRecebidas));
+  emission::BaixaNotasManifestadas(AmbienteTarefasNfe(form, PausaNotasRecebidas));
   return true;
 }
 

@@ -50,7 +50,7 @@ std::string DescricaoGrupo(const std::string& descricao) {
   return rtl::UTF8Copy(s, 1, kTamanhoDescricao);
 }
 
-rtl::TDateTime Data(const db::TField& f) { return f.IsNull() ? 0 : f.AsDateTime(); }
+rtl::TDateTime DataTarefasTabelas(const db::TField& f) { return f.IsNull() ? 0 : f.AsDateTime(); }
 
 void Progresso(TForm_TelaQuorvantix& form, std::size_t feitos, std::size_t total) {
   form.ProgressBar1.SetPercent(total == 0 ? 0 : static_cast<int>(feitos * 100 / total));
@@ -181,7 +181,7 @@ bool TTarefasTabelas::AtualizaTabelaNCM(TForm_TelaQuorvantix& form) {
       q.ParamByName("ncm").SetAsString(ncmAmostra);
       q.ParamByName("uf").SetAsString(uf);
       q.Open();
-      armazenada = Data(q.Fields(0));
+      armazenada = DataTarefasTabelas(q.Fields(0));
     }
     const tables::TRUViIBPTaxProdutoDTO amostra =
         ibptax_->API_ConsultarProduto(ncmAmostra, uf, ex, "", "", "", 0, "");
@@ -272,8 +272,8 @@ bool TTarefasTabelas::EnviaTotalizadoresNota(TForm_TelaQuorvantix& form) {
     const int codigo = gravaDadosNota(
         form.Rest, form._cod_cliente, q.FieldByName("nfe_aberta").AsInteger(),
         q.FieldByName("nfce_aberta").AsInteger(), q.FieldByName("nfce_contingencia").AsInteger(),
-        Data(form.parametros_nota.FieldByName("vencimento_cerficado")),
-        Data(q.FieldByName("data_ultima_nota")), form.parametros.FieldByName("cnpj").AsString(),
+        DataTarefasTabelas(form.parametros_nota.FieldByName("vencimento_cerficado")),
+        DataTarefasTabelas(q.FieldByName("data_ultima_nota")), form.parametros.FieldByName("cnpj").AsString(),
         std::to_string(empresa), form.parametros.FieldByName("razao").AsString());
     form.Log(codigo != 0 ? "Enviando inf. totalizadores nota para travenquist......."
                          : "Falha ao enviar inf. totalizadores nota para travenquist");

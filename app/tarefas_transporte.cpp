@@ -37,7 +37,7 @@ namespace monitor {
 
 namespace {
 
-std::string Carimbo() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
+std::string CarimboTarefasTransporte() { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()); }
 
 // 0 production, 1 homologation, anything else production: one key for every document.
 dfe::TRUViTipoAmbiente Ambiente(const rtl::TMemIniFile& ini) {
@@ -68,7 +68,7 @@ std::unique_ptr<db::TQuery> Comando(const std::string& sql) {
 int Inteiro(const db::TField& f, int padrao) { return rtl::StrToIntDef(rtl::Trim(f.AsString()), padrao); }
 
 // The layout code of an integer column: two digits when the layout writes two.
-std::string Codigo(int valor, int digitos) {
+std::string CodigoTarefasTransporte(int valor, int digitos) {
   std::string s = std::to_string(valor);
   while (static_cast<int>(s.size()) < digitos) s.insert(0, "0");
   return s;
@@ -128,7 +128,7 @@ void TTarefasTransporte::SelecionaEmpresa(const db::TQuery& empresas) {
 
 bool TTarefasTransporte::CicloTransporte(TForm_TelaQuorvantix& form) {
   ui::TMemo& memo = form.MemoDados;
-  auto linha = [&](const std::string& texto) { memo.Add("[" + Carimbo() + "] " + texto); };
+  auto linha = [&](const std::string& texto) { memo.Add("[" + CarimboTarefasTransporte() + "] " + texto); };
   linha("=== INICIO CICLO TRANSPORTE ===");
   try {
     db::TQuery& empresas = form.parametros3;
@@ -276,7 +276,7 @@ void TTarefasTransporte::EnviaFilaGNRE(TForm_TelaQuorvantix& form, int empresa) 
       g.tipoGNRE = gnre::tgSimples;
       g.c01_UfFavorecida = q->FieldByName("uf_favorecida").AsString();
       g.c02_receita = Inteiro(q->FieldByName("receita"), 0);
-      g.c42_identificadorGuia = Codigo(codigo, 6);
+      g.c42_identificadorGuia = CodigoTarefasTransporte(codigo, 6);
       if (!q->FieldByName("doc_origem").IsNull()) {
         g.c28_tipoDocOrigem = Inteiro(q->FieldByName("tipo_doc_origem"), 10);
         g.c04_docOrigem = q->FieldByName("doc_origem").AsString();
@@ -293,7 +293,7 @@ void TTarefasTransporte::EnviaFilaGNRE(TForm_TelaQuorvantix& form, int empresa) 
       // No column holds the period kind: the guide keeps it out rather than send a month
       // number as a period code.
       g.referencia.periodo = -1;
-      g.referencia.mes = Codigo(mes, 2);
+      g.referencia.mes = CodigoTarefasTransporte(mes, 2);
       g.referencia.ano = q->FieldByName("referencia_ano").AsInteger();
       g.referencia.parcela = q->FieldByName("referencia_parcela").AsInteger();
       g.c06_valorPrincipal = q->FieldByName("valor_principal").AsCurrency();
@@ -541,7 +541,7 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       m.ide.tpAmb = cte_->Configuracoes().WebServices().Ambiente();
       m.ide.tpCTe = Converte(cte::StrToTpCTe, std::to_string(q->FieldByName("tipo").AsInteger()), "tipo");
       m.ide.procEmi = dfe::peAplicativoContribuinte;
-      m.ide.modal = dfe::StrToModal(Codigo(q->FieldByName("modal").AsInteger(), 2));
+      m.ide.modal = dfe::StrToModal(CodigoTarefasTransporte(q->FieldByName("modal").AsInteger(), 2));
       m.ide.tpServ = Converte(cte::StrToTpServico,
                               std::to_string(q->FieldByName("tipo_servico").AsInteger()), "tipo_servico");
       m.ide.cMunEnv = q->FieldByName("codigo_municipio_envio").AsInteger();
@@ -611,7 +611,7 @@ void TTarefasTransporte::EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa) {
       carga.xOutCat = q->FieldByName("outras_caracteristicas").AsString();
       carga.vCargaAverb = q->FieldByName("valor_averbado").AsCurrency();
       cte::TInfQCollectionItem& quantidade = carga.infQ.New();
-      quantidade.cUnid = dfe::StrToUnidMed(Codigo(q->FieldByName("unidade_medida").AsInteger(), 2));
+      quantidade.cUnid = dfe::StrToUnidMed(CodigoTarefasTransporte(q->FieldByName("unidade_medida").AsInteger(), 2));
       quantidade.qCarga = q->FieldByName("quantidade_carga").AsCurrency();
       quantidade.tpMed = TipoMedida(quantidade.cUnid);
       CarregaDocumentosCTe(codigo);

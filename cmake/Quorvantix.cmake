@@ -1,13 +1,16 @@
 # Module and test helpers shared by every folder.
 #
 # qv_module(<name> [RECURSE] [EXCLUDE <regex>] [DEPS <public libs>...] [PRIVATE_DEPS <libs>...]
-#           [TEST_DEPS <libs>...] [UNITY_SKIP <files>...])
+#           [TEST_DEPS <libs>...] [UNITY_BATCH <n>] [UNITY_LAST <files>...]
+#           [UNITY_SKIP <files>...])
 #   Builds the static library qv_<name> from the folder's .cpp files (sub-folders too with
 #   RECURSE; never tests/; EXCLUDE leaves out sources and tests whose path matches), with the
 #   project root as include root, and the module's tests from its tests/<stem>_test.cpp
 #   files. The stem's suffix picks the ctest label: *_db_test.cpp -> db, *_net_test.cpp ->
-#   net, *_gui_test.cpp -> gui, otherwise unit. UNITY_SKIP names sources and test files
-#   (relative to the folder) compiled alone rather than in a unity batch.
+#   net, *_gui_test.cpp -> gui, otherwise unit. UNITY_BATCH sets the module's batch size
+#   (default QV_UNITY_BATCH). UNITY_LAST names sources and test files (relative to the
+#   folder) put at the end of the batches, in the order given; UNITY_SKIP names those
+#   compiled alone rather than in a unity batch (see below).
 #
 # How the tree stays fast to build cold (a new module gets all of it by calling qv_module;
 # keep it that way rather than adding executables or libraries by hand):
@@ -34,14 +37,20 @@
 #     helpers in an anonymous namespace, run
 #         python3 cmake/unity_clashes.py <build folder>
 #     (universal-ctags; the unit test unity_clashes runs it too). For each pair it reports,
-#     give the helper a name of its own in its file, or, where the file is not yours to
-#     change, list it in the module's UNITY_SKIP; `--suggest` prints the fewest files to
-#     list. Configure with -DQV_UNITY=OFF to build each file alone, as before.
-#   - The tests' precompiled header: GoogleTest and GoogleMock, compiled once and reused by
-#     every test target (QV_PCH, on by default; turn it off to check that each test file
-#     includes what it uses). The libraries go without one: their files include little of
-#     the standard library, and loading a large precompiled header cost them more than it
-#     saved.
+#     give the helper a name of its own in its file (a helper that two files of a folder
+#     both need goes into an internal header of the folder, as platform/rtl/rtl_internal.h).
+#     A using-directive at namespace scope (using namespace banded;) cannot be renamed:
+#     list the files that have it in UNITY_LAST, so that only files after them, which have
+#     the same, see it. Where the file is not yours to change, list it in UNITY_SKIP;
+#     `--suggest` prints the fewest files to list. A file compiled alone costs several
+#     times its share of a batch: keep UNITY_SKIP for files you cannot change. A module
+#     whose files were checked for a smaller batch keeps it with UNITY_BATCH. Configure
+#     with -DQV_UNITY=OFF to build each file alone, as before.
+#   - Precompiled headers: for the tests, GoogleTest and GoogleMock (QV_PCH); for the
+#     libraries and the benchmarks, the standard headers most of their files include
+#     (QV_LIB_PCH). Each is compiled once and reused by every target of its kind; both are
+#     on by default (turn them off to check that each file includes what it uses). A
+#     library target made by hand rather than by qv_module does without.
 #   - Test files are compiled -O0 (QV_TEST_OPT), the libraries at the build type's level: a
 #     test file's time goes into the optimiser's passes over GoogleTest's expansions, about a
 #     quarter of it, for code that runs once. The tests' precompiled header is built the same.
@@ -49,12 +58,16 @@
 #     proportion shows there first.
 
 option(QV_PCH "Precompiled GoogleTest headers for the tests" ON)
+option(QV_LIB_PCH "Precompiled standard library headers for the libraries" ON)
 option(QV_UNITY "Compile each module's files in unity batches" ON)
 set(QV_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
 set(QV_TEST_OPT "-O0" CACHE STRING "Optimisation of the test files (the libraries keep the build type's)")
 
 # Headers nearly every test file includes: in the precompiled header, parsed once per build.
 set(QV_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <functional> <memory> <string> <vector>)
+# The standard headers most library files include, for the libraries' precompiled header.
+set(QV_LIB_PCH_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
+    <string_view> <utility> <vector>)
 
 # The precompiled headers: `plain` for code compiled as the compiler's default (position-
 # independent executable code), `pic` for targets that Qt makes -fPIC. A header compiled
@@ -70,11 +83,13 @@ function(qv_pch_target out kind tests)
       file(WRITE ${src} "")
     endif()
     add_library(${target} OBJECT ${src})
-    target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})
     if(tests)
+      target_precompile_headers(${target} PRIVATE ${QV_PCH_HEADERS})
       target_compile_options(${target} PRIVATE ${QV_TEST_OPT})
+      target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    else()
+      target_precompile_headers(${target} PRIVATE ${QV_LIB_PCH_HEADERS})
     endif()
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
     if(kind STREQUAL "pic")
       set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
@@ -94,12 +109,41 @@ function(qv_uses_qt out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
+# Gives a library or benchmark target the libraries' precompiled header, of its kind (-fPIC
+# with Qt). A target that a library of its own compiles -pthread (pango's flags) goes
+# without: the header, compiled without it, would be refused.
+function(qv_lib_pch target)
+  if(NOT QV_LIB_PCH)
+    return()
+  endif()
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(TARGET ${lib})
+      get_target_property(opts ${lib} INTERFACE_COMPILE_OPTIONS)
+      if(opts MATCHES "-pthread")
+        return()
+      endif()
+    endif()
+  endforeach()
+  qv_uses_qt(qt ${libs})
+  set(kind plain)
+  if(qt)
+    set(kind pic)
+  endif()
+  qv_pch_target(pch ${kind} FALSE)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
 # Turns unity batches on for a target when QV_UNITY is. Generated sources (embedded
 # resources, code tables) stay out of the batches: large arrays, and names of their own.
 function(qv_unity target)
   if(QV_UNITY)
+    set(batch ${QV_UNITY_BATCH})
+    if(ARGV1)
+      set(batch ${ARGV1})
+    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                          UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+                          UNITY_BUILD_BATCH_SIZE ${batch})
     # g++ takes a batched .cpp for a header, and a class of it with a member of an
     # anonymous-namespace type for one that every includer would see differently.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -119,9 +163,23 @@ function(qv_unity_generated target)
   endforeach()
 endfunction()
 
+# Moves the module's UNITY_LAST files (relative to the folder) to the end of the list, in
+# their order: a using-directive of theirs is then seen only by the files after them.
+function(qv_unity_last var)
+  set(files ${${var}})
+  foreach(f IN LISTS M_UNITY_LAST)
+    get_filename_component(abs ${f} ABSOLUTE)
+    if(abs IN_LIST files)
+      list(REMOVE_ITEM files ${abs})
+      list(APPEND files ${abs})
+    endif()
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
 function(qv_module name)
-  cmake_parse_arguments(M "RECURSE" "EXCLUDE" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES;UNITY_SKIP"
-                        ${ARGN})
+  cmake_parse_arguments(M "RECURSE" "EXCLUDE;UNITY_BATCH"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;EXTRA_SOURCES;UNITY_SKIP;UNITY_LAST" ${ARGN})
   if(M_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER srcs EXCLUDE REGEX "/tests/")
@@ -131,13 +189,14 @@ function(qv_module name)
   if(M_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${M_EXCLUDE}")
   endif()
+  qv_unity_last(srcs)
   if(NOT srcs AND NOT M_EXTRA_SOURCES)
     # A module whose first sources are still being written.
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/qv_${name}_empty.cpp)
     file(WRITE ${srcs} "")
   endif()
   add_library(qv_${name} STATIC ${srcs} ${M_EXTRA_SOURCES})
-  qv_unity(qv_${name})
+  qv_unity(qv_${name} ${M_UNITY_BATCH})
   if(M_UNITY_SKIP)
     set_source_files_properties(${M_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
@@ -148,6 +207,7 @@ function(qv_module name)
   if(qt)
     set_property(GLOBAL APPEND PROPERTY QV_QT_MODULES qv_${name})
   endif()
+  qv_lib_pch(qv_${name})
   if(QV_BUILD_TESTS)
     qv_module_tests(${name} TEST_DEPS ${M_TEST_DEPS})
   endif()
@@ -171,6 +231,7 @@ function(qv_module_tests name)
   if(M_EXCLUDE)
     list(FILTER tests EXCLUDE REGEX "${M_EXCLUDE}")
   endif()
+  qv_unity_last(tests)
   if(NOT tests)
     return()
   endif()
@@ -260,7 +321,7 @@ function(qv_module_tests name)
     # dependencies: the program takes its objects once the folder is read.
     string(REPLACE ";" "," mergedList "${merged}")
     cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${name}]]
-                   [[${mergedList}]] [[${T_TEST_DEPS}]])")
+                   [[${mergedList}]] [[${T_TEST_DEPS}]] [[${M_UNITY_BATCH}]])")
   endif()
   qv_defer_test_pch("${pchTargets}" "qv_${name};${T_TEST_DEPS}")
 endfunction()
@@ -282,7 +343,7 @@ endfunction()
 # (definitions, options, libraries, include folders) share one object library compiled in
 # unity batches, <name>_tests_<n>; what a file's target was made to depend on, the program
 # depends on.
-function(qv_test_batches name mergedList testDeps)
+function(qv_test_batches name mergedList testDeps batch)
   string(REPLACE "," ";" merged "${mergedList}")
   set(props COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES INCLUDE_DIRECTORIES)
   set(groups "")
@@ -325,7 +386,7 @@ function(qv_test_batches name mergedList testDeps)
         set_property(TARGET ${g} PROPERTY ${p} ${v})
       endif()
     endforeach()
-    qv_unity(${g})
+    qv_unity(${g} ${batch})
     target_sources(${name}_tests PRIVATE $<TARGET_OBJECTS:${g}>)
     list(APPEND pchTargets ${g})
   endforeach()

@@ -35,6 +35,7 @@ IDENT = re.compile(r'(\.|->|::)?\s*\b([A-Za-z_]\w*)\b')
 USING = re.compile(r'^\s*using\s+namespace\s+([\w:]+)\s*;', re.M)
 UNDEF = re.compile(r'^\s*#\s*undef\s+(\w+)', re.M)
 DEFINE = re.compile(r'^\s*#\s*define\s+(\w+)', re.M)
+FALLBACK = re.compile(r'^\s*#\s*ifndef\s+(\w+)\s*\n\s*#\s*define\s+\1\b', re.M)
 LOCAL_KINDS = {'function', 'variable', 'class', 'struct', 'enum', 'typedef', 'union',
                'enumerator', 'name'}
 
@@ -59,26 +60,53 @@ def tags(path):
     return TAGS[path]
 
 
+def namespace_usings(code):
+    """The using-directives at namespace scope: one in a function or class body is seen
+    there alone."""
+    found, stack, last = set(), [], 0
+    for m in re.finditer(r'[{};]|^\s*using\s+namespace\s+([\w:]+)\s*;', code, re.M):
+        tok = m.group(0)
+        if m.group(1):
+            if all(stack):
+                found.add(m.group(1))
+        elif tok == '{':
+            head = code[last:m.start()]
+            stack.append(bool(re.search(r'(\bnamespace\b[\w\s:]*|\bextern\s*""\s*)$', head)))
+        elif tok == '}' and stack:
+            stack.pop()
+        last = m.end()
+    return found
+
+
 class File:
     def __init__(self, path):
         self.path = path
         self.locals = {}  # name -> enclosing named namespace of the file-local declaration
         self.namespaces = set()
+        self.using_names = set()  # names of its using-declarations, at any scope
         self.macros = self.usings = self.free = self.all = set()
         if not os.path.exists(path):
             return  # generated, not written yet
         text = open(path, encoding='utf-8', errors='replace').read()
-        self.macros = set(DEFINE.findall(text)) - set(UNDEF.findall(text))
+        # A fallback (#ifndef X / #define X) changes nothing where the build defines X.
+        self.macros = (set(DEFINE.findall(text)) - set(UNDEF.findall(text))
+                       - set(FALLBACK.findall(text)))
         code = STRING.sub('""', COMMENT.sub(' ', text))
-        self.usings = set(USING.findall(code))
+        self.usings = namespace_usings(code)
         self.free = set()  # identifiers used unqualified (not after . -> ::)
         self.all = set()
         for qual, name in IDENT.findall(code):
             self.all.add(name)
             if not qual:
                 self.free.add(name)
+        # Enumerators of a scoped enumeration are named through it: never file-local.
+        scoped = {(t.get('scope', '') + '::' if t.get('scope') else '') + t['name']
+                  for t in tags(path)
+                  if t.get('kind') == 'enum' and 'scopedenum' in t.get('properties', '')}
         for t in tags(path):
             scope = t.get('scope', '')
+            if t.get('kind') == 'enumerator' and scope in scoped:
+                continue
             kind = t.get('kind')
             if kind == 'namespace':
                 full = (scope + '::' if scope else '') + t['name']
@@ -86,6 +114,8 @@ class File:
                 continue
             if kind not in LOCAL_KINDS:
                 continue
+            if kind == 'name':
+                self.using_names.add(t['name'])
             parts = scope.split('::') if scope else []
             anon = [i for i, p in enumerate(parts) if p.startswith('__anon')]
             static = 'static' in t.get('properties', '') and t.get('scopeKind') in (None, 'namespace')
@@ -122,8 +152,10 @@ def clashes(a, b):
         if name not in b.free or not b.sees(ns):
             continue
         theirs = b.locals.get(name)
-        # The same using-declaration in both names one entity twice, which is allowed.
-        if kind == 'name' and theirs and theirs[1] == 'name':
+        # A using-declaration meeting a using-declaration, or a name b has from a header:
+        # mostly one entity twice, which is allowed; two types or variables are ambiguous
+        # and do not compile. Only a file-local definition in b is reported.
+        if kind == 'name' and (name in b.using_names or not theirs):
             continue
         if theirs and theirs[0] == ns and kind not in ('function', 'name'):
             out.append(f'name {name}: local to both {a.path} and {b.path} (does not compile)')

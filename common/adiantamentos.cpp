@@ -20,7 +20,7 @@ namespace common {
 namespace {
 
 // The table whose `adiantamento` column records the advance a movement of `tipo` used.
-const char* TabelaDoTipo(const std::string& tipo) {
+const char* TabelaDoTipoAdiantamentos(const std::string& tipo) {
   static constexpr struct {
     const char* tipo;
     const char* tabela;
@@ -33,7 +33,7 @@ const char* TabelaDoTipo(const std::string& tipo) {
   return nullptr;
 }
 
-double Centavos(double v) { return ArredondaValor(-2, v); }
+double CentavosAdiantamentos(double v) { return ArredondaValor(-2, v); }
 
 // utilizado := the sum of the advance's items; saldo := saldo_anterior + valor - that sum.
 void RecalculaAdiantamento(db::TConnection& erp, int64_t adiantamento) {
@@ -87,7 +87,7 @@ double SaldoAdiantamento(int cliente, double valor) {
 
 void UtilizaAdiantamento(int movimento, int cliente, const std::string& adiantamentos, double valor,
                          const std::string& tipo) {
-  const char* tabela = TabelaDoTipo(tipo);
+  const char* tabela = TabelaDoTipoAdiantamentos(tipo);
   if (!tabela) throw rtl::Exception("Tipo de movimento sem adiantamento: " + tipo);
   const std::vector<int64_t> lista = ListaCodigos(adiantamentos);
   TCad& cad = Cad();
@@ -127,7 +127,7 @@ void UtilizaAdiantamento(int movimento, int cliente, const std::string& adiantam
     for (sel.First(); !sel.Eof(); sel.Next()) {
       atual = sel.FieldByName("codigo").AsLargeInt();
       const double livre = sel.FieldByName("saldoitem").AsFloat();
-      const double parte = Centavos(resta >= livre ? livre : resta);
+      const double parte = CentavosAdiantamentos(resta >= livre ? livre : resta);
       tocados.insert(atual);
       item.ParamByName("adiantamento").SetAsLargeInt(atual);
       item.ParamByName("valor").SetAsFloat(parte);
@@ -189,7 +189,7 @@ void EstornaAdiantamento(const std::string& movimento, const std::string& tipo) 
         "update adiantamento set utilizado = coalesce(utilizado, 0) - :valor,\n"
         "saldo = coalesce(saldo, 0) + :valor where codigo = :codigo");
     for (soma.First(); !soma.Eof(); soma.Next()) {
-      volta.ParamByName("valor").SetAsFloat(Centavos(soma.FieldByName("valor").AsFloat()));
+      volta.ParamByName("valor").SetAsFloat(CentavosAdiantamentos(soma.FieldByName("valor").AsFloat()));
       volta.ParamByName("codigo").SetAsLargeInt(soma.FieldByName("adiantamento").AsLargeInt());
       volta.ExecSQL();
     }
@@ -204,7 +204,7 @@ void EstornaAdiantamento(const std::string& movimento, const std::string& tipo) 
 void RegistraCredito(int cliente, int movimento, const std::string& tipo, double valor) {
   TCad& cad = Cad();
   db::TConnection& erp = cad.erp;
-  const double compra = Centavos(valor);
+  const double compra = CentavosAdiantamentos(valor);
   try {
     db::TQuery q(&erp);
     q.SetSQL(
@@ -232,7 +232,7 @@ void RegistraCredito(int cliente, int movimento, const std::string& tipo, double
       return;
     }
 
-    const double credito = Centavos(coeficiente * compra);
+    const double credito = CentavosAdiantamentos(coeficiente * compra);
     db::TQuery ins(&erp);
     ins.SetSQL(
         "insert into creditos (data, hora, cliente, empresa, valor_compra, credito, movimento, "

@@ -54,7 +54,7 @@ const TTabelaParcelas* TabelaDoTipo(const TTabelaParcelas (&tabelas)[N], const s
   return nullptr;
 }
 
-int64_t Codigo(const std::string& texto, const char* nome, bool vazioEZero) {
+int64_t CodigoContasReceberPagar(const std::string& texto, const char* nome, bool vazioEZero) {
   const std::string t = rtl::Trim(texto);
   int64_t r = 0;
   if (t.empty() && vazioEZero) return 0;
@@ -66,7 +66,7 @@ int64_t Codigo(const std::string& texto, const char* nome, bool vazioEZero) {
 double Centavos(double valor) { return ArredondaValor(-2, valor); }
 
 // `total` in `n` shares of whole cents, halves to the even cent, the last taking what is left.
-std::vector<double> DivideEmCentavos(double total, size_t n) {
+std::vector<double> DivideEmCentavosContasReceberPagar(double total, size_t n) {
   const int64_t centavos = std::llround(Centavos(total) * 100);
   const int64_t parte = std::llround(Centavos(static_cast<double>(centavos) / 100.0 / n) * 100);
   std::vector<double> r(n, parte / 100.0);
@@ -102,7 +102,7 @@ std::vector<TParcela> ParcelasDaCondicao(int64_t condicao, double total, rtl::TD
   q.Open();
   std::vector<TParcela> r;
   if (q.IsEmpty()) return r;
-  const std::vector<double> valores = DivideEmCentavos(total, q.RecordCount());
+  const std::vector<double> valores = DivideEmCentavosContasReceberPagar(total, q.RecordCount());
   rtl::TDateTime vencimento = data;
   for (q.First(); !q.Eof(); q.Next()) {
     vencimento = rtl::IncDay(vencimento, q.FieldByName("periodo").AsInteger());
@@ -124,7 +124,7 @@ bool FormaQuitada(int64_t forma, bool incluiPix) {
   return false;
 }
 
-TValorSQL Data(rtl::TDateTime d) { return TValorSQL::Data(d); }
+TValorSQL DataContasReceberPagar(rtl::TDateTime d) { return TValorSQL::Data(d); }
 TValorSQL Vencimento(const TParcela& p) {
   return p.TemVencimento ? TValorSQL::Data(p.Vencimento) : TValorSQL();
 }
@@ -174,10 +174,10 @@ TMovimento Prepara(const TTabelaParcelas (&tabelas)[N], const std::string& movim
                    int setor) {
   if (!std::isfinite(total)) throw rtl::Exception("Valor inválido para as parcelas");
   TMovimento m;
-  m.Movimento = Codigo(movimento, "do movimento", false);
-  m.Cliente = Codigo(cliente, nomeCliente, true);
-  m.Condicao = Codigo(condicao, "da condição", true);
-  m.Forma = Codigo(forma, "da forma de pagamento", true);
+  m.Movimento = CodigoContasReceberPagar(movimento, "do movimento", false);
+  m.Cliente = CodigoContasReceberPagar(cliente, nomeCliente, true);
+  m.Condicao = CodigoContasReceberPagar(condicao, "da condição", true);
+  m.Forma = CodigoContasReceberPagar(forma, "da forma de pagamento", true);
   m.Coluna = campoConta.empty() ? colunaPadrao : campoConta;
   ValidaIdentificadorSQL(m.Coluna);
   m.Data = data == 0 ? rtl::Date() : data;
@@ -219,7 +219,7 @@ void GeraContasReceber(const std::string& movimento, const std::string& cliente,
             {m.Coluna, m.Conta},
             {"empresa", cad._empresa},
             {"tipo", tipo},
-            {"data", Data(m.Data)},
+            {"data", DataContasReceberPagar(m.Data)},
             {"vencimento", Vencimento(p)},
             {"parcela", numero},
             {"movimento", m.Movimento},
@@ -255,7 +255,7 @@ void GeraContasReceber(const std::string& movimento, const std::string& cliente,
           const double recebido = Centavos(p.Valor - p.Valor * descCartao / 100);
           if (quitada)
             c.insert(c.end(), {
-                                  {"data_recebimento", Data(p.Vencimento)},
+                                  {"data_recebimento", DataContasReceberPagar(p.Vencimento)},
                                   {"valor_recebido", recebido},
                                   {"valor_cartao", 0},
                                   {"val_dinheiro", 0},
@@ -310,7 +310,7 @@ void GeraContasPagar(const std::string& movimento, const std::string& fornecedor
           {"conta", conta},
           {"empresa", cad._empresa},
           {"tipo", tipo},
-          {"data", Data(m.Data)},
+          {"data", DataContasReceberPagar(m.Data)},
           {"vencimento", Vencimento(p)},
           {"vencimento_original", Vencimento(p)},
           {"parcela", numero},

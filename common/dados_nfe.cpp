@@ -32,7 +32,7 @@ int CodigoCorrente(const db::TQuery& mestre) {
   return mestre.Active() && !mestre.IsEmpty() ? mestre.FieldByName("codigo").AsInteger() : 0;
 }
 
-void Parametro(db::TDataSet& d, const char* nome, int valor) {
+void ParametroDadosNfe(db::TDataSet& d, const char* nome, int valor) {
   static_cast<db::TQuery&>(d).ParamByName(nome).SetAsInteger(valor);
 }
 
@@ -299,29 +299,29 @@ TCADNFE::~TCADNFE() {
 }
 
 void TCADNFE::notaBeforeOpen(db::TDataSet& d) {
-  Parametro(d, "nota", CodigoDoTexto(_cod_nota, "nota"));
+  ParametroDadosNfe(d, "nota", CodigoDoTexto(_cod_nota, "nota"));
 }
 
 void TCADNFE::qtotalitensBeforeOpen(db::TDataSet& d) {
-  Parametro(d, "nota", CodigoDoTexto(_cod_nota, "nota"));
+  ParametroDadosNfe(d, "nota", CodigoDoTexto(_cod_nota, "nota"));
 }
 
-void TCADNFE::itensBeforeOpen(db::TDataSet& d) { Parametro(d, "nota", CodigoCorrente(nota)); }
+void TCADNFE::itensBeforeOpen(db::TDataSet& d) { ParametroDadosNfe(d, "nota", CodigoCorrente(nota)); }
 
 void TCADNFE::qbaixas_notaBeforeOpen(db::TDataSet& d) {
-  Parametro(d, "nota", CodigoCorrente(nota));
+  ParametroDadosNfe(d, "nota", CodigoCorrente(nota));
 }
 
 void TCADNFE::qmanifestoBeforeOpen(db::TDataSet& d) {
-  Parametro(d, "manifesto", CodigoDoTexto(_cod_mdfe, "manifesto"));
+  ParametroDadosNfe(d, "manifesto", CodigoDoTexto(_cod_mdfe, "manifesto"));
 }
 
 void TCADNFE::qdocumentos_manifestoBeforeOpen(db::TDataSet& d) {
-  Parametro(d, "manifesto", CodigoCorrente(qmanifesto));
+  ParametroDadosNfe(d, "manifesto", CodigoCorrente(qmanifesto));
 }
 
 void TCADNFE::quf_manifestoBeforeOpen(db::TDataSet& d) {
-  Parametro(d, "manifesto", CodigoCorrente(qmanifesto));
+  ParametroDadosNfe(d, "manifesto", CodigoCorrente(qmanifesto));
 }
 
 TCADNFE& CADNFE() {

@@ -8,7 +8,7 @@ namespace common {
 
 namespace {
 
-ui::TDialogRequest Pedido(const std::string& texto, const std::string& titulo, ui::TMsgDlgType tipo,
+ui::TDialogRequest PedidoDialogos(const std::string& texto, const std::string& titulo, ui::TMsgDlgType tipo,
                           const ui::TMsgDlgButtons& botoes) {
   ui::TDialogRequest r;
   r.Type = tipo;
@@ -22,7 +22,7 @@ ui::TDialogRequest Pedido(const std::string& texto, const std::string& titulo, u
 
 int CaixaMensagem(const std::string& texto, const std::string& titulo, ui::TMsgDlgType tipo,
                   const ui::TMsgDlgButtons& botoes) {
-  return ui::Ui().ShowDialog(Pedido(texto, titulo, tipo, botoes));
+  return ui::Ui().ShowDialog(PedidoDialogos(texto, titulo, tipo, botoes));
 }
 
 void MensagemInformacao(const std::string& texto) { CaixaMensagem(texto, "Informação", ui::mtInformation); }
@@ -31,7 +31,7 @@ void MensagemAlerta(const std::string& texto) { CaixaMensagem(texto, "Importante
 
 int MensagemBotoes(const std::string& texto, ui::TMsgDlgType tipo, const ui::TMsgDlgButtons& botoes,
                    const std::vector<std::string>& legendas, const std::optional<ui::TFont>& fonte) {
-  ui::TDialogRequest r = Pedido(texto, "", tipo, botoes);
+  ui::TDialogRequest r = PedidoDialogos(texto, "", tipo, botoes);
   r.ButtonCaptions = legendas;
   r.Font = fonte;
   r.CenterOnScreen = true;
@@ -40,7 +40,7 @@ int MensagemBotoes(const std::string& texto, ui::TMsgDlgType tipo, const ui::TMs
 
 int MensagemOpcoes(const std::string& texto, ui::TMsgDlgType tipo, const ui::TMsgDlgButtons& botoes,
                    const std::vector<std::string>& legendas) {
-  ui::TDialogRequest r = Pedido(texto, "", tipo, botoes);
+  ui::TDialogRequest r = PedidoDialogos(texto, "", tipo, botoes);
   r.ButtonCaptions = legendas;
   r.CenterOnScreen = false;
   return ui::Ui().ShowDialog(r);

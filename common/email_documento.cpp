@@ -144,7 +144,7 @@ void Fechamento(TForm_email& f, int& l, const std::string& nome, const std::stri
   f.TextOut(l, 1, rodape);
 }
 
-void Mostra(TForm_email& f, bool clienteEmail) {
+void MostraEmailDocumento(TForm_email& f, bool clienteEmail) {
   if (clienteEmail) f.chamaoutlook();
   else f.ShowModal();
 }
@@ -243,7 +243,7 @@ void Pedido(int codigo, const std::string& mailCliente) {
              P(p, "razao") + "  -  " + q.S("emailusuario"));
   q.Cab.Close();
   q.Itens.Close();
-  Mostra(f, !mailCliente.empty());
+  MostraEmailDocumento(f, !mailCliente.empty());
 }
 
 // Quote and purchase: the header of lines 2 to 7 and the party block of lines 10 to 13.
@@ -334,7 +334,7 @@ void Orcamento(int codigo, const std::string& mailCliente) {
              P(p, "razao") + "  -  " + q.S("emailusuario"));
   q.Cab.Close();
   q.Itens.Close();
-  Mostra(f, !mailCliente.empty());
+  MostraEmailDocumento(f, !mailCliente.empty());
 }
 
 void Compra(int codigo) {

@@ -51,7 +51,7 @@ void Texto(ui::TControle* c, const std::string& v) {
   c->Changed();
 }
 
-void Valor(ui::TControle* c, double v) {
+void ValorListasSelecao(ui::TControle* c, double v) {
   if (!c) return;
   c->Valor = v;
   c->Changed();
@@ -67,7 +67,7 @@ void Data(ui::TControle* c, const std::string& iso) {
   c->Changed();
 }
 
-std::string Parametro(const char* campo) {
+std::string ParametroListasSelecao(const char* campo) {
   db::TQuery& p = Cad().parametros;
   if (!p.Active()) p.Open();
   return p.IsEmpty() ? "" : rtl::Trim(p.FieldByName(campo).AsString());
@@ -84,20 +84,20 @@ void PesquisaProduto(int tabela, ui::TControle* codigo, ui::TControle* preco, do
   if (tamanho) *tamanho = 0;
   const std::string dataIso = rtl::FormatDateTime("yyyy-mm-dd", data);
   auto cancela = [&] {
-    Valor(codigo, 0);
-    Valor(preco, 0);
+    ValorListasSelecao(codigo, 0);
+    ValorListasSelecao(preco, 0);
     Texto(nome, "");
   };
-  if (Parametro("preconoproduto") == "S") {
+  if (ParametroListasSelecao("preconoproduto") == "S") {
     TLista l("TForm_ListaProduto2");
     if (l.Escolha() < 1) return cancela();
-    Valor(codigo, l->CampoInteiro("query1codigo"));
-    Valor(preco, l->CampoFloat("query1custo"));
+    ValorListasSelecao(codigo, l->CampoInteiro("query1codigo"));
+    ValorListasSelecao(preco, l->CampoFloat("query1custo"));
     Texto(nome, l->Campo("query1nome"));
     return;
   }
-  const bool multi = Parametro("multiempresa") == "1";
-  const int setorLista = setor >= 1 && Parametro("listaestoquesetor") == "1" ? setor : 0;
+  const bool multi = ParametroListasSelecao("multiempresa") == "1";
+  const int setorLista = setor >= 1 && ParametroListasSelecao("listaestoquesetor") == "1" ? setor : 0;
   TLista l(multi ? "TForm_ListaProdutomultempresa" : "TForm_ListaProduto");
   if (l.operator->()) {
     l->SetCampo("tabela", tabela);
@@ -112,15 +112,15 @@ void PesquisaProduto(int tabela, ui::TControle* codigo, ui::TControle* preco, do
     }
   }
   if (l.Escolha() < 1) return cancela();
-  Valor(codigo, l->CampoInteiro("query1codigo"));
+  ValorListasSelecao(codigo, l->CampoInteiro("query1codigo"));
   if (multi) {
-    Valor(preco, l->CampoFloat(custo ? "qcustovalor" : "query1venda1"));
+    ValorListasSelecao(preco, l->CampoFloat(custo ? "qcustovalor" : "query1venda1"));
   } else {
-    Valor(preco, l->CampoFloat(custo ? "query1custo_atual" : "query1venda"));
+    ValorListasSelecao(preco, l->CampoFloat(custo ? "query1custo_atual" : "query1venda"));
     Texto(lote, l->Campo("Query2lote"));
     Data(vencimento, l->Campo("Query2vencimento"));
     Data(fabricacao, l->Campo("Query2data_fabricacao"));
-    Valor(estoque, l->CampoFloat("Query2estoque"));
+    ValorListasSelecao(estoque, l->CampoFloat("Query2estoque"));
     if (cor) *cor = l->CampoInteiro("_cor");
     if (tamanho) *tamanho = l->CampoInteiro("_tamanho");
   }
@@ -139,8 +139,8 @@ void PesquisaProdutoCompra(int tabela, int fornecedor, const std::string& nomeFo
   }
   const int tag = l.Escolha();
   if (tag <= 0) return;
-  Valor(codigo, tag);
-  Valor(preco, l->CampoFloat("valorselecionado"));
+  ValorListasSelecao(codigo, tag);
+  ValorListasSelecao(preco, l->CampoFloat("valorselecionado"));
   Texto(nome, l->Campo("query1nome"));
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kSemEmpresa = "Problemas no retorno da empresa da conta ! Verifique!";
 
 std::string Sql(const std::string& sql, const TParametrosSQL& p) { return ExecutaSQL(sql, "C", p); }
-void Executa(const std::string& sql, const TParametrosSQL& p) { ExecutaSQL(sql, "E", p); }
+void ExecutaMovimentosCaixa(const std::string& sql, const TParametrosSQL& p) { ExecutaSQL(sql, "E", p); }
 int NovoCodigo() { return static_cast<int>(Cad().erp.LastInsertId()); }
 
 // The company that the account's postings and days belong to.
@@ -64,7 +64,7 @@ void LancaMovimentoCaixa(const std::string& movCaixa, const std::string& movimen
   const std::string conta =
       Sql("select conta from mov_caixa where codigo = :codigo", {{"codigo", movCaixa}});
   const bool estorno = tipo == "ESTORNO";
-  Executa(std::string("insert into lanca_caixa (conta, empresa, data, hora, mov_caixa, historico,"
+  ExecutaMovimentosCaixa(std::string("insert into lanca_caixa (conta, empresa, data, hora, mov_caixa, historico,"
                       " valor, cred_deb, conciliado, forma_pagto, movimento, tipo, usuario,"
                       " descricao, ") +
               (estorno ? "estornado" : "conta_destino") +
@@ -93,7 +93,7 @@ int LancaMovimentoConta(const std::string& movConta, const std::string& conta,
   const double v = ArredondaCentavo(valor);
   int codigo = 0;
   db::EmTransacao(Cad().erp, [&] {
-    Executa("insert into lanca_conta (empresa, conta, data, hora, mov_conta, historico, valor,"
+    ExecutaMovimentosCaixa("insert into lanca_conta (empresa, conta, data, hora, mov_conta, historico, valor,"
             " cred_deb, conciliado, forma_pagto, movimento, tipo, usuario, descricao,"
             " conta_destino, centro_custo, movimento2) values (:empresa, :conta, :data,"
             " curtime(), :mov_conta, :historico, :valor, :cred_deb, 'N', :forma, :movimento,"
@@ -109,9 +109,9 @@ int LancaMovimentoConta(const std::string& movConta, const std::string& conta,
               return p;
             }());
     codigo = NovoCodigo();
-    Executa("update mov_conta set tot_dinheiro = tot_dinheiro + :valor where codigo = :codigo",
+    ExecutaMovimentosCaixa("update mov_conta set tot_dinheiro = tot_dinheiro + :valor where codigo = :codigo",
             {{"valor", v}, {"codigo", movConta}});
-    Executa("update mov_conta set saldo_anterior = saldo_anterior + :valor,"
+    ExecutaMovimentosCaixa("update mov_conta set saldo_anterior = saldo_anterior + :valor,"
             " tot_dinheiro = tot_dinheiro + :valor where conta = :conta and data > :data",
             {{"valor", v}, {"conta", conta}, {"data", TValorSQL::Data(data)}});
   });
@@ -136,8 +136,8 @@ int MovimentoCaixaDia(const std::string& conta, bool permiteAbrir, rtl::TDateTim
     if (!existe) return AbreMovimentoCaixa(conta, 0, 0, 0, data);
     if (fechado) {
       db::EmTransacao(Cad().erp, [&] {
-        Executa("update mov_caixa set status = 'A' where codigo = :codigo", {{"codigo", codigo}});
-        Executa("update parametros set databaseatendimento = :data where empresa = :empresa",
+        ExecutaMovimentosCaixa("update mov_caixa set status = 'A' where codigo = :codigo", {{"codigo", codigo}});
+        ExecutaMovimentosCaixa("update parametros set databaseatendimento = :data where empresa = :empresa",
                 {{"data", TValorSQL::Data(data)}, {"empresa", Cad()._empresa}});
       });
     }
@@ -159,7 +159,7 @@ int MovimentoCaixaDia(const std::string& conta, bool permiteAbrir, rtl::TDateTim
 
 int AbreMovimentoCaixa(const std::string& conta, double saldoAnterior, double totDinheiro,
                        double totCheque, rtl::TDateTime momento) {
-  Executa("insert into mov_caixa (empresa, conta, data, hora, status, saldo_anterior, saldo_total,"
+  ExecutaMovimentosCaixa("insert into mov_caixa (empresa, conta, data, hora, status, saldo_anterior, saldo_total,"
           " setor, usuario_iniciou, tot_cartao, tot_cheque, tot_boleto, tot_dinheiro,"
           " tot_duplicata, tot_deposito) values (:empresa, :conta, :data, :hora, 'A', :saldo, 0,"
           " :setor, :usuario, 0, :cheque, 0, :dinheiro, 0, 0)",
@@ -178,7 +178,7 @@ int AbreMovimentoCaixa(const std::string& conta, double saldoAnterior, double to
 int AbreMovimentoConta(const std::string& conta, rtl::TDateTime data, double saldoAnterior,
                        double totDinheiro, double totCheque) {
   const std::string empresa = EmpresaDaConta(conta, false);
-  Executa("insert into mov_conta (empresa, conta, data, hora, status, saldo_anterior, saldo_total,"
+  ExecutaMovimentosCaixa("insert into mov_conta (empresa, conta, data, hora, status, saldo_anterior, saldo_total,"
           " setor, usuario_iniciou, tot_cartao, tot_cheque, tot_boleto, tot_dinheiro,"
           " tot_duplicata, tot_deposito) values (:empresa, :conta, :data, curtime(), 'A', :saldo,"
           " 0, :setor, :usuario, 0, :cheque, 0, :dinheiro, 0, 0)",

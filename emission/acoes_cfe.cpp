@@ -30,21 +30,21 @@ namespace emission {
 namespace {
 
 using common::CADNFE;
-constexpr const char* kCR = "\r";
+constexpr const char* kCRAcoesCfe = "\r";
 
-std::string Texto(const db::TDataSet& d, const char* campo) {
+std::string TextoAcoesCfe(const db::TDataSet& d, const char* campo) {
   const db::TField* f = d.Active() ? d.FindField(campo) : nullptr;
   return f ? f->AsString() : std::string();
 }
-int Inteiro(const db::TDataSet& d, const char* campo, int padrao = 0) {
-  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), padrao);
+int InteiroAcoesCfe(const db::TDataSet& d, const char* campo, int padrao = 0) {
+  return rtl::StrToIntDef(rtl::Trim(TextoAcoesCfe(d, campo)), padrao);
 }
-rtl::Currency Valor(const db::TDataSet& d, const char* campo) {
+rtl::Currency ValorAcoesCfe(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsCurrency();
 }
-void Processa() { ui::Ui().ProcessMessages(); }
+void ProcessaAcoesCfe() { ui::Ui().ProcessMessages(); }
 
-int CodigoNota() { return rtl::StrToIntDef(rtl::Trim(CADNFE()._cod_nota), 0); }
+int CodigoNotaAcoesCfe() { return rtl::StrToIntDef(rtl::Trim(CADNFE()._cod_nota), 0); }
 
 void ReabreParametros(int empresa) {
   for (db::TQuery* q : {&CADNFE().qparametros, &CADNFE().qparametros_nota}) {
@@ -57,7 +57,7 @@ void ReabreParametros(int empresa) {
 int EmpresaDaNota() {
   db::TQuery q(&common::Cad().erp);
   q.SetSQL("select empresa from nota where codigo = :codigo");
-  q.ParamByName("codigo").SetAsInteger(CodigoNota());
+  q.ParamByName("codigo").SetAsInteger(CodigoNotaAcoesCfe());
   q.Open();
   return q.IsEmpty() ? common::Cad()._empresa : q.FieldByName("empresa").AsInteger();
 }
@@ -100,7 +100,7 @@ bool ConfiguraEInicializa(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe*
     throw;
   } catch (const std::exception& e) {
     if (r) r->retCod = kRetRecusada;
-    common::CaixaMensagem(std::string("Não foi possível carregar as configurações. ") + kCR + kCR + e.what(),
+    common::CaixaMensagem(std::string("Não foi possível carregar as configurações. ") + kCRAcoesCfe + kCRAcoesCfe + e.what(),
                           form.Caption, ui::mtError);
     return false;
   }
@@ -118,10 +118,10 @@ struct TDesInicializa {
 };
 
 std::string CincoLinhas(const sat::TRUViSATResposta& a) {
-  return "Cód. SEFAZ: " + std::to_string(a.codigoSEFAZ) + kCR + "Data Envio: " +
-         rtl::FormatDateTime("dd/mm/yyyy", rtl::Now(), rtl::TFormatSettings::Brazil()) + kCR +
-         "Cód. SAT:   " + std::to_string(a.codigoDeRetorno) + kCR + "Mensagem:   " + a.mensagemRetorno +
-         kCR + "Nº Sessão:  " + std::to_string(a.numeroSessao);
+  return "Cód. SEFAZ: " + std::to_string(a.codigoSEFAZ) + kCRAcoesCfe + "Data Envio: " +
+         rtl::FormatDateTime("dd/mm/yyyy", rtl::Now(), rtl::TFormatSettings::Brazil()) + kCRAcoesCfe +
+         "Cód. SAT:   " + std::to_string(a.codigoDeRetorno) + kCRAcoesCfe + "Mensagem:   " + a.mensagemRetorno +
+         kCRAcoesCfe + "Nº Sessão:  " + std::to_string(a.numeroSessao);
 }
 
 dfe::TCSTIcms CstDoCodigo(int codigo, dfe::TCSTIcms atual) {
@@ -183,33 +183,33 @@ void ConfiguraSAT(TForm_EnviarDFe& form, ISATCFe& sat) {
   const db::TQuery& parNota = CADNFE().qparametros_nota;
   rtl::TMemIniFile ini(form.PastaPrograma + "ERP.INI");
   TConfiguracaoSAT c;
-  const int modelo = Inteiro(parNota, "sat_modelo");
+  const int modelo = InteiroAcoesCfe(parNota, "sat_modelo");
   c.Modelo = modelo >= 0 && modelo <= 3 ? static_cast<sat::TRUViSATModelo>(modelo) : sat::satNenhum;
   c.ArqLOG = form.PastaPrograma + "log/RUViSAT.log";
   rtl::ForceDirectories(form.PastaPrograma + "log");
   // No library is assumed: the device's own shared object must be named.
   c.NomeDLL = ini.ReadString("SAT", "NOME_DLL", "");
   c.PastaArquivos = form.PastaPrograma;
-  const bool homologacao = Inteiro(parNota, "sat_ambiente") == 2;
+  const bool homologacao = InteiroAcoesCfe(parNota, "sat_ambiente") == 2;
   c.tpAmb = homologacao ? dfe::taHomologacao : dfe::taProducao;
-  c.CodigoAtivacao = homologacao ? ini.ReadString("SAT", "CODIGO_ATIVACAO_HOMOLOGACAO", Texto(parNota, "sat_codativacao"))
-                                 : Texto(parNota, "sat_codativacao");
-  c.SignAC = Texto(parNota, "sat_chavetravenquist");
+  c.CodigoAtivacao = homologacao ? ini.ReadString("SAT", "CODIGO_ATIVACAO_HOMOLOGACAO", TextoAcoesCfe(parNota, "sat_codativacao"))
+                                 : TextoAcoesCfe(parNota, "sat_codativacao");
+  c.SignAC = TextoAcoesCfe(parNota, "sat_chavetravenquist");
   c.numeroCaixa = 1;
   c.ide_CNPJ = homologacao ? "11.111.111/1111-11" : ini.ReadString("SAT", "CNPJ_SOFTWAREHOUSE", "");
-  c.emit_CNPJ = homologacao ? "11.111.111/1111-11" : Texto(par, "cnpj");
-  c.emit_IE = homologacao ? "111.111.111.111" : Texto(par, "insc_estadual");
-  c.emit_IM = Texto(par, "insc_municipal");
-  c.emit_cRegTrib = Inteiro(par, "tipoempresa") == 0 ? dfe::RTSimplesNacional : dfe::RTRegimeNormal;
+  c.emit_CNPJ = homologacao ? "11.111.111/1111-11" : TextoAcoesCfe(par, "cnpj");
+  c.emit_IE = homologacao ? "111.111.111.111" : TextoAcoesCfe(par, "insc_estadual");
+  c.emit_IM = TextoAcoesCfe(par, "insc_municipal");
+  c.emit_cRegTrib = InteiroAcoesCfe(par, "tipoempresa") == 0 ? dfe::RTSimplesNacional : dfe::RTRegimeNormal;
   static constexpr dfe::TRegTribISSQN kIssqn[] = {
       dfe::RTISSNenhum,      dfe::RTISSMicroempresaMunicipal, dfe::RTISSEstimativa,
       dfe::RTISSSociedadeProfissionais, dfe::RTISSCooperativa, dfe::RTISSMEI, dfe::RTISSMEEPP};
-  const int issqn = Inteiro(par, "regimetributacaoservico", -1);
+  const int issqn = InteiroAcoesCfe(par, "regimetributacaoservico", -1);
   if (issqn >= 0 && issqn <= 6) {
     c.emit_cRegTribISSQN = kIssqn[issqn];
     c.alteraRegTribISSQN = true;
   }
-  c.emit_indRatISSQN = Inteiro(par, "rateioiss") == 1 ? dfe::irNao : dfe::irSim;
+  c.emit_indRatISSQN = InteiroAcoesCfe(par, "rateioiss") == 1 ? dfe::irNao : dfe::irSim;
   c.versaoDadosEnt = 0.07;
   c.Porta = PortaImpressora(ini.ReadString("IMPRESSORAS", "CAIXA", ""));
   c.ModeloImpressora = ModeloImpressora(ini.ReadString("IMPRESSORAS", "TIPOCAIXA", ""));
@@ -222,10 +222,10 @@ void ConfiguraSAT(TForm_EnviarDFe& form, ISATCFe& sat) {
 void CarregaXMLCFe(TForm_EnviarDFe& form, ISATCFe& sat) {
   db::TQuery q(&common::Cad().erp);
   q.SetSQL("select nfe_protocolo, chave_nfe, nfe_xml from nota where codigo = :codigo");
-  q.ParamByName("codigo").SetAsInteger(CodigoNota());
+  q.ParamByName("codigo").SetAsInteger(CodigoNotaAcoesCfe());
   q.Open();
-  if (Texto(q, "nfe_protocolo") == "CONTINGENCIA") return;
-  const std::string xml = Texto(q, "nfe_xml");
+  if (TextoAcoesCfe(q, "nfe_protocolo") == "CONTINGENCIA") return;
+  const std::string xml = TextoAcoesCfe(q, "nfe_xml");
   sat.CFe().Clear();
   if (!rtl::Trim(xml).empty()) {
     // Straight from the row: no file named after a stored key.
@@ -253,7 +253,7 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
   nota.First();
   if (nota.IsEmpty()) return falha("Atenção! Não foram encontrados registro para a nota " + m._cod_nota);
   const db::TQuery& par = m.qparametros;
-  const bool simples = rtl::Trim(Texto(par, "tipoempresa")) == "0";
+  const bool simples = rtl::Trim(TextoAcoesCfe(par, "tipoempresa")) == "0";
 
   sat.InicializaCFe();
   sat::TCFe& c = sat.CFe();
@@ -262,37 +262,37 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
   c.RetirarAcentos = false;
   c.ide.numeroCaixa = 1;
   c.ide.cNF = nota.FieldByName("codigo").AsInteger();
-  c.InfAdic.infCpl = Texto(nota, "dadosadicionais") + " " + MontaObsICMSSTNFCe();
+  c.InfAdic.infCpl = TextoAcoesCfe(nota, "dadosadicionais") + " " + MontaObsICMSSTNFCe();
 
   // The recipient.
   const auto entrega = [&](bool completa) {
-    if (completa && (rtl::Trim(Texto(nota, "logradouro")).empty() || rtl::Trim(Texto(nota, "bairro")).empty() ||
-                     rtl::Trim(Texto(nota, "cidadeclie")).empty()))
+    if (completa && (rtl::Trim(TextoAcoesCfe(nota, "logradouro")).empty() || rtl::Trim(TextoAcoesCfe(nota, "bairro")).empty() ||
+                     rtl::Trim(TextoAcoesCfe(nota, "cidadeclie")).empty()))
       return;
-    c.Entrega.xLgr = Texto(nota, "logradouro");
-    c.Entrega.nro = Texto(nota, "num");
-    const std::string complemento = Texto(nota, "complemento");
+    c.Entrega.xLgr = TextoAcoesCfe(nota, "logradouro");
+    c.Entrega.nro = TextoAcoesCfe(nota, "num");
+    const std::string complemento = TextoAcoesCfe(nota, "complemento");
     c.Entrega.xCpl = rtl::UTF8Length(complemento) > 40 ? rtl::PadRight(complemento, 40) : complemento;
-    c.Entrega.xBairro = Texto(nota, "bairro");
-    c.Entrega.xMun = Texto(nota, "cidadeclie");
-    c.Entrega.UF = Texto(nota, "ufclie");
+    c.Entrega.xBairro = TextoAcoesCfe(nota, "bairro");
+    c.Entrega.xMun = TextoAcoesCfe(nota, "cidadeclie");
+    c.Entrega.UF = TextoAcoesCfe(nota, "ufclie");
   };
-  const std::string digitosCliente = rtl::OnlyNumber(Texto(nota, "cnpj"));
-  if (Texto(nota, "origem").size() >= 6) {
-    c.Dest.CNPJCPF = rtl::OnlyNumber(Texto(nota, "origem"));
-    c.Dest.xNome = Texto(nota, "razao");
+  const std::string digitosCliente = rtl::OnlyNumber(TextoAcoesCfe(nota, "cnpj"));
+  if (TextoAcoesCfe(nota, "origem").size() >= 6) {
+    c.Dest.CNPJCPF = rtl::OnlyNumber(TextoAcoesCfe(nota, "origem"));
+    c.Dest.xNome = TextoAcoesCfe(nota, "razao");
     entrega(true);
   } else if (!digitosCliente.empty()) {
     c.Dest.CNPJCPF = digitosCliente;
-    c.Dest.xNome = Texto(nota, "razao");
+    c.Dest.xNome = TextoAcoesCfe(nota, "razao");
     entrega(false);
-  } else if (!rtl::Trim(Texto(nota, "cpf_cliente")).empty() || !nota.FieldByName("nfe_codstatus").IsNull() ||
+  } else if (!rtl::Trim(TextoAcoesCfe(nota, "cpf_cliente")).empty() || !nota.FieldByName("nfe_codstatus").IsNull() ||
              !rtl::Trim(cpfcnpj).empty() || !pedecpf) {
-    c.Dest.CNPJCPF = rtl::OnlyNumber(Texto(nota, "cpf_cliente"));
+    c.Dest.CNPJCPF = rtl::OnlyNumber(TextoAcoesCfe(nota, "cpf_cliente"));
     c.Dest.xNome = "Consumidor final";
     if (!obsnota.empty()) c.InfAdic.infCpl += " " + obsnota;
   } else {
-    PerguntaConsumidorCFe(c, c.ide.cNF, Texto(nota, "dadosadicionais"));
+    PerguntaConsumidorCFe(c, c.ide.cNF, TextoAcoesCfe(nota, "dadosadicionais"));
   }
 
   // The items.
@@ -306,27 +306,27 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
     sat::TDetCollectionItem& d = c.Det.New();
     d.nItem = ++numero;
     sat::TProd& p = d.Prod;
-    p.cProd = Texto(it, "produto");
-    p.cEAN = Texto(it, "cod_gtin_ean");
-    p.xProd = Texto(it, "nomeproduto");
-    p.NCM = Texto(it, "cod_mercosul");
-    p.CFOP = Texto(it, "cfop");
-    p.uCom = Texto(it, "descunidade");
+    p.cProd = TextoAcoesCfe(it, "produto");
+    p.cEAN = TextoAcoesCfe(it, "cod_gtin_ean");
+    p.xProd = TextoAcoesCfe(it, "nomeproduto");
+    p.NCM = TextoAcoesCfe(it, "cod_mercosul");
+    p.CFOP = TextoAcoesCfe(it, "cfop");
+    p.uCom = TextoAcoesCfe(it, "descunidade");
     p.qCom = it.FieldByName("quantidade").AsFloat();
     p.vUnCom = it.FieldByName("valor").AsFloat();
-    p.vProd = Valor(it, "total") + Valor(it, "desconto");
-    p.vDesc = Valor(it, "desconto");
-    p.vOutro = Valor(it, "outrasdespesas");
+    p.vProd = ValorAcoesCfe(it, "total") + ValorAcoesCfe(it, "desconto");
+    p.vDesc = ValorAcoesCfe(it, "desconto");
+    p.vOutro = ValorAcoesCfe(it, "outrasdespesas");
     p.indRegra = dfe::irArredondamento;
-    if (Texto(it, "servico") == "S") {
+    if (TextoAcoesCfe(it, "servico") == "S") {
       d.Imposto.ISSQN = sat::TISSQN();
     } else {
-      if (rtl::Trim(Texto(it, "situa_tribut")).empty())
+      if (rtl::Trim(TextoAcoesCfe(it, "situa_tribut")).empty())
         return falha("Atenção! a situação tributária do produto é de preenchimento obrigatório!");
-      if (rtl::Trim(Texto(it, "origem_mercadoria")).empty())
-        return falha("Atenção! Produto " + Texto(it, "nomeproduto") + " não possúi origem! Verifique!");
+      if (rtl::Trim(TextoAcoesCfe(it, "origem_mercadoria")).empty())
+        return falha("Atenção! Produto " + TextoAcoesCfe(it, "nomeproduto") + " não possúi origem! Verifique!");
       sat::TICMS& icms = d.Imposto.ICMS;
-      const int st = Inteiro(it, "situa_tribut", -1);
+      const int st = InteiroAcoesCfe(it, "situa_tribut", -1);
       if (!simples) {
         icms.CST = CstDoCodigo(st, icms.CST);
         icms.CSOSN = dfe::csosnVazio;
@@ -334,41 +334,41 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
         if (st >= 12 && st <= 21) icms.CSOSN = static_cast<dfe::TCSOSNIcms>(dfe::csosn101 + (st - 12));
         icms.CST = dfe::cstVazio;
       }
-      const int origem = Inteiro(it, "origem_mercadoria");
+      const int origem = InteiroAcoesCfe(it, "origem_mercadoria");
       if (origem >= 0 && origem <= 7) icms.orig = static_cast<dfe::TOrigemMercadoria>(origem);
-      icms.pICMS = Valor(it, "icms");
-      icms.vICMS = Valor(it, "valoricms");
+      icms.pICMS = ValorAcoesCfe(it, "icms");
+      icms.vICMS = ValorAcoesCfe(it, "valoricms");
       static constexpr int kCodigos[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 49, 50, 51, 52, 53, 54, 55, 56,
                                          60, 61, 62, 63, 64, 65, 66, 67, 70, 71, 72, 73, 74, 75, 98, 99};
-      const int pis = Inteiro(it, "situa_tribut_pis", -1);
-      const int cofins = Inteiro(it, "situa_tribut_cofins", -1);
+      const int pis = InteiroAcoesCfe(it, "situa_tribut_pis", -1);
+      const int cofins = InteiroAcoesCfe(it, "situa_tribut_cofins", -1);
       if (pis >= 0 && pis <= 32) d.Imposto.PIS.CST = dfe::StrToCSTPis(rtl::PadLeft(std::to_string(kCodigos[pis]), 2, '0'));
       if (cofins >= 0 && cofins <= 32)
         d.Imposto.COFINS.CST = dfe::StrToCSTCofins(rtl::PadLeft(std::to_string(kCodigos[cofins]), 2, '0'));
-      d.Imposto.PIS.vBC = Valor(it, "basepis");
-      d.Imposto.PIS.pPIS = Valor(it, "pis");
-      d.Imposto.PIS.vPIS = Valor(it, "valorpis");
-      d.Imposto.PISST.vBc = Valor(it, "basepisst");
-      d.Imposto.PISST.pPis = Valor(it, "pisst");
-      d.Imposto.PISST.vPIS = Valor(it, "valorpisst");
-      d.Imposto.COFINS.vBC = Valor(it, "basecofins");
-      d.Imposto.COFINS.pCOFINS = Valor(it, "cofins");
-      d.Imposto.COFINS.vCOFINS = Valor(it, "valorcofins");
-      d.Imposto.COFINSST.vBC = Valor(it, "basecofinsst");
-      d.Imposto.COFINSST.pCOFINS = Valor(it, "cofinsst");
-      d.Imposto.COFINSST.vCOFINS = Valor(it, "valorcofinsst");
+      d.Imposto.PIS.vBC = ValorAcoesCfe(it, "basepis");
+      d.Imposto.PIS.pPIS = ValorAcoesCfe(it, "pis");
+      d.Imposto.PIS.vPIS = ValorAcoesCfe(it, "valorpis");
+      d.Imposto.PISST.vBc = ValorAcoesCfe(it, "basepisst");
+      d.Imposto.PISST.pPis = ValorAcoesCfe(it, "pisst");
+      d.Imposto.PISST.vPIS = ValorAcoesCfe(it, "valorpisst");
+      d.Imposto.COFINS.vBC = ValorAcoesCfe(it, "basecofins");
+      d.Imposto.COFINS.pCOFINS = ValorAcoesCfe(it, "cofins");
+      d.Imposto.COFINS.vCOFINS = ValorAcoesCfe(it, "valorcofins");
+      d.Imposto.COFINSST.vBC = ValorAcoesCfe(it, "basecofinsst");
+      d.Imposto.COFINSST.pCOFINS = ValorAcoesCfe(it, "cofinsst");
+      d.Imposto.COFINSST.vCOFINS = ValorAcoesCfe(it, "valorcofinsst");
     }
-    if (transparencia) tributos.Soma(it, nota.FieldByName("empresa").AsInteger(), Texto(par, "uf"), -1);
+    if (transparencia) tributos.Soma(it, nota.FieldByName("empresa").AsInteger(), TextoAcoesCfe(par, "uf"), -1);
   }
   if (transparencia) c.InfAdic.infCpl += tributos.Texto();
 
   sat::TICMSTot& t = c.Total.ICMSTot;
-  t.vICMS = Valor(nota, "valoricms");
-  t.vProd = Valor(nota, "totalproduto");
-  t.vDesc = Valor(nota, "valordesconto");
-  t.vPIS = Valor(nota, "totalpis");
-  t.vCOFINS = Valor(nota, "totalcofins");
-  t.vOutro = Valor(nota, "valordespesas");
+  t.vICMS = ValorAcoesCfe(nota, "valoricms");
+  t.vProd = ValorAcoesCfe(nota, "totalproduto");
+  t.vDesc = ValorAcoesCfe(nota, "valordesconto");
+  t.vPIS = ValorAcoesCfe(nota, "totalpis");
+  t.vCOFINS = ValorAcoesCfe(nota, "totalcofins");
+  t.vOutro = ValorAcoesCfe(nota, "valordespesas");
 
   // The payments, by the company's form codes; the first equal one decides.
   db::TQuery& b = m.qbaixas_nota;
@@ -379,21 +379,21 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
                                 "deposito", "pix", "assinatura", "adiantamento"};
   for (b.First(); !b.Eof(); b.Next()) {
     sat::TMPCollectionItem& mp = c.Pagto.New();
-    mp.vMP = Valor(b, "valor") - Valor(b, "troco");
-    troco = troco + Valor(b, "troco");
+    mp.vMP = ValorAcoesCfe(b, "valor") - ValorAcoesCfe(b, "troco");
+    troco = troco + ValorAcoesCfe(b, "troco");
     const int forma = b.FieldByName("form_pagto").AsInteger();
     std::string achada;
     for (const char* f : formas)
-      if (Inteiro(par, f, -1) == forma) {
+      if (InteiroAcoesCfe(par, f, -1) == forma) {
         achada = f;
         break;
       }
-    const bool credito = Texto(b, "tipo") == "C";
+    const bool credito = TextoAcoesCfe(b, "tipo") == "C";
     if (achada == "dinheiro") mp.cMP = dfe::mpDinheiro;
     else if (achada == "cheque_avista") mp.cMP = dfe::mpCheque;
     else if (achada == "tef" || achada == "cartao_avista") {
       mp.cMP = credito ? dfe::mpCartaodeCredito : dfe::mpCartaodeDebito;
-      if (achada == "tef") mp.cAut = Texto(b, "tef_nsu");
+      if (achada == "tef") mp.cAut = TextoAcoesCfe(b, "tef_nsu");
     } else if (achada == "duplicata") mp.cMP = dfe::mpCreditoLoja;
     else if (achada == "deposito") mp.cMP = dfe::mpDepositoBancario;
     else if (achada == "pix") mp.cMP = dfe::mpPagamentoInstantaneo;
@@ -428,7 +428,7 @@ void GravaRetornoCFe(int codigoRetorno, const std::string& status, const std::st
        {"protocolo", protocolo},
        {"digval", digest},
        {"xml", xml},
-       {"codigo", CodigoNota()}});
+       {"codigo", CodigoNotaAcoesCfe()}});
 }
 
 void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj,
@@ -469,7 +469,7 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
       r.retMsg = "Não foi possível carregar os dados para o envio!";
       return;
     }
-    Processa();
+    ProcessaAcoesCfe();
     try {
       sat.CFe().GerarXML(true);
     } catch (const std::exception& e) {
@@ -489,7 +489,7 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
       return;
     }
     const sat::TRUViSATResposta& a = sat.Resposta();
-    const int codigoNota = CodigoNota();
+    const int codigoNota = CodigoNotaAcoesCfe();
     const std::string detalhe = CincoLinhas(a);
     if (a.codigoDeRetorno == 6000) {
       const sat::TCFe& c = sat.CFe();
@@ -497,14 +497,14 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
       const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
       try {
         db::EmTransacao(common::Cad().erp, [&] {
-          if (rtl::StrToIntDef(rtl::Trim(Texto(CADNFE().nota, "nota")), 0) == 0) {
+          if (rtl::StrToIntDef(rtl::Trim(TextoAcoesCfe(CADNFE().nota, "nota")), 0) == 0) {
             common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
                                {{"nota", numero}, {"codigo", codigoNota}});
           }
           GravaRetornoCFe(a.codigoDeRetorno, "F", chave, rtl::Now(), c.ide.dEmi(), sat.CFe().AsXMLString(), "",
                           std::to_string(a.numeroSessao), a.mensagemRetorno, chave);
-          const std::string protocolo = Texto(CADNFE().nota, "nfe_protocolo");
-          const std::string tipoMov = Texto(CADNFE().nota, "tipomovimento");
+          const std::string protocolo = TextoAcoesCfe(CADNFE().nota, "nfe_protocolo");
+          const std::string tipoMov = TextoAcoesCfe(CADNFE().nota, "tipomovimento");
           if (protocolo != "CONTINGENCIA") {
             if (tipoMov == "PEDIDO") {
               common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
@@ -526,19 +526,19 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
         r.retCod = kRetFalha;
         r.retTitulo = "CUPOM FISCAL EMITIDO, MAS NÃO GRAVADO NA NOTA!";
         r.retMsg = "O SAT autorizou o cupom " + chave + " (nº " + numero +
-                   "), mas a nota não foi atualizada: " + e.what() + kCR + kCR + detalhe;
+                   "), mas a nota não foi atualizada: " + e.what() + kCRAcoesCfe + kCRAcoesCfe + detalhe;
         return;
       }
       r.retCod = kRetSucesso;
       r.retTitulo = "(ENVIO COM SUCESSO) Cupom Fiscal enviado com sucesso!";
       r.retMsg = detalhe;
-      imprimir = rtl::Trim(Texto(CADNFE().qparametros, "perguntaimprimenfce")) != "S" ||
+      imprimir = rtl::Trim(TextoAcoesCfe(CADNFE().qparametros, "perguntaimprimenfce")) != "S" ||
                  common::CaixaMensagem("Deseja imprimir o recibo da CF-e?", "Imprimir recibo CF-e",
                                        ui::mtConfirmation, {ui::mbYes, ui::mbNo}) == ui::mrYes;
     } else {
       r.retCod = kRetFalha;
       r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio do cupom fiscal eletrônico!";
-      r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCR + kCR + detalhe;
+      r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCRAcoesCfe + kCRAcoesCfe + detalhe;
       db::EmTransacao(common::Cad().erp, [&] {
         common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) +
                                 rtl::StringReplace(r.retMsg, "\"", "", rtl::rfReplaceAll),
@@ -594,7 +594,7 @@ void CancelaCFe(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r) {
            {"codstatus", a.codigoDeRetorno},
            {"protocolo", std::to_string(a.numeroSessao)},
            {"xml", sat.CFeCanc().AsXMLString()},
-           {"codigo", CodigoNota()}});
+           {"codigo", CodigoNotaAcoesCfe()}});
     } else {
       r.retCod = kRetFalha;
       r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
@@ -605,7 +605,7 @@ void CancelaCFe(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r) {
   } catch (const std::exception& e) {
     r.retCod = kRetFalha;
     r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
-    r.retMsg = std::string("Erro no cancelamento do cupom fiscal. Mensagem: ") + kCR + kCR + e.what();
+    r.retMsg = std::string("Erro no cancelamento do cupom fiscal. Mensagem: ") + kCRAcoesCfe + kCRAcoesCfe + e.what();
   }
 }
 
@@ -647,10 +647,10 @@ void ConsultaStatusSAT(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r)
     };
     r.retCod = kRetSucesso;
     r.retTitulo = "Consulta de STATUS Operacional realizada com sucesso.";
-    r.retMsg = std::string("DETALHES:") + kCR + kCR;
+    r.retMsg = std::string("DETALHES:") + kCRAcoesCfe + kCRAcoesCfe;
     bool primeira = true;
     for (const auto& [rotulo, valor] : linhas) {
-      if (!primeira) r.retMsg += kCR;
+      if (!primeira) r.retMsg += kCRAcoesCfe;
       primeira = false;
       r.retMsg += rotulo + valor;
     }
@@ -659,7 +659,7 @@ void ConsultaStatusSAT(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r)
   } catch (const std::exception& e) {
     r.retCod = kRetFalha;
     r.retTitulo = "Erro na CONSULTA DE STATUS";
-    r.retMsg = std::string("Erro na CONSULTA DE STATUS. Mensagem: ") + kCR + kCR + e.what();
+    r.retMsg = std::string("Erro na CONSULTA DE STATUS. Mensagem: ") + kCRAcoesCfe + kCRAcoesCfe + e.what();
   }
 }
 
@@ -669,7 +669,7 @@ void ImprimeExtratoCFe(TForm_EnviarDFe& form, ISATCFe& sat) {
   } catch (const rtl::EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    common::CaixaMensagem(std::string("Não foi possível carregar as configurações. ") + kCR + kCR + e.what(),
+    common::CaixaMensagem(std::string("Não foi possível carregar as configurações. ") + kCRAcoesCfe + kCRAcoesCfe + e.what(),
                           form.Caption, ui::mtError);
     return;
   }

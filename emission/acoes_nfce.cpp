@@ -35,13 +35,13 @@ namespace {
 using nfce::kCR;
 using nfce::TLinhaNota;
 
-void Executa(const std::string& sql, const common::TParametrosSQL& parametros) {
+void ExecutaAcoesNfce(const std::string& sql, const common::TParametrosSQL& parametros) {
   common::ExecutaSQL(sql, "E", parametros);
 }
 
 // The row's XML, or the file the operator chooses, as the component's only note; false
 // when there is none (`motivo` then says why a stored XML did not load).
-bool CarregaXML(TForm_EnviarDFe& form, const std::string& xml, bool escolheArquivo,
+bool CarregaXMLAcoesNfce(TForm_EnviarDFe& form, const std::string& xml, bool escolheArquivo,
                 std::string* motivo = nullptr) {
   nfe::TNotasFiscais& notas = form.nfe().NotasFiscais();
   notas.Clear();
@@ -69,7 +69,7 @@ struct TSituacao {
   std::string status;  // "" writes nothing
 };
 
-TSituacao Situacao(int cStat, int cStatLote) {
+TSituacao SituacaoAcoesNfce(int cStat, int cStatLote) {
   switch (cStat) {
     case 110: case 205: case 301: case 302: case 919:
       return {kRetDenegada, "Nota encontra-se DENEGADA", "D"};
@@ -117,7 +117,7 @@ TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comI
   // does not load is never replaced by a rebuild.
   try {
     std::string motivo;
-    if (!CarregaXML(form, linha.xml, false, &motivo)) {
+    if (!CarregaXMLAcoesNfce(form, linha.xml, false, &motivo)) {
       if (!rtl::Trim(linha.xml).empty()) {
         ErroConsulta(r, TextoXMLInvalido(linha, motivo));
         return {};
@@ -149,7 +149,7 @@ TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comI
 
   nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
   const int cStat = consulta.cStat();
-  const TSituacao s = Situacao(cStat, nfe.WebServices().Retorno().cStat());
+  const TSituacao s = SituacaoAcoesNfce(cStat, nfe.WebServices().Retorno().cStat());
   r.retCod = s.retCod;
   r.retTitulo = "CONSULTA realizada com sucesso.";
   r.retMsg = s.retCod == kRetFalha ? consulta.XMotivo() : s.texto;
@@ -167,7 +167,7 @@ TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comI
     return {true, cStat};
   }
 
-  Executa(
+  ExecutaAcoesNfce(
       "update nota set chave_nfe = :chave, sincronizado = 'N', nota = :numero,\n"
       "  status = :status, dataemissao = :dataemissao, nfe_codstatus = :cstat,\n"
       "  nfe_motivo = :motivo, nfe_datarecibo = :datarecibo, nfe_protocolo = :protocolo,\n"
@@ -206,7 +206,7 @@ void ImprimeNFCe(TForm_EnviarDFe& form) {
 
   int codigo = linha.codigo;
   if (!rtl::Trim(linha.xml).empty()) {
-    CarregaXML(form, linha.xml, false);
+    CarregaXMLAcoesNfce(form, linha.xml, false);
   } else {
     common::MensagemInformacao("A nota " + linha.numero +
                                " não possúi o arquivo XML necessário para impressão!");
@@ -215,7 +215,7 @@ void ImprimeNFCe(TForm_EnviarDFe& form) {
                               "Selecionar XML", ui::mtConfirmation,
                               {ui::mbYes, ui::mbNo}) != ui::mrYes)
       return;
-    if (!CarregaXML(form, "", true)) {
+    if (!CarregaXMLAcoesNfce(form, "", true)) {
       common::MensagemInformacao("Não foi selecionado nenhuma nota fiscal!");
       return;
     }
@@ -270,7 +270,7 @@ void CancelaNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
   const TLinhaNota linha = nfce::LeNotaAtual();
   if (linha.protocolo == nfce::kContingencia) return;
 
-  if (!CarregaXML(form, linha.xml, true)) {
+  if (!CarregaXMLAcoesNfce(form, linha.xml, true)) {
     r.retCod = kRetFalha;
     r.retTitulo = "Não foi selecionado nenhuma nota fiscal!";
     r.retMsg = "Problema no envio do cancelamento por XML da nota fiscal";
@@ -325,7 +325,7 @@ void CancelaNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
   r.retCod = kRetSucesso;
   r.retTitulo = "Nota CANCELADA com sucesso.";
   r.retMsg = "Código de retorno da Receita: " + std::to_string(cStat);
-  Executa(
+  ExecutaAcoesNfce(
       "update nota set status = 'C', sincronizado = 'N', chave_nfe = :chave,\n"
       "  nfe_datacancelamento = :data, nfe_codstatus = :cstat, nfe_motivo = :motivo,\n"
       "  nfe_protocolocan = coalesce(nullif(:protocolo, ''), nfe_protocolocan),\n"
@@ -371,7 +371,7 @@ void InutilizaNFCe(TForm_EnviarDFe& form, const std::string& xJust, RespostaEnvi
       return;
     }
   }
-  Executa(
+  ExecutaAcoesNfce(
       "update nota set status = 'I', tipoenvio = 6, sincronizado = 'N', nfe_codstatus = :cstat,\n"
       "  nfe_protocolo = :protocolo, nfe_motivo = :motivo, nfe_xml = :xml\n"
       "where codigo = :codigo",

@@ -39,7 +39,7 @@ bool ContingenciaSVCRS(int codigoUF) {
 // A whole number of ERP.INI; `padrao` when the key is missing or empty. Anything else that
 // is not a number raises, naming the key (never its value, which may be a secret's
 // neighbour in a hand-edited file).
-int Inteiro(const rtl::TMemIniFile& ini, const char* secao, const char* chave, int padrao) {
+int InteiroConfiguraNfe(const rtl::TMemIniFile& ini, const char* secao, const char* chave, int padrao) {
   const std::string texto = rtl::Trim(ini.ReadString(secao, chave, ""));
   if (texto.empty()) return padrao;
   int valor = 0;
@@ -52,7 +52,7 @@ int Inteiro(const rtl::TMemIniFile& ini, const char* secao, const char* chave, i
 // An ordinal of ERP.INI that must name a value of its enumeration (0..ultimo).
 int Ordinal(const rtl::TMemIniFile& ini, const char* secao, const char* chave, int padrao,
             int ultimo) {
-  const int v = Inteiro(ini, secao, chave, padrao);
+  const int v = InteiroConfiguraNfe(ini, secao, chave, padrao);
   if (v < 0 || v > ultimo)
     throw rtl::EConvertError(std::string("ERP.INI: [") + secao + "] " + chave +
                              " fora da faixa 0 a " + std::to_string(ultimo) + ".");
@@ -78,7 +78,7 @@ const db::TDataSet& Aberta(const db::TQuery& q, const char* nome) {
   return q;
 }
 
-std::string Texto(const db::TDataSet& d, const char* campo) {
+std::string TextoConfiguraNfe(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsString();
 }
 
@@ -135,12 +135,12 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
 
   // 2. Mail.
   TContaEmail& email = form.ZORiDudi1;
-  email.Host = Texto(parNota, "smtp");
-  email.Porta = Texto(parNota, "porta");
-  email.Usuario = Texto(parNota, "usuario");
-  email.Senha = Texto(parNota, "senha");
-  email.TLS = rtl::Trim(Texto(parNota, "exige_autenticacao")) == "1";
-  email.SSL = rtl::Trim(Texto(parNota, "seguranca_ativada")) == "1";
+  email.Host = TextoConfiguraNfe(parNota, "smtp");
+  email.Porta = TextoConfiguraNfe(parNota, "porta");
+  email.Usuario = TextoConfiguraNfe(parNota, "usuario");
+  email.Senha = TextoConfiguraNfe(parNota, "senha");
+  email.TLS = rtl::Trim(TextoConfiguraNfe(parNota, "exige_autenticacao")) == "1";
+  email.SSL = rtl::Trim(TextoConfiguraNfe(parNota, "seguranca_ativada")) == "1";
   email.ConfirmacaoLeitura = true;
   TContaSMTP& smtp = form.IdSMTP;
   smtp.Host = ini.ReadString("EMAIL NFE", "HOST", "");
@@ -150,12 +150,12 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   smtp.AutenticacaoLogin = rtl::Trim(ini.ReadString("EMAIL NFE", "AUTENTICACAO", "")) == "1";
 
   // 3. Certificate: the stored PFX when it has a password, else the store's by serial.
-  const std::string senhaPFX = Texto(parNota, "senha_certificado");
+  const std::string senhaPFX = TextoConfiguraNfe(parNota, "senha_certificado");
   if (!senhaPFX.empty()) {
     conf.Certificados().SetDadosPFX(parNota.FieldByName("certificado").AsBytes());
     conf.Certificados().SetSenha(senhaPFX);
   } else {
-    conf.Certificados().SetNumeroSerie(Texto(par, "certificado"));
+    conf.Certificados().SetNumeroSerie(TextoConfiguraNfe(par, "certificado"));
   }
 
   // 4. General, and the company's NFC-e security code that the QR code needs.
@@ -164,30 +164,30 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   geral.SetVersaoDF(static_cast<nfe::TpcnVersaoDF>(Ordinal(ini, "Geral", "VersaoDF", 3, nfe::ve400)));
   geral.SetVersaoQRCode(
       static_cast<nfe::TpcnVersaoQrCode>(Ordinal(ini, "Geral", "VersaoQRCode", 2, nfe::veqr300)));
-  geral.SetIdCSC(Texto(par, "csc_id"));
-  geral.SetCSC(Texto(par, "csc_chave"));
+  geral.SetIdCSC(TextoConfiguraNfe(par, "csc_id"));
+  geral.SetCSC(TextoConfiguraNfe(par, "csc_chave"));
 
   // 5. Technical responsible and the state of the web services.
   conf.RespTec().SetIdCSRT(1);
   conf.RespTec().SetCSRT(common::Settings().RespTecCsrt());
-  const std::string uf = rtl::UpperCase(rtl::Trim(Texto(par, "uf")));
+  const std::string uf = rtl::UpperCase(rtl::Trim(TextoConfiguraNfe(par, "uf")));
   ws.SetUF(uf);
 
   // 6. Environment: ERP.INI keeps 0 for production and 1 for homologation.
-  const bool homologacao = Inteiro(ini, "WebService", "Ambiente", 0) == 1;
+  const bool homologacao = InteiroConfiguraNfe(ini, "WebService", "Ambiente", 0) == 1;
   ws.SetAmbiente(homologacao ? dfe::taHomologacao : dfe::taProducao);
   const char* chaveCSRT = homologacao ? "CSRT_Homologacao" : "CSRT_Producao";
   const char* chaveIdCSRT = homologacao ? "IdCSRT_Homologacao" : "IdCSRT_Producao";
   const std::string csrt = rtl::Trim(ini.ReadString("RespTec", chaveCSRT, ""));
   if (!csrt.empty()) {
     conf.RespTec().SetCSRT(csrt);
-    conf.RespTec().SetIdCSRT(Inteiro(ini, "RespTec", chaveIdCSRT, 1));
+    conf.RespTec().SetIdCSRT(InteiroConfiguraNfe(ini, "RespTec", chaveIdCSRT, 1));
   }
 
   // 7. Web-service behaviour.
   ws.SetVisualizar(ini.ReadBool("WebService", "Visualizar", false));
   ws.SetSalvar(ini.ReadBool("WebService", "SalvarSOAP", false));
-  ws.SetTimeOut(Inteiro(ini, "WebService", "TimeOut", 5000));
+  ws.SetTimeOut(InteiroConfiguraNfe(ini, "WebService", "TimeOut", 5000));
   ws.SetAjustaAguardaConsultaRet(ini.ReadBool("WebService", "AjustarAut", false));
 
   // 8. Form of emission.
@@ -202,7 +202,7 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   Espera(ini, "Aguardar", "0", [&](uint32_t ms) { ws.SetAguardarConsultaRet(ms); });
   Espera(ini, "Intervalo", "0", [&](uint32_t ms) { ws.SetIntervaloTentativas(ms); });
   const std::string tentativas = rtl::Trim(ini.ReadString("WebService", "Tentativas", "5"));
-  if (!tentativas.empty()) ws.SetTentativas(Inteiro(ini, "WebService", "Tentativas", 5));
+  if (!tentativas.empty()) ws.SetTentativas(InteiroConfiguraNfe(ini, "WebService", "Tentativas", 5));
 
   // 11. DANFCe engine and its report.
   TOpcoesDANFCe& danfce = form.DANFCe;
@@ -216,12 +216,12 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
     TOpcoesDANFCe::TImpressora& imp = danfce.Impressora;
     imp.Ativa = false;
     imp.CortarPapel = true;
-    imp.EspacoEntreLinhas = Inteiro(ini, "NFCE", "ESPACOLINHAS", 50);
-    imp.LinhasEntreCupons = Inteiro(ini, "NFCE", "LINHASENTRECUPOM", 5);
+    imp.EspacoEntreLinhas = InteiroConfiguraNfe(ini, "NFCE", "ESPACOLINHAS", 50);
+    imp.LinhasEntreCupons = InteiroConfiguraNfe(ini, "NFCE", "LINHASENTRECUPOM", 5);
     imp.Modelo = common::ModeloImpressoraValido(ini.ReadString("NFCE", "MODELOIMPRESSORA", ""));
     // The Windows spooler's queue of that name; on Linux a raw print queue.
     imp.Porta = "RAW:" + ini.ReadString("NFCE", "PORTA", "COM1");
-    imp.Velocidade = Inteiro(ini, "NFCE", "VELOCIDADE", 0) == 0 ? 9600 : 115200;
+    imp.Velocidade = InteiroConfiguraNfe(ini, "NFCE", "VELOCIDADE", 0) == 0 ? 9600 : 115200;
     imp.ControlePorta = true;
     imp.Ativa = ativarImpressora;
   }
@@ -233,9 +233,9 @@ void ConfiguraNFe(TForm_EnviarDFe& form, bool ativarImpressora) {
   danfce.ImprimeTotalLiquido = true;
 
   // 14. Report texts.
-  danfce.Logo = Texto(par, danfce.Motor == mdFortesA4 ? "logo" : "logo2");
-  danfce.Email = Texto(par, "email");
-  danfce.Usuario = Texto(par, "fantasia");
+  danfce.Logo = TextoConfiguraNfe(par, danfce.Motor == mdFortesA4 ? "logo" : "logo2");
+  danfce.Email = TextoConfiguraNfe(par, "email");
+  danfce.Usuario = TextoConfiguraNfe(par, "fantasia");
   danfce.Sistema = kSistemaImpresso;
   danfce.Site = common::Settings().SiteFabricante();
   danfce.PathPDF = form.PastaPrograma + "NFE/";

@@ -9,7 +9,7 @@ namespace emission {
 
 namespace {
 
-std::string Campo(const db::TDataSet& d, const char* nome) {
+std::string CampoContaEmailNota(const db::TDataSet& d, const char* nome) {
   if (!d.Active() || d.IsEmpty()) return {};
   const db::TField* f = d.FindField(nome);
   return f ? f->AsString() : std::string();
@@ -18,21 +18,21 @@ std::string Campo(const db::TDataSet& d, const char* nome) {
 }  // namespace
 
 void LeContaEmailNota(const db::TDataSet& parNota, TContaEmailNota& c) {
-  c.smtp = Campo(parNota, "smtp");
-  c.porta = Campo(parNota, "porta");
-  c.usuario = Campo(parNota, "usuario");
-  c.senha = Campo(parNota, "senha");
-  c.assunto = Campo(parNota, "assunto");
-  c.mensagem = Campo(parNota, "mensagem");
-  c.email_contador = Campo(parNota, "email_contador");
-  c.exige_autenticacao = rtl::Trim(Campo(parNota, "exige_autenticacao")) == "1";
-  c.seguranca_ativada = rtl::Trim(Campo(parNota, "seguranca_ativada")) == "1";
+  c.smtp = CampoContaEmailNota(parNota, "smtp");
+  c.porta = CampoContaEmailNota(parNota, "porta");
+  c.usuario = CampoContaEmailNota(parNota, "usuario");
+  c.senha = CampoContaEmailNota(parNota, "senha");
+  c.assunto = CampoContaEmailNota(parNota, "assunto");
+  c.mensagem = CampoContaEmailNota(parNota, "mensagem");
+  c.email_contador = CampoContaEmailNota(parNota, "email_contador");
+  c.exige_autenticacao = rtl::Trim(CampoContaEmailNota(parNota, "exige_autenticacao")) == "1";
+  c.seguranca_ativada = rtl::Trim(CampoContaEmailNota(parNota, "seguranca_ativada")) == "1";
 }
 
 void GravaContaEmailNota(db::TQuery& parNota, const TContaEmailNota& c) {
   if (!parNota.Active() || parNota.IsEmpty()) return;
   const auto muda = [&parNota](const char* campo, const std::string& valor) {
-    if (Campo(parNota, campo) == valor) return;
+    if (CampoContaEmailNota(parNota, campo) == valor) return;
     if (parNota.State() != db::dsEdit && parNota.State() != db::dsInsert) parNota.Edit();
     parNota.FieldByName(campo).SetAsString(valor);
   };

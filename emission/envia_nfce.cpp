@@ -287,7 +287,7 @@ using nfce::TTipoEnvio;
 
 void Log(const std::string& texto) { common::RegistraLog("NOTA", "G", texto); }
 
-void Executa(const std::string& sql, const common::TParametrosSQL& parametros) {
+void ExecutaEnviaNfce(const std::string& sql, const common::TParametrosSQL& parametros) {
   common::ExecutaSQL(sql, "E", parametros);
 }
 
@@ -295,7 +295,7 @@ void ProcessaMensagens() { ui::Ui().ProcessMessages(); }
 
 // A row without number takes the next of its series here, under the server lock of the
 // shared numbering, so that two workstations never build notes of the same number.
-void Numera(TLinhaNota& linha) {
+void NumeraEnviaNfce(TLinhaNota& linha) {
   if (rtl::StrToIntDef(linha.numero, 0) != 0) return;
   linha.numero = common::ProximoNumeroNota("4", linha.serie, linha.codigo, linha.empresa);
   common::CADNFE().nota.Close();
@@ -308,19 +308,19 @@ void LigaOrigem(const TLinhaNota& linha, const std::string& numero, bool faturam
                       (faturamentoPedido && linha.tipomovimento == "FATURAMENTO PEDIDO");
   const bool receber = linha.tipomovimento == "CT_RECEBER";
   if (!pedido && !receber) return;
-  Executa("update pedido set numnota = :numero where cod_nota = :codigo",
+  ExecutaEnviaNfce("update pedido set numnota = :numero where cod_nota = :codigo",
           {{"numero", numero}, {"codigo", linha.codigo}});
   if (pedido)
-    Executa("update ct_receber set nota = :numero where movimento = :movimento and tipo = 'PEDIDO'",
+    ExecutaEnviaNfce("update ct_receber set nota = :numero where movimento = :movimento and tipo = 'PEDIDO'",
             {{"numero", numero}, {"movimento", linha.movimento}});
   else
-    Executa("update ct_receber set nota = :numero where cod_nota = :codigo",
+    ExecutaEnviaNfce("update ct_receber set nota = :numero where cod_nota = :codigo",
             {{"numero", numero}, {"codigo", linha.codigo}});
 }
 
 // One more failed attempt; the resend stops after the sixth.
 void ContaTentativa(const TLinhaNota& linha, bool marcaErro) {
-  Executa(std::string("update nota set ") + (marcaErro ? "erro_envio = 'S', " : "") +
+  ExecutaEnviaNfce(std::string("update nota set ") + (marcaErro ? "erro_envio = 'S', " : "") +
               "tentativas_envio = coalesce(tentativas_envio, 0) + 1 where codigo = :codigo",
           {{"codigo", linha.codigo}});
 }
@@ -446,7 +446,7 @@ void GravaContingencia(TForm_EnviarDFe& form) {
 // under its key, so the journal's mark goes and the row gets back what it had before the
 // document was written ahead.
 void DesfazEnvioPendente(const TLinhaNota& linha) {
-  Executa(
+  ExecutaEnviaNfce(
       "update nota set envio_pendente = 'N', chave_nfe = nullif(:chave, ''), nfe_xml = nullif(:xml, '')\n"
       "where codigo = :codigo",
       {{"chave", linha.chave}, {"xml", linha.xml}, {"codigo", linha.codigo}});
@@ -549,7 +549,7 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
         // A fresh note keeps the refusal; a note issued offline keeps its marks so that the
         // resend still finds it.
         if (e.tipo == TTipoEnvio::Rejeitada && !linha.EmContingencia())
-          Executa("update nota set nfe_codstatus = :cstat, nfe_motivo = :motivo where codigo = :codigo",
+          ExecutaEnviaNfce("update nota set nfe_codstatus = :cstat, nfe_motivo = :motivo where codigo = :codigo",
                   {{"cstat", e.cStat}, {"motivo", e.xMotivo}, {"codigo", linha.codigo}});
         form.ImprimirAposEnvio = false;
       }
@@ -584,7 +584,7 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
 // it could not be built.
 bool ConstroiNota(nfe::TRUViNFe& nfe, TLinhaNota& linha, const TOpcoesNFCe& opcoes,
                   RespostaEnvioDFe& r) {
-  Numera(linha);
+  NumeraEnviaNfce(linha);
   try {
     if (GeraNFCe(nfe, opcoes)) return true;
     r.retMsg = "Não foi possível carregar os dados para o envio!";
@@ -607,7 +607,7 @@ void GravaRetornoNFCe(int codstatus, const std::string& status, const std::strin
                       const std::string& protocolo, const std::string& digval,
                       const std::string& xml, rtl::TDateTime dataemissao,
                       rtl::TDateTime datarecibo, TPendenciaEnvio pendencia, int tipo) {
-  Executa(
+  ExecutaEnviaNfce(
       "update nota set status = :status, sincronizado = 'N', tipo = :tipo, chave_nfe = :chave,\n"
       "  nfe_recibo = :recibo, nfe_datarecibo = :datarecibo, dataemissao = :dataemissao,\n"
       "  hora_emissao = curtime(), nfe_codstatus = :codstatus, nfe_motivo = :motivo,\n"
@@ -887,7 +887,7 @@ void GeraXMLNFCe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj
   }
   nfe::TRUViNFe& nfe = form.nfe();
   TLinhaNota linha = nfce::LeNotaAtual();
-  Numera(linha);
+  NumeraEnviaNfce(linha);
   if (!GeraNFCe(nfe, {pedecpf, cpfcnpj, obsnota, true})) {
     common::MensagemAlerta("FALHA AO GERAR NOTA! Não foi possível carregar os dados para da NFCe!");
     return;

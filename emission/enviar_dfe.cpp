@@ -26,23 +26,23 @@ namespace emission {
 namespace {
 
 // A field of an open dataset as text; "" when the dataset is closed, empty or lacks it.
-std::string Campo(const db::TDataSet& d, const char* nome) {
+std::string CampoEnviarDfe(const db::TDataSet& d, const char* nome) {
   if (!d.Active() || d.IsEmpty()) return "";
   const db::TField* f = d.FindField(nome);
   return f ? f->AsString() : "";
 }
 
 int TipoNotaAtual() {
-  return rtl::StrToIntDef(rtl::Trim(Campo(common::CADNFE().nota, "tipo")), 0);
+  return rtl::StrToIntDef(rtl::Trim(CampoEnviarDfe(common::CADNFE().nota, "tipo")), 0);
 }
 
 int EmpresaNotaAtual() {
-  return rtl::StrToIntDef(rtl::Trim(Campo(common::CADNFE().nota, "empresa")), 0);
+  return rtl::StrToIntDef(rtl::Trim(CampoEnviarDfe(common::CADNFE().nota, "empresa")), 0);
 }
 
 // The company's switch as the central data module holds it for the current company.
 bool EmpresaUtilizaSat() {
-  return rtl::Trim(Campo(common::Cad().parametros_nota, "utiliza_sat")) == "S";
+  return rtl::Trim(CampoEnviarDfe(common::Cad().parametros_nota, "utiliza_sat")) == "S";
 }
 
 void Recusa(RespostaEnvioDFe& resposta) {
@@ -246,7 +246,7 @@ void TForm_EnviarDFe::Timer1Timer() {
     } else if (acao == "statusservico") {
       progresso("CONSULTANDO STATUS DO SERVIÇO...");
       if (tipo == tdNFCe) {
-        if (rtl::Trim(Campo(common::CADNFE().qparametros_nota, "utiliza_sat")) == "S")
+        if (rtl::Trim(CampoEnviarDfe(common::CADNFE().qparametros_nota, "utiliza_sat")) == "S")
           complementos_->ConsultaStatusSAT(*this, r);
         else
           ConsultaStatusNFCe(*this, r);

@@ -36,17 +36,17 @@ namespace {
 using common::CADNFE;
 using rtl::Currency;
 
-std::string Texto(const db::TDataSet& d, const char* campo) {
+std::string TextoGeraNfce(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsString();
 }
-bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(Texto(d, campo)).empty(); }
-Currency Valor(const db::TDataSet& d, const char* campo) {
+bool VazioGeraNfce(const db::TDataSet& d, const char* campo) { return rtl::Trim(TextoGeraNfce(d, campo)).empty(); }
+Currency ValorGeraNfce(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsCurrency();
 }
-double Numero(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
+double NumeroGeraNfce(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
 // A code kept as text, read as a number; `padrao` when it is none.
-int Inteiro(const db::TDataSet& d, const char* campo, int padrao = 0) {
-  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), padrao);
+int InteiroGeraNfce(const db::TDataSet& d, const char* campo, int padrao = 0) {
+  return rtl::StrToIntDef(rtl::Trim(TextoGeraNfce(d, campo)), padrao);
 }
 std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
 
@@ -54,10 +54,10 @@ std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
 // built before the company is known).
 std::string Parametro(const char* campo) {
   const db::TQuery& p = CADNFE().qparametros;
-  return p.Active() ? Texto(p, campo) : std::string();
+  return p.Active() ? TextoGeraNfce(p, campo) : std::string();
 }
 
-void Abre(db::TQuery& q, const std::string& sql, const common::TParametrosSQL& parametros) {
+void AbreGeraNfce(db::TQuery& q, const std::string& sql, const common::TParametrosSQL& parametros) {
   q.SetConnection(&common::Cad().erp);
   q.Close();
   q.SetSQL(sql);
@@ -106,7 +106,7 @@ private:
   const db::TQuery& P() const { return m_.qparametros; }
   int Codigo() const { return nota_.FieldByName("codigo").AsInteger(); }
   int Empresa() const { return nota_.FieldByName("empresa").AsInteger(); }
-  bool Simples() const { return rtl::Trim(Texto(P(), "tipoempresa")) == "0"; }
+  bool Simples() const { return rtl::Trim(TextoGeraNfce(P(), "tipoempresa")) == "0"; }
 
   // The caller opens the company's row; a closed query or another company's row is
   // reopened for the note's company.
@@ -125,9 +125,9 @@ private:
   // A row without number takes the next of its type, series and company, under the shared
   // numbering lock, so two workstations never take the same number.
   void Numera() {
-    if (Inteiro(nota_, "nota") != 0) return;
+    if (InteiroGeraNfce(nota_, "nota") != 0) return;
     common::ProximoNumeroNota(rtl::IntToStr(nota_.FieldByName("tipo").AsInteger()),
-                              Texto(nota_, "serie"), Codigo(), Empresa());
+                              TextoGeraNfce(nota_, "serie"), Codigo(), Empresa());
     nota_.Close();
     nota_.Open();
   }
@@ -138,7 +138,7 @@ private:
     const rtl::TDateTime agora = rtl::Now();
 
     cfg.Geral().SetModeloDF(nfe::moNFCe);
-    n.infNFe.ID = Texto(nota_, "chave_nfe");
+    n.infNFe.ID = TextoGeraNfce(nota_, "chave_nfe");
     const double versao = nfe::VersaoDFToDbl(cfg.Geral().VersaoDF());
     n.infNFe.Versao = versao > 0 ? versao : 4;
 
@@ -149,10 +149,10 @@ private:
 
     nfe::TIde& ide = n.Ide;
     ide.verProc = common::Cad()._versao;
-    ide.natOp = Texto(nota_, "descnatureza");
+    ide.natOp = TextoGeraNfce(nota_, "descnatureza");
     ide.cNF = Codigo();
-    ide.serie = Inteiro(nota_, "serie", 99);
-    ide.nNF = Inteiro(nota_, "nota");
+    ide.serie = InteiroGeraNfce(nota_, "serie", 99);
+    ide.nNF = InteiroGeraNfce(nota_, "nota");
     ide.dEmi = agora;
     ide.dSaiEnt = agora;
     ide.hSaiEnt = agora;
@@ -160,39 +160,39 @@ private:
     ide.tpImp = dfe::tiNFCe;
     ide.indFinal = nfe::cfConsumidorFinal;
     ide.tpAmb = cfg.WebServices().Ambiente();
-    ide.cUF = dfe::UFToCodigoUF(Texto(P(), "uf"));
-    ide.cMunFG = Inteiro(P(), "cidcod");
+    ide.cUF = dfe::UFToCodigoUF(TextoGeraNfce(P(), "uf"));
+    ide.cMunFG = InteiroGeraNfce(P(), "cidcod");
     bool ok = false;
-    ide.finNFe = nfe::StrToFinalidadeNFe(ok, rtl::Trim(Texto(nota_, "tipoenvio")));
-    ide.indPres = nfe::StrToPresencaComprador(ok, rtl::Trim(Texto(nota_, "presencial")));
+    ide.finNFe = nfe::StrToFinalidadeNFe(ok, rtl::Trim(TextoGeraNfce(nota_, "tipoenvio")));
+    ide.indPres = nfe::StrToPresencaComprador(ok, rtl::Trim(TextoGeraNfce(nota_, "presencial")));
     ide.tpEmis = cfg.Geral().FormaEmissao();
-    if (ide.tpEmis == dfe::teOffLine && Texto(nota_, "nfe_protocolo") != "CONTINGENCIA" &&
+    if (ide.tpEmis == dfe::teOffLine && TextoGeraNfce(nota_, "nfe_protocolo") != "CONTINGENCIA" &&
         nota_.FieldByName("nfe_codstatus").AsInteger() >= 0) {
       ide.dhCont = agora;
       ide.xJust = "FALHA DE COMUNICAÇÃO COM SISTEMA DA SEFAZ";
     }
-    if (!Vazio(nota_, "marketingplace_cnpj")) {
+    if (!VazioGeraNfce(nota_, "marketingplace_cnpj")) {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "1");
-      n.infIntermed->CNPJ = Texto(nota_, "marketingplace_cnpj");
-      n.infIntermed->idCadIntTran = Texto(nota_, "marketingplace_id");
+      n.infIntermed->CNPJ = TextoGeraNfce(nota_, "marketingplace_cnpj");
+      n.infIntermed->idCadIntTran = TextoGeraNfce(nota_, "marketingplace_id");
     } else {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "0");
     }
-    const std::string ufclie = Texto(nota_, "ufclie");
-    const std::string presencial = Texto(nota_, "presencial");
-    if (ufclie == Texto(P(), "uf") || presencial == "1" || presencial == "S")
+    const std::string ufclie = TextoGeraNfce(nota_, "ufclie");
+    const std::string presencial = TextoGeraNfce(nota_, "presencial");
+    if (ufclie == TextoGeraNfce(P(), "uf") || presencial == "1" || presencial == "S")
       ide.idDest = nfe::doInterna;
     else
       ide.idDest = ufclie == "EX" ? nfe::doExterior : nfe::doInterestadual;
-    ide.tpNFDebito = dfe::StrToTpNFDebito(rtl::Trim(Texto(nota_, "tipodebito")));
-    ide.tpNFCredito = nfe::StrToTpNFCredito(rtl::Trim(Texto(nota_, "tipocredito")));
-    ide.gCompraGov.tpEnteGov = dfe::StrToTpEnteGov(rtl::Trim(Texto(nota_, "entidade_gov")));
-    ide.gCompraGov.pRedutor = Numero(nota_, "redutor_gov");
-    ide.gCompraGov.tpOperGov = dfe::StrToTpOperGov(rtl::Trim(Texto(nota_, "tipooperacaogov")));
-    ide.tpNF = Texto(nota_, "saidaentrada") == "S" ? dfe::tnSaida : dfe::tnEntrada;
+    ide.tpNFDebito = dfe::StrToTpNFDebito(rtl::Trim(TextoGeraNfce(nota_, "tipodebito")));
+    ide.tpNFCredito = nfe::StrToTpNFCredito(rtl::Trim(TextoGeraNfce(nota_, "tipocredito")));
+    ide.gCompraGov.tpEnteGov = dfe::StrToTpEnteGov(rtl::Trim(TextoGeraNfce(nota_, "entidade_gov")));
+    ide.gCompraGov.pRedutor = NumeroGeraNfce(nota_, "redutor_gov");
+    ide.gCompraGov.tpOperGov = dfe::StrToTpOperGov(rtl::Trim(TextoGeraNfce(nota_, "tipooperacaogov")));
+    ide.tpNF = TextoGeraNfce(nota_, "saidaentrada") == "S" ? dfe::tnSaida : dfe::tnEntrada;
 
     n.Transp.modFrete = nfe::mfSemFrete;
-    n.InfAdic.infCpl = Texto(nota_, "dadosadicionais") + " " + MontaObsICMSSTNFCe();
+    n.InfAdic.infCpl = TextoGeraNfce(nota_, "dadosadicionais") + " " + MontaObsICMSSTNFCe();
   }
 
   // An authorised row keeps its protocol in the model, for printing and queries.
@@ -200,14 +200,14 @@ private:
 
   void Referenciadas() {
     if (nota_.FieldByName("notareferenciada").AsInteger() >= 1)
-      n_->Ide.NFref.New().refNFe = Texto(nota_, "chave_nota_ref");
+      n_->Ide.NFref.New().refNFe = TextoGeraNfce(nota_, "chave_nota_ref");
     db::TQuery q;
-    Abre(q, "select chave from nota_referenciada where nota = :nota order by codigo",
+    AbreGeraNfce(q, "select chave from nota_referenciada where nota = :nota order by codigo",
          {{"nota", Codigo()}});
-    for (q.First(); !q.Eof(); q.Next()) n_->Ide.NFref.New().refNFe = Texto(q, "chave");
+    for (q.First(); !q.Eof(); q.Next()) n_->Ide.NFref.New().refNFe = TextoGeraNfce(q, "chave");
   }
 
-  void Emitente() { PreencheEmitente(P(), Texto(nota_, "ufclie"), n_->Emit); }
+  void Emitente() { PreencheEmitente(P(), TextoGeraNfce(nota_, "ufclie"), n_->Emit); }
 
   void Destinatario() {
     nfe::TDest& d = n_->Dest;
@@ -220,10 +220,10 @@ private:
     nfe::TDest& d = n_->Dest;
     d.xNome = "Consumidor final";
     const bool pergunta = opcoes_.pedecpf && opcoes_.interativo &&
-                          Vazio(nota_, "cpf_cliente") && Vazio(nota_, "nfe_codstatus") &&
+                          VazioGeraNfce(nota_, "cpf_cliente") && VazioGeraNfce(nota_, "nfe_codstatus") &&
                           rtl::Trim(opcoes_.cpfcnpj).empty();
     if (!pergunta) {
-      d.CNPJCPF = Digitos(Texto(nota_, "cpf_cliente"));
+      d.CNPJCPF = Digitos(TextoGeraNfce(nota_, "cpf_cliente"));
       if (!opcoes_.obsnota.empty()) n_->InfAdic.infCpl += " " + opcoes_.obsnota;
       return;
     }
@@ -237,19 +237,19 @@ private:
     int numero = 0;
     for (it.First(); !it.Eof(); it.Next()) {
       nfe::TDetCollectionItem& det = n_->Det.New();
-      if (Vazio(it, "origem_mercadoria"))
+      if (VazioGeraNfce(it, "origem_mercadoria"))
         throw EGeraNFCe("Atenção! Origen da mercadoria no cadastro do produto " +
-                        Texto(it, "nomeproduto") + " não está definido! Favor corrigir!");
+                        TextoGeraNfce(it, "nomeproduto") + " não está definido! Favor corrigir!");
       Produto(det, ++numero);
-      if (Texto(it, "servico") == "S")
+      if (TextoGeraNfce(it, "servico") == "S")
         Servico(det);
       else
         Mercadoria(det);
-      if (!Vazio(it, "cst_ibs_cbs")) PreencheIBSCBS(it, false, det);
-      if (Numero(it, "valoris") > 0) PreencheImpostoSeletivo(it, det);
+      if (!VazioGeraNfce(it, "cst_ibs_cbs")) PreencheIBSCBS(it, false, det);
+      if (NumeroGeraNfce(it, "valoris") > 0) PreencheImpostoSeletivo(it, det);
       // The rates of the item's NCM and EX for the note's company; the last item's source
       // wins. Only the federal and state shares are printed.
-      tributos_.Soma(it, Empresa(), Texto(P(), "uf"), -1);
+      tributos_.Soma(it, Empresa(), TextoGeraNfce(P(), "uf"), -1);
     }
   }
 
@@ -257,33 +257,33 @@ private:
     const db::TQuery& it = m_.itens;
     nfe::TProd& p = det.Prod;
     p.nItem = numero;
-    p.CFOP = Texto(it, "cfop");
-    p.cProd = Texto(it, "produto");
-    p.NCM = Texto(it, "cod_mercosul");
-    if (!Vazio(it, "cest")) p.CEST = Texto(it, "cest");
-    const std::string beneficio = rtl::Trim(Texto(it, "beneficio"));
+    p.CFOP = TextoGeraNfce(it, "cfop");
+    p.cProd = TextoGeraNfce(it, "produto");
+    p.NCM = TextoGeraNfce(it, "cod_mercosul");
+    if (!VazioGeraNfce(it, "cest")) p.CEST = TextoGeraNfce(it, "cest");
+    const std::string beneficio = rtl::Trim(TextoGeraNfce(it, "beneficio"));
     if (!beneficio.empty() && beneficio != "0") p.cBenef = beneficio;
     p.EXTIPI.clear();
-    p.xProd = Texto(it, "nomeproduto");
-    det.infAdProd = Texto(it, "observacao");
+    p.xProd = TextoGeraNfce(it, "nomeproduto");
+    det.infAdProd = TextoGeraNfce(it, "observacao");
     PreencheQuantidades(it, p);
-    p.cEAN = Texto(it, "cod_gtin_ean");
-    p.cEANTrib = Texto(it, "cod_gtin_ean");
-    p.vFrete = Valor(it, "valfrete");
+    p.cEAN = TextoGeraNfce(it, "cod_gtin_ean");
+    p.cEANTrib = TextoGeraNfce(it, "cod_gtin_ean");
+    p.vFrete = ValorGeraNfce(it, "valfrete");
     p.vSeg = 0;
-    p.vDesc = Valor(it, "desconto");
-    p.vOutro = Valor(it, "outrasdespesas");
+    p.vDesc = ValorGeraNfce(it, "desconto");
+    p.vOutro = ValorGeraNfce(it, "outrasdespesas");
     p.indBemMovelUsado = dfe::tieNao;
     det.vItem = 0;
     PreencheImportacao(nota_, p);
-    PreencheCombustivel(it, Texto(nota_, "ufclie"), Texto(P(), "uf"), false, p);
+    PreencheCombustivel(it, TextoGeraNfce(nota_, "ufclie"), TextoGeraNfce(P(), "uf"), false, p);
   }
 
   void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN.Limpar(); }
 
   void Mercadoria(nfe::TDetCollectionItem& det) {
     const db::TQuery& it = m_.itens;
-    const std::string st = rtl::Trim(Texto(it, "situa_tribut"));
+    const std::string st = rtl::Trim(TextoGeraNfce(it, "situa_tribut"));
     if (st.empty())
       throw EGeraNFCe(
           "Atenção! a situação tributária do produto é de preenchimento obrigatório!");
@@ -293,16 +293,16 @@ private:
       icms.CSOSN = dfe::StrToCSOSNIcms(st);
     else
       icms.CST = dfe::StrToCSTIcms(st);
-    icms.orig = dfe::StrToOrigemMercadoria(rtl::Trim(Texto(it, "origem_mercadoria")));
-    icms.vBC = Valor(it, "baseicms") > Currency(0) ? Valor(it, "baseicms") : Currency(0);
-    icms.pICMS = Valor(it, "icms");
-    icms.vICMS = Valor(it, "valoricms");
+    icms.orig = dfe::StrToOrigemMercadoria(rtl::Trim(TextoGeraNfce(it, "origem_mercadoria")));
+    icms.vBC = ValorGeraNfce(it, "baseicms") > Currency(0) ? ValorGeraNfce(it, "baseicms") : Currency(0);
+    icms.pICMS = ValorGeraNfce(it, "icms");
+    icms.vICMS = ValorGeraNfce(it, "valoricms");
     icms.vICMSOp = 0;
-    if (icms.CST == dfe::cst51 && Valor(it, "valoricmsop") > Currency(0))
-      icms.vICMSOp = Valor(it, "valoricmsop");
-    icms.qBCMonoRet = Valor(it, "qbcmonoret");
-    icms.adRemICMSRet = Valor(it, "adremicmsret");
-    icms.vICMSMonoRet = Valor(it, "vicmsmonoret");
+    if (icms.CST == dfe::cst51 && ValorGeraNfce(it, "valoricmsop") > Currency(0))
+      icms.vICMSOp = ValorGeraNfce(it, "valoricmsop");
+    icms.qBCMonoRet = ValorGeraNfce(it, "qbcmonoret");
+    icms.adRemICMSRet = ValorGeraNfce(it, "adremicmsret");
+    icms.vICMSMonoRet = ValorGeraNfce(it, "vicmsmonoret");
     icms.modBCST = nfe::dbisMargemValorAgregado;
     if (st == "41" || st == "60") {
       icms.vBCSTDest = 0;
@@ -310,19 +310,19 @@ private:
       icms.vICMSSTDest = 0;
       icms.vICMSSTRet = 0;
     } else if (st == "500") {
-      icms.vBCSTRet = Valor(it, "baseicmsst");
-      icms.vICMSSTRet = Valor(it, "valoricmsst");
+      icms.vBCSTRet = ValorGeraNfce(it, "baseicmsst");
+      icms.vICMSSTRet = ValorGeraNfce(it, "valoricmsst");
     } else {
-      icms.pMVAST = Valor(it, "margemlucro");
-      icms.pRedBCST = Valor(it, "reducao");
-      icms.vBCST = Valor(it, "baseicmsst");
-      icms.pICMSST = Valor(it, "icmsst");
-      icms.vICMSST = Valor(it, "valoricmsst");
-      icms.pRedBC = Valor(it, "reducao");
+      icms.pMVAST = ValorGeraNfce(it, "margemlucro");
+      icms.pRedBCST = ValorGeraNfce(it, "reducao");
+      icms.vBCST = ValorGeraNfce(it, "baseicmsst");
+      icms.pICMSST = ValorGeraNfce(it, "icmsst");
+      icms.vICMSST = ValorGeraNfce(it, "valoricmsst");
+      icms.pRedBC = ValorGeraNfce(it, "reducao");
     }
     if (Simples() && st == "101") {
       db::TQuery q;
-      Abre(q,
+      AbreGeraNfce(q,
            "select aliquota from tabela_aliquota_simples where empresa = :empresa\n"
            "  and year(data) = year(current_date) and month(data) = month(current_date)",
            {{"empresa", Empresa()}});
@@ -330,19 +330,19 @@ private:
         throw rtl::Exception(
             "A tabela de aliquota do simples nacional não está preenchida! Favor preencher "
             "para poder continuar!");
-      icms.pCredSN = Valor(q, "aliquota");
-      icms.vCredICMSSN = Valor(it, "total") * icms.pCredSN / 100;
+      icms.pCredSN = ValorGeraNfce(q, "aliquota");
+      icms.vCredICMSSN = ValorGeraNfce(it, "total") * icms.pCredSN / 100;
     }
 
     PreencheII(it, det);
-    det.Imposto.PIS.CST = dfe::StrToCSTPis(rtl::Trim(Texto(it, "situa_tribut_pis")));
-    det.Imposto.COFINS.CST = dfe::StrToCSTCofins(rtl::Trim(Texto(it, "situa_tribut_cofins")));
+    det.Imposto.PIS.CST = dfe::StrToCSTPis(rtl::Trim(TextoGeraNfce(it, "situa_tribut_pis")));
+    det.Imposto.COFINS.CST = dfe::StrToCSTCofins(rtl::Trim(TextoGeraNfce(it, "situa_tribut_cofins")));
     PreenchePISCOFINS(it, det);
   }
 
   void Totais() {
     nfe::TTotal& t = n_->Total;
-    const auto v = [this](const char* campo) { return Valor(nota_, campo); };
+    const auto v = [this](const char* campo) { return ValorGeraNfce(nota_, campo); };
     nfe::TICMSTot& icms = t.ICMSTot;
     icms.vBC = v("basecalculoicms");
     icms.vICMS = v("valoricms");
@@ -381,7 +381,7 @@ private:
                                   "adiantamento"};
     for (b.First(); !b.Eof(); b.Next()) {
       nfe::TpagCollectionItem& pag = n_->pag.New();
-      pag.vPag = Valor(b, "valor") - Valor(b, "troco");
+      pag.vPag = ValorGeraNfce(b, "valor") - ValorGeraNfce(b, "troco");
       const int forma = b.FieldByName("form_pagto").AsInteger();
       std::string achada;
       for (const char* f : formas)
@@ -389,7 +389,7 @@ private:
           achada = f;
           break;
         }
-      const bool credito = Texto(b, "tipo") == "C";
+      const bool credito = TextoGeraNfce(b, "tipo") == "C";
       bool ok = false;
       if (achada == "dinheiro") {
         pag.tPag = nfe::fpDinheiro;
@@ -397,15 +397,15 @@ private:
         pag.tPag = nfe::fpCheque;
       } else if (achada == "tef" || achada == "cartao_avista") {
         pag.tPag = credito ? nfe::fpCartaoCredito : nfe::fpCartaoDebito;
-        pag.CNPJ = Digitos(Texto(b, "cnpj_bandeira"));
-        pag.tBand = nfe::StrToBandeiraCartao(ok, rtl::Trim(Texto(b, "codigo_bandeira")));
+        pag.CNPJ = Digitos(TextoGeraNfce(b, "cnpj_bandeira"));
+        pag.tBand = nfe::StrToBandeiraCartao(ok, rtl::Trim(TextoGeraNfce(b, "codigo_bandeira")));
         if (achada == "tef") {
           pag.tpIntegra = dfe::tiPagIntegrado;
           pag.indPag = IndicadorPagamento(b.FieldByName("condicao").AsInteger());
-          pag.cAut = Texto(b, "tef_nsu");
+          pag.cAut = TextoGeraNfce(b, "tef_nsu");
         } else {
           pag.tpIntegra = dfe::tiPagNaoIntegrado;
-          pag.cAut = Texto(b, "numero_cartao");
+          pag.cAut = TextoGeraNfce(b, "numero_cartao");
         }
       } else if (achada == "duplicata") {
         pag.tPag = nfe::fpCreditoLoja;
@@ -417,7 +417,7 @@ private:
         pag.tPag = nfe::fpCartaoCredito;
       } else if (achada == "adiantamento" || forma != 0) {
         pag.tPag = nfe::fpOutro;
-        pag.xPag = Texto(b, "descforma");
+        pag.xPag = TextoGeraNfce(b, "descforma");
       } else {
         pag.tPag = nfe::fpSemPagamento;
       }
@@ -460,8 +460,8 @@ bool GeraNFCe(nfe::TRUViNFe& componente, const TOpcoesNFCe& opcoes) {
 
 std::string MontaObsICMSSTNFCe() {
   const db::TQuery& nota = CADNFE().nota;
-  if (!nota.Active() || nota.IsEmpty() || Texto(nota, "consum_final") != "S") return {};
-  const bool mt = Texto(nota, "uf") == "MT";
+  if (!nota.Active() || nota.IsEmpty() || TextoGeraNfce(nota, "consum_final") != "S") return {};
+  const bool mt = TextoGeraNfce(nota, "uf") == "MT";
   db::TQuery& q = common::Cad().Qaux;
   q.SetConnection(&common::Cad().erp);
   q.Close();

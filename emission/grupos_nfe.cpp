@@ -17,16 +17,16 @@ namespace emission {
 
 namespace {
 
-std::string Campo(const db::TDataSet& d, const char* campo) {
+std::string CampoGruposNfe(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsString();
 }
-bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(Campo(d, campo)).empty(); }
+bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(CampoGruposNfe(d, campo)).empty(); }
 rtl::Currency Valor(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsCurrency();
 }
-double Numero(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
-int Inteiro(const db::TDataSet& d, const char* campo, int padrao) {
-  return rtl::StrToIntDef(rtl::Trim(Campo(d, campo)), padrao);
+double NumeroGruposNfe(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
+int InteiroGruposNfe(const db::TDataSet& d, const char* campo, int padrao) {
+  return rtl::StrToIntDef(rtl::Trim(CampoGruposNfe(d, campo)), padrao);
 }
 
 // The deferral, returned-tax and reduction groups of one IBS/CBS share, each only when its
@@ -34,14 +34,14 @@ int Inteiro(const db::TDataSet& d, const char* campo, int padrao) {
 template <class G>
 void Parcela(const db::TDataSet& it, G& g, const char* perdif, const char* valordif,
              const char* devtrib, const char* perred, const char* aliqefet) {
-  if (Numero(it, valordif) > 0) {
-    g.gDif.pDif = Numero(it, perdif);
-    g.gDif.vDif = Numero(it, valordif);
+  if (NumeroGruposNfe(it, valordif) > 0) {
+    g.gDif.pDif = NumeroGruposNfe(it, perdif);
+    g.gDif.vDif = NumeroGruposNfe(it, valordif);
   }
-  if (Numero(it, devtrib) > 0) g.gDevTrib.vDevTrib = Numero(it, devtrib);
-  if (Numero(it, perred) > 0) {
-    g.gRed.pRedAliq = Numero(it, perred);
-    g.gRed.pAliqEfet = Numero(it, aliqefet);
+  if (NumeroGruposNfe(it, devtrib) > 0) g.gDevTrib.vDevTrib = NumeroGruposNfe(it, devtrib);
+  if (NumeroGruposNfe(it, perred) > 0) {
+    g.gRed.pRedAliq = NumeroGruposNfe(it, perred);
+    g.gRed.pAliqEfet = NumeroGruposNfe(it, aliqefet);
   }
 }
 
@@ -61,42 +61,42 @@ nfe::TpcnCRT CRTDoTipoEmpresa(int tipoempresa, nfe::TpcnCRT padrao) {
 bool OrigemNacional(int origem) { return origem == 0 || origem == 3 || origem == 4 || origem == 5; }
 
 void PreencheAutorizacao(const db::TDataSet& nota, nfe::TNFe& n) {
-  const std::string chave = Campo(nota, "chave_nfe");
-  if (chave.empty() || Campo(nota, "nfe_protocolo") == "CONTINGENCIA") return;
+  const std::string chave = CampoGruposNfe(nota, "chave_nfe");
+  if (chave.empty() || CampoGruposNfe(nota, "nfe_protocolo") == "CONTINGENCIA") return;
   nfe::TProtocoloDFe& p = n.procNFe;
   p.chDFe = chave;
   p.dhRecbto = nota.FieldByName("nfe_datarecibo").AsDateTime();
-  p.digVal = Campo(nota, "nfe_digval");
-  p.xMotivo = Campo(nota, "nfe_motivo");
-  if (Campo(nota, "status") == "C") {
-    p.nProt = Campo(nota, "nfe_protocolocan");
+  p.digVal = CampoGruposNfe(nota, "nfe_digval");
+  p.xMotivo = CampoGruposNfe(nota, "nfe_motivo");
+  if (CampoGruposNfe(nota, "status") == "C") {
+    p.nProt = CampoGruposNfe(nota, "nfe_protocolocan");
     p.cStat = 101;
   } else {
-    p.nProt = Campo(nota, "nfe_protocolo");
+    p.nProt = CampoGruposNfe(nota, "nfe_protocolo");
     p.cStat = nota.FieldByName("nfe_codstatus").AsInteger();
   }
 }
 
 void PreencheEmitente(const db::TDataSet& par, const std::string& ufDestinatario, nfe::TEmit& e) {
-  e.CNPJCPF = Campo(par, "cnpj");
-  e.IE = rtl::OnlyNumber(Campo(par, "insc_estadual"));
+  e.CNPJCPF = CampoGruposNfe(par, "cnpj");
+  e.IE = rtl::OnlyNumber(CampoGruposNfe(par, "insc_estadual"));
   db::TQuery q(&common::Cad().erp);
   q.SetSQL("select inscricao from inscricaost where uf = :uf order by codigo limit 1");
   q.ParamByName("uf").SetAsString(ufDestinatario);
   q.Open();
-  e.IEST = q.IsEmpty() ? std::string() : Campo(q, "inscricao");
-  e.xNome = Campo(par, "razao");
-  e.xFant = Campo(par, "fantasia");
+  e.IEST = q.IsEmpty() ? std::string() : CampoGruposNfe(q, "inscricao");
+  e.xNome = CampoGruposNfe(par, "razao");
+  e.xFant = CampoGruposNfe(par, "fantasia");
   nfe::TenderEmit& end = e.EnderEmit;
-  end.fone = Campo(par, "fone");
-  end.CEP = rtl::StrToIntDef(rtl::OnlyNumber(Campo(par, "cep")), 0);
-  end.xLgr = Campo(par, "endereco");
-  end.nro = Campo(par, "numero");
+  end.fone = CampoGruposNfe(par, "fone");
+  end.CEP = rtl::StrToIntDef(rtl::OnlyNumber(CampoGruposNfe(par, "cep")), 0);
+  end.xLgr = CampoGruposNfe(par, "endereco");
+  end.nro = CampoGruposNfe(par, "numero");
   end.xCpl.clear();
-  end.xBairro = Campo(par, "bairro");
-  end.cMun = Inteiro(par, "cidcod", 0);
-  end.xMun = Campo(par, "cidade");
-  end.UF = Campo(par, "uf");
+  end.xBairro = CampoGruposNfe(par, "bairro");
+  end.cMun = InteiroGruposNfe(par, "cidcod", 0);
+  end.xMun = CampoGruposNfe(par, "cidade");
+  end.UF = CampoGruposNfe(par, "uf");
   end.cPais = 1058;
   end.xPais = "BRASIL";
   e.IM.clear();
@@ -105,20 +105,20 @@ void PreencheEmitente(const db::TDataSet& par, const std::string& ufDestinatario
 }
 
 void PreencheEnderecoDestinatario(const db::TDataSet& nota, bool foneSempre, nfe::TEnderDest& e) {
-  e.CEP = rtl::StrToIntDef(rtl::OnlyNumber(Campo(nota, "cep")), 0);
-  e.xLgr = Campo(nota, "logradouro");
-  e.nro = Campo(nota, "num");
-  e.xCpl = rtl::UTF8Copy(Campo(nota, "complemento"), 1, 40);
-  e.xBairro = Campo(nota, "bairro");
-  e.cMun = Inteiro(nota, "cidade", 0);
-  e.xMun = Campo(nota, "cidadeclie");
-  e.UF = Campo(nota, "ufclie");
-  const std::string fone = Campo(nota, "fone1");
+  e.CEP = rtl::StrToIntDef(rtl::OnlyNumber(CampoGruposNfe(nota, "cep")), 0);
+  e.xLgr = CampoGruposNfe(nota, "logradouro");
+  e.nro = CampoGruposNfe(nota, "num");
+  e.xCpl = rtl::UTF8Copy(CampoGruposNfe(nota, "complemento"), 1, 40);
+  e.xBairro = CampoGruposNfe(nota, "bairro");
+  e.cMun = InteiroGruposNfe(nota, "cidade", 0);
+  e.xMun = CampoGruposNfe(nota, "cidadeclie");
+  e.UF = CampoGruposNfe(nota, "ufclie");
+  const std::string fone = CampoGruposNfe(nota, "fone1");
   if (foneSempre || rtl::OnlyNumber(fone).size() >= 8) e.fone = fone;
-  const std::string pais = rtl::Trim(Campo(nota, "cod_pais"));
+  const std::string pais = rtl::Trim(CampoGruposNfe(nota, "cod_pais"));
   if (!pais.empty() && pais != "1058") {
     e.cPais = rtl::StrToIntDef(pais, 0);
-    e.xPais = Campo(nota, "nomepais");
+    e.xPais = CampoGruposNfe(nota, "nomepais");
   } else {
     e.cPais = 1058;
     e.xPais = "BRASIL";
@@ -127,11 +127,11 @@ void PreencheEnderecoDestinatario(const db::TDataSet& nota, bool foneSempre, nfe
 
 bool PreencheDestinatarioNFCe(const db::TDataSet& nota, const char* colunaNome, bool foneSempre,
                               nfe::TDest& d) {
-  const std::string origem = Campo(nota, "origem");
-  const std::string cnpj = rtl::OnlyNumber(Campo(nota, "cnpj"));
+  const std::string origem = CampoGruposNfe(nota, "origem");
+  const std::string cnpj = rtl::OnlyNumber(CampoGruposNfe(nota, "cnpj"));
   if (rtl::UTF8Length(origem) >= 6) {
     d.CNPJCPF = rtl::OnlyNumber(origem);
-    d.xNome = Campo(nota, colunaNome);
+    d.xNome = CampoGruposNfe(nota, colunaNome);
     if (!Vazio(nota, "logradouro") && !Vazio(nota, "bairro") && !Vazio(nota, "cep") &&
         !Vazio(nota, "cidadeclie"))
       PreencheEnderecoDestinatario(nota, foneSempre, d.EnderDest);
@@ -139,7 +139,7 @@ bool PreencheDestinatarioNFCe(const db::TDataSet& nota, const char* colunaNome, 
   }
   if (cnpj.empty()) return false;
   d.CNPJCPF = cnpj;
-  d.xNome = Campo(nota, "razao");
+  d.xNome = CampoGruposNfe(nota, "razao");
   PreencheEnderecoDestinatario(nota, foneSempre, d.EnderDest);
   return true;
 }
@@ -164,7 +164,7 @@ void PerguntaConsumidor(const db::TDataSet& nota, nfe::TNFe& n) {
     return;
   }
   n.InfAdic.infCpl += " " + observacao;
-  const std::string dados = Campo(nota, "dadosadicionais");
+  const std::string dados = CampoGruposNfe(nota, "dadosadicionais");
   common::ExecutaSQL(
       "update nota set cpf_cliente = :cpf, dadosadicionais = :dados where codigo = :codigo", "E",
       {{"cpf", documento},
@@ -173,21 +173,21 @@ void PerguntaConsumidor(const db::TDataSet& nota, nfe::TNFe& n) {
 }
 
 void PreencheQuantidades(const db::TDataSet& it, nfe::TProd& p) {
-  const std::string unidade = Campo(it, "descunidade");
-  const std::string controle = Campo(it, "descunicontrole");
+  const std::string unidade = CampoGruposNfe(it, "descunidade");
+  const std::string controle = CampoGruposNfe(it, "descunicontrole");
   p.uCom = unidade;
   p.uTrib = rtl::Trim(controle).empty() ? unidade : controle;
   p.vProd = Valor(it, "total") + Valor(it, "desconto") - Valor(it, "outrasdespesas");
   p.qCom = Valor(it, "quantidade");
-  p.vUnCom = Numero(it, "valor");
-  if (Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() && controle != unidade) {
+  p.vUnCom = NumeroGruposNfe(it, "valor");
+  if (NumeroGruposNfe(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() && controle != unidade) {
     const double q =
-        common::ArredondaValor(-3, Numero(it, "quantidade") * Numero(it, "medidaproduto"));
+        common::ArredondaValor(-3, NumeroGruposNfe(it, "quantidade") * NumeroGruposNfe(it, "medidaproduto"));
     if (q == 0) throw rtl::Exception("a quantidade tributável do produto " + p.xProd + " é zero.");
     p.qTrib = q;
     p.vUnTrib = p.vProd.ToDouble() / q;
   } else {
-    p.vUnTrib = Numero(it, "valor");
+    p.vUnTrib = NumeroGruposNfe(it, "valor");
     p.qTrib = Valor(it, "quantidade");
   }
 }
@@ -228,20 +228,20 @@ void PreenchePISCOFINS(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
 }
 
 void PreencheImportacao(const db::TDataSet& nota, nfe::TProd& p) {
-  if (Campo(nota, "ufclie") != "EX" || Campo(nota, "consum_final") == "S" ||
-      Campo(nota, "saidaentrada") != "E")
+  if (CampoGruposNfe(nota, "ufclie") != "EX" || CampoGruposNfe(nota, "consum_final") == "S" ||
+      CampoGruposNfe(nota, "saidaentrada") != "E")
     return;
   nfe::TDICollectionItem& di = p.DI.New();
-  di.nDi = Campo(nota, "num_ndi");
+  di.nDi = CampoGruposNfe(nota, "num_ndi");
   di.dDi = nota.FieldByName("data_ndi").AsDateTime();
-  di.xLocDesemb = Campo(nota, "local_desembaraco");
-  di.UFDesemb = Campo(nota, "uf_desembaraco");
+  di.xLocDesemb = CampoGruposNfe(nota, "local_desembaraco");
+  di.UFDesemb = CampoGruposNfe(nota, "uf_desembaraco");
   di.dDesemb = nota.FieldByName("data_desembaraco").AsDateTime();
-  di.cExportador = Campo(nota, "cliente");
+  di.cExportador = CampoGruposNfe(nota, "cliente");
   nfe::TAdiCollectionItem& adi = di.adi.New();
   adi.nAdicao = nota.FieldByName("numero_adicao").AsInteger();
   adi.nSeqAdi = 1;
-  adi.cFabricante = Campo(nota, "razao");
+  adi.cFabricante = CampoGruposNfe(nota, "razao");
   adi.vDescDI = 0;
 }
 
@@ -250,17 +250,17 @@ void PreencheCombustivel(const db::TDataSet& it, const std::string& ufCliente,
   if (it.FieldByName("anp").AsInteger() < 1) return;
   nfe::TComb& c = *p.comb;
   c.cProdANP = it.FieldByName("anp").AsInteger();
-  c.descANP = Campo(it, "descanp");
-  c.CODIF = Campo(it, "codif");
+  c.descANP = CampoGruposNfe(it, "descanp");
+  c.CODIF = CampoGruposNfe(it, "codif");
   c.qTemp = 0;
   c.UFcons = ufCliente;
   c.pGLP = Valor(it, "perc_glp");
   c.pGNn = Valor(it, "perc_nat_nacional");
   c.pGNi = Valor(it, "perc_nat_importado");
   c.vPart = Valor(it, "valor_partida");
-  if (sempreOrigem || Campo(it, "envia_origem_combustivel") == "S") {
+  if (sempreOrigem || CampoGruposNfe(it, "envia_origem_combustivel") == "S") {
     nfe::TorigCombCollectionItem& o = c.origComb.New();
-    const int origem = Inteiro(it, "origem_mercadoria", 0);
+    const int origem = InteiroGruposNfe(it, "origem_mercadoria", 0);
     o.indImport = OrigemNacional(origem) || origem == 9 ? nfe::iiNacional : nfe::iiImportado;
     o.cUFOrig = dfe::UFToCodigoUF(ufEmpresa);
     o.pOrig = 100;
@@ -276,10 +276,10 @@ void PreencheCombustivel(const db::TDataSet& it, const std::string& ufCliente,
 
 void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
                     nfe::TDetCollectionItem& det) {
-  const auto v = [&it](const char* campo) { return Numero(it, campo); };
+  const auto v = [&it](const char* campo) { return NumeroGruposNfe(it, campo); };
   nfe::TIBSCBS& g = *det.Imposto.IBSCBS;
-  g.CST = dfe::StrToCSTIBSCBS(rtl::Trim(Campo(it, "cst_ibs_cbs")));
-  g.cClassTrib = Campo(it, "cclasstrib");
+  g.CST = dfe::StrToCSTIBSCBS(rtl::Trim(CampoGruposNfe(it, "cst_ibs_cbs")));
+  g.cClassTrib = CampoGruposNfe(it, "cclasstrib");
 
   nfe::TgIBSCBS& b = g.gIBSCBS;
   b.vBC = v("baseibs");
@@ -303,8 +303,8 @@ void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
 
   if (!Vazio(it, "cstreg") && !Vazio(it, "cclasstribeg")) {
     nfe::TgTribRegular& r = b.gTribRegular;
-    r.CSTReg = dfe::StrToCSTIBSCBS(rtl::Trim(Campo(it, "cstreg")));
-    r.cClassTribReg = Campo(it, "cclasstribeg");
+    r.CSTReg = dfe::StrToCSTIBSCBS(rtl::Trim(CampoGruposNfe(it, "cstreg")));
+    r.cClassTribReg = CampoGruposNfe(it, "cclasstribeg");
     r.pAliqEfetRegIBSUF = v("aliqefetregibsuf");
     r.vTribRegIBSUF = v("valortribregibsuf");
     r.pAliqEfetRegIBSMun = v("aliqefetregibsmun");
@@ -314,7 +314,7 @@ void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
   }
   if (v("valorcredpres_ibs") > 0 || v("valorcredpres_cbs") > 0) {
     nfe::TgCredPresOper& c = g.gCredPresOper;
-    c.cCredPres = dfe::StrToCCredPres(rtl::Trim(Campo(it, "ccredpres_ibs")));
+    c.cCredPres = dfe::StrToCCredPres(rtl::Trim(CampoGruposNfe(it, "ccredpres_ibs")));
     c.vBCCredPres = v("baseibs");
     if (v("valorcredpres_ibs") > 0) {
       c.gIBSCredPres.pCredPres = v("percredpres_ibs");
@@ -378,18 +378,18 @@ void PreencheIBSCBS(const db::TDataSet& it, bool reducaoMunicipalSempre,
 
 void PreencheImpostoSeletivo(const db::TDataSet& it, nfe::TDetCollectionItem& det) {
   nfe::TgIS& is = *det.Imposto.ISel;
-  is.cClassTribIS = Campo(it, "cclasstribis");
-  is.vBCIS = Numero(it, "baseis");
-  is.pIS = Numero(it, "aliqis");
-  is.vIS = Numero(it, "valoris");
-  if (Numero(it, "aliqisespec") > 0) {
-    is.uTrib = Campo(it, "utribis");
-    is.qTrib = Numero(it, "qtribis");
+  is.cClassTribIS = CampoGruposNfe(it, "cclasstribis");
+  is.vBCIS = NumeroGruposNfe(it, "baseis");
+  is.pIS = NumeroGruposNfe(it, "aliqis");
+  is.vIS = NumeroGruposNfe(it, "valoris");
+  if (NumeroGruposNfe(it, "aliqisespec") > 0) {
+    is.uTrib = CampoGruposNfe(it, "utribis");
+    is.qTrib = NumeroGruposNfe(it, "qtribis");
   }
 }
 
 void PreencheTotaisReforma(const db::TDataSet& nota, nfe::TTotal& t) {
-  const auto d = [&nota](const char* campo) { return Numero(nota, campo); };
+  const auto d = [&nota](const char* campo) { return NumeroGruposNfe(nota, campo); };
   t.ISTot.vIS = d("totalis");
   nfe::TIBSCBSTot& r = *t.IBSCBSTot;
   r.vBCIBSCBS = d("totalbaseibs");
@@ -417,10 +417,10 @@ void PreencheTotaisReforma(const db::TDataSet& nota, nfe::TTotal& t) {
 }
 
 void PreencheExportacao(const db::TDataSet& nota, nfe::TExporta& e) {
-  if (rtl::Trim(Campo(nota, "cod_pais")) == "1058" || Campo(nota, "saidaentrada") != "S") return;
-  e.UFembarq = Campo(nota, "uf_desembaraco");
+  if (rtl::Trim(CampoGruposNfe(nota, "cod_pais")) == "1058" || CampoGruposNfe(nota, "saidaentrada") != "S") return;
+  e.UFembarq = CampoGruposNfe(nota, "uf_desembaraco");
   e.UFSaidaPais = e.UFembarq;
-  e.xLocEmbarq = Campo(nota, "local_desembaraco");
+  e.xLocEmbarq = CampoGruposNfe(nota, "local_desembaraco");
   e.xLocExporta = e.xLocEmbarq;
   e.xLocDespacho = e.xLocEmbarq;
 }
@@ -429,18 +429,18 @@ void TTributosAproximados::Soma(const db::TDataSet& it, int empresa, const std::
                                 int origemPadrao) {
   db::TQuery& q = common::CADNFE().qibpt;
   q.Close();
-  q.ParamByName("ncm").SetAsString(Campo(it, "ncm"));
-  q.ParamByName("ex").SetAsString(Campo(it, "ex"));
+  q.ParamByName("ncm").SetAsString(CampoGruposNfe(it, "ncm"));
+  q.ParamByName("ex").SetAsString(CampoGruposNfe(it, "ex"));
   q.ParamByName("empresa").SetAsInteger(empresa);
   q.Open();
   const long double total = it.FieldByName("total").AsExtended();
-  const bool nacional = OrigemNacional(Inteiro(it, "origem_mercadoria", origemPadrao));
+  const bool nacional = OrigemNacional(InteiroGruposNfe(it, "origem_mercadoria", origemPadrao));
   if (!q.IsEmpty()) {
-    federal_ += total * Numero(q, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
-    estadual_ += total * Numero(q, "aliquota_estadual") / 100;
+    federal_ += total * NumeroGruposNfe(q, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
+    estadual_ += total * NumeroGruposNfe(q, "aliquota_estadual") / 100;
   }
   if (!q.IsEmpty() && !Vazio(q, "fonte"))
-    fonte_ = "Fonte: " + Campo(q, "fonte") + " " + ufEmpresa + "   " + Campo(q, "chave");
+    fonte_ = "Fonte: " + CampoGruposNfe(q, "fonte") + " " + ufEmpresa + "   " + CampoGruposNfe(q, "chave");
   else
     fonte_.clear();
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kItensAtendimento = "ITEMS_ATENDIMENTO";
 
-double R(double valor) { return common::ArredondaValor(-2, valor); }
+double Rc(double valor) { return common::ArredondaValor(-2, valor); }
 
 // Working values of one recalculation; all start at zero.
 struct TTrabalho {
@@ -27,7 +27,7 @@ struct TTrabalho {
   double vm = 0;
 };
 
-bool Em(const std::string& codigo, std::initializer_list<std::string_view> lista) {
+bool EmItemRecalculation(const std::string& codigo, std::initializer_list<std::string_view> lista) {
   for (const std::string_view c : lista)
     if (codigo == c) return true;
   return false;
@@ -40,7 +40,7 @@ void IcmsPorSituacao(const TItemRecalculo& it, const TParametrosRecalculo& par, 
                dif = it.diferimento;
   const double baseComIpi = it.naosomaipibasecalculo == "S" ? v : v + ipi;
   const std::string& s = it.situa_tribut;
-  if (Em(s, {"0", "12", "13"})) {
+  if (EmItemRecalculation(s, {"0", "12", "13"})) {
     if (ic > 0) {
       t.b = f + baseComIpi;
       t.i = t.b * ic / 100;
@@ -57,20 +57,20 @@ void IcmsPorSituacao(const TItemRecalculo& it, const TParametrosRecalculo& par, 
     t.c = v + ipi;
   } else if (s == "7") {
     if (ic > 0) {
-      t.b = R(f + baseComIpi);
-      t.op = R(t.b * ic / 100);
-      t.i = t.op - R(t.op * dif / 100);
+      t.b = Rc(f + baseComIpi);
+      t.op = Rc(t.b * ic / 100);
+      t.i = t.op - Rc(t.op * dif / 100);
     } else {
       t.o = v;
     }
     t.c = v + ipi;
-  } else if (Em(s, {"2", "4", "6", "14", "18", "19", "8"})) {
+  } else if (EmItemRecalculation(s, {"2", "4", "6", "14", "18", "19", "8"})) {
     t.e = v;
     t.c = v + ipi;
   } else if (s == "11") {
     t.o = v;
     t.c = v + ipi;
-  } else if (Em(s, {"3", "10", "15", "17", "20", "16"})) {
+  } else if (EmItemRecalculation(s, {"3", "10", "15", "17", "20", "16"})) {
     if (st > 0) {
       // The freight enters the ST base but not the own base.
       t.b = baseComIpi;
@@ -81,8 +81,8 @@ void IcmsPorSituacao(const TItemRecalculo& it, const TParametrosRecalculo& par, 
         t.bst = it.pauta * it.quantidade;
         t.st = t.bst * st / 100;  // no deduction of the own ICMS
       } else {
-        if (mva > 0) t.bst = R((mva - mva * it.reducaomargem / 100) * t.bst / 100 + t.bst);
-        t.st = R(t.bst * st / 100) - t.i;
+        if (mva > 0) t.bst = Rc((mva - mva * it.reducaomargem / 100) * t.bst / 100 + t.bst);
+        t.st = Rc(t.bst * st / 100) - t.i;
       }
       // After the ST used it: Simples Nacional books no own ICMS.
       if (par.tipoempresa == 0) {
@@ -123,7 +123,7 @@ std::optional<TItemRecalculado> RecalculaItem(const TNotaRecalculo& nota,
   double p = it.valor;
   if (par.atualizavalorprodutosincronismo == 1)
     p = !produto.encontrado ? 0 : produto.preco_fornec == "N" ? produto.custo : it.valor;
-  const double v = R(q * p - it.desconto);
+  const double v = Rc(q * p - it.desconto);
   double ipi = 0;
   if (it.ipi > 0) ipi = it.ipi * (f + v) / 100;
 
@@ -155,16 +155,16 @@ std::optional<TItemRecalculado> RecalculaItem(const TNotaRecalculo& nota,
   TItemRecalculado r;
   r.valor = p;
   r.baseicms = t.b;
-  r.valoricms = R(t.i);
+  r.valoricms = Rc(t.i);
   r.valoricmsop = t.op;
-  r.valoricmsst = R(t.st);
+  r.valoricmsst = Rc(t.st);
   r.baseicmsst = t.bst;
   r.margemlucro = mva;
-  r.valoroutros = R(t.o);
-  r.valorisentos = R(t.e);
-  r.valoripi = R(ipi);
-  r.valoriss = R(s);
-  r.valorcontabil = R(t.c);
+  r.valoroutros = Rc(t.o);
+  r.valorisentos = Rc(t.e);
+  r.valoripi = Rc(ipi);
+  r.valoriss = Rc(s);
+  r.valorcontabil = Rc(t.c);
   r.pauta = pauta;
   r.qbcmonoret = t.qbc;
   r.vicmsmonoret = t.vm;
@@ -173,14 +173,14 @@ std::optional<TItemRecalculado> RecalculaItem(const TNotaRecalculo& nota,
   if (it.fcpst > 0) r.valor_fcpst = it.fcpst * r.baseicmsst / 100;
   if (it.fcpstret > 0) r.valor_fcpstret = it.fcpstret * r.baseicmsst / 100;
 
-  r.total = R(p * q - it.desconto + it.outrasdespesas + r.valor_fcpst);
+  r.total = Rc(p * q - it.desconto + it.outrasdespesas + r.valor_fcpst);
 
   if (it.pis > 0) {
-    r.valorpis = R(it.pis * pc / 100);
+    r.valorpis = Rc(it.pis * pc / 100);
     r.basepis = pc;
   }
   if (it.cofins > 0) {
-    r.valorcofins = R(it.cofins * pc / 100);
+    r.valorcofins = Rc(it.cofins * pc / 100);
     r.basecofins = pc;
   }
 
@@ -188,7 +188,7 @@ std::optional<TItemRecalculado> RecalculaItem(const TNotaRecalculo& nota,
   if (tipomovimento != kItensAtendimento) {
     r.gravaFrete = true;
     r.percfrete = ParticipacaoFrete(nota, r.total, it.ipi);
-    r.valfrete = r.percfrete > 0 ? R(r.percfrete * nota.valorfrete / 100) : 0;
+    r.valfrete = r.percfrete > 0 ? Rc(r.percfrete * nota.valorfrete / 100) : 0;
     frete = r.valfrete;
   }
 
@@ -221,11 +221,11 @@ std::vector<TFreteRateado> RateiaFrete(const TNotaRecalculo& nota,
   double soma = 0;
   for (std::size_t k = 0; k < itens.size(); ++k) {
     const double participacao = ParticipacaoFrete(nota, itens[k].total, itens[k].ipi);
-    if (!(R(nota.valorfrete * participacao / 100) > 0)) continue;
+    if (!(Rc(nota.valorfrete * participacao / 100) > 0)) continue;
     TFreteRateado& s = saida[k];
     s.alterado = true;
     s.percfrete = participacao;
-    s.valfrete = R(nota.valorfrete * s.percfrete / 100);
+    s.valfrete = Rc(nota.valorfrete * s.percfrete / 100);
     soma += s.valfrete;
   }
   if (soma != nota.valorfrete) {

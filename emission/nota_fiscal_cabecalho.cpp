@@ -112,10 +112,10 @@ int ClienteServidor(db::TQuery& erp, db::TQuery& servidor, int cliente, int tipo
   return novo;
 }
 
-void Texto(db::TDataSet& d, const char* campo, const std::string& valor) {
+void TextoNotaFiscalCabecalho(db::TDataSet& d, const char* campo, const std::string& valor) {
   d.FieldByName(campo).SetAsString(valor);
 }
-void Inteiro(db::TDataSet& d, const char* campo, int valor) {
+void InteiroNotaFiscalCabecalho(db::TDataSet& d, const char* campo, int valor) {
   d.FieldByName(campo).SetAsInteger(valor);
 }
 
@@ -284,18 +284,18 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
         // Freight paid by the recipient is not the issuer's to charge.
         if (n.FieldByName("freteporconta").AsString() == "1")
           n.FieldByName("valorfrete").SetAsFloat(0);
-        if (f.AsString() == "7") Texto(n, "freteporconta", "1");
+        if (f.AsString() == "7") TextoNotaFiscalCabecalho(n, "freteporconta", "1");
       } else if (nome == "desconto" && kind != TTipoMovimento::ItensAtendimento) {
         copia("valordesconto");
       } else if (nome == "boleto") {
         copia("valordespesas");
       } else if (nome == "usuario") {
-        Inteiro(n, "usuario", cad._usuario);
+        InteiroNotaFiscalCabecalho(n, "usuario", cad._usuario);
       } else if (nome == "nota") {
         copia("tipo");
       } else if (nome == "condicao") {
         copia("condicao");
-        Inteiro(n, "condicao_pagto", f.AsInteger() == par.condicao ? 0 : 1);
+        InteiroNotaFiscalCabecalho(n, "condicao_pagto", f.AsInteger() == par.condicao ? 0 : 1);
       } else if (nome.rfind("entrega_", 0) != 0) {
         // The delivery place is taken below, whole or not at all.
         copia(nome.c_str());
@@ -310,25 +310,25 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
   if (common::LeParametrizacao("CODIGOS_PEDIDO_DADOSADICIONAIS", 0) == "S")
     dados += "\r\rPedidos: " + g.codigos;
 
-  Texto(n, "saidaentrada", g.saidaentrada);
-  Inteiro(n, "tipoenvio", kTipoEnvioNormal);
+  TextoNotaFiscalCabecalho(n, "saidaentrada", g.saidaentrada);
+  InteiroNotaFiscalCabecalho(n, "tipoenvio", kTipoEnvioNormal);
   if (kind == TTipoMovimento::CtReceber)
-    Inteiro(n, "movimento", rtl::StrToIntDef(g.movimento_principal, 0));
+    InteiroNotaFiscalCabecalho(n, "movimento", rtl::StrToIntDef(g.movimento_principal, 0));
   // A list of transfers is known by its first code.
   if (kind == TTipoMovimento::Transferencia)
-    Inteiro(n, "movimento", rtl::StrToIntDef(g.codigos.substr(0, g.codigos.find(',')), 0));
-  if (g.multipla) Inteiro(n, "condicao", par.condicao);
-  Texto(n, "tipomovimento", g.tipomovimento);
+    InteiroNotaFiscalCabecalho(n, "movimento", rtl::StrToIntDef(g.codigos.substr(0, g.codigos.find(',')), 0));
+  if (g.multipla) InteiroNotaFiscalCabecalho(n, "condicao", par.condicao);
+  TextoNotaFiscalCabecalho(n, "tipomovimento", g.tipomovimento);
   if (kind == TTipoMovimento::ItensAtendimento) {
-    Inteiro(n, "condicao", par.condicao);
-    Inteiro(n, "condicao_pagto", 0);
-    Inteiro(n, "tipo", g.tipo_cliente != "0" ? tdNFCe : tdNFe);
-    if (n.FieldByName("cliente").AsInteger() == 0) Inteiro(n, "cliente", par.clienteterminal);
+    InteiroNotaFiscalCabecalho(n, "condicao", par.condicao);
+    InteiroNotaFiscalCabecalho(n, "condicao_pagto", 0);
+    InteiroNotaFiscalCabecalho(n, "tipo", g.tipo_cliente != "0" ? tdNFCe : tdNFe);
+    if (n.FieldByName("cliente").AsInteger() == 0) InteiroNotaFiscalCabecalho(n, "cliente", par.clienteterminal);
   }
-  if (g.multipla && g.clientes_dif) Inteiro(n, "cliente", par.clienteterminal);
+  if (g.multipla && g.clientes_dif) InteiroNotaFiscalCabecalho(n, "cliente", par.clienteterminal);
   g.clienteErp = n.FieldByName("cliente").AsInteger();
-  Texto(n, "status", std::string(kStatusAberto));
-  Inteiro(n, "empresa", _empresa);
+  TextoNotaFiscalCabecalho(n, "status", std::string(kStatusAberto));
+  InteiroNotaFiscalCabecalho(n, "empresa", _empresa);
 
   // The user's sector's series, else the company's of the note's class; none from the
   // sector on a note server.
@@ -349,13 +349,13 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
     serie = g.auxNota.IsEmpty() ? "" : g.auxNota.Fields(0).AsString();
     g.auxNota.Close();
   }
-  Texto(n, "serie", serie);
+  TextoNotaFiscalCabecalho(n, "serie", serie);
 
-  if (n.FieldByName("presencial").IsNull()) Texto(n, "presencial", "0");
-  Texto(n, "proprioterceiro", std::string(kProprioTerceiroProprio));
-  Inteiro(n, "empresageradora", cad._empresa);
+  if (n.FieldByName("presencial").IsNull()) TextoNotaFiscalCabecalho(n, "presencial", "0");
+  TextoNotaFiscalCabecalho(n, "proprioterceiro", std::string(kProprioTerceiroProprio));
+  InteiroNotaFiscalCabecalho(n, "empresageradora", cad._empresa);
   if (servidor > 0 && n.FindField("base_origem") && MesmoServidorBanco())
-    Texto(n, "base_origem", cad.erp.Database);
+    TextoNotaFiscalCabecalho(n, "base_origem", cad.erp.Database);
   if (g.somaTroca > 0)
     n.FieldByName("total").SetAsFloat(n.FieldByName("total").AsFloat() - g.somaTroca);
 
@@ -433,24 +433,24 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
     dados += q.FieldByName("mensagem").AsString();
     q.Close();
   }
-  Inteiro(n, "natureza", g.natureza);
-  Texto(n, "dadosadicionais", dados);
+  InteiroNotaFiscalCabecalho(n, "natureza", g.natureza);
+  TextoNotaFiscalCabecalho(n, "dadosadicionais", dados);
 
-  if (n.FieldByName("especie").AsString().empty()) Texto(n, "especie", "VOLUME");
+  if (n.FieldByName("especie").AsString().empty()) TextoNotaFiscalCabecalho(n, "especie", "VOLUME");
   if (n.FieldByName("pesobruto").AsFloat() <= 0 && g.pesoBruto > 0)
     n.FieldByName("pesobruto").SetAsFloat(g.pesoBruto);
   if (n.FieldByName("pesoliquido").AsFloat() <= 0 && g.pesoLiquido > 0)
     n.FieldByName("pesoliquido").SetAsFloat(g.pesoLiquido);
-  Texto(n, "nota", "");
+  TextoNotaFiscalCabecalho(n, "nota", "");
   if (servidor > 0) {
     const int terminal = g.multipla && g.clientes_dif ? par.clienteterminal : g.clienteServidor;
-    if (terminal > 0) Inteiro(n, "cliente", terminal);
-    Inteiro(n, "transportadora", g.transportadoraServidor);
-    Inteiro(n, "condicao", g.condicaoServidor);
+    if (terminal > 0) InteiroNotaFiscalCabecalho(n, "cliente", terminal);
+    InteiroNotaFiscalCabecalho(n, "transportadora", g.transportadoraServidor);
+    InteiroNotaFiscalCabecalho(n, "condicao", g.condicaoServidor);
   }
-  Texto(n, "sincronizado", std::string(kNaoSincronizado));
-  Texto(n, "cpf_cliente", _cpfcnpj);
-  Inteiro(n, "vendedor", c.FindField("realizado") ? c.FieldByName("realizado").AsInteger() : 0);
+  TextoNotaFiscalCabecalho(n, "sincronizado", std::string(kNaoSincronizado));
+  TextoNotaFiscalCabecalho(n, "cpf_cliente", _cpfcnpj);
+  InteiroNotaFiscalCabecalho(n, "vendedor", c.FindField("realizado") ? c.FieldByName("realizado").AsInteger() : 0);
 
   // The delivery place, whole or not at all: an order's note reads it from the orders; the
   // other kinds whose header is an order (a receivable's, an equipment sale's) carry it there.
@@ -460,9 +460,9 @@ void TNotaFiscal::GravaCabecalho(TGeracao& g) {
       return;
     for (const char* nome : {"entrega_nome", "entrega_endereco", "entrega_numero",
                              "entrega_bairro", "entrega_complemento", "entrega_cnpj_cpf"})
-      Texto(n, nome, s(nome));
-    Inteiro(n, "entrega_cidade", d.FieldByName("entrega_cidade").AsInteger());
-    Inteiro(n, "entrega_cep", rtl::StrToIntDef(common::SoNumeros(s("entrega_cep")), 0));
+      TextoNotaFiscalCabecalho(n, nome, s(nome));
+    InteiroNotaFiscalCabecalho(n, "entrega_cidade", d.FieldByName("entrega_cidade").AsInteger());
+    InteiroNotaFiscalCabecalho(n, "entrega_cep", rtl::StrToIntDef(common::SoNumeros(s("entrega_cep")), 0));
   };
   if (kind == TTipoMovimento::Pedido) {
     q.Close();

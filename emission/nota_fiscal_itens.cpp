@@ -190,11 +190,11 @@ struct TMapaResultado {
   }
 };
 
-double Numero(const db::TDataSet& d, const char* nome) {
+double NumeroNotaFiscalItens(const db::TDataSet& d, const char* nome) {
   const db::TField* f = d.FindField(nome);
   return f ? f->AsFloat() : 0;
 }
-std::string Texto(const db::TDataSet& d, const char* nome) {
+std::string TextoNotaFiscalItens(const db::TDataSet& d, const char* nome) {
   const db::TField* f = d.FindField(nome);
   return f ? f->AsString() : std::string();
 }
@@ -267,7 +267,7 @@ void TNotaFiscal::GravaItens(TGeracao& g) {
     }
     if (it.FieldByName("qtde_lote").AsFloat() < 1)
       it.FieldByName("qtde_lote").SetAsInteger(it.FieldByName("quantidade").AsInteger());
-    it.FieldByName("adremicmsret").SetAsFloat(Numero(l, "qliqadremicms"));
+    it.FieldByName("adremicmsret").SetAsFloat(NumeroNotaFiscalItens(l, "qliqadremicms"));
 
     const int produto = it.FieldByName("produto").AsInteger();
     cfg.Close();
@@ -308,8 +308,8 @@ void TNotaFiscal::GravaItens(TGeracao& g) {
       it.FieldByName("preco_venda").SetAsFloat(0);
       it.FieldByName("custounitario").SetAsFloat(0);
     } else {
-      const double margem = Numero(it, "margemlucro_aux"), qa = Numero(it, "quantidade_aux"),
-                   va = Numero(it, "valor_aux"), st = it.FieldByName("valoricmsst").AsFloat(),
+      const double margem = NumeroNotaFiscalItens(it, "margemlucro_aux"), qa = NumeroNotaFiscalItens(it, "quantidade_aux"),
+                   va = NumeroNotaFiscalItens(it, "valor_aux"), st = it.FieldByName("valoricmsst").AsFloat(),
                    ipi = it.FieldByName("ipi").AsFloat(),
                    valoripi = it.FieldByName("valoripi").AsFloat(),
                    desconto = it.FieldByName("desconto").AsFloat(),
@@ -327,10 +327,10 @@ void TNotaFiscal::GravaItens(TGeracao& g) {
           .SetAsFloat(qa > 0 ? vf / qa + va + valoripi / qa + st / qa - desconto : 0);
     }
 
-    if (const std::string obs = Texto(l, "obs"); !obs.empty())
+    if (const std::string obs = TextoNotaFiscalItens(l, "obs"); !obs.empty())
       it.FieldByName("observacao").SetAsString(obs);
     if (par.tipopedido == 15) {
-      it.FieldByName("quantidade").SetAsFloat(Numero(l, "totalbruto"));
+      it.FieldByName("quantidade").SetAsFloat(NumeroNotaFiscalItens(l, "totalbruto"));
     } else if (par.utilizapesoliquidoproduto == "S") {
       // The net-weight sale's value included the IPI.
       it.FieldByName("valor").SetAsFloat(it.FieldByName("valor").AsFloat() /
@@ -343,7 +343,7 @@ void TNotaFiscal::GravaItens(TGeracao& g) {
       it.FieldByName("observacao").SetAsString(series.FieldByName("serie").AsString());
       series.Close();
     }
-    if (const std::string dados = Texto(l, "dadosadicionais"); !dados.empty()) {
+    if (const std::string dados = TextoNotaFiscalItens(l, "dadosadicionais"); !dados.empty()) {
       n.Edit();
       n.FieldByName("dadosadicionais")
           .SetAsString(n.FieldByName("dadosadicionais").AsString() + ", " + dados);
@@ -371,8 +371,8 @@ void TNotaFiscal::AjustaUltimoItem(TGeracao& g) {
     for (l.First(); !l.Eof(); l.Next()) {
       const int pedido = l.FieldByName("pedido").AsInteger();
       if (primeiro || pedido != anterior) {
-        totalPedidos += Numero(l, "totalpedido");
-        descontoPedidos += Numero(l, "totdesconto");
+        totalPedidos += NumeroNotaFiscalItens(l, "totalpedido");
+        descontoPedidos += NumeroNotaFiscalItens(l, "totdesconto");
       }
       primeiro = false;
       anterior = pedido;

@@ -18,7 +18,7 @@ namespace {
 
 using detail::R;
 
-double Numero(const db::TDataSet& d, const char* nome) {
+double NumeroNotaFiscalTotais(const db::TDataSet& d, const char* nome) {
   const db::TField* f = d.FindField(nome);
   return f ? f->AsFloat() : 0;
 }
@@ -162,9 +162,9 @@ void TNotaFiscal::RecalculaItem(db::TDataSet& qnota, db::TDataSet& qitensnota,
   item.adremicmsret = f("adremicmsret");
   item.naosomaipibasecalculo = it.FieldByName("naosomaipibasecalculo").AsString();
   item.valfrete = f("valfrete");
-  item.valor_aux = Numero(it, "valor_aux");
-  item.quantidade_aux = Numero(it, "quantidade_aux");
-  item.margemlucro_aux = Numero(it, "margemlucro_aux");
+  item.valor_aux = NumeroNotaFiscalTotais(it, "valor_aux");
+  item.quantidade_aux = NumeroNotaFiscalTotais(it, "quantidade_aux");
+  item.margemlucro_aux = NumeroNotaFiscalTotais(it, "margemlucro_aux");
 
   const detail::TParametrosEmpresa par = detail::LeParametrosEmpresa();
   TParametrosRecalculo parametros;

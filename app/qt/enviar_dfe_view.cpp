@@ -63,7 +63,7 @@ private:
   emission::TForm_EnviarDFe& form_;
 };
 
-QPlainTextEdit* Memo(const char* nome, ui::TMemo& modelo, std::vector<ui::qt::TBinding>& ligacoes) {
+QPlainTextEdit* MemoEnviarDfe(const char* nome, ui::TMemo& modelo, std::vector<ui::qt::TBinding>& ligacoes) {
   auto* memo = new QPlainTextEdit;
   memo->setObjectName(nome);
   ligacoes.push_back(ui::qt::BindMemo(*memo, modelo));
@@ -130,9 +130,9 @@ void TEnviarDFeView::Impl::Monta() {
   paginas->setObjectName("PageControl1");
   paginas->setTabPosition(QTabWidget::South);
   paginas->addTab(rolagem, QString::fromUtf8("Retorno Envio XML"));
-  paginas->addTab(Memo("MemoDados", form.MemoDados, ligacoes),
+  paginas->addTab(MemoEnviarDfe("MemoDados", form.MemoDados, ligacoes),
                   QString::fromUtf8("Retorno Envio TXT"));
-  paginas->addTab(Memo("MemoResp", form.MemoResp, ligacoes), QString::fromUtf8("TXT Respostas"));
+  paginas->addTab(MemoEnviarDfe("MemoResp", form.MemoResp, ligacoes), QString::fromUtf8("TXT Respostas"));
 
   auto* fechar = new QPushButton(QString::fromUtf8("Fechar"), &dialogo);
   fechar->setObjectName("btnFechar");

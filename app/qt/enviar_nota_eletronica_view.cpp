@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/qt/qt_texto.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/qt/timer_driver.h"
 #include "platform/ui/qt/view_bindings.h"
@@ -38,14 +39,14 @@ namespace {
 using emission::TCombo;
 using emission::TForm_EnviarNotaEletronica;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using qt_texto::Q;
+using qt_texto::S;
 
 // Every way out of the window is the form's Close; the window itself ends only when the form
 // closes.
-class TJanela : public QDialog {
+class TJanelaEnviarNotaEletronica : public QDialog {
 public:
-  explicit TJanela(TForm_EnviarNotaEletronica& form) : QDialog(nullptr), form_(form) {}
+  explicit TJanelaEnviarNotaEletronica(TForm_EnviarNotaEletronica& form) : QDialog(nullptr), form_(form) {}
   void Encerra() { QDialog::done(QDialog::Rejected); }
   void reject() override {
     if (form_.Fechado())
@@ -68,14 +69,14 @@ private:
   TForm_EnviarNotaEletronica& form_;
 };
 
-QPlainTextEdit* Memo(const char* nome) {
+QPlainTextEdit* MemoEnviarNotaEletronica(const char* nome) {
   auto* m = new QPlainTextEdit;
   m->setObjectName(nome);
   m->setReadOnly(true);
   return m;
 }
 
-QComboBox* Combo(const char* nome, TCombo combo) {
+QComboBox* ComboEnviarNotaEletronica(const char* nome, TCombo combo) {
   auto* c = new QComboBox;
   c->setObjectName(nome);
   for (const std::string& item : emission::ItensCombo(combo)) c->addItem(Q(item));
@@ -113,7 +114,7 @@ struct TEnviarNotaEletronicaView::Impl {
   void Coleta();
 
   TForm_EnviarNotaEletronica& form;
-  TJanela janela;
+  TJanelaEnviarNotaEletronica janela;
   std::vector<ui::qt::TBinding> ligacoes;
   std::vector<std::pair<emission::TBotao*, QPushButton*>> botoes;
   QTabWidget* pagevisual = nullptr;
@@ -217,12 +218,12 @@ QWidget* TEnviarNotaEletronicaView::Impl::PaginaEnvio() {
 
   pageControl2 = new QTabWidget;
   pageControl2->setObjectName("PageControl2");
-  auto* resp = Memo("MemoResp");
-  auto* dados = Memo("MemoDados");
+  auto* resp = MemoEnviarNotaEletronica("MemoResp");
+  auto* dados = MemoEnviarNotaEletronica("MemoDados");
   dados->setReadOnly(false);
   ligacoes.push_back(ui::qt::BindMemo(*resp, f.MemoResp));
   ligacoes.push_back(ui::qt::BindMemo(*dados, f.MemoDados));
-  xmlResposta = Memo("WBResposta");
+  xmlResposta = MemoEnviarNotaEletronica("WBResposta");
   pageControl2->addTab(resp, QStringLiteral("Respostas"));
   pageControl2->addTab(dados, QStringLiteral("Log"));
   pageControl2->addTab(xmlResposta, QStringLiteral("XML Resposta"));
@@ -239,7 +240,7 @@ QWidget* TEnviarNotaEletronicaView::Impl::PaginaConfiguracao() {
   paginasConfig = new QTabWidget;
   paginasConfig->setObjectName("PageControl1");
   const auto combo = [this](QFormLayout* l, const char* titulo, const char* nome, TCombo t, int* v) {
-    QComboBox* w = Combo(nome, t);
+    QComboBox* w = ComboEnviarNotaEletronica(nome, t);
     combos.emplace_back(v, w);
     l->addRow(QString::fromUtf8(titulo), w);
   };

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/qt/exporta_contabilidade_view.h"
+#include "app/qt/qt_texto.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/qt/timer_driver.h"
@@ -41,24 +42,24 @@ namespace {
 
 using emission::TForm_EnviarNotaServico;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+using qt_texto::Q;
+using qt_texto::S;
 
-QDate Data(rtl::TDateTime d) {
+QDate DataEnviarNotaServico(rtl::TDateTime d) {
   if (d <= 0) return {};
   int a = 0, m = 0, dia = 0;
   rtl::DecodeDate(d, a, m, dia);
   return QDate(a, m, dia);
 }
-rtl::TDateTime Data(const QDate& d) {
+rtl::TDateTime DataEnviarNotaServico(const QDate& d) {
   return d.isValid() ? rtl::EncodeDate(d.year(), d.month(), d.day()) : 0;
 }
 
 // Every way out of the window is the form's Close; the window itself ends only when the form
 // closes.
-class TJanela : public QDialog {
+class TJanelaEnviarNotaServico : public QDialog {
 public:
-  explicit TJanela(TForm_EnviarNotaServico& form) : form_(form) {}
+  explicit TJanelaEnviarNotaServico(TForm_EnviarNotaServico& form) : form_(form) {}
   void Encerra() { QDialog::done(QDialog::Rejected); }
   void reject() override {
     if (form_.Fechado())
@@ -91,7 +92,7 @@ struct TEnviarNotaServicoView::Impl {
   explicit Impl(TForm_EnviarNotaServico& f) : form(f), janela(f) {}
 
   TForm_EnviarNotaServico& form;
-  TJanela janela;
+  TJanelaEnviarNotaServico janela;
   std::function<void()> onCloseAnterior;
   QTabWidget* paginas = nullptr;
   int paginaAtual = 0;
@@ -321,7 +322,7 @@ struct TEnviarNotaServicoView::Impl {
     TForm_EnviarNotaServico& f = form;
     f.edtNumSerie = S(edtNumSerie->text());
     f.vencimento =
-        vencimento->date() == vencimento->minimumDate() ? 0 : Data(vencimento->date());
+        vencimento->date() == vencimento->minimumDate() ? 0 : DataEnviarNotaServico(vencimento->date());
     f.numero = S(numero->text());
     f.codigo = S(codigo->text());
     f.cbDanfe = S(cbDanfe->currentText());
@@ -344,7 +345,7 @@ struct TEnviarNotaServicoView::Impl {
     btnConsultar->setEnabled(f.ConsultarHabilitado);
     btnGerarXML->setEnabled(f.GerarXMLHabilitado);
     edtNumSerie->setText(Q(f.edtNumSerie));
-    vencimento->setDate(f.vencimento > 0 ? Data(f.vencimento) : vencimento->minimumDate());
+    vencimento->setDate(f.vencimento > 0 ? DataEnviarNotaServico(f.vencimento) : vencimento->minimumDate());
     numero->setText(Q(f.numero));
     codigo->setText(Q(f.codigo));
     chave->setText(Q(f.chave));

@@ -21,6 +21,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/qt/qt_texto.h"
 #include "common/dialogos.h"
 #include "emission/importador_notas.h"
 #include "platform/rtl/datetime.h"
@@ -30,15 +31,15 @@ namespace monitor {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using qt_texto::Q;
 
-QDate ParaQDate(rtl::TDateTime d) {
+QDate ParaQDateImportadorNotas(rtl::TDateTime d) {
   int a = 0, m = 0, dia = 0;
   rtl::DecodeDate(d, a, m, dia);
   return QDate(a, m, dia);
 }
 
-rtl::TDateTime DeQDate(const QDate& d) { return rtl::EncodeDate(d.year(), d.month(), d.day()); }
+rtl::TDateTime DeQDateImportadorNotas(const QDate& d) { return rtl::EncodeDate(d.year(), d.month(), d.day()); }
 
 // Grid columns: caption and field of the listing.
 constexpr std::pair<const char*, const char*> kColunas[] = {
@@ -69,8 +70,8 @@ struct TImportadorNotasView::Impl {
     Atualiza();
   }
   void LeFiltros() {
-    form.DataInicial = DeQDate(inicio->date());
-    form.DataFinal = DeQDate(fim->date());
+    form.DataInicial = DeQDateImportadorNotas(inicio->date());
+    form.DataFinal = DeQDateImportadorNotas(fim->date());
     form.Situacao = static_cast<emission::TForm_importadornotas::TSituacao>(situacoes->checkedId());
   }
   void Atualiza();
@@ -170,8 +171,8 @@ void TImportadorNotasView::Impl::Monta() {
 }
 
 void TImportadorNotasView::Impl::Atualiza() {
-  inicio->setDate(ParaQDate(form.DataInicial));
-  fim->setDate(ParaQDate(form.DataFinal));
+  inicio->setDate(ParaQDateImportadorNotas(form.DataInicial));
+  fim->setDate(ParaQDateImportadorNotas(form.DataFinal));
   if (auto* b = situacoes->button(form.Situacao)) b->setChecked(true);
   grade->setRowCount(0);
   db::TQuery& q = form.Notas;

@@ -28,6 +28,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/qt/qt_texto.h"
 #include "app/qt/unidade_delegate.h"
 #include "common/dialogos.h"
 #include "emission/importador_xml.h"
@@ -39,8 +40,8 @@ namespace monitor {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString U(const char* s) { return QString::fromUtf8(s); }
+using qt_texto::Q;
+using qt_texto::U;
 
 std::string Dinheiro(double v) { return rtl::FormatFloat("#,##0.00", v); }
 std::string Numero(double v) { return rtl::FormatFloat("#,##0.####", v); }
@@ -66,7 +67,7 @@ constexpr TColuna kColunasPasso5[] = {
     {"QTDE", "quantidade", 1},     {"CUSTO", "custounitario", 2},
     {"MARKUP", "margemlucro_aux", 1}, {"PREÇO VENDA", "preco_venda", 2},
     {"MARGEM MIN", "margemminima", 1}};
-constexpr int kColunaUnidade = 6, kColunaCor = 8, kColunaTamanho = 9, kColunaMarkup = 12,
+constexpr int kColunaUnidadeImportadorXml = 6, kColunaCor = 8, kColunaTamanho = 9, kColunaMarkup = 12,
               kColunaPreco = 13, kColunaMargem = 14;
 
 QTableWidget* NovaGrade(QWidget* pai, const char* nome) {
@@ -325,7 +326,7 @@ QWidget* TImportadorXmlView::Impl::Passo5() {
         campo, rtl::StrToFloatDef(itens5->item(linha, coluna)->text().toStdString(), 0));
   });
   // A unit chosen recomputes the item; the grid is rebuilt once the editor has closed.
-  itens5->setItemDelegateForColumn(kColunaUnidade, NovoDelegateUnidade(itens5, [this](int linha, int codigo) {
+  itens5->setItemDelegateForColumn(kColunaUnidadeImportadorXml, NovoDelegateUnidade(itens5, [this](int linha, int codigo) {
     if (linha < 0 || linha >= static_cast<int>(form.Itens.size())) return;
     form.ItemAtual = linha;
     form.AlteraUnidadeItem(codigo);
@@ -532,7 +533,7 @@ void TImportadorXmlView::Impl::PreencheItens(QTableWidget* g, const TColuna* col
       if (g == itens5 && (campo == "cor" || campo == "tamanho"))
         texto = form.DescricaoAtributo(l.AsInt(campo));
       auto* item = new QTableWidgetItem(Q(texto));
-      const bool editavel = g == itens5 && (c == kColunaUnidade || c == kColunaMarkup ||
+      const bool editavel = g == itens5 && (c == kColunaUnidadeImportadorXml || c == kColunaMarkup ||
                                             c == kColunaPreco || c == kColunaMargem);
       if (!editavel) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       if (g == itens5 && l.AsInt("produto") <= 0) item->setBackground(QColor(255, 220, 220));

@@ -22,6 +22,7 @@
 #include <map>
 #include <utility>
 
+#include "app/qt/qt_texto.h"
 #include "app/qt/unidade_delegate.h"
 #include "common/dialogos.h"
 #include "emission/importador_xml.h"
@@ -33,8 +34,8 @@ namespace monitor {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString U(const char* s) { return QString::fromUtf8(s); }
+using qt_texto::Q;
+using qt_texto::U;
 
 QDate ParaQDate(rtl::TDateTime d) {
   int a = 0, m = 0, dia = 0;

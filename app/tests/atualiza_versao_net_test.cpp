@@ -26,7 +26,7 @@ namespace {
 const std::string kAntigo = "#!/bin/sh\necho antigo\n";
 const std::string kNovo = "#!/bin/sh\necho novo\n";
 
-void Roda(const std::string& comando) {
+void RodaAtualizaVersao(const std::string& comando) {
   ASSERT_EQ(std::system((comando + " 2>/dev/null").c_str()), 0) << comando;
 }
 
@@ -36,10 +36,10 @@ protected:
     rtl::ForceDirectories(dir_.File("servico/versoes/quorvantix"));
     rtl::ForceDirectories(dir_.File("bin"));
     rtl::ForceDirectories(dir_.File("trabalho"));
-    Roda("openssl genpkey -algorithm ed25519 -out '" + dir_.File("chave.pem") + "'");
-    Roda("openssl pkey -in '" + dir_.File("chave.pem") + "' -pubout -out '" +
+    RodaAtualizaVersao("openssl genpkey -algorithm ed25519 -out '" + dir_.File("chave.pem") + "'");
+    RodaAtualizaVersao("openssl pkey -in '" + dir_.File("chave.pem") + "' -pubout -out '" +
          dir_.File("publica.pem") + "'");
-    Roda("openssl genpkey -algorithm ed25519 -out '" + dir_.File("outra.pem") + "'");
+    RodaAtualizaVersao("openssl genpkey -algorithm ed25519 -out '" + dir_.File("outra.pem") + "'");
     qvtest::WriteFile(dir_.File("novo"), kNovo);
     ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", "0123456789abcdef0123456789abcdef", 1);
     ::setenv("QUORVANTIX_SERVICOS_CHAVE_PUBLICA", dir_.File("publica.pem").c_str(), 1);
@@ -55,7 +55,7 @@ protected:
     rtl::TZipWriter zip;
     zip.Add("quorvantix-monitor", kNovo);
     if (!chave.empty()) {
-      Roda("openssl pkeyutl -sign -rawin -inkey '" + dir_.File(chave) + "' -in '" +
+      RodaAtualizaVersao("openssl pkeyutl -sign -rawin -inkey '" + dir_.File(chave) + "' -in '" +
            dir_.File("novo") + "' -out '" + dir_.File("novo.sig") + "'");
       zip.Add("quorvantix-monitor.sig", qvtest::ReadFile(dir_.File("novo.sig")));
     }

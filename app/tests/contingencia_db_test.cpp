@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr const char* kChave = "0123456789abcdef0123456789abcdef";
+constexpr const char* kChaveContingencia = "0123456789abcdef0123456789abcdef";
 constexpr const char* kEmContingencia = "'F', 'CONTINGENCIA', -1";
 
 // A log line without its "[dd/mm/yyyy hh:nn:ss] " stamp; a line without one (the memo
 // breaks a text at its carriage returns) in "<...>".
-std::string SemCarimbo(const std::string& linha) {
+std::string SemCarimboContingencia(const std::string& linha) {
   static const std::string molde = "[00/00/0000 00:00:00] ";
   if (linha.size() < molde.size()) return "<" + linha + ">";
   for (std::size_t i = 0; i < molde.size(); ++i) {
@@ -37,13 +37,13 @@ std::string SemCarimbo(const std::string& linha) {
   return linha.substr(molde.size());
 }
 
-std::string Hoje(int dias = 0) { return rtl::FormatDateTime("dd/mm/yyyy", rtl::Date() + dias); }
+std::string HojeContingencia(int dias = 0) { return rtl::FormatDateTime("dd/mm/yyyy", rtl::Date() + dias); }
 
 class ContingenciaDb : public qvtest::TCadDbTest {
 protected:
   void SetUp() override {
     maker_.UseForSettings();
-    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChave, 1);
+    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChaveContingencia, 1);
     maker_.ReplyJson("/v1/gravaChamado.php", R"({"status":1,"msg":"","dados":{"codigo":"9"}})");
     TCadDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -107,7 +107,7 @@ protected:
 
   std::vector<std::string> Linhas() const {
     std::vector<std::string> r;
-    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimbo(l));
+    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimboContingencia(l));
     return r;
   }
   // The balloons of the last Executa; `comTipo` puts the kind and the time before each.
@@ -231,7 +231,7 @@ TEST_F(ContingenciaDb, AvisoAoSuporteUmaVezPorDia) {
            {std::string(R"("cliente":"42")"), std::string(R"("usuario":"MONITOR NOTA")"),
             std::string(R"("titulo":"NOTA(S)EM CONTINGENCIA OU ERRO")"),
             R"("descricao":"Atencao! Existem 2 notas para serem enviadas em contigencia ou com )"
-            R"(erro !Data da mais antiga: )" + Hoje(-3) + "\"",
+            R"(erro !Data da mais antiga: )" + HojeContingencia(-3) + "\"",
             std::string(R"("modulo":"NOTA CONTINGENCIA")"), std::string(R"("urgencia":"0")"),
             std::string(R"("email":"")")})
         EXPECT_NE(corpo.find(campo), std::string::npos) << campo << "\n" << corpo;
@@ -271,7 +271,7 @@ TEST_F(ContingenciaDb, CertificadoVencidoRecusadoNotaANota) {
     monitor::TTarefasNFe tarefas;
     monitor::EnviaNotasContingencia(*form_, tarefas.ReenviaNota);
     const std::string texto =
-        "Atenção! Certificado digital da EMPRESA: 1 vencido em : " + Hoje(c.dias);
+        "Atenção! Certificado digital da EMPRESA: 1 vencido em : " + HojeContingencia(c.dias);
     EXPECT_EQ(Linhas(), (std::vector<std::string>{
                             "Verificando contingencia..........",
                             "Enviando nota em Contingência nº: 101 Código:1",

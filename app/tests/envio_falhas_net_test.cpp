@@ -34,7 +34,7 @@ namespace {
 using emission::RespostaEnvioDFe;
 using qvtest::Entre;
 
-std::string Env(const char* nome) {
+std::string EnvEnvioFalhas(const char* nome) {
   const char* v = std::getenv(nome);
   return v ? v : "";
 }
@@ -109,8 +109,8 @@ protected:
     trabalho_ = dir_.File("trabalho");
     rtl::ForceDirectories(trabalho_);
     rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
-    ini.WriteString("MONITOR", "HOST", Env("QV_DB_HOST"));
-    ini.WriteString("MONITOR", "PORT", Env("QV_DB_PORT"));
+    ini.WriteString("MONITOR", "HOST", EnvEnvioFalhas("QV_DB_HOST"));
+    ini.WriteString("MONITOR", "PORT", EnvEnvioFalhas("QV_DB_PORT"));
     ini.WriteString("MONITOR", "DATABASE", Db().Name());
     ini.WriteString("MONITOR", "MONITORAR", "1");
     ini.UpdateFile();

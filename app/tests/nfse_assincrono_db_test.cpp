@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr const char* kChave = "0123456789abcdef0123456789abcdef";
+constexpr const char* kChaveAssincrono = "0123456789abcdef0123456789abcdef";
 
 class NFSeAssincronoDb : public qvtest::TCadDbTest {
 protected:
   void SetUp() override {
     maker_.UseForSettings();
-    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChave, 1);
+    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChaveAssincrono, 1);
     TCadDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     cadnfe_ = std::make_unique<common::TCADNFE>();

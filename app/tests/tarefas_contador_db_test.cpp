@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr const char* kChave = "0123456789abcdef0123456789abcdef";
+constexpr const char* kChaveTarefasContador = "0123456789abcdef0123456789abcdef";
 constexpr const char* kDocumentos = "/v1/EnviaXmlNota2.php";
 constexpr const char* kTags = "/v1/EnviaTagContador.php";
 
-std::string SemCarimbo(const std::string& linha) {
+std::string SemCarimboTarefasContador(const std::string& linha) {
   return linha.size() > 22 && linha[0] == '[' ? linha.substr(22) : linha;
 }
 
@@ -36,7 +36,7 @@ qvtest::TPeerResponse Json(const std::string& corpo, int status = 200) {
   return r;
 }
 
-std::string Resposta(const std::string& cods_ok, const std::string& cods_erro, int status = 1) {
+std::string RespostaTarefasContador(const std::string& cods_ok, const std::string& cods_erro, int status = 1) {
   return "{\"status\":" + std::to_string(status) + ",\"msg\":\"\",\"dados\":{\"cods_ok\":\"" +
          cods_ok + "\",\"cods_erro\":\"" + cods_erro + "\"}}";
 }
@@ -57,7 +57,7 @@ class ContadorDb : public qvtest::TCadDbTest {
 protected:
   void SetUp() override {
     maker_.UseForSettings();
-    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChave, 1);
+    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChaveTarefasContador, 1);
     TCadDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     Sql("insert into parametros (empresa, cnpj, razao) values (1, '12345678000195', 'LOJA')");
@@ -72,7 +72,7 @@ protected:
     Contador().ProcessaMensagens = [] {};
     // By default the portal takes every document it is sent.
     maker_.Handle(kDocumentos, [](const qvtest::TPeerRequest& r) {
-      return Json(Resposta(Codigos(Lote(r, "notas")), "0"));
+      return Json(RespostaTarefasContador(Codigos(Lote(r, "notas")), "0"));
     });
   }
   void TearDown() override {
@@ -96,7 +96,7 @@ protected:
 
   std::vector<std::string> Log() const {
     std::vector<std::string> r;
-    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimbo(l));
+    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimboTarefasContador(l));
     return r;
   }
   // The balloons since baloesAntes_.
@@ -259,18 +259,18 @@ TEST_F(ContadorDb, RespostasDoPortal) {
     std::vector<std::string> baloes;
   };
   const Caso casos[] = {
-      {"every document refused: one round, nothing marked", Resposta("0", "1", 0), 1, "",
+      {"every document refused: one round, nothing marked", RespostaTarefasContador("0", "1", 0), 1, "",
        {"Enviando documentos para o contador.......", "Notas NAO enviados: 1", "Erro: ERRO"},
        {"FALHA PORTAL CONTADOR | ALGUNS NOTAS NAO FORAM ENVIADOS PARA O PORTAL DO CONTADOR."}},
-      {"a code it was not sent is not marked", Resposta("1,99", "0"), 1, "1",
+      {"a code it was not sent is not marked", RespostaTarefasContador("1,99", "0"), 1, "1",
        {"Enviando documentos para o contador.......", "Notas enviados: 1,99",
         "Nenhum documento para ser enviado ao contador."},
        {}},
-      {"a code list that does not read marks nothing", Resposta("1,x", "0"), 1, "",
+      {"a code list that does not read marks nothing", RespostaTarefasContador("1,x", "0"), 1, "",
        {"Enviando documentos para o contador.......",
         "Erro ao marcar Notas sincronizado: Código inválido na lista: x"},
        {"ERRO AO MARCAR NOTAS COMO SINCRONIZADO. | Código inválido na lista: x"}},
-      {"an empty error list counts as refused", Resposta("1", ""), 1, "1",
+      {"an empty error list counts as refused", RespostaTarefasContador("1", ""), 1, "1",
        {"Enviando documentos para o contador.......", "Notas enviados: 1",
         "Notas NAO enviados: ", "Erro: OK", "Nenhum documento para ser enviado ao contador."},
        {"FALHA PORTAL CONTADOR | ALGUNS NOTAS NAO FORAM ENVIADOS PARA O PORTAL DO CONTADOR."}},
@@ -320,7 +320,7 @@ TEST_F(ContadorDb, TagsAceitasViramSincronizadas) {
     Sql("insert into tag_contador (codigo, empresa, descricao, sincronizado) values (" +
         std::to_string(c) + ", 1, 'Tag \"" + std::to_string(c) + "\"', '" +
         (c == 2 ? "S" : "N") + "')");
-  maker_.ReplyJson(kTags, Resposta("4,7", "0"));
+  maker_.ReplyJson(kTags, RespostaTarefasContador("4,7", "0"));
   ASSERT_TRUE(form_->Tarefas().EnviaTagsContador(*form_));
 
   const auto pedidos = maker_.RequestsTo(kTags);
@@ -339,7 +339,7 @@ TEST_F(ContadorDb, TagsAceitasViramSincronizadas) {
   EXPECT_TRUE(ui_.Notifications().empty());
 
   // Refused ones stay pending and are offered again.
-  maker_.ReplyJson(kTags, Resposta("0", "5", 0));
+  maker_.ReplyJson(kTags, RespostaTarefasContador("0", "5", 0));
   form_->MemoDados.Clear();
   baloesAntes_ = ui_.Notifications().size();
   ASSERT_TRUE(form_->Tarefas().EnviaTagsContador(*form_));
@@ -360,7 +360,7 @@ TEST_F(ContadorDb, TagsAceitasViramSincronizadas) {
   // The menu entry reconnects the link the cycle left closed, with the monitor's account, and
   // runs the same duty.
   Sql("update tag_contador set sincronizado = 'N' where codigo = 8");
-  maker_.ReplyJson(kTags, Resposta("8", "0"));
+  maker_.ReplyJson(kTags, RespostaTarefasContador("8", "0"));
   const std::string usuario = common::Cad().erp.User;
   common::Cad().erp.Disconnect();
   ASSERT_TRUE(form_->ExecutaAcao("Dispara TAG contador"));

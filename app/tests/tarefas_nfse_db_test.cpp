@@ -25,7 +25,7 @@
 namespace {
 
 // The line without its "[dd/mm/yyyy hh:nn:ss] " stamp.
-std::string SemCarimbo(const std::string& linha) {
+std::string SemCarimboTarefasNfse(const std::string& linha) {
   return linha.size() > 22 && linha[0] == '[' ? linha.substr(22) : linha;
 }
 
@@ -125,7 +125,7 @@ protected:
   std::vector<std::string> Log() const {
     std::vector<std::string> r;
     const rtl::TStringList& linhas = form_->MemoDados.Lines();
-    for (int i = 0; i < linhas.Count(); ++i) r.push_back(SemCarimbo(linhas[i]));
+    for (int i = 0; i < linhas.Count(); ++i) r.push_back(SemCarimboTarefasNfse(linhas[i]));
     return r;
   }
   std::string NotaDe(int receber) {
@@ -258,7 +258,7 @@ TEST_F(TarefasNFSeDb, DpsRecusadaNaoEhDadaComoEnviada) {
   Receber(801, 10);
   EXPECT_TRUE(Gera());
   // The answer's text may take several lines of the log.
-  const std::string log = SemCarimbo(form_->MemoDados.Lines().Text());
+  const std::string log = SemCarimboTarefasNfse(form_->MemoDados.Lines().Text());
   EXPECT_EQ(log.rfind("Erro ao gerar e enviar a nota do cliente TOMADORA LTDA: ", 0), 0u) << log;
   EXPECT_NE(log.find("E0014"), std::string::npos) << log;
   EXPECT_EQ(log.find("Nota gerada e enviada"), std::string::npos) << log;

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kChave = "0123456789abcdef0123456789abcdef";
+constexpr const char* kChaveTarefasTabelas = "0123456789abcdef0123456789abcdef";
 constexpr const char* kToken = "T0k3nIBPTq7Wm2Zx9Lr4Vb8Nc1Df6Gh3Jk5Pq0Rs2Tu4Vw6Xy8Za1Bc3De5Fg7Hi";
 constexpr const char* kCnpj = "12345678000195";
 
@@ -35,7 +35,7 @@ constexpr const char* kNomenclatura = R"({"Data_Ultima_Atualizacao_NCM": "Vigent
   {"Codigo": "2203.00.00", "Descricao": "Cervejas \"especiais\" d'abadia `x`"},
   {"Codigo": "2203.00.00", "Descricao": "Cervejas \"especiais\" d'abadia `x`"}]})";
 
-std::string SemCarimbo(const std::string& linha) {
+std::string SemCarimboTarefasTabelas(const std::string& linha) {
   return linha.size() > 22 && linha[0] == '[' ? linha.substr(22) : linha;
 }
 
@@ -45,7 +45,7 @@ protected:
 
   void SetUp() override {
     maker_.UseForSettings();
-    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChave, 1);
+    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChaveTarefasTabelas, 1);
     ::setenv("QUORVANTIX_IBPT_TOKEN", kToken, 1);
     ::setenv("QUORVANTIX_IBPT_CNPJ", kCnpj, 1);
     ::setenv("QUORVANTIX_IBPT_URL", ibpt_.Url().c_str(), 1);
@@ -92,7 +92,7 @@ protected:
 
   std::vector<std::string> Log() const {
     std::vector<std::string> r;
-    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimbo(l));
+    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimboTarefasTabelas(l));
     return r;
   }
   std::string Grupos() {
@@ -352,7 +352,7 @@ TEST_F(TabelasDb, TotalizadoresDaEmpresa) {
 
     EXPECT_EQ(Log(), std::vector<std::string>{c.linha});
     const std::string esperado = monitor::MontaGravaDadosNota(
-        kChave, 4321, c.comNotas ? 2 : 0, c.comNotas ? 2 : 0, c.comNotas ? 2 : 0,
+        kChaveTarefasTabelas, 4321, c.comNotas ? 2 : 0, c.comNotas ? 2 : 0, c.comNotas ? 2 : 0,
         rtl::EncodeDate(2027, 5, 31), c.comNotas ? rtl::EncodeDate(2025, 5, 2) : 0,
         "12345678000195", "1", "LOJA \"UM\" LTDA");
     EXPECT_EQ(maker_.RequestsTo(kGrava).back().Body, esperado);

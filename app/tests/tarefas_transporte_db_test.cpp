@@ -28,7 +28,7 @@
 namespace {
 
 // The line without its "[dd/mm/yyyy hh:nn:ss] " stamp.
-std::string SemCarimbo(const std::string& linha) {
+std::string SemCarimboTarefasTransporte(const std::string& linha) {
   return linha.size() > 22 && linha[0] == '[' ? linha.substr(22) : linha;
 }
 
@@ -107,7 +107,7 @@ protected:
   std::vector<std::string> Log() const {
     std::vector<std::string> r;
     const rtl::TStringList& linhas = form_->MemoDados.Lines();
-    for (int i = 0; i < linhas.Count(); ++i) r.push_back(SemCarimbo(linhas[i]));
+    for (int i = 0; i < linhas.Count(); ++i) r.push_back(SemCarimboTarefasTransporte(linhas[i]));
     return r;
   }
   bool Registrou(const std::string& texto) const {

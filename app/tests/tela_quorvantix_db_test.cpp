@@ -42,7 +42,7 @@ std::string Env(const char* nome) {
 
 // The text of a log line after its "[dd/mm/yyyy hh:nn:ss] " stamp; "<sem carimbo>" when the
 // line does not start with one.
-std::string SemCarimbo(const std::string& linha) {
+std::string SemCarimboTelaQuorvantix(const std::string& linha) {
   static const std::string molde = "[00/00/0000 00:00:00] ";
   if (linha.size() < molde.size()) return "<sem carimbo>";
   for (std::size_t i = 0; i < molde.size(); ++i) {
@@ -179,7 +179,7 @@ protected:
   // The log without stamps.
   std::vector<std::string> Linhas() const {
     std::vector<std::string> r;
-    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimbo(l));
+    for (const std::string& l : form_->MemoDados.Lines()) r.push_back(SemCarimboTelaQuorvantix(l));
     return r;
   }
   bool TemLinha(const std::string& texto) const {

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr const char* kChave = "0123456789abcdef0123456789abcdef";
+constexpr const char* kChaveWsLiberacaoKz = "0123456789abcdef0123456789abcdef";
 
 class WsLiberacaoTest : public ::testing::Test {
 protected:
   void SetUp() override {
     peer_.UseForSettings();
-    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChave, 1);
+    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChaveWsLiberacaoKz, 1);
     rest_ = std::make_unique<common::TClienteRest>();
   }
   void TearDown() override { ::unsetenv("QUORVANTIX_SERVICOS_API_CHAVE"); }
@@ -63,7 +63,7 @@ TEST_F(WsLiberacaoTest, ConsultaVersaoLeStatusVersaoEMensagem) {
   const auto pedidos = peer_.RequestsTo("/v1/consultaVersao.php");
   ASSERT_EQ(pedidos.size(), std::size(casos));
   EXPECT_EQ(pedidos[0].Method, "POST");
-  EXPECT_EQ(pedidos[0].Body, monitor::MontaConsultaVersao(kChave, "12345678000195", "quorvantix"));
+  EXPECT_EQ(pedidos[0].Body, monitor::MontaConsultaVersao(kChaveWsLiberacaoKz, "12345678000195", "quorvantix"));
   EXPECT_EQ(pedidos[0].Header("Content-Type"), "application/Json");
   EXPECT_EQ(pedidos[0].Header("Accept"), "application/json, text/plain; q=0.9, text/html;q=0.8,");
   EXPECT_EQ(pedidos[0].Header("Accept-Charset"), "utf-8, *;q=0.8");
@@ -151,7 +151,7 @@ TEST_F(WsLiberacaoTest, CodigosDeChamadoEDeDadosDaNota) {
     }
   }
   EXPECT_EQ(peer_.RequestsTo("/v1/gravaDadosNota.php")[0].Body,
-            monitor::MontaGravaDadosNota(kChave, 42, 1, 2, 3, d, d, "1", "1", "R"));
+            monitor::MontaGravaDadosNota(kChaveWsLiberacaoKz, 42, 1, 2, 3, d, d, "1", "1", "R"));
 
   ServicoInalcancavel();
   try {
@@ -200,7 +200,7 @@ TEST_F(WsLiberacaoTest, EnviosAoPortalDoContador) {
     EXPECT_EQ(mensagem, c.tag);
   }
   EXPECT_EQ(peer_.RequestsTo("/v1/EnviaXmlNota2.php")[0].Body,
-            monitor::MontaEnviaXmlNota2(kChave, R"([{"codigo":1}])"));
+            monitor::MontaEnviaXmlNota2(kChaveWsLiberacaoKz, R"([{"codigo":1}])"));
 
   ServicoInalcancavel();
   std::string ok, erro, mensagem;

@@ -13,7 +13,7 @@ namespace {
 
 // Return occurrences ("Banrisul - Cobrança CNAB 240" note C044, "CNAB 400" positions
 // 109-110). The descriptions are the layout's own, for the common codes too.
-constexpr TOcorrenciaBanco kOcorrencias240[] = {
+constexpr TOcorrenciaBanco kOcorrencias240Banrisul[] = {
     SoDescricao(2, "02–Entrada Confirmada"),
     SoDescricao(3, "03–Entrada Rejeitada"),
     Ocorrencia(4, toRetornoTransferenciaCarteira, "04–Reembolso e Transf. ou Transf. de Carteira"),
@@ -39,7 +39,7 @@ constexpr TOcorrenciaBanco kOcorrencias240[] = {
     SoDescricao(999, "AB – Cobrança a Creditar (em trânsito)*"),
 };
 
-constexpr TOcorrenciaBanco kOcorrencias400[] = {
+constexpr TOcorrenciaBanco kOcorrencias400Banrisul[] = {
     SoDescricao(2, "02–Confirmação de entrada"),
     SoDescricao(3, "03–Entrada Rejeitada"),
     Ocorrencia(4, toRetornoBaixaLiquidadoEdital, "04-Baixa de Título Liquidado por Edital"),
@@ -79,7 +79,7 @@ constexpr TOcorrenciaBanco kOcorrencias400[] = {
     Ocorrencia(69, toRetornoCancelamentoDadosRateio, "69-Cancelamento dos Dados do Rateio"),
 };
 
-constexpr TOcorrenciaBanco kOcorrenciasComuns[] = {
+constexpr TOcorrenciaBanco kOcorrenciasComunsBanrisul[] = {
     Ocorrencia(2, toRetornoRegistroConfirmado),
     Ocorrencia(3, toRetornoRegistroRecusado),
     Ocorrencia(6, toRetornoLiquidado),
@@ -93,17 +93,17 @@ constexpr TOcorrenciaBanco kOcorrenciasComuns[] = {
     Ocorrencia(999, toRetornoEmTransito),
 };
 
-constexpr TTabelaOcorrencias kOcorrencias{
-    .Cnab240 = kOcorrencias240,
-    .Cnab400 = kOcorrencias400,
-    .Comum = kOcorrenciasComuns,
+constexpr TTabelaOcorrencias kOcorrenciasBanrisul{
+    .Cnab240 = kOcorrencias240Banrisul,
+    .Cnab400 = kOcorrencias400Banrisul,
+    .Comum = kOcorrenciasComunsBanrisul,
     .TipoNaoListado = toRetornoOutrasOcorrencias,
     .CodigoNaoListado = "02",
     .DescricaoNaoListada400 = "Outras ocorrências",
 };
 
 // Movement codes read back; they are written with the FEBRABAN codes.
-constexpr TOcorrenciaBanco kMovimentos[] = {
+constexpr TOcorrenciaBanco kMovimentosBanrisul[] = {
     Ocorrencia(2, toRemessaBaixar),
     Ocorrencia(4, toRemessaConcederAbatimento),
     Ocorrencia(5, toRemessaCancelarAbatimento),
@@ -113,13 +113,13 @@ constexpr TOcorrenciaBanco kMovimentos[] = {
     Ocorrencia(16, toRemessaAlterarNumeroDiasProtesto),
 };
 
-constexpr TTabelaOcorrencias kMovimentosLidos{
-    .Comum = kMovimentos,
+constexpr TTabelaOcorrencias kMovimentosLidosBanrisul{
+    .Comum = kMovimentosBanrisul,
     .TipoNaoListado = toRemessaRegistrar,
     .CodigoNaoListado = "01",
 };
 
-constexpr TDadosBanco kDados{
+constexpr TDadosBanco kDadosBanrisul{
     .Nome = "Banrisul",
     .Numero = 41,
     .Digito = 8,
@@ -131,12 +131,12 @@ constexpr TDadosBanco kDados{
     .LayoutVersaoLote = 20,
     .CodigosMoraAceitos = "0123",
     .OrientacoesBanco = "SAC BANRISUL - 0800 646 1515\r\nOUVIDORIA BANRISUL - 0800 644 2200",
-    .Ocorrencias = &kOcorrencias,
-    .MovimentosLidos = &kMovimentosLidos,
+    .Ocorrencias = &kOcorrenciasBanrisul,
+    .MovimentosLidos = &kMovimentosLidosBanrisul,
 };
 
 // Motives of refused entries, instructions and changes (note C047 of the CNAB 240 manual).
-constexpr TMotivo kRejeicao[] = {
+constexpr TMotivo kRejeicaoBanrisul[] = {
     {1, "01-Código do Banco inválido"},
     {2, "02-Agencia/Conta/Numero de controle - Invalido cobranca partilhada"},
     {4, "04-Código do movimento nao permitido para a carteira"},
@@ -213,7 +213,7 @@ constexpr TMotivo kTarifas[] = {
     {11, "Reservado"},
 };
 
-constexpr TMotivo kLiquidacao[] = {
+constexpr TMotivo kLiquidacaoBanrisul[] = {
     {1, "Por saldo - Reservado"},
     {2, "Por conta (parcial)"},
     {3, "No próprio banco"},
@@ -241,7 +241,7 @@ constexpr TMotivo kTitulosEmSer[] = {
 
 }  // namespace
 
-TRUViBanrisul::TRUViBanrisul(TRUViBanco& owner) : TRUViBancoClass(owner, kDados) {}
+TRUViBanrisul::TRUViBanrisul(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosBanrisul) {}
 
 // Module 10, weights 2 and 1 from the rightmost digit.
 int TRUViBanrisul::CalcularPrimeiroDigitoASBACE(const std::string& digitos) {
@@ -314,7 +314,7 @@ std::string TRUViBanrisul::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo
     case toRetornoAlteracaoDadosRejeitados:
     case toRetornoInstrucaoRejeitada:
     case toRetornoRegistroRecusado:
-      m = ProcurarMotivo(kRejeicao, motivo);
+      m = ProcurarMotivo(kRejeicaoBanrisul, motivo);
       break;
     case toRetornoBaixado:
       if (codMotivo == "AA") return "Baixa por pagamento";
@@ -326,7 +326,7 @@ std::string TRUViBanrisul::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo
       break;
     case toRetornoLiquidado:
     case toRetornoLiquidadoAposBaixaOuNaoRegistro:
-      m = ProcurarMotivo(kLiquidacao, motivo);
+      m = ProcurarMotivo(kLiquidacaoBanrisul, motivo);
       break;
     case toRetornoRegistroConfirmado:
       if (codMotivo == "A4") return "Sacado DDA";
@@ -349,7 +349,7 @@ namespace boleto {
 namespace {
 
 // File header, CNAB 240 — "Banrisul — Cobrança, layout de arquivo CNAB 240", versões 040 e 103.
-constexpr TCampoCnab kHeaderArquivo240[] = {
+constexpr TCampoCnab kHeaderArquivo240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -376,7 +376,7 @@ constexpr TCampoCnab kHeaderArquivo240[] = {
 };
 
 // Batch header, CNAB 240 — same manual.
-constexpr TCampoCnab kHeaderLote240[] = {
+constexpr TCampoCnab kHeaderLote240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -403,7 +403,7 @@ constexpr TCampoCnab kHeaderLote240[] = {
 };
 
 // Segment P, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoP240[] = {
+constexpr TCampoCnab kSegmentoP240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -450,7 +450,7 @@ constexpr TCampoCnab kSegmentoP240[] = {
 };
 
 // Segment Q, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoQ240[] = {
+constexpr TCampoCnab kSegmentoQ240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -474,7 +474,7 @@ constexpr TCampoCnab kSegmentoQ240[] = {
 };
 
 // Segment R, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoR240[] = {
+constexpr TCampoCnab kSegmentoR240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -532,7 +532,7 @@ constexpr TCampoCnab kSegmentoYNFe240[] = {
 };
 
 // Batch trailer, CNAB 240 — same manual.
-constexpr TCampoCnab kTrailerLote240[] = {
+constexpr TCampoCnab kTrailerLote240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -544,7 +544,7 @@ constexpr TCampoCnab kTrailerLote240[] = {
 };
 
 // File trailer, CNAB 240 — same manual.
-constexpr TCampoCnab kTrailerArquivo240[] = {
+constexpr TCampoCnab kTrailerArquivo240Banrisul[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -556,7 +556,7 @@ constexpr TCampoCnab kTrailerArquivo240[] = {
 };
 
 // Header (type 0), CNAB 400 — "Banrisul — Cobrança, layout de arquivo CNAB 400".
-constexpr TCampoCnab kHeader400[] = {
+constexpr TCampoCnab kHeader400Banrisul[] = {
     {1, 1, '9', "Código do registro"},
     {2, 2, '9', "Código da remessa"},
     {3, 9, 'X', "Literal de transmissão"},
@@ -572,7 +572,7 @@ constexpr TCampoCnab kHeader400[] = {
 };
 
 // Transaction record (type 1), CNAB 400 — same manual.
-constexpr TCampoCnab kDetalhe400[] = {
+constexpr TCampoCnab kDetalhe400Banrisul[] = {
     {1, 1, '9', "Código do registro"},
     {2, 17, 'X', "Brancos"},
     {18, 30, '9', "Código do beneficiário"},
@@ -618,7 +618,7 @@ constexpr TCampoCnab kDetalhe400[] = {
 };
 
 // Trailer (type 9), CNAB 400 — same manual.
-constexpr TCampoCnab kTrailer400[] = {
+constexpr TCampoCnab kTrailer400Banrisul[] = {
     {1, 1, '9', "Código do registro"},
     {2, 27, 'X', "Brancos"},
     {28, 40, '9', "Valor total dos títulos"},
@@ -626,32 +626,32 @@ constexpr TCampoCnab kTrailer400[] = {
     {395, 400, '9', "Número sequencial do registro"},
 };
 
-constexpr TRegistroCnab kRegistros[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLote240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240},
+constexpr TRegistroCnab kRegistrosBanrisul[] = {
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240Banrisul},
+    {"Header de lote", 240, Marca240('1'), kHeaderLote240Banrisul},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240Banrisul},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240Banrisul},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240Banrisul},
     {"Segmento Y-04", 240, Marca240('3', 'Y', 19, '4'), kSegmentoYPix240},
     {"Segmento Y-52", 240, Marca240('3', 'Y', 19, '2'), kSegmentoYNFe240},
-    {"Trailer de lote", 240, Marca240('5'), kTrailerLote240},
-    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivo240},
-    {"Header", 400, Marca400('0'), kHeader400},
-    {"Transação", 400, Marca400('1'), kDetalhe400},
-    {"Trailer", 400, Marca400('9'), kTrailer400},
+    {"Trailer de lote", 240, Marca240('5'), kTrailerLote240Banrisul},
+    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivo240Banrisul},
+    {"Header", 400, Marca400('0'), kHeader400Banrisul},
+    {"Transação", 400, Marca400('1'), kDetalhe400Banrisul},
+    {"Trailer", 400, Marca400('9'), kTrailer400Banrisul},
 };
-const TRegistroCnab& kRegHeaderArquivo240 = kRegistros[0];
-const TRegistroCnab& kRegHeaderLote240 = kRegistros[1];
-const TRegistroCnab& kRegP240 = kRegistros[2];
-const TRegistroCnab& kRegQ240 = kRegistros[3];
-const TRegistroCnab& kRegR240 = kRegistros[4];
-const TRegistroCnab& kRegYPix240 = kRegistros[5];
-const TRegistroCnab& kRegYNFe240 = kRegistros[6];
-const TRegistroCnab& kRegTrailerLote240 = kRegistros[7];
-const TRegistroCnab& kRegTrailerArquivo240 = kRegistros[8];
-const TRegistroCnab& kRegHeader400 = kRegistros[9];
-const TRegistroCnab& kRegDetalhe400 = kRegistros[10];
-const TRegistroCnab& kRegTrailer400 = kRegistros[11];
+const TRegistroCnab& kRegHeaderArquivo240Banrisul = kRegistrosBanrisul[0];
+const TRegistroCnab& kRegHeaderLote240Banrisul = kRegistrosBanrisul[1];
+const TRegistroCnab& kRegP240Banrisul = kRegistrosBanrisul[2];
+const TRegistroCnab& kRegQ240Banrisul = kRegistrosBanrisul[3];
+const TRegistroCnab& kRegR240Banrisul = kRegistrosBanrisul[4];
+const TRegistroCnab& kRegYPix240 = kRegistrosBanrisul[5];
+const TRegistroCnab& kRegYNFe240 = kRegistrosBanrisul[6];
+const TRegistroCnab& kRegTrailerLote240Banrisul = kRegistrosBanrisul[7];
+const TRegistroCnab& kRegTrailerArquivo240Banrisul = kRegistrosBanrisul[8];
+const TRegistroCnab& kRegHeader400Banrisul = kRegistrosBanrisul[9];
+const TRegistroCnab& kRegDetalhe400Banrisul = kRegistrosBanrisul[10];
+const TRegistroCnab& kRegTrailer400Banrisul = kRegistrosBanrisul[11];
 
 constexpr std::string_view kSequenciaPendente = "*****";
 
@@ -685,9 +685,9 @@ std::string Movimento(TRUViTipoOcorrencia tipo, bool cnab240) {
 // An amount written with two decimals and the separator dropped: half away from zero.
 std::string DuasCasas(long double v) { return std::to_string(rtl::Round(rtl::RoundHalfAwayFromZero(v, 2) * 100)); }
 
-std::string Inscricao(const TRUViCedente& c) { return c.TipoInscricao == pFisica ? "1" : "2"; }
+std::string InscricaoBanrisul(const TRUViCedente& c) { return c.TipoInscricao == pFisica ? "1" : "2"; }
 
-[[noreturn]] void NaoERetorno(const TRUViBoleto& boleto, const std::string& banco) {
+[[noreturn]] void NaoERetornoBanrisul(const TRUViBoleto& boleto, const std::string& banco) {
   throw rtl::Exception("\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " + rtl::UpperCase(banco));
 }
 
@@ -698,7 +698,7 @@ std::string FalhaLeitura(const TRUViBoleto& boleto, const std::string& banco) {
 
 }  // namespace
 
-std::span<const TRegistroCnab> TRUViBanrisul::RegistrosCnab() const { return kRegistros; }
+std::span<const TRegistroCnab> TRUViBanrisul::RegistrosCnab() const { return kRegistrosBanrisul; }
 
 std::string TRUViBanrisul::DefineEspecieDoc(TRUViTitulo& titulo) {
   struct TEspecie {
@@ -721,15 +721,15 @@ std::string TRUViBanrisul::GerarRegistroHeader240(int numeroRemessa) {
   const std::string remessa = std::to_string(numeroRemessa);
   const std::string agencia = rtl::OnlyNumber(c.Agencia());
   const std::string conta = rtl::OnlyNumber(c.Conta());
-  return MontarRegistro(kRegHeaderArquivo240,
-                        {"041", "0000", "0", "", Inscricao(c), Documento(c.CNPJCPF()), rtl::OnlyNumber(c.Convenio), "",
+  return MontarRegistro(kRegHeaderArquivo240Banrisul,
+                        {"041", "0000", "0", "", InscricaoBanrisul(c), Documento(c.CNPJCPF()), rtl::OnlyNumber(c.Convenio), "",
                          "0", agencia, c.AgenciaDigito, conta, c.ContaDigito, "", c.NomeCedente,
                          rtl::UpperCase(fpNome), "", "1", rtl::FormatDateTime("ddmmyyyyhhnnss", agora), remessa,
                          std::to_string(fpLayoutVersaoArquivo), "00000", ""}) +
          "\r\n" +
-         MontarRegistro(kRegHeaderLote240,
+         MontarRegistro(kRegHeaderLote240Banrisul,
                         {"041", "0001", "1", "R", "01", FormaNova() ? "" : "00", std::to_string(fpLayoutVersaoLote), "",
-                         Inscricao(c), Documento(c.CNPJCPF()),
+                         InscricaoBanrisul(c), Documento(c.CNPJCPF()),
                          FormaNova() ? Documento(c.Convenio) : rtl::OnlyNumber(c.Convenio), "", agencia,
                          c.AgenciaDigito, conta, c.ContaDigito, "", c.NomeCedente, "", remessa,
                          DataCnab(agora, "ddmmyyyy"), FormaNova() ? "" : "00000000", ""});
@@ -790,7 +790,7 @@ std::string TRUViBanrisul::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const std::string seq(kSequenciaPendente);
 
   std::string registros = MontarRegistro(
-      kRegP240,
+      kRegP240Banrisul,
       {"041", "0001", "3", seq, "P", "", movimento, agencia, c.AgenciaDigito, conta, c.ContaDigito, "",
        rtl::OnlyNumber(MontarCampoNossoNumero(titulo)), "", DefineCaracTitulo(titulo), "1", nova ? "1" : "0",
        c.ResponEmissao == tbCliEmite ? "2" : "1", distribuicao, titulo.NumeroDocumento, DataCnab(venc, "ddmmyyyy"),
@@ -807,7 +807,7 @@ std::string TRUViBanrisul::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const TRUViSacado& s = titulo.Sacado;
   // A payer kind the layout has no code for takes the FEBRABAN code: "9" other, "0" none.
   const char* pessoa = s.Pessoa == pFisica ? "1" : s.Pessoa == pJuridica ? "2" : s.Pessoa == pOutras ? "9" : "0";
-  registros += "\r\n" + MontarRegistro(kRegQ240, {"041", "0001", "3", seq, "Q", "", movimento, pessoa,
+  registros += "\r\n" + MontarRegistro(kRegQ240Banrisul, {"041", "0001", "3", seq, "Q", "", movimento, pessoa,
                                                   Documento(s.CNPJCPF), s.NomeSacado,
                                                   s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro,
                                                   rtl::StringReplace(s.CEP, "-", "", rtl::rfReplaceAll), s.Cidade, s.UF,
@@ -819,7 +819,7 @@ std::string TRUViBanrisul::GerarRegistroTransacao240(TRUViTitulo& titulo) {
     const std::string fim = nova ? std::string(20, ' ') + "00000000" + "000" + "00000" + " " + std::string(12, '0') +
                                        "  " + "0" + std::string(9, ' ')
                                  : std::string("000") + "0000" + std::string(13, '0') + "00000000" + std::string(33, ' ');
-    registros += "\r\n" + MontarRegistro(kRegR240, {"041", "0001", "3", seq, "R", "", movimento, "0", "", "", "0", "", "",
+    registros += "\r\n" + MontarRegistro(kRegR240Banrisul, {"041", "0001", "3", seq, "R", "", movimento, "0", "", "", "0", "", "",
                                                     titulo.MultaValorFixo ? "1" : "2",
                                                     DataCnab(titulo.DataMulta, "ddmmyyyy"), multa, "", fim});
     ++segmentosR;
@@ -865,10 +865,10 @@ std::string TRUViBanrisul::GerarRegistroTrailler240(rtl::TStringList& remessa) {
   FiQtdSegmentoY = 0;
   const std::string fim = fpLayoutVersaoLote >= 60 ? std::string(69, '0') + std::string(125, ' ')
                                                    : std::string(77, '0') + std::string(117, ' ');
-  return MontarRegistro(kRegTrailerLote240, {"041", "0001", "5", "", std::to_string(registros), std::to_string(n - 1),
+  return MontarRegistro(kRegTrailerLote240Banrisul, {"041", "0001", "5", "", std::to_string(registros), std::to_string(n - 1),
                                              std::to_string(total), fim}) +
          "\r\n" +
-         MontarRegistro(kRegTrailerArquivo240,
+         MontarRegistro(kRegTrailerArquivo240Banrisul,
                         {"041", "9999", "9", "", "000001", std::to_string(registros + 2), "000000", ""});
 }
 
@@ -876,7 +876,7 @@ void TRUViBanrisul::GerarRegistroHeader400(int, rtl::TStringList& remessa) {
   TotalTitulosCNAB400 = 0;
   const TRUViCedente& c = Cedente();
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegHeader400, {"0", "1", "REMESSA", "",
+      kRegHeader400Banrisul, {"0", "1", "REMESSA", "",
                       rtl::Copy(rtl::Trim(c.Agencia()), 1, 4) + rtl::OnlyNumber(c.CodigoCedente), "", c.NomeCedente,
                       "041BANRISUL", "", DataCnab(Agora(), "ddmmyy"), "", "000001"})));
 }
@@ -909,7 +909,7 @@ void TRUViBanrisul::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringL
     return v > rtl::Currency(0) ? Centavos(v) : std::string(static_cast<std::size_t>(largura), ' ');
   };
   const std::string registro = MontarRegistro(
-      kRegDetalhe400,
+      kRegDetalhe400Banrisul,
       {"1", "", rtl::Copy(rtl::Trim(c.Agencia()), 1, 4) + rtl::OnlyNumber(c.CodigoCedente), "", titulo.SeuNumero,
        nossoNumero, CalculaDigitosChaveASBACE(ZerosEsquerda(nossoNumero, 8)),
        titulo.Mensagem.Count() > 0 ? titulo.Mensagem[0] : "", "", carteira, Movimento(titulo.OcorrenciaOriginal.Tipo, false),
@@ -928,14 +928,14 @@ void TRUViBanrisul::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringL
 }
 
 void TRUViBanrisul::GerarRegistroTrailler400(rtl::TStringList& remessa) {
-  remessa.Add(MontarRegistro(kRegTrailer400, {"9", "", Centavos(TotalTitulosCNAB400), "",
+  remessa.Add(MontarRegistro(kRegTrailer400Banrisul, {"9", "", Centavos(TotalTitulosCNAB400), "",
                                               std::to_string(remessa.Count() + 1)}));
 }
 
 void TRUViBanrisul::LerRetorno240(const TLinhasRetorno& retorno) {
   TRUViBoleto& boleto = Boleto();
   const std::string_view header = retorno[0];
-  if (rtl::StrToInt(std::string(Coluna(header, 1, 3))) != 41) NaoERetorno(boleto, fpNome);
+  if (rtl::StrToInt(std::string(Coluna(header, 1, 3))) != 41) NaoERetornoBanrisul(boleto, fpNome);
   const std::string nome = TextoTrim(header, 73, 102);
   boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 158, 163));
   boleto.DataArquivo = Data(retorno, header, 144, 146, 148, 4);
@@ -1014,7 +1014,7 @@ void TRUViBanrisul::LerRetorno240(const TLinhasRetorno& retorno) {
 void TRUViBanrisul::LerRetorno400(const TLinhasRetorno& retorno) {
   TRUViBoleto& boleto = Boleto();
   const std::string_view header = retorno[0];
-  if (rtl::StrToInt(std::string(Coluna(header, 77, 79))) != 41) NaoERetorno(boleto, fpNome);
+  if (rtl::StrToInt(std::string(Coluna(header, 77, 79))) != 41) NaoERetornoBanrisul(boleto, fpNome);
   // Own numbers come with their two check digits; the bank's size is back when reading ends.
   struct TRestaura {
     int& campo;

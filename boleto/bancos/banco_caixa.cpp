@@ -14,7 +14,7 @@ namespace {
 // Occurrence codes of the return, "Leiaute de arquivo eletrônico padrão CNAB 240" (SIGCB),
 // note C044, and of the CNAB 400 return, "Leiaute CNAB 400" (SIGCB), detail positions
 // 109-110.
-constexpr TOcorrenciaBanco kOcorrencias240[] = {
+constexpr TOcorrenciaBanco kOcorrencias240Caixa[] = {
     Ocorrencia(1, toRetornoSolicitacaoImpressaoTituloConfirmada, "01-Solicitação de Impressão de Títulos Confirmada"),
     Ocorrencia(2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"),
     Ocorrencia(3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"),
@@ -55,7 +55,7 @@ constexpr TOcorrenciaBanco kOcorrencias240[] = {
     Ocorrencia(62, toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"),
 };
 
-constexpr TOcorrenciaBanco kOcorrencias400[] = {
+constexpr TOcorrenciaBanco kOcorrencias400Caixa[] = {
     Ocorrencia(1, toRetornoRegistroConfirmado, "01-Entrada Confirmada"),
     Ocorrencia(2, toRetornoBaixaManualConfirmada, "02-Baixa Manual Confirmada"),
     Ocorrencia(3, toRetornoAbatimentoConcedido, "03-Abatimento Concedido"),
@@ -88,14 +88,14 @@ constexpr TOcorrenciaBanco kOcorrencias400[] = {
     Ocorrencia(99, toRetornoRegistroRecusado, "99-Rejeição do Título"),
 };
 
-constexpr TTabelaOcorrencias kOcorrencias{
-    .Cnab240 = kOcorrencias240,
-    .Cnab400 = kOcorrencias400,
+constexpr TTabelaOcorrencias kOcorrenciasCaixa{
+    .Cnab240 = kOcorrencias240Caixa,
+    .Cnab400 = kOcorrencias400Caixa,
 };
 
 // Movement codes of the remittance (CNAB 240 segment P, note C004), one form for both
 // layouts.
-constexpr TOcorrenciaBanco kMovimentos[] = {
+constexpr TOcorrenciaBanco kMovimentosCaixa[] = {
     Ocorrencia(1, toRemessaRegistrar),
     Ocorrencia(2, toRemessaBaixar),
     Ocorrencia(4, toRemessaConcederAbatimento),
@@ -122,13 +122,13 @@ constexpr TOcorrenciaBanco kMovimentos[] = {
     SoLeitura(48, toRemessaAlterarValorMinimo),
 };
 
-constexpr TTabelaOcorrencias kMovimentosRemessa{
-    .Comum = kMovimentos,
+constexpr TTabelaOcorrencias kMovimentosRemessaCaixa{
+    .Comum = kMovimentosCaixa,
     .TipoNaoListado = toRemessaRegistrar,
     .CodigoNaoListado = "01",
 };
 
-constexpr TDadosBanco kDados{
+constexpr TDadosBanco kDadosCaixa{
     .Nome = "Caixa Economica Federal",
     .Numero = 104,
     .TamanhoMaximoNossoNum = 15,
@@ -141,9 +141,9 @@ constexpr TDadosBanco kDados{
         "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios)\r\n"
         "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492\r\n"
         "Ouvidoria: 0800 725 7474 - caixa.gov.br",
-    .Ocorrencias = &kOcorrencias,
-    .MovimentosLidos = &kMovimentosRemessa,
-    .MovimentosEscritos = &kMovimentosRemessa,
+    .Ocorrencias = &kOcorrenciasCaixa,
+    .MovimentosLidos = &kMovimentosRemessaCaixa,
+    .MovimentosEscritos = &kMovimentosRemessaCaixa,
 };
 
 // Rejection motives of the CNAB 240 return where Caixa's manual differs from the FEBRABAN
@@ -350,11 +350,11 @@ constexpr TMotivo kCanaisLiquidacao[] = {
     {14, "Protestado"},
 };
 
-std::string Texto(const TMotivo* m) { return m ? std::string(m->Texto) : std::string(); }
+std::string TextoCaixa(const TMotivo* m) { return m ? std::string(m->Texto) : std::string(); }
 
 }  // namespace
 
-TRUViCaixaEconomica::TRUViCaixaEconomica(TRUViBanco& owner) : TRUViBancoClass(owner, kDados) {}
+TRUViCaixaEconomica::TRUViCaixaEconomica(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosCaixa) {}
 
 std::string TRUViCaixaEconomica::GetLocalPagamento() {
   return "Preferencialmente nas Casas Lotéricas até o valor limite";
@@ -468,16 +468,16 @@ std::string TRUViCaixaEconomica::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrenci
       return m ? std::string(m->Texto) : MotivoNaoListado(codMotivo, 2);
     }
     case toRetornoRegistroRecusado:
-      return Texto(ProcurarMotivo(kRejeicao400, codMotivo));
+      return TextoCaixa(ProcurarMotivo(kRejeicao400, codMotivo));
     case toRetornoTarifaDeManutencaoDeTitulosVencidos:
-      return Texto(ProcurarMotivo(kTarifaTituloVencido400, codMotivo));
+      return TextoCaixa(ProcurarMotivo(kTarifaTituloVencido400, codMotivo));
     default:
       return "";
   }
 }
 
 std::string TRUViCaixaEconomica::CodigoLiquidacao_Descricao(int codigo) {
-  return Texto(ProcurarMotivo(kCanaisLiquidacao, codigo));
+  return TextoCaixa(ProcurarMotivo(kCanaisLiquidacao, codigo));
 }
 
 }  // namespace boleto
@@ -490,7 +490,7 @@ namespace {
 
 // File header, CNAB 240 — "Caixa — Leiaute de arquivo eletrônico padrão CNAB 240, cobrança
 // bancária (SIGCB)", layout 050.
-constexpr TCampoCnab kHeaderArquivo240[] = {
+constexpr TCampoCnab kHeaderArquivo240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -518,7 +518,7 @@ constexpr TCampoCnab kHeaderArquivo240[] = {
 };
 
 // Batch header, CNAB 240 — same manual.
-constexpr TCampoCnab kHeaderLote240[] = {
+constexpr TCampoCnab kHeaderLote240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -545,7 +545,7 @@ constexpr TCampoCnab kHeaderLote240[] = {
 };
 
 // Segment P, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoP240[] = {
+constexpr TCampoCnab kSegmentoP240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -591,7 +591,7 @@ constexpr TCampoCnab kSegmentoP240[] = {
 };
 
 // Segment Q, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoQ240[] = {
+constexpr TCampoCnab kSegmentoQ240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -615,7 +615,7 @@ constexpr TCampoCnab kSegmentoQ240[] = {
 };
 
 // Segment R, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoR240[] = {
+constexpr TCampoCnab kSegmentoR240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -637,7 +637,7 @@ constexpr TCampoCnab kSegmentoR240[] = {
 };
 
 // Segment S, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoS240[] = {
+constexpr TCampoCnab kSegmentoS240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -651,7 +651,7 @@ constexpr TCampoCnab kSegmentoS240[] = {
 };
 
 // Batch trailer, CNAB 240 — same manual.
-constexpr TCampoCnab kTrailerLote240[] = {
+constexpr TCampoCnab kTrailerLote240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -667,7 +667,7 @@ constexpr TCampoCnab kTrailerLote240[] = {
 };
 
 // File trailer, CNAB 240 — same manual.
-constexpr TCampoCnab kTrailerArquivo240[] = {
+constexpr TCampoCnab kTrailerArquivo240Caixa[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -678,7 +678,7 @@ constexpr TCampoCnab kTrailerArquivo240[] = {
 };
 
 // Header, CNAB 400 — "Caixa — Leiaute de arquivo CNAB 400, cobrança bancária (SIGCB)".
-constexpr TCampoCnab kHeader400[] = {
+constexpr TCampoCnab kHeader400Caixa[] = {
     {1, 11, 'X', "Identificação do registro, do arquivo e do serviço"},
     {12, 26, 'X', "Literal de serviço"},
     {27, 30, '9', "Código da agência"},
@@ -695,7 +695,7 @@ constexpr TCampoCnab kHeader400[] = {
 };
 
 // Detail record (type 1), CNAB 400 — same manual.
-constexpr TCampoCnab kDetalhe400[] = {
+constexpr TCampoCnab kDetalhe400Caixa[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 3, '9', "Tipo de inscrição da empresa"},
     {4, 17, '9', "Número de inscrição da empresa"},
@@ -745,7 +745,7 @@ constexpr TCampoCnab kDetalhe400[] = {
 };
 
 // Message record (type 2), CNAB 400 — same manual.
-constexpr TCampoCnab kMensagem400[] = {
+constexpr TCampoCnab kMensagem400Caixa[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 3, '9', "Tipo de inscrição da empresa"},
     {4, 17, '9', "Número de inscrição da empresa"},
@@ -777,42 +777,42 @@ constexpr TCampoCnab kEmail400[] = {
 };
 
 // Trailer (type 9), CNAB 400 — same manual.
-constexpr TCampoCnab kTrailer400[] = {
+constexpr TCampoCnab kTrailer400Caixa[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 394, 'X', "Uso exclusivo CAIXA"},
     {395, 400, '9', "Número sequencial do registro"},
 };
 
-constexpr TRegistroCnab kRegistros[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLote240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240},
-    {"Segmento S", 240, Marca240('3', 'S'), kSegmentoS240},
-    {"Trailer de lote", 240, Marca240('5'), kTrailerLote240},
-    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivo240},
-    {"Header", 400, Marca400('0'), kHeader400},
-    {"Detalhe", 400, Marca400('1'), kDetalhe400},
-    {"Mensagens", 400, Marca400('2'), kMensagem400},
+constexpr TRegistroCnab kRegistrosCaixa[] = {
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240Caixa},
+    {"Header de lote", 240, Marca240('1'), kHeaderLote240Caixa},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240Caixa},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240Caixa},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240Caixa},
+    {"Segmento S", 240, Marca240('3', 'S'), kSegmentoS240Caixa},
+    {"Trailer de lote", 240, Marca240('5'), kTrailerLote240Caixa},
+    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivo240Caixa},
+    {"Header", 400, Marca400('0'), kHeader400Caixa},
+    {"Detalhe", 400, Marca400('1'), kDetalhe400Caixa},
+    {"Mensagens", 400, Marca400('2'), kMensagem400Caixa},
     {"E-mail do pagador", 400, Marca400('3'), kEmail400},
-    {"Trailer", 400, Marca400('9'), kTrailer400},
+    {"Trailer", 400, Marca400('9'), kTrailer400Caixa},
 };
-const TRegistroCnab& kRegHeaderArquivo240 = kRegistros[0];
-const TRegistroCnab& kRegHeaderLote240 = kRegistros[1];
-const TRegistroCnab& kRegP240 = kRegistros[2];
-const TRegistroCnab& kRegQ240 = kRegistros[3];
-const TRegistroCnab& kRegR240 = kRegistros[4];
-const TRegistroCnab& kRegS240 = kRegistros[5];
-const TRegistroCnab& kRegTrailerLote240 = kRegistros[6];
-const TRegistroCnab& kRegTrailerArquivo240 = kRegistros[7];
-const TRegistroCnab& kRegHeader400 = kRegistros[8];
-const TRegistroCnab& kRegDetalhe400 = kRegistros[9];
-const TRegistroCnab& kRegMensagem400 = kRegistros[10];
-const TRegistroCnab& kRegEmail400 = kRegistros[11];
-const TRegistroCnab& kRegTrailer400 = kRegistros[12];
+const TRegistroCnab& kRegHeaderArquivo240Caixa = kRegistrosCaixa[0];
+const TRegistroCnab& kRegHeaderLote240Caixa = kRegistrosCaixa[1];
+const TRegistroCnab& kRegP240Caixa = kRegistrosCaixa[2];
+const TRegistroCnab& kRegQ240Caixa = kRegistrosCaixa[3];
+const TRegistroCnab& kRegR240Caixa = kRegistrosCaixa[4];
+const TRegistroCnab& kRegS240Caixa = kRegistrosCaixa[5];
+const TRegistroCnab& kRegTrailerLote240Caixa = kRegistrosCaixa[6];
+const TRegistroCnab& kRegTrailerArquivo240Caixa = kRegistrosCaixa[7];
+const TRegistroCnab& kRegHeader400Caixa = kRegistrosCaixa[8];
+const TRegistroCnab& kRegDetalhe400Caixa = kRegistrosCaixa[9];
+const TRegistroCnab& kRegMensagem400Caixa = kRegistrosCaixa[10];
+const TRegistroCnab& kRegEmail400 = kRegistrosCaixa[11];
+const TRegistroCnab& kRegTrailer400Caixa = kRegistrosCaixa[12];
 
-std::string TipoInscricao(const TRUViCedente& cedente) { return cedente.TipoInscricao == pFisica ? "1" : "2"; }
+std::string TipoInscricaoCaixa(const TRUViCedente& cedente) { return cedente.TipoInscricao == pFisica ? "1" : "2"; }
 
 // A Caixa emission code of who emits the boleto; blanks where the layout has none, so that
 // the bank refuses the title instead of reading a wrong emitter.
@@ -832,7 +832,7 @@ std::string CodigoEmissao(TRUViResponEmissao r, bool cnab240) {
 
 }  // namespace
 
-std::span<const TRegistroCnab> TRUViCaixaEconomica::RegistrosCnab() const { return kRegistros; }
+std::span<const TRegistroCnab> TRUViCaixaEconomica::RegistrosCnab() const { return kRegistrosCaixa; }
 
 std::string TRUViCaixaEconomica::DefineEspecieDoc(TRUViTitulo& titulo) {
   if (LayoutRemessa() == c240) return TRUViBancoClass::DefineEspecieDoc(titulo);
@@ -869,16 +869,16 @@ std::string TRUViCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
   const std::string codigo = DefineCodigoCedente();
   const std::string data = DataCnab(agora, "ddmmyyyy");
   const std::string remessa = std::to_string(numeroRemessa);
-  return MontarRegistro(kRegHeaderArquivo240,
-                        {banco, "0000", "0", "", TipoInscricao(c), doc, "", agencia, digitoAgencia,
+  return MontarRegistro(kRegHeaderArquivo240Caixa,
+                        {banco, "0000", "0", "", TipoInscricaoCaixa(c), doc, "", agencia, digitoAgencia,
                          rtl::PadRight(codigo, 7, '0'), "", "0", c.NomeCedente, "CAIXA ECONOMICA FEDERAL",
                          "", "1", data, rtl::FormatDateTime("hhnnss", agora), remessa,
                          std::to_string(fpLayoutVersaoArquivo), "", "",
                          Boleto().Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", ""}) +
          "\r\n" +
-         MontarRegistro(kRegHeaderLote240,
+         MontarRegistro(kRegHeaderLote240Caixa,
                         {banco, "0001", "1", "R", "01", "00", std::to_string(fpLayoutVersaoLote), "",
-                         TipoInscricao(c), doc, rtl::PadRight(codigo, 7, '0'), "", agencia, digitoAgencia,
+                         TipoInscricaoCaixa(c), doc, rtl::PadRight(codigo, 7, '0'), "", agencia, digitoAgencia,
                          codigo.size() == 6 ? codigo : "000000", "", "0", c.NomeCedente, "", remessa, data,
                          "", ""});
 }
@@ -903,7 +903,7 @@ std::string TRUViCaixaEconomica::GerarRegistroTransacao240(TRUViTitulo& titulo) 
   int seq = fQtRegLote;
 
   std::string registros = MontarRegistro(
-      kRegP240,
+      kRegP240Caixa,
       {banco, "0001", "3", std::to_string(++seq), "P", "", movimento, agencia, digitoAgencia,
        rtl::PadRight(DefineCodigoCedente(), 7, '0'), "", modalidade, nossoNumero, "1", "1", "2",
        CodigoEmissao(c.ResponEmissao, true), titulo.NumeroDocumento, "", DataCnab(venc, "ddmmyyyy"),
@@ -919,7 +919,7 @@ std::string TRUViCaixaEconomica::GerarRegistroTransacao240(TRUViTitulo& titulo) 
 
   const TRUViSacado& s = titulo.Sacado;
   const TRUViSacadoAvalista& a = s.SacadoAvalista;
-  registros += "\r\n" + MontarRegistro(kRegQ240,
+  registros += "\r\n" + MontarRegistro(kRegQ240Caixa,
                                        {banco, "0001", "3", std::to_string(++seq), "Q", "", movimento,
                                         s.Pessoa == pJuridica ? "2" : "1", Documento(s.CNPJCPF), s.NomeSacado,
                                         s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro,
@@ -929,14 +929,14 @@ std::string TRUViCaixaEconomica::GerarRegistroTransacao240(TRUViTitulo& titulo) 
                                         fpLayoutVersaoArquivo == 50 ? "" : "000", ""});
 
   const bool multa = titulo.PercentualMulta > 0;
-  registros += "\r\n" + MontarRegistro(kRegR240,
+  registros += "\r\n" + MontarRegistro(kRegR240Caixa,
                                        {banco, "0001", "3", std::to_string(++seq), "R", "", movimento, "0", "",
                                         "0", "", multa ? (titulo.MultaValorFixo ? "1" : "2") : "0",
                                         multa ? DataCnab(titulo.DataMulta > 0 ? titulo.DataMulta : rtl::IncDay(venc, 1), "ddmmyyyy") : "",
                                         multa ? Centavos(titulo.PercentualMulta) : "", "",
                                         MontarMensagemSegmentoR(titulo), s.Email, ""});
   if (titulo.Mensagem.Count() > 0)
-    registros += "\r\n" + MontarRegistro(kRegS240, {banco, "0001", "3", std::to_string(++seq), "S", "", movimento,
+    registros += "\r\n" + MontarRegistro(kRegS240Caixa, {banco, "0001", "3", std::to_string(++seq), "S", "", movimento,
                                                     titulo.Verso ? "2" : "3", MontarMensagemSegmentoS(titulo), ""});
   fQtRegLote = seq;
   fValorTotalDocs += titulo.ValorDocumento();
@@ -949,18 +949,18 @@ std::string TRUViCaixaEconomica::GerarRegistroTrailler240(rtl::TStringList& reme
   const rtl::Currency total = fValorTotalDocs;
   fQtRegLote = 0;
   fValorTotalDocs = 0;
-  return MontarRegistro(kRegTrailerLote240, {banco, "0001", "5", "", std::to_string(registros + 2),
+  return MontarRegistro(kRegTrailerLote240Caixa, {banco, "0001", "5", "", std::to_string(registros + 2),
                                              std::to_string(remessa.Count() - 1), Centavos(total), "", "",
                                              "", "", ""}) +
          "\r\n" +
-         MontarRegistro(kRegTrailerArquivo240, {banco, "9999", "9", "", "000001", std::to_string(registros + 4), ""});
+         MontarRegistro(kRegTrailerArquivo240Caixa, {banco, "9999", "9", "", "000001", std::to_string(registros + 4), ""});
 }
 
 void TRUViCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) {
   const TRUViCedente& c = Cedente();
   const std::string codigo = DefineCodigoCedente();
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegHeader400, {"01REMESSA01", "COBRANCA", rtl::RightStr(c.Agencia(), 4), codigo, "", c.NomeCedente, "104",
+      kRegHeader400Caixa, {"01REMESSA01", "COBRANCA", rtl::RightStr(c.Agencia(), 4), codigo, "", c.NomeCedente, "104",
                       "C ECON FEDERAL", DataCnab(Agora(), "ddmmyy"), codigo.size() == 7 ? "007" : "", "",
                       std::to_string(numeroRemessa), "000001"})));
 }
@@ -1030,7 +1030,7 @@ void TRUViCaixaEconomica::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
   const TRUViSacado& s = titulo.Sacado;
 
   std::string registros = MontarRegistro(
-      kRegDetalhe400,
+      kRegDetalhe400Caixa,
       {"1", inscricao, doc, empresa, CodigoEmissao(c.ResponEmissao, false), "00", titulo.SeuNumero, modalidade,
        nossoNumero, "", codigoMora, dataMora, codigoDesconto, "", "01", ocorrencia, titulo.NumeroDocumento,
        DataCnab(venc, "ddmmyy"), Centavos(titulo.ValorDocumento()), "104", "00000", DefineEspecieDoc(titulo),
@@ -1044,7 +1044,7 @@ void TRUViCaixaEconomica::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
        s.SacadoAvalista.NomeAvalista, rtl::Trim(titulo.Instrucao3), dias, "1",
        std::to_string(remessa.Count() + 1)});
   if (titulo.Mensagem.Count() > 0)
-    registros += "\r\n" + MontarRegistro(kRegMensagem400,
+    registros += "\r\n" + MontarRegistro(kRegMensagem400Caixa,
                                          {"2", inscricao, doc, agencia4, codigo, "", modalidade, nossoNumero, "",
                                           "01", ocorrencia, "", "104", LinhasMensagem(titulo.Mensagem, 1, 6), "",
                                           std::to_string(remessa.Count() + 2)});
@@ -1061,7 +1061,7 @@ void TRUViCaixaEconomica::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
 }
 
 void TRUViCaixaEconomica::GerarRegistroTrailler400(rtl::TStringList& remessa) {
-  remessa.Add(MontarRegistro(kRegTrailer400, {"9", "", std::to_string(remessa.Count() + 1)}));
+  remessa.Add(MontarRegistro(kRegTrailer400Caixa, {"9", "", std::to_string(remessa.Count() + 1)}));
 }
 
 void TRUViCaixaEconomica::LerRetorno240(const TLinhasRetorno& retorno) {

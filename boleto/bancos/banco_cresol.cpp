@@ -26,7 +26,7 @@ TDadosBanco DadosCresol() {
 }
 
 // Segment P, CNAB 240 — Cresol's collection layout, version 084.
-constexpr TCampoCnab kSegmentoP240[] = {
+constexpr TCampoCnab kSegmentoP240Cresol[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -72,7 +72,7 @@ constexpr TCampoCnab kSegmentoP240[] = {
 };
 
 // Segment Q, CNAB 240 — same layout.
-constexpr TCampoCnab kSegmentoQ240[] = {
+constexpr TCampoCnab kSegmentoQ240Cresol[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -96,7 +96,7 @@ constexpr TCampoCnab kSegmentoQ240[] = {
 };
 
 // Segment R, CNAB 240 — same layout.
-constexpr TCampoCnab kSegmentoR240[] = {
+constexpr TCampoCnab kSegmentoR240Cresol[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -123,15 +123,15 @@ constexpr TCampoCnab kSegmentoR240[] = {
 };
 
 constexpr TRegistroCnab kSegmentos240[] = {
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240Cresol},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240Cresol},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240Cresol},
 };
-const TRegistroCnab& kRegP240 = kSegmentos240[0];
-const TRegistroCnab& kRegQ240 = kSegmentos240[1];
-const TRegistroCnab& kRegR240 = kSegmentos240[2];
+const TRegistroCnab& kRegP240Cresol = kSegmentos240[0];
+const TRegistroCnab& kRegQ240Cresol = kSegmentos240[1];
+const TRegistroCnab& kRegR240Cresol = kSegmentos240[2];
 
-std::string Movimento240(TRUViTipoOcorrencia tipo) {
+std::string Movimento240Cresol(TRUViTipoOcorrencia tipo) {
   switch (tipo) {
     case toRemessaBaixar: return "02";
     case toRemessaConcederAbatimento: return "04";
@@ -145,12 +145,12 @@ std::string Movimento240(TRUViTipoOcorrencia tipo) {
 }
 
 // The especie codes of segment P, compared exactly.
-constexpr TEspecieBanco kEspecies240[] = {{"CH", "01"}, {"DM", "02"}, {"DMI", "02"}, {"DS", "04"},
+constexpr TEspecieBanco kEspecies240Cresol[] = {{"CH", "01"}, {"DM", "02"}, {"DMI", "02"}, {"DS", "04"},
                                           {"DSI", "04"}, {"DR", "06"}, {"LC", "07"},  {"NP", "12"},
                                           {"RC", "17"}, {"ND", "19"}, {"BDP", "32"}};
 
-std::string Especie240(const std::string& especie) {
-  const TEspecieBanco* e = ProcurarEspecie(kEspecies240, especie);
+std::string Especie240Cresol(const std::string& especie) {
+  const TEspecieBanco* e = ProcurarEspecie(kEspecies240Cresol, especie);
   return e ? std::string(e->Codigo) : "99";
 }
 
@@ -189,7 +189,7 @@ std::string TRUViBancoCresol::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const TRUViCedente& c = Cedente();
   TRUViSacado& s = titulo.Sacado;
   const std::string campoNossoNumero = NossoNumeroSemHifen(*this, titulo);
-  const std::string movimento = Movimento240(titulo.OcorrenciaOriginal.Tipo);
+  const std::string movimento = Movimento240Cresol(titulo.OcorrenciaOriginal.Tipo);
   const std::string emissao = CodigoEmissao240(c.ResponEmissao);
   PessoaPeloDocumento(s);
   const bool comJuros = titulo.ValorMoraJuros > 0;
@@ -213,15 +213,15 @@ std::string TRUViBancoCresol::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const auto seq = [this] { return std::to_string(++fpQtdRegsLote); };
 
   std::string registros = MontarRegistro(
-      kRegP240,
+      kRegP240Cresol,
       {banco, "0001", "3", seq(), "P", "", movimento, agencia, "0", conta, c.ContaDigito, "", "0", campoNossoNumero,
        titulo.Carteira(), "0", "0", emissao, titulo.CarteiraEnvio != tceCedente ? "1" : "2", titulo.NumeroDocumento,
        DataCnab(titulo.Vencimento(), "ddmmyyyy"), Centavos(titulo.ValorDocumento()), "0", "",
-       Especie240(titulo.EspecieDoc), titulo.Aceite == atSim ? "A" : "N", DataCnab(titulo.DataDocumento, "ddmmyyyy"),
+       Especie240Cresol(titulo.EspecieDoc), titulo.Aceite == atSim ? "A" : "N", DataCnab(titulo.DataDocumento, "ddmmyyyy"),
        codigoMora, dataMora, Centavos(titulo.ValorMoraJuros), TipoDescontoToString(titulo.TipoDesconto), dataDesconto,
        comDesconto ? Centavos(titulo.ValorDesconto) : "0", Centavos(titulo.ValorIOF), Centavos(titulo.ValorAbatimento),
        titulo.SeuNumero, dias > 0 ? "1" : "3", dias > 0 ? std::to_string(dias) : "0", "0", "", "09", "0"});
-  registros += "\r\n" + MontarRegistro(kRegQ240, {banco, "0001", "3", seq(), "Q", "", movimento,
+  registros += "\r\n" + MontarRegistro(kRegQ240Cresol, {banco, "0001", "3", seq(), "Q", "", movimento,
                                                   s.Pessoa == pFisica ? "1" : s.Pessoa == pJuridica ? "2" : "9",
                                                   Documento(s.CNPJCPF), s.NomeSacado,
                                                   s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro,
@@ -240,7 +240,7 @@ std::string TRUViBancoCresol::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const auto data = [](bool tem, rtl::TDateTime d) { return tem && d > 0 ? DataCnab(d, "ddmmyyyy") : "0"; };
   const auto valor = [](bool tem, rtl::Currency v) { return tem && v > rtl::Currency(0) ? Centavos(v) : "0"; };
   registros += "\r\n" +
-               MontarRegistro(kRegR240,
+               MontarRegistro(kRegR240Cresol,
                               {banco, "0001", "3", seq(), "R", "", movimento, TipoDescontoToString(titulo.TipoDesconto2),
                                data(desconto2, titulo.DataDesconto2), valor(desconto2, titulo.ValorDesconto2),
                                TipoDescontoToString(titulo.TipoDesconto3), data(desconto3, titulo.DataDesconto3),

@@ -11,7 +11,7 @@ namespace {
 
 // Return occurrences of the Bradesco-based layouts ("Cobrança Bradesco CNAB 240" note C044
 // and "CNAB 400" positions 109-110), then the codes common to both.
-constexpr TOcorrenciaBanco kOcorrencias240[] = {
+constexpr TOcorrenciaBanco kOcorrencias240CresolScrs[] = {
     Ocorrencia(4, toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"),
     Ocorrencia(5, toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"),
     Ocorrencia(7, toRetornoRecebimentoInstrucaoConcederDesconto, "07-Confirmação do Recebimento da Instrução de Desconto"),
@@ -44,7 +44,7 @@ constexpr TOcorrenciaBanco kOcorrencias240[] = {
     Ocorrencia(54, toRetornoBaixaTituloNegativadoSemProtesto, "54-Confirmação da Instrução de Baixa de Título Negativado sem Protesto"),
 };
 
-constexpr TOcorrenciaBanco kOcorrencias400[] = {
+constexpr TOcorrenciaBanco kOcorrencias400CresolScrs[] = {
     Ocorrencia(10, toRetornoBaixadoInstAgencia, "10-Baixado Conforme Instruções da Agência"),
     Ocorrencia(15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"),
     Ocorrencia(16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"),
@@ -64,7 +64,7 @@ constexpr TOcorrenciaBanco kOcorrencias400[] = {
     Ocorrencia(74, toRetornoConfirmacaoPedidoExclNegativacao, "74-Confirmação Pedido de Exclusão de Negatativação"),
 };
 
-constexpr TOcorrenciaBanco kOcorrenciasComuns[] = {
+constexpr TOcorrenciaBanco kOcorrenciasComunsCresolScrs[] = {
     SoLeitura(2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"),
     Ocorrencia(3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"),
     Ocorrencia(6, toRetornoLiquidado, "06-Liquidação Normal"),
@@ -84,16 +84,16 @@ constexpr TOcorrenciaBanco kOcorrenciasComuns[] = {
     Ocorrencia(73, toRetornoConfirmacaoRecebPedidoNegativacao, "73-Confirmação Recebimento Pedido de Negativação"),
 };
 
-constexpr TTabelaOcorrencias kOcorrencias{
-    .Cnab240 = kOcorrencias240,
-    .Cnab400 = kOcorrencias400,
-    .Comum = kOcorrenciasComuns,
+constexpr TTabelaOcorrencias kOcorrenciasCresolScrs{
+    .Cnab240 = kOcorrencias240CresolScrs,
+    .Cnab400 = kOcorrencias400CresolScrs,
+    .Comum = kOcorrenciasComunsCresolScrs,
     .TipoNaoListado = toRetornoOutrasOcorrencias,
     .CodigoNaoListado = "02",
 };
 
 // Movement codes read back; they are written with the FEBRABAN codes.
-constexpr TOcorrenciaBanco kMovimentos[] = {
+constexpr TOcorrenciaBanco kMovimentosCresolScrs[] = {
     Ocorrencia(2, toRemessaBaixar),
     Ocorrencia(3, toRemessaProtestoFinsFalimentares),
     Ocorrencia(4, toRemessaConcederAbatimento),
@@ -112,13 +112,13 @@ constexpr TOcorrenciaBanco kMovimentos[] = {
     Ocorrencia(69, toRemessaCancelarRateioCredito),
 };
 
-constexpr TTabelaOcorrencias kMovimentosLidos{
-    .Comum = kMovimentos,
+constexpr TTabelaOcorrencias kMovimentosLidosCresolScrs{
+    .Comum = kMovimentosCresolScrs,
     .TipoNaoListado = toRemessaRegistrar,
     .CodigoNaoListado = "01",
 };
 
-constexpr TDadosBanco kDados{
+constexpr TDadosBanco kDadosCresolScrs{
     .Nome = "Bradesco",
     .Numero = 237,
     .Digito = 2,
@@ -127,8 +127,8 @@ constexpr TDadosBanco kDados{
     .TamanhoAgencia = 5,
     .TamanhoConta = 7,
     .TamanhoCarteira = 2,
-    .Ocorrencias = &kOcorrencias,
-    .MovimentosLidos = &kMovimentosLidos,
+    .Ocorrencias = &kOcorrenciasCresolScrs,
+    .MovimentosLidos = &kMovimentosLidosCresolScrs,
 };
 
 // Motives by occurrence type: a numeric motive is the motive text read as an integer (-1
@@ -207,9 +207,9 @@ std::string Febraban(std::span<const TMotivo> proprios, std::span<const TMotivo>
 
 }  // namespace
 
-TRUViBancoCresolSCRS::TRUViBancoCresolSCRS(TRUViBanco& owner) : TRUViBancoClass(owner, kDados) {}
+TRUViBancoCresolSCRS::TRUViBancoCresolSCRS(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosCresolScrs) {}
 
-const TDadosBanco& TRUViBancoCresolSCRS::Dados() { return kDados; }
+const TDadosBanco& TRUViBancoCresolSCRS::Dados() { return kDadosCresolScrs; }
 
 TRUViBancoCresolSCRS::TRUViBancoCresolSCRS(TRUViBanco& owner, const TDadosBanco& dados)
     : TRUViBancoClass(owner, dados) {}
@@ -298,7 +298,7 @@ namespace boleto {
 namespace {
 
 // Header (type 0), CNAB 400 — Bradesco's collection layout, as Cresol SC/RS uses it.
-constexpr TCampoCnab kHeader400[] = {
+constexpr TCampoCnab kHeader400CresolScrs[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 2, '9', "Identificação do arquivo remessa"},
     {3, 9, 'X', "Literal remessa"},
@@ -316,7 +316,7 @@ constexpr TCampoCnab kHeader400[] = {
 };
 
 // Transaction record (type 1), CNAB 400 — same layout.
-constexpr TCampoCnab kDetalhe400[] = {
+constexpr TCampoCnab kDetalhe400CresolScrs[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 20, 'X', "Débito automático em conta do pagador"},
     {21, 21, '9', "Zero"},
@@ -362,7 +362,7 @@ constexpr TCampoCnab kDetalhe400[] = {
 };
 
 // Message record (type 2), CNAB 400 — same layout.
-constexpr TCampoCnab kMensagem400[] = {
+constexpr TCampoCnab kMensagem400CresolScrs[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 81, 'X', "Mensagem 1"},
     {82, 161, 'X', "Mensagem 2"},
@@ -383,24 +383,24 @@ constexpr TCampoCnab kMensagem400[] = {
 };
 
 // Trailer (type 9), CNAB 400 — same layout.
-constexpr TCampoCnab kTrailer400[] = {
+constexpr TCampoCnab kTrailer400CresolScrs[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 394, 'X', "Brancos"},
     {395, 400, '9', "Número sequencial do último registro"},
 };
 
 constexpr TRegistroCnab kRegistros400[] = {
-    {"Header", 400, Marca400('0'), kHeader400},
-    {"Transação", 400, Marca400('1'), kDetalhe400},
-    {"Mensagem", 400, Marca400('2'), kMensagem400},
-    {"Trailer", 400, Marca400('9'), kTrailer400},
+    {"Header", 400, Marca400('0'), kHeader400CresolScrs},
+    {"Transação", 400, Marca400('1'), kDetalhe400CresolScrs},
+    {"Mensagem", 400, Marca400('2'), kMensagem400CresolScrs},
+    {"Trailer", 400, Marca400('9'), kTrailer400CresolScrs},
 };
-const TRegistroCnab& kRegHeader400 = kRegistros400[0];
-const TRegistroCnab& kRegDetalhe400 = kRegistros400[1];
-const TRegistroCnab& kRegMensagem400 = kRegistros400[2];
-const TRegistroCnab& kRegTrailer400 = kRegistros400[3];
+const TRegistroCnab& kRegHeader400CresolScrs = kRegistros400[0];
+const TRegistroCnab& kRegDetalhe400CresolScrs = kRegistros400[1];
+const TRegistroCnab& kRegMensagem400CresolScrs = kRegistros400[2];
+const TRegistroCnab& kRegTrailer400CresolScrs = kRegistros400[3];
 
-std::string Movimento400(TRUViTipoOcorrencia tipo) {
+std::string Movimento400CresolScrs(TRUViTipoOcorrencia tipo) {
   switch (tipo) {
     case toRemessaBaixar: return "02";
     case toRemessaProtestoFinsFalimentares: return "03";
@@ -420,19 +420,19 @@ std::string Movimento400(TRUViTipoOcorrencia tipo) {
   }
 }
 
-constexpr TEspecieBanco kEspecies400[] = {{"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"},
+constexpr TEspecieBanco kEspecies400CresolScrs[] = {{"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"},
                                           {"NP", "12"}, {"RC", "17"}, {"ND", "19"},  {"WR", "26"}, {"DE", "27"},
                                           {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
 
 // Any other especie is written as it stands.
-std::string Especie400(const std::string& especieDoc) {
+std::string Especie400CresolScrs(const std::string& especieDoc) {
   const std::string especie = rtl::Trim(especieDoc);
-  const TEspecieBanco* e = ProcurarEspecie(kEspecies400, especie);
+  const TEspecieBanco* e = ProcurarEspecie(kEspecies400CresolScrs, especie);
   return e ? std::string(e->Codigo) : especie;
 }
 
 // A number of the issuer's data: its digits as an integer (0 without digits), zero-filled.
-std::string NumeroComZeros(const std::string& s, int largura) {
+std::string NumeroComZerosCresolScrs(const std::string& s, int largura) {
   return rtl::IntToStrZero(rtl::StrToInt64Def(rtl::OnlyNumber(s), 0), largura);
 }
 
@@ -444,7 +444,7 @@ std::span<const TRegistroCnab> TRUViBancoCresolSCRS::RegistrosCnab() const { ret
 void TRUViBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) {
   const TRUViCedente& c = Cedente();
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegHeader400, {"0", "1", "REMESSA", "01", "COBRANCA", c.Convenio, rtl::UTF8Copy(c.NomeCedente, 1, 30),
+      kRegHeader400CresolScrs, {"0", "1", "REMESSA", "01", "COBRANCA", c.Convenio, rtl::UTF8Copy(c.NomeCedente, 1, 30),
                       std::to_string(fpNumero), fpNome, DataCnab(Agora(), "ddmmyy"), "",
                       std::to_string(numeroRemessa), "", "1"})));
 }
@@ -463,8 +463,8 @@ void TRUViBancoCresolSCRS::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::T
   } else {
     digito = CalcularDigitoVerificador(titulo);
   }
-  const std::string agencia = NumeroComZeros(c.Agencia(), fpTamanhoAgencia);
-  const std::string conta = NumeroComZeros(c.Conta(), fpTamanhoConta);
+  const std::string agencia = NumeroComZerosCresolScrs(c.Agencia(), fpTamanhoAgencia);
+  const std::string conta = NumeroComZerosCresolScrs(c.Conta(), fpTamanhoConta);
   const std::string carteira = rtl::IntToStrZero(InteiroDef(titulo.Carteira(), 0), 3);
   const TRUViSacado& s = titulo.Sacado;
   const std::string pessoa = s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99";
@@ -478,12 +478,12 @@ void TRUViBancoCresolSCRS::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::T
       titulo.DataDesconto < rtl::EncodeDate(2000, 1, 1) ? "0" : DataCnab(titulo.DataDesconto, "ddmmyy");
   const int sequencia = remessa.Count() + 1;
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegDetalhe400,
+      kRegDetalhe400CresolScrs,
       {"1", "", "0", carteira, agencia, conta, c.ContaDigito, titulo.SeuNumero, "",
        titulo.PercentualMulta > 0 ? "2" : "0", std::to_string(rtl::Round(multa * 100)), nossoNumero, digito, "",
-       titulo.CarteiraEnvio != tceCedente ? "1" : "2", "", "", "", "2", "", Movimento400(titulo.OcorrenciaOriginal.Tipo),
+       titulo.CarteiraEnvio != tceCedente ? "1" : "2", "", "", "", "2", "", Movimento400CresolScrs(titulo.OcorrenciaOriginal.Tipo),
        titulo.NumeroDocumento, DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "",
-       Especie400(titulo.EspecieDoc), "", DataCnab(titulo.DataDocumento, "ddmmyy"), "", Centavos(titulo.ValorMoraJuros),
+       Especie400CresolScrs(titulo.EspecieDoc), "", DataCnab(titulo.DataDocumento, "ddmmyy"), "", Centavos(titulo.ValorMoraJuros),
        dataDesconto, Centavos(titulo.ValorDesconto), Centavos(titulo.ValorIOF), Centavos(titulo.ValorAbatimento), pessoa,
        Documento(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF,
        "", rtl::OnlyNumber(s.CEP), "", std::to_string(sequencia)})));
@@ -491,12 +491,12 @@ void TRUViBancoCresolSCRS::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::T
   if (titulo.Mensagem.Count() < 2) return;
   const auto linha = [&](int i) { return i < titulo.Mensagem.Count() ? titulo.Mensagem[i] : std::string(); };
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegMensagem400, {"2", linha(1), linha(2), linha(3), linha(4), "0", "0", "0", "0", "", carteira, agencia, conta,
+      kRegMensagem400CresolScrs, {"2", linha(1), linha(2), linha(3), linha(4), "0", "0", "0", "0", "", carteira, agencia, conta,
                         c.ContaDigito, nossoNumero, digito, std::to_string(sequencia + 1)})));
 }
 
 void TRUViBancoCresolSCRS::GerarRegistroTrailler400(rtl::TStringList& remessa) {
-  remessa.Add(MontarRegistro(kRegTrailer400, {"9", "", std::to_string(remessa.Count() + 1)}));
+  remessa.Add(MontarRegistro(kRegTrailer400CresolScrs, {"9", "", std::to_string(remessa.Count() + 1)}));
 }
 
 void TRUViBancoCresolSCRS::LerRetorno400(const TLinhasRetorno& retorno) {

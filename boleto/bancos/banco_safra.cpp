@@ -45,14 +45,14 @@ constexpr TOcorrenciaBanco kOcorrenciasSafra[] = {
     Ocorrencia(77, toRetornoRecebimentoInstrucaoAlterarJuros, "77-ALT. INSTR. COBR. - JUROS"),
 };
 
-constexpr TTabelaOcorrencias kOcorrencias{
+constexpr TTabelaOcorrencias kTabelaOcorrenciasSafra{
     .Comum = kOcorrenciasSafra,
     .TipoNaoListado = toRetornoOutrasOcorrencias,
     .CodigoNaoListado = "02",
 };
 
 // Movement codes read back; the CNAB 400 writer uses them the other way.
-constexpr TOcorrenciaBanco kMovimentos[] = {
+constexpr TOcorrenciaBanco kMovimentosSafra[] = {
     Ocorrencia(2, toRemessaBaixar),
     Ocorrencia(4, toRemessaConcederAbatimento),
     Ocorrencia(5, toRemessaCancelarAbatimento),
@@ -66,13 +66,13 @@ constexpr TOcorrenciaBanco kMovimentos[] = {
     Ocorrencia(31, toRemessaAlterarValorTitulo),
 };
 
-constexpr TTabelaOcorrencias kMovimentosLidos{
-    .Comum = kMovimentos,
+constexpr TTabelaOcorrencias kMovimentosLidosSafra{
+    .Comum = kMovimentosSafra,
     .TipoNaoListado = toRemessaRegistrar,
     .CodigoNaoListado = "01",
 };
 
-constexpr TDadosBanco kDados{
+constexpr TDadosBanco kDadosSafra{
     .Nome = "Banco Safra",
     .Numero = 422,
     .Digito = 7,
@@ -82,12 +82,12 @@ constexpr TDadosBanco kDados{
     .TamanhoCarteira = 1,
     .LayoutVersaoArquivo = 87,
     .LayoutVersaoLote = 45,
-    .Ocorrencias = &kOcorrencias,
-    .MovimentosLidos = &kMovimentosLidos,
+    .Ocorrencias = &kTabelaOcorrenciasSafra,
+    .MovimentosLidos = &kMovimentosLidosSafra,
 };
 
 // Motives of a refused entry (CNAB 400 return, positions 105-107).
-constexpr TMotivo kRejeicao[] = {
+constexpr TMotivo kRejeicaoSafra[] = {
     {1, "001-MOEDA INVÁLIDA"},
     {2, "002-MOEDA INVÁLIDA PARA CARTEIRA"},
     {3, "003-CARTEIRA TRÊS INVÁLIDA PARA TIPO DE MOEDA"},
@@ -192,7 +192,7 @@ constexpr TMotivo kRejeicao[] = {
 
 }  // namespace
 
-TRUViBancoSafra::TRUViBancoSafra(TRUViBanco& owner) : TRUViBancoClass(owner, kDados) {}
+TRUViBancoSafra::TRUViBancoSafra(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosSafra) {}
 
 std::string TRUViBancoSafra::Agencia() { return ZerosEsquerda(rtl::RightStr(Cedente().Agencia(), 5), 5); }
 std::string TRUViBancoSafra::Conta() { return ZerosEsquerda(rtl::Trim(Cedente().Conta()), 8); }
@@ -222,7 +222,7 @@ std::string TRUViBancoSafra::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
 
 std::string TRUViBancoSafra::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, int codMotivo) {
   if (tipo != toRetornoRegistroRecusado) return "";
-  const TMotivo* m = ProcurarMotivo(kRejeicao, codMotivo);
+  const TMotivo* m = ProcurarMotivo(kRejeicaoSafra, codMotivo);
   return m ? std::string(m->Texto) : MotivoNaoListado(codMotivo, 3);
 }
 
@@ -235,7 +235,7 @@ namespace boleto {
 namespace {
 
 // File header, CNAB 240 — Safra's collection layout, version 087.
-constexpr TCampoCnab kHeaderArquivo240[] = {
+constexpr TCampoCnab kHeaderArquivo240Safra[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -261,7 +261,7 @@ constexpr TCampoCnab kHeaderArquivo240[] = {
 };
 
 // Batch header, CNAB 240 — same layout, batch version 045.
-constexpr TCampoCnab kHeaderLote240[] = {
+constexpr TCampoCnab kHeaderLote240Safra[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -287,7 +287,7 @@ constexpr TCampoCnab kHeaderLote240[] = {
 };
 
 // Segment P, CNAB 240 — same layout.
-constexpr TCampoCnab kSegmentoP240[] = {
+constexpr TCampoCnab kSegmentoP240Safra[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -333,7 +333,7 @@ constexpr TCampoCnab kSegmentoP240[] = {
 };
 
 // Segment Q, CNAB 240 — same layout.
-constexpr TCampoCnab kSegmentoQ240[] = {
+constexpr TCampoCnab kSegmentoQ240Safra[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -359,7 +359,7 @@ constexpr TCampoCnab kSegmentoQ240[] = {
 };
 
 // Segment R, CNAB 240 — same layout.
-constexpr TCampoCnab kSegmentoR240[] = {
+constexpr TCampoCnab kSegmentoR240Safra[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -382,7 +382,7 @@ constexpr TCampoCnab kSegmentoR240[] = {
 };
 
 // Header (type 0), CNAB 400 — Safra's collection layout.
-constexpr TCampoCnab kHeader400[] = {
+constexpr TCampoCnab kHeader400Safra[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 2, '9', "Identificação do arquivo remessa"},
     {3, 9, 'X', "Literal remessa"},
@@ -402,7 +402,7 @@ constexpr TCampoCnab kHeader400[] = {
 };
 
 // Transaction record (type 1), CNAB 400 — same layout.
-constexpr TCampoCnab kDetalhe400[] = {
+constexpr TCampoCnab kDetalhe400Safra[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 3, '9', "Tipo de inscrição da empresa"},
     {4, 17, '9', "Número de inscrição da empresa"},
@@ -455,7 +455,7 @@ constexpr TCampoCnab kDetalhe400[] = {
 };
 
 // Trailer (type 9), CNAB 400 — same layout.
-constexpr TCampoCnab kTrailer400[] = {
+constexpr TCampoCnab kTrailer400Safra[] = {
     {1, 1, '9', "Identificação do registro"},
     {2, 368, 'X', "Brancos"},
     {369, 376, '9', "Quantidade de títulos"},
@@ -464,32 +464,32 @@ constexpr TCampoCnab kTrailer400[] = {
     {395, 400, '9', "Número sequencial do registro"},
 };
 
-constexpr TRegistroCnab kRegistros[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLote240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240},
+constexpr TRegistroCnab kRegistrosSafra[] = {
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240Safra},
+    {"Header de lote", 240, Marca240('1'), kHeaderLote240Safra},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240Safra},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240Safra},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240Safra},
     // The trailers keep the FEBRABAN positions.
     {"Trailer de lote", 240, Marca240('5'), kTrailerLoteFebraban240},
     {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
-    {"Header", 400, Marca400('0'), kHeader400},
-    {"Transação", 400, Marca400('1'), kDetalhe400},
-    {"Trailer", 400, Marca400('9'), kTrailer400},
+    {"Header", 400, Marca400('0'), kHeader400Safra},
+    {"Transação", 400, Marca400('1'), kDetalhe400Safra},
+    {"Trailer", 400, Marca400('9'), kTrailer400Safra},
 };
-const TRegistroCnab& kRegHeaderArquivo240 = kRegistros[0];
-const TRegistroCnab& kRegHeaderLote240 = kRegistros[1];
-const TRegistroCnab& kRegP240 = kRegistros[2];
-const TRegistroCnab& kRegQ240 = kRegistros[3];
-const TRegistroCnab& kRegR240 = kRegistros[4];
-const TRegistroCnab& kRegTrailerLote240 = kRegistros[5];
-const TRegistroCnab& kRegTrailerArquivo240 = kRegistros[6];
-const TRegistroCnab& kRegHeader400 = kRegistros[7];
-const TRegistroCnab& kRegDetalhe400 = kRegistros[8];
-const TRegistroCnab& kRegTrailer400 = kRegistros[9];
+const TRegistroCnab& kRegHeaderArquivo240Safra = kRegistrosSafra[0];
+const TRegistroCnab& kRegHeaderLote240Safra = kRegistrosSafra[1];
+const TRegistroCnab& kRegP240Safra = kRegistrosSafra[2];
+const TRegistroCnab& kRegQ240Safra = kRegistrosSafra[3];
+const TRegistroCnab& kRegR240Safra = kRegistrosSafra[4];
+const TRegistroCnab& kRegTrailerLote240Safra = kRegistrosSafra[5];
+const TRegistroCnab& kRegTrailerArquivo240Safra = kRegistrosSafra[6];
+const TRegistroCnab& kRegHeader400Safra = kRegistrosSafra[7];
+const TRegistroCnab& kRegDetalhe400Safra = kRegistrosSafra[8];
+const TRegistroCnab& kRegTrailer400Safra = kRegistrosSafra[9];
 
 // Movement codes of the CNAB 240 remittance (the CNAB 400 one writes the movements read back).
-std::string Movimento240(TRUViTipoOcorrencia tipo) {
+std::string Movimento240Safra(TRUViTipoOcorrencia tipo) {
   switch (tipo) {
     case toRemessaBaixar: return "02";
     case toRemessaConcederAbatimento: return "04";
@@ -508,23 +508,23 @@ std::string Movimento240(TRUViTipoOcorrencia tipo) {
 }
 
 // The especie codes of the CNAB 240 segment P and of the CNAB 400 record.
-constexpr TEspecieBanco kEspecies240[] = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"},
+constexpr TEspecieBanco kEspecies240Safra[] = {{"DM", "02"}, {"DS", "04"}, {"NP", "12"}, {"NR", "13"},
                                           {"RC", "17"}, {"AP", "20"}, {"CH", "97"}, {"ND", "98"}};
-constexpr TEspecieBanco kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
+constexpr TEspecieBanco kEspecies400Safra[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
 
 // The bank's abbreviations, or one of its codes as it stands.
-std::string Especie240(const std::string& especieDoc) {
+std::string Especie240Safra(const std::string& especieDoc) {
   const std::string especie = rtl::Trim(especieDoc);
-  if (const TEspecieBanco* e = ProcurarEspecie(kEspecies240, especie)) return std::string(e->Codigo);
-  for (const TEspecieBanco& e : kEspecies240)
+  if (const TEspecieBanco* e = ProcurarEspecie(kEspecies240Safra, especie)) return std::string(e->Codigo);
+  for (const TEspecieBanco& e : kEspecies240Safra)
     if (e.Codigo == especie) return especie;
   throw rtl::Exception("Espécie de documento informada incorretamente!");
 }
 
 // Any other especie goes as given, its first two characters.
-std::string Especie400(const std::string& especieDoc) {
+std::string Especie400Safra(const std::string& especieDoc) {
   const std::string especie = rtl::Trim(especieDoc);
-  const TEspecieBanco* e = ProcurarEspecie(kEspecies400, especie);
+  const TEspecieBanco* e = ProcurarEspecie(kEspecies400Safra, especie);
   return e ? std::string(e->Codigo) : rtl::UTF8Copy(especie, 1, 2);
 }
 
@@ -546,7 +546,7 @@ rtl::TDateTime DataDe(const TLinhasRetorno& retorno, std::string_view linha, int
 
 }  // namespace
 
-std::span<const TRegistroCnab> TRUViBancoSafra::RegistrosCnab() const { return kRegistros; }
+std::span<const TRegistroCnab> TRUViBancoSafra::RegistrosCnab() const { return kRegistrosSafra; }
 
 std::string TRUViBancoSafra::AgenciaCnab240() { return rtl::PadRight(Cedente().Agencia(), 5, '0'); }
 
@@ -569,14 +569,14 @@ std::string TRUViBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
   const std::string conta = rtl::Trim(c.Conta());
   const std::string remessa = std::to_string(numeroRemessa);
   const std::string arquivo =
-      MontarRegistro(kRegHeaderArquivo240,
+      MontarRegistro(kRegHeaderArquivo240Safra,
                      {"422", "0000", "0", "", inscricao, documento, "", agencia, "", conta, c.ContaDigito, "",
                       c.NomeCedente, "BANCO SAFRA S/A", "", "1", DataCnab(agora, "ddmmyyyy"),
                       rtl::FormatDateTime("hhnnss", agora), remessa, std::to_string(fpLayoutVersaoArquivo), "01600",
                       ""});
   return rtl::UpperCase(
       arquivo + "\r\n" +
-      MontarRegistro(kRegHeaderLote240,
+      MontarRegistro(kRegHeaderLote240Safra,
                      {"422", "0001", "1", "R", "01", "", std::to_string(fpLayoutVersaoLote), "", inscricao, documento,
                       "", agencia, "", conta, c.ContaDigito, "", c.NomeCedente, "", remessa,
                       DataCnab(agora, "ddmmyyyy"), DataCnab(Boleto().DataCreditoLanc, "ddmmyyyy"), ""}));
@@ -584,8 +584,8 @@ std::string TRUViBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TRUViBancoSafra::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const TRUViCedente& c = Cedente();
-  const std::string movimento = Movimento240(titulo.OcorrenciaOriginal.Tipo);
-  const std::string especie = Especie240(titulo.EspecieDoc);
+  const std::string movimento = Movimento240Safra(titulo.OcorrenciaOriginal.Tipo);
+  const std::string especie = Especie240Safra(titulo.EspecieDoc);
 
   // Protest: a protest date with days keeps a protest code of the bank's, or takes the code of
   // the kind of days; anything else does not protest.
@@ -635,7 +635,7 @@ std::string TRUViBancoSafra::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const std::string agencia = AgenciaCnab240();
   const std::string seq = std::to_string(++FSequencia);
   std::string registros = MontarRegistro(
-      kRegP240,
+      kRegP240Safra,
       {"422", "0001", "3", seq, "P", "", movimento, agencia, c.AgenciaDigito, rtl::Trim(c.Conta()),
        c.ContaDigito, "", nossoNumero, titulo.Carteira(), c.TipoCarteira == tctRegistrada ? "1" : "2",
        c.TipoDocumento == 2 ? "2" : "1", campo61, campo62,
@@ -652,7 +652,7 @@ std::string TRUViBancoSafra::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const TRUViSacado& s = titulo.Sacado;
   const TRUViSacadoAvalista& a = s.SacadoAvalista;
   const std::string cep = rtl::OnlyNumber(s.CEP);
-  registros += "\r\n" + MontarRegistro(kRegQ240, {"422", "0001", "3", std::to_string(++FSequencia), "Q", "", movimento,
+  registros += "\r\n" + MontarRegistro(kRegQ240Safra, {"422", "0001", "3", std::to_string(++FSequencia), "Q", "", movimento,
                                                   Pessoa240(s.Pessoa), Documento(s.CNPJCPF), rtl::Trim(s.NomeSacado),
                                                   s.Logradouro + " " + s.Numero + " " + s.Complemento,
                                                   rtl::Trim(s.Bairro), rtl::Copy(cep, 1, 5), rtl::Copy(cep, 6, 3),
@@ -660,7 +660,7 @@ std::string TRUViBancoSafra::GerarRegistroTransacao240(TRUViTitulo& titulo) {
                                                   a.CNPJCPF.empty() ? "0" : Pessoa240(a.Pessoa), Documento(a.CNPJCPF),
                                                   a.NomeAvalista, "422", nossoNumero, ""});
   const bool comMulta = titulo.PercentualMulta > 0;
-  registros += "\r\n" + MontarRegistro(kRegR240, {"422", "0001", "3", std::to_string(++FSequencia), "R", "", movimento,
+  registros += "\r\n" + MontarRegistro(kRegR240Safra, {"422", "0001", "3", std::to_string(++FSequencia), "R", "", movimento,
                                                   "0", "0", "0", "0", "0", "0",
                                                   comMulta ? (titulo.MultaValorFixo ? "1" : "2") : "0",
                                                   comMulta ? DataCnab(titulo.DataMulta, "ddmmyyyy") : "0",
@@ -671,14 +671,14 @@ std::string TRUViBancoSafra::GerarRegistroTransacao240(TRUViTitulo& titulo) {
 
 std::string TRUViBancoSafra::GerarRegistroTrailler240(rtl::TStringList&) {
   const std::string lote =
-      MontarRegistro(kRegTrailerLote240,
+      MontarRegistro(kRegTrailerLote240Safra,
                      {"422", "0001", "5", "", std::to_string(FSequencia + 2), std::to_string(FQuantidadeCobrancaSimples),
                       Centavos(FValorCobrancaSimples), std::to_string(FQuantidadeCobrancaVinculada),
                       Centavos(FValorCobrancaVinculada), std::to_string(FQuantidadeCobrancaCaucionada),
                       Centavos(FValorCobrancaCaucionada), std::to_string(FQuantidadeCobrancaDescontada),
                       Centavos(FValorCobrancaDescontada), "", ""});
   return lote + "\r\n" +
-         MontarRegistro(kRegTrailerArquivo240,
+         MontarRegistro(kRegTrailerArquivo240Safra,
                         {"422", "9999", "9", "", "1", std::to_string(FSequencia + 4), "0", ""});
 }
 
@@ -687,14 +687,14 @@ void TRUViBancoSafra::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList
   QuantidadeTitulosRemessa400 = 0;
   FNumeroRemessa = numeroRemessa;
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegHeader400, {"0", "1", "REMESSA", "01", "COBRANCA", Agencia(), Conta(), ContaDigito(), "",
+      kRegHeader400Safra, {"0", "1", "REMESSA", "01", "COBRANCA", Agencia(), Conta(), ContaDigito(), "",
                       Cedente().NomeCedente, "422", "BANCO SAFRA", DataCnab(Agora(), "ddmmyy"), "",
                       NumeroRemessa400(), "1"})));
 }
 
 void TRUViBancoSafra::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
   const TRUViCedente& c = Cedente();
-  const std::string movimento = EscreverCodigo(kMovimentosLidos, titulo.OcorrenciaOriginal.Tipo);
+  const std::string movimento = EscreverCodigo(kMovimentosLidosSafra, titulo.OcorrenciaOriginal.Tipo);
   const int instrucao3 = InteiroDef(titulo.Instrucao3, 0);
   const auto comeca16 = [](const std::string& instrucao) { return rtl::Copy(instrucao, 1, 2) == "16"; };
   // A registration with a fine instruction carries the fine where the rebate would go.
@@ -718,13 +718,13 @@ void TRUViBancoSafra::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStrin
                                     ? std::to_string(DiasEntre(vencimento, titulo.DataBaixa))
                                     : "0";
   remessa.Add(MontarRegistro(
-      kRegDetalhe400,
+      kRegDetalhe400Safra,
       {"1", c.TipoInscricao == pJuridica ? "02" : "01", Documento(c.CNPJCPF()), Agencia(), Conta(), ContaDigito(), "",
        titulo.SeuNumero, NossoNumero(titulo), "",
        titulo.DataMoraJuros != 0 ? DataCnab(titulo.DataMoraJuros, "ddmmyy") : "", "", "0", "00", "",
        std::to_string(instrucao3), titulo.Carteira(), movimento, titulo.NumeroDocumento,
        DataCnab(vencimento, "ddmmyy"), Centavos(titulo.ValorDocumento()), "422", "00000",
-       Especie400(titulo.EspecieDoc), titulo.Aceite == atSim ? "A" : "N", DataCnab(titulo.DataDocumento, "ddmmyy"),
+       Especie400Safra(titulo.EspecieDoc), titulo.Aceite == atSim ? "A" : "N", DataCnab(titulo.DataDocumento, "ddmmyy"),
        ZerosEsquerda(rtl::Trim(titulo.Instrucao1), 2),
        instrucao3 >= 1 ? "10" : ZerosEsquerda(rtl::Trim(titulo.Instrucao2), 2), Centavos(titulo.ValorMoraJuros),
        DataCnab(titulo.DataDesconto, "ddmmyy"), Centavos(titulo.ValorDesconto), Centavos(titulo.ValorIOF),
@@ -736,7 +736,7 @@ void TRUViBancoSafra::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStrin
 }
 
 void TRUViBancoSafra::GerarRegistroTrailler400(rtl::TStringList& remessa) {
-  remessa.Add(MontarRegistro(kRegTrailer400, {"9", "", std::to_string(QuantidadeTitulosRemessa400),
+  remessa.Add(MontarRegistro(kRegTrailer400Safra, {"9", "", std::to_string(QuantidadeTitulosRemessa400),
                                               Centavos(ValorTotalRemessa400), NumeroRemessa400(),
                                               std::to_string(remessa.Count() + 1)}));
 }

@@ -68,7 +68,7 @@ constexpr TOcorrenciaBanco kOcorrenciasComuns[] = {
     Ocorrencia(61, toRetornoConfirmacaoAlteracaoValorNominal),
 };
 
-constexpr TTabelaOcorrencias kOcorrencias{
+constexpr TTabelaOcorrencias kOcorrenciasSantander{
     .Cnab240 = kOcorrencias240,
     .Cnab400 = kOcorrencias400,
     .Comum = kOcorrenciasComuns,
@@ -109,7 +109,7 @@ constexpr TTabelaOcorrencias kMovimentosRemessa{
     .CodigoNaoListado = "01",
 };
 
-constexpr TDadosBanco kDados{
+constexpr TDadosBanco kDadosSantander{
     .Nome = "BANCO SANTANDER",
     .Numero = 33,
     .Digito = 7,
@@ -121,7 +121,7 @@ constexpr TDadosBanco kDados{
     .CodigosMoraAceitos = "123456",
     .DensidadeGravacao = "0",
     .ModuloMultiplicadorFinal = 9,
-    .Ocorrencias = &kOcorrencias,
+    .Ocorrencias = &kOcorrenciasSantander,
     .MovimentosLidos = &kMovimentosRemessa,
     .MovimentosEscritos = &kMovimentosRemessa,
 };
@@ -412,7 +412,7 @@ constexpr TMotivo kMotivos400[] = {
 
 }  // namespace
 
-TRUViBancoSantander::TRUViBancoSantander(TRUViBanco& owner) : TRUViBancoClass(owner, kDados) {}
+TRUViBancoSantander::TRUViBancoSantander(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosSantander) {}
 
 std::string TRUViBancoSantander::MontarCarteiraNossoNumero(TRUViTitulo& titulo) {
   const std::string& nossoNumero = titulo.NossoNumero();
@@ -548,7 +548,7 @@ namespace boleto {
 namespace {
 
 // File header, CNAB 240 — "Santander — Layout de arquivos CNAB 240, cobrança", versão 040.
-constexpr TCampoCnab kHeaderArquivo240[] = {
+constexpr TCampoCnab kHeaderArquivo240Santander[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Lote de serviço"},
     {8, 8, '9', "Tipo de registro"},
@@ -569,7 +569,7 @@ constexpr TCampoCnab kHeaderArquivo240[] = {
 };
 
 // Batch header, CNAB 240 — same manual.
-constexpr TCampoCnab kHeaderLote240[] = {
+constexpr TCampoCnab kHeaderLote240Santander[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Numero do lote remessa"},
     {8, 8, '9', "Tipo de registro"},
@@ -592,7 +592,7 @@ constexpr TCampoCnab kHeaderLote240[] = {
 };
 
 // Segment P, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoP240[] = {
+constexpr TCampoCnab kSegmentoP240Santander[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Numero do lote remessa"},
     {8, 8, '9', "Tipo de registro"},
@@ -639,7 +639,7 @@ constexpr TCampoCnab kSegmentoP240[] = {
 };
 
 // Segment Q, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoQ240[] = {
+constexpr TCampoCnab kSegmentoQ240Santander[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Numero do lote remessa"},
     {8, 8, '9', "Tipo de registro"},
@@ -667,7 +667,7 @@ constexpr TCampoCnab kSegmentoQ240[] = {
 };
 
 // Segment R, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoR240[] = {
+constexpr TCampoCnab kSegmentoR240Santander[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Numero do lote remessa"},
     {8, 8, '9', "Tipo de registro"},
@@ -707,7 +707,7 @@ constexpr TCampoCnab kSegmentoY240[] = {
 };
 
 // Segment S, CNAB 240 — same manual.
-constexpr TCampoCnab kSegmentoS240[] = {
+constexpr TCampoCnab kSegmentoS240Santander[] = {
     {1, 3, '9', "Código do banco na compensação"},
     {4, 7, '9', "Numero do lote remessa"},
     {8, 8, '9', "Tipo de registro"},
@@ -742,7 +742,7 @@ constexpr TCampoCnab kTrailerArquivo240[] = {
 };
 
 // Header (type 0), CNAB 400 — "Santander — Layout de arquivos CNAB 400, cobrança".
-constexpr TCampoCnab kHeader400[] = {
+constexpr TCampoCnab kHeader400Santander[] = {
     {1, 11, 'X', "Código do registro, da remessa e do serviço"},
     {12, 26, 'X', "Identificação por extenso do tipo de serviço"},
     {27, 46, '9', "Código de transmissão"},
@@ -757,7 +757,7 @@ constexpr TCampoCnab kHeader400[] = {
 };
 
 // Detail record (type 1), CNAB 400 — same manual.
-constexpr TCampoCnab kDetalhe400[] = {
+constexpr TCampoCnab kDetalhe400Santander[] = {
     {1, 1, '9', "Código do registro"},
     {2, 3, '9', "Tipo de inscrição do beneficiário"},
     {4, 17, '9', "CNPJ ou CPF do beneficiário"},
@@ -843,7 +843,7 @@ constexpr TCampoCnab kMensagem400[] = {
 };
 
 // Trailer (type 9), CNAB 400 — same manual.
-constexpr TCampoCnab kTrailer400[] = {
+constexpr TCampoCnab kTrailer400Santander[] = {
     {1, 1, '9', "Código do registro"},
     {2, 7, '9', "Quantidade de documentos no arquivo"},
     {8, 20, '9', "Valor total dos títulos"},
@@ -851,36 +851,36 @@ constexpr TCampoCnab kTrailer400[] = {
     {395, 400, '9', "Número sequencial do registro no arquivo"},
 };
 
-constexpr TRegistroCnab kRegistros[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLote240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240},
+constexpr TRegistroCnab kRegistrosSantander[] = {
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivo240Santander},
+    {"Header de lote", 240, Marca240('1'), kHeaderLote240Santander},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoP240Santander},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQ240Santander},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoR240Santander},
     {"Segmento Y-03", 240, Marca240('3', 'Y'), kSegmentoY240},
-    {"Segmento S", 240, Marca240('3', 'S'), kSegmentoS240},
+    {"Segmento S", 240, Marca240('3', 'S'), kSegmentoS240Santander},
     {"Trailer de lote", 240, Marca240('5'), kTrailerLote240},
     {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivo240},
-    {"Header", 400, Marca400('0'), kHeader400},
-    {"Detalhe", 400, Marca400('1'), kDetalhe400},
+    {"Header", 400, Marca400('0'), kHeader400Santander},
+    {"Detalhe", 400, Marca400('1'), kDetalhe400Santander},
     {"PIX", 400, Marca400('8'), kPix400},
     {"Mensagens", 400, Marca400('2'), kMensagem400},
-    {"Trailer", 400, Marca400('9'), kTrailer400},
+    {"Trailer", 400, Marca400('9'), kTrailer400Santander},
 };
-const TRegistroCnab& kRegHeaderArquivo240 = kRegistros[0];
-const TRegistroCnab& kRegHeaderLote240 = kRegistros[1];
-const TRegistroCnab& kRegP240 = kRegistros[2];
-const TRegistroCnab& kRegQ240 = kRegistros[3];
-const TRegistroCnab& kRegR240 = kRegistros[4];
-const TRegistroCnab& kRegY240 = kRegistros[5];
-const TRegistroCnab& kRegS240 = kRegistros[6];
-const TRegistroCnab& kRegTrailerLote240 = kRegistros[7];
-const TRegistroCnab& kRegTrailerArquivo240 = kRegistros[8];
-const TRegistroCnab& kRegHeader400 = kRegistros[9];
-const TRegistroCnab& kRegDetalhe400 = kRegistros[10];
-const TRegistroCnab& kRegPix400 = kRegistros[11];
-const TRegistroCnab& kRegMensagem400 = kRegistros[12];
-const TRegistroCnab& kRegTrailer400 = kRegistros[13];
+const TRegistroCnab& kRegHeaderArquivo240Santander = kRegistrosSantander[0];
+const TRegistroCnab& kRegHeaderLote240Santander = kRegistrosSantander[1];
+const TRegistroCnab& kRegP240Santander = kRegistrosSantander[2];
+const TRegistroCnab& kRegQ240Santander = kRegistrosSantander[3];
+const TRegistroCnab& kRegR240Santander = kRegistrosSantander[4];
+const TRegistroCnab& kRegY240 = kRegistrosSantander[5];
+const TRegistroCnab& kRegS240Santander = kRegistrosSantander[6];
+const TRegistroCnab& kRegTrailerLote240Santander = kRegistrosSantander[7];
+const TRegistroCnab& kRegTrailerArquivo240Santander = kRegistrosSantander[8];
+const TRegistroCnab& kRegHeader400Santander = kRegistrosSantander[9];
+const TRegistroCnab& kRegDetalhe400Santander = kRegistrosSantander[10];
+const TRegistroCnab& kRegPix400 = kRegistrosSantander[11];
+const TRegistroCnab& kRegMensagem400 = kRegistrosSantander[12];
+const TRegistroCnab& kRegTrailer400Santander = kRegistrosSantander[13];
 
 std::string TipoChavePix(TRUViPIXTipoChave tipo) {
   switch (tipo) {
@@ -915,7 +915,7 @@ rtl::TDateTime Ano2000() { return rtl::EncodeDate(2000, 1, 1); }
 
 }  // namespace
 
-std::span<const TRegistroCnab> TRUViBancoSantander::RegistrosCnab() const { return kRegistros; }
+std::span<const TRegistroCnab> TRUViBancoSantander::RegistrosCnab() const { return kRegistrosSantander; }
 
 std::string TRUViBancoSantander::MontarMensagemSegmentoR(TRUViTitulo& titulo) {
   return LinhasMensagem(titulo.Mensagem, 1, 2);
@@ -935,11 +935,11 @@ std::string TRUViBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
   const std::string doc = Documento(rtl::Trim(c.CNPJCPF()));
   const std::string transmissao = rtl::Trim(c.CodigoTransmissao);
   const std::string remessa = std::to_string(numeroRemessa);
-  return MontarRegistro(kRegHeaderArquivo240,
+  return MontarRegistro(kRegHeaderArquivo240Santander,
                         {"033", "0000", "0", "", DefineTipoInscricaoCedente(), doc, transmissao, "", c.NomeCedente,
                          "BANCO SANTANDER", "", "1", data, "", remessa, std::to_string(fpLayoutVersaoArquivo), ""}) +
          "\r\n" +
-         MontarRegistro(kRegHeaderLote240,
+         MontarRegistro(kRegHeaderLote240Santander,
                         {"033", "0001", "1", "R", "01", "", std::to_string(fpLayoutVersaoLote), "",
                          DefineTipoInscricaoCedente(), doc, "", transmissao, "", c.NomeCedente, "", "", remessa, data,
                          ""});
@@ -968,7 +968,7 @@ std::string TRUViBancoSantander::GerarRegistroTransacao240(TRUViTitulo& titulo) 
 
   int seq = fpQtdRegsLote;
   std::string registros = MontarRegistro(
-      kRegP240,
+      kRegP240Santander,
       {"033", "0001", "3", std::to_string(++seq), "P", "", movimento, agencia.substr(0, 4), agencia.substr(4, 1),
        conta.substr(0, 9), conta.substr(9, 1), conta.substr(0, 9), conta.substr(9, 1), "", nossoNumero,
        DefineCaracTitulo(titulo), c.TipoCarteira == tctRegistrada ? "1" : "2", c.TipoDocumento == 2 ? "2" : "1", "",
@@ -981,7 +981,7 @@ std::string TRUViBancoSantander::GerarRegistroTransacao240(TRUViTitulo& titulo) 
   if (movimento == "01") {
     const TRUViSacado& s = titulo.Sacado;
     const std::string cep = rtl::OnlyNumber(s.CEP);
-    registros += "\r\n" + MontarRegistro(kRegQ240,
+    registros += "\r\n" + MontarRegistro(kRegQ240Santander,
                                          {"033", "0001", "3", std::to_string(++seq), "Q", "", movimento,
                                           DefineTipoInscricaoSacado(titulo).substr(1, 1),
                                           Documento(rtl::Trim(s.CNPJCPF)), rtl::Trim(s.NomeSacado),
@@ -996,7 +996,7 @@ std::string TRUViBancoSantander::GerarRegistroTransacao240(TRUViTitulo& titulo) 
         return valor > rtl::Currency(0) ? Centavos(valor) : std::string();
       };
       registros += "\r\n" + MontarRegistro(
-                                kRegR240,
+                                kRegR240Santander,
                                 {"033", "0001", "3", std::to_string(++seq), "R", "", movimento,
                                  TipoDescontoToString(titulo.TipoDesconto2),
                                  desconto(titulo.TipoDesconto2, titulo.DataDesconto2, titulo.ValorDesconto2, true),
@@ -1011,7 +1011,7 @@ std::string TRUViBancoSantander::GerarRegistroTransacao240(TRUViTitulo& titulo) 
       registros += "\r\n" + MontarRegistro(kRegY240, {"033", "0001", "3", std::to_string(++seq), "Y", "", movimento,
                                                       "03", "", TipoChavePix(c.PIX.TipoChavePIX), c.PIX.Chave,
                                                       titulo.QrCode.txId, ""});
-    registros += "\r\n" + MontarRegistro(kRegS240, {"033", "0001", "3", std::to_string(++seq), "S", "", movimento, "2",
+    registros += "\r\n" + MontarRegistro(kRegS240Santander, {"033", "0001", "3", std::to_string(++seq), "S", "", movimento, "2",
                                                     MontarMensagemSegmentoS(titulo), ""});
   }
   fpQtdRegsLote = seq;
@@ -1025,8 +1025,8 @@ std::string TRUViBancoSantander::GerarRegistroTrailler240(rtl::TStringList&) {
   fpQtdRegsLote = 0;
   fpQtdRegsCobranca = 0;
   fpVlrRegsCobranca = 0;
-  return MontarRegistro(kRegTrailerLote240, {"033", "0001", "5", "", std::to_string(registros + 2), ""}) + "\r\n" +
-         MontarRegistro(kRegTrailerArquivo240, {"033", "9999", "9", "", "000001", std::to_string(registros + 4), ""});
+  return MontarRegistro(kRegTrailerLote240Santander, {"033", "0001", "5", "", std::to_string(registros + 2), ""}) + "\r\n" +
+         MontarRegistro(kRegTrailerArquivo240Santander, {"033", "9999", "9", "", "000001", std::to_string(registros + 4), ""});
 }
 
 std::string TRUViBancoSantander::DefineCodigoCarteira(TRUViTitulo& titulo) {
@@ -1043,7 +1043,7 @@ void TRUViBancoSantander::GerarRegistroHeader400(int, rtl::TStringList& remessa)
   FvTotalTitulos = 0;
   const TRUViCedente& c = Cedente();
   remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegHeader400, {"01REMESSA01", "COBRANCA", rtl::Trim(c.CodigoTransmissao), c.NomeCedente, "033", "SANTANDER",
+      kRegHeader400Santander, {"01REMESSA01", "COBRANCA", rtl::Trim(c.CodigoTransmissao), c.NomeCedente, "033", "SANTANDER",
                       DataCnab(Agora(), "ddmmyy"), "", "", "000", "000001"})));
 }
 
@@ -1063,7 +1063,7 @@ void TRUViBancoSantander::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
 
   std::vector<std::string> registros;
   registros.push_back(MontarRegistro(
-      kRegDetalhe400,
+      kRegDetalhe400Santander,
       {"1", c.TipoInscricao == pJuridica ? "02" : "01", Documento(rtl::Trim(c.CNPJCPF())), transmissao,
        titulo.SeuNumero, rtl::RightStr(titulo.NossoNumero(), 7), digito,
        titulo.DataAbatimento >= Ano2000() ? DataCnab(titulo.DataAbatimento, "ddmmyy") : "000000", "",
@@ -1106,7 +1106,7 @@ void TRUViBancoSantander::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
 
 void TRUViBancoSantander::GerarRegistroTrailler400(rtl::TStringList& remessa) {
   const int ultimo = remessa.Count() == 0 ? 0 : static_cast<int>(Inteiro(remessa[remessa.Count() - 1], 395, 400));
-  remessa.Add(MontarRegistro(kRegTrailer400, {"9", std::to_string(ultimo + 1), Centavos(FvTotalTitulos), "",
+  remessa.Add(MontarRegistro(kRegTrailer400Santander, {"9", std::to_string(ultimo + 1), Centavos(FvTotalTitulos), "",
                                               std::to_string(remessa.Count() + 1)}));
 }
 

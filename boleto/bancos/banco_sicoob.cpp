@@ -606,7 +606,7 @@ std::string Inscricao(const TRUViCedente& c) { return c.TipoInscricao == pFisica
 std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 
 // The first `n` characters of `s` (a text for a left-filled field, which refuses longer ones).
-std::string Primeiros(const std::string& s, int n) { return rtl::UTF8Copy(s, 1, n); }
+std::string PrimeirosSicoob(const std::string& s, int n) { return rtl::UTF8Copy(s, 1, n); }
 
 }  // namespace
 
@@ -736,7 +736,7 @@ void TRUViBancoSicoob::GerarRegistroHeader400(int numeroRemessa, rtl::TStringLis
   const TRUViCedente& c = Cedente();
   remessa.Add(rtl::UpperCase(MontarRegistro(
       kRegHeader400, {"0", "1", "REMESSA", "01", "COBRANÇA", "", rtl::OnlyNumber(c.Agencia()), c.AgenciaDigito,
-                      rtl::Trim(c.CodigoCedente), "", Primeiros(c.NomeCedente, 30), "756BANCOOBCED",
+                      rtl::Trim(c.CodigoCedente), "", PrimeirosSicoob(c.NomeCedente, 30), "756BANCOOBCED",
                       DataCnab(Agora(), "ddmmyy"), std::to_string(numeroRemessa), "", "1"})));
 }
 

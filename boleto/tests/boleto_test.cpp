@@ -16,15 +16,15 @@ using rtl::EncodeDate;
 
 using testes::Mensagem;
 
-struct Boleto {
-  explicit Boleto(TRUViTipoCobranca tipo) { b.Banco().SetTipoCobranca(tipo); }
+struct BoletoBoleto {
+  explicit BoletoBoleto(TRUViTipoCobranca tipo) { b.Banco().SetTipoCobranca(tipo); }
   TRUViBoleto b;
   TRUViBancoClass& Layout() { return b.Banco().Layout(); }
   TRUViTitulo& Titulo() { return b.ListadeBoletos().Count() ? b.ListadeBoletos()[0] : b.CriarTituloNaLista(); }
 };
 
 TEST(FatorVencimento, DiasDesde03072000NoCicloDe9000) {
-  Boleto caixa(cobCaixaEconomica);
+  BoletoBoleto caixa(cobCaixaEconomica);
   struct {
     rtl::TDateTime data;
     const char* fator;
@@ -44,7 +44,7 @@ TEST(FatorVencimento, DiasDesde03072000NoCicloDe9000) {
 }
 
 TEST(DigitoGeralDoCodigoDeBarras, Modulo11ComUmParaRestoZeroOuUm) {
-  Boleto b(cobCaixaEconomica);
+  BoletoBoleto b(cobCaixaEconomica);
   // The Caixa example's 43 digits: remainder 8, digit 3.
   EXPECT_EQ(b.Layout().CalcularDigitoModulo("1049101600000100004712056000100040000001233"), "3");
   EXPECT_EQ(b.Layout().CalcularDigitoModulo("0000000000000000000000000000000000000000000"), "1");
@@ -55,7 +55,7 @@ TEST(DigitoGeralDoCodigoDeBarras, Modulo11ComUmParaRestoZeroOuUm) {
 // A value that does not fit 10 digits in cents, or a negative one, is refused; the cents are
 // never cut.
 TEST(CodigoDeBarras, ValorForaDosDezDigitosOuNegativoRecusado) {
-  Boleto b(cobCaixaEconomica);
+  BoletoBoleto b(cobCaixaEconomica);
   TRUViTitulo& t = b.Titulo();
   t.SetCarteira("RG");
   t.SetNossoNumero("1");
@@ -73,7 +73,7 @@ TEST(CodigoDeBarras, ValorForaDosDezDigitosOuNegativoRecusado) {
 // Cresol SC/RS used to return short barcodes: a carteira that is not two digits leaves the
 // free field short, and the barcode is refused.
 TEST(CodigoDeBarras, CampoLivreQueNaoTem25DigitosRecusado) {
-  Boleto b(cobBancoCresolSCRS);
+  BoletoBoleto b(cobBancoCresolSCRS);
   TRUViTitulo& t = b.Titulo();
   t.SetNossoNumero("1");
   t.SetVencimento(EncodeDate(2026, 1, 10));
@@ -88,7 +88,7 @@ TEST(CodigoDeBarras, CampoLivreQueNaoTem25DigitosRecusado) {
 }
 
 TEST(LinhaDigitavel, SoDeUmCodigoDe44Digitos) {
-  Boleto b(cobCaixaEconomica);
+  BoletoBoleto b(cobCaixaEconomica);
   const std::string codigo = "10493101600000100004712056000100040000001233";
   EXPECT_EQ(b.b.Banco().MontarLinhaDigitavel(codigo, b.Titulo()),
             "10494.71202 56000.100042 00000.012336 3 10160000010000");
@@ -164,7 +164,7 @@ TEST(Fabrica, LocalDePagamentoDoLayoutAteSerTrocado) {
 }
 
 TEST(Titulo, NossoNumeroSoDigitosPreenchidoAteOTamanhoDoBanco) {
-  Boleto caixa(cobCaixaEconomica);
+  BoletoBoleto caixa(cobCaixaEconomica);
   TRUViTitulo& t = caixa.Titulo();
   t.SetNossoNumero("12.3-");
   EXPECT_EQ(t.NossoNumero(), "000000000000123");
@@ -175,7 +175,7 @@ TEST(Titulo, NossoNumeroSoDigitosPreenchidoAteOTamanhoDoBanco) {
 }
 
 TEST(Titulo, CarteiraNumericaPreenchidaComZeros) {
-  Boleto santander(cobSantander);
+  BoletoBoleto santander(cobSantander);
   TRUViTitulo& t = santander.Titulo();
   const std::pair<const char*, const char*> kCasos[] = {
       {"5", "005"}, {" 5 ", "005"}, {"0005", "005"}, {"1010", "1010"}, {"RG", "RG"}, {"0", "0"}, {"", ""}};
@@ -188,13 +188,13 @@ TEST(Titulo, CarteiraNumericaPreenchidaComZeros) {
 
 TEST(Titulo, CodigoDeMoraSoOsDoBanco) {
   const std::string kRecusa = "Código de Mora/Juros informado não é permitido para este banco!";
-  Boleto cresol(cobBancoCresol);  // "012"
+  BoletoBoleto cresol(cobBancoCresol);  // "012"
   TRUViTitulo& t = cresol.Titulo();
   t.SetCodigoMora("1");
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { t.SetCodigoMora("3"); }), kRecusa);
   EXPECT_EQ(t.CodigoMora(), "1");
   t.SetCodigoMora("0");
-  Boleto scrs(cobBancoCresolSCRS);  // "12"
+  BoletoBoleto scrs(cobBancoCresolSCRS);  // "12"
   for (const char* c : {"0", "3", "12"}) {
     SCOPED_TRACE(c);
     EXPECT_EQ(Mensagem<ERUViBoleto>([&] { scrs.Titulo().SetCodigoMora(c); }), kRecusa);
@@ -202,7 +202,7 @@ TEST(Titulo, CodigoDeMoraSoOsDoBanco) {
 }
 
 TEST(Titulo, ValorDocumentoArredondadoADoisDecimaisMetadeParaOPar) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   TRUViTitulo& t = b.Titulo();
   const std::pair<double, double> kCasos[] = {
       {10.125, 10.12}, {10.135, 10.14}, {-10.125, -10.12}, {10.1251, 10.13}, {0.005, 0.0}};
@@ -214,7 +214,7 @@ TEST(Titulo, ValorDocumentoArredondadoADoisDecimaisMetadeParaOPar) {
 }
 
 TEST(Titulo, VencimentoRecalculaProtestoENegativacao) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   TRUViTitulo& t = b.Titulo();
   t.DiasDeProtesto = 5;
   t.SetVencimento(EncodeDate(2026, 3, 6));  // a Friday
@@ -231,7 +231,7 @@ TEST(Titulo, VencimentoRecalculaProtestoENegativacao) {
 }
 
 TEST(Cedente, AgenciaEContaNumericasPreenchidasPeloBanco) {
-  Boleto b(cobBancoSafra);  // agency 5, account 8
+  BoletoBoleto b(cobBancoSafra);  // agency 5, account 8
   TRUViCedente& c = b.b.Cedente();
   c.SetAgencia("1234");
   EXPECT_EQ(c.Agencia(), "01234");
@@ -246,7 +246,7 @@ TEST(Cedente, AgenciaEContaNumericasPreenchidasPeloBanco) {
 }
 
 TEST(Cedente, CNPJCPFValidadoEFormatado) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   TRUViCedente& c = b.b.Cedente();
   c.SetCNPJCPF("11.222.333/0001-81");
   EXPECT_EQ(c.CNPJCPF(), "11.222.333/0001-81");
@@ -265,7 +265,7 @@ TEST(Cedente, CNPJCPFValidadoEFormatado) {
 }
 
 TEST(Cedente, DadosObrigatoriosAntesDaRemessa) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   TRUViBancoClass& l = b.Layout();
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { l.EhObrigatorioAgencia(); }), "Agência não informada");
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { l.EhObrigatorioAgenciaDV(); }), "Dígito da agência não informado");
@@ -274,13 +274,13 @@ TEST(Cedente, DadosObrigatoriosAntesDaRemessa) {
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { l.EhObrigatorioNomeBeneficiario(); }), "Nome do cedente não informado");
   // Caixa and Banrisul do without the agency digit.
   for (const TRUViTipoCobranca tipo : {cobCaixaEconomica, cobBanrisul}) {
-    Boleto sem(tipo);
+    BoletoBoleto sem(tipo);
     EXPECT_NO_THROW(sem.Layout().EhObrigatorioAgenciaDV());
   }
 }
 
 TEST(RegrasBase, CodigosDeJurosDescontoEMultaDosRegistros) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   TRUViBancoClass& l = b.Layout();
   TRUViTitulo& t = b.Titulo();
   t.SetVencimento(EncodeDate(2026, 5, 10));
@@ -326,7 +326,7 @@ TEST(RegrasBase, CodigosDeJurosDescontoEMultaDosRegistros) {
 }
 
 TEST(RegrasBase, MovimentosDeRemessaFebrabanParaQuemNaoTemOsSeus) {
-  Boleto b(cobBanrisul);
+  BoletoBoleto b(cobBanrisul);
   TRUViBancoClass& l = b.Layout();
   EXPECT_EQ(l.TipoOcorrenciaToCodRemessa(toRemessaProtestar), "09");
   EXPECT_EQ(l.TipoOcorrenciaToCodRemessa(toRemessaAlteracaoValorNominal), "47");
@@ -337,7 +337,7 @@ TEST(RegrasBase, MovimentosDeRemessaFebrabanParaQuemNaoTemOsSeus) {
 }
 
 TEST(RegrasBase, DadosDoRetornoConferidosComOCedente) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   TRUViCedente& c = b.b.Cedente();
   c.SetCNPJCPF("11222333000181");
   c.SetAgencia("1234");
@@ -354,7 +354,7 @@ TEST(RegrasBase, DadosDoRetornoConferidosComOCedente) {
 }
 
 TEST(Ocorrencia, DescricaoECodigoSaoDoBancoNoLayoutEmUso) {
-  Boleto b(cobBanrisul);
+  BoletoBoleto b(cobBanrisul);
   TRUViTitulo& t = b.Titulo();
   EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRemessaRegistrar);
   t.OcorrenciaOriginal.Tipo = toRetornoEmTransito;
@@ -366,16 +366,16 @@ TEST(Ocorrencia, DescricaoECodigoSaoDoBancoNoLayoutEmUso) {
 }
 
 TEST(MotoresCnab, OQueOLayoutNaoEscreveRecusa) {
-  Boleto b(cobBancoSafra);
+  BoletoBoleto b(cobBancoSafra);
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.Layout().DefineCodigoMovimentoRemessa(b.Titulo()); }),
             "Código de protesto e baixa da remessa do banco Banco Safra não disponível");
-  Boleto scrs(cobBancoCresolSCRS);
+  BoletoBoleto scrs(cobBancoCresolSCRS);
   EXPECT_EQ(Mensagem<rtl::Exception>([&] { scrs.Layout().GerarRegistroTransacao240(scrs.Titulo()); }),
             "CNAB 240 não implementado para esse Banco!");
 }
 
 TEST(PIX, QRCodeDinamicoEmvComCRC) {
-  Boleto b(cobBancoob);
+  BoletoBoleto b(cobBancoob);
   b.b.Cedente().NomeCedente = "Mercado Bom Preço";
   b.b.Cedente().Cidade = "Curitiba";
   b.b.Cedente().CEP = "80010-000";

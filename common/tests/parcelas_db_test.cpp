@@ -78,7 +78,7 @@ void Preenche(db::TMemTable& t, int registros) {
   }
 }
 
-std::string Valores(db::TMemTable& t) {
+std::string ValoresParcelas(db::TMemTable& t) {
   std::string s;
   for (t.First(); !t.Eof(); t.Next()) s += t.FieldByName("valor").AsString() + " ";
   return s;
@@ -91,13 +91,13 @@ TEST(DistribuiValorParcelas, RestoNasOutrasEmCentavos) {
   t.Edit();
   t.FieldByName("valor").SetAsFloat(400);  // pending: posted by the routine
   common::DistribuiValorParcelas(t, 1000);
-  EXPECT_EQ(Valores(t), "400 200 200 200 ");
+  EXPECT_EQ(ValoresParcelas(t), "400 200 200 200 ");
   t.First();
   t.Edit();
   t.FieldByName("valor").SetAsFloat(0);
   t.Post();
   common::DistribuiValorParcelas(t, 100);
-  EXPECT_EQ(Valores(t), "0 33,33 33,33 33,34 ");
+  EXPECT_EQ(ValoresParcelas(t), "0 33,33 33,33 33,34 ");
 
   db::TMemTable uma;
   Preenche(uma, 1);
@@ -105,7 +105,7 @@ TEST(DistribuiValorParcelas, RestoNasOutrasEmCentavos) {
   uma.Edit();
   uma.FieldByName("valor").SetAsFloat(7);
   common::DistribuiValorParcelas(uma, 1000);
-  EXPECT_EQ(Valores(uma), "7 ");  // a single instalment keeps what the user typed
+  EXPECT_EQ(ValoresParcelas(uma), "7 ");  // a single instalment keeps what the user typed
 }
 
 TEST(AjustaVencimentosMensais, CadaDataUmMesDepoisDaAnterior) {

@@ -38,7 +38,7 @@ std::string Linha(const std::string& valor) {
   return bytes;
 }
 
-std::string Arquivo(int linhas, const std::string& host, const std::string& usuario,
+std::string ArquivoSenhas(int linhas, const std::string& host, const std::string& usuario,
                     const std::string& senha, const std::string& cnpj) {
   std::vector<std::string> l = {"CONFIGURACAO", "", "", Linha(host), Linha(usuario),
                                 Linha(senha), "", Linha(cnpj)};
@@ -49,7 +49,7 @@ std::string Arquivo(int linhas, const std::string& host, const std::string& usua
 }
 
 std::string Valido(const std::string& tag) {
-  return Arquivo(8, "host-" + tag, "user-" + tag, "senha-" + tag, kCnpj);
+  return ArquivoSenhas(8, "host-" + tag, "user-" + tag, "senha-" + tag, kCnpj);
 }
 
 TEST_F(SenhasTest, EveryByteRoundTripsAndTakesTheConfiguredByte) {
@@ -90,20 +90,20 @@ TEST_F(SenhasTest, ConnectionFiles) {
        {{"TRAVENQUIST.CFG", Valido("t")}, {"PELIX CLOUD.CFG", Valido("c")}},
        true, "host-c", "user-c", "senha-c"},
       {"seven lines skipped",
-       {{"PELIX CLOUD.CFG", Arquivo(7, "h", "u", "s", kCnpj)}, {"TRAVENQUIST.CFG", Valido("t")}},
+       {{"PELIX CLOUD.CFG", ArquivoSenhas(7, "h", "u", "s", kCnpj)}, {"TRAVENQUIST.CFG", Valido("t")}},
        true, "host-t", "user-t", "senha-t"},
       {"wrong maker skipped",
-       {{"PELIX CLOUD.CFG", Arquivo(8, "h", "u", "s", "99.999.999/0001-99")},
+       {{"PELIX CLOUD.CFG", ArquivoSenhas(8, "h", "u", "s", "99.999.999/0001-99")},
         {"_TRAVENQUIST.CFG", Valido("u")}},
        true, "host-u", "user-u", "senha-u"},
       {"empty password skipped",
-       {{"TRAVENQUIST.CFG", Arquivo(8, "h", "u", "   ", kCnpj)},
+       {{"TRAVENQUIST.CFG", ArquivoSenhas(8, "h", "u", "   ", kCnpj)},
         {"_TRAVENQUIST VPN.CFG", Valido("vpn")}},
        true, "host-vpn", "user-vpn", "senha-vpn"},
       {"values trimmed and cut to 50",
-       {{"TRAVENQUIST.CFG", Arquivo(8, "  srv  ", cinquenta + "yz", " p ", kCnpj)}},
+       {{"TRAVENQUIST.CFG", ArquivoSenhas(8, "  srv  ", cinquenta + "yz", " p ", kCnpj)}},
        true, "srv", cinquenta, "p"},
-      {"only invalid files", {{"TRAVENQUIST.CFG", Arquivo(7, "h", "u", "s", kCnpj)}},
+      {"only invalid files", {{"TRAVENQUIST.CFG", ArquivoSenhas(7, "h", "u", "s", kCnpj)}},
        false, "", "", ""},
       {"no file", {}, false, "", "", ""},
   };
@@ -123,7 +123,7 @@ TEST_F(SenhasTest, NoMakerNumberConfiguredAcceptsNoFile) {
   qvtest::WriteFile(conf_.File("sem.conf"), "[senhas]\nchave=$5A\n");
   common::Settings().Load(conf_.File("sem.conf"));
   qvtest::TTempDir pasta;
-  qvtest::WriteFile(pasta.File("TRAVENQUIST.CFG"), Arquivo(8, "h", "u", "s", ""));
+  qvtest::WriteFile(pasta.File("TRAVENQUIST.CFG"), ArquivoSenhas(8, "h", "u", "s", ""));
   std::string usuario, senha, host;
   EXPECT_FALSE(common::LeArquivoCFG(usuario, senha, host, pasta.Path()));
 }

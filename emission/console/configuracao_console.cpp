@@ -63,7 +63,7 @@ bool ContingenciaSVCRS(int codigoUF) {
   }
 }
 
-std::string Campo(const db::TDataSet& d, const char* nome) {
+std::string CampoConfiguracaoConsole(const db::TDataSet& d, const char* nome) {
   if (!d.Active() || d.IsEmpty()) return {};
   const db::TField* f = d.FindField(nome);
   return f ? f->AsString() : std::string();
@@ -182,8 +182,8 @@ void TForm_EnviarNotaEletronica::LerConfiguracao() {
   conf.RespTec().SetCSRT(common::Settings().RespTecCsrt());
 
   // 6. Certificate: the PFX kept in the database when it has a password, else the store's.
-  cfg.edtNumSerie = Campo(parNota, "serie_certificado");
-  const std::string senhaPFX = Campo(parNota, "senha_certificado");
+  cfg.edtNumSerie = CampoConfiguracaoConsole(parNota, "serie_certificado");
+  const std::string senhaPFX = CampoConfiguracaoConsole(parNota, "senha_certificado");
   if (!senhaPFX.empty()) {
     conf.Certificados().SetDadosPFX(parNota.FieldByName("certificado").AsBytes());
     conf.Certificados().SetSenha(senhaPFX);
@@ -196,8 +196,8 @@ void TForm_EnviarNotaEletronica::LerConfiguracao() {
     cfg.vencimento = parNota.FieldByName("vencimento_cerficado").AsDateTime();
   else if (par.Active() && !par.IsEmpty())
     cfg.vencimento = par.FieldByName("venc_certificado").AsDateTime();
-  cfg.edtIdToken = Campo(par, "csc_id");
-  cfg.edtToken = Campo(par, "csc_chave");
+  cfg.edtIdToken = CampoConfiguracaoConsole(par, "csc_id");
+  cfg.edtToken = CampoConfiguracaoConsole(par, "csc_chave");
 
   // 9. The other keys of Geral, WebService and Arquivos.
   cfg.cbFormaEmissao = IndiceDe(TCombo::FormaEmissao,
@@ -258,7 +258,7 @@ void TForm_EnviarNotaEletronica::LerConfiguracao() {
   geral.SetVersaoQRCode(static_cast<nfe::TpcnVersaoQrCode>(cfg.cbVersaoQRCode));
   geral.SetIdCSC(cfg.edtIdToken);
   geral.SetCSC(cfg.edtToken);
-  ws.SetUF(rtl::UpperCase(rtl::Trim(Campo(par, "uf"))));
+  ws.SetUF(rtl::UpperCase(rtl::Trim(CampoConfiguracaoConsole(par, "uf"))));
   ws.SetAmbiente(cfg.cbAmbiente == 1 ? dfe::taHomologacao : dfe::taProducao);
 
   // 13. The technical responsible of the environment, when ERP.INI names one.
@@ -436,7 +436,7 @@ void TForm_EnviarNotaEletronica::GravarConfiguracao() {
     common::TCADNFE& m = common::CADNFE();
     db::TQuery& par = m.qparametros;
     if (par.Active() && !par.IsEmpty() &&
-        (Campo(par, "csc_id") != cfg.edtIdToken || Campo(par, "csc_chave") != cfg.edtToken)) {
+        (CampoConfiguracaoConsole(par, "csc_id") != cfg.edtIdToken || CampoConfiguracaoConsole(par, "csc_chave") != cfg.edtToken)) {
       if (par.State() != db::dsEdit && par.State() != db::dsInsert) par.Edit();
       par.FieldByName("csc_id").SetAsString(cfg.edtIdToken);
       par.FieldByName("csc_chave").SetAsString(cfg.edtToken);

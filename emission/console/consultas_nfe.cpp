@@ -40,7 +40,7 @@ using nfce::TLinhaNota;
 
 namespace {
 
-void Grava(const std::string& sql, const common::TParametrosSQL& parametros) {
+void GravaConsultasNfe(const std::string& sql, const common::TParametrosSQL& parametros) {
   common::ExecutaSQL(sql, "E", parametros);
 }
 
@@ -89,10 +89,10 @@ void TAcoesConsole::GravaConsulta(TForm_EnviarNotaEletronica& f, const TLinhaNot
       nfe.NotasFiscais().Count() > 0 ? &nfe.NotasFiscais().Items(0) : nullptr;
   if (!CodigoDaTabela(cStat, porXML)) {
     if (EmitidaSemResposta(linha))
-      Grava("update nota set nfe_motivo = :motivo where codigo = :codigo",
+      GravaConsultasNfe("update nota set nfe_motivo = :motivo where codigo = :codigo",
               {{"motivo", c.XMotivo()}, {"codigo", linha.codigo}});
     else
-      Grava("update nota set nfe_codstatus = :cstat, nfe_motivo = :motivo, sincronizado = 'N'\n"
+      GravaConsultasNfe("update nota set nfe_codstatus = :cstat, nfe_motivo = :motivo, sincronizado = 'N'\n"
               "where codigo = :codigo",
               {{"cstat", cStat}, {"motivo", c.XMotivo()}, {"codigo", linha.codigo}});
     return;
@@ -108,7 +108,7 @@ void TAcoesConsole::GravaConsulta(TForm_EnviarNotaEletronica& f, const TLinhaNot
   }
   // The XML of a rebuild is not the document the authority holds: the row keeps its own.
   const bool gravaXML = nota != nullptr && (confiavel || anexado);
-  Grava(
+  GravaConsultasNfe(
       "update nota set chave_nfe = :chave, sincronizado = 'N', status = :status,\n"
       "  nota = coalesce(:numero, nota), dataemissao = coalesce(:dataemissao, dataemissao),\n"
       "  nfe_datarecibo = :datarecibo, nfe_codstatus = :cstat, nfe_motivo = :motivo,\n"
@@ -130,7 +130,7 @@ void TAcoesConsole::GravaConsulta(TForm_EnviarNotaEletronica& f, const TLinhaNot
   f.SincronizarBaseOrigem(linha.codigo);
   if (letra == "C" && porXML)
     for (const char* coluna : {"cod_nota_remessa", "cod_nota_retorno", "cod_nota_devolucao"})
-      Grava(std::string("update transformacao set ") + coluna + " = 0 where " + coluna +
+      GravaConsultasNfe(std::string("update transformacao set ") + coluna + " = 0 where " + coluna +
                   " = :codigo",
               {{"codigo", linha.codigo}});
 }
@@ -318,7 +318,7 @@ void TForm_EnviarNotaEletronica::AdicionaProtocolo() {
   rtl::TStringList texto;
   texto.SetText(nota.XMLOriginal());
   texto.SaveToFile(caminho);
-  Grava("update nota set nfe_xml = :xml where codigo = :codigo",
+  GravaConsultasNfe("update nota set nfe_xml = :xml where codigo = :codigo",
           {{"xml", nota.XMLOriginal()}, {"codigo", linha.codigo}});
   common::MensagemInformacao("Arquivo gravado e salvo em banco de dados em: " + caminho);
   MemoDados.Add("Arquivo gravado em: " + caminho);
@@ -421,7 +421,7 @@ void TForm_EnviarNotaEletronica::GeraXMLNaoEnviada() {
     if (common::CaixaMensagem("Deseja importar o XML para a nota?",
                               "Importar o arquivo XML para nota", ui::mtConfirmation,
                               {ui::mbYes, ui::mbNo}) == ui::mrYes)
-      Grava("update nota set nfe_xml = :xml where codigo = :codigo",
+      GravaConsultasNfe("update nota set nfe_xml = :xml where codigo = :codigo",
               {{"xml", xml}, {"codigo", nfce::CodigoNotaAtual()}});
     m.nota.Close();
     m.itens.Close();
@@ -515,7 +515,7 @@ void TForm_EnviarNotaEletronica::Inutiliza() {
     Panel3Habilitado = true;
     return;
   }
-  Grava(
+  GravaConsultasNfe(
       "update nota set status = 'I', tipoenvio = 6, sincronizado = 'N', nfe_codstatus = :cstat,\n"
       "  nfe_protocolo = :protocolo, nfe_motivo = :motivo, nfe_xml = :xml\n"
       "where codigo = :codigo",

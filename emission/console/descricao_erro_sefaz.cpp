@@ -14,7 +14,7 @@ struct TCodigo {
 // The descriptions of the national taxpayer's guide of NF-e (layout 4.00), with their
 // placeholders left unfilled. "\u00A0" ends the texts whose published form ends with a
 // no-break space.
-constexpr TCodigo kCodigos[] = {
+constexpr TCodigo kCodigosDescricaoErroSefaz[] = {
     {201, "Rejeição: Número máximo de numeração a inutilizar ultrapassou o limite"},
     {202, "Rejeição: Falha no reconhecimento da autoria ou integridade do arquivo digital"},
     {203, "Rejeição: Emissor não habilitado para emissão da NF-e"},
@@ -650,7 +650,7 @@ constexpr int kUltimo = 999;
 const std::array<const char*, kUltimo - kPrimeiro + 1>& Indice() {
   static const auto indice = [] {
     std::array<const char*, kUltimo - kPrimeiro + 1> a{};
-    for (const TCodigo& c : kCodigos) a[c.cStat - kPrimeiro] = c.texto;
+    for (const TCodigo& c : kCodigosDescricaoErroSefaz) a[c.cStat - kPrimeiro] = c.texto;
     return a;
   }();
   return indice;

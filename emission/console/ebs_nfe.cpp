@@ -71,7 +71,7 @@ rtl::TDateTime Dt(const db::TQuery& q, const char* c) {
   return q.FieldByName(c).IsNull() ? 0 : q.FieldByName(c).AsDateTime();
 }
 
-std::string Modelo(int tipo) {
+std::string ModeloEbsNfe(int tipo) {
   switch (tipo) {
     case 0: return "02";
     case 1: case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 18: return "01";
@@ -202,7 +202,7 @@ void ExportaEBS(TForm_EnviarNotaEletronica& f, const std::string& pasta) {
           .Data(Dt(qebs, "datasaidaentrada"))
           .E(numero, 6, "0")
           .Data(Dt(qebs, "dataemissao"))
-          .E(Modelo(qebs.FieldByName("tipo").AsInteger()), 2, "0")
+          .E(ModeloEbsNfe(qebs.FieldByName("tipo").AsInteger()), 2, "0")
           .E(Tx(qebs, "serie"), 3)
           .E(Tx(qebs, "subserie"), 3)
           .E(Tx(qebs, "natureza"), 4, "0")

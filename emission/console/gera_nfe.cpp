@@ -38,18 +38,18 @@ namespace {
 using common::CADNFE;
 using rtl::Currency;
 
-constexpr const char* kCR = "\r";
+constexpr const char* kCRGeraNfe = "\r";
 
-std::string Texto(const db::TDataSet& d, const char* campo) {
+std::string TextoGeraNfe(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsString();
 }
-bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(Texto(d, campo)).empty(); }
+bool Vazio(const db::TDataSet& d, const char* campo) { return rtl::Trim(TextoGeraNfe(d, campo)).empty(); }
 Currency Valor(const db::TDataSet& d, const char* campo) {
   return d.FieldByName(campo).AsCurrency();
 }
-double Numero(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
+double NumeroGeraNfe(const db::TDataSet& d, const char* campo) { return d.FieldByName(campo).AsFloat(); }
 int Inteiro(const db::TDataSet& d, const char* campo, int padrao = 0) {
-  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), padrao);
+  return rtl::StrToIntDef(rtl::Trim(TextoGeraNfe(d, campo)), padrao);
 }
 Currency Arredonda2(long double v) {
   return Currency(common::ArredondaValor(-2, static_cast<double>(v)));
@@ -148,7 +148,7 @@ public:
       ResponsavelTecnico();
       if (!Identificacao()) return false;
       PreencheAutorizacao(nota_, *n_);
-      n_->Ide.tpNF = Texto(nota_, "saidaentrada") == "S" ? dfe::tnSaida : dfe::tnEntrada;
+      n_->Ide.tpNF = TextoGeraNfe(nota_, "saidaentrada") == "S" ? dfe::tnSaida : dfe::tnEntrada;
       Cobranca();
       Transporte();
       Referenciadas();
@@ -180,10 +180,10 @@ private:
   const db::TQuery& P() const { return m_.qparametros; }
   int Codigo() const { return nota_.FieldByName("codigo").AsInteger(); }
   int Tipo() const { return nota_.FieldByName("tipo").AsInteger(); }
-  std::string UFCliente() const { return Texto(nota_, "ufclie"); }
-  bool Simples() const { return rtl::Trim(Texto(P(), "tipoempresa")) == "0"; }
-  bool ConsumidorFinal() const { return Texto(nota_, "consum_final") == "S"; }
-  bool Devolucao() const { return rtl::Trim(Texto(nota_, "tipoenvio")) == "4"; }
+  std::string UFCliente() const { return TextoGeraNfe(nota_, "ufclie"); }
+  bool Simples() const { return rtl::Trim(TextoGeraNfe(P(), "tipoempresa")) == "0"; }
+  bool ConsumidorFinal() const { return TextoGeraNfe(nota_, "consum_final") == "S"; }
+  bool Devolucao() const { return rtl::Trim(TextoGeraNfe(nota_, "tipoenvio")) == "4"; }
   bool ContribuinteIPI() const {
     return rtl::Trim(common::LeParametrizacao("CONTRIBUINTE_IPI", o_.empresa)) != "N";
   }
@@ -191,7 +191,7 @@ private:
   // A quoted order without a quotation sends no delivery order: the operator decides.
   bool CotacaoEntrega() {
     if (Vazio(P(), "intelipost_chave") || nota_.FieldByName("movimento").AsInteger() <= 0 ||
-        Texto(nota_, "tipomovimento") != "PEDIDO")
+        TextoGeraNfe(nota_, "tipomovimento") != "PEDIDO")
       return true;
     const std::string cotacao = common::ExecutaSQL(
         "select intelipost_cotacao from pedido where codigo = :codigo", "C",
@@ -201,7 +201,7 @@ private:
                  "Deseja emitir a nota mesmo assim? Não será disparado a solicitação de entrega.",
                  ui::mtConfirmation))
       return true;
-    const std::string codigo = Texto(nota_, "codigo");
+    const std::string codigo = TextoGeraNfe(nota_, "codigo");
     nota_.Close();
     common::RegistraLog("NOTA", "G",
                         "nota codigo: " + codigo +
@@ -217,8 +217,8 @@ private:
     n.tipo = Tipo();
     n.empresa = nota_.FieldByName("empresa").AsInteger();
     n.movimento = nota_.FieldByName("movimento").AsInteger();
-    n.serie = Texto(nota_, "serie");
-    n.tipomovimento = Texto(nota_, "tipomovimento");
+    n.serie = TextoGeraNfe(nota_, "serie");
+    n.tipomovimento = TextoGeraNfe(nota_, "tipomovimento");
     const int numero = NumeraNFe(common::Cad().erp, n, [] {
       return Pergunta(
           "Tem certeza que deseja lançar a primeira nota com a numeração dos parâmetros? pois o "
@@ -242,7 +242,7 @@ private:
   bool Identificacao() {
     nfe::TNFe& n = *n_;
     nfe::TIde& ide = n.Ide;
-    if (!Vazio(nota_, "chave_nfe")) n.infNFe.ID = Texto(nota_, "chave_nfe");
+    if (!Vazio(nota_, "chave_nfe")) n.infNFe.ID = TextoGeraNfe(nota_, "chave_nfe");
     switch (o_.versaoDF) {
       case 0: n.infNFe.Versao = 2.0; break;
       case 2: n.infNFe.Versao = 3.1; break;
@@ -250,7 +250,7 @@ private:
       default: break;
     }
     ide.verProc = common::Cad()._versao;
-    ide.natOp = Texto(nota_, "descnatureza");
+    ide.natOp = TextoGeraNfe(nota_, "descnatureza");
     ide.cNF = Codigo();
     if (nota_.FieldByName("dataemissao").IsNull())
       ide.dEmi = rtl::Now();
@@ -263,26 +263,26 @@ private:
     ide.serie = Inteiro(nota_, "serie", 99);
     ide.tpEmis = static_cast<dfe::TRUViTipoEmissao>(std::clamp(o_.formaEmissao, 0, 6));
     ide.tpAmb = o_.ambiente == 1 ? dfe::taHomologacao : dfe::taProducao;
-    ide.cUF = dfe::UFToCodigoUF(Texto(P(), "uf"));
+    ide.cUF = dfe::UFToCodigoUF(TextoGeraNfe(P(), "uf"));
     ide.cMunFG = Inteiro(P(), "cidcod");
     bool ok = false;
-    const std::string tipoenvio = rtl::Trim(Texto(nota_, "tipoenvio"));
+    const std::string tipoenvio = rtl::Trim(TextoGeraNfe(nota_, "tipoenvio"));
     ide.finNFe = nfe::fnNormal;
     if (!existente_ || (tipoenvio >= "1" && tipoenvio <= "4" && tipoenvio.size() == 1)) {
       const nfe::TpcnFinalidadeNFe f = nfe::StrToFinalidadeNFe(ok, tipoenvio);
       if (ok) ide.finNFe = f;
     }
-    n.InfAdic.infCpl = Texto(nota_, "dadosadicionais") + " ";
+    n.InfAdic.infCpl = TextoGeraNfe(nota_, "dadosadicionais") + " ";
     if (!Contingencia()) return false;
     Modelo();
     Destino();
     if (!existente_) {
       ide.cMunFGIBS = Inteiro(P(), "cidcod");
-      ide.tpNFDebito = dfe::StrToTpNFDebito(rtl::Trim(Texto(nota_, "tipodebito")));
-      ide.tpNFCredito = nfe::StrToTpNFCredito(rtl::Trim(Texto(nota_, "tipocredito")));
-      ide.gCompraGov.tpEnteGov = dfe::StrToTpEnteGov(rtl::Trim(Texto(nota_, "entidade_gov")));
-      ide.gCompraGov.pRedutor = Numero(nota_, "redutor_gov");
-      ide.gCompraGov.tpOperGov = dfe::StrToTpOperGov(rtl::Trim(Texto(nota_, "tipooperacaogov")));
+      ide.tpNFDebito = dfe::StrToTpNFDebito(rtl::Trim(TextoGeraNfe(nota_, "tipodebito")));
+      ide.tpNFCredito = nfe::StrToTpNFCredito(rtl::Trim(TextoGeraNfe(nota_, "tipocredito")));
+      ide.gCompraGov.tpEnteGov = dfe::StrToTpEnteGov(rtl::Trim(TextoGeraNfe(nota_, "entidade_gov")));
+      ide.gCompraGov.pRedutor = NumeroGeraNfe(nota_, "redutor_gov");
+      ide.gCompraGov.tpOperGov = dfe::StrToTpOperGov(rtl::Trim(TextoGeraNfe(nota_, "tipooperacaogov")));
     }
     return true;
   }
@@ -291,7 +291,7 @@ private:
   // the reason of the contingency. The rebuild asks nothing: it takes the NFC-e's fixed text.
   bool Contingencia() {
     if (o_.formaEmissao != 1 && o_.formaEmissao != 2) return true;
-    if (Texto(nota_, "nfe_protocolo") == "CONTINGENCIA" ||
+    if (TextoGeraNfe(nota_, "nfe_protocolo") == "CONTINGENCIA" ||
         nota_.FieldByName("nfe_codstatus").AsInteger() < 0)
       return true;
     nfe::TIde& ide = n_->Ide;
@@ -320,7 +320,7 @@ private:
       case 2:
         ide.modelo = 55;
         componente_.Configuracoes().Geral().SetModeloDF(nfe::moNFe);
-        ide.indPres = nfe::StrToPresencaComprador(ok, rtl::Trim(Texto(nota_, "presencial")));
+        ide.indPres = nfe::StrToPresencaComprador(ok, rtl::Trim(TextoGeraNfe(nota_, "presencial")));
         if (!ok) ide.indPres = nfe::pcNao;
         break;
       case 0: ide.modelo = 2; break;
@@ -337,17 +337,17 @@ private:
 
   void Destino() {
     const std::string uf = UFCliente();
-    const std::string ufEmpresa = Texto(P(), "uf");
+    const std::string ufEmpresa = TextoGeraNfe(P(), "uf");
     const auto foraOuExterior = [&uf] {
       return uf == "EX" ? nfe::doExterior : nfe::doInterestadual;
     };
     nfe::TIde& ide = n_->Ide;
-    const bool remessa = rtl::Trim(Texto(nota_, "remessa")) == "1";
+    const bool remessa = rtl::Trim(TextoGeraNfe(nota_, "remessa")) == "1";
     const bool entregaFora = nota_.FieldByName("entrega_cidade").AsInteger() > 0 &&
-                             Texto(nota_, "entrega_uf") != ufEmpresa;
+                             TextoGeraNfe(nota_, "entrega_uf") != ufEmpresa;
     const bool retiradaFora = nota_.FieldByName("retirada_cidade").AsInteger() > 0 &&
-                              Texto(nota_, "retirada_uf") != ufEmpresa;
-    const std::string presencial = rtl::Trim(Texto(nota_, "presencial"));
+                              TextoGeraNfe(nota_, "retirada_uf") != ufEmpresa;
+    const std::string presencial = rtl::Trim(TextoGeraNfe(nota_, "presencial"));
     if (remessa && (entregaFora || retiradaFora))
       ide.idDest = foraOuExterior();
     else if (uf == ufEmpresa || presencial == "1" || presencial == "S")
@@ -379,7 +379,7 @@ private:
     c.Fat.vLiq = Currency(soma);
     for (q.First(); !q.Eof(); q.Next()) {
       nfe::TDupCollectionItem& d = c.Dup.New();
-      std::string parcela = rtl::Trim(Texto(q, "parcela"));
+      std::string parcela = rtl::Trim(TextoGeraNfe(q, "parcela"));
       if (parcela.size() < 3) parcela = std::string(3 - parcela.size(), '0') + parcela;
       d.nDup = parcela.substr(0, 3);
       d.dVenc = q.FieldByName("vencimento").AsDateTime();
@@ -393,7 +393,7 @@ private:
       t.modFrete = nfe::mfSemFrete;
       return;
     }
-    const std::string frete = rtl::Trim(Texto(nota_, "freteporconta"));
+    const std::string frete = rtl::Trim(TextoGeraNfe(nota_, "freteporconta"));
     t.modFrete = frete == "1"   ? nfe::mfContaEmitente
                  : frete == "2" ? nfe::mfContaDestinatario
                  : frete == "3" ? nfe::mfContaTerceiros
@@ -402,24 +402,24 @@ private:
                                 : nfe::mfSemFrete;
     if (!Vazio(nota_, "nometransp")) {
       nfe::TTransporta& tr = *t.Transporta;
-      tr.xNome = Texto(nota_, "nometransp");
-      tr.CNPJCPF = Texto(nota_, "cnpj_transp");
-      tr.xEnder = Texto(nota_, "endtransp");
-      tr.xMun = Texto(nota_, "cidtransp");
-      tr.UF = Texto(nota_, "uftransp");
+      tr.xNome = TextoGeraNfe(nota_, "nometransp");
+      tr.CNPJCPF = TextoGeraNfe(nota_, "cnpj_transp");
+      tr.xEnder = TextoGeraNfe(nota_, "endtransp");
+      tr.xMun = TextoGeraNfe(nota_, "cidtransp");
+      tr.UF = TextoGeraNfe(nota_, "uftransp");
       tr.IE.clear();
       *t.retTransp = nfe::TretTransp{};
       if (!Vazio(nota_, "placa")) {
-        t.veicTransp->placa = Texto(nota_, "placa");
-        t.veicTransp->UF = Texto(nota_, "uftransp");
+        t.veicTransp->placa = TextoGeraNfe(nota_, "placa");
+        t.veicTransp->UF = TextoGeraNfe(nota_, "uftransp");
         t.veicTransp->RNTC.clear();
       }
     }
     nfe::TVolCollectionItem& v = t.Vol.New();
-    v.qVol = static_cast<int>(std::lround(Numero(nota_, "quantidade")));
-    v.esp = Texto(nota_, "especie");
-    v.marca = Texto(nota_, "marca");
-    v.nVol = Texto(nota_, "numero");
+    v.qVol = static_cast<int>(std::lround(NumeroGeraNfe(nota_, "quantidade")));
+    v.esp = TextoGeraNfe(nota_, "especie");
+    v.marca = TextoGeraNfe(nota_, "marca");
+    v.nVol = TextoGeraNfe(nota_, "numero");
     v.pesoL = Valor(nota_, "pesoliquido");
     v.pesoB = Valor(nota_, "pesobruto");
   }
@@ -432,7 +432,7 @@ private:
         "where r.nota = :nota order by r.codigo");
     q.ParamByName("nota").SetAsInteger(Codigo());
     q.Open();
-    for (q.First(); !q.Eof(); q.Next()) n_->Ide.NFref.New().refNFe = Texto(q, "chave");
+    for (q.First(); !q.Eof(); q.Next()) n_->Ide.NFref.New().refNFe = TextoGeraNfe(q, "chave");
   }
 
   // The company's accountant, registered as a client, may download the XML.
@@ -445,7 +445,7 @@ private:
     q.Open();
     if (q.IsEmpty()) return;
     const std::string documento =
-        Vazio(q, "cnpj") ? Texto(q, "cpf") : Texto(q, "cnpj");
+        Vazio(q, "cnpj") ? TextoGeraNfe(q, "cpf") : TextoGeraNfe(q, "cnpj");
     if (rtl::Trim(documento).empty()) return;
     n_->autXML.New().CNPJCPF = documento;
   }
@@ -454,13 +454,13 @@ private:
     nfe::TDest& d = n_->Dest;
     const std::string uf = UFCliente();
     d.IE.clear();
-    if (uf == "EX") d.idEstrangeiro = Texto(nota_, "alvara");
-    const std::string inscricao = rtl::Trim(Texto(nota_, "inscricao"));
+    if (uf == "EX") d.idEstrangeiro = TextoGeraNfe(nota_, "alvara");
+    const std::string inscricao = rtl::Trim(TextoGeraNfe(nota_, "inscricao"));
     if (!inscricao.empty()) {
       d.indIEDest = dfe::inContribuinte;
-      d.IE = Texto(nota_, "inscricao");
+      d.IE = TextoGeraNfe(nota_, "inscricao");
       if (ConsumidorFinal()) d.indIEDest = dfe::inNaoContribuinte;
-    } else if (rtl::Trim(Texto(nota_, "fisicajuridica")) != "0") {
+    } else if (rtl::Trim(TextoGeraNfe(nota_, "fisicajuridica")) != "0") {
       d.indIEDest = dfe::inNaoContribuinte;
     } else {
       static const char* const kNaoContribuinte[] = {"AM", "BA", "CE", "GO", "MG", "MS", "MT",
@@ -472,11 +472,11 @@ private:
       if (ConsumidorFinal()) d.indIEDest = dfe::inNaoContribuinte;
     }
     n_->Ide.indFinal = ConsumidorFinal() ? nfe::cfConsumidorFinal : nfe::cfNao;
-    d.ISUF = Texto(nota_, "alvara");
+    d.ISUF = TextoGeraNfe(nota_, "alvara");
 
-    const std::string cnpj = rtl::OnlyNumber(Texto(nota_, "cnpj"));
+    const std::string cnpj = rtl::OnlyNumber(TextoGeraNfe(nota_, "cnpj"));
     if (Tipo() != 4) {
-      d.xNome = Texto(nota_, "razao");
+      d.xNome = TextoGeraNfe(nota_, "razao");
       d.CNPJCPF = cnpj;
       Endereco();
       return;
@@ -493,7 +493,7 @@ private:
                           nota_.FieldByName("nfe_codstatus").IsNull() &&
                           rtl::Trim(o_.cpfcnpj).empty();
     if (!pergunta) {
-      d.CNPJCPF = rtl::OnlyNumber(Texto(nota_, "cpf_cliente"));
+      d.CNPJCPF = rtl::OnlyNumber(TextoGeraNfe(nota_, "cpf_cliente"));
       if (!o_.obsnota.empty()) n_->InfAdic.infCpl += " " + o_.obsnota;
       return;
     }
@@ -504,7 +504,7 @@ private:
 
   template <class L>
   void Local(L& l, const std::string& prefixo) {
-    const auto c = [&](const char* sufixo) { return Texto(nota_, (prefixo + sufixo).c_str()); };
+    const auto c = [&](const char* sufixo) { return TextoGeraNfe(nota_, (prefixo + sufixo).c_str()); };
     l.xNome = c("nome");
     l.CNPJCPF = c("cnpj_cpf");
     l.xLgr = c("endereco");
@@ -532,8 +532,8 @@ private:
     grade_.clear();
     db::TQuery& it = m_.itens;
     if (it.IsEmpty()) return;
-    const std::string codigoNota = rtl::Trim(Texto(it, "cod_nota"));
-    if (rtl::Trim(Texto(P(), "controlagrade")) != "S") return;
+    const std::string codigoNota = rtl::Trim(TextoGeraNfe(it, "cod_nota"));
+    if (rtl::Trim(TextoGeraNfe(P(), "controlagrade")) != "S") return;
     const int codigo = rtl::StrToIntDef(codigoNota, 0);
     if (codigo == 0) return;
     db::TQuery q(&common::Cad().erp);
@@ -556,13 +556,13 @@ private:
           texto.find("1054") != std::string::npos)
         return;
       throw rtl::Exception("Erro ao carregar a grade (cor/tamanho) dos itens da nota " +
-                           codigoNota + ":" + kCR + texto);
+                           codigoNota + ":" + kCRGeraNfe + texto);
     }
     for (q.First(); !q.Eof(); q.Next()) {
-      const std::string cor = Texto(q, "desccor"), tamanho = Texto(q, "desctamanho");
+      const std::string cor = TextoGeraNfe(q, "desccor"), tamanho = TextoGeraNfe(q, "desctamanho");
       const std::string descricao =
           !cor.empty() && !tamanho.empty() ? cor + " - " + tamanho : cor.empty() ? tamanho : cor;
-      grade_[ChaveGrade(q)] = Texto(q, "cod_barra") + "\t" + descricao;
+      grade_[ChaveGrade(q)] = TextoGeraNfe(q, "cod_barra") + "\t" + descricao;
     }
     q.Close();
     if (existente_) return;
@@ -578,21 +578,21 @@ private:
     if (q.IsEmpty()) return;
     std::string linhas;
     for (q.First(); !q.Eof(); q.Next())
-      linhas += "Item " + Texto(q, "item") + " - " + Texto(q, "produto") + " " + Texto(q, "nome") +
-                kCR;
+      linhas += "Item " + TextoGeraNfe(q, "item") + " - " + TextoGeraNfe(q, "produto") + " " + TextoGeraNfe(q, "nome") +
+                kCRGeraNfe;
     if (!Pergunta(std::string("Os itens abaixo são de produto com grade de tamanho e estão sem "
                               "tamanho:") +
-                      kCR + kCR + linhas + kCR +
+                      kCRGeraNfe + kCRGeraNfe + linhas + kCRGeraNfe +
                       "Eles sairão na NF-e sem o código de barras e sem o tamanho na descrição." +
-                      kCR + "Deseja gerar o XML mesmo assim?",
+                      kCRGeraNfe + "Deseja gerar o XML mesmo assim?",
                   "Grade sem tamanho", ui::mtWarning))
       throw rtl::Exception(
           "Geração do XML cancelada: informe o tamanho dos itens com grade na nota.");
   }
 
   static std::string ChaveGrade(const db::TDataSet& d) {
-    return rtl::Trim(Texto(d, "nota")) + "|" + rtl::Trim(Texto(d, "tipo")) + "|" +
-           rtl::Trim(Texto(d, "cod_nota")) + "|" + rtl::Trim(Texto(d, "item"));
+    return rtl::Trim(TextoGeraNfe(d, "nota")) + "|" + rtl::Trim(TextoGeraNfe(d, "tipo")) + "|" +
+           rtl::Trim(TextoGeraNfe(d, "cod_nota")) + "|" + rtl::Trim(TextoGeraNfe(d, "item"));
   }
   std::string BuscaGradeItem() const {
     if (grade_.empty()) return {};
@@ -624,7 +624,7 @@ private:
     for (it.First(); !it.Eof(); it.Next()) {
       nfe::TDetCollectionItem& det = n_->Det.New();
       Produto(det, ++numero, codFabrica);
-      if (Texto(it, "servico") == "S") {
+      if (TextoGeraNfe(it, "servico") == "S") {
         Servico(det);
       } else {
         ICMS(det);
@@ -633,7 +633,7 @@ private:
       }
       if (existente_) continue;
       if (!Vazio(it, "cst_ibs_cbs")) PreencheIBSCBS(it, true, det);
-      if (Numero(it, "valoris") > 0) PreencheImpostoSeletivo(it, det);
+      if (NumeroGeraNfe(it, "valoris") > 0) PreencheImpostoSeletivo(it, det);
     }
   }
 
@@ -641,21 +641,21 @@ private:
     const db::TQuery& it = m_.itens;
     nfe::TProd& p = det.Prod;
     p.nItem = numero;
-    p.CFOP = Texto(it, "cfop");
-    p.cProd = CodigoGradeItem(Texto(it, codFabrica ? "cod_fabrica" : "produto"));
-    p.NCM = Texto(it, "cod_mercosul");
-    if (!Vazio(it, "cest")) p.CEST = Texto(it, "cest");
-    if (!Vazio(it, "beneficio")) p.cBenef = Texto(it, "beneficio");
+    p.CFOP = TextoGeraNfe(it, "cfop");
+    p.cProd = CodigoGradeItem(TextoGeraNfe(it, codFabrica ? "cod_fabrica" : "produto"));
+    p.NCM = TextoGeraNfe(it, "cod_mercosul");
+    if (!Vazio(it, "cest")) p.CEST = TextoGeraNfe(it, "cest");
+    if (!Vazio(it, "beneficio")) p.cBenef = TextoGeraNfe(it, "beneficio");
     p.EXTIPI.clear();
     const db::TQuery& pn = m_.qparametros_nota;
     const bool descricao = pn.Active() && !pn.IsEmpty() &&
                            pn.FieldByName("utilizadescricaopodutonanota").AsInteger() == 1;
-    p.xProd = DescricaoGradeItem(Texto(it, descricao ? "descproduto" : "nomeproduto"));
-    det.infAdProd = Texto(it, "dadosadicionais");
+    p.xProd = DescricaoGradeItem(TextoGeraNfe(it, descricao ? "descproduto" : "nomeproduto"));
+    det.infAdProd = TextoGeraNfe(it, "dadosadicionais");
     if (!Vazio(it, "lote")) {
       nfe::TRastroCollectionItem& r = p.rastro.New();
-      r.nLote = Texto(it, "lote");
-      r.qLote = Currency(static_cast<long long>(std::lround(Numero(it, "qtde_lote"))));
+      r.nLote = TextoGeraNfe(it, "lote");
+      r.qLote = Currency(static_cast<long long>(std::lround(NumeroGeraNfe(it, "qtde_lote"))));
       r.dVal = it.FieldByName("data_validade_lote").AsDateTime();
       r.dFab = it.FieldByName("data_fabricacao").AsDateTime();
     }
@@ -664,26 +664,26 @@ private:
     PreencheQuantidades(it, p);
     if (o_.exportacaoContador) {
       // The accountant's package takes the unit values from the line's total.
-      const double quantidade = Numero(it, "quantidade");
-      const double unitario = quantidade != 0 ? Numero(it, "total") / quantidade : 0;
-      const std::string controle = Texto(it, "descunicontrole");
-      const bool conversao = Numero(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() &&
-                             controle != Texto(it, "descunidade");
+      const double quantidade = NumeroGeraNfe(it, "quantidade");
+      const double unitario = quantidade != 0 ? NumeroGeraNfe(it, "total") / quantidade : 0;
+      const std::string controle = TextoGeraNfe(it, "descunicontrole");
+      const bool conversao = NumeroGeraNfe(it, "qtdeproduto") > 0 && !rtl::Trim(controle).empty() &&
+                             controle != TextoGeraNfe(it, "descunidade");
       p.vUnCom = unitario;
-      p.vUnTrib = conversao ? Numero(it, "custoproduto") : unitario;
-      p.qTrib = conversao ? Currency(Numero(it, "medidaproduto") * quantidade) : p.qCom;
+      p.vUnTrib = conversao ? NumeroGeraNfe(it, "custoproduto") : unitario;
+      p.qTrib = conversao ? Currency(NumeroGeraNfe(it, "medidaproduto") * quantidade) : p.qCom;
     }
-    p.cEAN = Texto(it, "cod_gtin_ean");
-    p.cEANTrib = Vazio(it, "cod_gtin_ean_trib") ? Texto(it, "cod_gtin_ean")
-                                                : Texto(it, "cod_gtin_ean_trib");
+    p.cEAN = TextoGeraNfe(it, "cod_gtin_ean");
+    p.cEANTrib = Vazio(it, "cod_gtin_ean_trib") ? TextoGeraNfe(it, "cod_gtin_ean")
+                                                : TextoGeraNfe(it, "cod_gtin_ean_trib");
     p.vFrete = Valor(it, "valfrete");
     p.vSeg = 0;
     p.vDesc = Valor(it, "desconto");
     p.vOutro = Valor(it, "outrasdespesas");
-    p.xPed = Texto(it, "pedido_compra");
-    p.nItemPed = Texto(it, "item_pedido_compra");
+    p.xPed = TextoGeraNfe(it, "pedido_compra");
+    p.nItemPed = TextoGeraNfe(it, "item_pedido_compra");
     PreencheImportacao(nota_, p);
-    PreencheCombustivel(it, UFCliente(), Texto(P(), "uf"), existente_, p);
+    PreencheCombustivel(it, UFCliente(), TextoGeraNfe(P(), "uf"), existente_, p);
     p.indBemMovelUsado = dfe::tieNenhum;
     det.vItem = 0;
     *det.DFeReferenciado = nfe::TDFeReferenciado{};
@@ -696,10 +696,10 @@ private:
     if (Vazio(it, "origem_mercadoria"))
       Para(std::string(existente_ ? "Atenção! Origen da mercadoria do produto "
                                   : "Atenção! Origem da mercadoria do produto ") +
-           Texto(it, "nomeproduto") +
+           TextoGeraNfe(it, "nomeproduto") +
            " não está definido na configuração tributária! Favor corrigir!");
-    const int origem = rtl::StrToInt(rtl::Trim(Texto(it, "origem_mercadoria")));
-    tributos_.Soma(it, o_.empresa, Texto(P(), "uf"), origem);
+    const int origem = rtl::StrToInt(rtl::Trim(TextoGeraNfe(it, "origem_mercadoria")));
+    tributos_.Soma(it, o_.empresa, TextoGeraNfe(P(), "uf"), origem);
   }
 
   void Servico(nfe::TDetCollectionItem& det) { det.Imposto.ISSQN.Limpar(); }
@@ -732,7 +732,7 @@ private:
     const db::TQuery& it = m_.itens;
     nfe::TICMS& icms = det.Imposto.ICMS;
     icms.modBC = nfe::dbiValorOperacao;
-    const std::string st = rtl::Trim(Texto(it, "situa_tribut"));
+    const std::string st = rtl::Trim(TextoGeraNfe(it, "situa_tribut"));
     if (st.empty()) Para("Atenção! a situação tributária do produto é de preenchimento obrigatório!");
     const int legado = rtl::StrToIntDef(st, -1);
     SituacaoICMS(icms, st);
@@ -758,7 +758,7 @@ private:
     if (desonera) {
       icms.vICMSDeson = Valor(it, "valoricmsdeson");
       somaDesonerado_ += icms.vICMSDeson;
-      const std::string motivo = rtl::Trim(Texto(it, "motivoicmsdeson"));
+      const std::string motivo = rtl::Trim(TextoGeraNfe(it, "motivoicmsdeson"));
       const int codigoMotivo = rtl::StrToIntDef(motivo, existente_ && motivo.empty() ? 0 : -1);
       if (const auto m = MotivoDesoneracao(codigoMotivo)) icms.motDesICMS = *m;
     }
@@ -767,7 +767,7 @@ private:
     icms.vICMSMonoRet = Valor(it, "vicmsmonoret");
     if (Simples() && (existente_ ? legado == 12 : st == "101")) CreditoSimples(icms);
 
-    icms.modBCST = Numero(it, "pauta") > 0 ? nfe::dbisPauta : nfe::dbisMargemValorAgregado;
+    icms.modBCST = NumeroGeraNfe(it, "pauta") > 0 ? nfe::dbisPauta : nfe::dbisMargemValorAgregado;
     const bool semST = existente_ ? legado == 23 || legado == 24 : st == "41" || st == "60";
     const bool retido = existente_ ? legado == 20 : st == "500";
     if (semST) {
@@ -806,7 +806,7 @@ private:
         "  and coalesce(produzido, '') = coalesce(:produzido, '')\n"
         "order by codigo limit 1");
     q.ParamByName("empresa").SetAsInteger(o_.empresa);
-    q.ParamByName("produzido").SetAsString(Texto(it, "produzido"));
+    q.ParamByName("produzido").SetAsString(TextoGeraNfe(it, "produzido"));
     q.Open();
     if (q.IsEmpty())
       throw rtl::Exception(
@@ -824,19 +824,19 @@ private:
     const db::TQuery& it = m_.itens;
     if (n_->Ide.idDest == nfe::doInterestadual && n_->Ide.indFinal == nfe::cfConsumidorFinal)
       return;
-    if (Numero(it, "fcp") > 0) {
+    if (NumeroGeraNfe(it, "fcp") > 0) {
       icms.vBCFCP = icms.vBC;
       icms.pFCP = Valor(it, "fcp");
       icms.vFCP = Arredonda2(icms.pFCP.ToExtended() * icms.vBC.ToExtended() / 100);
       somaFCP_ += icms.vFCP;
     }
-    if (Numero(it, "fcpst") > 0) {
+    if (NumeroGeraNfe(it, "fcpst") > 0) {
       icms.vBCFCPST = icms.vBCST;
       icms.pFCPST = Valor(it, "fcpst");
       icms.vFCPST = Arredonda2(icms.pFCPST.ToExtended() * icms.vBCST.ToExtended() / 100);
       somaFCPST_ += icms.vFCPST;
     }
-    if (Numero(it, "fcpstret") > 0) {
+    if (NumeroGeraNfe(it, "fcpstret") > 0) {
       icms.vBCFCPSTRet = icms.vBCSTRet;
       icms.pFCPSTRet = Valor(it, "fcpstret");
       icms.vFCPSTRet = Arredonda2(icms.pFCPSTRet.ToExtended() * icms.vBCSTRet.ToExtended() / 100);
@@ -868,7 +868,7 @@ private:
     somaFCPUFDest_ += d.vFCPUFDest;
     somaICMSUFDest_ += d.vICMSUFDest;
     somaICMSUFRemet_ += d.vICMSUFRemet;
-    const std::string st = rtl::Trim(Texto(it, "situa_tribut"));
+    const std::string st = rtl::Trim(TextoGeraNfe(it, "situa_tribut"));
     if (!existente_ && d.vICMSUFDest == Currency(0) &&
         (st == "00" || st == "10" || st == "20" || st == "51" || st == "70" || st == "90")) {
       if (!difalZerado_.empty()) difalZerado_ += ", ";
@@ -878,12 +878,12 @@ private:
 
   void IPI(nfe::TDetCollectionItem& det) {
     const db::TQuery& it = m_.itens;
-    const std::string cfop = rtl::Trim(Texto(it, "cfop"));
+    const std::string cfop = rtl::Trim(TextoGeraNfe(it, "cfop"));
     if (Tipo() == 4 ||
-        !(Numero(it, "ipi") > 0 || cfop == "3551" || cfop == "3101" || cfop == "3102"))
+        !(NumeroGeraNfe(it, "ipi") > 0 || cfop == "3551" || cfop == "3101" || cfop == "3102"))
       return;
     nfe::TIPI& ipi = *det.Imposto.IPI;
-    const std::string st = rtl::Trim(Texto(it, "situa_tribut_ipi"));
+    const std::string st = rtl::Trim(TextoGeraNfe(it, "situa_tribut_ipi"));
     bool isento = false;
     if (existente_) {
       const int codigo = rtl::StrToIntDef(st, -1);
@@ -898,10 +898,10 @@ private:
     }
     ipi.cSelo = "0";
     ipi.qSelo = 1;
-    ipi.cEnq = isento ? Texto(it, "cenq") : std::string("999");
+    ipi.cEnq = isento ? TextoGeraNfe(it, "cenq") : std::string("999");
     ipi.qUnid = 0;
     ipi.vUnid = 0;
-    ipi.CNPJProd = rtl::OnlyNumber(Texto(P(), "cnpj"));
+    ipi.CNPJProd = rtl::OnlyNumber(TextoGeraNfe(P(), "cnpj"));
     ipi.vBC = Valor(it, "total") + Valor(it, "valfrete");
     if (!existente_ && Devolucao() && !ContribuinteIPI()) {
       det.pDevol = 100;
@@ -917,8 +917,8 @@ private:
     PreencheII(it, det);
     nfe::TPIS& pis = det.Imposto.PIS;
     nfe::TCOFINS& cofins = det.Imposto.COFINS;
-    const std::string stPis = rtl::Trim(Texto(it, "situa_tribut_pis"));
-    const std::string stCofins = rtl::Trim(Texto(it, "situa_tribut_cofins"));
+    const std::string stPis = rtl::Trim(TextoGeraNfe(it, "situa_tribut_pis"));
+    const std::string stCofins = rtl::Trim(TextoGeraNfe(it, "situa_tribut_cofins"));
     if (existente_) {
       const int cp = rtl::StrToIntDef(stPis, -1), cc = rtl::StrToIntDef(stCofins, -1);
       if (CSTPisCofinsLegado(cp)) pis.CST = static_cast<dfe::TCSTPis>(cp);
@@ -974,8 +974,8 @@ private:
       icms.vICMSDeson = somaDesonerado_;
       const bool semDesoneracao =
           P().FieldByName("tipoempresa").AsInteger() >= 2 &&
-          rtl::StrToIntDef(rtl::Trim(Texto(nota_, "remessa")), 0) == 0 &&
-          Texto(P(), "uf") != UFCliente() && Tipo() == 2 &&
+          rtl::StrToIntDef(rtl::Trim(TextoGeraNfe(nota_, "remessa")), 0) == 0 &&
+          TextoGeraNfe(P(), "uf") != UFCliente() && Tipo() == 2 &&
           (ConsumidorFinal() || Vazio(nota_, "inscricao"));
       if (semDesoneracao) icms.vICMSDeson = 0;
     } else if (somaDesonerado_ > Currency(0)) {
@@ -1011,8 +1011,8 @@ private:
     bool ok = false;
     if (!Vazio(nota_, "marketingplace_cnpj")) {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "1");
-      n_->infIntermed->CNPJ = Texto(nota_, "marketingplace_cnpj");
-      n_->infIntermed->idCadIntTran = Texto(nota_, "marketingplace_id");
+      n_->infIntermed->CNPJ = TextoGeraNfe(nota_, "marketingplace_cnpj");
+      n_->infIntermed->idCadIntTran = TextoGeraNfe(nota_, "marketingplace_id");
     } else {
       ide.indIntermed = nfe::StrToIndIntermed(ok, "0");
     }
@@ -1045,10 +1045,10 @@ private:
       } else if (achada == "boleto") {
         pag.tPag = nfe::fpBoletoBancario;
       } else if (achada == "cartao_avista") {
-        pag.tPag = Texto(b, "tipo") == "C" ? nfe::fpCartaoCredito : nfe::fpCartaoDebito;
-        pag.CNPJ = rtl::OnlyNumber(Texto(b, "cnpj_bandeira"));
-        pag.tBand = nfe::StrToBandeiraCartao(ok, rtl::Trim(Texto(b, "codigo_bandeira")));
-        pag.cAut = Texto(b, "numero_cartao");
+        pag.tPag = TextoGeraNfe(b, "tipo") == "C" ? nfe::fpCartaoCredito : nfe::fpCartaoDebito;
+        pag.CNPJ = rtl::OnlyNumber(TextoGeraNfe(b, "cnpj_bandeira"));
+        pag.tBand = nfe::StrToBandeiraCartao(ok, rtl::Trim(TextoGeraNfe(b, "codigo_bandeira")));
+        pag.cAut = TextoGeraNfe(b, "numero_cartao");
         pag.tpIntegra = dfe::tiPagIntegrado;
       } else if (achada == "duplicata") {
         pag.tPag = nfe::fpCreditoLoja;
@@ -1058,12 +1058,12 @@ private:
         pag.tPag = nfe::fpCartaoCredito;
       } else if (achada == "adiantamento") {
         pag.tPag = nfe::fpOutro;
-        pag.xPag = Texto(b, "descforma");
+        pag.xPag = TextoGeraNfe(b, "descforma");
       } else if (achada == "pix") {
         pag.tPag = nfe::fpPagamentoInstantaneoEstatico;
       } else if (forma != 0) {
         pag.tPag = nfe::fpOutro;
-        pag.xPag = Texto(b, "descforma");
+        pag.xPag = TextoGeraNfe(b, "descforma");
       } else {
         pag.tPag = nfe::fpSemPagamento;
       }

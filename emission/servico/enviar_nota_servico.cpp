@@ -43,13 +43,13 @@ using common::TParametrosSQL;
 using common::TValorSQL;
 using nfse_legacy::TNFSe;
 
-std::string Texto(const db::TDataSet& d, const std::string& campo) {
+std::string TextoEnviarNotaServico(const db::TDataSet& d, const std::string& campo) {
   if (!d.Active() || d.IsEmpty()) return "";
   return d.FieldByName(campo).AsString();
 }
 
 int Inteiro(const db::TDataSet& d, const std::string& campo) {
-  return rtl::StrToIntDef(rtl::Trim(Texto(d, campo)), 0);
+  return rtl::StrToIntDef(rtl::Trim(TextoEnviarNotaServico(d, campo)), 0);
 }
 
 double Decimal(const db::TDataSet& d, const std::string& campo) {
@@ -153,15 +153,15 @@ void TForm_EnviarNotaServico::LerConfiguracao() {
   const bool nfsex = common::LeParametrizacao("NFSEX", _empresa) == "S";
   nfse_legacy::TConfiguracoesNFSe& conf = nfse_->Configuracoes();
 
-  const std::string senhaPFX = Texto(parNota, "senha_certificado");
+  const std::string senhaPFX = TextoEnviarNotaServico(parNota, "senha_certificado");
   if (!senhaPFX.empty()) {
-    edtNumSerie = Texto(parNota, "serie_certificado");
+    edtNumSerie = TextoEnviarNotaServico(parNota, "serie_certificado");
     if (!nfsex) {
       conf.Certificados().SetSenha(senhaPFX);
       conf.Certificados().SetDadosPFX(parNota.FieldByName("certificado").AsBytes());
     }
   } else {
-    edtNumSerie = Texto(par, "certificado");
+    edtNumSerie = TextoEnviarNotaServico(par, "certificado");
     if (!nfsex) conf.Certificados().SetNumeroSerie(edtNumSerie);
   }
   if (parNota.Active() && !parNota.IsEmpty() &&
@@ -186,31 +186,31 @@ void TForm_EnviarNotaServico::LerConfiguracao() {
   conf.Arquivos().SetPathNFSe(pasta);
   conf.Arquivos().SetPathRPS(pasta);
   conf.Arquivos().SetPathSalvar(pasta);
-  conf.Arquivos().SetPathSchemas(Texto(parNota, "arquivo_schemas"));
+  conf.Arquivos().SetPathSchemas(TextoEnviarNotaServico(parNota, "arquivo_schemas"));
   // The printed form of the older component, unless the company issues through NFSEX.
   if (auto* form = dynamic_cast<printing::TRUViNFSeDANFSeClass*>(nfse_->DANFSE());
       form != nullptr && !nfsex) {
-    form->PrestLogo = Texto(par, "logo2");
-    form->Logo = Texto(parNota, "logo_prefeitura");
-    form->Prefeitura = Texto(parNota, "nomeprefeitura");
+    form->PrestLogo = TextoEnviarNotaServico(par, "logo2");
+    form->Logo = TextoEnviarNotaServico(parNota, "logo_prefeitura");
+    form->Prefeitura = TextoEnviarNotaServico(parNota, "nomeprefeitura");
     form->SetPathPDF(pasta);
-    form->Email = Texto(par, "email");
+    form->Email = TextoEnviarNotaServico(par, "email");
     form->Sistema = kSistemaImpresso;
-    form->Usuario = Texto(par, "fantasia");
+    form->Usuario = TextoEnviarNotaServico(par, "fantasia");
     form->Site = common::Settings().SiteFabricante();
     form->MargemInferior = 8;
     form->MargemSuperior = 8;
     form->MargemEsquerda = 6;
     form->MargemDireita = 5;
   }
-  conf.Geral().SetPathIniCidades(Texto(parNota, "arquivo_ini"));
-  conf.Geral().SetPathIniProvedor(Texto(parNota, "arquivo_ini"));
+  conf.Geral().SetPathIniCidades(TextoEnviarNotaServico(parNota, "arquivo_ini"));
+  conf.Geral().SetPathIniProvedor(TextoEnviarNotaServico(parNota, "arquivo_ini"));
   nfse_legacy::TEmitenteConfNFSe& e = conf.Geral().Emitente();
-  e.CNPJ = rtl::OnlyNumber(Texto(par, "cnpj"));
-  e.InscMun = rtl::OnlyNumber(Texto(par, "insc_municipal"));
-  e.RazSocial = Texto(par, "razao");
-  e.WebUser = Texto(parNota, "userweb");
-  e.WebSenha = Texto(parNota, "senhaweb");
+  e.CNPJ = rtl::OnlyNumber(TextoEnviarNotaServico(par, "cnpj"));
+  e.InscMun = rtl::OnlyNumber(TextoEnviarNotaServico(par, "insc_municipal"));
+  e.RazSocial = TextoEnviarNotaServico(par, "razao");
+  e.WebUser = TextoEnviarNotaServico(parNota, "userweb");
+  e.WebSenha = TextoEnviarNotaServico(parNota, "senhaweb");
 
   // A setting the dialog does not know must not send to the wrong environment.
   if (cbAmbiente == "Producao")
@@ -222,8 +222,8 @@ void TForm_EnviarNotaServico::LerConfiguracao() {
   conf.WebServices().SetQuebradeLinha(";");
   LeContaEmailNota(parNota, email);
   ZORiDudi1 = ContaSMTP(email);
-  uf_ = rtl::UpperCase(Texto(par, "uf"));
-  cidcod_ = Texto(par, "cidcod");
+  uf_ = rtl::UpperCase(TextoEnviarNotaServico(par, "uf"));
+  cidcod_ = TextoEnviarNotaServico(par, "cidcod");
   metodoEnvio_ = Inteiro(parNota, "metodo_envio");
   conf.Geral().SetCodigoMunicipio(rtl::StrToIntDef(rtl::Trim(cidcod_), 0));
   conf.WebServices().SetTimeOut(rtl::StrToIntDef(rtl::Trim(timeout), 5000));
@@ -271,18 +271,18 @@ bool TForm_EnviarNotaServico::MontaRPS() {
     const db::TQuery& par = m.qparametros;
     nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
     notas.Clear();
-    std::string lote = Texto(par, "loteservico");
+    std::string lote = TextoEnviarNotaServico(par, "loteservico");
     if (rtl::StrToIntDef(lote, 0) == 0) lote = "1";
     notas.SetNumeroLote(lote);
     notas.SetTransacao(true);
     TNFSe& n = notas.Add().NFSe();
     const int codigoNota = nota.FieldByName("codigo").AsInteger();
     n.InfID.ID = std::to_string(codigoNota);
-    std::string rps = Texto(nota, "nota");
+    std::string rps = TextoEnviarNotaServico(nota, "nota");
     if (rtl::StrToIntDef(rtl::Trim(rps), 0) == 0)
-      rps = common::ProximoNumeroNota("1", Texto(nota, "serie"), codigoNota, _empresa);
+      rps = common::ProximoNumeroNota("1", TextoEnviarNotaServico(nota, "serie"), codigoNota, _empresa);
     n.IdentificacaoRps.Numero = rps;
-    n.IdentificacaoRps.Serie = Texto(nota, "serie");
+    n.IdentificacaoRps.Serie = TextoEnviarNotaServico(nota, "serie");
     n.IdentificacaoRps.Tipo = nfse_legacy::trRPS;
     n.DataEmissao = rtl::Date();
     n.DataEmissaoRps = rtl::Date();
@@ -296,7 +296,7 @@ bool TForm_EnviarNotaServico::MontaRPS() {
     n.OptanteSimplesNacional = Inteiro(par, "tipoempresa") != 0 ? nfse_legacy::snNao : nfse_legacy::snSim;
     n.IncentivadorCultural = static_cast<nfse_legacy::TnfseSimNao>(Inteiro(par, "insentivocultural"));
     n.Producao = cbAmbiente == "Producao" ? nfse_legacy::snSim : nfse_legacy::snNao;
-    n.Status = Texto(nota, "status") == "C" ? nfse_legacy::srCancelado : nfse_legacy::srNormal;
+    n.Status = TextoEnviarNotaServico(nota, "status") == "C" ? nfse_legacy::srCancelado : nfse_legacy::srNormal;
 
     nfse_legacy::TValores& v = n.Servico.Valores;
     v.ValorServicos = rtl::Currency(Decimal(nota, "totalservico"));
@@ -306,7 +306,7 @@ bool TForm_EnviarNotaServico::MontaRPS() {
     v.ValorIr = rtl::Currency(Decimal(nota, "totalir"));
     v.ValorCsll = rtl::Currency(Decimal(nota, "totcsll"));
     v.DescontoIncondicionado = rtl::Currency(Decimal(nota, "valordesconto"));
-    const std::string sit = Texto(nota, "situacaotributaria");
+    const std::string sit = TextoEnviarNotaServico(nota, "situacaotributaria");
     v.IssRetido = sit == "2" ? nfse_legacy::stNormal
                              : sit == "3" ? nfse_legacy::stSubstituicao : nfse_legacy::stRetencao;
     v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
@@ -322,14 +322,14 @@ bool TForm_EnviarNotaServico::MontaRPS() {
     v.ValorLiquidoNfse = v.ValorServicos - v.ValorPis - v.ValorCofins - v.ValorInss - v.ValorIr -
                          v.ValorCsll - v.OutrasRetencoes - v.ValorIssRetido -
                          v.DescontoIncondicionado - v.DescontoCondicionado;
-    std::string ctm = Texto(par, "codigotributacaomunicipio");
+    std::string ctm = TextoEnviarNotaServico(par, "codigotributacaomunicipio");
     n.Servico.CodigoTributacaoMunicipio = ctm.empty() ? "0" : ctm;
-    std::string cnae = Texto(par, "cnae");
+    std::string cnae = TextoEnviarNotaServico(par, "cnae");
     n.Servico.CodigoCnae = cnae.empty() ? "0" : cnae;
     n.Servico.CodigoMunicipio = cidcod_;
     n.Servico.ExigibilidadeISS =
         static_cast<nfse_legacy::TnfseExigibilidadeISS>(Inteiro(par, "exigibilidadeiss"));
-    const std::string resp = Texto(nota, "respretencao");
+    const std::string resp = TextoEnviarNotaServico(nota, "respretencao");
     n.Servico.ResponsavelRetencao =
         (resp == "2" || resp.empty()) ? nfse_legacy::rtPrestador : nfse_legacy::ptTomador;
     n.Servico.MunicipioIncidencia = rtl::StrToIntDef(rtl::Trim(cidcod_), 0);
@@ -340,29 +340,29 @@ bool TForm_EnviarNotaServico::MontaRPS() {
       _abortado = true;
       return true;
     }
-    n.Servico.Discriminacao += Texto(nota, "dadosadicionais");
+    n.Servico.Discriminacao += TextoEnviarNotaServico(nota, "dadosadicionais");
 
-    n.Prestador.Cnpj = common::SoNumeros(Texto(par, "cnpj"));
-    n.Prestador.InscricaoMunicipal = common::SoNumeros(Texto(par, "insc_municipal"));
-    n.Prestador.InscricaoEstadual = common::SoNumeros(Texto(par, "insc_estadual"));
-    n.PrestadorServico.Endereco.xMunicipio = Texto(par, "cidade");
+    n.Prestador.Cnpj = common::SoNumeros(TextoEnviarNotaServico(par, "cnpj"));
+    n.Prestador.InscricaoMunicipal = common::SoNumeros(TextoEnviarNotaServico(par, "insc_municipal"));
+    n.Prestador.InscricaoEstadual = common::SoNumeros(TextoEnviarNotaServico(par, "insc_estadual"));
+    n.PrestadorServico.Endereco.xMunicipio = TextoEnviarNotaServico(par, "cidade");
     nfse_legacy::TDadosTomador& t = n.Tomador;
-    std::string doc = common::SoNumeros(Texto(nota, "cnpj"));
+    std::string doc = common::SoNumeros(TextoEnviarNotaServico(nota, "cnpj"));
     t.IdentificacaoTomador.CpfCnpj = doc.empty() ? "00000000000" : doc;
-    if (!rtl::Trim(Texto(nota, "inscricao")).empty())
-      t.IdentificacaoTomador.InscricaoEstadual = common::SoNumeros(Texto(nota, "inscricao"));
-    if (!rtl::Trim(Texto(nota, "ins_municipal")).empty())
-      t.IdentificacaoTomador.InscricaoMunicipal = common::SoNumeros(Texto(nota, "ins_municipal"));
-    t.RazaoSocial = Texto(nota, "razao");
-    t.Endereco.Endereco = Texto(nota, "logradouro");
-    t.Endereco.Numero = Texto(nota, "num");
-    t.Endereco.Complemento = Texto(nota, "complemento");
-    t.Endereco.Bairro = Texto(nota, "bairro");
-    t.Endereco.CodigoMunicipio = Texto(nota, "cidade");
-    t.Endereco.UF = Texto(nota, "ufclie");
-    t.Endereco.CEP = common::SoNumeros(Texto(nota, "cep"));
-    t.Contato.Telefone = Texto(nota, "fone1");
-    std::string email = Texto(nota, "email");
+    if (!rtl::Trim(TextoEnviarNotaServico(nota, "inscricao")).empty())
+      t.IdentificacaoTomador.InscricaoEstadual = common::SoNumeros(TextoEnviarNotaServico(nota, "inscricao"));
+    if (!rtl::Trim(TextoEnviarNotaServico(nota, "ins_municipal")).empty())
+      t.IdentificacaoTomador.InscricaoMunicipal = common::SoNumeros(TextoEnviarNotaServico(nota, "ins_municipal"));
+    t.RazaoSocial = TextoEnviarNotaServico(nota, "razao");
+    t.Endereco.Endereco = TextoEnviarNotaServico(nota, "logradouro");
+    t.Endereco.Numero = TextoEnviarNotaServico(nota, "num");
+    t.Endereco.Complemento = TextoEnviarNotaServico(nota, "complemento");
+    t.Endereco.Bairro = TextoEnviarNotaServico(nota, "bairro");
+    t.Endereco.CodigoMunicipio = TextoEnviarNotaServico(nota, "cidade");
+    t.Endereco.UF = TextoEnviarNotaServico(nota, "ufclie");
+    t.Endereco.CEP = common::SoNumeros(TextoEnviarNotaServico(nota, "cep"));
+    t.Contato.Telefone = TextoEnviarNotaServico(nota, "fone1");
+    std::string email = TextoEnviarNotaServico(nota, "email");
     if (email.find(';') != std::string::npos) email = email.substr(0, email.find(';'));
     t.Contato.Email = email;
     m.itens.Close();
@@ -384,11 +384,11 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
   m.qordem.ParamByName("pedido").SetAsInteger(m.nota.FieldByName("movimento").AsInteger());
   m.qordem.Open();
   if (Inteiro(m.qordem, "codigo") > 0)
-    texto = " OS: " + Texto(m.qordem, "codigo") + " " + Texto(m.qordem, "nomeproduto") +
-            " MARCA: " + Texto(m.qordem, "descmarca") + " MODELO: " + Texto(m.qordem, "descmodelo") +
+    texto = " OS: " + TextoEnviarNotaServico(m.qordem, "codigo") + " " + TextoEnviarNotaServico(m.qordem, "nomeproduto") +
+            " MARCA: " + TextoEnviarNotaServico(m.qordem, "descmarca") + " MODELO: " + TextoEnviarNotaServico(m.qordem, "descmodelo") +
             " SERIE: " +
-            Texto(m.qordem, "serie") + " PATRIMONIO: " + Texto(m.qordem, "patrimonio") +
-            " ID: " + Texto(m.qordem, "identificacao") + ";";
+            TextoEnviarNotaServico(m.qordem, "serie") + " PATRIMONIO: " + TextoEnviarNotaServico(m.qordem, "patrimonio") +
+            " ID: " + TextoEnviarNotaServico(m.qordem, "identificacao") + ";";
   const bool semValor = Inteiro(par, "item_semvalor_notaservico") != 0;
   if (semValor)
     texto += common::Epacaos("QTDE", 2, "E", ".") + "." + common::Epacaos("DESCRICAO", 130, "E", ".") + ";";
@@ -406,26 +406,26 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
   for (m.itens.First(); !m.itens.Eof(); m.itens.Next()) {
     const db::TQuery& it = m.itens;
     m.qibpt.Close();
-    m.qibpt.ParamByName("ncm").SetAsString(Texto(it, "ncm"));
-    m.qibpt.ParamByName("ex").SetAsString(Texto(it, "ex"));
+    m.qibpt.ParamByName("ncm").SetAsString(TextoEnviarNotaServico(it, "ncm"));
+    m.qibpt.ParamByName("ex").SetAsString(TextoEnviarNotaServico(it, "ex"));
     m.qibpt.ParamByName("empresa").SetAsInteger(_empresa);
     m.qibpt.Open();
     const double total = Decimal(it, "total");
-    const int origem = rtl::StrToInt(rtl::Trim(Texto(it, "origem_mercadoria")).empty()
+    const int origem = rtl::StrToInt(rtl::Trim(TextoEnviarNotaServico(it, "origem_mercadoria")).empty()
                                          ? "0"
-                                         : rtl::Trim(Texto(it, "origem_mercadoria")));
+                                         : rtl::Trim(TextoEnviarNotaServico(it, "origem_mercadoria")));
     const bool nacional = origem == 0 || origem == 3 || origem == 4 || origem == 5;
     federal += total * Decimal(m.qibpt, nacional ? "aliquota_nacional" : "aliquota_importada") / 100;
     municipal += total * Decimal(m.qibpt, "aliquota_municipal") / 100;
-    fonte = Texto(m.qibpt, "fonte").empty() ? ""
-                                            : "Fonte: " + Texto(m.qibpt, "fonte") + " " +
-                                                  Texto(par, "uf") + "   " + Texto(m.qibpt, "chave");
+    fonte = TextoEnviarNotaServico(m.qibpt, "fonte").empty() ? ""
+                                            : "Fonte: " + TextoEnviarNotaServico(m.qibpt, "fonte") + " " +
+                                                  TextoEnviarNotaServico(par, "uf") + "   " + TextoEnviarNotaServico(m.qibpt, "chave");
 
     const double quantidade = Decimal(it, "quantidade");
     const double valor = Decimal(it, "valor");
     const double desconto = Decimal(it, "desconto");
     if (Moeda(common::ArredondaValor(2, quantidade * valor - desconto)) != Moeda(total)) {
-      const std::string msg = "Atenção! O total do item " + Texto(it, "nomeproduto") +
+      const std::string msg = "Atenção! O total do item " + TextoEnviarNotaServico(it, "nomeproduto") +
                               " está incorreto! Favor recalcular a nota para poder continuar! ";
       Avisar(msg);
       abortado = true;
@@ -433,17 +433,17 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
     }
     std::string situacao, observacao;
     const int tipoPedido = Inteiro(par, "tipopedido");
-    const bool controlaLote = Texto(par, "controlalote") == "S";
+    const bool controlaLote = TextoEnviarNotaServico(par, "controlalote") == "S";
     if (tipoPedido == 14 && !controlaLote) {
-      situacao = Texto(it, "descsituacao");
-      observacao = Texto(it, "observacao") + ";";
+      situacao = TextoEnviarNotaServico(it, "descsituacao");
+      observacao = TextoEnviarNotaServico(it, "observacao") + ";";
     } else if (tipoPedido == 14) {
-      situacao = Texto(it, "observacao");
+      situacao = TextoEnviarNotaServico(it, "observacao");
     } else {
-      observacao = Texto(it, "observacao") + ";";
+      observacao = TextoEnviarNotaServico(it, "observacao") + ";";
     }
-    std::string item = Texto(it, "descproduto");
-    if (item.empty()) item = Texto(it, "nomeproduto");
+    std::string item = TextoEnviarNotaServico(it, "descproduto");
+    if (item.empty()) item = TextoEnviarNotaServico(it, "nomeproduto");
     if (!situacao.empty()) item += " " + situacao;
     if (Inteiro(par, "mesanoreferencia") == 1)
       item += " Ref mês " + rtl::FormatDateTime("mm/yyyy", n.DataEmissao);
@@ -457,17 +457,17 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
                common::Epacaos(Moeda(desconto), 8, "D", ".") + "." +
                common::Epacaos(Moeda(total), 12, "D", ".") + ";" + observacao;
     if (!observacao.empty()) observacao.pop_back();
-    if (primeiro) n.Servico.ItemListaServico = Texto(it, "class_fiscal");
+    if (primeiro) n.Servico.ItemListaServico = TextoEnviarNotaServico(it, "class_fiscal");
     primeiro = false;
     nfse_legacy::TItemServicoCollectionItem& s = n.Servico.ItemServico.New();
-    s.ItemListaServico = Texto(it, "class_fiscal");
+    s.ItemListaServico = TextoEnviarNotaServico(it, "class_fiscal");
     s.Descricao = item + " " + observacao;
     // The item keeps its quantity's decimals; only the line's text shows it cut.
     s.Quantidade = rtl::Currency(quantidade);
     s.ValorUnitario = rtl::Currency(valor);
     s.ValorTotal = rtl::Currency(total);
     s.Tributavel = nfse_legacy::snSim;
-    n.Servico.CodigoCnae = Texto(par, "cnae").empty() ? "0" : Texto(par, "cnae");
+    n.Servico.CodigoCnae = TextoEnviarNotaServico(par, "cnae").empty() ? "0" : TextoEnviarNotaServico(par, "cnae");
   }
   if (Inteiro(m.nota, "mostratributosnota") == 1 && !fonte.empty())
     texto += "Trib aprox R$: " + Moeda(federal) + " Federal e " + Moeda(municipal) +
@@ -477,7 +477,7 @@ std::string TForm_EnviarNotaServico::MontaRPSItens(bool& abortado) {
   m.qparcelas.Open();
   texto += "FORMA PAGTO: ; ";
   for (m.qparcelas.First(); !m.qparcelas.Eof(); m.qparcelas.Next())
-    texto += " " + Texto(m.qparcelas, "parcela") + " VENC " +
+    texto += " " + TextoEnviarNotaServico(m.qparcelas, "parcela") + " VENC " +
              rtl::FormatDateTime("dd-mm-yyyy", m.qparcelas.FieldByName("vencimento").AsDateTime()) +
              " R$" + Moeda(Decimal(m.qparcelas, "valor")) + "; ";
   m.qparcelas.Close();
@@ -548,10 +548,10 @@ void TForm_EnviarNotaServico::Button2Click() {
   codigo = cod;
   m.nota.Close();
   m.nota.Open();
-  chave = Texto(m.nota, "chave_nfe");
-  lserie = "Série: " + Texto(m.nota, "serie");
-  lnome = "Nome: " + Texto(m.nota, "razao");
-  lsituacao = "Situação: " + Texto(m.nota, "situacao");
+  chave = TextoEnviarNotaServico(m.nota, "chave_nfe");
+  lserie = "Série: " + TextoEnviarNotaServico(m.nota, "serie");
+  lnome = "Nome: " + TextoEnviarNotaServico(m.nota, "razao");
+  lsituacao = "Situação: " + TextoEnviarNotaServico(m.nota, "situacao");
   ldata = "Data: " + rtl::FormatDateTime("dd/mm/yyyy", m.nota.FieldByName("data").AsDateTime());
   lvalor = "Valor: " + Moeda(m.nota.FieldByName("total").AsFloat());
 }
@@ -1100,7 +1100,7 @@ void TForm_EnviarNotaServico::ConsultarErros() {
     q.SetSQL("select nfe_xml, nfe_recibo, nfe_protocolo from nota where codigo = :codigo");
     q.ParamByName("codigo").SetAsInteger(codigoNota);
     q.Open();
-    const std::string xml = Texto(q, "nfe_xml");
+    const std::string xml = TextoEnviarNotaServico(q, "nfe_xml");
     nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
     notas.Clear();
     if (xml.empty() || !notas.LoadFromString(xml)) {
@@ -1109,7 +1109,7 @@ void TForm_EnviarNotaServico::ConsultarErros() {
       return;
     }
     MemoResp = notas.Items(0).XMLOriginal();
-    nfse_->ConsultarLoteRps(Texto(q, "nfe_recibo"), Texto(q, "nfe_protocolo"));
+    nfse_->ConsultarLoteRps(TextoEnviarNotaServico(q, "nfe_recibo"), TextoEnviarNotaServico(q, "nfe_protocolo"));
     const std::string bruto = nfse_->WebServices().ConsLote().RetWS();
     MemoResp = bruto;
     memoRespWS = bruto;

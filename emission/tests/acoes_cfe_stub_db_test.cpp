@@ -14,7 +14,7 @@ namespace {
 
 using emission::RespostaEnvioDFe;
 
-const std::string kChave = "35240112345678000195590009000010000010000017";
+const std::string kChaveAcoesCfeStub = "35240112345678000195590009000010000010000017";
 
 class TSATStub : public emission::ISATCFe {
 public:
@@ -30,7 +30,7 @@ public:
   void EnviarDadosVenda() override {
     Responde(codigoVenda, "Emitido com sucesso + conteudo notas.");
     if (codigoVenda != 6000) return;
-    cfe_.infCFe.ID = kChave;
+    cfe_.infCFe.ID = kChaveAcoesCfeStub;
     cfe_.ide.nCFe = 321;
     cfe_.ide.SetdEmi(rtl::EncodeDate(2024, 1, 31));
     // As the device does: the authorised document replaces the sale's data.
@@ -119,7 +119,7 @@ TEST_F(AcoesCFeStubDb, RespostasDoSATNaNota) {
   EXPECT_EQ(Coluna("tipo"), "21");
   EXPECT_EQ(Coluna("status"), "F");
   EXPECT_EQ(Coluna("nfe_codstatus"), "6000");
-  EXPECT_EQ(Coluna("chave_nfe"), kChave);
+  EXPECT_EQ(Coluna("chave_nfe"), kChaveAcoesCfeStub);
   EXPECT_EQ(Coluna("nota"), "321");
   EXPECT_EQ(Coluna("numnota", "pedido", "codigo = 500"), "321");
   EXPECT_EQ(Coluna("nota", "ct_receber", "codigo = 700"), "321");
@@ -156,7 +156,7 @@ TEST_F(AcoesCFeStubDb, RespostasDoSATNaNota) {
   EXPECT_EQ(r.retMsg, "Código de retorno da Receita: 7000");
   EXPECT_EQ(Coluna("status"), "C");
   EXPECT_EQ(Coluna("nfe_codstatus"), "7000");
-  EXPECT_NE(Coluna("nfe_xml_cancelamento").find("CFe" + kChave), std::string::npos);
+  EXPECT_NE(Coluna("nfe_xml_cancelamento").find("CFe" + kChaveAcoesCfeStub), std::string::npos);
 }
 
 TEST_F(AcoesCFeStubDb, RespostaAceitaQueNaoSeGravaNaoDeixaMetade) {
@@ -167,7 +167,7 @@ TEST_F(AcoesCFeStubDb, RespostaAceitaQueNaoSeGravaNaoDeixaMetade) {
   const RespostaEnvioDFe r = Acao("enviar");
   EXPECT_EQ(r.retCod, -1);
   EXPECT_EQ(r.retTitulo, "CUPOM FISCAL EMITIDO, MAS NÃO GRAVADO NA NOTA!");
-  EXPECT_NE(r.retMsg.find(kChave), std::string::npos);
+  EXPECT_NE(r.retMsg.find(kChaveAcoesCfeStub), std::string::npos);
   EXPECT_NE(r.retMsg.find("pedido bloqueado"), std::string::npos);
   EXPECT_EQ(Coluna("tipo"), "4");
   EXPECT_EQ(Coluna("status"), "A");

@@ -33,7 +33,7 @@ using emission::RespostaEnvioDFe;
 using emission::TForm_EnviarDFe;
 
 // The dialog's NFS-e complements with the operator's answers scripted and no waits.
-class TComplementos : public emission::TComplementosNFSe {
+class TComplementosAcoesNfse : public emission::TComplementosNFSe {
 public:
   bool PedeTexto(const std::string&, const std::string& pergunta, std::string& valor) override {
     perguntas.push_back(pergunta);
@@ -158,7 +158,7 @@ protected:
               "0");
   }
 
-  TComplementos c_;
+  TComplementosAcoesNfse c_;
   int timeout_ = 5000;
   int inis_ = 0;
   qvtest::TNFSeNacionalPeer nacional_;

@@ -29,7 +29,7 @@ namespace {
 
 using emission::RespostaEnvioDFe;
 
-std::string Campo(const std::string& xml, const std::string& tag, size_t de = 0) {
+std::string CampoEnviaNfce(const std::string& xml, const std::string& tag, size_t de = 0) {
   const size_t a = xml.find("<" + tag + ">", de);
   if (a == std::string::npos) return "";
   const size_t b = a + tag.size() + 2;
@@ -131,13 +131,13 @@ TEST_F(EnviaNFCeNet, DaLinhaAoXMLAutorizado) {
   const auto lotes = peer_->RequestsTo("NFeAutorizacao4");
   ASSERT_EQ(lotes.size(), 1u);
   const std::string& resposta = lotes[0].Reply;
-  EXPECT_EQ(Campo(resposta, "cStat", resposta.find("<protNFe")), "100");
+  EXPECT_EQ(CampoEnviaNfce(resposta, "cStat", resposta.find("<protNFe")), "100");
   EXPECT_EQ(Coluna("status"), "F");
   EXPECT_EQ(Coluna("nota"), "1");  // the first number of series 1
   EXPECT_EQ(Coluna("nfe_codstatus"), "100");
-  EXPECT_EQ(Coluna("nfe_protocolo"), Campo(resposta, "nProt"));
-  EXPECT_EQ(Coluna("chave_nfe"), Campo(resposta, "chNFe"));
-  EXPECT_EQ(Coluna("nfe_digval"), Campo(resposta, "digVal"));
+  EXPECT_EQ(Coluna("nfe_protocolo"), CampoEnviaNfce(resposta, "nProt"));
+  EXPECT_EQ(Coluna("chave_nfe"), CampoEnviaNfce(resposta, "chNFe"));
+  EXPECT_EQ(Coluna("nfe_digval"), CampoEnviaNfce(resposta, "digVal"));
   const std::string xml = Coluna("nfe_xml");
   EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
   EXPECT_EQ(ValidaNfeProc(xml), "");
@@ -185,14 +185,14 @@ TEST_F(EnviaNFCeNet, RespostaPerdidaVaiParaContingenciaEOReenvioAutorizaSemDupli
 
   EXPECT_EQ(Coluna("status"), "F");
   EXPECT_EQ(Coluna("chave_nfe"), chave);
-  EXPECT_EQ(Coluna("nfe_protocolo"), Campo(consultas[0].Reply, "nProt"));
+  EXPECT_EQ(Coluna("nfe_protocolo"), CampoEnviaNfce(consultas[0].Reply, "nProt"));
   EXPECT_EQ(Coluna("nfe_codstatus"), "100");
   EXPECT_EQ(Coluna("dataemissao"), emissao);
   const std::string xml = Coluna("nfe_xml");
   EXPECT_EQ(ValidaNfeProc(xml), "");
   // The XML kept is the one the authority authorised on the first lot.
-  EXPECT_EQ(Campo(xml, "digVal"), Campo(xml, "DigestValue"));
-  EXPECT_NE(enviado.find("<DigestValue>" + Campo(xml, "DigestValue") + "</DigestValue>"),
+  EXPECT_EQ(CampoEnviaNfce(xml, "digVal"), CampoEnviaNfce(xml, "DigestValue"));
+  EXPECT_NE(enviado.find("<DigestValue>" + CampoEnviaNfce(xml, "DigestValue") + "</DigestValue>"),
             std::string::npos);
 }
 
@@ -242,7 +242,7 @@ TEST_F(EnviaNFCeNet, RecusasNaoViramContingencia) {
       const auto consultas = peer_->RequestsTo("NFeConsultaProtocolo4");
       ASSERT_EQ(consultas.size(), 1u);
       EXPECT_NE(consultas[0].Message.find(Coluna("chave_nfe")), std::string::npos);
-      EXPECT_EQ(r.retMsg, Campo(consultas[0].Reply, "xMotivo"));
+      EXPECT_EQ(r.retMsg, CampoEnviaNfce(consultas[0].Reply, "xMotivo"));
       EXPECT_NE(Coluna("nfe_xml").find("<Signature"), std::string::npos);  // the XML sent
     }
   }
@@ -314,7 +314,7 @@ TEST_F(EnviaNFCeNet, DuplicidadeSemConsultaVoltaParaContingencia) {
   complementos_ = nullptr;
   EXPECT_EQ(falha.chamadas, 2);
   EXPECT_EQ(r.retCod, emission::kRetRecusada) << r.retMsg;
-  EXPECT_EQ(Campo(peer_->RequestsTo("NFeAutorizacao4").at(1).Reply, "cStat",
+  EXPECT_EQ(CampoEnviaNfce(peer_->RequestsTo("NFeAutorizacao4").at(1).Reply, "cStat",
                   peer_->RequestsTo("NFeAutorizacao4").at(1).Reply.find("<protNFe")),
             "204");
   EXPECT_TRUE(peer_->RequestsTo("NFeConsultaProtocolo4").empty());
@@ -353,7 +353,7 @@ TEST_F(EnviaNFCeNet, CancelamentoRegistrado) {
   const std::string resposta = peer_->RequestsTo("NFeRecepcaoEvento4").at(0).Reply;
   EXPECT_EQ(Coluna("status"), "C");
   EXPECT_EQ(Coluna("nfe_codstatus"), "135");
-  EXPECT_EQ(Coluna("nfe_protocolocan"), Campo(resposta, "nProt", resposta.find("<retEvento")));
+  EXPECT_EQ(Coluna("nfe_protocolocan"), CampoEnviaNfce(resposta, "nProt", resposta.find("<retEvento")));
   EXPECT_NE(Coluna("nfe_xml_cancelamento").find("procEventoNFe"), std::string::npos);
 
   // A second cancellation is refused (573): the answer says so and the row is left alone.
@@ -390,7 +390,7 @@ TEST_F(EnviaNFCeNet, InutilizacaoEStatus) {
   EXPECT_EQ(Coluna("status"), "I");
   EXPECT_EQ(Coluna("tipoenvio"), "6");
   EXPECT_EQ(Coluna("nfe_codstatus"), "102");
-  EXPECT_EQ(Coluna("nfe_protocolo"), Campo(resposta, "nProt"));
+  EXPECT_EQ(Coluna("nfe_protocolo"), CampoEnviaNfce(resposta, "nProt"));
   EXPECT_NE(Coluna("nfe_xml").find("retInutNFe"), std::string::npos);
   EXPECT_NE(peer_->RequestsTo("NFeInutilizacao4").at(0).Message.find("<nNFIni>7</nNFIni>"),
             std::string::npos);

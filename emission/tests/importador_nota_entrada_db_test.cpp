@@ -22,7 +22,7 @@ using emission::TInseridor;
 
 constexpr const char* kChave = "35241211222333000181550010000003211123456708";
 
-std::string Substitui(std::string texto, const std::string& de, const std::string& para) {
+std::string SubstituiImportadorNotaEntrada(std::string texto, const std::string& de, const std::string& para) {
   const size_t p = texto.find(de);
   EXPECT_NE(p, std::string::npos) << de;
   if (p != std::string::npos) texto.replace(p, de.size(), para);
@@ -34,7 +34,7 @@ std::string OutraNota(const std::string& xml, const std::string& nNF) {
   std::string r = xml;
   for (size_t p = r.find("000000321"); p != std::string::npos; p = r.find("000000321", p + 1))
     r.replace(p, 9, nNF);
-  return Substitui(r, "<nNF>321</nNF>", "<nNF>" + std::to_string(std::stoi(nNF)) + "</nNF>");
+  return SubstituiImportadorNotaEntrada(r, "<nNF>321</nNF>", "<nNF>" + std::to_string(std::stoi(nNF)) + "</nNF>");
 }
 
 class ImportadorNotaEntrada : public qvtest::TCadDbTest {
@@ -202,7 +202,7 @@ TEST_F(ImportadorNotaEntrada, SemPagamentoEComDuplicatas) {
   const std::string cobr =
       "<cobr><dup><nDup>001</nDup><dVenc>2025-01-10</dVenc><vDup>90.01</vDup></dup>"
       "<dup><nDup>002</nDup><dVenc>2025-02-10</dVenc><vDup>90.01</vDup></dup></cobr>";
-  const std::string duplicatas = Substitui(semPag, "<infAdic>", cobr + "<infAdic>");
+  const std::string duplicatas = SubstituiImportadorNotaEntrada(semPag, "<infAdic>", cobr + "<infAdic>");
   ASSERT_TRUE(Importa(OutraNota(duplicatas, "000000323"))) << mensagem_;
   EXPECT_EQ(Valor("select group_concat(concat(parcela, ':', valor, ':', vencimento) order by"
                   " parcela) from parcelas_nota where nota = " + std::to_string(codigo_)),
@@ -222,15 +222,15 @@ TEST_F(ImportadorNotaEntrada, RecusasNaoGravamNada) {
     std::string mensagem;  // a prefix
   };
   const Caso kCasos[] = {
-      {"nota sem Id", Substitui(xml_, std::string(" Id=\"NFe") + kChave + "\"", ""),
+      {"nota sem Id", SubstituiImportadorNotaEntrada(xml_, std::string(" Id=\"NFe") + kChave + "\"", ""),
        "XML invalido: Não encontrei o atributo: Id"},
       {"so o resumo", resumo, "XML sem NF-e."},
-      {"modelo 65", Substitui(xml_, "<mod>55</mod>", "<mod>65</mod>"),
+      {"modelo 65", SubstituiImportadorNotaEntrada(xml_, "<mod>55</mod>", "<mod>65</mod>"),
        "Ignorada: modelo 65 (nao e NF-e 55)."},
-      {"emissao propria", Substitui(xml_, "<CNPJ>11222333000181</CNPJ>",
+      {"emissao propria", SubstituiImportadorNotaEntrada(xml_, "<CNPJ>11222333000181</CNPJ>",
                                     "<CNPJ>12345678000195</CNPJ>"),
        "Ignorada: emissao propria (nao e nota de entrada)."},
-      {"outro destinatario", Substitui(xml_, "<dest><CNPJ>12345678000195</CNPJ>",
+      {"outro destinatario", SubstituiImportadorNotaEntrada(xml_, "<dest><CNPJ>12345678000195</CNPJ>",
                                        "<dest><CNPJ>99888777000166</CNPJ>"),
        "Ignorada: destinatario difere da empresa."},
   };
@@ -264,7 +264,7 @@ TEST_F(ImportadorNotaEntrada, FornecedorPessoaFisicaEInativo) {
   Sql("insert into cliente (codigo, razao, cnpj, ativo) values (50, 'ANTIGO', '11.222.333/0001-81',"
       " 'N')");
   const std::string cpf =
-      Substitui(xml_, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CPF>52998224725</CPF>");
+      SubstituiImportadorNotaEntrada(xml_, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CPF>52998224725</CPF>");
   ASSERT_TRUE(Importa(cpf)) << mensagem_;
   EXPECT_EQ(Valor("select concat_ws('|', c.codigo <> 50, c.tipo, coalesce(c.cnpj, ''), c.cpf)"
                   " from nota n join cliente c on c.codigo = n.cliente where n.codigo = " +

@@ -22,7 +22,7 @@ namespace {
 
 using emission::TForm_importadornotas;
 
-constexpr const char* kCNPJ = "12345678000195";
+constexpr const char* kCNPJImportadorNotas = "12345678000195";
 
 std::string Chave(int n) {
   return "3524121122233300018155001" + rtl::IntToStrZero(n, 9) + "1123456780";
@@ -186,7 +186,7 @@ TEST_F(ImportadorNotas, ManifestacoesGravamSoRespostasRegistradas) {
 }
 
 TEST_F(ImportadorNotas, ConsultaPorNsuEPorChaveEEscolha) {
-  const auto chaves = peer_->SetDistribution(kCNPJ, {{1, "resNFe", 0, ""}, {2, "procNFe", 0, ""}});
+  const auto chaves = peer_->SetDistribution(kCNPJImportadorNotas, {{1, "resNFe", 0, ""}, {2, "procNFe", 0, ""}});
   f_->FormShow();
   f_->ProcessaNotas(1);
   EXPECT_EQ(Valor("select concat(count(*), status, nsu, hora_consulta is null) from nota_importada"),

@@ -65,22 +65,22 @@ Entrada Entrada16() {
   return e;
 }
 
-using Campo = double TItemRecalculado::*;
-struct Esperado {
+using CampoItemRecalculation = double TItemRecalculado::*;
+struct EsperadoItemRecalculation {
   const char* nome;
-  Campo campo;
+  CampoItemRecalculation campo;
   double valor;
 };
 #define CAMPO(nome) #nome, &TItemRecalculado::nome
 
-struct Caso {
+struct CasoItemRecalculation {
   const char* nome;
   Entrada (*prepara)();
-  std::vector<Esperado> esperados;
+  std::vector<EsperadoItemRecalculation> esperados;
 };
 
 // Each row: a worked example of the rules, its expected values worked out by hand.
-const Caso kCasos[] = {
+const CasoItemRecalculation kCasosItemRecalculation[] = {
     {"SituacaoZeroComIPINaBase", ItemBase,
      {{CAMPO(valoripi), 11.00},
       {CAMPO(baseicms), 121.00},
@@ -337,14 +337,15 @@ const Caso kCasos[] = {
       {CAMPO(custounitario), 15.50},
       {CAMPO(preco_venda), 26.00}}},
 };
+#undef CAMPO
 
 TEST(RecalculaItem, ExemplosResolvidos) {
-  for (const Caso& c : kCasos) {
+  for (const CasoItemRecalculation& c : kCasosItemRecalculation) {
     SCOPED_TRACE(c.nome);
     const Entrada e = c.prepara();
     const auto r = RecalculaItem(e.nota, e.item, e.produto, e.parametros, e.tipomovimento);
     ASSERT_TRUE(r.has_value());
-    for (const Esperado& x : c.esperados) {
+    for (const EsperadoItemRecalculation& x : c.esperados) {
       SCOPED_TRACE(x.nome);
       EXPECT_DOUBLE_EQ((*r).*x.campo, x.valor);
     }
@@ -373,20 +374,20 @@ TEST(RecalculaItem, FreteSoForaDoAtendimento) {
 }
 
 TEST(RecalculaItem, PrecoDeVendaDaTabelaSemMargem) {
-  struct Caso {
+  struct CasoItemRecalculation {
     const char* nome;
     std::string saidaentrada;
     double margem, quantidadeAux;
     bool daTabela;
     double custo;
   };
-  const Caso kCasos[] = {
+  const CasoItemRecalculation kCasosItemRecalculation[] = {
       {"EntradaComMargem", "E", 30, 2, false, 13.50},
       {"EntradaSemMargem", "E", 0, 2, true, 13.50},
       {"EntradaSemQuantidade", "E", 30, 0, true, 0},
       {"Saida", "S", 30, 2, false, 0},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoItemRecalculation& c : kCasosItemRecalculation) {
     SCOPED_TRACE(c.nome);
     Entrada e = Entrada16();
     e.tipomovimento = "ITEMS_ATENDIMENTO";
@@ -405,14 +406,14 @@ TEST(RecalculaItem, PrecoDeVendaDaTabelaSemMargem) {
 
 // The shared rounding of amounts, on the total: NBR 5891 on the value's decimal.
 TEST(RecalculaItem, TotalArredondaPelaRegraDosValores) {
-  struct Caso {
+  struct CasoItemRecalculation {
     double valor, desconto, esperado;
   };
-  const Caso kCasos[] = {
+  const CasoItemRecalculation kCasosItemRecalculation[] = {
       {2.345, 0, 2.34},  {2.355, 0, 2.36},  {0, 2.345, -2.34},
       {0, 2.355, -2.36}, {2.3451, 0, 2.35}, {1.005, 0, 1.00},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoItemRecalculation& c : kCasosItemRecalculation) {
     SCOPED_TRACE(std::to_string(c.valor) + " - " + std::to_string(c.desconto));
     Entrada e = ItemBase();
     e.item.situa_tribut = "11";
@@ -427,10 +428,10 @@ TEST(RecalculaItem, TotalArredondaPelaRegraDosValores) {
 }
 
 TEST(ParticipacaoFrete, PelaParteDoItemNosProdutosEIPI) {
-  struct Caso {
+  struct CasoItemRecalculation {
     double valorfrete, valordespesas, totalproduto, totalipi, total, ipi, esperado;
   };
-  const Caso kCasos[] = {
+  const CasoItemRecalculation kCasosItemRecalculation[] = {
       {100, 0, 900, 100, 450, 0, 45},
       {100, 0, 900, 100, 450, 10, 46},  // the item's IPI rate, not its value
       {0, 5, 900, 100, 450, 0, 45},     // expenses alone open the share
@@ -438,7 +439,7 @@ TEST(ParticipacaoFrete, PelaParteDoItemNosProdutosEIPI) {
       {100, 0, 0, 0, 450, 0, 0},
       {100, -100, 900, 100, 450, 0, 0},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoItemRecalculation& c : kCasosItemRecalculation) {
     SCOPED_TRACE(std::to_string(c.valorfrete) + " " + std::to_string(c.valordespesas) + " " +
                  std::to_string(c.totalproduto) + " " + std::to_string(c.ipi));
     TNotaRecalculo nota;
@@ -481,20 +482,20 @@ TEST(RateiaFrete, PartesExatasNaoCorrigem) {
 }
 
 TEST(RateiaFrete, ItensSemParteFicamComoEstao) {
-  struct Caso {
+  struct CasoItemRecalculation {
     const char* nome;
     TNotaRecalculo nota;
     std::string tipomovimento;
   };
   TNotaRecalculo semFrete = NotaComFrete(0, 200);
   semFrete.valordespesas = 5;  // a share, but no freight to give out
-  const Caso kCasos[] = {
+  const CasoItemRecalculation kCasosItemRecalculation[] = {
       {"NotaSemFreteNemDespesas", NotaComFrete(0, 200), "PEDIDO"},
       {"SoDespesas", semFrete, "PEDIDO"},
       {"Atendimento", NotaComFrete(10, 200), "ITEMS_ATENDIMENTO"},
   };
   const std::vector<TFreteItem> itens = {{150, 0, 12, 1.5}, {50, 0, 4, 0.5}};
-  for (const Caso& c : kCasos) {
+  for (const CasoItemRecalculation& c : kCasosItemRecalculation) {
     SCOPED_TRACE(c.nome);
     const auto r = RateiaFrete(c.nota, itens, c.tipomovimento);
     ASSERT_EQ(r.size(), 2u);

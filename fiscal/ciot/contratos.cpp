@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-std::string SemPrimeiraDeclaracao(const std::string& xml) {
+std::string SemPrimeiraDeclaracaoContratos(const std::string& xml) {
   const std::size_t a = xml.find("<?");
   if (a == std::string::npos) return xml;
   const std::size_t b = xml.find("?>", a);
@@ -33,7 +33,7 @@ std::string FormaUTF8(const std::string& xml) {
   const std::string inicio = rtl::LowerCase(xml.substr(0, 50));
   const std::size_t enc = inicio.find("encoding");
   if (enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos) return xml;
-  return kDeclaracao + rtl::DecodeAnsiFallback(SemPrimeiraDeclaracao(xml));
+  return kDeclaracao + rtl::DecodeAnsiFallback(SemPrimeiraDeclaracaoContratos(xml));
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ const std::string& TContrato::XMLAssinado() {
 void TContrato::Assinar() {
   GerarXML();
   xmlAssinado_ = FormaUTF8(xmlOriginal_);
-  xmlOriginal_ = SemPrimeiraDeclaracao(xmlAssinado_);
+  xmlOriginal_ = SemPrimeiraDeclaracaoContratos(xmlAssinado_);
   if (Configuracoes().Arquivos().Salvar())
     owner_.Gravar(nomeArq_.empty() ? CalcularNomeArquivoCompleto() : nomeArq_,
                   OcultarCredenciais(xmlOriginal_));

@@ -11,7 +11,7 @@ namespace ciot {
 namespace {
 
 template <class E, std::size_t N>
-std::string Texto(E v, const std::string_view (&tabela)[N]) {
+std::string TextoConversaoCiot(E v, const std::string_view (&tabela)[N]) {
   const auto i = static_cast<std::size_t>(v);
   return i < N ? std::string(tabela[i]) : std::string();
 }
@@ -25,8 +25,8 @@ E Estrito(const std::string& s, const std::string_view (&tabela)[N], const char*
 
 // A code table whose codes are the member's ordinal, listed for every member.
 template <class E, std::size_t N>
-std::string Codigo(E v, const std::string_view (&codigos)[N]) {
-  return Texto(v, codigos);
+std::string CodigoConversaoCiot(E v, const std::string_view (&codigos)[N]) {
+  return TextoConversaoCiot(v, codigos);
 }
 
 template <class E, std::size_t N>
@@ -40,7 +40,7 @@ constexpr std::string_view kServicos[] = {
     "eFreteLogon", "eFreteProprietarios", "eFreteVeiculos", "eFreteMotoristas",
     "eFreteOperacaoTransporte", "eFreteFaturamentoTransportadora", "Pamcard", "ANTT"};
 
-constexpr std::string_view kOperacoes[] = {
+constexpr std::string_view kOperacoesConversaoCiot[] = {
     "Login", "Logout", "GravarProprietario", "GravarVeiculo", "GravarMotorista", "Adicionar",
     "AdicionarViagem", "AdicionarPagamento", "ObterCodigoIOT", "ObterPdf", "Retificar",
     "Cancelar", "CancelarPagamento", "Encerrar", "ConsultarTipoCarga",
@@ -90,11 +90,11 @@ constexpr std::string_view kCod1a5[] = {"1", "2", "3", "4", "5"};
 
 }  // namespace
 
-std::string LayOutCIOTToServico(TLayOutCIOT v) { return Texto(v, kServicos); }
+std::string LayOutCIOTToServico(TLayOutCIOT v) { return TextoConversaoCiot(v, kServicos); }
 int VersaoCIOTToInt(TVersaoCIOT) { return 5; }
 double VersaoCIOTToDbl(TVersaoCIOT) { return 5.00; }
 
-std::string OperacaoToStr(TpOperacao v) { return Texto(v, kOperacoes); }
+std::string OperacaoToStr(TpOperacao v) { return TextoConversaoCiot(v, kOperacoesConversaoCiot); }
 int OperacaoToInt(TpOperacao v) { return static_cast<int>(v); }
 TpOperacao IntToOperacao(int v) {
   if (v < 0 || v > static_cast<int>(opConsultarCIOTGerado))
@@ -102,28 +102,28 @@ TpOperacao IntToOperacao(int v) {
   return static_cast<TpOperacao>(v);
 }
 
-std::string TipoContaToStr(tpTipoConta v) { return Texto(v, kTipoConta); }
+std::string TipoContaToStr(tpTipoConta v) { return TextoConversaoCiot(v, kTipoConta); }
 int TipoContaToInt(tpTipoConta v) { return static_cast<int>(v); }
-std::string TipoEmbalagemToStr(tpTipoEmbalagem v) { return Texto(v, kTipoEmbalagem); }
-std::string TipoViagemToStr(TpTipoViagem v) { return Texto(v, kTipoViagem); }
-std::string TipoPagamentoToStr(TpTipoPagamento v) { return Texto(v, kTipoPagamento); }
+std::string TipoEmbalagemToStr(tpTipoEmbalagem v) { return TextoConversaoCiot(v, kTipoEmbalagem); }
+std::string TipoViagemToStr(TpTipoViagem v) { return TextoConversaoCiot(v, kTipoViagem); }
+std::string TipoPagamentoToStr(TpTipoPagamento v) { return TextoConversaoCiot(v, kTipoPagamento); }
 std::string UnidadeDeMedidaDaMercadoriaToStr(TpUnidadeDeMedidaDaMercadoria v) {
-  return Texto(v, kUnidade);
+  return TextoConversaoCiot(v, kUnidade);
 }
-std::string ViagemTipoDeCalculoToStr(TpViagemTipoDeCalculo v) { return Texto(v, kTipoCalculo); }
-std::string TipoProporcaoToStr(TpTipoProporcao v) { return Texto(v, kProporcao); }
-std::string DiferencaFreteToStr(TpDiferencaFrete v) { return Texto(v, kDiferenca); }
+std::string ViagemTipoDeCalculoToStr(TpViagemTipoDeCalculo v) { return TextoConversaoCiot(v, kTipoCalculo); }
+std::string TipoProporcaoToStr(TpTipoProporcao v) { return TextoConversaoCiot(v, kProporcao); }
+std::string DiferencaFreteToStr(TpDiferencaFrete v) { return TextoConversaoCiot(v, kDiferenca); }
 std::string DiferencaFreteBaseCalculoToStr(TpDiferencaFreteBaseCalculo v) {
-  return Texto(v, kDiferencaBase);
+  return TextoConversaoCiot(v, kDiferencaBase);
 }
 std::string TipoCategoriaPagamentoToStr(TpTipoCategoriaPagamento v) {
-  return Texto(v, kCategoria);
+  return TextoConversaoCiot(v, kCategoria);
 }
-std::string EntregaDocumentacaoToStr(TpEntregaDocumentacao v) { return Texto(v, kEntrega); }
-std::string TipoRodadoToStr(TpTipoRodado v) { return Texto(v, kRodado); }
-std::string TipoCarroceriaToStr(TpTipoCarroceria v) { return Texto(v, kCarroceria); }
-std::string TipoCargaToStr(tpTipoCarga v) { return Texto(v, kCarga); }
-std::string TipoDocumentoPamcardToStr(tpTipoDocumentoPamcard v) { return Texto(v, kOrdinais); }
+std::string EntregaDocumentacaoToStr(TpEntregaDocumentacao v) { return TextoConversaoCiot(v, kEntrega); }
+std::string TipoRodadoToStr(TpTipoRodado v) { return TextoConversaoCiot(v, kRodado); }
+std::string TipoCarroceriaToStr(TpTipoCarroceria v) { return TextoConversaoCiot(v, kCarroceria); }
+std::string TipoCargaToStr(tpTipoCarga v) { return TextoConversaoCiot(v, kCarga); }
+std::string TipoDocumentoPamcardToStr(tpTipoDocumentoPamcard v) { return TextoConversaoCiot(v, kOrdinais); }
 
 TpTipoRodado StrToTipoRodado(const std::string& s) {
   return Estrito<TpTipoRodado>(s, kRodado, "TpTipoRodado");
@@ -141,27 +141,27 @@ tpTipoCarga StrToTipoCarga(const std::string& s) {
   return Estrito<tpTipoCarga>(s, kCarga, "tpTipoCarga");
 }
 
-std::string TipoContaToCodigo(tpTipoConta v) { return Codigo(v, kCod4); }
-std::string TipoEmbalagemToCodigo(tpTipoEmbalagem v) { return Codigo(v, kCod10); }
-std::string TipoViagemToCodigo(TpTipoViagem v) { return Codigo(v, kCod4); }  // Fracionado: ""
-std::string TipoPagamentoToCodigo(TpTipoPagamento v) { return Codigo(v, kCod1a5); }
+std::string TipoContaToCodigo(tpTipoConta v) { return CodigoConversaoCiot(v, kCod4); }
+std::string TipoEmbalagemToCodigo(tpTipoEmbalagem v) { return CodigoConversaoCiot(v, kCod10); }
+std::string TipoViagemToCodigo(TpTipoViagem v) { return CodigoConversaoCiot(v, kCod4); }  // Fracionado: ""
+std::string TipoPagamentoToCodigo(TpTipoPagamento v) { return CodigoConversaoCiot(v, kCod1a5); }
 std::string UnidadeDeMedidaDaMercadoriaToCodigo(TpUnidadeDeMedidaDaMercadoria v) {
-  return Codigo(v, kCod3);
+  return CodigoConversaoCiot(v, kCod3);
 }
-std::string ViagemTipoDeCalculoToCodigo(TpViagemTipoDeCalculo v) { return Codigo(v, kCod1a3); }
-std::string TipoProporcaoToCodigo(TpTipoProporcao v) { return Codigo(v, kCod3); }
-std::string DiferencaFreteToCodigo(TpDiferencaFrete v) { return Codigo(v, kCod1a3); }
+std::string ViagemTipoDeCalculoToCodigo(TpViagemTipoDeCalculo v) { return CodigoConversaoCiot(v, kCod1a3); }
+std::string TipoProporcaoToCodigo(TpTipoProporcao v) { return CodigoConversaoCiot(v, kCod3); }
+std::string DiferencaFreteToCodigo(TpDiferencaFrete v) { return CodigoConversaoCiot(v, kCod1a3); }
 std::string DiferencaFreteBaseCalculoToCodigo(TpDiferencaFreteBaseCalculo v) {
-  return Codigo(v, kCod1a2);
+  return CodigoConversaoCiot(v, kCod1a2);
 }
 std::string TipoCategoriaPagamentoToCodigo(TpTipoCategoriaPagamento v) {
-  return Codigo(v, kCod1a5);
+  return CodigoConversaoCiot(v, kCod1a5);
 }
-std::string EntregaDocumentacaoToCodigo(TpEntregaDocumentacao v) { return Codigo(v, kCod3); }
-std::string TipoRodadoToCodigo(TpTipoRodado v) { return Codigo(v, kCod4); }
-std::string TipoCarroceriaToCodigo(TpTipoCarroceria v) { return Codigo(v, kCod6); }
-std::string TipoPessoaToCodigo(tpTipoPessoa v) { return Codigo(v, kCod3); }
-std::string TipoCargaToCodigo(tpTipoCarga v) { return Codigo(v, kCarga); }
+std::string EntregaDocumentacaoToCodigo(TpEntregaDocumentacao v) { return CodigoConversaoCiot(v, kCod3); }
+std::string TipoRodadoToCodigo(TpTipoRodado v) { return CodigoConversaoCiot(v, kCod4); }
+std::string TipoCarroceriaToCodigo(TpTipoCarroceria v) { return CodigoConversaoCiot(v, kCod6); }
+std::string TipoPessoaToCodigo(tpTipoPessoa v) { return CodigoConversaoCiot(v, kCod3); }
+std::string TipoCargaToCodigo(tpTipoCarga v) { return CodigoConversaoCiot(v, kCarga); }
 
 tpTipoConta CodigoToTipoConta(bool& ok, const std::string& s) {
   return DeCodigo<tpTipoConta>(ok, s, kCod4);

@@ -12,7 +12,7 @@ constexpr std::string_view kServicos[] = {"GNRERecepcao", "GNRERetRecepcao",
                                           "GNREConsultaConfigUF"};
 constexpr TLayOutGNRE kLayouts[] = {LayGNRERecepcao, LayGNRERetRecepcao,
                                     LayGNREConsultaConfigUF};
-constexpr std::string_view kTipos[] = {"0", "1", "2"};
+constexpr std::string_view kTiposConversaoGnre[] = {"0", "1", "2"};
 constexpr TTipoGNRE kTiposValores[] = {tgSimples, tgMultiplosDoc, tgMultiplasReceitas};
 
 }  // namespace
@@ -61,10 +61,10 @@ double VersaoGNREToDbl(TVersaoGNRE v) {
   return 0;
 }
 
-std::string TipoGNREToStr(TTipoGNRE v) { return dfe::ValorEnumeradoToStrPcn(v, kTipos, kTiposValores); }
+std::string TipoGNREToStr(TTipoGNRE v) { return dfe::ValorEnumeradoToStrPcn(v, kTiposConversaoGnre, kTiposValores); }
 
 TTipoGNRE StrToTipoGNRE(bool& ok, const std::string& s) {
-  return dfe::StrToValorEnumeradoPcn(ok, s, kTipos, kTiposValores);
+  return dfe::StrToValorEnumeradoPcn(ok, s, kTiposConversaoGnre, kTiposValores);
 }
 
 }  // namespace gnre

@@ -24,7 +24,7 @@ namespace gnre {
 
 namespace {
 
-constexpr const char* kCRLF = "\r\n";
+constexpr const char* kCRLFGuias = "\r\n";
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 std::string ComDeclaracaoUTF8(const std::string& xml) {
@@ -126,8 +126,8 @@ void Guia::Validar() {
   const std::string lote = MontarLoteGNRE(SemDeclaracaoXml(xml), versao);
   if (Componente().SSL().Validar(ComDeclaracaoUTF8(lote), schema, msg)) return;
   erroValidacao_ = "Falha na validação dos dados da nota: " +
-                   rtl::IntToStr(gnre_->c02_receita) + kCRLF + alertas_;
-  erroValidacaoCompleto_ = erroValidacao_ + kCRLF + msg;
+                   rtl::IntToStr(gnre_->c02_receita) + kCRLFGuias + alertas_;
+  erroValidacaoCompleto_ = erroValidacao_ + kCRLFGuias + msg;
   throw ERUViGNREException(c.Geral().ExibirErroSchema() ? erroValidacaoCompleto_
                                                         : erroValidacao_);
 }
@@ -136,7 +136,7 @@ bool Guia::VerificarAssinatura() {
   std::string msg;
   if (Componente().SSL().VerificarAssinatura(XMLAssinado(), msg, "infGNRE")) return true;
   erroValidacao_ = "Falha na validação da assinatura da nota: " +
-                   rtl::IntToStr(gnre_->c02_receita) + kCRLF + msg;
+                   rtl::IntToStr(gnre_->c02_receita) + kCRLFGuias + msg;
   return false;
 }
 

@@ -21,7 +21,7 @@ using leitura::Valor;
 
 namespace {
 
-constexpr const char* kCRLF = "\r\n";
+constexpr const char* kCRLFGuiasRetorno = "\r\n";
 
 // The date of a "YYYY-MM-DD" text in the short Brazilian form; "" when absent (never the
 // zero date's 30/12/1899, which a guide would print as its deadline).
@@ -207,7 +207,7 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
     }
     if (!l.rExtrai(1, "informacoesComplementares").empty()) {
       for (int k = 1; !l.rExtrai(2, "informacao", "", k).empty(); ++k)
-        g.InfoComplementares += Texto(l, "informacao") + kCRLF;
+        g.InfoComplementares += Texto(l, "informacao") + kCRLFGuiasRetorno;
     }
     if (!l.rExtrai(1, "dadosPagamento").empty()) {
       g.dadosPagamento.data = leitura::DataHora(l, "data");
@@ -256,7 +256,7 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
         for (int k = 1; !l.rExtrai(4, "campoExtra", "", k).empty(); ++k) {
           const std::string valor = Texto(l, "valor");
           if (g.InfoComplementares.find(valor) == std::string::npos)
-            g.InfoComplementares += kCRLF + valor;
+            g.InfoComplementares += kCRLFGuiasRetorno + valor;
         }
       }
     }

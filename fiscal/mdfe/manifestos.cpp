@@ -28,7 +28,7 @@ namespace mdfe {
 namespace {
 
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-constexpr const char* kQuebra = "\r\n";
+constexpr const char* kQuebraManifestos = "\r\n";
 
 // "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
 bool DeclaraUTF8(const std::string& texto) {
@@ -136,7 +136,7 @@ std::string TManifesto::GerarXML() {
   if (!nomeArq_.empty() && mdfe_->infMDFe.Id != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
   alertas_.clear();
-  for (const std::string& alerta : writer_->ListaDeAlertas()) alertas_ += alerta + kQuebra;
+  for (const std::string& alerta : writer_->ListaDeAlertas()) alertas_ += alerta + kQuebraManifestos;
   return xmlOriginal_;
 }
 
@@ -186,8 +186,8 @@ std::string TManifesto::ElementoMDFe() const {
 }
 
 void TManifesto::FalhaValidacao(const std::string& prefixo, const std::string& mensagem) {
-  erroValidacao_ = prefixo + rtl::IntToStr(mdfe_->Ide.nMDF) + kQuebra + alertas_;
-  erroValidacaoCompleto_ = erroValidacao_ + kQuebra + mensagem;
+  erroValidacao_ = prefixo + rtl::IntToStr(mdfe_->Ide.nMDF) + kQuebraManifestos + alertas_;
+  erroValidacaoCompleto_ = erroValidacao_ + kQuebraManifestos + mensagem;
   throw ERUViMDFeException(Configuracoes().Geral().ExibirErroSchema() ? erroValidacaoCompleto_
                                                                        : erroValidacao_);
 }
@@ -236,7 +236,7 @@ bool TManifesto::VerificarAssinatura() {
     valida = Componente().SSL().VerificarAssinatura(elemento, mensagem, "infMDFe");
   if (!valida)
     erroValidacao_ = "Falha na validação da assinatura do Manifesto: " +
-                     rtl::IntToStr(mdfe_->Ide.nMDF) + kQuebra + mensagem;
+                     rtl::IntToStr(mdfe_->Ide.nMDF) + kQuebraManifestos + mensagem;
   return valida;
 }
 
@@ -454,7 +454,7 @@ bool TManifestos::VerificarAssinatura(std::string& erros) {
   bool ok = true;
   for (const auto& m : itens_)
     if (!m->VerificarAssinatura()) {
-      erros += m->ErroValidacao() + kQuebra;
+      erros += m->ErroValidacao() + kQuebraManifestos;
       ok = false;
     }
   return ok;
@@ -465,7 +465,7 @@ bool TManifestos::ValidarRegrasdeNegocios(std::string& erros) {
   bool ok = true;
   for (const auto& m : itens_)
     if (!m->ValidarRegrasdeNegocios()) {
-      erros += m->ErroRegrasdeNegocios() + kQuebra;
+      erros += m->ErroRegrasdeNegocios() + kQuebraManifestos;
       ok = false;
     }
   return ok;

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kModelo = "MDFe";
 
-std::string VersaoTexto(double versao) {
+std::string VersaoTextoMdfe(double versao) {
   static const rtl::TFormatSettings kPonto = rtl::TFormatSettings::Invariant();
   return rtl::FormatFloat("0.00", versao, kPonto);
 }
@@ -121,7 +121,7 @@ std::string TRUViMDFe::LerVersaoDeParams(TLayOutMDFe layOut) {
   const double versao = dfe::TRUViDFe::LerVersaoDeParams(
       kModelo, ws.UF(), ws.Ambiente(), LayOutMDFeToServico(layOut),
       VersaoMDFeToDbl(Configuracoes().Geral().VersaoDF()));
-  return VersaoTexto(versao);
+  return VersaoTextoMdfe(versao);
 }
 
 void TRUViMDFe::LerServicoDeParams(TLayOutMDFe layOut, double& versao, std::string& url) {
@@ -184,12 +184,12 @@ std::string TRUViMDFe::GerarNomeArqSchema(TLayOutMDFe layOut, double versao) {
 
 std::string TRUViMDFe::GerarNomeArqSchemaModal(const std::string& xml, double versao) const {
   if (versao == 0) return "";
-  return PastaSchemas() + SchemaMDFeToStr(IdentificaSchemaModal(xml)) + "_v" + VersaoTexto(versao) + ".xsd";
+  return PastaSchemas() + SchemaMDFeToStr(IdentificaSchemaModal(xml)) + "_v" + VersaoTextoMdfe(versao) + ".xsd";
 }
 
 std::string TRUViMDFe::GerarNomeArqSchemaEvento(TSchemaMDFe schemaEvento, double versao) const {
   if (versao == 0) return "";
-  return PastaSchemas() + SchemaMDFeToStr(schemaEvento) + "_v" + VersaoTexto(versao) + ".xsd";
+  return PastaSchemas() + SchemaMDFeToStr(schemaEvento) + "_v" + VersaoTextoMdfe(versao) + ".xsd";
 }
 
 // ---- Operations --------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ namespace nfse {
 
 namespace {
 
-constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kDeclaracaoUTF8NotasFiscais = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kBOM = "\xEF\xBB\xBF";
 
 TRUViNFSeX& ExigirNFSeX(dfe::TRUViDFe* owner) {
@@ -98,7 +98,7 @@ TNotaFiscal::TNotaFiscal(dfe::TRUViDFe* owner) : owner_(ExigirNFSeX(owner)) {}
 
 std::string TNotaFiscal::XmlNfse() const {
   if (xmlNfse_.empty() || DeclaraUTF8(xmlNfse_)) return xmlNfse_;
-  return kDeclaracaoUTF8 + xmlNfse_;
+  return kDeclaracaoUTF8NotasFiscais + xmlNfse_;
 }
 
 void TNotaFiscal::SetXmlNfse(const std::string& valor) {

@@ -44,7 +44,7 @@ constexpr TChaveServico kServicos[] = {
 };
 
 // The national services in TServicoAPIPadraoNacional order, with their fields (and keys).
-constexpr TChaveServico kServicosNacionais[] = {
+constexpr TChaveServico kServicosNacionaisParametros[] = {
     {"ConsultarNFSeRps", &TWebserviceInfo::ConsultarNFSeRps},
     {"ConsultarNFSePorChave", &TWebserviceInfo::ConsultarNFSePorChave},
     {"EnviarEvento", &TWebserviceInfo::EnviarEvento},
@@ -53,7 +53,7 @@ constexpr TChaveServico kServicosNacionais[] = {
     {"ConsultarParam", &TWebserviceInfo::ConsultarParam},
     {"ObterDANFSE", &TWebserviceInfo::ObterDANFSE},
 };
-static_assert(std::size(kServicosNacionais) == static_cast<std::size_t>(sapnObterDANFSE) + 1);
+static_assert(std::size(kServicosNacionaisParametros) == static_cast<std::size_t>(sapnObterDANFSE) + 1);
 
 void LerUrls(const rtl::TMemIniFile& ini, const std::string& sessao, const std::string& prefixo,
              TWebserviceInfo& info) {
@@ -64,7 +64,7 @@ void LerUrls(const rtl::TMemIniFile& ini, const std::string& sessao, const std::
 
 void LerUrlNacional(const rtl::TMemIniFile& ini, const std::string& servico,
                     const std::string& prefixo, TWebserviceInfo& info) {
-  const TChaveServico& s = kServicosNacionais[StrToServicoAPIPadraoNacional(servico)];
+  const TChaveServico& s = kServicosNacionaisParametros[StrToServicoAPIPadraoNacional(servico)];
   info.*s.campo = ini.ReadString("PadraoNacional", prefixo + std::string(s.servico), "");
 }
 

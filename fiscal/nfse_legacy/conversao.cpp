@@ -292,7 +292,7 @@ constexpr TLayOutNFSe kServicoValores[] = {
     LayNfseGerar,              LayNfseRecepcaoLoteSincrono, LayNfseSubstituiNfse,
     LayNfseAbrirSessao,        LayNfseFecharSessao};
 
-std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+std::string TrocarConversao(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
 
@@ -516,22 +516,22 @@ std::string RetirarPrefixos(const std::string& xml, TnfseProvedor provedor) {
     case proNFSeBrasil:
     case proSigCorp:
     case proMegaSoft:
-      s = Trocar(s, "<![CDATA[", "");
-      s = Trocar(s, "]]>", "");
-      s = Trocar(s, "R$", "");
+      s = TrocarConversao(s, "<![CDATA[", "");
+      s = TrocarConversao(s, "]]>", "");
+      s = TrocarConversao(s, "R$", "");
       break;
     case proGoverna:
-      s = Trocar(s, "tc", "");
-      s = Trocar(s, "ts", "");
+      s = TrocarConversao(s, "tc", "");
+      s = TrocarConversao(s, "ts", "");
       break;
-    case proEgoverneISS: s = Trocar(s, "http//", "https://"); break;
+    case proEgoverneISS: s = TrocarConversao(s, "http//", "https://"); break;
     default: break;
   }
   return s;
 }
 
 std::string RetirarXmlLang(const std::string& xml, TnfseProvedor /*provedor*/) {
-  return Trocar(xml, " xml:lang=\"pt-BR\"", "");
+  return TrocarConversao(xml, " xml:lang=\"pt-BR\"", "");
 }
 
 std::string RetirarNameSpaces(const std::string& xml) {
@@ -564,10 +564,10 @@ std::string RetirarNameSpaces(const std::string& xml) {
 std::string RetirarEspacosEntreTags(const std::string& xml) {
   std::string s = xml;
   for (;;) {
-    std::string t = Trocar(s, " <", "<");
-    t = Trocar(t, "\r<", "<");
-    t = Trocar(t, "> ", ">");
-    t = Trocar(t, ">\r", ">");
+    std::string t = TrocarConversao(s, " <", "<");
+    t = TrocarConversao(t, "\r<", "<");
+    t = TrocarConversao(t, "> ", ">");
+    t = TrocarConversao(t, ">\r", ">");
     if (t == s) return s;
     s = std::move(t);
   }
@@ -581,7 +581,7 @@ namespace {
 
 // The digits of a non-negative number padded with zeros to `largura`; a longer one keeps its
 // first `largura` digits.
-std::string Digitos(int64_t valor, int largura) {
+std::string DigitosConversao(int64_t valor, int largura) {
   std::string d = std::to_string(valor < 0 ? -valor : valor);
   if (static_cast<int>(d.size()) > largura) return d.substr(0, static_cast<std::size_t>(largura));
   return std::string(static_cast<std::size_t>(largura) - d.size(), '0') + d;
@@ -591,8 +591,8 @@ std::string Digitos(int64_t valor, int largura) {
 
 std::string MontarChaveNFSe(int codigoUF, const std::string& cnpj, int modelo, int64_t numero,
                             rtl::TDateTime emissao) {
-  return Digitos(codigoUF, 2) + rtl::FormatDateTime("yymm", emissao) + cnpj + Digitos(modelo, 2) +
-         Digitos(numero, 15);
+  return DigitosConversao(codigoUF, 2) + rtl::FormatDateTime("yymm", emissao) + cnpj + DigitosConversao(modelo, 2) +
+         DigitosConversao(numero, 15);
 }
 
 }  // namespace nfse_legacy

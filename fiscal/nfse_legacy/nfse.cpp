@@ -13,7 +13,7 @@ namespace nfse_legacy {
 
 namespace {
 
-std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+std::string TrocarNfse(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
 
@@ -90,13 +90,13 @@ std::string TRUViNFSe::TrocarLink(const std::string& numero, const std::string& 
   const TGeralConfNFSe& g = Configuracoes().Geral();
   const bool homologacao = Configuracoes().WebServices().Ambiente() == dfe::taHomologacao;
   std::string link = homologacao ? g.ConfigGeral().HomLinkNFSe : g.ConfigGeral().ProLinkNFSe;
-  link = Trocar(link, "%CodVerif%", codVerificacao);
-  link = Trocar(link, "%NumeroNFSe%", numero);
-  link = Trocar(link, "%NomeMunicipio%", homologacao ? g.xNomeURL_H() : g.xNomeURL_P());
-  link = Trocar(link, "%InscMunic%", g.Emitente().InscMun);
-  link = Trocar(link, "%ChaveAcesso%", chaveAcesso);
-  link = Trocar(link, "%Cnpj%", g.Emitente().CNPJ);
-  return Trocar(link, "%LinkURL%", homologacao ? g.xLinkURL_H() : g.xLinkURL_P());
+  link = TrocarNfse(link, "%CodVerif%", codVerificacao);
+  link = TrocarNfse(link, "%NumeroNFSe%", numero);
+  link = TrocarNfse(link, "%NomeMunicipio%", homologacao ? g.xNomeURL_H() : g.xNomeURL_P());
+  link = TrocarNfse(link, "%InscMunic%", g.Emitente().InscMun);
+  link = TrocarNfse(link, "%ChaveAcesso%", chaveAcesso);
+  link = TrocarNfse(link, "%Cnpj%", g.Emitente().CNPJ);
+  return TrocarNfse(link, "%LinkURL%", homologacao ? g.xLinkURL_H() : g.xLinkURL_P());
 }
 
 std::string TRUViNFSe::LinkNFSe(int numeroNFSe, const std::string& codVerificacao,

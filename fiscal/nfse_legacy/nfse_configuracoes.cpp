@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kNaoEncontrado = "Arquivo de Parâmetro não encontrado: ";
 
-std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+std::string TrocarConfiguracoes(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
 
@@ -106,10 +106,10 @@ struct TLeituraMunicipio {
   void NameSpace() const {
     std::string p = Ler("NameSpace", Proprio("Producao"));
     if (p.empty()) p = Ler("NameSpace", "Producao");
-    d.ConfigNameSpace.Producao = Trocar(p, "%NomeURL_P%", d.xNomeURL_P);
+    d.ConfigNameSpace.Producao = TrocarConfiguracoes(p, "%NomeURL_P%", d.xNomeURL_P);
     std::string h = Ler("NameSpace", Proprio("Homologacao"));
     if (h.empty()) h = Ler("NameSpace", "Homologacao");
-    d.ConfigNameSpace.Homologacao = Trocar(h, "%NomeURL_H%", d.xNomeURL_H);
+    d.ConfigNameSpace.Homologacao = TrocarConfiguracoes(h, "%NomeURL_H%", d.xNomeURL_H);
   }
 
   void Assinar() const {
@@ -210,7 +210,7 @@ struct TLeituraMunicipio {
            const TCamposURL& c) const {
     const bool proprio = !Ler(secao, Proprio("RecepcaoLoteRPS")).empty();
     const auto ler = [&](const char* chave, const std::string& padrao) {
-      return Trocar(Ler(secao, proprio ? Proprio(chave) : std::string(chave), padrao), marca,
+      return TrocarConfiguracoes(Ler(secao, proprio ? Proprio(chave) : std::string(chave), padrao), marca,
                     palavra);
     };
     *c.RecepcaoLoteRPS = ler("RecepcaoLoteRPS", "");
@@ -280,10 +280,10 @@ struct TLeituraMunicipio {
   void Link() const {
     std::string p = Ler("LinkNFSe", "Producao");
     if (p == "*******") p = Ler("LinkNFSe", Proprio("Producao"));
-    d.ConfigGeral.ProLinkNFSe = Trocar(p, "%NomeURL_P%", d.xNomeURL_P);
+    d.ConfigGeral.ProLinkNFSe = TrocarConfiguracoes(p, "%NomeURL_P%", d.xNomeURL_P);
     std::string h = Ler("LinkNFSe", "Homologacao");
     if (h == "*******") h = Ler("LinkNFSe", Proprio("Homologacao"));
-    d.ConfigGeral.HomLinkNFSe = Trocar(h, "%NomeURL_H%", d.xNomeURL_H);
+    d.ConfigGeral.HomLinkNFSe = TrocarConfiguracoes(h, "%NomeURL_H%", d.xNomeURL_H);
   }
 
   void GrupoMsgRet() const {

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kQuebra = "\r\n";
 
-std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+std::string TrocarNotasFiscais(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
 
@@ -107,7 +107,7 @@ std::string CompactarAssinatura(const std::string& xml, bool compactar) {
   std::string s = xml;
   for (const auto& e : kElementos) {
     const std::string abertura = std::string("<") + e[0] + " Algorithm=\"" + e[1] + "\"";
-    s = Trocar(s, abertura + "></" + e[0] + ">", abertura + " />");
+    s = TrocarNotasFiscais(s, abertura + "></" + e[0] + ">", abertura + " />");
   }
   return s;
 }
@@ -150,9 +150,9 @@ std::string NotaFiscal::GerarXML() {
   w.Identificador = g.ConfigGeral().Identificador;
   w.QuebradeLinha = g.ConfigGeral().QuebradeLinha;
   std::string url = g.ConfigXML().NameSpace;
-  url = Trocar(url, "%NomeURL_HP%", homologacao ? g.xNomeURL_H() : g.xNomeURL_P());
+  url = TrocarNotasFiscais(url, "%NomeURL_HP%", homologacao ? g.xNomeURL_H() : g.xNomeURL_P());
   if (g.Provedor() == proActconv202)
-    url = Trocar(url, "%Ambiente%", homologacao ? "homologacao" : "nfseserv");
+    url = TrocarNotasFiscais(url, "%Ambiente%", homologacao ? "homologacao" : "nfseserv");
   w.URL = url;
   bool ok = false;
   w.VersaoNFSe = StrToVersaoNFSe(ok, g.ConfigXML().VersaoXML);
@@ -487,7 +487,7 @@ void TNotasFiscais::ImprimirPDF() {
 bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFSe) {
   const TGeralConfNFSe& g = Configuracoes().Geral();
   const TnfseProvedor p = g.Provedor();
-  std::string texto = Trocar(Trocar(xml, "&lt;", "<"), "&gt;", ">");
+  std::string texto = TrocarNotasFiscais(TrocarNotasFiscais(xml, "&lt;", "<"), "&gt;", ">");
   if (p != proIssCuritiba) texto = RetirarPrefixos(texto, p);
 
   static constexpr const char* kFimNFSe[] = {

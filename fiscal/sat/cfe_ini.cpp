@@ -14,8 +14,8 @@ namespace sat {
 
 namespace {
 
-const Currency k007(Currency::FromRaw(700));
-const Currency k009(Currency::FromRaw(900));
+const Currency k007CfeIni(Currency::FromRaw(700));
+const Currency k009CfeIni(Currency::FromRaw(900));
 
 std::string Secao(const char* nome, int n) { return nome + rtl::IntToStrZero(n, 3); }
 
@@ -183,7 +183,7 @@ void LerImpostos(const TLeituraIni& ini, int n, TImposto& imp) {
   }
 }
 
-void LerItens(const TLeituraIni& ini, TCFe& c) {
+void LerItensCfeIni(const TLeituraIni& ini, TCFe& c) {
   bool ok = false;
   for (int n = 1; n <= 999; ++n) {
     const std::string s = Secao("Produto", n);
@@ -266,7 +266,7 @@ void LerPagamentos(const TLeituraIni& ini, TCFe& c) {
     mp.cMP = dfe::StrToCMP(ok, ini.Str(s, "cMP", ini.Str(s, "tpag", "01")));
     mp.vMP = ini.Cur(s, "vMP", "vPag");
     mp.cAdmC = ini.Int(s, "cAdmC", 0);
-    if (c.infCFe.versaoDadosEnt >= k009) mp.cAut = ini.Str(s, "cAut", "");
+    if (c.infCFe.versaoDadosEnt >= k009CfeIni) mp.cAut = ini.Str(s, "cAut", "");
     // The export repeats the change of the whole sale in every payment.
     if (!trocoNoTotal && ini.Existe(s, "vTroco")) c.Pagto.vTroco = ini.Cur(s, "vTroco", Currency());
   }
@@ -279,7 +279,7 @@ void LerObservacoes(const TLeituraIni& ini, TCFe& c) {
     const std::string campo = ini.Str(s, "xCampo", ini.Str(s, "Campo", "FIM"));
     if (campo == "FIM" || campo.empty()) break;
     TobsFiscoCollection& lista =
-        c.infCFe.versaoDadosEnt <= k007 ? c.InfAdic.obsFisco : c.obsFisco;
+        c.infCFe.versaoDadosEnt <= k007CfeIni ? c.InfAdic.obsFisco : c.obsFisco;
     TobsFiscoCollectionItem& obs = lista.New();
     obs.xCampo = campo;
     obs.xTexto = ini.Str(s, "xTexto", ini.Str(s, "Texto", ""));
@@ -311,7 +311,7 @@ bool TCFe::LoadFromIni(const std::string& iniArquivoOuString) {
   const TLeituraIni ini(arquivo);
   try {
     LerIdentificacao(ini, *this);
-    LerItens(ini, *this);
+    LerItensCfeIni(ini, *this);
     LerTotais(ini, *this);
     LerPagamentos(ini, *this);
     LerObservacoes(ini, *this);
@@ -326,8 +326,8 @@ bool TCFe::LoadFromIni(const std::string& iniArquivoOuString) {
 
 namespace {
 
-std::string Dinheiro(Currency v) { return rtl::CurrToStr(v); }
-std::string Real(double v) { return rtl::FloatToStr(v); }
+std::string DinheiroCfeIni(Currency v) { return rtl::CurrToStr(v); }
+std::string RealCfeIni(double v) { return rtl::FloatToStr(v); }
 
 }  // namespace
 
@@ -339,9 +339,9 @@ std::string GerarCFeIni(const TCFe& c) {
   auto i = [&](const std::string& s, const std::string& k, int64_t v) { w(s, k, rtl::IntToStr(v)); };
 
   w("infCFe", "ID", c.infCFe.ID);
-  w("infCFe", "VersaoDadosEnt", Dinheiro(c.infCFe.versaoDadosEnt));
-  w("infCFe", "versao", Dinheiro(c.infCFe.versao));
-  w("infCFe", "versaoSB", Dinheiro(Currency(c.infCFe.versaoSB)));
+  w("infCFe", "VersaoDadosEnt", DinheiroCfeIni(c.infCFe.versaoDadosEnt));
+  w("infCFe", "versao", DinheiroCfeIni(c.infCFe.versao));
+  w("infCFe", "versaoSB", DinheiroCfeIni(Currency(c.infCFe.versaoSB)));
 
   const std::string id = "Identificacao";
   i(id, "cUF", c.ide.cUF);
@@ -396,17 +396,17 @@ std::string GerarCFeIni(const TCFe& c) {
     w(s, "CEST", p.CEST);
     w(s, "CFOP", p.CFOP);
     w(s, "uCom", p.uCom);
-    w(s, "qCom", Dinheiro(Currency(p.qCom)));
-    w(s, "vUnCom", Real(p.vUnCom));
-    w(s, "vProd", Dinheiro(p.vProd));
+    w(s, "qCom", DinheiroCfeIni(Currency(p.qCom)));
+    w(s, "vUnCom", RealCfeIni(p.vUnCom));
+    w(s, "vProd", DinheiroCfeIni(p.vProd));
     w(s, "indRegra", dfe::IndRegraToStr(p.indRegra));
-    w(s, "vDesc", Dinheiro(p.vDesc));
-    w(s, "vOutro", Dinheiro(p.vOutro));
-    w(s, "vItem", Dinheiro(p.vItem));
-    w(s, "vRatDesc", Dinheiro(p.vRatDesc));
-    w(s, "vRatAcr", Dinheiro(p.vRatAcr));
+    w(s, "vDesc", DinheiroCfeIni(p.vDesc));
+    w(s, "vOutro", DinheiroCfeIni(p.vOutro));
+    w(s, "vItem", DinheiroCfeIni(p.vItem));
+    w(s, "vRatDesc", DinheiroCfeIni(p.vRatDesc));
+    w(s, "vRatAcr", DinheiroCfeIni(p.vRatAcr));
     i(s, "cANP", p.cANP);
-    w(s, "vItem12741", Dinheiro(det.Imposto.vItem12741));
+    w(s, "vItem12741", DinheiroCfeIni(det.Imposto.vItem12741));
     w(s, "infAdProd", det.infAdProd);
   }
   for (int n = 1; n <= c.Det.Count(); ++n) {
@@ -423,54 +423,54 @@ std::string GerarCFeIni(const TCFe& c) {
     w(s, "orig", dfe::OrigToStr(icms.orig));
     w(s, "CST", dfe::ICMSCSTToStr(icms.CST));
     w(s, "CSOSN", dfe::CSOSNToStr(icms.CSOSN));
-    w(s, "pICMS", Dinheiro(icms.pICMS));
-    w(s, "vICMS", Dinheiro(icms.vICMS));
+    w(s, "pICMS", DinheiroCfeIni(icms.pICMS));
+    w(s, "vICMS", DinheiroCfeIni(icms.vICMS));
   }
   for (int n = 1; n <= c.Det.Count(); ++n) {
     const TPIS& pis = c.Det[n - 1].Imposto.PIS;
     const std::string s = Secao("PIS", n);
     w(s, "CST", dfe::PISCSTToStr(pis.CST));
-    w(s, "vBC", Dinheiro(pis.vBC));
-    w(s, "pPIS", Dinheiro(pis.pPIS));
-    w(s, "vPIS", Dinheiro(pis.vPIS));
-    w(s, "qBCProd", Dinheiro(pis.qBCProd));
-    w(s, "vAliqProd", Dinheiro(pis.vAliqProd));
+    w(s, "vBC", DinheiroCfeIni(pis.vBC));
+    w(s, "pPIS", DinheiroCfeIni(pis.pPIS));
+    w(s, "vPIS", DinheiroCfeIni(pis.vPIS));
+    w(s, "qBCProd", DinheiroCfeIni(pis.qBCProd));
+    w(s, "vAliqProd", DinheiroCfeIni(pis.vAliqProd));
   }
   for (int n = 1; n <= c.Det.Count(); ++n) {
     const TPISST& st = c.Det[n - 1].Imposto.PISST;
     const std::string s = Secao("PISST", n);
-    w(s, "vBc", Dinheiro(st.vBc));
-    w(s, "pPis", Dinheiro(st.pPis));
-    w(s, "qBCProd", Dinheiro(st.qBCProd));
-    w(s, "vAliqProd", Dinheiro(st.vAliqProd));
-    w(s, "vPIS", Dinheiro(st.vPIS));
+    w(s, "vBc", DinheiroCfeIni(st.vBc));
+    w(s, "pPis", DinheiroCfeIni(st.pPis));
+    w(s, "qBCProd", DinheiroCfeIni(st.qBCProd));
+    w(s, "vAliqProd", DinheiroCfeIni(st.vAliqProd));
+    w(s, "vPIS", DinheiroCfeIni(st.vPIS));
   }
   for (int n = 1; n <= c.Det.Count(); ++n) {
     const TCOFINS& cof = c.Det[n - 1].Imposto.COFINS;
     const std::string s = Secao("COFINS", n);
     w(s, "CST", dfe::COFINSCSTToStr(cof.CST));
-    w(s, "vBC", Dinheiro(cof.vBC));
-    w(s, "pCOFINS", Dinheiro(cof.pCOFINS));
-    w(s, "vCOFINS", Dinheiro(cof.vCOFINS));
-    w(s, "vAliqProd", Dinheiro(cof.vAliqProd));
-    w(s, "qBCProd", Dinheiro(cof.qBCProd));
+    w(s, "vBC", DinheiroCfeIni(cof.vBC));
+    w(s, "pCOFINS", DinheiroCfeIni(cof.pCOFINS));
+    w(s, "vCOFINS", DinheiroCfeIni(cof.vCOFINS));
+    w(s, "vAliqProd", DinheiroCfeIni(cof.vAliqProd));
+    w(s, "qBCProd", DinheiroCfeIni(cof.qBCProd));
   }
   for (int n = 1; n <= c.Det.Count(); ++n) {
     const TCOFINSST& st = c.Det[n - 1].Imposto.COFINSST;
     const std::string s = Secao("COFINSST", n);
-    w(s, "vBC", Dinheiro(st.vBC));
-    w(s, "pCOFINS", Dinheiro(st.pCOFINS));
-    w(s, "qBCProd", Dinheiro(st.qBCProd));
-    w(s, "vAliqProd", Dinheiro(st.vAliqProd));
-    w(s, "vCOFINS", Dinheiro(st.vCOFINS));
+    w(s, "vBC", DinheiroCfeIni(st.vBC));
+    w(s, "pCOFINS", DinheiroCfeIni(st.pCOFINS));
+    w(s, "qBCProd", DinheiroCfeIni(st.qBCProd));
+    w(s, "vAliqProd", DinheiroCfeIni(st.vAliqProd));
+    w(s, "vCOFINS", DinheiroCfeIni(st.vCOFINS));
   }
   for (int n = 1; n <= c.Det.Count(); ++n) {
     const TISSQN& iss = c.Det[n - 1].Imposto.ISSQN;
     const std::string s = Secao("ISSQN", n);
-    w(s, "vDeducISSQN", Dinheiro(iss.vDeducISSQN));
-    w(s, "vBC", Dinheiro(iss.vBC));
-    w(s, "vAliq", Dinheiro(iss.vAliq));
-    w(s, "vISSQN", Dinheiro(iss.vISSQN));
+    w(s, "vDeducISSQN", DinheiroCfeIni(iss.vDeducISSQN));
+    w(s, "vBC", DinheiroCfeIni(iss.vBC));
+    w(s, "vAliq", DinheiroCfeIni(iss.vAliq));
+    w(s, "vISSQN", DinheiroCfeIni(iss.vISSQN));
     i(s, "cMunFG", iss.cMunFG);
     w(s, "cListServ", iss.cListServ);
     w(s, "cServTribMun", iss.cServTribMun);
@@ -479,33 +479,33 @@ std::string GerarCFeIni(const TCFe& c) {
   }
 
   const TTotal& t = c.Total;
-  w("Total", "vICMS", Real(t.ICMSTot.vICMS.ToDouble()));
-  w("Total", "vProd", Real(t.ICMSTot.vProd.ToDouble()));
-  w("Total", "vDesc", Real(t.ICMSTot.vDesc.ToDouble()));
-  w("Total", "vPIS", Real(t.ICMSTot.vPIS.ToDouble()));
-  w("Total", "vCOFINS", Real(t.ICMSTot.vCOFINS.ToDouble()));
-  w("Total", "vPISST", Real(t.ICMSTot.vPISST.ToDouble()));
-  w("Total", "vCOFINSST", Real(t.ICMSTot.vCOFINSST.ToDouble()));
-  w("Total", "vOutro", Real(t.ICMSTot.vOutro.ToDouble()));
-  w("Total", "vCFe", Dinheiro(t.vCFe));
-  w("DescAcrEntr", "vDescSubtot", Dinheiro(t.DescAcrEntr.vDescSubtot));
-  w("DescAcrEntr", "vAcresSubtot", Dinheiro(t.DescAcrEntr.vAcresSubtot));
-  w("DescAcrEntr", "vCFeLei12741", Dinheiro(t.vCFeLei12741));
-  w("ISSQNtot", "vBC", Dinheiro(t.ISSQNtot.vBC));
-  w("ISSQNtot", "vISS", Dinheiro(t.ISSQNtot.vISS));
-  w("ISSQNtot", "vPIS", Dinheiro(t.ISSQNtot.vPIS));
-  w("ISSQNtot", "vCOFINS", Dinheiro(t.ISSQNtot.vCOFINS));
-  w("ISSQNtot", "vPISST", Dinheiro(t.ISSQNtot.vPISST));
-  w("ISSQNtot", "vCOFINSST", Dinheiro(t.ISSQNtot.vCOFINSST));
+  w("Total", "vICMS", RealCfeIni(t.ICMSTot.vICMS.ToDouble()));
+  w("Total", "vProd", RealCfeIni(t.ICMSTot.vProd.ToDouble()));
+  w("Total", "vDesc", RealCfeIni(t.ICMSTot.vDesc.ToDouble()));
+  w("Total", "vPIS", RealCfeIni(t.ICMSTot.vPIS.ToDouble()));
+  w("Total", "vCOFINS", RealCfeIni(t.ICMSTot.vCOFINS.ToDouble()));
+  w("Total", "vPISST", RealCfeIni(t.ICMSTot.vPISST.ToDouble()));
+  w("Total", "vCOFINSST", RealCfeIni(t.ICMSTot.vCOFINSST.ToDouble()));
+  w("Total", "vOutro", RealCfeIni(t.ICMSTot.vOutro.ToDouble()));
+  w("Total", "vCFe", DinheiroCfeIni(t.vCFe));
+  w("DescAcrEntr", "vDescSubtot", DinheiroCfeIni(t.DescAcrEntr.vDescSubtot));
+  w("DescAcrEntr", "vAcresSubtot", DinheiroCfeIni(t.DescAcrEntr.vAcresSubtot));
+  w("DescAcrEntr", "vCFeLei12741", DinheiroCfeIni(t.vCFeLei12741));
+  w("ISSQNtot", "vBC", DinheiroCfeIni(t.ISSQNtot.vBC));
+  w("ISSQNtot", "vISS", DinheiroCfeIni(t.ISSQNtot.vISS));
+  w("ISSQNtot", "vPIS", DinheiroCfeIni(t.ISSQNtot.vPIS));
+  w("ISSQNtot", "vCOFINS", DinheiroCfeIni(t.ISSQNtot.vCOFINS));
+  w("ISSQNtot", "vPISST", DinheiroCfeIni(t.ISSQNtot.vPISST));
+  w("ISSQNtot", "vCOFINSST", DinheiroCfeIni(t.ISSQNtot.vCOFINSST));
 
   for (int n = 1; n <= c.Pagto.Count(); ++n) {
     const TMPCollectionItem& mp = c.Pagto[n - 1];
     const std::string s = Secao("pag", n);
     w(s, "cMP", dfe::CMPToStr(mp.cMP));
-    w(s, "vMP", Dinheiro(mp.vMP));
+    w(s, "vMP", DinheiroCfeIni(mp.vMP));
     i(s, "cAdmC", mp.cAdmC);
     w(s, "cAut", mp.cAut);
-    w(s, "vTroco", Dinheiro(c.Pagto.vTroco));
+    w(s, "vTroco", DinheiroCfeIni(c.Pagto.vTroco));
   }
   w("DadosAdicionais", "infCpl", c.InfAdic.infCpl);
   for (int n = 1; n <= c.InfAdic.obsFisco.Count(); ++n) {

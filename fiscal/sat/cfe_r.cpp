@@ -77,9 +77,9 @@ using detail::Texto;
 
 namespace {
 
-const Currency k007(Currency::FromRaw(700));
-const Currency k008(Currency::FromRaw(800));
-const Currency k009(Currency::FromRaw(900));
+const Currency k007CfeR(Currency::FromRaw(700));
+const Currency k008CfeR(Currency::FromRaw(800));
+const Currency k009CfeR(Currency::FromRaw(900));
 
 // An attribute read as a number into `destino`, kept when absent or not a number.
 void LerVersao(dfe::TLeitor& l, const char* atributo, Currency& destino) {
@@ -195,13 +195,13 @@ bool TCFeR::LerXml() {
       mp.cMP = dfe::StrToCMP(ok, Texto(l, "cMP"));
       mp.vMP = Dinheiro(l, "vMP", tcDe2);
       mp.cAdmC = Inteiro(l, "cAdmC");
-      if (c.infCFe.versao >= k009) mp.cAut = Texto(l, "cAut");
+      if (c.infCFe.versao >= k009CfeR) mp.cAut = Texto(l, "cAut");
     }
   }
 
   if (!l.rExtrai(1, "infAdic").empty()) {
     c.InfAdic.infCpl = Texto(l, "infCpl");
-    if (c.infCFe.versao <= k007) {
+    if (c.infCFe.versao <= k007CfeR) {
       for (int i = 1; !l.rExtrai(2, "obsFisco", "", i).empty(); ++i) {
         TobsFiscoCollectionItem& obs = c.InfAdic.obsFisco.New();
         obs.xCampo = l.rAtributo("xCampo");
@@ -211,7 +211,7 @@ bool TCFeR::LerXml() {
     }
   }
 
-  if (c.infCFe.versao >= k008) {
+  if (c.infCFe.versao >= k008CfeR) {
     for (int i = 1; !l.rExtrai(1, "obsFisco", "", i).empty(); ++i) {
       TobsFiscoCollectionItem& obs = c.obsFisco.New();
       obs.xCampo = l.rAtributo("xCampo");
@@ -260,7 +260,7 @@ void TCFeR::LerItens(char aspas) {
     p.cEAN = Texto(l, "cEAN");
     p.xProd = Texto(l, "xProd");
     p.NCM = Texto(l, "NCM");
-    if (c.infCFe.versao >= k008) p.CEST = Texto(l, "CEST");
+    if (c.infCFe.versao >= k008CfeR) p.CEST = Texto(l, "CEST");
     p.CFOP = std::get<std::string>(l.rCampo(tcEsp, "CFOP"));
     p.uCom = Texto(l, "uCom");
     p.qCom = Real(l, tcDe4, "qCom");

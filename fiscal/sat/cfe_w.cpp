@@ -95,7 +95,7 @@ const Currency k008(Currency::FromRaw(800));
 const Currency k009(Currency::FromRaw(900));
 const Currency k010(Currency::FromRaw(1000));
 
-int Codigo(const std::string& texto) { return rtl::StrToIntDef(texto, 0); }
+int CodigoCfeW(const std::string& texto) { return rtl::StrToIntDef(texto, 0); }
 
 // RetirarEspacos off while it lives.
 class TEspacosMantidos {
@@ -206,11 +206,11 @@ void TCFeW::GerarEmit() {
   const bool temIM = !rtl::Trim(emit.IM).empty();
   if (temIM) g.wCampo(tcStr, "C13", "IM", 1, 15, 1, emit.IM, "Inscrição Municipal");
   if (completo)
-    g.wCampo(tcInt, "C14", "cRegTrib", 1, 1, 1, Codigo(dfe::CRegTribToStr(emit.cRegTrib)),
+    g.wCampo(tcInt, "C14", "cRegTrib", 1, 1, 1, CodigoCfeW(dfe::CRegTribToStr(emit.cRegTrib)),
              "Código de Regime Tributário");
   if (temIM && emit.cRegTribISSQN != dfe::RTISSNenhum)
     g.wCampo(tcInt, "C15", "cRegTribISSQN", 1, 1, 1,
-             Codigo(dfe::CRegTribISSQNToStr(emit.cRegTribISSQN)),
+             CodigoCfeW(dfe::CRegTribISSQNToStr(emit.cRegTribISSQN)),
              "Regime Especial de Tributação do ISSQN");
   g.wCampo(tcStr, "C16", "indRatISSQN", 1, 1, 1, dfe::IndRatISSQNToStr(emit.indRatISSQN),
            "Indicador de rateio do Desconto sobre subtotal entre itens sujeitos à tributação "

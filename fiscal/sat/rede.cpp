@@ -18,10 +18,10 @@ namespace {
 constexpr std::string_view kInterfaces[] = {"ETHE", "WIFI"};
 constexpr std::string_view kSeguranca[] = {"", "WEP", "WPA", "WPA2", "WPAPERSONAL",
                                            "WPAENTERPRISE"};
-constexpr std::string_view kLan[] = {"DHCP", "PPPoE", "IPFIX"};
+constexpr std::string_view kLanRede[] = {"DHCP", "PPPoE", "IPFIX"};
 
 template <std::size_t N>
-std::string Texto(int v, const std::string_view (&textos)[N]) {
+std::string TextoRede(int v, const std::string_view (&textos)[N]) {
   return v >= 0 && v < static_cast<int>(N) ? std::string(textos[v]) : std::string();
 }
 
@@ -34,16 +34,16 @@ int Valor(const std::string& s, const std::string_view (&textos)[N]) {
 
 }  // namespace
 
-std::string TipoInterfaceToStr(TTipoInterface v) { return Texto(v, kInterfaces); }
+std::string TipoInterfaceToStr(TTipoInterface v) { return TextoRede(v, kInterfaces); }
 TTipoInterface StrToTipoInterface(const std::string& s) {
   return static_cast<TTipoInterface>(Valor(s, kInterfaces));
 }
-std::string SegSemFioToStr(TSegSemFio v) { return Texto(v, kSeguranca); }
+std::string SegSemFioToStr(TSegSemFio v) { return TextoRede(v, kSeguranca); }
 TSegSemFio StrToSegSemFio(const std::string& s) {
   return static_cast<TSegSemFio>(Valor(s, kSeguranca));
 }
-std::string TipoLanToStr(TTipoLan v) { return Texto(v, kLan); }
-TTipoLan StrToTipoLan(const std::string& s) { return static_cast<TTipoLan>(Valor(s, kLan)); }
+std::string TipoLanToStr(TTipoLan v) { return TextoRede(v, kLanRede); }
+TTipoLan StrToTipoLan(const std::string& s) { return static_cast<TTipoLan>(Valor(s, kLanRede)); }
 
 // --- TRede -----------------------------------------------------------------------------------
 

@@ -21,7 +21,7 @@ using FSSI = const char* (*)(int, const char*, int);
 using FSISI = const char* (*)(int, int, const char*, const char*, int);
 using FSSISS = const char* (*)(int, const char*, int, const char*, const char*);
 
-std::string Texto(const char* r) { return r ? std::string(r) : std::string(); }
+std::string TextoSatDinamico(const char* r) { return r ? std::string(r) : std::string(); }
 
 }  // namespace
 
@@ -68,70 +68,70 @@ bool TRUViSATDinamico_cdecl::AlgumaFuncaoCarregada() const {
 
 std::string TRUViSATDinamico_cdecl::AssociarAssinatura(const std::string& CNPJvalue,
                                                        const std::string& assinaturaCNPJs) {
-  return Texto(QV_SAT_FN(FSSSS, fAssociarAssinatura)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSSSS, fAssociarAssinatura)(fpOwner.numeroSessao(),
                                                      fpOwner.codigoDeAtivacao().c_str(),
                                                      CNPJvalue.c_str(), assinaturaCNPJs.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::AtivarSAT(int subComando, const std::string& CNPJ, int cUF) {
-  return Texto(QV_SAT_FN(FSISI, fAtivarSAT)(fpOwner.numeroSessao(), subComando,
+  return TextoSatDinamico(QV_SAT_FN(FSISI, fAtivarSAT)(fpOwner.numeroSessao(), subComando,
                                             fpOwner.codigoDeAtivacao().c_str(), CNPJ.c_str(), cUF));
 }
 std::string TRUViSATDinamico_cdecl::AtualizarSoftwareSAT() {
-  return Texto(QV_SAT_FN(FSS, fAtualizarSoftwareSAT)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSS, fAtualizarSoftwareSAT)(fpOwner.numeroSessao(),
                                                      fpOwner.codigoDeAtivacao().c_str()));
 }
 std::string TRUViSATDinamico_cdecl::BloquearSAT() {
-  return Texto(QV_SAT_FN(FSS, fBloquearSAT)(fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str()));
+  return TextoSatDinamico(QV_SAT_FN(FSS, fBloquearSAT)(fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str()));
 }
 std::string TRUViSATDinamico_cdecl::CancelarUltimaVenda(const std::string& chave,
                                                         const std::string& dadosCancelamento) {
-  return Texto(QV_SAT_FN(FSSSS, fCancelarUltimaVenda)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSSSS, fCancelarUltimaVenda)(fpOwner.numeroSessao(),
                                                       fpOwner.codigoDeAtivacao().c_str(),
                                                       chave.c_str(), dadosCancelamento.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::ComunicarCertificadoICPBRASIL(const std::string& certificado) {
-  return Texto(QV_SAT_FN(FSSS, fComunicarCertificadoICPBRASIL)(
+  return TextoSatDinamico(QV_SAT_FN(FSSS, fComunicarCertificadoICPBRASIL)(
       fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str(), certificado.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::ConfigurarInterfaceDeRede(const std::string& dados) {
-  return Texto(QV_SAT_FN(FSSS, fConfigurarInterfaceDeRede)(
+  return TextoSatDinamico(QV_SAT_FN(FSSS, fConfigurarInterfaceDeRede)(
       fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str(), dados.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::ConsultarNumeroSessao(int cNumeroDeSessao) {
-  return Texto(QV_SAT_FN(FSSI, fConsultarNumeroSessao)(
+  return TextoSatDinamico(QV_SAT_FN(FSSI, fConsultarNumeroSessao)(
       fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str(), cNumeroDeSessao));
 }
 std::string TRUViSATDinamico_cdecl::ConsultarSAT() {
-  return Texto(QV_SAT_FN(FS, fConsultarSAT)(fpOwner.numeroSessao()));
+  return TextoSatDinamico(QV_SAT_FN(FS, fConsultarSAT)(fpOwner.numeroSessao()));
 }
 std::string TRUViSATDinamico_cdecl::ConsultarStatusOperacional() {
-  return Texto(QV_SAT_FN(FSS, fConsultarStatusOperacional)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSS, fConsultarStatusOperacional)(fpOwner.numeroSessao(),
                                                            fpOwner.codigoDeAtivacao().c_str()));
 }
 std::string TRUViSATDinamico_cdecl::DesbloquearSAT() {
-  return Texto(QV_SAT_FN(FSS, fDesbloquearSAT)(fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str()));
+  return TextoSatDinamico(QV_SAT_FN(FSS, fDesbloquearSAT)(fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str()));
 }
 std::string TRUViSATDinamico_cdecl::EnviarDadosVenda(const std::string& dadosVenda) {
-  return Texto(QV_SAT_FN(FSSS, fEnviarDadosVenda)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSSS, fEnviarDadosVenda)(fpOwner.numeroSessao(),
                                                   fpOwner.codigoDeAtivacao().c_str(), dadosVenda.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::ExtrairLogs() {
-  return Texto(QV_SAT_FN(FSS, fExtrairLogs)(fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str()));
+  return TextoSatDinamico(QV_SAT_FN(FSS, fExtrairLogs)(fpOwner.numeroSessao(), fpOwner.codigoDeAtivacao().c_str()));
 }
 std::string TRUViSATDinamico_cdecl::TesteFimAFim(const std::string& dadosVenda) {
-  return Texto(QV_SAT_FN(FSSS, fTesteFimAFim)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSSS, fTesteFimAFim)(fpOwner.numeroSessao(),
                                               fpOwner.codigoDeAtivacao().c_str(), dadosVenda.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::TrocarCodigoDeAtivacao(const std::string& codigo, int opcao,
                                                            const std::string& novoCodigo) {
   const std::string c = codigo.empty() ? fpOwner.codigoDeAtivacao() : codigo;
-  return Texto(QV_SAT_FN(FSSISS, fTrocarCodigoDeAtivacao)(fpOwner.numeroSessao(), c.c_str(), opcao,
+  return TextoSatDinamico(QV_SAT_FN(FSSISS, fTrocarCodigoDeAtivacao)(fpOwner.numeroSessao(), c.c_str(), opcao,
                                                           novoCodigo.c_str(), novoCodigo.c_str()));
 }
 std::string TRUViSATDinamico_cdecl::ConsultarUltimaSessaoFiscal() {
   if (!xSAT_[fConsultarUltimaSessaoFiscal])
     throw ERUViSATErro(MensagemErroCarga("ConsultarUltimaSessaoFiscal", fpOwner.NomeDLL()));
-  return Texto(QV_SAT_FN(FSS, fConsultarUltimaSessaoFiscal)(fpOwner.numeroSessao(),
+  return TextoSatDinamico(QV_SAT_FN(FSS, fConsultarUltimaSessaoFiscal)(fpOwner.numeroSessao(),
                                                             fpOwner.codigoDeAtivacao().c_str()));
 }
 

@@ -16,7 +16,7 @@ namespace tables {
 
 namespace {
 
-constexpr const char* kCRLF = "\r\n";
+constexpr const char* kCRLFGtinWebServices = "\r\n";
 
 std::string VersaoComPonto(double versao) {
   static const rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
@@ -39,15 +39,15 @@ std::string SemEntidadesHtml(std::string texto) {
 }
 
 // The first element of that local name, compared without regard to case.
-const dfe::TRUViXmlNode* Buscar(const dfe::TRUViXmlNode& no, const std::string& nome) {
+const dfe::TRUViXmlNode* BuscarGtinWebServices(const dfe::TRUViXmlNode& no, const std::string& nome) {
   if (no.NodeType() != dfe::ntElement) return nullptr;
   if (rtl::SameText(no.LocalName(), nome)) return &no;
   for (const dfe::TRUViXmlNode& filho : no.Childrens())
-    if (const dfe::TRUViXmlNode* achado = Buscar(filho, nome)) return achado;
+    if (const dfe::TRUViXmlNode* achado = BuscarGtinWebServices(filho, nome)) return achado;
   return nullptr;
 }
 
-bool Carregar(dfe::TRUViXmlDocument& doc, const std::string& xml) {
+bool CarregarGtinWebServices(dfe::TRUViXmlDocument& doc, const std::string& xml) {
   try {
     doc.LoadFromXml(xml);
     return doc.Root() != nullptr;
@@ -63,17 +63,17 @@ std::string TextoDoRetorno(const std::string& soap, std::string& documento) {
   documento.clear();
   const std::string texto = SemEntidadesHtml(soap);
   dfe::TRUViXmlDocument doc;
-  if (!Carregar(doc, texto)) return "";
-  const dfe::TRUViXmlNode* resposta = Buscar(*doc.Root(), "ccgConsGTINResponse");
+  if (!CarregarGtinWebServices(doc, texto)) return "";
+  const dfe::TRUViXmlNode* resposta = BuscarGtinWebServices(*doc.Root(), "ccgConsGTINResponse");
   if (resposta == nullptr) return "";
-  if (const dfe::TRUViXmlNode* ret = Buscar(*resposta, "retConsGTIN")) {
+  if (const dfe::TRUViXmlNode* ret = BuscarGtinWebServices(*resposta, "retConsGTIN")) {
     documento = ret->OuterXml();
     return texto;
   }
   const std::string interno = SemEntidadesHtml(rtl::Trim(resposta->Content()));
   dfe::TRUViXmlDocument doc2;
-  if (!Carregar(doc2, interno)) return "";
-  const dfe::TRUViXmlNode* ret = Buscar(*doc2.Root(), "retConsGTIN");
+  if (!CarregarGtinWebServices(doc2, interno)) return "";
+  const dfe::TRUViXmlNode* ret = BuscarGtinWebServices(*doc2.Root(), "retConsGTIN");
   if (ret == nullptr) return "";
   documento = ret->OuterXml();
   return interno;
@@ -192,12 +192,12 @@ bool TGTINConsulta::TratarResposta() {
 }
 
 std::string TGTINConsulta::MontarMensagemLog() {
-  return "Versão Layout: " + versao_ + " " + kCRLF + "GTIN: " + gtin_ + " " + kCRLF +
-         "Versão Aplicativo: " + verAplic_ + " " + kCRLF + "Status Código: " +
-         rtl::IntToStr(cStat_) + " " + kCRLF + "Status Descrição: " + xMotivo_ + " " + kCRLF +
+  return "Versão Layout: " + versao_ + " " + kCRLFGtinWebServices + "GTIN: " + gtin_ + " " + kCRLFGtinWebServices +
+         "Versão Aplicativo: " + verAplic_ + " " + kCRLFGtinWebServices + "Status Código: " +
+         rtl::IntToStr(cStat_) + " " + kCRLFGtinWebServices + "Status Descrição: " + xMotivo_ + " " + kCRLFGtinWebServices +
          "Resposta: " + (dhResp_ == 0 ? "" : rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", dhResp_)) +
-         " " + kCRLF + "Tipo GTIN: " + rtl::IntToStr(tpGTIN_) + " " + kCRLF + "Produto: " + xProd_ +
-         " " + kCRLF + "NCM: " + ncm_ + " " + kCRLF + "CEST: " + cest_ + " " + kCRLF;
+         " " + kCRLFGtinWebServices + "Tipo GTIN: " + rtl::IntToStr(tpGTIN_) + " " + kCRLFGtinWebServices + "Produto: " + xProd_ +
+         " " + kCRLFGtinWebServices + "NCM: " + ncm_ + " " + kCRLFGtinWebServices + "CEST: " + cest_ + " " + kCRLFGtinWebServices;
 }
 
 std::string TGTINConsulta::GerarPrefixoArquivo() { return rtl::Trim(gtin_); }
@@ -227,13 +227,13 @@ void TGTINEnvioWebService::DefinirDadosMsg() { SetDadosMsg(xmlEnvio_); }
 bool TGTINEnvioWebService::TratarResposta() {
   dfe::TRUViXmlDocument doc;
   const dfe::TRUViXmlNode* corpo =
-      Carregar(doc, RetornoWS()) ? Buscar(*doc.Root(), "Body") : nullptr;
+      CarregarGtinWebServices(doc, RetornoWS()) ? BuscarGtinWebServices(*doc.Root(), "Body") : nullptr;
   SetRetWS(corpo == nullptr ? "" : rtl::Trim(corpo->InnerXml()));
   return true;
 }
 
 std::string TGTINEnvioWebService::MontarMensagemErro(const std::exception&) {
-  return "WebService: " + Servico() + kCRLF + "- Inativo ou Inoperante tente novamente.";
+  return "WebService: " + Servico() + kCRLFGtinWebServices + "- Inativo ou Inoperante tente novamente.";
 }
 
 std::string TGTINEnvioWebService::GerarVersaoDadosSoap() {

@@ -24,7 +24,7 @@ std::string SemCaracteres(const std::string& texto, std::string_view remover) {
 
 // Modulo-11 check digit of `texto`, weights from its last character 2, 3, ... up to
 // pesoMaximo and starting again at 2; remainder 0 or 1 gives 0, otherwise 11 - remainder.
-int Modulo11(std::string_view texto, int pesoMaximo) {
+int Modulo11Documentos(std::string_view texto, int pesoMaximo) {
   int soma = 0;
   int peso = 2;
   for (auto it = texto.rbegin(); it != texto.rend(); ++it) {
@@ -64,7 +64,7 @@ bool CNPJValido(const std::string& cnpj) {
     if (!Digito(c) && !(i < 12 && c >= 'A' && c <= 'Z')) return false;
   }
   const std::string_view v = s;
-  return Valor(s[12]) == Modulo11(v.substr(0, 12), 9) && Valor(s[13]) == Modulo11(v.substr(0, 13), 9);
+  return Valor(s[12]) == Modulo11Documentos(v.substr(0, 12), 9) && Valor(s[13]) == Modulo11Documentos(v.substr(0, 13), 9);
 }
 
 bool CPFValido(const std::string& cpf) {
@@ -72,7 +72,7 @@ bool CPFValido(const std::string& cpf) {
   if (s.size() != 11 || !SoDigitos(s)) return false;
   if (std::all_of(s.begin(), s.end(), [&](char c) { return c == s[0]; })) return false;
   const std::string_view v = s;
-  return Valor(s[9]) == Modulo11(v.substr(0, 9), 11) && Valor(s[10]) == Modulo11(v.substr(0, 10), 11);
+  return Valor(s[9]) == Modulo11Documentos(v.substr(0, 9), 11) && Valor(s[10]) == Modulo11Documentos(v.substr(0, 10), 11);
 }
 
 bool GTINValido(const std::string& gtin) {

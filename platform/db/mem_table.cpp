@@ -17,41 +17,41 @@ namespace {
 using rtl::TJson;
 
 // What the values of one member have been, widened as more objects are read.
-enum class TKind { None, Boolean, Int32, Int64, Float, Text, Json };
+enum class TKindMemTable { None, Boolean, Int32, Int64, Float, Text, Json };
 
-bool IsNumberKind(TKind k) { return k == TKind::Int32 || k == TKind::Int64 || k == TKind::Float; }
+bool IsNumberKind(TKindMemTable k) { return k == TKindMemTable::Int32 || k == TKindMemTable::Int64 || k == TKindMemTable::Float; }
 
 bool IsWholeNumberText(const std::string& text) {
   return text.find_first_of(".eE") == std::string::npos;
 }
 
-TKind KindOf(const TJson& v) {
-  if (v.IsBoolean()) return TKind::Boolean;
-  if (v.IsString()) return TKind::Text;
-  if (v.IsArray() || v.IsObject()) return TKind::Json;
+TKindMemTable KindOf(const TJson& v) {
+  if (v.IsBoolean()) return TKindMemTable::Boolean;
+  if (v.IsString()) return TKindMemTable::Text;
+  if (v.IsArray() || v.IsObject()) return TKindMemTable::Json;
   if (v.IsNumber()) {
     const std::string text = v.AsString();
     int64_t n = 0;
-    if (!IsWholeNumberText(text) || !rtl::TryStrToInt64(text, n)) return TKind::Float;
-    return n >= INT_MIN && n <= INT_MAX ? TKind::Int32 : TKind::Int64;
+    if (!IsWholeNumberText(text) || !rtl::TryStrToInt64(text, n)) return TKindMemTable::Float;
+    return n >= INT_MIN && n <= INT_MAX ? TKindMemTable::Int32 : TKindMemTable::Int64;
   }
-  return TKind::None;
+  return TKindMemTable::None;
 }
 
-TKind Widen(TKind a, TKind b) {
-  if (a == TKind::None || a == b) return b;
-  if (b == TKind::None) return a;
+TKindMemTable Widen(TKindMemTable a, TKindMemTable b) {
+  if (a == TKindMemTable::None || a == b) return b;
+  if (b == TKindMemTable::None) return a;
   if (IsNumberKind(a) && IsNumberKind(b)) return std::max(a, b);
-  return TKind::Text;
+  return TKindMemTable::Text;
 }
 
-TFieldType TypeOf(TKind k) {
+TFieldType TypeOf(TKindMemTable k) {
   switch (k) {
-    case TKind::Boolean: return TFieldType::ftBoolean;
-    case TKind::Int32: return TFieldType::ftInteger;
-    case TKind::Int64: return TFieldType::ftLargeint;
-    case TKind::Float: return TFieldType::ftFloat;
-    case TKind::Json: return TFieldType::ftMemo;
+    case TKindMemTable::Boolean: return TFieldType::ftBoolean;
+    case TKindMemTable::Int32: return TFieldType::ftInteger;
+    case TKindMemTable::Int64: return TFieldType::ftLargeint;
+    case TKindMemTable::Float: return TFieldType::ftFloat;
+    case TKindMemTable::Json: return TFieldType::ftMemo;
     default: return TFieldType::ftString;
   }
 }
@@ -65,14 +65,14 @@ int FindDef(const std::vector<TFieldDef>& defs, const std::string& name) {
 
 std::vector<TFieldDef> InferDefs(const TJson& items) {
   std::vector<TFieldDef> defs;
-  std::vector<TKind> kinds;
+  std::vector<TKindMemTable> kinds;
   for (int i = 0; i < items.Count(); ++i) {
     const TJson item = items[static_cast<std::size_t>(i)];
     for (const std::string& key : item.Keys()) {
       int f = FindDef(defs, key);
       if (f < 0) {
         defs.push_back({key, TFieldType::ftString, 0});
-        kinds.push_back(TKind::None);
+        kinds.push_back(TKindMemTable::None);
         f = static_cast<int>(defs.size()) - 1;
       }
       kinds[static_cast<std::size_t>(f)] =

@@ -33,7 +33,7 @@ namespace {
 using detail::TStmtPtr;
 
 constexpr unsigned kBinaryCharset = 63;
-constexpr double kMsPerDay = 86400000.0;
+constexpr double kMsPerDayQuery = 86400000.0;
 
 // Where a result column comes from, for writing changes back.
 struct TColumn {
@@ -178,7 +178,7 @@ TFieldValue ReadTime(const MYSQL_TIME& t, enum_field_types type) {
     }
     // A duration beyond a day or negative, as the same fraction of days.
     const double total = ((t.hour * 60.0 + t.minute) * 60.0 + t.second) * 1000.0 + ms;
-    return (t.neg ? -total : total) / kMsPerDay;
+    return (t.neg ? -total : total) / kMsPerDayQuery;
   }
   // Zero dates and dates with a zero month or day have no TDateTime: NULL.
   rtl::TDateTime date = 0;

@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void GlobalInit() {
+void GlobalInitHttpClient() {
   static std::once_flag once;
   std::call_once(once, [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -566,7 +566,7 @@ THttpResponse THttpClient::Impl::Exchange(const THttpRequest& request, const THt
   return resp;
 }
 
-THttpClient::THttpClient() : impl_(std::make_unique<Impl>()) { GlobalInit(); }
+THttpClient::THttpClient() : impl_(std::make_unique<Impl>()) { GlobalInitHttpClient(); }
 THttpClient::~THttpClient() = default;
 THttpClient::THttpClient(THttpClient&&) noexcept = default;
 THttpClient& THttpClient::operator=(THttpClient&&) noexcept = default;

@@ -148,7 +148,7 @@ struct TLeitura {
   std::size_t pos = 0;
 };
 
-size_t Ler(char* buffer, size_t size, size_t n, void* userdata) {
+size_t LerSmtpClient(char* buffer, size_t size, size_t n, void* userdata) {
   auto* l = static_cast<TLeitura*>(userdata);
   const std::size_t resto = l->dados->size() - l->pos;
   const std::size_t k = std::min(resto, size * n);
@@ -267,7 +267,7 @@ void SendMail(const TMailMessage& m, const TSmtpOptions& o) {
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(rcpt, curl_slist_free_all);
   curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt);
   TLeitura leitura{&mensagem};
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, Ler);
+  curl_easy_setopt(h, CURLOPT_READFUNCTION, LerSmtpClient);
   curl_easy_setopt(h, CURLOPT_READDATA, &leitura);
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
   char erro[CURL_ERROR_SIZE] = {0};

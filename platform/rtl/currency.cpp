@@ -11,13 +11,13 @@ namespace rtl {
 namespace {
 
 constexpr int64_t kScale = 10000;
-constexpr __int128 kMin = std::numeric_limits<int64_t>::min();
+constexpr __int128 kMinCurrency = std::numeric_limits<int64_t>::min();
 constexpr __int128 kMax = std::numeric_limits<int64_t>::max();
 // 2^63 as a long double, exact: the first value past the int64 range.
 constexpr long double kTwo63 = 9223372036854775808.0L;
 
 int64_t Checked(__int128 v) {
-  if (v < kMin || v > kMax) throw EOverflow();
+  if (v < kMinCurrency || v > kMax) throw EOverflow();
   return static_cast<int64_t>(v);
 }
 
@@ -30,7 +30,7 @@ long double RoundEvenL(long double x) {
   return f;
 }
 
-int64_t ToInt64(long double r) {
+int64_t ToInt64Currency(long double r) {
   if (!(r >= -kTwo63 && r < kTwo63)) throw EOverflow();  // NaN fails too
   return static_cast<int64_t>(r);
 }
@@ -97,7 +97,7 @@ Currency::Currency(double v) : Currency(static_cast<long double>(v)) {}
 Currency::Currency(long double v) {
   // A double times 10000 needs at most 63 significant bits: the long double product is
   // exact, so only the final rounding (ties to even) touches the value.
-  raw_ = ToInt64(RoundEvenL(v * 10000.0L));
+  raw_ = ToInt64Currency(RoundEvenL(v * 10000.0L));
 }
 
 double Currency::ToDouble() const {
@@ -136,12 +136,12 @@ Currency Currency::DivInt(Currency a, __int128 b) {
 }
 
 Currency Currency::MulFloat(Currency a, long double b) {
-  return FromRaw(ToInt64(RoundEvenL(static_cast<long double>(a.raw_) * b)));
+  return FromRaw(ToInt64Currency(RoundEvenL(static_cast<long double>(a.raw_) * b)));
 }
 
 Currency Currency::DivFloat(Currency a, long double b) {
   if (b == 0) throw EZeroDivide();
-  return FromRaw(ToInt64(RoundEvenL(static_cast<long double>(a.raw_) / b)));
+  return FromRaw(ToInt64Currency(RoundEvenL(static_cast<long double>(a.raw_) / b)));
 }
 
 long double RoundHalfAwayFromZero(long double v, int decimals) {
@@ -171,10 +171,10 @@ long double SimpleRoundTo(long double v, int digit) {
   return RoundExtended(v, -digit, detail::TRounding::HalfAwayFromZero);
 }
 
-int64_t Round(long double v) { return ToInt64(RoundEvenL(v)); }
-int64_t Trunc(long double v) { return ToInt64(std::trunc(v)); }
-int64_t Ceil(long double v) { return ToInt64(std::ceil(v)); }
-int64_t Floor(long double v) { return ToInt64(std::floor(v)); }
+int64_t Round(long double v) { return ToInt64Currency(RoundEvenL(v)); }
+int64_t Trunc(long double v) { return ToInt64Currency(std::trunc(v)); }
+int64_t Ceil(long double v) { return ToInt64Currency(std::ceil(v)); }
+int64_t Floor(long double v) { return ToInt64Currency(std::floor(v)); }
 long double Frac(long double v) { return v - std::trunc(v); }
 long double Int(long double v) { return std::trunc(v); }
 

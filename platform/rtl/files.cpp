@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/rtl_internal.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +22,7 @@ namespace rtl {
 
 namespace {
 
-std::string OsReason(int err) {
-  char buf[256];
-  return strerror_r(err, buf, sizeof buf);
-}
+using detail::OsReason;
 
 bool StatPath(const std::string& path, struct stat& st) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;

@@ -16,6 +16,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/rtl_internal.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 
@@ -40,7 +41,7 @@ const Entry* FindKey(const Section& s, const std::string& ident) {
   return nullptr;
 }
 
-std::string OsReason(int err) { return std::error_code(err, std::generic_category()).message(); }
+using detail::OsReason;
 
 [[noreturn]] void CreateError(const std::string& fileName, int err) {
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + OsReason(err));

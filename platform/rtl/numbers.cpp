@@ -1,5 +1,6 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/numbers_internal.h"
+#include "platform/rtl/rtl_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -520,7 +521,7 @@ struct TNumberText {
   int64_t Exponent = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using detail::IsDigit;
 
 // [blanks][sign]digits[sep digits][(E|e)[sign]digits][blanks], at least one mantissa digit.
 bool ParseNumberText(std::string_view s, char decimalSeparator, TNumberText& out) {
@@ -683,9 +684,9 @@ std::string_view FirstCodePoints(std::string_view s, size_t count) {
   return s;
 }
 
-class TFormatter {
+class TFormatterNumbers {
 public:
-  TFormatter(const std::string& fmt, std::initializer_list<TVarRec> args, const TFormatSettings& fs)
+  TFormatterNumbers(const std::string& fmt, std::initializer_list<TVarRec> args, const TFormatSettings& fs)
       : fmt_(fmt), args_(args), fs_(fs) {}
 
   std::string Run() {
@@ -1011,7 +1012,7 @@ Currency StrToCurrDef(const std::string& s, Currency def, const TFormatSettings&
 
 std::string Format(const std::string& fmt, std::initializer_list<TVarRec> args,
                    const TFormatSettings& fs) {
-  return TFormatter(fmt, args, fs).Run();
+  return TFormatterNumbers(fmt, args, fs).Run();
 }
 
 }  // namespace rtl

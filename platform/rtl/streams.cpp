@@ -11,15 +11,13 @@
 #include <limits>
 
 #include "platform/rtl/files.h"
+#include "platform/rtl/rtl_internal.h"
 
 namespace rtl {
 
 namespace {
 
-std::string OsReason(int err) {
-  char buf[256];
-  return strerror_r(err, buf, sizeof buf);
-}
+using detail::OsReason;
 
 [[noreturn]] void ThrowBadPosition() { throw EInOutError("Invalid stream position"); }
 

@@ -9,15 +9,16 @@
 #include <system_error>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/rtl_internal.h"
 #include "platform/rtl/strings.h"
 
 namespace rtl {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+using detail::IsBlank;
 
-std::string OsReason(int err) { return std::error_code(err, std::generic_category()).message(); }
+using detail::OsReason;
 
 [[noreturn]] void SortedListError() { throw Exception("Operation not allowed on sorted list"); }
 

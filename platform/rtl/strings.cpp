@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "platform/rtl/rtl_internal.h"
+
 namespace rtl {
 
 namespace {
@@ -121,8 +123,8 @@ std::string MapCodePoints(const std::string& s, F map) {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsBlank(char c) { return static_cast<uchar>(c) <= ' '; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using detail::IsBlank;
+using detail::IsDigit;
 bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 int Sign(long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }

@@ -12,7 +12,7 @@ bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '
 bool IsNameChar(unsigned char c) {
   return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.';
 }
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsXmlBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class TFormatter {
 public:
@@ -79,7 +79,7 @@ private:
   bool Starts(std::string_view p) const { return s_.substr(pos_, p.size()) == p; }
   static bool AllBlank(std::string_view t) {
     for (unsigned char c : t)
-      if (!IsBlank(c)) return false;
+      if (!IsXmlBlank(c)) return false;
     return true;
   }
 
@@ -152,7 +152,7 @@ private:
   }
 
   void SkipBlanks() {
-    while (pos_ < s_.size() && IsBlank(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    while (pos_ < s_.size() && IsXmlBlank(static_cast<unsigned char>(s_[pos_]))) ++pos_;
   }
 
   void StartTag() {
@@ -161,7 +161,7 @@ private:
     std::string name = ReadName();
     std::vector<std::string> seen;
     for (;;) {
-      bool blank = pos_ < s_.size() && IsBlank(static_cast<unsigned char>(s_[pos_]));
+      bool blank = pos_ < s_.size() && IsXmlBlank(static_cast<unsigned char>(s_[pos_]));
       SkipBlanks();
       if (pos_ >= s_.size()) Fail("marca <" + name + "> não terminada");
       if (s_[pos_] == '>' || Starts("/>")) break;
@@ -248,8 +248,8 @@ private:
 
   static std::string Trimmed(std::string_view t) {
     size_t a = 0, b = t.size();
-    while (a < b && IsBlank(static_cast<unsigned char>(t[a]))) ++a;
-    while (b > a && IsBlank(static_cast<unsigned char>(t[b - 1]))) --b;
+    while (a < b && IsXmlBlank(static_cast<unsigned char>(t[a]))) ++a;
+    while (b > a && IsXmlBlank(static_cast<unsigned char>(t[b - 1]))) --b;
     return std::string(t.substr(a, b - a));
   }
 

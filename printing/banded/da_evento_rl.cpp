@@ -21,12 +21,12 @@ using report::TBandType;
 
 namespace {
 
-constexpr double kLargura = 740;
+constexpr double kLarguraDaEventoRl = 740;
 constexpr int kTagDado = 70;
-constexpr const char* kAutorPDF = "Projeto RUVi";
+constexpr const char* kAutorPDFDaEventoRl = "Projeto RUVi";
 
 // Captions 6 points, data 9 points bold, block titles 10 points bold.
-const TEstiloLinha& Estilo() {
+const TEstiloLinha& EstiloDaEventoRl() {
   static const TEstiloLinha e{8, 12, true, 10, kTagDado, "Arial"};
   return e;
 }
@@ -34,7 +34,7 @@ const TEstiloLinha& Estilo() {
 TBand& Bloco(report::TReport& r, const std::string& nome, const std::string& titulo, double altura) {
   TBand& b = r.AddBand(TBandType::Detail, nome);
   b.Height = altura;
-  Rotulo(b, nome + "_t", 0, 2, kLargura, 15, titulo, 13, true);
+  Rotulo(b, nome + "_t", 0, 2, kLarguraDaEventoRl, 15, titulo, 13, true);
   return b;
 }
 
@@ -57,8 +57,8 @@ TfrlDANFeEventoRL::TfrlDANFeEventoRL(TRUViNFeDANFeRL& d, const nfe::TInfEventoCo
     : fpNFe(nullptr), fpDANFe(&d), fpEventoNFe(&e) {
   RLEvento_.Page = report::TPageSetup::A4();
   RLEvento_.ShowProgress = false;
-  RLPDFFilter1_.Options.Author = kAutorPDF;
-  RLPDFFilter1_.Options.Creator = kAutorPDF;
+  RLPDFFilter1_.Options.Author = kAutorPDFDaEventoRl;
+  RLPDFFilter1_.Options.Creator = kAutorPDFDaEventoRl;
   fpNFe = n;
 }
 
@@ -125,10 +125,10 @@ struct TfrlDANFeEventoRLRetrato::Impl {
     TBand& cab = r.AddBand(TBandType::PageHeader, "rlbCabecalho");
     cab.Height = 76;
     cab.AutoExpand = false;
-    report::TImage& marca = Imagem(cab, "rliMarcaDagua", (kLargura - 353) / 2, 330, 353, 245);
+    report::TImage& marca = Imagem(cab, "rliMarcaDagua", (kLarguraDaEventoRl - 353) / 2, 330, 353, 245);
     marca.Center = marca.Scaled = true;
     marca.Visible = false;
-    Caixa(cab, "rlsCabecalho", 0, 0, kLargura, 72);
+    Caixa(cab, "rlsCabecalho", 0, 0, kLarguraDaEventoRl, 72);
     report::TImage& logo = Imagem(cab, "rliLogo", 4, 4, 80, 64);
     logo.Center = logo.Scaled = true;
     Rotulo(cab, "rllTituloEvento", 8, 8, 730, 20, "", 16, true, THAlign::Center);
@@ -139,7 +139,7 @@ struct TfrlDANFeEventoRLRetrato::Impl {
 
     // The note, taken from the event's key.
     TBand& nota = Bloco(r, "rlbNota", "NOTA FISCAL ELETRÔNICA", 18 + 2 * h + 4);
-    Caixa(nota, "rlsNota", 0, 18, kLargura, 2 * h + 1);
+    Caixa(nota, "rlsNota", 0, 18, kLarguraDaEventoRl, 2 * h + 1);
     LinhaH(nota, "rlsNota1", 0, 18 + h, 380);
     LinhaV(nota, "rlsNota2", 380, 18, 2 * h + 1);
     LinhaCampos(nota, 18, h,
@@ -147,38 +147,38 @@ struct TfrlDANFeEventoRLRetrato::Impl {
                  {60, "SÉRIE", "rllSerie", THAlign::Center},
                  {120, "NÚMERO", "rllNumero", THAlign::Center},
                  {240, "MÊS / ANO DA EMISSÃO", "rllEmissao", THAlign::Center}},
-                380, Estilo());
-    LinhaCampos(nota, 18 + h, h, {{0, "CHAVE DE ACESSO", "rllChave", THAlign::Center}}, 380, Estilo());
+                380, EstiloDaEventoRl());
+    LinhaCampos(nota, 18 + h, h, {{0, "CHAVE DE ACESSO", "rllChave", THAlign::Center}}, 380, EstiloDaEventoRl());
     report::TBarcode& bc = CodigoBarras(nota, "rlbCodigoBarras", 390, 24, 340, 2 * h - 12);
     bc.Margin = 12;
 
     // The event.
     TBand& ev = Bloco(r, "rlbEvento", "", 18 + 3 * h + 4);
-    Caixa(ev, "rlsEvento", 0, 18, kLargura, 3 * h + 1);
-    LinhaH(ev, "rlsEvento1", 0, 18 + h, kLargura);
-    LinhaH(ev, "rlsEvento2", 0, 18 + 2 * h, kLargura);
+    Caixa(ev, "rlsEvento", 0, 18, kLarguraDaEventoRl, 3 * h + 1);
+    LinhaH(ev, "rlsEvento1", 0, 18 + h, kLarguraDaEventoRl);
+    LinhaH(ev, "rlsEvento2", 0, 18 + 2 * h, kLarguraDaEventoRl);
     LinhaCampos(ev, 18, h,
                 {{0, "ORGAO", "rllOrgao", THAlign::Center},
                  {80, "AMBIENTE", "rllTipoAmbiente"},
                  {330, "DATA / HORA DO EVENTO", "rllEmissaoEvento", THAlign::Center},
                  {520, "EVENTO", "rllTipoEvento", THAlign::Center}},
-                kLargura, Estilo());
+                kLarguraDaEventoRl, EstiloDaEventoRl());
     LinhaCampos(ev, 18 + h, h,
                 {{0, "DESCRIÇÃO DO EVENTO", "rllDescricaoEvento"},
                  {520, "SEQUÊNCIA DO EVENTO", "rllSequenciaEvento", THAlign::Center},
                  {630, "VERSÃO DO EVENTO", "rllVersaoEvento", THAlign::Center}},
-                kLargura, Estilo());
+                kLarguraDaEventoRl, EstiloDaEventoRl());
     LinhaCampos(ev, 18 + 2 * h, h,
                 {{0, "STATUS", "rllStatus"},
                  {400, "PROTOCOLO", "rllProtocolo", THAlign::Center},
                  {560, "DATA / HORA DO REGISTRO", "rllDataHoraRegistro", THAlign::Center}},
-                kLargura, Estilo());
+                kLarguraDaEventoRl, EstiloDaEventoRl());
 
     // Justification.
     TBand& ju = Bloco(r, "rlbJustificativa", "JUSTIFICATIVA", 18 + 40 + 4);
-    report::TShape& mj = Caixa(ju, "rlsJustificativa", 0, 18, kLargura, 40);
+    report::TShape& mj = Caixa(ju, "rlsJustificativa", 0, 18, kLarguraDaEventoRl, 40);
     mj.StretchWithBand = true;
-    Memo(ju, "rlmJustificativa", 4, 22, kLargura - 8, 32, 12, true, THAlign::Left, kTagDado, true);
+    Memo(ju, "rlmJustificativa", 4, 22, kLarguraDaEventoRl - 8, 32, 12, true, THAlign::Left, kTagDado, true);
 
     // Issuer and recipient.
     Parte("rlbEmitente", "EMITENTE", "rllEmit");
@@ -186,21 +186,21 @@ struct TfrlDANFeEventoRLRetrato::Impl {
 
     // Description and correction.
     TBand& de = Bloco(r, "rlbDescricao", "", 18 + 40 + 4);
-    report::TShape& md = Caixa(de, "rlsDescricao", 0, 18, kLargura, 40);
+    report::TShape& md = Caixa(de, "rlsDescricao", 0, 18, kLarguraDaEventoRl, 40);
     md.StretchWithBand = true;
-    Memo(de, "rlmDescricao", 4, 22, kLargura - 8, 32, 11, false, THAlign::Left, 0, true);
+    Memo(de, "rlmDescricao", 4, 22, kLarguraDaEventoRl - 8, 32, 11, false, THAlign::Left, 0, true);
     TBand& ct = Bloco(r, "rlbCorrecaoTitulo", "CORREÇÃO", 20);
     (void)ct;
     TBand& co = r.AddBand(TBandType::Detail, "rlbCorrecao");
     co.Height = 44;
-    report::TShape& mc = Caixa(co, "rlsCorrecao", 0, 0, kLargura, 40);
+    report::TShape& mc = Caixa(co, "rlsCorrecao", 0, 0, kLarguraDaEventoRl, 40);
     mc.StretchWithBand = true;
-    Memo(co, "rlmCorrecao", 4, 4, kLargura - 8, 32, 12, true, THAlign::Left, kTagDado, true);
+    Memo(co, "rlmCorrecao", 4, 4, kLarguraDaEventoRl - 8, 32, 12, true, THAlign::Left, kTagDado, true);
 
     // Footer.
     TBand& ro = r.AddBand(TBandType::PageFooter, "rlbRodape");
     ro.Height = 16;
-    LinhaH(ro, "rlsRodape", 0, 1, kLargura);
+    LinhaH(ro, "rlsRodape", 0, 1, kLarguraDaEventoRl);
     Rotulo(ro, "rllDataHoraImpressao", 0, 4, 450, 11, "", 8);
     Rotulo(ro, "rllSistema", 380, 4, 360, 11, "", 8, false, THAlign::Right);
   }
@@ -208,24 +208,24 @@ struct TfrlDANFeEventoRLRetrato::Impl {
   void Parte(const char* nomeBanda, const char* titulo, const std::string& p) {
     const double h = 30;
     TBand& b = Bloco(r, nomeBanda, titulo, 18 + 3 * h + 4);
-    Caixa(b, p + "Quadro", 0, 18, kLargura, 3 * h + 1);
-    LinhaH(b, p + "L1", 0, 18 + h, kLargura);
-    LinhaH(b, p + "L2", 0, 18 + 2 * h, kLargura);
+    Caixa(b, p + "Quadro", 0, 18, kLarguraDaEventoRl, 3 * h + 1);
+    LinhaH(b, p + "L1", 0, 18 + h, kLarguraDaEventoRl);
+    LinhaH(b, p + "L2", 0, 18 + 2 * h, kLarguraDaEventoRl);
     const std::string nome = p + "Nome", doc = p + "CNPJ", end = p + "Endereco", bairro = p + "Bairro",
                       cep = p + "CEP", mun = p + "Municipio", fone = p + "Fone", uf = p + "UF", ie = p + "IE";
     LinhaCampos(b, 18, h, {{0, "NOME / RAZÃO SOCIAL", nome.c_str()}, {520, "CNPJ / CPF", doc.c_str(), THAlign::Center}},
-                kLargura, Estilo());
+                kLarguraDaEventoRl, EstiloDaEventoRl());
     LinhaCampos(b, 18 + h, h,
                 {{0, "ENDEREÇO", end.c_str()},
                  {400, "BAIRRO / DISTRITO", bairro.c_str()},
                  {620, "CEP", cep.c_str(), THAlign::Center}},
-                kLargura, Estilo());
+                kLarguraDaEventoRl, EstiloDaEventoRl());
     LinhaCampos(b, 18 + 2 * h, h,
                 {{0, "MUNICÍPIO", mun.c_str()},
                  {300, "FONE / FAX", fone.c_str()},
                  {460, "UF", uf.c_str(), THAlign::Center},
                  {520, "INSCRIÇÃO ESTADUAL", ie.c_str()}},
-                kLargura, Estilo());
+                kLarguraDaEventoRl, EstiloDaEventoRl());
   }
 
   void Preparar() {

@@ -19,7 +19,7 @@ using report::TBandType;
 
 namespace {
 
-constexpr double kLargura = 740;
+constexpr double kLarguraDaInutRl = 740;
 constexpr const char* kAutorPDF = "Projeto RUVi";
 // The credit line when neither a system text nor a user is set. The pack's web address that
 // would complete it is not known to this system and is left out.
@@ -86,37 +86,37 @@ TfrmNFeDAInutRLRetrato::TfrmNFeDAInutRLRetrato(TRUViNFeDANFeRL& d, const nfe::Ti
   const TEstiloLinha estilo{8, 12, false, 10, 70, "Arial"};
   TBand& t = r.AddBand(TBandType::Title, "rlbTitulo");
   t.Height = 70;
-  Caixa(t, "rlsTitulo", 0, 0, kLargura, 64);
-  Rotulo(t, "rllTitulo", 4, 6, kLargura - 8, 20, "INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", 16, true, THAlign::Center);
-  Rotulo(t, "rllLinha1", 4, 28, kLargura - 8, 14,
+  Caixa(t, "rlsTitulo", 0, 0, kLarguraDaInutRl, 64);
+  Rotulo(t, "rllTitulo", 4, 6, kLarguraDaInutRl - 8, 20, "INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", 16, true, THAlign::Center);
+  Rotulo(t, "rllLinha1", 4, 28, kLarguraDaInutRl - 8, 14,
          "Não possui valor fiscal, simples representação do fato indicado abaixo.", 11, false, THAlign::Center);
-  Rotulo(t, "rllLinha2", 4, 44, kLargura - 8, 14, "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", 11,
+  Rotulo(t, "rllLinha2", 4, 44, kLarguraDaInutRl - 8, 14, "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", 11,
          false, THAlign::Center);
 
   TBand& b = r.AddBand(TBandType::Title, "rlbInutilizacao");
   b.Height = 18 + 4 * h + 6;
-  Rotulo(b, "rllTituloInut", 0, 2, kLargura, 15, "INUTILIZAÇÃO DE NUMERAÇÃO", 13, true);
-  report::TShape& q = Caixa(b, "rlsInutilizacao", 0, 18, kLargura, 4 * h + 1);
+  Rotulo(b, "rllTituloInut", 0, 2, kLarguraDaInutRl, 15, "INUTILIZAÇÃO DE NUMERAÇÃO", 13, true);
+  report::TShape& q = Caixa(b, "rlsInutilizacao", 0, 18, kLarguraDaInutRl, 4 * h + 1);
   q.StretchWithBand = true;
-  for (int i = 1; i < 4; ++i) LinhaH(b, "rlsInut" + std::to_string(i), 0, 18 + i * h, kLargura);
+  for (int i = 1; i < 4; ++i) LinhaH(b, "rlsInut" + std::to_string(i), 0, 18 + i * h, kLarguraDaInutRl);
   LinhaCampos(b, 18, h,
               {{0, "ORGÃO", "rllOrgao", THAlign::Center},
                {100, "AMBIENTE", "rllTipoAmbiente"},
                {440, "ANO", "rllAno", THAlign::Center},
                {520, "MODELO", "rllModelo", THAlign::Center},
                {620, "SÉRIE", "rllSerie", THAlign::Center}},
-              kLargura, estilo);
+              kLarguraDaInutRl, estilo);
   LinhaCampos(b, 18 + h, h,
-              {{0, "NÚMERAÇÃO INUTILIZADA", "rllNumeracao"}, {300, "STATUS", "rllStatus"}}, kLargura, estilo);
-  LinhaCampos(b, 18 + 2 * h, h, {{0, "Nº PROTOCOLO", "rllProtocolo"}}, kLargura, estilo);
+              {{0, "NÚMERAÇÃO INUTILIZADA", "rllNumeracao"}, {300, "STATUS", "rllStatus"}}, kLarguraDaInutRl, estilo);
+  LinhaCampos(b, 18 + 2 * h, h, {{0, "Nº PROTOCOLO", "rllProtocolo"}}, kLarguraDaInutRl, estilo);
   Rotulo(b, "rllJustificativa_c", 2, 18 + 3 * h + 1, 300, 11, "JUSTIFICATIVA", 8, false, THAlign::Left, 10);
-  report::TMemo& j = Memo(b, "rlmJustificativa", 3, 18 + 3 * h + 13, kLargura - 6, h - 14, 12, false,
+  report::TMemo& j = Memo(b, "rlmJustificativa", 3, 18 + 3 * h + 13, kLarguraDaInutRl - 6, h - 14, 12, false,
                           THAlign::Left, 70, true);
   (void)j;
 
   TBand& ro = r.AddBand(TBandType::PageFooter, "rlbRodape");
   ro.Height = 16;
-  LinhaH(ro, "rlsRodape", 0, 1, kLargura);
+  LinhaH(ro, "rlsRodape", 0, 1, kLarguraDaInutRl);
   Rotulo(ro, "rllDataHoraImpressao", 0, 4, 360, 11, "", 8);
   Rotulo(ro, "rllSistema", 360, 4, 380, 11, "", 8, false, THAlign::Right);
 

@@ -27,7 +27,7 @@ using report::TBandType;
 
 namespace {
 
-constexpr const char* kArial = "Arial";
+constexpr const char* kArialDanfceFortes = "Arial";
 constexpr double kAltura400mm = 400;
 
 std::string Fmt(const std::string& mascara, double v) { return dfe::FormatarNumero(mascara, v); }
@@ -91,9 +91,9 @@ private:
       cab.Height = c_.TamanhoLogoHeight;
       const double x = e.esquerda + c_.TamanhoLogoWidth + 4;
       const double w = std::max(10.0, e.esquerda + e.largura - x);
-      report::TMemo& t = Memo(cab, "lNomeFantasia", x, 0, w, 12, 12, true, THAlign::Left, 0, true, kArial);
+      report::TMemo& t = Memo(cab, "lNomeFantasia", x, 0, w, 12, 12, true, THAlign::Left, 0, true, kArialDanfceFortes);
       t.Font.Size = 9;
-      report::TMemo& d = Memo(cab, "lEmitente", x, 13, w, 10, 9, false, THAlign::Left, 0, true, kArial);
+      report::TMemo& d = Memo(cab, "lEmitente", x, 13, w, 10, 9, false, THAlign::Left, 0, true, kArialDanfceFortes);
       d.Font.Size = 7;
     } else {
       logo.Left = e.esquerda + (e.largura - c_.TamanhoLogoWidth) / 2;
@@ -115,7 +115,7 @@ private:
 
     // Item legend and items.
     TBand& leg = Detalhe(r, "rlbLegenda");
-    report::TLabel& legenda = Rotulo(leg, "lCabItem", 0, 0, largura_ - 10, 12, "", 9, true, THAlign::Right, 0, kArial);
+    report::TLabel& legenda = Rotulo(leg, "lCabItem", 0, 0, largura_ - 10, 12, "", 9, true, THAlign::Right, 0, kArialDanfceFortes);
     legenda.Font.Size = 7;
     leg.Height = 12;
     report::TSubDetail& sub = r.AddSubDetail(leg);
@@ -255,7 +255,7 @@ private:
     imgL.Scaled = imgL.Center = true;
     imgL.Smooth = false;
     report::TMemo& lado = Memo(la, "mLateral", recuoQR + 146, 0, std::max(10.0, largura_ - 2 * recuoQR - 146), 120,
-                               8, false, THAlign::Center, 0, true, kArial);
+                               8, false, THAlign::Center, 0, true, kArialDanfceFortes);
     lado.Font.Size = 6;
     la.Height = 120;
     // Footer.

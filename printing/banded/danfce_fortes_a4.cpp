@@ -27,10 +27,10 @@ namespace {
 
 // The form's design is on a 992-pixel page; this page is 794.
 constexpr double kEscala = 794.0 / 992.0;
-constexpr const char* kRecebemosDe =
+constexpr const char* kRecebemosDeDanfceFortesA4 =
     "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";
 
-std::string Reais(double v) { return dfe::FormatarNumero("R$ ,0.00;R$ -,0.00", v); }
+std::string ReaisDanfceFortesA4(double v) { return dfe::FormatarNumero("R$ ,0.00;R$ -,0.00", v); }
 
 class TFormA4 {
 public:
@@ -39,7 +39,7 @@ public:
     r_.ShowProgress = false;
     dfe::TDFeReportFortes::AjustarMargem(r_, c_);
     largura_ = std::max(100.0, 210 * report::kPixelsPerMm - (c_.MargemEsquerda + c_.MargemDireita) * report::kPixelsPerMm);
-    FRecebemoDe = kRecebemosDe;
+    FRecebemoDe = kRecebemosDeDanfceFortesA4;
     Construir();
     if (c_.AlterarEscalaPadrao) Reescalar(r_, c_.NovaEscala / 96.0);
     r_.BeforePrint = [this](report::TReport&) { Preparar(); };
@@ -148,7 +148,7 @@ private:
     pg.BeforePrint = [this](TBand&, bool&) {
       const nfe::TpagCollectionItem& p = n_.pag.Items(FNumPag);
       L(r_, "lPagamento_r").Caption = nfe::FormaPagamentoToDescricao(p.tPag, p.xPag);
-      L(r_, "lPagamento").Caption = Reais(p.vPag.ToDouble());
+      L(r_, "lPagamento").Caption = ReaisDanfceFortesA4(p.vPag.ToDouble());
     };
     TBand& tr = r_.AddBand(TBandType::Detail, "rlbTroco");
     Laterais(tr);
@@ -255,13 +255,13 @@ private:
       L(r_, nome).Caption = valor;
     };
     par("lQtdItens", true, dfe::FormatarNumero(",0", n.Det.Count()));
-    par("lSubtotal", true, Reais(t.vProd.ToDouble()));
-    par("lDesconto", t.vDesc > 0, Reais(t.vDesc.ToDouble()));
-    par("lAcrescimo", (t.vFrete + t.vSeg + t.vOutro) > 0, Reais((t.vSeg + t.vOutro).ToDouble()));
-    par("lFrete", t.vFrete > 0, Reais(t.vFrete.ToDouble()));
-    par("lTotal", true, Reais(t.vNF.ToDouble()));
+    par("lSubtotal", true, ReaisDanfceFortesA4(t.vProd.ToDouble()));
+    par("lDesconto", t.vDesc > 0, ReaisDanfceFortesA4(t.vDesc.ToDouble()));
+    par("lAcrescimo", (t.vFrete + t.vSeg + t.vOutro) > 0, ReaisDanfceFortesA4((t.vSeg + t.vOutro).ToDouble()));
+    par("lFrete", t.vFrete > 0, ReaisDanfceFortesA4(t.vFrete.ToDouble()));
+    par("lTotal", true, ReaisDanfceFortesA4(t.vNF.ToDouble()));
     const double troco = Troco(n, c_);
-    par("lTroco", troco > 0, Reais(troco));
+    par("lTroco", troco > 0, ReaisDanfceFortesA4(troco));
     PreencherTributos();
     PreencherFiscal();
   }
@@ -284,22 +284,22 @@ private:
     if (c_.ImprimeTributos == trbNenhum) Banda(r_, "blTitTributos").Visible = false;
     const bool separado = c_.ImprimeTributos == trbSeparadamente;
     for (const char* b : {"blTribFed", "blTribEst", "blTribMun", "blValorLiquido"}) Banda(r_, b).Visible = separado;
-    L(r_, "lTribFed").Caption = Reais(fed);
-    L(r_, "lTribEst").Caption = Reais(est);
-    L(r_, "lTribMun").Caption = Reais(mun);
+    L(r_, "lTribFed").Caption = ReaisDanfceFortesA4(fed);
+    L(r_, "lTribEst").Caption = ReaisDanfceFortesA4(est);
+    L(r_, "lTribMun").Caption = ReaisDanfceFortesA4(mun);
     std::string rotulo = "pelos produtos/serviços :";
     if (fed > 0 && mun > 0 && est == 0) rotulo = "pelos serviços :";
     if (fed > 0 && est > 0 && mun == 0) rotulo = "pelos produtos :";
     L(r_, "lValorLiquido_r").Caption = rotulo;
     const nfe::TICMSTot& t = n.Total.ICMSTot;
     L(r_, "lValorLiquido").Caption =
-        Reais((t.vProd - t.vDesc + t.vOutro + t.vFrete).ToDouble() - soma);
+        ReaisDanfceFortesA4((t.vProd - t.vDesc + t.vOutro + t.vFrete).ToDouble() - soma);
     std::string totais;
     const std::string lei = "Informação dos Tributos Totais (Lei Federal 12.741/2012 ) ";
     if (separado && soma > 0)
-      totais = lei + Reais(soma);
+      totais = lei + ReaisDanfceFortesA4(soma);
     else if (t.vTotTrib > 0)
-      totais = lei + Reais(t.vTotTrib.ToDouble());
+      totais = lei + ReaisDanfceFortesA4(t.vTotTrib.ToDouble());
     if (!totais.empty() && !rtl::Trim(c_.FonteTributos).empty())
       totais += "Fonte : " + c_.FonteTributos + "  " + c_.ChaveTributos + " ";
     MostrarLinha(r_, "lTributosTotais", totais);

@@ -47,7 +47,7 @@ const nfe::TInfEventoCollection* Eventos(const TRUViNFeDANFeRL& d) {
   return d.RUViNFe() == nullptr ? nullptr : &d.RUViNFe()->EventoNFe().Evento();
 }
 
-nfe::TRUViNFe& Componente(const TRUViNFeDANFeRL& d) {
+nfe::TRUViNFe& ComponenteRl(const TRUViNFeDANFeRL& d) {
   if (d.RUViNFe() == nullptr) throw nfe::ERUViNFeException("Componente RUViNFe não atribuído");
   return *d.RUViNFe();
 }
@@ -176,18 +176,18 @@ void TRUViNFeDANFeRL::ImprimirEVENTOPDF(rtl::TStream& AStream, const nfe::TNFe* 
 }
 
 void TRUViNFeDANFeRL::ImprimirINUTILIZACAO(const nfe::TNFe* ANFe) {
-  TfrmNFeDAInutRL::Imprimir(*this, Componente(*this).InutNFe(), ANFe);
+  TfrmNFeDAInutRL::Imprimir(*this, ComponenteRl(*this).InutNFe(), ANFe);
 }
 
 void TRUViNFeDANFeRL::ImprimirINUTILIZACAOPDF(const nfe::TNFe* ANFe) {
-  const nfe::TinutNFe& inut = Componente(*this).InutNFe();
+  const nfe::TinutNFe& inut = ComponenteRl(*this).InutNFe();
   const std::string arquivo = NomeArquivoPDF(inut.ID, "-procInutNFe.pdf");
   SetArquivoPDF(arquivo);
   TfrmNFeDAInutRL::SalvarPDF(*this, inut, ANFe, arquivo);
 }
 
 void TRUViNFeDANFeRL::ImprimirINUTILIZACAOPDF(rtl::TStream& AStream, const nfe::TNFe* ANFe) {
-  TfrmNFeDAInutRL::SalvarPDF(*this, Componente(*this).InutNFe(), ANFe, AStream);
+  TfrmNFeDAInutRL::SalvarPDF(*this, ComponenteRl(*this).InutNFe(), ANFe, AStream);
 }
 
 }  // namespace printing

@@ -20,11 +20,11 @@ using report::TBandType;
 
 namespace {
 
-constexpr const char* kTNR = "Times New Roman";
+constexpr const char* kTNRRlEtiqueta = "Times New Roman";
 
 // A heading in white on black across the label.
 void Cabecalho(TBand& b, const std::string& nome, double w, const std::string& texto, double px) {
-  report::TLabel& l = Rotulo(b, nome, 0, 0, w, px + 6, texto, px, true, THAlign::Center, 0, kTNR);
+  report::TLabel& l = Rotulo(b, nome, 0, 0, w, px + 6, texto, px, true, THAlign::Center, 0, kTNRRlEtiqueta);
   l.Color = 0x000000;
   l.Font.Color = kBranco;
   l.Layout = TVAlign::Middle;
@@ -42,16 +42,16 @@ TfrlDANFeRLEtiqueta::TfrlDANFeRLEtiqueta(TRUViNFeDANFeRL& d, const nfe::TNFe& n)
   em.Height = 120;
   report::TImage& logo = Imagem(em, "rliLogo", 5, 3, 0, 0);
   logo.Center = logo.Scaled = true;
-  Memo(em, "rlmEmitente", 5, 70, W * 0.6 - 10, 40, 11, false, THAlign::Left, 0, true, kTNR);
+  Memo(em, "rlmEmitente", 5, 70, W * 0.6 - 10, 40, 11, false, THAlign::Left, 0, true, kTNRRlEtiqueta);
   const double g = W * 0.6;
-  Rotulo(em, "rllTitulo", g, 2, W - g, 15, "DANFE Simplificada", 13, true, THAlign::Center, 0, kTNR);
-  Rotulo(em, "rllTipoEmissao", g, 20, W - g, 18, "EMISSÃO NORMAL", 16, false, THAlign::Center, 0, kTNR);
+  Rotulo(em, "rllTitulo", g, 2, W - g, 15, "DANFE Simplificada", 13, true, THAlign::Center, 0, kTNRRlEtiqueta);
+  Rotulo(em, "rllTipoEmissao", g, 20, W - g, 18, "EMISSÃO NORMAL", 16, false, THAlign::Center, 0, kTNRRlEtiqueta);
   Rotulo(em, "rllEntradaSaidaCaption", g + 2, 43, W - g - 26, 11, "0 - ENTRADA / 1 - SAÍDA", 9, false,
-         THAlign::Left, 0, kTNR);
+         THAlign::Left, 0, kTNRRlEtiqueta);
   Caixa(em, "rlsEntradaSaida", W - 22, 40, 16, 16);
-  Rotulo(em, "rllEntradaSaida", W - 22, 41, 16, 14, "", 11, true, THAlign::Center, 0, kTNR);
-  Memo(em, "rllNumeroSerie", g, 60, W - g, 26, 11, false, THAlign::Center, 0, true, kTNR);
-  Memo(em, "rllEmissao", g, 88, W - g, 26, 11, false, THAlign::Center, 0, true, kTNR);
+  Rotulo(em, "rllEntradaSaida", W - 22, 41, 16, 14, "", 11, true, THAlign::Center, 0, kTNRRlEtiqueta);
+  Memo(em, "rllNumeroSerie", g, 60, W - g, 26, 11, false, THAlign::Center, 0, true, kTNRRlEtiqueta);
+  Memo(em, "rllEmissao", g, 88, W - g, 26, 11, false, THAlign::Center, 0, true, kTNRRlEtiqueta);
 
   TBand& ch = r.AddBand(TBandType::Title, "rlbChave");
   Cabecalho(ch, "rllChaveTitulo", W, "Chave de Acesso para Consulta", 16);
@@ -60,16 +60,16 @@ TfrlDANFeRLEtiqueta::TfrlDANFeRLEtiqueta(TRUViNFeDANFeRL& d, const nfe::TNFe& n)
   TBand& de = r.AddBand(TBandType::Title, "rlbDestinatario");
   de.Height = 64;
   Cabecalho(de, "rllDestinatarioTitulo", W, "Destinatário", 13);
-  report::TMemo& st = Memo(de, "rllStatus", 0, 21, W, 14, 13, false, THAlign::Center, 0, true, kTNR);
+  report::TMemo& st = Memo(de, "rllStatus", 0, 21, W, 14, 13, false, THAlign::Center, 0, true, kTNRRlEtiqueta);
   st.Visible = false;
-  Memo(de, "rlmDestinatario", 4, 36, W - 8, 26, 11, false, THAlign::Left, 0, true, kTNR);
+  Memo(de, "rlmDestinatario", 4, 36, W - 8, 26, 11, false, THAlign::Left, 0, true, kTNRRlEtiqueta);
 
   TBand& ad = r.AddBand(TBandType::Title, "rlbDadosAdicionais");
   ad.Height = 62;
   Cabecalho(ad, "rllDadosAdicionaisTitulo", W, "Dados Adicionais", 13);
-  Rotulo(ad, "rllInfAdic", 4, 21, W - 8, 13, "Informações Adicionais:", 11, true, THAlign::Left, 0, kTNR);
-  Memo(ad, "rlmDadosAdicionais", 4, 35, W - 8, 13, 11, false, THAlign::Left, 0, true, kTNR);
-  Rotulo(ad, "rllPonto", 4, 49, W - 8, 12, ".", 11, false, THAlign::Left, 0, kTNR);
+  Rotulo(ad, "rllInfAdic", 4, 21, W - 8, 13, "Informações Adicionais:", 11, true, THAlign::Left, 0, kTNRRlEtiqueta);
+  Memo(ad, "rlmDadosAdicionais", 4, 35, W - 8, 13, 11, false, THAlign::Left, 0, true, kTNRRlEtiqueta);
+  Rotulo(ad, "rllPonto", 4, 49, W - 8, 12, ".", 11, false, THAlign::Left, 0, kTNRRlEtiqueta);
 
   TBand& ro = r.AddBand(TBandType::PageFooter, "rlbRodape");
   ro.Height = 4;

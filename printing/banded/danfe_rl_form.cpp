@@ -17,8 +17,8 @@ namespace printing {
 namespace {
 
 // The PDF's fixed document information: the pack the forms come from and the program.
-constexpr const char* kAutorPDF = "Projeto RUVi";
-constexpr const char* kCriadorPDF = "Quorvantix";
+constexpr const char* kAutorPDFRlForm = "Projeto RUVi";
+constexpr const char* kCriadorPDFRlForm = "Quorvantix";
 
 }  // namespace
 
@@ -28,8 +28,8 @@ TfrlDANFeRL::TfrlDANFeRL(TRUViNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe)
   RLNFe_.Page = report::TPageSetup::A4();
   RLNFe_.ShowProgress = false;
   RLNFe_.Title = "DANFe";
-  RLPDFFilter1_.Options.Author = kAutorPDF;
-  RLPDFFilter1_.Options.Creator = kCriadorPDF;
+  RLPDFFilter1_.Options.Author = kAutorPDFRlForm;
+  RLPDFFilter1_.Options.Creator = kCriadorPDFRlForm;
   fpCorDestaqueProdutos = banded::kCinzaDestaque;
 }
 

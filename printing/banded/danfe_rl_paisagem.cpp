@@ -24,33 +24,33 @@ using report::TBandType;
 namespace {
 
 enum : int {
-  kTagOutros = 0,
-  kTagRecibo = 1,
+  kTagOutrosRlPaisagem = 0,
+  kTagReciboRlPaisagem = 1,
   kTagEndereco = 3,
-  kTagRazao = 4,
-  kTagCaption = 10,
-  kTagComplementar = 20,
-  kTagTitulo = 30,
-  kTagValor = 70,
+  kTagRazaoRlPaisagem = 4,
+  kTagCaptionRlPaisagem = 10,
+  kTagComplementarRlPaisagem = 20,
+  kTagTituloRlPaisagem = 30,
+  kTagValorRlPaisagem = 70,
   kTagLocal = 703,
-  kTagPortal = 704,
+  kTagPortalRlPaisagem = 704,
 };
 
-constexpr double kLargura = 998;   // the bands
+constexpr double kLarguraRlPaisagem = 998;   // the bands
 constexpr double kDireita = 997;   // the boxes' right edge
 constexpr double kFaixa = 32;      // the rotated title strip of each box
 constexpr double kCanhoto = 57;    // the stub panel
 constexpr double kDivisao = 16;    // the cutting-line panel
 constexpr double kPainelEsquerdo = 363;  // code, EAN and description of the product list
-constexpr const char* kRecebemosDe =
+constexpr const char* kRecebemosDeRlPaisagem =
     "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";
 
 const TEstiloLinha& Estilo() {
-  static const TEstiloLinha e{7, 12, true, kTagCaption, kTagValor, "Arial"};
+  static const TEstiloLinha e{7, 12, true, kTagCaptionRlPaisagem, kTagValorRlPaisagem, "Arial"};
   return e;
 }
 
-void Linha(TBand& b, double top, double h, std::initializer_list<TCol> cols, int tagValor = kTagValor) {
+void LinhaRlPaisagem(TBand& b, double top, double h, std::initializer_list<TCol> cols, int tagValor = kTagValorRlPaisagem) {
   TEstiloLinha e = Estilo();
   e.tagValor = tagValor;
   LinhaCampos(b, top, h, cols, kDireita, e);
@@ -62,7 +62,7 @@ void Quadro(TBand& b, const std::string& nome, double altura, const char* titulo
   LinhaV(b, nome + "_f", kFaixa, 0, altura);
   const bool duas = titulo2 != nullptr;
   auto rotulo = [&](const std::string& n, double l, double w, const char* texto) {
-    report::TLabel& t = Rotulo(b, n, l, 1, w, altura - 3, texto, 9, true, THAlign::Center, kTagTitulo);
+    report::TLabel& t = Rotulo(b, n, l, 1, w, altura - 3, texto, 9, true, THAlign::Center, kTagTituloRlPaisagem);
     t.Angle = 90;
     t.Layout = TVAlign::Middle;
   };
@@ -141,7 +141,7 @@ struct TfrlDANFeRLPaisagem::Impl {
     Caixa(b, "rlsEmitente", 0, 0, 465, 105);
     report::TImage& logo = Imagem(b, "rliLogo", 4, 12, 89, 81);
     logo.Center = logo.Scaled = true;
-    Memo(b, "rlmEmitente", 100, 6, 342, 36, 13, true, THAlign::Center, kTagRazao);
+    Memo(b, "rlmEmitente", 100, 6, 342, 36, 13, true, THAlign::Center, kTagRazaoRlPaisagem);
     Memo(b, "rlmEndereco", 100, 44, 342, 58, 11, true, THAlign::Center, kTagEndereco);
     Caixa(b, "rlsDanfe", 465, 0, 145, 105);
     Rotulo(b, "rllDANFE", 465, 3, 145, 19, "DANFE", 16, true, THAlign::Center);
@@ -161,12 +161,12 @@ struct TfrlDANFeRLPaisagem::Impl {
     x.Layout = TVAlign::Middle;
     x.Font.Color = kVermelho;
     LinhaH(b, "rlsLinhaChave1", 610, 42, 387);
-    Rotulo(b, "rllChaveCaption", 613, 43, 200, 9, "CHAVE DE ACESSO", 7, false, THAlign::Left, kTagCaption);
+    Rotulo(b, "rllChaveCaption", 613, 43, 200, 9, "CHAVE DE ACESSO", 7, false, THAlign::Left, kTagCaptionRlPaisagem);
     Rotulo(b, "rllChave", 610, 53, 387, 14, "", 11, true, THAlign::Center);
     LinhaH(b, "rlsLinhaChave2", 610, 69, 387);
     Rotulo(b, "rllConsulta1", 610, 72, 387, 12, "Consulta de autenticidade no portal nacional da NF-e", 8, false,
-           THAlign::Center, kTagPortal);
-    Rotulo(b, "rllConsulta2", 610, 86, 387, 12, "", 8, false, THAlign::Center, kTagPortal);
+           THAlign::Center, kTagPortalRlPaisagem);
+    Rotulo(b, "rllConsulta2", 610, 86, 387, 12, "", 8, false, THAlign::Center, kTagPortalRlPaisagem);
     report::TBarcode& fs = CodigoBarras(b, "rlbCodigoBarrasFS", 660, 71, 286, 33);
     fs.Margin = 8;
     const double t = 107;
@@ -186,9 +186,9 @@ struct TfrlDANFeRLPaisagem::Impl {
   // The stub and the cutting line: panels beside the bands, the page's full height, drawn
   // by the page header of page 1 at the page's left (or right) edge.
   void ConstruirCanhoto(TBand& b) {
-    const double xc = canhotoNaDireita ? kLargura + kDivisao : -(kCanhoto + kDivisao);
+    const double xc = canhotoNaDireita ? kLarguraRlPaisagem + kDivisao : -(kCanhoto + kDivisao);
     xCanhoto = xc;
-    const double xd = canhotoNaDireita ? kLargura : -kDivisao;
+    const double xd = canhotoNaDireita ? kLarguraRlPaisagem : -kDivisao;
     const double H = 700;  // the page's height inside the margins, set at the preparation
     auto guardar = [&](report::TControl& c) {
       canhoto.push_back(&c);
@@ -207,13 +207,13 @@ struct TfrlDANFeRLPaisagem::Impl {
     rot("rllNumNF0", 19, 2, 18, 96, "", 9, true, THAlign::Center, 0);
     rot("rllSerie0", 37, 2, 18, 96, "", 9, false, THAlign::Center, 0);
     guardar(LinhaH(b, "rlsLinhaNFe", xc, 100, kCanhoto));
-    rot("rllRecebemoDe", 2, 102, 11, H - 104, kRecebemosDe, 7, false, THAlign::Left, kTagRecibo);
+    rot("rllRecebemoDe", 2, 102, 11, H - 104, kRecebemosDeRlPaisagem, 7, false, THAlign::Left, kTagReciboRlPaisagem);
     rot("rllResumo", 13, 102, 11, H - 104, "", 7, false, THAlign::Left, 0);
     guardar(LinhaV(b, "rlsLinhaRecibo", xc + 25, 100, H - 100));
     guardar(LinhaH(b, "rlsLinhaData", xc + 25, H - 130, kCanhoto - 25));
     rot("rllIdentificacao", 28, 102, 11, H - 236, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 7, false,
-        THAlign::Left, kTagCaption);
-    rot("rllDataRecebimento", 28, H - 128, 11, 126, "DATA DE RECEBIMENTO", 7, false, THAlign::Left, kTagCaption);
+        THAlign::Left, kTagCaptionRlPaisagem);
+    rot("rllDataRecebimento", 28, H - 128, 11, 126, "DATA DE RECEBIMENTO", 7, false, THAlign::Left, kTagCaptionRlPaisagem);
     report::TShape& corte = LinhaV(b, "pnlDivisao", xd + kDivisao / 2, 0, H);
     corte.Dotted = true;
     guardar(corte);
@@ -224,14 +224,14 @@ struct TfrlDANFeRLPaisagem::Impl {
     Quadro(b, "rlsDestinatario", 3 * h + 1, "DESTINATÁRIO", "/ REMETENTE");
     LinhaH(b, "rlsDest1", kFaixa, h, kDireita - kFaixa);
     LinhaH(b, "rlsDest2", kFaixa, 2 * h, kDireita - kFaixa);
-    Linha(b, 0, h, {{kFaixa, "NOME / RAZÃO SOCIAL", "rllDestNome"},
+    LinhaRlPaisagem(b, 0, h, {{kFaixa, "NOME / RAZÃO SOCIAL", "rllDestNome"},
                     {620, "CNPJ / CPF", "rllDestCNPJ", THAlign::Center},
                     {810, "DATA DA EMISSÃO", "rllEmissao", THAlign::Center}});
-    Linha(b, h, h, {{kFaixa, "ENDEREÇO", "rllDestEndereco"},
+    LinhaRlPaisagem(b, h, h, {{kFaixa, "ENDEREÇO", "rllDestEndereco"},
                     {520, "BAIRRO / DISTRITO", "rllDestBairro"},
                     {720, "CEP", "rllDestCEP", THAlign::Center},
                     {810, "DATA SAÍDA / ENTRADA", "rllSaida_", THAlign::Center}});
-    Linha(b, 2 * h, h, {{kFaixa, "MUNICÍPIO", "rllDestCidade"},
+    LinhaRlPaisagem(b, 2 * h, h, {{kFaixa, "MUNICÍPIO", "rllDestCidade"},
                         {420, "FONE / FAX", "rllDestFone"},
                         {620, "UF", "rllDestUF", THAlign::Center},
                         {680, "INSCRIÇÃO ESTADUAL", "rllDestIE"},
@@ -245,13 +245,13 @@ struct TfrlDANFeRLPaisagem::Impl {
     LinhaH(b, p + "Linha1", kFaixa, h, kDireita - kFaixa);
     const std::string nome = p + "Nome", doc = p + "CNPJ", ie = p + "IE", fone = p + "Fone", end = p + "Endereco",
                       bairro = p + "Bairro", cep = p + "CEP", mun = p + "Cidade", uf = p + "UF";
-    Linha(b, 0, h,
+    LinhaRlPaisagem(b, 0, h,
           {{kFaixa, "NOME / RAZÃO SOCIAL", nome.c_str()},
            {540, "CNPJ / CPF", doc.c_str(), THAlign::Center},
            {700, "INSCRIÇÃO ESTADUAL", ie.c_str()},
            {840, "TELEFONE / FAX", fone.c_str()}},
           kTagLocal);
-    Linha(b, h, h,
+    LinhaRlPaisagem(b, h, h,
           {{kFaixa, "ENDEREÇO", end.c_str()},
            {480, "BAIRRO / DISTRITO", bairro.c_str()},
            {680, "CEP", cep.c_str(), THAlign::Center},
@@ -271,9 +271,9 @@ struct TfrlDANFeRLPaisagem::Impl {
     const char* caps[] = {"PAGAMENTO", "NÚMERO", "VALOR ORIGINAL", "VALOR DESCONTO", "VALOR LÍQUIDO"};
     for (int i = 0; i < 5; ++i) {
       const double w = (i < 4 ? x[i + 1] : kDireita) - x[i] - 4;
-      Rotulo(b, "rllFatura" + std::to_string(i + 1), x[i], 2, w, 9, caps[i], 7, false, THAlign::Left, kTagCaption);
+      Rotulo(b, "rllFatura" + std::to_string(i + 1), x[i], 2, w, 9, caps[i], 7, false, THAlign::Left, kTagCaptionRlPaisagem);
       Rotulo(b, "rllFatura" + std::to_string(i + 6), x[i], std::max(12.0, alt - 13), w, 12, i == 0 ? "01" : "", 11,
-             true, THAlign::Left, kTagValor);
+             true, THAlign::Left, kTagValorRlPaisagem);
     }
     b.Height = alt + 2;
   }
@@ -289,25 +289,25 @@ struct TfrlDANFeRLPaisagem::Impl {
       const std::string s = std::to_string(k);
       if (k > 0) LinhaV(b, p + "Div" + s, x, 0, 27);
       if (duplicatas) {
-        Rotulo(b, p + "CapNum" + s, x + 3, 2, 70, 9, "Nº DUPLICATA", 7, false, THAlign::Left, kTagCaption);
-        Rotulo(b, p + "CapData" + s, x + 75, 2, 50, 9, "VENC.", 7, false, THAlign::Left, kTagCaption);
-        Rotulo(b, p + "CapValor" + s, x + 127, 2, g - 130, 9, "VALOR", 7, false, THAlign::Right, kTagCaption);
+        Rotulo(b, p + "CapNum" + s, x + 3, 2, 70, 9, "Nº DUPLICATA", 7, false, THAlign::Left, kTagCaptionRlPaisagem);
+        Rotulo(b, p + "CapData" + s, x + 75, 2, 50, 9, "VENC.", 7, false, THAlign::Left, kTagCaptionRlPaisagem);
+        Rotulo(b, p + "CapValor" + s, x + 127, 2, g - 130, 9, "VALOR", 7, false, THAlign::Right, kTagCaptionRlPaisagem);
       } else {
-        Rotulo(b, p + "CapDesc" + s, x + 3, 2, 120, 9, "DESCRIÇÃO", 7, false, THAlign::Left, kTagCaption);
-        Rotulo(b, p + "CapValor" + s, x + 125, 2, g - 128, 9, "VALOR", 7, false, THAlign::Right, kTagCaption);
+        Rotulo(b, p + "CapDesc" + s, x + 3, 2, 120, 9, "DESCRIÇÃO", 7, false, THAlign::Left, kTagCaptionRlPaisagem);
+        Rotulo(b, p + "CapValor" + s, x + 125, 2, g - 128, 9, "VALOR", 7, false, THAlign::Right, kTagCaptionRlPaisagem);
       }
     }
     for (int i = 0; i < 15; ++i) {
       const double x = kFaixa + (i % 5) * g, y = 12 + 12 * (i / 5);
       if (duplicatas) {
         const std::string s = std::to_string(i + 1);
-        Rotulo(b, "rllFatNum" + s, x + 3, y, 70, 12, "", 9, false, THAlign::Left, kTagOutros);
-        Rotulo(b, "rllFatData" + s, x + 75, y, 52, 12, "", 9, false, THAlign::Left, kTagOutros);
-        Rotulo(b, "rllFatValor" + s, x + 127, y, g - 130, 12, "", 9, false, THAlign::Right, kTagOutros);
+        Rotulo(b, "rllFatNum" + s, x + 3, y, 70, 12, "", 9, false, THAlign::Left, kTagOutrosRlPaisagem);
+        Rotulo(b, "rllFatData" + s, x + 75, y, 52, 12, "", 9, false, THAlign::Left, kTagOutrosRlPaisagem);
+        Rotulo(b, "rllFatValor" + s, x + 127, y, g - 130, 12, "", 9, false, THAlign::Right, kTagOutrosRlPaisagem);
       } else {
         const std::string s = std::to_string(i);
-        Rotulo(b, "RLPagDescricao" + s, x + 3, y, 120, 12, "", 9, false, THAlign::Left, kTagOutros);
-        Rotulo(b, "RLPagValor" + s, x + 125, y, g - 128, 12, "", 9, false, THAlign::Right, kTagOutros);
+        Rotulo(b, "RLPagDescricao" + s, x + 3, y, 120, 12, "", 9, false, THAlign::Left, kTagOutrosRlPaisagem);
+        Rotulo(b, "RLPagValor" + s, x + 125, y, g - 128, 12, "", 9, false, THAlign::Right, kTagOutrosRlPaisagem);
       }
     }
     b.Height = 28;
@@ -323,10 +323,10 @@ struct TfrlDANFeRLPaisagem::Impl {
     const char* caps2[] = {"VALOR DO FRETE", "VALOR DO SEGURO", "DESCONTO", "OUTRAS DESPESAS ACESSÓRIAS",
                            "VALOR DO IPI", "VALOR TOTAL DA NOTA"};
     for (int i = 0; i < 6; ++i) {
-      Rotulo(b, std::string(Nome1(i)) + "_c", 0, 1, 0, 9, caps1[i], 7, false, THAlign::Left, kTagCaption);
-      Rotulo(b, Nome1(i), 0, h - 14, 0, 14, "", 12, true, THAlign::Right, kTagValor);
-      Rotulo(b, std::string(Nome2(i)) + "_c", 0, h + 1, 0, 9, caps2[i], 7, false, THAlign::Left, kTagCaption);
-      Rotulo(b, Nome2(i), 0, 2 * h - 14, 0, 14, "", 12, true, THAlign::Right, kTagValor);
+      Rotulo(b, std::string(Nome1(i)) + "_c", 0, 1, 0, 9, caps1[i], 7, false, THAlign::Left, kTagCaptionRlPaisagem);
+      Rotulo(b, Nome1(i), 0, h - 14, 0, 14, "", 12, true, THAlign::Right, kTagValorRlPaisagem);
+      Rotulo(b, std::string(Nome2(i)) + "_c", 0, h + 1, 0, 9, caps2[i], 7, false, THAlign::Left, kTagCaptionRlPaisagem);
+      Rotulo(b, Nome2(i), 0, 2 * h - 14, 0, 14, "", 12, true, THAlign::Right, kTagValorRlPaisagem);
       if (i > 0) {
         LinhaV(b, "rlsDivImp" + std::to_string(i), 0, 0, h + 1);
         LinhaV(b, "rlsDivImp2_" + std::to_string(i), 0, h, h + 1);
@@ -358,17 +358,17 @@ struct TfrlDANFeRLPaisagem::Impl {
     Quadro(b, "rlsTransp", 3 * h + 2, "TRANSPORTADOR", "VOL. TRANSP.");
     LinhaH(b, "rlsTransp1", kFaixa, h, kDireita - kFaixa);
     LinhaH(b, "rlsTransp2", kFaixa, 2 * h, kDireita - kFaixa);
-    Linha(b, 0, h, {{kFaixa, "RAZÃO SOCIAL", "rllTransNome"},
+    LinhaRlPaisagem(b, 0, h, {{kFaixa, "RAZÃO SOCIAL", "rllTransNome"},
                     {380, "FRETE POR CONTA", "rllTransModFrete"},
                     {560, "CÓDIGO ANTT", "rllTransCodigoANTT"},
                     {660, "PLACA DO VEÍCULO", "rllTransPlaca"},
                     {760, "UF", "rllTransUFPlaca", THAlign::Center},
                     {810, "CNPJ / CPF", "rllTransCNPJ", THAlign::Center}});
-    Linha(b, h, h, {{kFaixa, "ENDEREÇO", "rllTransEndereco"},
+    LinhaRlPaisagem(b, h, h, {{kFaixa, "ENDEREÇO", "rllTransEndereco"},
                     {480, "MUNICÍPIO", "rllTransCidade"},
                     {760, "UF", "rllTransUF", THAlign::Center},
                     {810, "INSCRIÇÃO ESTADUAL", "rllTransIE"}});
-    Linha(b, 2 * h, h, {{kFaixa, "QUANTIDADE", "rllTransQuantidade", THAlign::Right},
+    LinhaRlPaisagem(b, 2 * h, h, {{kFaixa, "QUANTIDADE", "rllTransQuantidade", THAlign::Right},
                         {140, "ESPÉCIE", "rllTransEspecie"},
                         {320, "MARCA", "rllTransMarca"},
                         {500, "NUMERAÇÃO", "rllTransNumeracao"},
@@ -425,29 +425,29 @@ struct TfrlDANFeRLPaisagem::Impl {
     report::TImage& marca = b.AddImage("rliMarcaDagua");
     marca.Width = 327;
     marca.Height = 234;
-    marca.Left = (kLargura - 327) / 2;
+    marca.Left = (kLarguraRlPaisagem - 327) / 2;
     marca.Top = 200;
     marca.Center = marca.Scaled = true;
     marca.Visible = false;
     Rotulo(b, "rlbCabecalhoItens_t", 0, 0, kDireita, 10, "DADOS DO PRODUTO / SERVIÇOS", 7, true, THAlign::Left,
-           kTagTitulo);
+           kTagTituloRlPaisagem);
     Caixa(b, "rlsCabecalhoItens", 0, 11, kDireita, 24);
     Faixa(b, "rlsCabecalhoFaixa", 1, 12, kDireita - 2, 22, kCinzaClaro);
     // Left panel: code, EAN, description.
-    Memo(b, "rlcCodigo", 1, 14, 54, 14, 7, false, THAlign::Center, kTagCaption);
+    Memo(b, "rlcCodigo", 1, 14, 54, 14, 7, false, THAlign::Center, kTagCaptionRlPaisagem);
     LinhaV(b, "rlsDivCodigo", 56, 11, 24);
-    Rotulo(b, "rlcEAN", 58, 19, 70, 9, "EAN", 7, false, THAlign::Center, kTagCaption);
+    Rotulo(b, "rlcEAN", 58, 19, 70, 9, "EAN", 7, false, THAlign::Center, kTagCaptionRlPaisagem);
     LinhaV(b, "rlsDivEAN", 130, 11, 24);
-    Memo(b, "rlcDescricao", 132, 14, 228, 14, 7, false, THAlign::Center, kTagCaption);
+    Memo(b, "rlcDescricao", 132, 14, 228, 14, 7, false, THAlign::Center, kTagCaptionRlPaisagem);
     LinhaV(b, "rlsDivPainel", kPainelEsquerdo + 0.5, 11, 24);
     // Right panel.
     const double x0 = Direito();
     for (const TColuna& c : Colunas()) {
       const std::string s = c.cab;
       painelDireito.push_back(
-          &Rotulo(b, "rlc" + s + "1", x0 + c.l - 1, 12, c.w + 2, 9, "", 7, false, THAlign::Center, kTagCaption));
+          &Rotulo(b, "rlc" + s + "1", x0 + c.l - 1, 12, c.w + 2, 9, "", 7, false, THAlign::Center, kTagCaptionRlPaisagem));
       painelDireito.push_back(
-          &Rotulo(b, "rlc" + s + "2", x0 + c.l - 1, 21, c.w + 2, 9, "", 7, false, THAlign::Center, kTagCaption));
+          &Rotulo(b, "rlc" + s + "2", x0 + c.l - 1, 21, c.w + 2, 9, "", 7, false, THAlign::Center, kTagCaptionRlPaisagem));
       if (c.div > 0) painelDireito.push_back(&LinhaV(b, "rlsDiv" + s, x0 + c.div, s == "PIPI" ? 22 : 11, s == "PIPI" ? 13 : 24));
     }
     painelDireito.push_back(&LinhaH(b, "rlsAliquotas", x0 + 594, 22, kDireita - x0 - 594));
@@ -531,7 +531,7 @@ struct TfrlDANFeRLPaisagem::Impl {
     continuacao = &b;
     b.Height = 31;
     Rotulo(b, "rlbContinuacao_t", 0, 0, kDireita, 12, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 8, true,
-           THAlign::Left, kTagTitulo);
+           THAlign::Left, kTagTituloRlPaisagem);
     LinhaH(b, "rlsContinuacaoTopo", 0, 13, kDireita);
     report::TShape& e = LinhaV(b, "rlsContinuacaoEsquerda", 0, 13, 16);
     e.StretchWithBand = true;
@@ -549,7 +549,7 @@ struct TfrlDANFeRLPaisagem::Impl {
     TBand& b = r.AddBand(TBandType::PageFooter, "rlbISSQN");
     issqn = &b;
     Quadro(b, "rlsISSQN", h + 1, "ISSQN");
-    Linha(b, 0, h, {{kFaixa, "INSCRIÇÃO MUNICIPAL", "rllISSQNInscricao"},
+    LinhaRlPaisagem(b, 0, h, {{kFaixa, "INSCRIÇÃO MUNICIPAL", "rllISSQNInscricao"},
                     {274, "VALOR TOTAL DOS SERVIÇOS", "rllISSQNValorServicos", THAlign::Right},
                     {515, "BASE DE CÁLCULO DO ISSQN", "rllISSQNBaseCalculo", THAlign::Right},
                     {756, "VALOR DO ISSQN", "rllISSQNValor", THAlign::Right}});
@@ -563,13 +563,13 @@ struct TfrlDANFeRLPaisagem::Impl {
     b.AutoExpand = false;
     Quadro(b, "rlsDadosAdicionais", 106, "DADOS", "ADICIONAIS");
     Rotulo(b, "rllInfComplementares", 35, 2, 300, 9, "INFORMAÇÕES COMPLEMENTARES", 7, false, THAlign::Left,
-           kTagCaption);
-    report::TMemo& da = Memo(b, "rlmDadosAdicionais", 35, 12, 683, 92, 12, false, THAlign::Left, kTagComplementar,
+           kTagCaptionRlPaisagem);
+    report::TMemo& da = Memo(b, "rlmDadosAdicionais", 35, 12, 683, 92, 12, false, THAlign::Left, kTagComplementarRlPaisagem,
                              false, "Times New Roman");
     da.Font.Size = 9;
     LinhaV(b, "rlsDivDadosAdicionais", 722, 0, 106);
-    Rotulo(b, "rllReservadoFisco", 725, 2, 200, 9, "RESERVADO AO FISCO", 7, false, THAlign::Left, kTagCaption);
-    report::TMemo& fi = Memo(b, "rlmDadosFisco", 725, 12, 268, 92, 12, false, THAlign::Left, kTagComplementar,
+    Rotulo(b, "rllReservadoFisco", 725, 2, 200, 9, "RESERVADO AO FISCO", 7, false, THAlign::Left, kTagCaptionRlPaisagem);
+    report::TMemo& fi = Memo(b, "rlmDadosFisco", 725, 12, 268, 92, 12, false, THAlign::Left, kTagComplementarRlPaisagem,
                              false, "Times New Roman");
     fi.Font.Size = 9;
     report::TLabel& ho = Rotulo(b, "rllHomologacao", 40, 30, 676, 40, "", 19, true, THAlign::Center);
@@ -737,23 +737,23 @@ struct TfrlDANFeRLPaisagem::Impl {
     M(r, "rlmEmitente").Font.Size = fo.TamanhoFonteRazaoSocial;
     const double campos = fo.TamanhoFonteDemaisCampos;
     auto aplicar = [&](report::TLabel& l, bool duplicatas) {
-      if (l.Tag == kTagEndereco || l.Tag == kTagValor || (duplicatas && l.Font.Size > campos + 1)) {
+      if (l.Tag == kTagEndereco || l.Tag == kTagValorRlPaisagem || (duplicatas && l.Font.Size > campos + 1)) {
         l.Font.Bold = fo.Negrito;
         l.Font.Size = campos + 1;
       }
-      if (l.Tag == kTagComplementar) l.Font.Size = fo.TamanhoFonteInformacoesComplementares;
+      if (l.Tag == kTagComplementarRlPaisagem) l.Font.Size = fo.TamanhoFonteInformacoesComplementares;
       switch (fo.Nome) {
         case nfCourierNew:
           l.Font.Name = nome;
-          if (l.Tag == kTagOutros || l.Tag == kTagEndereco) l.Font.Size -= 1;
+          if (l.Tag == kTagOutrosRlPaisagem || l.Tag == kTagEndereco) l.Font.Size -= 1;
           break;
         case nfTimesNewRoman:
         case nfArial:
-          if (l.Tag != kTagComplementar) l.Font.Name = nome;
+          if (l.Tag != kTagComplementarRlPaisagem) l.Font.Name = nome;
           if (l.Tag == kTagEndereco) l.Font.Size -= 1;
           break;
       }
-      if ((l.Tag == kTagEndereco || l.Tag == kTagValor) && l.Alignment == THAlign::Left)
+      if ((l.Tag == kTagEndereco || l.Tag == kTagValorRlPaisagem) && l.Alignment == THAlign::Left)
         l.Width -= f.fpAuxDiferencaPDF;
     };
     ParaCadaBanda(r, [&](TBand& b) {
@@ -779,7 +779,7 @@ struct TfrlDANFeRLPaisagem::Impl {
   void PreencherEmitente() {
     const nfe::TEmit& e = n.Emit;
     const nfe::TenderEmit& end = e.EnderEmit;
-    if (f.FRecebemoDe.empty()) f.FRecebemoDe = kRecebemosDe;
+    if (f.FRecebemoDe.empty()) f.FRecebemoDe = kRecebemosDeRlPaisagem;
     L(r, "rllRecebemoDe").Caption = RecebemosDe(f.FRecebemoDe, n);
     L(r, "rllInscricaoEstadual").Caption = e.IE;
     L(r, "rllInscEstSubst").Caption = e.IEST;

@@ -11,7 +11,7 @@ namespace printing {
 
 namespace {
 
-bool IndiceValido(const nfe::TNFe& n, int i) { return i >= 0 && i < n.Det.Count(); }
+bool IndiceValidoClasses(const nfe::TNFe& n, int i) { return i >= 0 && i < n.Det.Count(); }
 
 // Appends `valor` under `rotulo`: the label when the text is empty, only ", " when the text
 // already holds the label, else ", " and the label.
@@ -51,7 +51,7 @@ std::string TRUViNFeDANFEClass::ManterinfAdProd(const nfe::TNFe& aNFE, int inIte
 }
 
 std::string TRUViNFeDANFEClass::ManterValAprox(const nfe::TNFe& aNFE, int inItem) const {
-  if (!ExibeTotalTributosItem || !IndiceValido(aNFE, inItem)) return "";
+  if (!ExibeTotalTributosItem || !IndiceValidoClasses(aNFE, inItem)) return "";
   const nfe::TDetCollectionItem& det = aNFE.Det.Items(inItem);
   const double trib = det.Imposto.vTotTrib.ToDouble();
   if (trib == 0) return "";
@@ -66,7 +66,7 @@ std::string TRUViNFeDANFEClass::ManterValAprox(const nfe::TNFe& aNFE, int inItem
 }
 
 std::string TRUViNFeDANFEClass::ManterVeiculos(const nfe::TNFe& aNFE, int inItem) const {
-  if (!IndiceValido(aNFE, inItem)) return "";
+  if (!IndiceValidoClasses(aNFE, inItem)) return "";
   const nfe::TveicProd& v = aNFE.Det.Items(inItem).Prod.veicProd;
   if (v.chassi.empty()) return "";
   const std::string sep = SeparadorDetalhamentos();
@@ -103,7 +103,7 @@ std::string TRUViNFeDANFEClass::ManterVeiculos(const nfe::TNFe& aNFE, int inItem
 }
 
 std::string TRUViNFeDANFEClass::ManterMedicamentos(const nfe::TNFe& aNFE, int inItem) const {
-  if (!IndiceValido(aNFE, inItem)) return "";
+  if (!IndiceValidoClasses(aNFE, inItem)) return "";
   const auto& meds = aNFE.Det.Items(inItem).Prod.med;
   if (meds.Count() == 0) return "";
   const std::string sep = SeparadorDetalhamentos();
@@ -126,7 +126,7 @@ std::string TRUViNFeDANFEClass::ManterMedicamentos(const nfe::TNFe& aNFE, int in
 }
 
 std::string TRUViNFeDANFEClass::ManterArma(const nfe::TNFe& aNFE, int inItem) const {
-  if (!IndiceValido(aNFE, inItem)) return "";
+  if (!IndiceValidoClasses(aNFE, inItem)) return "";
   const auto& armas = aNFE.Det.Items(inItem).Prod.arma;
   if (armas.Count() == 0) return "";
   const std::string sep = SeparadorDetalhamentos();
@@ -142,7 +142,7 @@ std::string TRUViNFeDANFEClass::ManterArma(const nfe::TNFe& aNFE, int inItem) co
 }
 
 std::string TRUViNFeDANFEClass::ManterCombustivel(const nfe::TNFe& aNFE, int inItem) const {
-  if (!IndiceValido(aNFE, inItem)) return "";
+  if (!IndiceValidoClasses(aNFE, inItem)) return "";
   const nfe::TComb& c = aNFE.Det.Items(inItem).Prod.comb;
   if (c.cProdANP <= 0) return "";
   const std::string sep = SeparadorDetalhamentos();
@@ -171,7 +171,7 @@ std::string TRUViNFeDANFEClass::ManterCombustivel(const nfe::TNFe& aNFE, int inI
 }
 
 std::string TRUViNFeDANFEClass::ManterRastro(const nfe::TNFe& aNFE, int inItem) const {
-  if (DetRastros.Vazio() || !IndiceValido(aNFE, inItem)) return "";
+  if (DetRastros.Vazio() || !IndiceValidoClasses(aNFE, inItem)) return "";
   const auto& rastros = aNFE.Det.Items(inItem).Prod.rastro;
   if (rastros.Count() == 0) return "";
   const std::string sep = SeparadorDetalhamentos();

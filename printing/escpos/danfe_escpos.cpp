@@ -65,13 +65,13 @@ int Linhas(const std::string& t) {
 }
 
 // Lines each followed by a line break.
-std::string Bloco(const std::vector<std::string>& linhas) {
+std::string BlocoEscpos(const std::vector<std::string>& linhas) {
   std::string b;
   for (const std::string& l : linhas) b += l + "\n";
   return b;
 }
 
-std::string Fmt(const std::string& mascara, double v) { return dfe::FormatarNumero(mascara, v); }
+std::string FmtEscpos(const std::string& mascara, double v) { return dfe::FormatarNumero(mascara, v); }
 
 std::string DataRegional(rtl::TDateTime dt) { return dt == 0 ? "" : DataHoraRegional(dt); }
 
@@ -171,7 +171,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
       else
         l.push_back(C + "<n>" + Centre(" Pendente de autorização ", W, f) + "</n>");
     }
-    return Bloco(l);
+    return BlocoEscpos(l);
   }
 
   std::string EnderecoDestinatario(const nfe::TEndereco& e) const {
@@ -195,7 +195,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
     const int w = lateral ? W / 2 : W;
     const nfe::TDest& d = n.Dest;
     const std::string doc = rtl::Trim(d.CNPJCPF);
-    if (d.idEstrangeiro.empty() && doc.empty()) return Bloco({C + "CONSUMIDOR NÃO IDENTIFICADO"});
+    if (d.idEstrangeiro.empty() && doc.empty()) return BlocoEscpos({C + "CONSUMIDOR NÃO IDENTIFICADO"});
     std::string rotulo;
     if (!d.idEstrangeiro.empty())
       rotulo = (tipo2 ? "CONSUMIDOR Id. Estrangeiro: " : "CONSUMIDOR - Id. Estrangeiro ") + d.idEstrangeiro;
@@ -207,7 +207,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
                                Wrap(rtl::Trim(d.xNome), w)};
     const std::string endereco = EnderecoDestinatario(d.EnderDest);
     if (!endereco.empty()) l.push_back(C + Wrap(endereco, w));
-    return Bloco(l);
+    return BlocoEscpos(l);
   }
 
   std::string Identificacao(const nfe::TNFe& n, bool lateral) const {
@@ -235,7 +235,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
     if (!fisco.empty()) l.push_back(C + Brk(fisco));
     const std::string msg = rtl::Trim(n.procNFe.xMsg);
     if (!msg.empty()) l.push_back(C + msg);
-    return Bloco(l);
+    return BlocoEscpos(l);
   }
 
   std::string BlocoQRCode(const nfe::TNFe& n, const std::string& qr, bool moldura) const {
@@ -252,7 +252,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
       l.push_back(C + rtl::Trim(n.procNFe.nProt) + " " + DataRegional(n.procNFe.dhRecbto) + "</fn>");
       l.push_back("</linha_simples>");
     }
-    return Bloco(l);
+    return BlocoEscpos(l);
   }
 
   std::string TextoQRCode(const nfe::TNFe& n) const {
@@ -307,10 +307,10 @@ struct TRUViNFeDANFeESCPOS::Receipt {
         const std::string liq = Moeda(engine.CalcularValorLiquidoItem(n, i));
         const double des = engine.CalcularValorDescontoItem(n, i);
         if (des > 0)
-          Add("</ae>" + C + Justify("Desconto " + PadL(Fmt("-,0.00", des), 15) + (a + frete > 0 ? "" : "|" + liq), W));
+          Add("</ae>" + C + Justify("Desconto " + PadL(FmtEscpos("-,0.00", des), 15) + (a + frete > 0 ? "" : "|" + liq), W));
         if (frete > 0)
-          Add("</ae>" + C + Justify("Frete " + PadL(Fmt("+,0.00", frete), 15) + (a > 0 ? "" : "|" + liq), W));
-        if (a > 0) Add("</ae>" + C + Justify("Acréscimo " + PadL(Fmt("+,0.00", a), 15) + "|" + liq, W));
+          Add("</ae>" + C + Justify("Frete " + PadL(FmtEscpos("+,0.00", frete), 15) + (a > 0 ? "" : "|" + liq), W));
+        if (a > 0) Add("</ae>" + C + Justify("Acréscimo " + PadL(FmtEscpos("+,0.00", a), 15) + "|" + liq, W));
       }
       if (engine.ExibeInforAdicProduto == infSeparadamente && !rtl::Trim(det.infAdProd).empty())
         Add(C + det.infAdProd);
@@ -333,11 +333,11 @@ struct TRUViNFeDANFeESCPOS::Receipt {
     else
       Add("</ae>" + C + E + Justify("Valor total R$|" + total, W / divisor) + E_);
     const double desconto = engine.CalcularValorDescontoTotal(n);
-    if (desconto > 0) Add(C + Justify("Desconto" + sufixo + "|" + Fmt("-,0.00", desconto), W));
+    if (desconto > 0) Add(C + Justify("Desconto" + sufixo + "|" + FmtEscpos("-,0.00", desconto), W));
     if (t.vOutro + t.vSeg > rtl::Currency())
-      Add(C + Justify("Acréscimo" + sufixo + "|" + Fmt("+,0.00", (t.vOutro + t.vSeg).ToDouble()), W));
+      Add(C + Justify("Acréscimo" + sufixo + "|" + FmtEscpos("+,0.00", (t.vOutro + t.vSeg).ToDouble()), W));
     if (t.vFrete > rtl::Currency())
-      Add(C + Justify("Frete" + sufixo + "|" + Fmt("+,0.00", t.vFrete.ToDouble()), W));
+      Add(C + Justify("Frete" + sufixo + "|" + FmtEscpos("+,0.00", t.vFrete.ToDouble()), W));
     if (tipo2) {
       Add(C + Justify("(+) CBS R$|" + Moeda(n.Total.IBSCBSTot->gCBS.vCBS), W));
       Add(C + Justify("(+) IBS R$|" + Moeda(n.Total.IBSCBSTot->gIBS.vIBS), W));
@@ -406,7 +406,7 @@ struct TRUViNFeDANFeESCPOS::Receipt {
       e.UF = n.Entrega->UF;
       const std::string endereco = EnderecoDestinatario(e);
       if (!endereco.empty()) l.push_back(C + Wrap(endereco, W));
-      Add(Bloco(l));
+      Add(BlocoEscpos(l));
     }
   }
 

@@ -18,7 +18,7 @@
 namespace printing {
 
 namespace {
-constexpr const char* kTitulo = "DANFSe - Nota Fiscal de Serviço Eletrônica";
+constexpr const char* kTituloFr = "DANFSe - Nota Fiscal de Serviço Eletrônica";
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void TRUViNFSeXDANFSeFR::ImprimirDANFSe(const nfse::TNFSe* nfse) {
   if (nfse_ == nullptr) throw ERUViNFSeXDANFSeFR("Propriedade RUViNFSe não assinalada.");
   provedor_ = nfse_->Configuracoes().Geral().Provedor();
   FIndexImpressaoIndividual = -1;
-  if (PrepararRelatorio(nfse)) modelo_->MostrarOuImprimir(*this, kTitulo);
+  if (PrepararRelatorio(nfse)) modelo_->MostrarOuImprimir(*this, kTituloFr);
 }
 
 void TRUViNFSeXDANFSeFR::ImprimirDANFSePDF(const nfse::TNFSe* nfse) {

@@ -27,71 +27,71 @@ using db::TFieldType;
 using danfse::Dinheiro;
 using danfse::TColuna;
 using danfse::Texto;
-constexpr TFieldType T = TFieldType::ftString, M = TFieldType::ftFloat, I = TFieldType::ftInteger,
-                     B = TFieldType::ftBlob;
+constexpr TFieldType Sn = TFieldType::ftString, Fn = TFieldType::ftFloat, In = TFieldType::ftInteger,
+                     Bn = TFieldType::ftBlob;
 
-std::vector<TColuna> Pessoa() {
-  return {{"CpfCnpj", T, 18},     {"InscricaoMunicipal", T, 15}, {"InscricaoEstadual", T, 20},
-          {"RazaoSocial", T, 80}, {"NomeFantasia", T, 60},       {"Endereco", T, 60},
-          {"Numero", T, 60},      {"Complemento", T, 60},        {"Bairro", T, 60},
-          {"CodigoMunicipio", T, 7}, {"UF", T, 2},               {"CEP", T, 9},
-          {"xMunicipio", T, 60},  {"CodigoPais", T, 4},          {"Telefone", T, 15},
-          {"Email", T, 60}};
+std::vector<TColuna> PessoaFrTabelas() {
+  return {{"CpfCnpj", Sn, 18},     {"InscricaoMunicipal", Sn, 15}, {"InscricaoEstadual", Sn, 20},
+          {"RazaoSocial", Sn, 80}, {"NomeFantasia", Sn, 60},       {"Endereco", Sn, 60},
+          {"Numero", Sn, 60},      {"Complemento", Sn, 60},        {"Bairro", Sn, 60},
+          {"CodigoMunicipio", Sn, 7}, {"UF", Sn, 2},               {"CEP", Sn, 9},
+          {"xMunicipio", Sn, 60},  {"CodigoPais", Sn, 4},          {"Telefone", Sn, 15},
+          {"Email", Sn, 60}};
 }
 
-const std::vector<danfse::TTabela>& Definicoes() {
+const std::vector<danfse::TTabela>& DefinicoesFrTabelas() {
   static const std::vector<danfse::TTabela> d = {
       {"Identificacao",
-       {{"id", T, 10}, {"Numero", T, 16}, {"Serie", T, 5}, {"Tipo", T, 1}, {"Competencia", T, 20},
-        {"NumeroNFSe", T, 16}, {"NFSeSubstituida", T, 16}, {"DataEmissao", T, 19}, {"dhProc", T, 19},
-        {"CodigoVerificacao", T, 50}, {"LinkNFSe", T, 500}, {"tpAmb", T, 1}, {"xtpAmb", T, 11},
-        {"tpEmit", T, 1}, {"xtpEmit", T, 25}, {"xsitNFSe", T, 40}, {"xfinNFSe", T, 40}, {"xambGer", T, 25}}},
+       {{"id", Sn, 10}, {"Numero", Sn, 16}, {"Serie", Sn, 5}, {"Tipo", Sn, 1}, {"Competencia", Sn, 20},
+        {"NumeroNFSe", Sn, 16}, {"NFSeSubstituida", Sn, 16}, {"DataEmissao", Sn, 19}, {"dhProc", Sn, 19},
+        {"CodigoVerificacao", Sn, 50}, {"LinkNFSe", Sn, 500}, {"tpAmb", Sn, 1}, {"xtpAmb", Sn, 11},
+        {"tpEmit", Sn, 1}, {"xtpEmit", Sn, 25}, {"xsitNFSe", Sn, 40}, {"xfinNFSe", Sn, 40}, {"xambGer", Sn, 25}}},
       {"Prestador",
-       {{"Cnpj", T, 18}, {"InscricaoMunicipal", T, 15}, {"InscricaoEstadual", T, 20}, {"RazaoSocial", T, 80},
-        {"NomeFantasia", T, 60}, {"Endereco", T, 60}, {"Numero", T, 60}, {"Complemento", T, 60},
-        {"Bairro", T, 60}, {"CodigoMunicipio", T, 7}, {"UF", T, 2}, {"CEP", T, 9}, {"xMunicipio", T, 60},
-        {"CodigoPais", T, 4}, {"Telefone", T, 15}, {"Email", T, 60}, {"RegimeApuracao", T, 80}}},
-      {"Tomador", Pessoa()},
-      {"Intermediario", Pessoa()},
-      {"Destinatario", Pessoa()},
+       {{"Cnpj", Sn, 18}, {"InscricaoMunicipal", Sn, 15}, {"InscricaoEstadual", Sn, 20}, {"RazaoSocial", Sn, 80},
+        {"NomeFantasia", Sn, 60}, {"Endereco", Sn, 60}, {"Numero", Sn, 60}, {"Complemento", Sn, 60},
+        {"Bairro", Sn, 60}, {"CodigoMunicipio", Sn, 7}, {"UF", Sn, 2}, {"CEP", Sn, 9}, {"xMunicipio", Sn, 60},
+        {"CodigoPais", Sn, 4}, {"Telefone", Sn, 15}, {"Email", Sn, 60}, {"RegimeApuracao", Sn, 80}}},
+      {"Tomador", PessoaFrTabelas()},
+      {"Intermediario", PessoaFrTabelas()},
+      {"Destinatario", PessoaFrTabelas()},
       {"Servicos",
-       {{"ItemListaServico", T, 8}, {"xItemListaServico", T, 170}, {"CodigoCnae", T, 15}, {"CodigoNbs", T, 9},
-        {"CodigoTributacaoMunicipio", T, 20}, {"Discriminacao", T, 1300}, {"ExigibilidadeISS", T, 40},
-        {"CodigoMunicipio", T, 60}, {"MunicipioIncidencia", T, 60}, {"CodigoPais", T, 4}, {"xNomePais", T, 50},
-        {"xSiglaPais", T, 5}, {"NumeroProcesso", T, 10}, {"ResponsavelRetencao", T, 1}, {"Descricao", T, 80},
-        {"Tributacao", T, 1}, {"ValorServicos", M, 0}, {"ValorDeducoes", M, 0}, {"ValorPis", M, 0},
-        {"ValorCofins", M, 0}, {"ValorInss", M, 0}, {"ValorIr", M, 0}, {"ValorCsll", M, 0},
-        {"IssRetido", T, 30}, {"ValorIss", M, 0}, {"OutrasRetencoes", M, 0}, {"BaseCalculo", M, 0},
-        {"Aliquota", M, 0}, {"ValorLiquidoNfse", M, 0}, {"ValorIssRetido", M, 0},
-        {"DescontoCondicionado", M, 0}, {"DescontoIncondicionado", M, 0}, {"OutrosDescontos", M, 0},
-        {"ValorTotalNotaFiscal", M, 0}, {"TotalServicos", M, 0}, {"TotalNota", M, 0},
-        {"DescricaoTotalRetDemo", T, 19}, {"DescriçãoTributosFederais", T, 35},
-        {"ValorCargaTributaria", M, 0}, {"PercentualCargaTributaria", M, 0}, {"FonteCargaTributaria", T, 10},
-        {"xtpBM", T, 40}, {"tribISSQN", T, 25}, {"xtpImunidade", T, 40}, {"tpRetISSQN", T, 25}, {"CST", T, 2},
-        {"vBCPisCofins", M, 0}, {"pAliqPis", M, 0}, {"pAliqCofins", M, 0}, {"tpRetPisCofins", T, 1},
-        {"DescRetPisCofins", T, 40}, {"pTotTribFed", M, 0}, {"vTotTribFed", M, 0}, {"pTotTribEst", M, 0},
-        {"vTotTribEst", M, 0}, {"pTotTribMun", M, 0}, {"vTotTribMun", M, 0}}},
+       {{"ItemListaServico", Sn, 8}, {"xItemListaServico", Sn, 170}, {"CodigoCnae", Sn, 15}, {"CodigoNbs", Sn, 9},
+        {"CodigoTributacaoMunicipio", Sn, 20}, {"Discriminacao", Sn, 1300}, {"ExigibilidadeISS", Sn, 40},
+        {"CodigoMunicipio", Sn, 60}, {"MunicipioIncidencia", Sn, 60}, {"CodigoPais", Sn, 4}, {"xNomePais", Sn, 50},
+        {"xSiglaPais", Sn, 5}, {"NumeroProcesso", Sn, 10}, {"ResponsavelRetencao", Sn, 1}, {"Descricao", Sn, 80},
+        {"Tributacao", Sn, 1}, {"ValorServicos", Fn, 0}, {"ValorDeducoes", Fn, 0}, {"ValorPis", Fn, 0},
+        {"ValorCofins", Fn, 0}, {"ValorInss", Fn, 0}, {"ValorIr", Fn, 0}, {"ValorCsll", Fn, 0},
+        {"IssRetido", Sn, 30}, {"ValorIss", Fn, 0}, {"OutrasRetencoes", Fn, 0}, {"BaseCalculo", Fn, 0},
+        {"Aliquota", Fn, 0}, {"ValorLiquidoNfse", Fn, 0}, {"ValorIssRetido", Fn, 0},
+        {"DescontoCondicionado", Fn, 0}, {"DescontoIncondicionado", Fn, 0}, {"OutrosDescontos", Fn, 0},
+        {"ValorTotalNotaFiscal", Fn, 0}, {"TotalServicos", Fn, 0}, {"TotalNota", Fn, 0},
+        {"DescricaoTotalRetDemo", Sn, 19}, {"DescriçãoTributosFederais", Sn, 35},
+        {"ValorCargaTributaria", Fn, 0}, {"PercentualCargaTributaria", Fn, 0}, {"FonteCargaTributaria", Sn, 10},
+        {"xtpBM", Sn, 40}, {"tribISSQN", Sn, 25}, {"xtpImunidade", Sn, 40}, {"tpRetISSQN", Sn, 25}, {"CST", Sn, 2},
+        {"vBCPisCofins", Fn, 0}, {"pAliqPis", Fn, 0}, {"pAliqCofins", Fn, 0}, {"tpRetPisCofins", Sn, 1},
+        {"DescRetPisCofins", Sn, 40}, {"pTotTribFed", Fn, 0}, {"vTotTribFed", Fn, 0}, {"pTotTribEst", Fn, 0},
+        {"vTotTribEst", Fn, 0}, {"pTotTribMun", Fn, 0}, {"vTotTribMun", Fn, 0}}},
       {"ItensServico",
-       {{"DiscriminacaoServico", T, 4000}, {"Quantidade", T, 10}, {"ValorUnitario", T, 30}, {"ValorTotal", T, 30},
-        {"Tributavel", T, 1}, {"Unidade", T, 3}, {"Aliquota", T, 30}, {"AliquotaISSST", T, 30},
-        {"ValorISSST", T, 30}, {"DescontoIncondicionado", T, 30}}},
+       {{"DiscriminacaoServico", Sn, 4000}, {"Quantidade", Sn, 10}, {"ValorUnitario", Sn, 30}, {"ValorTotal", Sn, 30},
+        {"Tributavel", Sn, 1}, {"Unidade", Sn, 3}, {"Aliquota", Sn, 30}, {"AliquotaISSST", Sn, 30},
+        {"ValorISSST", Sn, 30}, {"DescontoIncondicionado", Sn, 30}}},
       {"Parametros",
-       {{"id_sis_legado", I, 0}, {"OutrasInformacoes", T, 2000}, {"NaturezaOperacao", T, 50},
-        {"RegimeEspecialTributacao", T, 80}, {"OptanteSimplesNacional", T, 40}, {"IncentivadorCultural", T, 10},
-        {"CodigoMunicipio", T, 60}, {"ExigibilidadeISS", T, 40}, {"MunicipioIncidencia", T, 60},
-        {"xMunicipioIncidencia", T, 60}, {"TipoRecolhimento", T, 15}, {"MunicipioPrestacao", T, 60},
-        {"CodigoObra", T, 60}, {"Art", T, 60}, {"InformacoesComplementares", T, 1000}, {"ValorCredito", M, 0},
-        {"LogoPrefExpandido", T, 1}, {"Nome_Prefeitura", T, 256}, {"imgPrefeitura", T, 256},
-        {"LogoPrefCarregado", B, 0}, {"imgLogoNFSe", T, 256}, {"LogoNFSe", B, 0}, {"LogoExpandido", T, 1},
-        {"Imagem", T, 256}, {"LogoCarregado", B, 0}, {"Sistema", T, 150}, {"Usuario", T, 50}, {"Site", T, 50},
-        {"Mensagem0", T, 60}}},
-      {"CondicaoPagamento", {{"Condicao", T, 30}, {"Parcela", T, 10}}},
+       {{"id_sis_legado", In, 0}, {"OutrasInformacoes", Sn, 2000}, {"NaturezaOperacao", Sn, 50},
+        {"RegimeEspecialTributacao", Sn, 80}, {"OptanteSimplesNacional", Sn, 40}, {"IncentivadorCultural", Sn, 10},
+        {"CodigoMunicipio", Sn, 60}, {"ExigibilidadeISS", Sn, 40}, {"MunicipioIncidencia", Sn, 60},
+        {"xMunicipioIncidencia", Sn, 60}, {"TipoRecolhimento", Sn, 15}, {"MunicipioPrestacao", Sn, 60},
+        {"CodigoObra", Sn, 60}, {"Art", Sn, 60}, {"InformacoesComplementares", Sn, 1000}, {"ValorCredito", Fn, 0},
+        {"LogoPrefExpandido", Sn, 1}, {"Nome_Prefeitura", Sn, 256}, {"imgPrefeitura", Sn, 256},
+        {"LogoPrefCarregado", Bn, 0}, {"imgLogoNFSe", Sn, 256}, {"LogoNFSe", Bn, 0}, {"LogoExpandido", Sn, 1},
+        {"Imagem", Sn, 256}, {"LogoCarregado", Bn, 0}, {"Sistema", Sn, 150}, {"Usuario", Sn, 50}, {"Site", Sn, 50},
+        {"Mensagem0", Sn, 60}}},
+      {"CondicaoPagamento", {{"Condicao", Sn, 30}, {"Parcela", Sn, 10}}},
       {"CondicaoPagamentoParcelas",
-       {{"Condicao", T, 30}, {"Parcela", T, 10}, {"DataVencimento", T, 19}, {"Valor", M, 0}}},
+       {{"Condicao", Sn, 30}, {"Parcela", Sn, 10}, {"DataVencimento", Sn, 19}, {"Valor", Fn, 0}}},
       {"Transportadora",
-       {{"Cnpj", T, 18}, {"InscicaoEstadual", T, 15}, {"RazaoSocial", T, 80}, {"Placa", T, 7},
-        {"Endereco", T, 60}, {"CodigoMunicipio", I, 0}, {"NomeMunicipio", T, 60}, {"Sigla", T, 2},
-        {"BacenPais", I, 0}, {"NomePais", T, 60}, {"TipoFrete", I, 0}}},
+       {{"Cnpj", Sn, 18}, {"InscicaoEstadual", Sn, 15}, {"RazaoSocial", Sn, 80}, {"Placa", Sn, 7},
+        {"Endereco", Sn, 60}, {"CodigoMunicipio", In, 0}, {"NomeMunicipio", Sn, 60}, {"Sigla", Sn, 2},
+        {"BacenPais", In, 0}, {"NomePais", Sn, 60}, {"TipoFrete", In, 0}}},
   };
   return d;
 }
@@ -446,7 +446,7 @@ void TRUViNFSeXDANFSeFR::AntesDeImprimirObjeto(report::TReportObject& objeto) {
   escrever("Memo204", tot.gIBS.vIBSTot + tot.gCBS.vCBS > 0, rs(tot.gIBS.vIBSTot + tot.gCBS.vCBS));
 }
 
-const std::vector<danfse::TTabela>& DefinicoesDANFSeX() { return Definicoes(); }
+const std::vector<danfse::TTabela>& DefinicoesDANFSeX() { return DefinicoesFrTabelas(); }
 const std::vector<const char*>& OrdemDANFSeX() {
   static const std::vector<const char*> o(std::begin(kOrdem), std::end(kOrdem));
   return o;

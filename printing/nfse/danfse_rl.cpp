@@ -21,7 +21,7 @@ namespace printing {
 
 namespace {
 
-constexpr const char* kAutorPDF = "Projeto RUVi";
+constexpr const char* kAutorPDFRl = "Projeto RUVi";
 constexpr const char* kCriadorPDF = "Quorvantix";
 
 nfse::IRUViNFSeXProvider& ProviderDe(TRUViNFSeXDANFSeRL& d) {
@@ -39,7 +39,7 @@ TfrlXDANFSeRL::TfrlXDANFSeRL(TRUViNFSeXDANFSeRL& ADANFSe, nfse::TNFSe& ANFSe)
   RLNFSe_.Page = report::TPageSetup::A4();
   RLNFSe_.ShowProgress = false;
   RLNFSe_.Title = "DANFSe";
-  RLPDFFilter1_.Options.Author = kAutorPDF;
+  RLPDFFilter1_.Options.Author = kAutorPDFRl;
   RLPDFFilter1_.Options.Creator = kCriadorPDF;
   dfe::TDFeReportFortes::AjustarMargem(RLNFSe_, ADANFSe);
   RLNFSe_.BeforePrint = [this](report::TReport&) {

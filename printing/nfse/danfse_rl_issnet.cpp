@@ -21,13 +21,13 @@ using report::TBandType;
 
 namespace {
 
-constexpr const char* kFonte = "Arial";
-constexpr double kPx = 10;
+constexpr const char* kFonteRlIssnet = "Arial";
+constexpr double kPxRlIssnet = 10;
 
-report::TLabel& Texto(TBand& b, const std::string& nome, double l, double t, double w,
+report::TLabel& TextoRlIssnet(TBand& b, const std::string& nome, double l, double t, double w,
                       const std::string& texto, bool negrito = false, THAlign al = THAlign::Left,
-                      double px = kPx) {
-  return Rotulo(b, nome, l, t, w, px + 3, texto, px, negrito, al, 0, kFonte);
+                      double px = kPxRlIssnet) {
+  return Rotulo(b, nome, l, t, w, px + 3, texto, px, negrito, al, 0, kFonteRlIssnet);
 }
 
 // "R$ ,0.00" after rounding to four decimals.
@@ -61,100 +61,100 @@ void TfrlXDANFSeRLISSnet::Construir() {
   cab.Height = 70;
   report::TImage& logo = Imagem(cab, "rliLogo", 4, 4, 49, 62);
   logo.Center = logo.Stretch = true;
-  Texto(cab, "rllPrefeitura1", 60, 8, W - 330, "", true, THAlign::Left, 12);
-  Texto(cab, "rllPrefeitura2", 60, 26, W - 330, "");
-  Texto(cab, "rllPrefeitura3", 60, 42, W - 330, "");
+  TextoRlIssnet(cab, "rllPrefeitura1", 60, 8, W - 330, "", true, THAlign::Left, 12);
+  TextoRlIssnet(cab, "rllPrefeitura2", 60, 26, W - 330, "");
+  TextoRlIssnet(cab, "rllPrefeitura3", 60, 42, W - 330, "");
   const double xs = W - 265;
-  Texto(cab, "rllSerieCaption", xs, 4, 80, "Série do Documento", false, THAlign::Center, 8);
-  Texto(cab, "rllSerie", xs, 30, 80, "", true, THAlign::Center);
+  TextoRlIssnet(cab, "rllSerieCaption", xs, 4, 80, "Série do Documento", false, THAlign::Center, 8);
+  TextoRlIssnet(cab, "rllSerie", xs, 30, 80, "", true, THAlign::Center);
   LinhaV(cab, "rlsCab1", xs + 82, 0, 70);
-  Texto(cab, "rllTitulo1", xs + 84, 18, 95, "Nota FIscal de Serviço", true, THAlign::Center, 9);
-  Texto(cab, "rllTitulo2", xs + 84, 32, 95, "Eletrônica - NFS-e", true, THAlign::Center, 9);
+  TextoRlIssnet(cab, "rllTitulo1", xs + 84, 18, 95, "Nota FIscal de Serviço", true, THAlign::Center, 9);
+  TextoRlIssnet(cab, "rllTitulo2", xs + 84, 32, 95, "Eletrônica - NFS-e", true, THAlign::Center, 9);
   LinhaV(cab, "rlsCab2", xs + 181, 0, 70);
-  Texto(cab, "rllNumNotaCaption", xs + 183, 4, 80, "Número do Documento", false, THAlign::Center, 8);
-  Texto(cab, "rllNumNota", xs + 183, 30, 80, "", true, THAlign::Center, 12);
+  TextoRlIssnet(cab, "rllNumNotaCaption", xs + 183, 4, 80, "Número do Documento", false, THAlign::Center, 8);
+  TextoRlIssnet(cab, "rllNumNota", xs + 183, 30, 80, "", true, THAlign::Center, 12);
 
   // 2. Prestador.
   TBand& pr = r.AddBand(TBandType::Title, "rlbPrestador");
   pr.Borders.SetAll(true);
   pr.Height = 150;
-  Texto(pr, "rllPrestadorTitulo", 4, 2, 300, "Dados do Prestador de Serviço", true);
+  TextoRlIssnet(pr, "rllPrestadorTitulo", 4, 2, 300, "Dados do Prestador de Serviço", true);
   report::TImage& lp = Imagem(pr, "rliPrestLogo", 4, 18, 101, 110);
   lp.Center = lp.Scaled = true;
-  Texto(pr, "rllPrestNome", 110, 18, W - 360, "", true);
-  Texto(pr, "rllPrestNomeFantasia", 111, 32, W - 360, "");
-  Memo(pr, "rlmPrestEndereco", 110, 46, W - 360, 40, kPx, false, THAlign::Left, 0, true, kFonte);
-  danfse::Campo(pr, "rllPrestCNPJ", 110, 92, 55, 150, "CPF/CNPJ:", kPx, kFonte);
-  danfse::Campo(pr, "rllPrestInscMunicipal", 110, 106, 30, 150, "I.M.:", kPx, kFonte);
-  danfse::Campo(pr, "rllPrestInscEstadual", 300, 106, 30, 150, "I.E.:", kPx, kFonte);
+  TextoRlIssnet(pr, "rllPrestNome", 110, 18, W - 360, "", true);
+  TextoRlIssnet(pr, "rllPrestNomeFantasia", 111, 32, W - 360, "");
+  Memo(pr, "rlmPrestEndereco", 110, 46, W - 360, 40, kPxRlIssnet, false, THAlign::Left, 0, true, kFonteRlIssnet);
+  danfse::Campo(pr, "rllPrestCNPJ", 110, 92, 55, 150, "CPF/CNPJ:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(pr, "rllPrestInscMunicipal", 110, 106, 30, 150, "I.M.:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(pr, "rllPrestInscEstadual", 300, 106, 30, 150, "I.E.:", kPxRlIssnet, kFonteRlIssnet);
   report::TImage& qr = Imagem(pr, "rliQRCode", W - 240, 18, 115, 115);
   qr.Center = qr.Stretch = true;
   const double xd = W - 120;
-  Texto(pr, "rllDataGeracao_c", xd, 18, 116, "Data de Geração da NFS-e", false, THAlign::Left, 8);
-  Texto(pr, "rllDataGeracao", xd, 30, 116, "", true);
-  Texto(pr, "rllCompetencia_c", xd, 46, 116, "Data de Competência/Emissão", false, THAlign::Left, 8);
-  Texto(pr, "rllCompetencia", xd, 58, 116, "", true);
-  Texto(pr, "rllCodVerificacao_c", xd, 74, 116, "Cód de Autenticidade", false, THAlign::Left, 8);
-  Texto(pr, "rllCodVerificacao", xd, 86, 116, "", true);
-  Texto(pr, "rllRespRetencao_c", xd, 102, 116, "Responsável pela Retenção", false, THAlign::Left, 8);
-  Texto(pr, "rllRespRetencao", xd, 114, 116, "", true);
+  TextoRlIssnet(pr, "rllDataGeracao_c", xd, 18, 116, "Data de Geração da NFS-e", false, THAlign::Left, 8);
+  TextoRlIssnet(pr, "rllDataGeracao", xd, 30, 116, "", true);
+  TextoRlIssnet(pr, "rllCompetencia_c", xd, 46, 116, "Data de Competência/Emissão", false, THAlign::Left, 8);
+  TextoRlIssnet(pr, "rllCompetencia", xd, 58, 116, "", true);
+  TextoRlIssnet(pr, "rllCodVerificacao_c", xd, 74, 116, "Cód de Autenticidade", false, THAlign::Left, 8);
+  TextoRlIssnet(pr, "rllCodVerificacao", xd, 86, 116, "", true);
+  TextoRlIssnet(pr, "rllRespRetencao_c", xd, 102, 116, "Responsável pela Retenção", false, THAlign::Left, 8);
+  TextoRlIssnet(pr, "rllRespRetencao", xd, 114, 116, "", true);
 
   // 3. Note identification.
   TBand& dn = r.AddBand(TBandType::Title, "rlbDadosNota");
   dn.Borders.SetAll(true);
   dn.Height = 60;
-  Texto(dn, "rllIdentificacao", 4, 2, W - 8, "Identificação da Nota Fiscal Eletrônica", true);
+  TextoRlIssnet(dn, "rllIdentificacao", 4, 2, W - 8, "Identificação da Nota Fiscal Eletrônica", true);
   const double c = (W - 8) / 3;
   auto celula = [&](TBand& b, int col, double y, const std::string& nome, const std::string& caption) {
-    Texto(b, nome + "_c", 4 + col * c, y, c - 4, caption, false, THAlign::Left, 8);
-    Texto(b, nome, 4 + col * c, y + 11, c - 4, "", true);
+    TextoRlIssnet(b, nome + "_c", 4 + col * c, y, c - 4, caption, false, THAlign::Left, 8);
+    TextoRlIssnet(b, nome, 4 + col * c, y + 11, c - 4, "", true);
   };
   celula(dn, 0, 16, "rllNatOperacao", "Natureza da Operação");
   celula(dn, 1, 16, "rllNumRps", "Número do RPS");
   celula(dn, 2, 16, "rllSerieRps", "Série do RPS");
   L(r, "rllSerieRps").Caption = "RPS - Recibo Provisórios de Serviço";
-  Texto(dn, "rllDataRps_c", 4, 40, 110, "Data de Emissão do RPS", false, THAlign::Left, 8);
-  Texto(dn, "rllDataRps", 116, 40, c - 116, "", true);
-  Texto(dn, "rllLocalServicos_c", 4 + c, 40, 90, "Local dos Serviços", false, THAlign::Left, 8);
-  Texto(dn, "rllLocalServicos", 4 + c + 90, 40, c - 94, "", true);
-  Texto(dn, "rllMunIncidencia_c", 4 + 2 * c, 40, 100, "Município Incidência", false, THAlign::Left, 8);
-  Texto(dn, "rllMunIncidencia", 4 + 2 * c + 100, 40, c - 104, "", true);
+  TextoRlIssnet(dn, "rllDataRps_c", 4, 40, 110, "Data de Emissão do RPS", false, THAlign::Left, 8);
+  TextoRlIssnet(dn, "rllDataRps", 116, 40, c - 116, "", true);
+  TextoRlIssnet(dn, "rllLocalServicos_c", 4 + c, 40, 90, "Local dos Serviços", false, THAlign::Left, 8);
+  TextoRlIssnet(dn, "rllLocalServicos", 4 + c + 90, 40, c - 94, "", true);
+  TextoRlIssnet(dn, "rllMunIncidencia_c", 4 + 2 * c, 40, 100, "Município Incidência", false, THAlign::Left, 8);
+  TextoRlIssnet(dn, "rllMunIncidencia", 4 + 2 * c + 100, 40, c - 104, "", true);
 
   // 4. Tomador.
   TBand& to = r.AddBand(TBandType::Title, "rlbTomador");
   to.Borders.SetAll(true);
   to.Height = 90;
-  Texto(to, "rllTomadorTitulo", 4, 2, 300, "Dados do Tomador de Serviço", true);
-  danfse::Campo(to, "rllTomaNome", 4, 16, 100, W - 110, "Nome/Razão Social:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaCNPJ", 4, 30, 55, 160, "CPF/CNPJ:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaInscMunicipal", 250, 30, 30, 150, "I.M.:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaInscEstadual", 450, 30, 30, W - 490, "I.E.:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaEndereco", 4, 44, 55, W - 60, "Endereço:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaComplemento", 4, 58, 75, 220, "Complemento:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaMunicipio", 310, 58, 55, 170, "Município:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaUF", 540, 58, 22, 30, "UF:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaCEP", 600, 58, 30, W - 635, "CEP:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaTelefone", 4, 72, 55, 200, "Telefone:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaEmail", 310, 72, 45, W - 360, "E-mail:", kPx, kFonte);
+  TextoRlIssnet(to, "rllTomadorTitulo", 4, 2, 300, "Dados do Tomador de Serviço", true);
+  danfse::Campo(to, "rllTomaNome", 4, 16, 100, W - 110, "Nome/Razão Social:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaCNPJ", 4, 30, 55, 160, "CPF/CNPJ:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaInscMunicipal", 250, 30, 30, 150, "I.M.:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaInscEstadual", 450, 30, 30, W - 490, "I.E.:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaEndereco", 4, 44, 55, W - 60, "Endereço:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaComplemento", 4, 58, 75, 220, "Complemento:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaMunicipio", 310, 58, 55, 170, "Município:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaUF", 540, 58, 22, 30, "UF:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaCEP", 600, 58, 30, W - 635, "CEP:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaTelefone", 4, 72, 55, 200, "Telefone:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(to, "rllTomaEmail", 310, 72, 45, W - 360, "E-mail:", kPxRlIssnet, kFonteRlIssnet);
   to.BeforePrint = [this](TBand&, bool&) { PreencherTomador(); };
 
   // 5-8. Services.
   TBand& hi = r.AddBand(TBandType::Title, "rlbHeaderItens");
   hi.Borders.SetAll(true);
   hi.Height = 16;
-  Texto(hi, "rllDescricaoServicos", 4, 2, W - 8, "Descrição dos Serviços", true);
+  TextoRlIssnet(hi, "rllDescricaoServicos", 4, 2, W - 8, "Descrição dos Serviços", true);
   TBand& hd = r.AddBand(TBandType::Title, "rlbHeaderItensDetalhado");
   hd.Borders.Left = hd.Borders.Right = hd.Borders.Bottom = true;
   hd.Height = 15;
   const double cols[] = {4, 70, W - 200, W - 100};
   const char* titulos[] = {"Qtde", "Descrição", "Valor", "Total"};
   for (int i = 0; i < 4; ++i)
-    Texto(hd, "rllItemTitulo" + std::to_string(i), cols[i], 1, i == 1 ? W - 280 : 95, titulos[i], true,
+    TextoRlIssnet(hd, "rllItemTitulo" + std::to_string(i), cols[i], 1, i == 1 ? W - 280 : 95, titulos[i], true,
           i < 2 ? THAlign::Left : THAlign::Right);
   TBand& it = r.AddBand(TBandType::Detail, "rlbItens");
   it.Borders.Left = it.Borders.Right = it.Borders.Bottom = true;
   it.Height = 18;
-  Memo(it, "rlmDescricao", 4, 2, W - 8, 14, kPx, false, THAlign::Left, 0, true, kFonte);
+  Memo(it, "rlmDescricao", 4, 2, W - 8, 14, kPxRlIssnet, false, THAlign::Left, 0, true, kFonteRlIssnet);
   TBand& mestre = r.AddBand(TBandType::Detail, "rlbMestreItens");
   report::TSubDetail& sub = r.AddSubDetail(mestre);
   sub.NeedData = [this](int rec) {
@@ -165,10 +165,10 @@ void TfrlXDANFSeRLISSnet::Construir() {
   TBand& is = sub.AddDetail("rlbItensServico");
   is.Borders.Left = is.Borders.Right = true;
   is.Height = 14;
-  Rotulo(is, "rllQuantidade", cols[0], 1, 60, 12, "", kPx, false, THAlign::Left, 0, kFonte);
-  Memo(is, "rlmDescricaoItem", cols[1], 1, W - 280, 12, kPx, false, THAlign::Left, 0, true, kFonte);
-  Rotulo(is, "rllValorUnitario", cols[2], 1, 95, 12, "", kPx, false, THAlign::Right, 0, kFonte);
-  Rotulo(is, "rllValorTotal", cols[3], 1, 95, 12, "", kPx, false, THAlign::Right, 0, kFonte);
+  Rotulo(is, "rllQuantidade", cols[0], 1, 60, 12, "", kPxRlIssnet, false, THAlign::Left, 0, kFonteRlIssnet);
+  Memo(is, "rlmDescricaoItem", cols[1], 1, W - 280, 12, kPxRlIssnet, false, THAlign::Left, 0, true, kFonteRlIssnet);
+  Rotulo(is, "rllValorUnitario", cols[2], 1, 95, 12, "", kPxRlIssnet, false, THAlign::Right, 0, kFonteRlIssnet);
+  Rotulo(is, "rllValorTotal", cols[3], 1, 95, 12, "", kPxRlIssnet, false, THAlign::Right, 0, kFonteRlIssnet);
   is.BeforePrint = [this](TBand&, bool&) {
     report::TReport& rr = RLNFSe();
     auto& item = fpNFSe->Servico.ItemServico.Items(FNumItem);
@@ -183,24 +183,24 @@ void TfrlXDANFSeRLISSnet::Construir() {
   TBand& co = r.AddBand(TBandType::Summary, "rbConstrucao");
   co.Borders.SetAll(true);
   co.Height = 72;
-  Texto(co, "rllConstrucaoTitulo", 4, 2, 300, "Construção Civil", true);
-  danfse::Campo(co, "rllCodObra", 4, 16, 85, 250, "Código da Obra:", kPx, kFonte);
-  danfse::Campo(co, "rllCodART", 380, 16, 70, 250, "Código ART:", kPx, kFonte);
-  report::TMemo& aviso = Memo(co, "rllMsgTeste", 4, 32, W - 8, 36, 27, true, THAlign::Center, 0, false, kFonte);
+  TextoRlIssnet(co, "rllConstrucaoTitulo", 4, 2, 300, "Construção Civil", true);
+  danfse::Campo(co, "rllCodObra", 4, 16, 85, 250, "Código da Obra:", kPxRlIssnet, kFonteRlIssnet);
+  danfse::Campo(co, "rllCodART", 380, 16, 70, 250, "Código ART:", kPxRlIssnet, kFonteRlIssnet);
+  report::TMemo& aviso = Memo(co, "rllMsgTeste", 4, 32, W - 8, 36, 27, true, THAlign::Center, 0, false, kFonteRlIssnet);
   aviso.Font.Color = 0x808080;
 
   // 10. Taxes.
   TBand& tx = r.AddBand(TBandType::Summary, "rlbISSQN");
   tx.Borders.SetAll(true);
   tx.Height = 150;
-  Texto(tx, "rllTributosTitulo", 4, 2, W - 8, "Detalhamento dos Tributos", true);
+  TextoRlIssnet(tx, "rllTributosTitulo", 4, 2, W - 8, "Detalhamento dos Tributos", true);
   const double q = (W - 8) / 5;
   auto cel = [&](int col, double y, const std::string& nome, const std::string& caption, bool negrito = false) {
-    Texto(tx, nome + "_c", 4 + col * q, y, q - 4, caption, false, THAlign::Left, 8);
-    Texto(tx, nome, 4 + col * q, y + 11, q - 4, "", negrito);
+    TextoRlIssnet(tx, nome + "_c", 4 + col * q, y, q - 4, caption, false, THAlign::Left, 8);
+    TextoRlIssnet(tx, nome, 4 + col * q, y + 11, q - 4, "", negrito);
   };
-  Texto(tx, "rllAtividade_c", 4, 16, 3 * q - 4, "Atividade do Município", false, THAlign::Left, 8);
-  Texto(tx, "rllAtividade", 4, 27, 3 * q - 4, "", true);
+  TextoRlIssnet(tx, "rllAtividade_c", 4, 16, 3 * q - 4, "Atividade do Município", false, THAlign::Left, 8);
+  TextoRlIssnet(tx, "rllAtividade", 4, 27, 3 * q - 4, "", true);
   cel(3, 16, "rllAliquota", "Alíquota", true);
   cel(4, 16, "rllItemLista", "Item da LC116/2003");
   cel(0, 44, "rllCodNBS", "Cód. NBS");
@@ -225,32 +225,32 @@ void TfrlXDANFSeRLISSnet::Construir() {
   TBand& oi = r.AddBand(TBandType::Summary, "rbOutrasInformacoes");
   oi.Borders.SetAll(true);
   oi.Height = 40;
-  Texto(oi, "rllInfAdicionais", 4, 2, 300, "Informações Adicionais", true);
-  Memo(oi, "rlmDadosAdicionais", 4, 16, W - 8, 20, kPx, false, THAlign::Left, 0, true, kFonte);
+  TextoRlIssnet(oi, "rllInfAdicionais", 4, 2, 300, "Informações Adicionais", true);
+  Memo(oi, "rlmDadosAdicionais", 4, 16, W - 8, 20, kPxRlIssnet, false, THAlign::Left, 0, true, kFonteRlIssnet);
   oi.BeforePrint = [this](TBand&, bool&) { PreencherOutrasInformacoes(); };
 
   // 12. Print line.
   TBand& pl = r.AddBand(TBandType::Summary, "RLBand1");
   pl.Height = 24;
-  Rotulo(pl, "rllDataHoraImpressao", 0, 1, W / 2, 10, "", 8, false, THAlign::Left, 0, kFonte);
-  Rotulo(pl, "rllSistema", W / 2, 1, W / 2, 10, "", 8, false, THAlign::Right, 0, kFonte);
-  Rotulo(pl, "rllSite", 0, 12, W, 11, "", 8, true, THAlign::Center, 0, kFonte);
+  Rotulo(pl, "rllDataHoraImpressao", 0, 1, W / 2, 10, "", 8, false, THAlign::Left, 0, kFonteRlIssnet);
+  Rotulo(pl, "rllSistema", W / 2, 1, W / 2, 10, "", 8, false, THAlign::Right, 0, kFonteRlIssnet);
+  Rotulo(pl, "rllSite", 0, 12, W, 11, "", 8, true, THAlign::Center, 0, kFonteRlIssnet);
 
   // 13. Receipt stub.
   TBand& ca = r.AddBand(TBandType::Summary, "rlbCanhoto");
   ca.Borders.SetAll(true);
   ca.Height = 70;
-  Texto(ca, "rllRecebemosDe", 4, 3, 90, "Recebi(emos) de");
-  Texto(ca, "rllPrestNomeEnt", 94, 3, W - 300, "", true);
-  Texto(ca, "rllServicos", 4, 18, W - 200,
+  TextoRlIssnet(ca, "rllRecebemosDe", 4, 3, 90, "Recebi(emos) de");
+  TextoRlIssnet(ca, "rllPrestNomeEnt", 94, 3, W - 300, "", true);
+  TextoRlIssnet(ca, "rllServicos", 4, 18, W - 200,
         "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.");
-  Texto(ca, "rllTomadorCanhoto", 4, 33, W - 200, "");
-  Texto(ca, "rllDataCanhoto", 4, 50, 40, "DATA");
-  Texto(ca, "rllLinhaData", 44, 50, 180, "_______ / _______ / __________");
-  Texto(ca, "rllAssinatura", 240, 50, W - 440, "Identificação e Assinatura do Recebedor", false, THAlign::Center);
+  TextoRlIssnet(ca, "rllTomadorCanhoto", 4, 33, W - 200, "");
+  TextoRlIssnet(ca, "rllDataCanhoto", 4, 50, 40, "DATA");
+  TextoRlIssnet(ca, "rllLinhaData", 44, 50, 180, "_______ / _______ / __________");
+  TextoRlIssnet(ca, "rllAssinatura", 240, 50, W - 440, "Identificação e Assinatura do Recebedor", false, THAlign::Center);
   LinhaV(ca, "rlsCanhoto", W - 190, 0, 70);
-  Texto(ca, "rllNumNotaCanhotoCaption", W - 185, 10, 180, "Número da Nota", false, THAlign::Center);
-  Texto(ca, "rllNumNotaCanhoto", W - 185, 30, 180, "", true, THAlign::Center, 12);
+  TextoRlIssnet(ca, "rllNumNotaCanhotoCaption", W - 185, 10, 180, "Número da Nota", false, THAlign::Center);
+  TextoRlIssnet(ca, "rllNumNotaCanhoto", W - 185, 30, 180, "", true, THAlign::Center, 12);
   ca.BeforePrint = [this](TBand&, bool& imprimir) {
     PreencherOutrasInformacoes();
     imprimir = fpDANFSe->ImprimeCanhoto;

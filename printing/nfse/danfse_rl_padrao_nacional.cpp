@@ -25,7 +25,7 @@ constexpr const char* kArial = "Arial";
 constexpr const char* kSans = "Microsoft Sans Serif";
 
 // "R$ " and the value with ",0.00" above zero, else "-".
-std::string Dinheiro(double v) { return v > 0 ? "R$ " + danfse::Moeda(v) : "-"; }
+std::string DinheiroRlPadraoNacional(double v) { return v > 0 ? "R$ " + danfse::Moeda(v) : "-"; }
 // The value with ",0.00" and "%" above zero, else "-".
 std::string Taxa(double v) { return v > 0 ? danfse::Moeda(v) + "%" : "-"; }
 std::string NomeCortado(const std::string& nome) {
@@ -447,28 +447,28 @@ void TfrlXDANFSeRLPadraoNacional::RLNFSeBeforePrint() {
                                                                       : "Não";
   L(r, "rllNumProcesso").Caption = tm.nProcesso.empty() ? "-" : tm.nProcesso;
   L(r, "rllBeneficio").Caption = tm.nBM.empty() ? "-" : tm.nBM;
-  L(r, "rllCalculoBM").Caption = Dinheiro(n.infNFSe.valores.vCalcBM);
+  L(r, "rllCalculoBM").Caption = DinheiroRlPadraoNacional(n.infNFSe.valores.vCalcBM);
   double deducoes = 0;
   for (int i = 0; i < v.DocDeducao.Count(); ++i) deducoes += v.DocDeducao.Items(i).vDeducaoReducao;
   if (deducoes == 0) deducoes = v.ValorDeducoes;
-  L(r, "rllTotalDeducoes").Caption = Dinheiro(deducoes);
-  L(r, "rllDescIncondMun").Caption = Dinheiro(v.DescontoIncondicionado);
-  L(r, "rllBCISSQN").Caption = Dinheiro(n.infNFSe.valores.BaseCalculo);
+  L(r, "rllTotalDeducoes").Caption = DinheiroRlPadraoNacional(deducoes);
+  L(r, "rllDescIncondMun").Caption = DinheiroRlPadraoNacional(v.DescontoIncondicionado);
+  L(r, "rllBCISSQN").Caption = DinheiroRlPadraoNacional(n.infNFSe.valores.BaseCalculo);
   L(r, "rllAliquota").Caption = Taxa(n.infNFSe.valores.Aliquota);
   L(r, "rllRetencaoISSQN").Caption = tm.tpRetISSQN == nfse::trRetidoPeloTomador ? "Retido Pelo Tomador"
                                      : tm.tpRetISSQN == nfse::trRetidoPeloIntermediario
                                          ? "Retido Pelo Intermediário"
                                          : "Não Retido";
-  L(r, "rllISSQNApurado").Caption = Dinheiro(n.infNFSe.valores.ValorIss);
+  L(r, "rllISSQNApurado").Caption = DinheiroRlPadraoNacional(n.infNFSe.valores.ValorIss);
 
   // 11. Federal taxation.
   const nfse::TtribFed& tf = v.tribFed;
   const bool pcRetido = tf.tpRetPisCofins == nfse::trpcRetido;
-  L(r, "rllIRRF").Caption = Dinheiro(tf.vRetIRRF);
-  L(r, "rllContribPrev").Caption = Dinheiro(tf.vRetCP);
-  L(r, "rllPIS").Caption = pcRetido ? "-" : Dinheiro(tf.vPis);
-  L(r, "rllCOFINS").Caption = pcRetido ? "-" : Dinheiro(tf.vCofins);
-  L(r, "rllContribSociais").Caption = Dinheiro(pcRetido ? tf.vRetCSLL + tf.vPis + tf.vCofins : tf.vRetCSLL);
+  L(r, "rllIRRF").Caption = DinheiroRlPadraoNacional(tf.vRetIRRF);
+  L(r, "rllContribPrev").Caption = DinheiroRlPadraoNacional(tf.vRetCP);
+  L(r, "rllPIS").Caption = pcRetido ? "-" : DinheiroRlPadraoNacional(tf.vPis);
+  L(r, "rllCOFINS").Caption = pcRetido ? "-" : DinheiroRlPadraoNacional(tf.vCofins);
+  L(r, "rllContribSociais").Caption = DinheiroRlPadraoNacional(pcRetido ? tf.vRetCSLL + tf.vPis + tf.vCofins : tf.vRetCSLL);
   L(r, "rllDescContribSociais").Caption = nfse::tpRetPisCofinsDescricao(tf.tpRetPisCofins);
 
   // 12. IBS and CBS.
@@ -481,9 +481,9 @@ void TfrlXDANFSeRLPadraoNacional::RLNFSeBeforePrint() {
       !dps.cIndOp.empty() ? dps.cIndOp + " / " + std::to_string(emitido.cLocalidadeIncid) + " / " +
                                 emitido.xLocalidadeIncid + "/" + emitido.UFLocalidadeIncid
                           : "-";
-  L(r, "rllExclusoes").Caption = Dinheiro(v.DescontoIncondicionado + emitido.valores.vCalcReeRepRes +
+  L(r, "rllExclusoes").Caption = DinheiroRlPadraoNacional(v.DescontoIncondicionado + emitido.valores.vCalcReeRepRes +
                                           n.infNFSe.valores.ValorIss + tf.vPis + tf.vCofins);
-  L(r, "rllBCAposExclusoes").Caption = Dinheiro(emitido.valores.vBC);
+  L(r, "rllBCAposExclusoes").Caption = DinheiroRlPadraoNacional(emitido.valores.vBC);
   const auto& uf = emitido.valores.uf;
   const auto& mun = emitido.valores.mun;
   const auto& fed = emitido.valores.fed;
@@ -496,21 +496,21 @@ void TfrlXDANFSeRLPadraoNacional::RLNFSeBeforePrint() {
                                         ? danfse::Moeda(uf.pIBSUF) + "% " + danfse::Moeda(mun.pIBSMun) + "%"
                                         : "-";
   L(r, "rllAliqEfetMun").Caption = Taxa(mun.pAliqEfetMun);
-  L(r, "rllValorIBSMun").Caption = Dinheiro(emitido.totCIBS.gIBS.gIBSMunTot.vIBSMun);
+  L(r, "rllValorIBSMun").Caption = DinheiroRlPadraoNacional(emitido.totCIBS.gIBS.gIBSMunTot.vIBSMun);
   L(r, "rllAliqEfetUF").Caption = Taxa(uf.pAliqEfetUF);
-  L(r, "rllValorIBSUF").Caption = Dinheiro(emitido.totCIBS.gIBS.gIBSUFTot.vIBSUF);
-  L(r, "rllValorIBS").Caption = Dinheiro(emitido.totCIBS.gIBS.vIBSTot);
+  L(r, "rllValorIBSUF").Caption = DinheiroRlPadraoNacional(emitido.totCIBS.gIBS.gIBSUFTot.vIBSUF);
+  L(r, "rllValorIBS").Caption = DinheiroRlPadraoNacional(emitido.totCIBS.gIBS.vIBSTot);
   L(r, "rllAliquotaCBS").Caption = Taxa(fed.pCBS);
   L(r, "rllAliqEfetCBS").Caption = Taxa(fed.pAliqEfetCBS);
-  L(r, "rllValorCBS").Caption = Dinheiro(emitido.totCIBS.gCBS.vCBS);
+  L(r, "rllValorCBS").Caption = DinheiroRlPadraoNacional(emitido.totCIBS.gCBS.vCBS);
 
   // 13. Totals.
-  L(r, "rllValorOperacao").Caption = Dinheiro(v.ValorServicos);
-  L(r, "rllDescIncondicionado").Caption = Dinheiro(v.DescontoIncondicionado);
-  L(r, "rllDescCondicionado").Caption = Dinheiro(v.DescontoCondicionado);
-  L(r, "rllTotalRetencoes").Caption = Dinheiro(n.infNFSe.valores.vTotalRet);
-  L(r, "rllValorLiquido").Caption = Dinheiro(n.infNFSe.valores.ValorLiquidoNfse);
-  L(r, "rllTotalIBSCBS").Caption = Dinheiro(emitido.totCIBS.gIBS.vIBSTot + emitido.totCIBS.gCBS.vCBS);
+  L(r, "rllValorOperacao").Caption = DinheiroRlPadraoNacional(v.ValorServicos);
+  L(r, "rllDescIncondicionado").Caption = DinheiroRlPadraoNacional(v.DescontoIncondicionado);
+  L(r, "rllDescCondicionado").Caption = DinheiroRlPadraoNacional(v.DescontoCondicionado);
+  L(r, "rllTotalRetencoes").Caption = DinheiroRlPadraoNacional(n.infNFSe.valores.vTotalRet);
+  L(r, "rllValorLiquido").Caption = DinheiroRlPadraoNacional(n.infNFSe.valores.ValorLiquidoNfse);
+  L(r, "rllTotalIBSCBS").Caption = DinheiroRlPadraoNacional(emitido.totCIBS.gIBS.vIBSTot + emitido.totCIBS.gCBS.vCBS);
   const double totalNF = emitido.totCIBS.vTotNF != 0 ? emitido.totCIBS.vTotNF : v.ValorLiquidoNfse;
   L(r, "rllLiquidoIBSCBS").Caption = "R$ " + danfse::Moeda(totalNF);
 

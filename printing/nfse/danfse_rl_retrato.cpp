@@ -21,18 +21,18 @@ using report::TBandType;
 
 namespace {
 
-constexpr const char* kFonte = "Times New Roman";
-constexpr double kPx = 11;
+constexpr const char* kFonteRlRetrato = "Times New Roman";
+constexpr double kPxRlRetrato = 11;
 
-report::TLabel& Texto(TBand& b, const std::string& nome, double l, double t, double w,
-                      const std::string& texto, double px = kPx, bool negrito = false,
+report::TLabel& TextoRlRetrato(TBand& b, const std::string& nome, double l, double t, double w,
+                      const std::string& texto, double px = kPxRlRetrato, bool negrito = false,
                       THAlign al = THAlign::Left) {
-  return Rotulo(b, nome, l, t, w, px + 3, texto, px, negrito, al, 0, kFonte);
+  return Rotulo(b, nome, l, t, w, px + 3, texto, px, negrito, al, 0, kFonteRlRetrato);
 }
 
 report::TLabel& Valor(TBand& b, const std::string& nome, double l, double t, double w,
-                      THAlign al = THAlign::Left, double px = kPx) {
-  return Rotulo(b, nome, l, t, w, px + 3, "", px, true, al, 0, kFonte);
+                      THAlign al = THAlign::Left, double px = kPxRlRetrato) {
+  return Rotulo(b, nome, l, t, w, px + 3, "", px, true, al, 0, kFonteRlRetrato);
 }
 
 }  // namespace
@@ -47,60 +47,60 @@ void TfrlXDANFSeRLRetrato::Construir() {
   cab.Height = 152;
   report::TImage& logo = Imagem(cab, "rliLogo", 4, 4, 120, 112);
   logo.Center = logo.Scaled = true;
-  Memo(cab, "rlmPrefeitura", 130, 4, W - 345, 72, 16, true, THAlign::Center, 0, false, kFonte);
-  Texto(cab, "rllTitulo", 130, 84, W - 345, "Nota Fiscal de Serviço Eletrônica - NFS-e", 14, true,
+  Memo(cab, "rlmPrefeitura", 130, 4, W - 345, 72, 16, true, THAlign::Center, 0, false, kFonteRlRetrato);
+  TextoRlRetrato(cab, "rllTitulo", 130, 84, W - 345, "Nota Fiscal de Serviço Eletrônica - NFS-e", 14, true,
         THAlign::Center);
   const double xd = W - 205;
-  Texto(cab, "rllNumNotaCaption", xd, 4, 200, "Número da Nota");
+  TextoRlRetrato(cab, "rllNumNotaCaption", xd, 4, 200, "Número da Nota");
   Valor(cab, "rllNumNota", xd, 17, 200, THAlign::Left, 16);
-  Texto(cab, "rllEmissaoCaption", xd, 38, 200, "Data e Hora de Emissão");
+  TextoRlRetrato(cab, "rllEmissaoCaption", xd, 38, 200, "Data e Hora de Emissão");
   Valor(cab, "rllEmissao", xd, 51, 200);
-  Texto(cab, "rllCodigoCaption", xd, 68, 200, "");
+  TextoRlRetrato(cab, "rllCodigoCaption", xd, 68, 200, "");
   Valor(cab, "rllCodVerificacao", xd, 81, 200);
-  danfse::Campo(cab, "rllCompetencia", 4, 120, 80, 80, "Competência:", kPx, kFonte);
-  danfse::Campo(cab, "rllNumRps", 170, 120, 90, 100, "Num. RPS/Ser.:", kPx, kFonte);
-  danfse::Campo(cab, "rllNFSeSubstituida", 365, 120, 150, 120, "Número NFSe substituída:", kPx,
-                kFonte);
-  Texto(cab, "rllPaginaCaption", W - 110, 120, 40, "Página");
-  Folha(cab, "rllPagina", W - 70, 120, 64, 14, kPx, "{page}/{pages}").Font.Name = kFonte;
+  danfse::Campo(cab, "rllCompetencia", 4, 120, 80, 80, "Competência:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(cab, "rllNumRps", 170, 120, 90, 100, "Num. RPS/Ser.:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(cab, "rllNFSeSubstituida", 365, 120, 150, 120, "Número NFSe substituída:", kPxRlRetrato,
+                kFonteRlRetrato);
+  TextoRlRetrato(cab, "rllPaginaCaption", W - 110, 120, 40, "Página");
+  Folha(cab, "rllPagina", W - 70, 120, 64, 14, kPxRlRetrato, "{page}/{pages}").Font.Name = kFonteRlRetrato;
   danfse::Campo(cab, "rllMunicipioPrestacaoServico", 4, 135, 210, W - 220,
-                "Município de Prestação do Serviço:", kPx, kFonte);
+                "Município de Prestação do Serviço:", kPxRlRetrato, kFonteRlRetrato);
 
   // 2. Prestador.
   TBand& pr = r.AddBand(TBandType::Title, "rlbPrestador");
   pr.Borders.SetAll(true);
   pr.Height = 112;
-  Texto(pr, "rllTituloPrestador", 0, 2, W, "PRESTADOR DE SERVIÇOS", 12, true, THAlign::Center);
+  TextoRlRetrato(pr, "rllTituloPrestador", 0, 2, W, "PRESTADOR DE SERVIÇOS", 12, true, THAlign::Center);
   report::TImage& lp = Imagem(pr, "rliPrestLogo", 4, 16, 95, 93);
   lp.Center = lp.Scaled = true;
-  danfse::Campo(pr, "rllPrestNome", 105, 18, 105, W - 215, "Nome/Razão Social:", kPx, kFonte);
-  danfse::Campo(pr, "rllPrestCNPJ", 105, 33, 60, 150, "CPF/CNPJ:", kPx, kFonte);
-  danfse::Campo(pr, "rllPrestInscMunicipal", 330, 33, 22, 140, "IM:", kPx, kFonte);
-  danfse::Campo(pr, "rllPrestInscEstadual", 500, 33, 20, 140, "IE:", kPx, kFonte);
-  Memo(pr, "rlmPrestEndereco", 105, 50, 525, 45, kPx, false, THAlign::Left, 0, true, kFonte);
+  danfse::Campo(pr, "rllPrestNome", 105, 18, 105, W - 215, "Nome/Razão Social:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(pr, "rllPrestCNPJ", 105, 33, 60, 150, "CPF/CNPJ:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(pr, "rllPrestInscMunicipal", 330, 33, 22, 140, "IM:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(pr, "rllPrestInscEstadual", 500, 33, 20, 140, "IE:", kPxRlRetrato, kFonteRlRetrato);
+  Memo(pr, "rlmPrestEndereco", 105, 50, 525, 45, kPxRlRetrato, false, THAlign::Left, 0, true, kFonteRlRetrato);
 
   // 3. Tomador.
   TBand& to = r.AddBand(TBandType::Title, "rlbTomador");
   to.Borders.SetAll(true);
   to.Height = 104;
-  Texto(to, "rllTituloTomador", 0, 2, W, "TOMADOR DE SERVIÇOS", 12, true, THAlign::Center);
-  danfse::Campo(to, "rllTomaNome", 4, 18, 105, W - 115, "Nome/Razão Social:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaCNPJ", 4, 32, 60, 170, "CPF/CNPJ:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaInscMunicipal", 240, 32, 110, 120, "Inscrição Municipal:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaInscEstadual", 480, 32, 105, W - 590, "Inscrição Estadual:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaEndereco", 4, 46, 60, W - 70, "Endereço:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaComplemento", 4, 60, 80, W - 90, "Complemento:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaMunicipio", 4, 74, 60, 250, "Município:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaUF", 330, 74, 25, 40, "UF:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaTelefone", 420, 74, 60, W - 485, "Telefone:", kPx, kFonte);
-  danfse::Campo(to, "rllTomaEmail", 4, 88, 45, W - 55, "e-mail:", kPx, kFonte);
+  TextoRlRetrato(to, "rllTituloTomador", 0, 2, W, "TOMADOR DE SERVIÇOS", 12, true, THAlign::Center);
+  danfse::Campo(to, "rllTomaNome", 4, 18, 105, W - 115, "Nome/Razão Social:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaCNPJ", 4, 32, 60, 170, "CPF/CNPJ:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaInscMunicipal", 240, 32, 110, 120, "Inscrição Municipal:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaInscEstadual", 480, 32, 105, W - 590, "Inscrição Estadual:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaEndereco", 4, 46, 60, W - 70, "Endereço:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaComplemento", 4, 60, 80, W - 90, "Complemento:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaMunicipio", 4, 74, 60, 250, "Município:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaUF", 330, 74, 25, 40, "UF:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaTelefone", 420, 74, 60, W - 485, "Telefone:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(to, "rllTomaEmail", 4, 88, 45, W - 55, "e-mail:", kPxRlRetrato, kFonteRlRetrato);
   to.BeforePrint = [this](TBand&, bool&) { PreencherTomador(); };
 
   // 4-7. Description header, free description or items.
   TBand& hi = r.AddBand(TBandType::Title, "rlbHeaderItens");
   hi.Borders.SetAll(true);
   hi.Height = 18;
-  Texto(hi, "rllDiscriminacaoCaption", 0, 2, W, "DISCRIMINAÇÃO DOS SERVIÇOS", 12, true, THAlign::Center);
+  TextoRlRetrato(hi, "rllDiscriminacaoCaption", 0, 2, W, "DISCRIMINAÇÃO DOS SERVIÇOS", 12, true, THAlign::Center);
   TBand& hd = r.AddBand(TBandType::Title, "rlbHeaderItensDetalhado");
   hd.Borders.Left = hd.Borders.Right = hd.Borders.Bottom = true;
   hd.Height = 16;
@@ -108,12 +108,12 @@ void TfrlXDANFSeRLRetrato::Construir() {
   const char* titulos[] = {"Descrição", "Valor Unitário", "Qtde", "Valor do Serviço", "Base Cálc. (%)",
                            "Valor ISS"};
   for (int i = 0; i < 6; ++i)
-    Texto(hd, "rllItemTitulo" + std::to_string(i), cols[i], 1, i == 0 ? W - 430 : 80, titulos[i], kPx, true,
+    TextoRlRetrato(hd, "rllItemTitulo" + std::to_string(i), cols[i], 1, i == 0 ? W - 430 : 80, titulos[i], kPxRlRetrato, true,
           i == 0 ? THAlign::Left : THAlign::Right);
   TBand& it = r.AddBand(TBandType::Detail, "rlbItens");
   it.Borders.Left = it.Borders.Right = it.Borders.Bottom = true;
   it.Height = 20;
-  Memo(it, "rlmDescricao", 4, 2, W - 8, 16, kPx, false, THAlign::Left, 0, true, kFonte);
+  Memo(it, "rlmDescricao", 4, 2, W - 8, 16, kPxRlRetrato, false, THAlign::Left, 0, true, kFonteRlRetrato);
   TBand& mestre = r.AddBand(TBandType::Detail, "rlbMestreItens");
   report::TSubDetail& sub = r.AddSubDetail(mestre);
   sub.NeedData = [this](int rec) {
@@ -124,47 +124,47 @@ void TfrlXDANFSeRLRetrato::Construir() {
   TBand& is = sub.AddDetail("rlbItensServico");
   is.Borders.Left = is.Borders.Right = true;
   is.Height = 15;
-  Memo(is, "rlmDescricaoItem", 4, 1, W - 430, 13, kPx, false, THAlign::Left, 0, true, kFonte);
+  Memo(is, "rlmDescricaoItem", 4, 1, W - 430, 13, kPxRlRetrato, false, THAlign::Left, 0, true, kFonteRlRetrato);
   const char* nomes[] = {"", "rllValorUnitario", "rllQuantidade", "rllValorServico", "rllBaseCalculo",
                          "rllValorISS"};
-  for (int i = 1; i < 6; ++i) Rotulo(is, nomes[i], cols[i], 1, 80, 13, "", kPx, false, THAlign::Right, 0, kFonte);
+  for (int i = 1; i < 6; ++i) Rotulo(is, nomes[i], cols[i], 1, 80, 13, "", kPxRlRetrato, false, THAlign::Right, 0, kFonteRlRetrato);
   is.BeforePrint = [this](TBand&, bool&) { PreencherItem(); };
 
   // 8. Service codes and the notice.
   TBand& cs = r.AddBand(TBandType::Summary, "rbCodServico");
   cs.Borders.SetAll(true);
   cs.Height = 112;
-  Memo(cs, "rlmCodServico", 4, 2, W * 0.5, 70, kPx, false, THAlign::Left, 0, true, kFonte);
+  Memo(cs, "rlmCodServico", 4, 2, W * 0.5, 70, kPxRlRetrato, false, THAlign::Left, 0, true, kFonteRlRetrato);
   report::TMemo& aviso = Memo(cs, "rllMsgTeste", W * 0.5 + 8, 4, W * 0.5 - 12, 104, 27, true, THAlign::Center,
-                              0, false, kFonte);
+                              0, false, kFonteRlRetrato);
   aviso.Font.Color = 0x808080;
 
   // 9. Values.
   TBand& va = r.AddBand(TBandType::Summary, "rlbISSQN");
   va.Borders.SetAll(true);
   va.Height = 222;
-  Texto(va, "rllTituloConstCivil", 0, 2, W, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL", kPx, true,
+  TextoRlRetrato(va, "rllTituloConstCivil", 0, 2, W, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL", kPxRlRetrato, true,
         THAlign::Center);
-  danfse::Campo(va, "rllCodObra", 4, 16, 85, 250, "Código da Obra:", kPx, kFonte);
-  danfse::Campo(va, "rllCodART", 380, 16, 70, 250, "Código ART:", kPx, kFonte);
+  danfse::Campo(va, "rllCodObra", 4, 16, 85, 250, "Código da Obra:", kPxRlRetrato, kFonteRlRetrato);
+  danfse::Campo(va, "rllCodART", 380, 16, 70, 250, "Código ART:", kPxRlRetrato, kFonteRlRetrato);
   Valor(va, "rllValorTotal", 0, 32, W, THAlign::Center, 12);
-  Texto(va, "rllTributosFederais", 0, 50, W, "TRIBUTOS FEDERAIS", kPx, true, THAlign::Center);
+  TextoRlRetrato(va, "rllTributosFederais", 0, 50, W, "TRIBUTOS FEDERAIS", kPxRlRetrato, true, THAlign::Center);
   const char* federais[] = {"PIS (R$)", "COFINS (R$)", "IR (R$)", "INSS (R$)", "CSLL (R$)"};
   const char* nomesFed[] = {"rllValorPIS", "rllValorCOFINS", "rllValorIR", "rllValorINSS", "rllValorCSLL"};
   const double wf = W / 5;
   for (int i = 0; i < 5; ++i) {
-    Texto(va, std::string(nomesFed[i]) + "_c", i * wf, 64, wf, federais[i], kPx, false, THAlign::Center);
+    TextoRlRetrato(va, std::string(nomesFed[i]) + "_c", i * wf, 64, wf, federais[i], kPxRlRetrato, false, THAlign::Center);
     Valor(va, nomesFed[i], i * wf, 77, wf, THAlign::Center);
   }
   LinhaH(va, "rlsValores", 0, 93, W);
   const double wc = W / 3;
-  Texto(va, "rllDetValores", 4, 96, wc - 8, "Detalhamento de Valores - Prestador dos Serviços", 10, true);
-  Texto(va, "rllOutrasInfValores", wc + 4, 96, wc - 8, "Outras Informações", 10, true);
-  Texto(va, "rllCalculoISSQN", 2 * wc + 4, 96, wc - 8, "Cálculo do ISSQN devido no Município", 10, true);
+  TextoRlRetrato(va, "rllDetValores", 4, 96, wc - 8, "Detalhamento de Valores - Prestador dos Serviços", 10, true);
+  TextoRlRetrato(va, "rllOutrasInfValores", wc + 4, 96, wc - 8, "Outras Informações", 10, true);
+  TextoRlRetrato(va, "rllCalculoISSQN", 2 * wc + 4, 96, wc - 8, "Cálculo do ISSQN devido no Município", 10, true);
   auto par = [&](double x, int linha, const std::string& nome,
                  const std::string& caption) -> report::TLabel& {
     const double y = 112 + linha * 15;
-    Texto(va, nome + "_c", x + 4, y, wc * 0.62, caption);
+    TextoRlRetrato(va, nome + "_c", x + 4, y, wc * 0.62, caption);
     return Valor(va, nome, x + wc * 0.62, y, wc * 0.38 - 8, THAlign::Right);
   };
   par(0, 0, "rllValorServicos1", "Valor dos Serviços");
@@ -184,13 +184,13 @@ void TfrlXDANFSeRLRetrato::Construir() {
   par(2 * wc, 5, "rllISSReter", "ISS a reter:");
   par(2 * wc, 6, "rllValorISS", "(=) Valor ISS");
   const double xo = wc + 4, wo = wc - 8;
-  Texto(va, "rllNatOperacao_c", xo, 112, wo, "Natureza da Operação");
-  Memo(va, "rlmNatOperacao", xo, 125, wo, 14, kPx, true, THAlign::Left, 0, false, kFonte);
-  Texto(va, "rllRegimeEspecial_c", xo, 142, wo, "Regime Especial de Tributação");
+  TextoRlRetrato(va, "rllNatOperacao_c", xo, 112, wo, "Natureza da Operação");
+  Memo(va, "rlmNatOperacao", xo, 125, wo, 14, kPxRlRetrato, true, THAlign::Left, 0, false, kFonteRlRetrato);
+  TextoRlRetrato(va, "rllRegimeEspecial_c", xo, 142, wo, "Regime Especial de Tributação");
   Valor(va, "rllRegimeEspecial", xo, 155, wo);
-  Texto(va, "rllOpcaoSimples_c", xo, 172, wo * 0.6, "Opção Simples Nacional");
+  TextoRlRetrato(va, "rllOpcaoSimples_c", xo, 172, wo * 0.6, "Opção Simples Nacional");
   Valor(va, "rllOpcaoSimples", xo + wo * 0.6, 172, wo * 0.4);
-  Texto(va, "rllIncentivador_c", xo, 187, wo * 0.6, "Incentivador Cultural");
+  TextoRlRetrato(va, "rllIncentivador_c", xo, 187, wo * 0.6, "Incentivador Cultural");
   Valor(va, "rllIncentivador", xo + wo * 0.6, 187, wo * 0.4);
   LinhaV(va, "rlsValores1", wc, 93, 129);
   LinhaV(va, "rlsValores2", 2 * wc, 93, 129);
@@ -199,32 +199,32 @@ void TfrlXDANFSeRLRetrato::Construir() {
   TBand& oi = r.AddBand(TBandType::Summary, "rbOutrasInformacoes");
   oi.Borders.SetAll(true);
   oi.Height = 40;
-  Texto(oi, "rllOutrasInformacoes", 4, 2, 300, "OUTRAS INFORMAÇÕES", kPx, true);
-  Memo(oi, "rlmDadosAdicionais", 4, 16, W - 8, 20, kPx, false, THAlign::Left, 0, true, kFonte);
+  TextoRlRetrato(oi, "rllOutrasInformacoes", 4, 2, 300, "OUTRAS INFORMAÇÕES", kPxRlRetrato, true);
+  Memo(oi, "rlmDadosAdicionais", 4, 16, W - 8, 20, kPxRlRetrato, false, THAlign::Left, 0, true, kFonteRlRetrato);
   Imagem(oi, "rliQRCode", 648, 3, 90, 90).Visible = false;
   oi.BeforePrint = [this](TBand&, bool&) { PreencherOutrasInformacoes(); };
 
   // 11. Print line.
   TBand& pl = r.AddBand(TBandType::Summary, "RLBand1");
   pl.Height = 12;
-  Rotulo(pl, "rllDataHoraImpressao", 0, 1, W / 2, 10, "", 8, false, THAlign::Left, 0, kFonte);
-  Rotulo(pl, "rllSistema", W / 2, 1, W / 2, 10, "", 8, false, THAlign::Right, 0, kFonte);
+  Rotulo(pl, "rllDataHoraImpressao", 0, 1, W / 2, 10, "", 8, false, THAlign::Left, 0, kFonteRlRetrato);
+  Rotulo(pl, "rllSistema", W / 2, 1, W / 2, 10, "", 8, false, THAlign::Right, 0, kFonteRlRetrato);
 
   // 12. Receipt stub.
   TBand& ca = r.AddBand(TBandType::Summary, "rlbCanhoto");
   ca.Borders.SetAll(true);
   ca.Height = 70;
-  Texto(ca, "rllRecebemosDe", 4, 3, 90, "Recebi(emos) de");
+  TextoRlRetrato(ca, "rllRecebemosDe", 4, 3, 90, "Recebi(emos) de");
   Valor(ca, "rllPrestNomeEnt", 94, 3, W - 300);
-  Texto(ca, "rllServicos", 4, 18, W - 200,
+  TextoRlRetrato(ca, "rllServicos", 4, 18, W - 200,
         "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.");
-  Rotulo(ca, "rllTomadorCanhoto", 4, 33, W - 200, 14, "", kPx, false, THAlign::Left, 0, kFonte);
-  Texto(ca, "rllDataCanhoto", 4, 50, 40, "DATA");
-  Texto(ca, "rllLinhaData", 44, 50, 180, "_______ / _______ / __________");
-  Texto(ca, "rllAssinatura", 240, 50, W - 440, "Identificação e Assinatura do Recebedor", kPx, false,
+  Rotulo(ca, "rllTomadorCanhoto", 4, 33, W - 200, 14, "", kPxRlRetrato, false, THAlign::Left, 0, kFonteRlRetrato);
+  TextoRlRetrato(ca, "rllDataCanhoto", 4, 50, 40, "DATA");
+  TextoRlRetrato(ca, "rllLinhaData", 44, 50, 180, "_______ / _______ / __________");
+  TextoRlRetrato(ca, "rllAssinatura", 240, 50, W - 440, "Identificação e Assinatura do Recebedor", kPxRlRetrato, false,
         THAlign::Center);
   LinhaV(ca, "rlsCanhoto", W - 190, 0, 70);
-  Texto(ca, "rllNumNotaCanhotoCaption", W - 185, 10, 180, "Número da Nota", kPx, false, THAlign::Center);
+  TextoRlRetrato(ca, "rllNumNotaCanhotoCaption", W - 185, 10, 180, "Número da Nota", kPxRlRetrato, false, THAlign::Center);
   Valor(ca, "rllNumNotaCanhoto", W - 185, 30, 180, THAlign::Center, 14);
   ca.BeforePrint = [this](TBand&, bool& imprimir) {
     PreencherOutrasInformacoes();

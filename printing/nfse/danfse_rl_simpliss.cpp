@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kFonte = "Times New Roman";
 constexpr double kPx = 11;
 
-report::TLabel& Texto(TBand& b, const std::string& nome, double l, double t, double w,
+report::TLabel& TextoRlSimpliss(TBand& b, const std::string& nome, double l, double t, double w,
                       const std::string& texto, bool negrito = false, THAlign al = THAlign::Left,
                       double px = kPx) {
   return Rotulo(b, nome, l, t, w, px + 3, texto, px, negrito, al, 0, kFonte);
@@ -52,14 +52,14 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   report::TImage& logo = Imagem(cab, "rliLogo", 4, 4, 60, 60);
   logo.Center = logo.Scaled = true;
   Memo(cab, "rlmPrefeitura", 70, 4, W - 290, 44, kPx, true, THAlign::Center, 0, false, kFonte);
-  Texto(cab, "rllTitulo", 70, 52, W - 290, "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E", true, THAlign::Center, 13);
+  TextoRlSimpliss(cab, "rllTitulo", 70, 52, W - 290, "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E", true, THAlign::Center, 13);
   const double xd = W - 210;
-  Texto(cab, "rllNumNotaCaption", xd, 4, 205, "Número da Nota Fiscal");
-  Texto(cab, "rllNumNota", xd, 17, 205, "", true, THAlign::Left, 14);
+  TextoRlSimpliss(cab, "rllNumNotaCaption", xd, 4, 205, "Número da Nota Fiscal");
+  TextoRlSimpliss(cab, "rllNumNota", xd, 17, 205, "", true, THAlign::Left, 14);
   Campo(cab, "rllSerie", xd, 36, 40, 160, "Série:");
   Campo(cab, "rllEmissao", xd, 50, 75, 125, "Data Emissão:");
   Campo(cab, "rllCodVerificacao", xd, 64, 75, 125, "Certificação:");
-  Texto(cab, "rllDadosPrestador", 0, 80, W, "DADOS DO PRESTADOR", true, THAlign::Center);
+  TextoRlSimpliss(cab, "rllDadosPrestador", 0, 80, W, "DADOS DO PRESTADOR", true, THAlign::Center);
 
   // 2. Prestador.
   TBand& pr = r.AddBand(TBandType::Title, "rlbPrestador");
@@ -83,7 +83,7 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   TBand& to = r.AddBand(TBandType::Title, "rlbTomador");
   to.Borders.SetAll(true);
   to.Height = 92;
-  Texto(to, "rllDadosTomador", 0, 2, W, "DADOS DO TOMADOR", true, THAlign::Center);
+  TextoRlSimpliss(to, "rllDadosTomador", 0, 2, W, "DADOS DO TOMADOR", true, THAlign::Center);
   Campo(to, "rllTomaNome", 4, 18, 105, W - 115, "Nome/Razão Social:");
   Campo(to, "rllTomaCNPJ", 4, 32, 60, 160, "CPF/CNPJ:");
   Campo(to, "rllTomaInscMunicipal", 250, 32, 90, 120, "Insc. Municipal:");
@@ -100,7 +100,7 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   TBand& hi = r.AddBand(TBandType::ColumnHeader, "rlbHeaderItens");
   hi.Borders.SetAll(true);
   hi.Height = 206;
-  Texto(hi, "rllDiscriminacaoCaption", 0, 2, W, "DISCRIMINAÇÃO DO SERVIÇO", true, THAlign::Center);
+  TextoRlSimpliss(hi, "rllDiscriminacaoCaption", 0, 2, W, "DISCRIMINAÇÃO DO SERVIÇO", true, THAlign::Center);
   Memo(hi, "rlmDescricao", 4, 18, W - 8, 120, kPx, false, THAlign::Left, 0, false, kFonte);
   report::TMemo& aviso = Memo(hi, "rllMsgTeste", 4, 140, W - 8, 64, 27, true, THAlign::Center, 0, false, kFonte);
   aviso.Font.Color = 0x808080;
@@ -112,7 +112,7 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   const double cols[] = {4, W - 400, W - 300, W - 200, W - 100};
   const char* titulos[] = {"Item", "Tributável", "Qtde", "Vl.Unitário R$", "Total R$"};
   for (int i = 0; i < 5; ++i)
-    Texto(hd, "rllItemTitulo" + std::to_string(i), cols[i], 1, i == 0 ? W - 410 : 95, titulos[i], true,
+    TextoRlSimpliss(hd, "rllItemTitulo" + std::to_string(i), cols[i], 1, i == 0 ? W - 410 : 95, titulos[i], true,
           i == 0 ? THAlign::Left : THAlign::Right);
   TBand& mestre = r.AddBand(TBandType::Detail, "rlbMestreItens");
   report::TSubDetail& sub = r.AddSubDetail(mestre);
@@ -147,8 +147,8 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   va.Height = kAlturaValores;
   const double c = W / 4;
   auto celula = [&](int col, double y, const std::string& nome, const std::string& caption, bool negrito = false) {
-    Texto(va, nome + "_c", col * c + 4, y, c - 8, caption, false, THAlign::Left, 9);
-    Texto(va, nome, col * c + 4, y + 11, c - 8, "", negrito, THAlign::Right);
+    TextoRlSimpliss(va, nome + "_c", col * c + 4, y, c - 8, caption, false, THAlign::Left, 9);
+    TextoRlSimpliss(va, nome, col * c + 4, y + 11, c - 8, "", negrito, THAlign::Right);
   };
   celula(0, 2, "rllValorTributavel", "Valor Tributável");
   celula(1, 2, "rllValorNaoTributavel", "Valor não Tributável");
@@ -167,8 +167,8 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   celula(2, 80, "rllOutrasRetencoes", "Outras Retenções");
   celula(3, 80, "rllValorLiquido", "VALOR LÍQUIDO DA NOTA", true);
   LinhaH(va, "rlsValores", 0, 106, W);
-  Texto(va, "rllEnquadramento", 4, 108, W / 2 - 8, "ENQUADRAMENTO DO SERVIÇO", true);
-  Texto(va, "rllClassificacaoCaption", W / 2 + 4, 108, W / 2 - 8, "OUTRAS INFORMAÇÕES", true);
+  TextoRlSimpliss(va, "rllEnquadramento", 4, 108, W / 2 - 8, "ENQUADRAMENTO DO SERVIÇO", true);
+  TextoRlSimpliss(va, "rllClassificacaoCaption", W / 2 + 4, 108, W / 2 - 8, "OUTRAS INFORMAÇÕES", true);
   Memo(va, "rlmClassificacao", W / 2 + 4, 122, W / 2 - 8, kAlturaClassificacao, 9, false, THAlign::Left, 0, false,
        kFonte);
   const double wl = W / 4 - 4;
@@ -188,11 +188,11 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   par(1, 3, "rllSerieRps", "Série RPS:");
   par(1, 4, "rllNFSeSubstituida", "NFSe Substituída:");
   Campo(va, "rllImpressoEm", W / 2 + 4, 190, 65, W / 2 - 160, "Impresso em");
-  Texto(va, "rllPaginaCaption", W - 80, 190, 35, "Página");
+  TextoRlSimpliss(va, "rllPaginaCaption", W - 80, 190, 35, "Página");
   Folha(va, "rllPagina", W - 45, 190, 40, 14, kPx, "{page}/{pages}").Font.Name = kFonte;
-  Texto(va, "rllSistema", W / 2 + 4, 204, W / 2 - 8, "", false, THAlign::Right, 8);
+  TextoRlSimpliss(va, "rllSistema", W / 2 + 4, 204, W / 2 - 8, "", false, THAlign::Right, 8);
   LinhaH(va, "rlsConstrucao", 0, 238, W);
-  Texto(va, "rllTituloConstCivil", 0, 240, W, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL", true, THAlign::Center);
+  TextoRlSimpliss(va, "rllTituloConstCivil", 0, 240, W, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL", true, THAlign::Center);
   Campo(va, "rllCodObra", 4, 254, 85, 250, "Código da Obra:");
   Campo(va, "rllCodART", 380, 254, 70, 250, "Código ART:");
 
@@ -200,7 +200,7 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   TBand& oi = r.AddBand(TBandType::Summary, "rbOutrasInformacoes");
   oi.Borders.SetAll(true);
   oi.Height = 40;
-  Texto(oi, "rllObservacoes", 4, 2, 200, "Observações:", true);
+  TextoRlSimpliss(oi, "rllObservacoes", 4, 2, 200, "Observações:", true);
   Memo(oi, "rlmDadosAdicionais", 4, 16, W - 8, 20, kPx, false, THAlign::Left, 0, true, kFonte);
   Imagem(oi, "rliQRCode", 648, 3, 90, 90).Visible = false;
   oi.BeforePrint = [this](TBand&, bool&) { PreencherObservacoes(); };
@@ -209,19 +209,19 @@ void TfrlXDANFSeRLSimplISS::Construir() {
   TBand& ca = r.AddBand(TBandType::Summary, "rlbCanhoto");
   ca.Borders.SetAll(true);
   ca.Height = 64;
-  Texto(ca, "rllRecebemosDe", 4, 3, 90, "Recebi(emos) de");
-  Texto(ca, "rllPrestNomeEnt", 94, 3, W - 300, "", true);
-  Texto(ca, "rllServicos", 4, 18, W - 210, "os serviços constantes da Nota Fiscal de Serviço Eletrônica.");
-  Texto(ca, "rllLinhaData", 4, 36, 180, "_______ / _______ / __________");
-  Texto(ca, "rllDataCanhoto", 4, 48, 180, "Data", false, THAlign::Center);
-  Texto(ca, "rllAssinaturaLinha", 220, 36, W - 440, "________________________________________", false,
+  TextoRlSimpliss(ca, "rllRecebemosDe", 4, 3, 90, "Recebi(emos) de");
+  TextoRlSimpliss(ca, "rllPrestNomeEnt", 94, 3, W - 300, "", true);
+  TextoRlSimpliss(ca, "rllServicos", 4, 18, W - 210, "os serviços constantes da Nota Fiscal de Serviço Eletrônica.");
+  TextoRlSimpliss(ca, "rllLinhaData", 4, 36, 180, "_______ / _______ / __________");
+  TextoRlSimpliss(ca, "rllDataCanhoto", 4, 48, 180, "Data", false, THAlign::Center);
+  TextoRlSimpliss(ca, "rllAssinaturaLinha", 220, 36, W - 440, "________________________________________", false,
         THAlign::Center);
-  Texto(ca, "rllAssinatura", 220, 48, W - 440, "Assinatura do Recebedor", false, THAlign::Center);
+  TextoRlSimpliss(ca, "rllAssinatura", 220, 48, W - 440, "Assinatura do Recebedor", false, THAlign::Center);
   LinhaV(ca, "rlsCanhoto", W - 200, 0, 64);
-  Texto(ca, "rllNumNotaCanhotoCaption", W - 195, 3, 190, "NÚMERO DA NOTA FISCAL", false, THAlign::Center);
-  Texto(ca, "rllNumNotaCanhoto", W - 195, 16, 190, "", true, THAlign::Center);
-  Texto(ca, "rllCertificacaoCaption", W - 195, 32, 190, "Certificação", false, THAlign::Center);
-  Texto(ca, "rllCodVerificacaoCanhoto", W - 195, 45, 190, "", true, THAlign::Center);
+  TextoRlSimpliss(ca, "rllNumNotaCanhotoCaption", W - 195, 3, 190, "NÚMERO DA NOTA FISCAL", false, THAlign::Center);
+  TextoRlSimpliss(ca, "rllNumNotaCanhoto", W - 195, 16, 190, "", true, THAlign::Center);
+  TextoRlSimpliss(ca, "rllCertificacaoCaption", W - 195, 32, 190, "Certificação", false, THAlign::Center);
+  TextoRlSimpliss(ca, "rllCodVerificacaoCanhoto", W - 195, 45, 190, "", true, THAlign::Center);
   ca.BeforePrint = [this](TBand&, bool& imprimir) {
     PreencherObservacoes();
     imprimir = fpDANFSe->ImprimeCanhoto;

@@ -12,7 +12,7 @@ namespace printing {
 
 namespace {
 
-const std::string& Ou(const std::string& daNota, const std::string& configurado) {
+const std::string& OuXClass(const std::string& daNota, const std::string& configurado) {
   return daNota.empty() ? configurado : daNota;
 }
 
@@ -58,31 +58,31 @@ void TRUViNFSeXDANFSeClass::AplicarDadosPrestador() {
   const nfse::TDadosPrestador& p = c.NotasFiscais().Items(0).NFSe().Prestador;
   const nfse::TEmitenteConfNFSe& e = c.Configuracoes().Geral().Emitente();
   const nfse::TDadosEmitente& d = e.DadosEmitente;
-  Prestador.RazaoSocial = Ou(p.RazaoSocial, e.RazSocial);
-  Prestador.CNPJ = Ou(p.IdentificacaoPrestador.CpfCnpj, e.CNPJ);
-  Prestador.InscricaoMunicipal = Ou(p.IdentificacaoPrestador.InscricaoMunicipal, e.InscMun);
-  Prestador.InscricaoEstadual = Ou(p.IdentificacaoPrestador.InscricaoEstadual, d.InscricaoEstadual);
-  Prestador.NomeFantasia = Ou(p.NomeFantasia, d.NomeFantasia);
-  Prestador.Endereco = Ou(p.Endereco.Endereco, d.Endereco);
-  Prestador.Numero = Ou(p.Endereco.Numero, d.Numero);
-  Prestador.Complemento = Ou(p.Endereco.Complemento, d.Complemento);
-  Prestador.Bairro = Ou(p.Endereco.Bairro, d.Bairro);
-  Prestador.CEP = Ou(p.Endereco.CEP, d.CEP);
-  Prestador.UF = Ou(p.Endereco.UF, d.UF);
-  Prestador.Municipio = Ou(p.Endereco.xMunicipio, d.Municipio);
-  Prestador.CodigoMunicipio = Ou(p.Endereco.CodigoMunicipio, d.CodigoMunicipio);
-  Prestador.Fone = Ou(p.Contato.Telefone, d.Telefone);
-  Prestador.EMail = Ou(p.Contato.Email, d.Email);
+  Prestador.RazaoSocial = OuXClass(p.RazaoSocial, e.RazSocial);
+  Prestador.CNPJ = OuXClass(p.IdentificacaoPrestador.CpfCnpj, e.CNPJ);
+  Prestador.InscricaoMunicipal = OuXClass(p.IdentificacaoPrestador.InscricaoMunicipal, e.InscMun);
+  Prestador.InscricaoEstadual = OuXClass(p.IdentificacaoPrestador.InscricaoEstadual, d.InscricaoEstadual);
+  Prestador.NomeFantasia = OuXClass(p.NomeFantasia, d.NomeFantasia);
+  Prestador.Endereco = OuXClass(p.Endereco.Endereco, d.Endereco);
+  Prestador.Numero = OuXClass(p.Endereco.Numero, d.Numero);
+  Prestador.Complemento = OuXClass(p.Endereco.Complemento, d.Complemento);
+  Prestador.Bairro = OuXClass(p.Endereco.Bairro, d.Bairro);
+  Prestador.CEP = OuXClass(p.Endereco.CEP, d.CEP);
+  Prestador.UF = OuXClass(p.Endereco.UF, d.UF);
+  Prestador.Municipio = OuXClass(p.Endereco.xMunicipio, d.Municipio);
+  Prestador.CodigoMunicipio = OuXClass(p.Endereco.CodigoMunicipio, d.CodigoMunicipio);
+  Prestador.Fone = OuXClass(p.Contato.Telefone, d.Telefone);
+  Prestador.EMail = OuXClass(p.Contato.Email, d.Email);
 }
 
 void TRUViNFSeXDANFSeClass::SetDadosTomador(const nfse::TNFSe& NFSe) {
   const nfse::TDadosTomador& t = NFSe.Tomador;
-  tomadorNota_.InscricaoEstadual = Ou(t.IdentificacaoTomador.InscricaoEstadual, Tomador.InscricaoEstadual);
-  tomadorNota_.InscricaoMunicipal = Ou(t.IdentificacaoTomador.InscricaoMunicipal, Tomador.InscricaoMunicipal);
-  tomadorNota_.Endereco = Ou(t.Endereco.Endereco, Tomador.Endereco);
-  tomadorNota_.Complemento = Ou(t.Endereco.Complemento, Tomador.Complemento);
-  tomadorNota_.Fone = Ou(t.Contato.Telefone, Tomador.Fone);
-  tomadorNota_.Email = Ou(t.Contato.Email, Tomador.Email);
+  tomadorNota_.InscricaoEstadual = OuXClass(t.IdentificacaoTomador.InscricaoEstadual, Tomador.InscricaoEstadual);
+  tomadorNota_.InscricaoMunicipal = OuXClass(t.IdentificacaoTomador.InscricaoMunicipal, Tomador.InscricaoMunicipal);
+  tomadorNota_.Endereco = OuXClass(t.Endereco.Endereco, Tomador.Endereco);
+  tomadorNota_.Complemento = OuXClass(t.Endereco.Complemento, Tomador.Complemento);
+  tomadorNota_.Fone = OuXClass(t.Contato.Telefone, Tomador.Fone);
+  tomadorNota_.Email = OuXClass(t.Contato.Email, Tomador.Email);
 }
 
 void TRUViNFSeXDANFSeClass::SetDadosTomador(int Idx) {

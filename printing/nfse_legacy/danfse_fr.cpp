@@ -21,55 +21,55 @@ using danfse::Dinheiro;
 using danfse::Texto;
 using db::TFieldType;
 using nfse_legacy::TNFSe;
-constexpr TFieldType T = TFieldType::ftString, M = TFieldType::ftFloat, I = TFieldType::ftInteger,
-                     B = TFieldType::ftBlob;
+constexpr TFieldType Sl = TFieldType::ftString, Fl = TFieldType::ftFloat, Il = TFieldType::ftInteger,
+                     Bl = TFieldType::ftBlob;
 constexpr const char* kTitulo = "DANFSe - Nota Fiscal de Serviço Eletrônica";
 
 std::vector<danfse::TColuna> Pessoa(bool prestador) {
   std::vector<danfse::TColuna> c = {
-      {prestador ? "Cnpj" : "CpfCnpj", T, 18}, {"InscricaoMunicipal", T, 15}, {"InscricaoEstadual", T, 15},
-      {"RazaoSocial", T, 60},  {"NomeFantasia", T, 60},   {"Endereco", T, 60},  {"Numero", T, 60},
-      {"Complemento", T, 60},  {"Bairro", T, 60},         {"CodigoMunicipio", T, 7}, {"UF", T, 2},
-      {"CEP", T, 9},           {"xMunicipio", T, 60},     {"CodigoPais", T, 4}, {"Telefone", T, 15},
-      {"Email", T, 60}};
+      {prestador ? "Cnpj" : "CpfCnpj", Sl, 18}, {"InscricaoMunicipal", Sl, 15}, {"InscricaoEstadual", Sl, 15},
+      {"RazaoSocial", Sl, 60},  {"NomeFantasia", Sl, 60},   {"Endereco", Sl, 60},  {"Numero", Sl, 60},
+      {"Complemento", Sl, 60},  {"Bairro", Sl, 60},         {"CodigoMunicipio", Sl, 7}, {"UF", Sl, 2},
+      {"CEP", Sl, 9},           {"xMunicipio", Sl, 60},     {"CodigoPais", Sl, 4}, {"Telefone", Sl, 15},
+      {"Email", Sl, 60}};
   return c;
 }
 
 const std::vector<danfse::TTabela>& Definicoes() {
   static const std::vector<danfse::TTabela> d = {
       {"Identificacao",
-       {{"id", T, 10}, {"Numero", T, 16}, {"Serie", T, 5}, {"Tipo", T, 1}, {"Competencia", T, 20},
-        {"NumeroNFSe", T, 16}, {"NFSeSubstituida", T, 16}, {"DataEmissao", T, 19}, {"CodigoVerificacao", T, 50},
-        {"LinkNFSe", T, 500}}},
+       {{"id", Sl, 10}, {"Numero", Sl, 16}, {"Serie", Sl, 5}, {"Tipo", Sl, 1}, {"Competencia", Sl, 20},
+        {"NumeroNFSe", Sl, 16}, {"NFSeSubstituida", Sl, 16}, {"DataEmissao", Sl, 19}, {"CodigoVerificacao", Sl, 50},
+        {"LinkNFSe", Sl, 500}}},
       {"Prestador", Pessoa(true)},
       {"Tomador", Pessoa(false)},
       {"Transportadora",
-       {{"Cnpj", T, 18}, {"InscicaoEstadual", T, 15}, {"RazaoSocial", T, 60}, {"Placa", T, 7},
-        {"Endereco", T, 60}, {"CodigoMunicipio", I, 0}, {"NomeMunicipio", T, 60}, {"Sigla", T, 2},
-        {"BacenPais", I, 0}, {"NomePais", T, 60}, {"TipoFrete", I, 0}}},
+       {{"Cnpj", Sl, 18}, {"InscicaoEstadual", Sl, 15}, {"RazaoSocial", Sl, 60}, {"Placa", Sl, 7},
+        {"Endereco", Sl, 60}, {"CodigoMunicipio", Il, 0}, {"NomeMunicipio", Sl, 60}, {"Sigla", Sl, 2},
+        {"BacenPais", Il, 0}, {"NomePais", Sl, 60}, {"TipoFrete", Il, 0}}},
       {"Servicos",
-       {{"ItemListaServico", T, 6}, {"xItemListaServico", T, 300}, {"CodigoCnae", T, 15},
-        {"CodigoTributacaoMunicipio", T, 20}, {"Discriminacao", T, 2000}, {"CodigoPais", T, 4},
-        {"NumeroProcesso", T, 10}, {"ResponsavelRetencao", T, 1}, {"Descricao", T, 80}, {"ValorServicos", M, 0},
-        {"ValorDeducoes", M, 0}, {"ValorPis", M, 0}, {"ValorCofins", M, 0}, {"ValorInss", M, 0},
-        {"ValorIr", M, 0}, {"ValorCsll", M, 0}, {"IssRetido", T, 1}, {"ValorIss", M, 0},
-        {"OutrasRetencoes", M, 0}, {"BaseCalculo", M, 0}, {"Aliquota", M, 0}, {"ValorLiquidoNfse", M, 0},
-        {"ValorIssRetido", M, 0}, {"DescontoCondicionado", M, 0}, {"DescontoIncondicionado", M, 0},
-        {"OutrosDescontos", M, 0}, {"TotalServicos", M, 0}, {"TotalNota", M, 0}, {"Tributacao", T, 1},
-        {"DescricaoTotalRetDemo", T, 19}, {"DescriçãoTributosFederais", T, 35},
-        {"ValorCargaTributaria", M, 0}, {"PercentualCargaTributaria", M, 0}, {"FonteCargaTributaria", T, 10}}},
+       {{"ItemListaServico", Sl, 6}, {"xItemListaServico", Sl, 300}, {"CodigoCnae", Sl, 15},
+        {"CodigoTributacaoMunicipio", Sl, 20}, {"Discriminacao", Sl, 2000}, {"CodigoPais", Sl, 4},
+        {"NumeroProcesso", Sl, 10}, {"ResponsavelRetencao", Sl, 1}, {"Descricao", Sl, 80}, {"ValorServicos", Fl, 0},
+        {"ValorDeducoes", Fl, 0}, {"ValorPis", Fl, 0}, {"ValorCofins", Fl, 0}, {"ValorInss", Fl, 0},
+        {"ValorIr", Fl, 0}, {"ValorCsll", Fl, 0}, {"IssRetido", Sl, 1}, {"ValorIss", Fl, 0},
+        {"OutrasRetencoes", Fl, 0}, {"BaseCalculo", Fl, 0}, {"Aliquota", Fl, 0}, {"ValorLiquidoNfse", Fl, 0},
+        {"ValorIssRetido", Fl, 0}, {"DescontoCondicionado", Fl, 0}, {"DescontoIncondicionado", Fl, 0},
+        {"OutrosDescontos", Fl, 0}, {"TotalServicos", Fl, 0}, {"TotalNota", Fl, 0}, {"Tributacao", Sl, 1},
+        {"DescricaoTotalRetDemo", Sl, 19}, {"DescriçãoTributosFederais", Sl, 35},
+        {"ValorCargaTributaria", Fl, 0}, {"PercentualCargaTributaria", Fl, 0}, {"FonteCargaTributaria", Sl, 10}}},
       {"ItensServico",
-       {{"DiscriminacaoServico", T, 256}, {"Quantidade", T, 10}, {"ValorUnitario", T, 30}, {"ValorTotal", T, 30},
-        {"Tributavel", T, 1}, {"Unidade", T, 3}, {"Aliquota", T, 30}, {"AliquotaISSST", T, 30},
-        {"ValorISSST", T, 30}, {"DescontoIncondicionado", T, 30}}},
+       {{"DiscriminacaoServico", Sl, 256}, {"Quantidade", Sl, 10}, {"ValorUnitario", Sl, 30}, {"ValorTotal", Sl, 30},
+        {"Tributavel", Sl, 1}, {"Unidade", Sl, 3}, {"Aliquota", Sl, 30}, {"AliquotaISSST", Sl, 30},
+        {"ValorISSST", Sl, 30}, {"DescontoIncondicionado", Sl, 30}}},
       {"Parametros",
-       {{"OutrasInformacoes", T, 1000}, {"NaturezaOperacao", T, 50}, {"RegimeEspecialTributacao", T, 80},
-        {"OptanteSimplesNacional", T, 30}, {"IncentivadorCultural", T, 10}, {"ExigibilidadeISS", T, 60},
-        {"CodigoMunicipio", T, 60}, {"MunicipioIncidencia", T, 60}, {"TipoRecolhimento", T, 15},
-        {"CodigoObra", T, 60}, {"Art", T, 60}, {"InformacoesComplementares", T, 1000}, {"ValorCredito", M, 0},
-        {"LogoPrefExpandido", T, 1}, {"Nome_Prefeitura", T, 256}, {"imgPrefeitura", T, 256},
-        {"LogoPrefCarregado", B, 0}, {"LogoExpandido", T, 1}, {"Imagem", T, 256}, {"LogoCarregado", B, 0},
-        {"Sistema", T, 150}, {"Usuario", T, 50}, {"Site", T, 50}, {"Mensagem0", T, 50}}},
+       {{"OutrasInformacoes", Sl, 1000}, {"NaturezaOperacao", Sl, 50}, {"RegimeEspecialTributacao", Sl, 80},
+        {"OptanteSimplesNacional", Sl, 30}, {"IncentivadorCultural", Sl, 10}, {"ExigibilidadeISS", Sl, 60},
+        {"CodigoMunicipio", Sl, 60}, {"MunicipioIncidencia", Sl, 60}, {"TipoRecolhimento", Sl, 15},
+        {"CodigoObra", Sl, 60}, {"Art", Sl, 60}, {"InformacoesComplementares", Sl, 1000}, {"ValorCredito", Fl, 0},
+        {"LogoPrefExpandido", Sl, 1}, {"Nome_Prefeitura", Sl, 256}, {"imgPrefeitura", Sl, 256},
+        {"LogoPrefCarregado", Bl, 0}, {"LogoExpandido", Sl, 1}, {"Imagem", Sl, 256}, {"LogoCarregado", Bl, 0},
+        {"Sistema", Sl, 150}, {"Usuario", Sl, 50}, {"Site", Sl, 50}, {"Mensagem0", Sl, 50}}},
   };
   return d;
 }

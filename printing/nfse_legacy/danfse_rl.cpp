@@ -15,7 +15,7 @@ namespace printing {
 
 namespace {
 
-report::TPdfOptions Documento(const nfse_legacy::TNFSe& n, const std::string& sistema) {
+report::TPdfOptions DocumentoRl(const nfse_legacy::TNFSe& n, const std::string& sistema) {
   report::TPdfOptions pdf;
   pdf.Title = "NFSe - " + n.Numero;
   pdf.Keywords = "Número:" + n.Numero + "; Data de emissão: " + rtl::FormatDateTime("dd/mm/yyyy", n.DataEmissao) +
@@ -45,7 +45,7 @@ void TfrlDANFSeRL::Imprimir(TRUViNFSeDANFSeRL& danfse, const std::vector<nfse_le
   dfe::TDFeReportFortes::AjustarReport(primeiro, danfse);
   primeiro.PrintDialog = danfse.PrintDialog;
   report::TPreparedPages& paginas = cadeia.Prepare();
-  const report::TPdfOptions pdf = Documento(*notas.front(), danfse.Sistema);
+  const report::TPdfOptions pdf = DocumentoRl(*notas.front(), danfse.Sistema);
   if (danfse.MostraPreview) {
     report::Preview(paginas, primeiro.Title, pdf);
     return;
@@ -62,7 +62,7 @@ void TfrlDANFSeRL::SalvarPDF(TRUViNFSeDANFSeRL& danfse, nfse_legacy::TNFSe& nota
   dfe::TDFeReportFortes::AjustarReport(r, danfse);
   report::TPdfFilter filtro;
   dfe::TDFeReportFortes::AjustarFiltroPDF(filtro, danfse, arquivo);
-  filtro.Options = Documento(nota, danfse.Sistema);
+  filtro.Options = DocumentoRl(nota, danfse.Sistema);
   filtro.Export(r.Prepare());
 }
 

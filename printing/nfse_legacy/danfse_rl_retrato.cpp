@@ -31,24 +31,24 @@ using report::TBandType;
 using report::THAlign;
 using report::TReport;
 
-constexpr const char* kFonte = "Times New Roman";
-constexpr double kLargura = 752;  // the flow between the margins of an A4 page, pixels
+constexpr const char* kFonteRlRetratoRlRetrato = "Times New Roman";
+constexpr double kLarguraRlRetrato = 752;  // the flow between the margins of an A4 page, pixels
 constexpr uint32_t kCinza = 0x999999;
 
-report::TLabel& Titulo(TBand& b, const std::string& nome, double l, double t, double w, const std::string& texto) {
-  return banded::Rotulo(b, nome, l, t, w, 16, texto, 13, true, THAlign::Center, 0, kFonte);
+report::TLabel& TituloRlRetrato(TBand& b, const std::string& nome, double l, double t, double w, const std::string& texto) {
+  return banded::Rotulo(b, nome, l, t, w, 16, texto, 13, true, THAlign::Center, 0, kFonteRlRetratoRlRetrato);
 }
 report::TLabel& Legenda(TBand& b, const std::string& nome, double l, double t, double w, const std::string& texto,
                         THAlign al = THAlign::Left) {
-  return banded::Rotulo(b, nome, l, t, w, 14, texto, 11, false, al, 0, kFonte);
+  return banded::Rotulo(b, nome, l, t, w, 14, texto, 11, false, al, 0, kFonteRlRetratoRlRetrato);
 }
-report::TLabel& Valor(TBand& b, const std::string& nome, double l, double t, double w,
+report::TLabel& ValorRlRetrato(TBand& b, const std::string& nome, double l, double t, double w,
                       THAlign al = THAlign::Left, double px = 11) {
-  return banded::Rotulo(b, nome, l, t, w, px + 3, "", px, true, al, 0, kFonte);
+  return banded::Rotulo(b, nome, l, t, w, px + 3, "", px, true, al, 0, kFonteRlRetratoRlRetrato);
 }
 void Moldura(TBand& b) { b.Borders.SetAll(true); }
 
-std::string Dinheiro(rtl::Currency v) { return rtl::FormatCurr(",0.00", v); }
+std::string DinheiroRlRetrato(rtl::Currency v) { return rtl::FormatCurr(",0.00", v); }
 std::string DinheiroBr(rtl::Currency v) { return rtl::FormatCurr(",0.00", v, rtl::TFormatSettings::Brazil()); }
 
 // Every occurrence of the marker, in any letter case, made a line break.
@@ -84,27 +84,27 @@ struct TMontagem {
     Moldura(b);
     report::TImage& logo = banded::Imagem(b, "rliLogo", 4, 4, 120, 112);
     logo.Scaled = logo.Center = true;
-    banded::Memo(b, "rlmPrefeitura", 130, 4, 420, 82, 16, true, THAlign::Center, 0, false, kFonte);
+    banded::Memo(b, "rlmPrefeitura", 130, 4, 420, 82, 16, true, THAlign::Center, 0, false, kFonteRlRetratoRlRetrato);
     banded::Rotulo(b, "rllTitulo", 130, 90, 420, 26, "Nota Fiscal de Serviço Eletrônica - NFS-e", 19, true,
-                   THAlign::Center, 0, kFonte);
+                   THAlign::Center, 0, kFonteRlRetratoRlRetrato);
     banded::LinhaV(b, "rlsCabecalhoV", 556, 0, 116);
     Legenda(b, "rllNumNFTit", 562, 4, 174, "Número da Nota");
-    Valor(b, "rllNumNF0", 562, 18, 174, THAlign::Left, 16);
+    ValorRlRetrato(b, "rllNumNF0", 562, 18, 174, THAlign::Left, 16);
     Legenda(b, "rllEmissaoTit", 562, 42, 174, "Data e Hora de Emissão");
-    Valor(b, "rllEmissao", 562, 56, 174);
+    ValorRlRetrato(b, "rllEmissao", 562, 56, 174);
     Legenda(b, "rllCodVerificacaoTit", 562, 76, 174, "Código de Verificação");
-    Valor(b, "rllCodVerificacao", 562, 90, 174);
-    banded::LinhaH(b, "rlsCabecalhoH", 0, 116, kLargura);
+    ValorRlRetrato(b, "rllCodVerificacao", 562, 90, 174);
+    banded::LinhaH(b, "rlsCabecalhoH", 0, 116, kLarguraRlRetrato);
     Legenda(b, "rllCompetenciaTit", 4, 120, 80, "Competência:");
-    Valor(b, "rllCompetencia", 84, 120, 80);
+    ValorRlRetrato(b, "rllCompetencia", 84, 120, 80);
     Legenda(b, "rllNumeroRpsTit", 170, 120, 90, "Número do RPS:");
-    Valor(b, "rllNumeroRps", 262, 120, 110);
+    ValorRlRetrato(b, "rllNumeroRps", 262, 120, 110);
     Legenda(b, "rllNFSeSubstituidaTit", 380, 120, 150, "Número NFSe substituída:");
-    Valor(b, "rllNFSeSubstituida", 532, 120, 200);
+    ValorRlRetrato(b, "rllNFSeSubstituida", 532, 120, 200);
     Legenda(b, "rllMunicipioTit", 4, 136, 200, "Município de Prestação do Serviço:");
-    Valor(b, "rllMunicipioPrestacaoServico", 206, 136, 380);
+    ValorRlRetrato(b, "rllMunicipioPrestacaoServico", 206, 136, 380);
     Legenda(b, "rllPaginaTit", 600, 136, 40, "Página");
-    banded::Folha(b, "rllPagina", 642, 136, 94, 14, 11, "{page}/{pages}").Font.Name = kFonte;
+    banded::Folha(b, "rllPagina", 642, 136, 94, 14, 11, "{page}/{pages}").Font.Name = kFonteRlRetratoRlRetrato;
     b.BeforePrint = [this](TBand&, bool&) {
       report::TImage& logo = I(r, "rliLogo");
       logo.Visible = !rtl::Trim(d.Logo).empty() && dfe::TDFeReportFortes::CarregarLogo(logo, d.Logo);
@@ -130,31 +130,31 @@ struct TMontagem {
   // Rows of a party's box: name, document, registrations, address, complement, telephone,
   // municipality, state, e-mail.
   void Parte(TBand& b, const std::string& p, double x, bool inscEstadual) {
-    const double w = kLargura - x - 4;
+    const double w = kLarguraRlRetrato - x - 4;
     Legenda(b, p + "NomeTit", x, 20, 110, "Nome/Razão Social:");
-    Valor(b, "rll" + p + "Nome", x + 110, 20, w - 110);
+    ValorRlRetrato(b, "rll" + p + "Nome", x + 110, 20, w - 110);
     Legenda(b, p + "CNPJTit", x, 36, 60, "CPF/CNPJ:");
-    Valor(b, "rll" + p + "CNPJ", x + 60, 36, 130);
+    ValorRlRetrato(b, "rll" + p + "CNPJ", x + 60, 36, 130);
     double xi = x + 196;
     if (inscEstadual) {
       Legenda(b, p + "IETit", xi, 36, 110, "Inscrição Estadual:");
-      Valor(b, "rll" + p + "InscEstadual", xi + 110, 36, 110);
+      ValorRlRetrato(b, "rll" + p + "InscEstadual", xi + 110, 36, 110);
       xi += 224;
     }
     Legenda(b, p + "IMTit", xi, 36, 116, "Inscrição Municipal:");
-    Valor(b, "rll" + p + "InscMunicipal", xi + 116, 36, kLargura - xi - 120);
+    ValorRlRetrato(b, "rll" + p + "InscMunicipal", xi + 116, 36, kLarguraRlRetrato - xi - 120);
     Legenda(b, p + "EndTit", x, 52, 60, "Endereço:");
-    Valor(b, "rll" + p + "Endereco", x + 60, 52, w - 60);
+    ValorRlRetrato(b, "rll" + p + "Endereco", x + 60, 52, w - 60);
     Legenda(b, p + "ComplTit", x, 68, 80, "Complemento:");
-    Valor(b, "rll" + p + "Complemento", x + 80, 68, 260);
+    ValorRlRetrato(b, "rll" + p + "Complemento", x + 80, 68, 260);
     Legenda(b, p + "FoneTit", x + 350, 68, 56, "Telefone:");
-    Valor(b, "rll" + p + "Telefone", x + 406, 68, w - 406);
+    ValorRlRetrato(b, "rll" + p + "Telefone", x + 406, 68, w - 406);
     Legenda(b, p + "MunTit", x, 84, 62, "Município:");
-    Valor(b, "rll" + p + "Municipio", x + 62, 84, 340);
+    ValorRlRetrato(b, "rll" + p + "Municipio", x + 62, 84, 340);
     Legenda(b, p + "UFTit", x + 410, 84, 24, "UF:");
-    Valor(b, "rll" + p + "UF", x + 434, 84, 40);
+    ValorRlRetrato(b, "rll" + p + "UF", x + 434, 84, 40);
     Legenda(b, p + "EmailTit", x, 100, 46, "e-mail:");
-    Valor(b, "rll" + p + "Email", x + 46, 100, w - 46);
+    ValorRlRetrato(b, "rll" + p + "Email", x + 46, 100, w - 46);
   }
 
   void Prestador() {
@@ -162,7 +162,7 @@ struct TMontagem {
     b.Height = 120;
     b.AutoExpand = false;
     Moldura(b);
-    Titulo(b, "rllPrestadorTit", 0, 2, kLargura, "PRESTADOR DE SERVIÇOS");
+    TituloRlRetrato(b, "rllPrestadorTit", 0, 2, kLarguraRlRetrato, "PRESTADOR DE SERVIÇOS");
     report::TImage& logo = banded::Imagem(b, "rliPrestLogo", 4, 20, 95, 93);
     logo.Scaled = logo.Center = true;
     Parte(b, "Prest", 104, false);
@@ -187,7 +187,7 @@ struct TMontagem {
       L(r, "rllNumNF0Ent").Caption = NumeroNota(n.Numero);
       L(r, "rllTomadorNomeEnt").Caption = "Emissão:" + rtl::FormatDateTime("dd/mm/yy", n.DataEmissao) +
                                           "-Tomador:" + n.Tomador.RazaoSocial +
-                                          "-Total:" + Dinheiro(n.Servico.Valores.ValorLiquidoNfse);
+                                          "-Total:" + DinheiroRlRetrato(n.Servico.Valores.ValorLiquidoNfse);
     };
   }
 
@@ -196,7 +196,7 @@ struct TMontagem {
     b.Height = 120;
     b.AutoExpand = false;
     Moldura(b);
-    Titulo(b, "rllTomadorTit", 0, 2, kLargura, "TOMADOR DE SERVIÇOS");
+    TituloRlRetrato(b, "rllTomadorTit", 0, 2, kLarguraRlRetrato, "TOMADOR DE SERVIÇOS");
     Parte(b, "Toma", 4, true);
     b.BeforePrint = [this](TBand&, bool&) {
       const nfse_legacy::TDadosTomador& t = n.Tomador;
@@ -226,7 +226,7 @@ struct TMontagem {
     TBand& h = r.AddBand(TBandType::ColumnHeader, "rlbHeaderItens");
     h.Height = 18;
     Moldura(h);
-    Titulo(h, "rllDiscriminacaoTit", 0, 1, kLargura, "DISCRIMINAÇÃO DOS SERVIÇOS");
+    TituloRlRetrato(h, "rllDiscriminacaoTit", 0, 1, kLarguraRlRetrato, "DISCRIMINAÇÃO DOS SERVIÇOS");
     TBand& hd = r.AddBand(TBandType::ColumnHeader, "rlbHeaderItensDetalhado");
     hd.Height = 16;
     hd.Borders.Left = hd.Borders.Right = hd.Borders.Bottom = true;
@@ -238,14 +238,14 @@ struct TMontagem {
     TBand& livre = r.AddBand(TBandType::Detail, "rlbItens");
     livre.Height = 18;
     livre.Borders.Left = livre.Borders.Right = true;
-    banded::Memo(livre, "rlmDescricao", 4, 2, kLargura - 8, 14, 11, false, THAlign::Left, 0, true, kFonte);
+    banded::Memo(livre, "rlmDescricao", 4, 2, kLarguraRlRetrato - 8, 14, 11, false, THAlign::Left, 0, true, kFonteRlRetratoRlRetrato);
     livre.BeforePrint = [this](TBand&, bool&) { M(r, "rlmDescricao").Caption = Quebrar(n.Servico.Discriminacao, quebra); };
 
     TBand& item = r.AddBand(TBandType::Detail, "rlbItensServico");
     item.Height = 16;
     item.Borders.Left = item.Borders.Right = true;
     Legenda(item, "rllQtde", 4, 1, 60, "", THAlign::Center);
-    banded::Memo(item, "rlmDescricaoItem", 70, 1, 480, 14, 11, false, THAlign::Left, 0, true, kFonte);
+    banded::Memo(item, "rlmDescricaoItem", 70, 1, 480, 14, 11, false, THAlign::Left, 0, true, kFonteRlRetratoRlRetrato);
     Legenda(item, "rllValorUnitario", 556, 1, 84, "", THAlign::Right);
     Legenda(item, "rllValorTotal", 646, 1, 90, "", THAlign::Right);
   }
@@ -265,32 +265,32 @@ struct TMontagem {
     b.AutoExpand = false;
     Moldura(b);
     Legenda(b, "rllCodServico", 4, 4, 300, "Código do Serviço:").Font.Bold = true;
-    banded::Memo(b, "rlmCodServico", 4, 18, kLargura - 8, 28, 11, false, THAlign::Left, 0, false, kFonte);
+    banded::Memo(b, "rlmCodServico", 4, 18, kLarguraRlRetrato - 8, 28, 11, false, THAlign::Left, 0, false, kFonteRlRetratoRlRetrato);
     Legenda(b, "rllCodTributacaoMunicipio", 4, 48, 300, "Código de Tributação do Município:").Font.Bold = true;
-    banded::Memo(b, "rlmDescCodTributacaoMunicipio", 4, 62, kLargura - 8, 28, 11, false, THAlign::Left, 0, false,
-                 kFonte);
+    banded::Memo(b, "rlmDescCodTributacaoMunicipio", 4, 62, kLarguraRlRetrato - 8, 28, 11, false, THAlign::Left, 0, false,
+                 kFonteRlRetratoRlRetrato);
 
-    banded::LinhaH(b, "rlsLinhaConstrucao", 0, 128, kLargura);
-    Titulo(b, "rllConstrucaoTit", 0, 130, kLargura, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL");
+    banded::LinhaH(b, "rlsLinhaConstrucao", 0, 128, kLarguraRlRetrato);
+    TituloRlRetrato(b, "rllConstrucaoTit", 0, 130, kLarguraRlRetrato, "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL");
     Legenda(b, "rllCodigoObraTit", 4, 146, 96, "Código da Obra:");
-    Valor(b, "rllCodigoObra", 100, 146, 260);
+    ValorRlRetrato(b, "rllCodigoObra", 100, 146, 260);
     Legenda(b, "rllCodigoARTTit", 380, 146, 76, "Código ART:");
-    Valor(b, "rllCodigoArt", 456, 146, 280);
+    ValorRlRetrato(b, "rllCodigoArt", 456, 146, 280);
 
-    banded::LinhaH(b, "rlsLinhaTributos", 0, 164, kLargura);
-    Titulo(b, "rllTributosTit", 0, 166, kLargura, "TRIBUTOS FEDERAIS");
+    banded::LinhaH(b, "rlsLinhaTributos", 0, 164, kLarguraRlRetrato);
+    TituloRlRetrato(b, "rllTributosTit", 0, 166, kLarguraRlRetrato, "TRIBUTOS FEDERAIS");
     const char* tributos[][2] = {{"PIS (R$)", "rllValorPIS"},   {"COFINS (R$)", "rllValorCOFINS"},
                                  {"IR (R$)", "rllValorIR"},     {"INSS (R$)", "rllValorINSS"},
                                  {"CSLL (R$)", "rllValorCSLL"}};
     for (int i = 0; i < 5; ++i) {
       Legenda(b, std::string(tributos[i][1]) + "Tit", 4 + 148.0 * i, 182, 140, tributos[i][0], THAlign::Center);
-      Valor(b, tributos[i][1], 4 + 148.0 * i, 196, 140, THAlign::Center);
+      ValorRlRetrato(b, tributos[i][1], 4 + 148.0 * i, 196, 140, THAlign::Center);
     }
 
-    banded::LinhaH(b, "rlsLinhaValores", 0, 214, kLargura);
+    banded::LinhaH(b, "rlsLinhaValores", 0, 214, kLarguraRlRetrato);
     banded::LinhaV(b, "rlsValoresV", 370, 214, 130);
-    Titulo(b, "rllDetalhamentoTit", 0, 216, 370, "Detalhamento de Valores - Prestador dos Serviços");
-    Titulo(b, "rllCalculoTit", 370, 216, 370, "Cálculo do ISSQN devido no Município");
+    TituloRlRetrato(b, "rllDetalhamentoTit", 0, 216, 370, "Detalhamento de Valores - Prestador dos Serviços");
+    TituloRlRetrato(b, "rllCalculoTit", 370, 216, 370, "Cálculo do ISSQN devido no Município");
     const char* esquerda[][2] = {{"Valor dos Serviços", "rllValorServicos1"},
                                  {"(-) Desconto Incondicionado", "rllDescIncondicionado1"},
                                  {"(-) Desconto Condicionado", "rllDescCondicionado"},
@@ -308,25 +308,25 @@ struct TMontagem {
     for (int i = 0; i < 7; ++i) {
       const double y = 234 + 15.0 * i;
       Legenda(b, std::string(esquerda[i][1]) + "Tit", 4, y, 200, esquerda[i][0]);
-      Valor(b, esquerda[i][1], 206, y - (i == 6 ? 3 : 0), 160, THAlign::Right, i == 6 ? 16 : 11);
+      ValorRlRetrato(b, esquerda[i][1], 206, y - (i == 6 ? 3 : 0), 160, THAlign::Right, i == 6 ? 16 : 11);
       Legenda(b, std::string(direita[i][1]) + "Tit", 374, y, 200, direita[i][0]);
-      Valor(b, direita[i][1], 576, y, 160, THAlign::Right);
+      ValorRlRetrato(b, direita[i][1], 576, y, 160, THAlign::Right);
     }
 
-    banded::LinhaH(b, "rlsLinhaRegime", 0, 344, kLargura);
+    banded::LinhaH(b, "rlsLinhaRegime", 0, 344, kLarguraRlRetrato);
     const char* quadros[][2] = {{"Natureza da Operação", "rllNatOperacao"},
                                 {"Regime Especial de Tributação", "rllRegimeEspecial"},
                                 {"Opção Simples Nacional", "rllOpcaoSimples"},
                                 {"Incentivador Cultural", "rllIncentivador"}};
     for (int i = 0; i < 4; ++i) {
       Legenda(b, std::string(quadros[i][1]) + "Tit", 4 + 185.0 * i, 346, 180, quadros[i][0]);
-      Valor(b, quadros[i][1], 4 + 185.0 * i, 360, 180);
+      ValorRlRetrato(b, quadros[i][1], 4 + 185.0 * i, 360, 180);
     }
-    banded::LinhaH(b, "rlsLinhaTotal", 0, 378, kLargura);
-    Valor(b, "rllValorTotalNota", 0, 382, kLargura, THAlign::Center, 13);
+    banded::LinhaH(b, "rlsLinhaTotal", 0, 378, kLarguraRlRetrato);
+    ValorRlRetrato(b, "rllValorTotalNota", 0, 382, kLarguraRlRetrato, THAlign::Center, 13);
 
-    report::TLabel& aviso = banded::Rotulo(b, "rllMsgTeste", 0, 92, kLargura, 34, "", 27, true, THAlign::Center, 0,
-                                           kFonte);
+    report::TLabel& aviso = banded::Rotulo(b, "rllMsgTeste", 0, 92, kLarguraRlRetrato, 34, "", 27, true, THAlign::Center, 0,
+                                           kFonteRlRetratoRlRetrato);
     aviso.Font.Color = kCinza;
     aviso.Visible = false;
 
@@ -366,33 +366,33 @@ struct TMontagem {
     L(r, "rllCodigoObra").Caption = n.ConstrucaoCivil.CodigoObra;
     L(r, "rllCodigoArt").Caption = n.ConstrucaoCivil.Art;
 
-    L(r, "rllValorTotalNota").Caption = "VALOR TOTAL DA NOTA = R$ " + Dinheiro(v.ValorServicos);
-    L(r, "rllValorPIS").Caption = Dinheiro(v.ValorPis);
-    L(r, "rllValorCOFINS").Caption = Dinheiro(v.ValorCofins);
-    L(r, "rllValorIR").Caption = Dinheiro(v.ValorIr);
-    L(r, "rllValorINSS").Caption = Dinheiro(v.ValorInss);
-    L(r, "rllValorCSLL").Caption = Dinheiro(v.ValorCsll);
-    L(r, "rllValorServicos1").Caption = Dinheiro(v.ValorServicos);
-    L(r, "rllDescIncondicionado1").Caption = Dinheiro(v.DescontoIncondicionado);
-    L(r, "rllDescCondicionado").Caption = Dinheiro(v.DescontoCondicionado);
+    L(r, "rllValorTotalNota").Caption = "VALOR TOTAL DA NOTA = R$ " + DinheiroRlRetrato(v.ValorServicos);
+    L(r, "rllValorPIS").Caption = DinheiroRlRetrato(v.ValorPis);
+    L(r, "rllValorCOFINS").Caption = DinheiroRlRetrato(v.ValorCofins);
+    L(r, "rllValorIR").Caption = DinheiroRlRetrato(v.ValorIr);
+    L(r, "rllValorINSS").Caption = DinheiroRlRetrato(v.ValorInss);
+    L(r, "rllValorCSLL").Caption = DinheiroRlRetrato(v.ValorCsll);
+    L(r, "rllValorServicos1").Caption = DinheiroRlRetrato(v.ValorServicos);
+    L(r, "rllDescIncondicionado1").Caption = DinheiroRlRetrato(v.DescontoIncondicionado);
+    L(r, "rllDescCondicionado").Caption = DinheiroRlRetrato(v.DescontoCondicionado);
     L(r, "rllRetencoesFederais").Caption =
-        Dinheiro(v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll);
-    L(r, "rllOutrasRetencoes").Caption = Dinheiro(v.OutrasRetencoes);
-    L(r, "rllValorIssRetido").Caption = Dinheiro(v.ValorIssRetido);
-    L(r, "rllValorLiquido").Caption = Dinheiro(v.ValorLiquidoNfse);
+        DinheiroRlRetrato(v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll);
+    L(r, "rllOutrasRetencoes").Caption = DinheiroRlRetrato(v.OutrasRetencoes);
+    L(r, "rllValorIssRetido").Caption = DinheiroRlRetrato(v.ValorIssRetido);
+    L(r, "rllValorLiquido").Caption = DinheiroRlRetrato(v.ValorLiquidoNfse);
     const std::string natureza = nfse_legacy::NaturezaOperacaoDescricao(n.NaturezaOperacao, d.Provedor);
     L(r, "rllNatOperacao").Caption = natureza;
     L(r, "rllNatOperacaoTit").Visible = !natureza.empty();
     L(r, "rllRegimeEspecial").Caption = nfse_legacy::RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao);
     L(r, "rllOpcaoSimples").Caption = SimNao(n.OptanteSimplesNacional);
     L(r, "rllIncentivador").Caption = SimNao(n.IncentivadorCultural);
-    L(r, "rllValorServicos2").Caption = Dinheiro(v.ValorServicos);
-    L(r, "rllValorDeducoes").Caption = Dinheiro(v.ValorDeducoes);
-    L(r, "rllDescIncondicionado2").Caption = Dinheiro(v.DescontoIncondicionado);
-    L(r, "rllBaseCalc").Caption = Dinheiro(v.BaseCalculo);
+    L(r, "rllValorServicos2").Caption = DinheiroRlRetrato(v.ValorServicos);
+    L(r, "rllValorDeducoes").Caption = DinheiroRlRetrato(v.ValorDeducoes);
+    L(r, "rllDescIncondicionado2").Caption = DinheiroRlRetrato(v.DescontoIncondicionado);
+    L(r, "rllBaseCalc").Caption = DinheiroRlRetrato(v.BaseCalculo);
     L(r, "rllAliquota").Caption = rtl::FormatFloat(",0.00", v.Aliquota);
     L(r, "rllISSReter").Caption = nfse_legacy::SituacaoTributariaDescricao(v.IssRetido);
-    L(r, "rllValorISS").Caption = Dinheiro(v.ValorIss);
+    L(r, "rllValorISS").Caption = DinheiroRlRetrato(v.ValorIss);
   }
 
   void OutrasInformacoes() {
@@ -400,8 +400,8 @@ struct TMontagem {
     b.Height = 98;
     b.Borders.Left = b.Borders.Right = b.Borders.Top = true;
     banded::Rotulo(b, "rllOutrasInformacoesTit", 4, 2, 300, 16, "OUTRAS INFORMAÇÕES", 13, true, THAlign::Left, 0,
-                   kFonte);
-    banded::Memo(b, "rlmDadosAdicionais", 4, 18, kLargura - 8, 76, 11, false, THAlign::Left, 0, true, kFonte);
+                   kFonteRlRetratoRlRetrato);
+    banded::Memo(b, "rlmDadosAdicionais", 4, 18, kLarguraRlRetrato - 8, 76, 11, false, THAlign::Left, 0, true, kFonteRlRetratoRlRetrato);
     report::TImage& qr = banded::Imagem(b, "rliQRCode", 648, 3, 90, 90);
     qr.Stretch = qr.Center = true;
     qr.Smooth = false;
@@ -410,7 +410,7 @@ struct TMontagem {
     rodape.Height = 18;
     rodape.Borders.Left = rodape.Borders.Right = rodape.Borders.Bottom = true;
     Legenda(rodape, "rllDataHoraImpressao", 4, 2, 440, "");
-    banded::Rotulo(rodape, "rllSistema", 446, 3, kLargura - 450, 12, "", 8, false, THAlign::Right, 0, kFonte);
+    banded::Rotulo(rodape, "rllSistema", 446, 3, kLarguraRlRetrato - 450, 12, "", 8, false, THAlign::Right, 0, kFonteRlRetratoRlRetrato);
     b.BeforePrint = [this](TBand&, bool&) { PreencherOutras(); };
   }
 
@@ -428,7 +428,7 @@ struct TMontagem {
       qr.Picture.LoadQRCode(ConteudoQRCode(n), 1);
       qr.Visible = true;
     } else {
-      memo.Width = kLargura - 8;
+      memo.Width = kLarguraRlRetrato - 8;
       qr.Visible = false;
     }
     std::string linha = rtl::Format("DATA E HORA DA IMPRESSÃO: %s", {rtl::FormatDateTime("dd/mm/yyyy hh:nn", rtl::Now())});
@@ -443,19 +443,19 @@ struct TMontagem {
     b.Height = 86;
     b.AutoExpand = false;
     b.Visible = false;
-    report::TShape& caixa = banded::Caixa(b, "rlsCanhoto", 0, 8, kLargura, 76);
+    report::TShape& caixa = banded::Caixa(b, "rlsCanhoto", 0, 8, kLarguraRlRetrato, 76);
     caixa.PenWidth = 0.5;
     Legenda(b, "rllRecebemosTit", 4, 12, 90, "Recebi(emos) de");
-    Valor(b, "rllPrestNomeEnt", 96, 12, 470);
+    ValorRlRetrato(b, "rllPrestNomeEnt", 96, 12, 470);
     Legenda(b, "rllServicosTit", 4, 26, 560, "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.");
-    Valor(b, "rllTomadorNomeEnt", 4, 40, 560);
+    ValorRlRetrato(b, "rllTomadorNomeEnt", 4, 40, 560);
     Legenda(b, "rllDataTit", 4, 56, 40, "DATA");
     Legenda(b, "rllDataLinha", 4, 68, 160, "_______ / _______ / __________");
     Legenda(b, "rllAssinaturaTit", 200, 68, 300, "Identificação e Assinatura do Recebedor");
     banded::LinhaH(b, "rlsAssinatura", 200, 66, 300);
     banded::LinhaV(b, "rlsCanhotoV", 570, 8, 76);
     Legenda(b, "rllNumNFTitEnt", 576, 24, 160, "Número da Nota", THAlign::Center);
-    Valor(b, "rllNumNF0Ent", 576, 42, 160, THAlign::Center, 16);
+    ValorRlRetrato(b, "rllNumNF0Ent", 576, 42, 160, THAlign::Center, 16);
     b.BeforePrint = [this](TBand&, bool& imprimir) {
       PreencherOutras();
       imprimir = d.ImprimeCanhoto;

@@ -65,7 +65,7 @@ bool FormatoNFCe(const nfe::TNFe& n) {
   return n.Ide.modelo == 65 || (n.Ide.modelo == 55 && n.Ide.tpImp == dfe::tiSimplificadoTipo2);
 }
 
-void Endereco(db::TDataSet& t, const nfe::TEndereco& e) {
+void EnderecoFrDados(db::TDataSet& t, const nfe::TEndereco& e) {
   GravarTexto(t, "XLgr", e.xLgr);
   GravarTexto(t, "Nro", e.nro);
   GravarTexto(t, "XCpl", e.xCpl);
@@ -282,7 +282,7 @@ void TRUViNFeFRClass::CarregaDadosNFe() {
     GravarTexto(t, "CNPJ", dfe::FormatarCNPJouCPF(e.CNPJCPF));
     GravarTexto(t, "XNome", o.ManterNomeImpresso(e.xNome, e.xFant));
     GravarTexto(t, "XFant", e.xFant);
-    Endereco(t, e.EnderEmit);
+    EnderecoFrDados(t, e.EnderEmit);
     GravarTexto(t, "IE", e.IE);
     GravarTexto(t, "IM", e.IM);
     GravarTexto(t, "IEST", e.IEST);
@@ -307,7 +307,7 @@ void TRUViNFeFRClass::CarregaDadosNFe() {
     GravarTexto(t, "CNPJCPF", !d.idEstrangeiro.empty() ? d.idEstrangeiro : dfe::FormatarCNPJouCPF(d.CNPJCPF));
     GravarTexto(t, "IE", d.IE);
     GravarTexto(t, "XNome", d.xNome);
-    Endereco(t, d.EnderDest);
+    EnderecoFrDados(t, d.EnderDest);
     GravarTexto(t, "Consumidor", "");
     if (FormatoNFCe(n)) {
       std::string c;

@@ -12,126 +12,126 @@ namespace printing {
 namespace {
 
 using db::TFieldType;
-constexpr TFieldType T = TFieldType::ftString, F = TFieldType::ftFloat, I = TFieldType::ftInteger,
-                     B = TFieldType::ftBoolean, D = TFieldType::ftDateTime, L = TFieldType::ftBlob;
+constexpr TFieldType Ts = TFieldType::ftString, Tf = TFieldType::ftFloat, Ti = TFieldType::ftInteger,
+                     Tl = TFieldType::ftBoolean, Td = TFieldType::ftDateTime, Tb = TFieldType::ftBlob;
 
 const TCampoDataSet kIdentificacao[] = {
-    {"Id", T, 44},       {"Versao", F, 0},     {"Chave", T, 60},     {"cUF", T, 2},
-    {"cNF", T, 9},       {"NatOp", T, 60},     {"IndPag", T, 1},     {"Mod_", T, 2},
-    {"Serie", T, 3},     {"NNF", T, 11},       {"DEmi", T, 19},      {"DSaiEnt", T, 10},
-    {"TpNF", T, 1},      {"CMunFG", T, 7},     {"TpImp", T, 1},      {"TpEmis", T, 1},
-    {"CDV", T, 1},       {"TpAmb", T, 1},      {"FinNFe", T, 1},     {"ProcEmi", T, 1},
-    {"VerProc", T, 6},   {"HoraSaida", T, 10}, {"MensagemFiscal", T, 200},
-    {"URL", T, 1000},    {"xPed", T, 20}};
+    {"Id", Ts, 44},       {"Versao", Tf, 0},     {"Chave", Ts, 60},     {"cUF", Ts, 2},
+    {"cNF", Ts, 9},       {"NatOp", Ts, 60},     {"IndPag", Ts, 1},     {"Mod_", Ts, 2},
+    {"Serie", Ts, 3},     {"NNF", Ts, 11},       {"DEmi", Ts, 19},      {"DSaiEnt", Ts, 10},
+    {"TpNF", Ts, 1},      {"CMunFG", Ts, 7},     {"TpImp", Ts, 1},      {"TpEmis", Ts, 1},
+    {"CDV", Ts, 1},       {"TpAmb", Ts, 1},      {"FinNFe", Ts, 1},     {"ProcEmi", Ts, 1},
+    {"VerProc", Ts, 6},   {"HoraSaida", Ts, 10}, {"MensagemFiscal", Ts, 200},
+    {"URL", Ts, 1000},    {"xPed", Ts, 20}};
 
 const TCampoDataSet kEmitente[] = {
-    {"CNPJ", T, 18},  {"XNome", T, 60},   {"XFant", T, 60}, {"XLgr", T, 60},
-    {"Nro", T, 60},   {"XCpl", T, 60},    {"XBairro", T, 60}, {"CMun", T, 7},
-    {"XMun", T, 60},  {"UF", T, 2},       {"CEP", T, 9},    {"CPais", T, 4},
-    {"XPais", T, 60}, {"Fone", T, 17},    {"IE", T, 15},    {"IM", T, 15},
-    {"IEST", T, 15},  {"CRT", T, 1},      {"DESCR_CST", T, 30}, {"DADOS_ENDERECO", T, 1000}};
+    {"CNPJ", Ts, 18},  {"XNome", Ts, 60},   {"XFant", Ts, 60}, {"XLgr", Ts, 60},
+    {"Nro", Ts, 60},   {"XCpl", Ts, 60},    {"XBairro", Ts, 60}, {"CMun", Ts, 7},
+    {"XMun", Ts, 60},  {"UF", Ts, 2},       {"CEP", Ts, 9},    {"CPais", Ts, 4},
+    {"XPais", Ts, 60}, {"Fone", Ts, 17},    {"IE", Ts, 15},    {"IM", Ts, 15},
+    {"IEST", Ts, 15},  {"CRT", Ts, 1},      {"DESCR_CST", Ts, 30}, {"DADOS_ENDERECO", Ts, 1000}};
 
 const TCampoDataSet kDestinatario[] = {
-    {"CNPJCPF", T, 20}, {"XNome", T, 60}, {"XLgr", T, 60},  {"Nro", T, 60},
-    {"XCpl", T, 60},    {"XBairro", T, 60}, {"CMun", T, 7}, {"XMun", T, 60},
-    {"UF", T, 2},       {"CEP", T, 9},    {"CPais", T, 4},  {"XPais", T, 60},
-    {"Fone", T, 17},    {"IE", T, 18},    {"Consumidor", T, 400}};
+    {"CNPJCPF", Ts, 20}, {"XNome", Ts, 60}, {"XLgr", Ts, 60},  {"Nro", Ts, 60},
+    {"XCpl", Ts, 60},    {"XBairro", Ts, 60}, {"CMun", Ts, 7}, {"XMun", Ts, 60},
+    {"UF", Ts, 2},       {"CEP", Ts, 9},    {"CPais", Ts, 4},  {"XPais", Ts, 60},
+    {"Fone", Ts, 17},    {"IE", Ts, 18},    {"Consumidor", Ts, 400}};
 
 const TCampoDataSet kDadosProdutos[] = {
-    {"CProd", T, 60},          {"cEAN", T, 60},          {"XProd", T, 120},
-    {"infAdProd", T, 1000},    {"NCM", T, 9},            {"EXTIPI", T, 8},
-    {"genero", T, 8},          {"CFOP", T, 4},           {"UCom", T, 6},
-    {"QCom", F, 0},            {"VUnCom", F, 0},         {"VProd", T, 18},
-    {"cEANTrib", T, 60},       {"UTrib", T, 6},          {"QTrib", F, 0},
-    {"vUnTrib", F, 0},         {"vFrete", T, 18},        {"vOutro", T, 18},
-    {"vSeg", T, 18},           {"vDesc", T, 18},         {"ORIGEM", T, 1},
-    {"CST", T, 3},             {"vBC", T, 18},           {"pICMS", T, 18},
-    {"vICMS", T, 18},          {"vIPI", T, 18},          {"vIPIDevol", T, 18},
-    {"pIPI", T, 18},           {"VTotTrib", T, 18},      {"ChaveNFe", T, 50},
-    {"vISSQN", T, 18},         {"vBcISSQN", T, 18},      {"vBcST", T, 18},
-    {"pMVAST", T, 18},         {"pICMSST", T, 18},       {"vICMSST", T, 18},
-    {"DescricaoProduto", T, 10000}, {"Unidade", T, 14},  {"Quantidade", T, 50},
-    {"ValorUnitario", T, 50},  {"ValorLiquido", T, 18},  {"ValorAcrescimos", T, 18},
-    {"ValorDescontos", T, 18}, {"xPed", T, 15},          {"nItemPed", T, 6},
-    {"VTribChave", T, 30},     {"VTribFed", F, 0},       {"VTribEst", F, 0},
-    {"VTribMun", F, 0}};
+    {"CProd", Ts, 60},          {"cEAN", Ts, 60},          {"XProd", Ts, 120},
+    {"infAdProd", Ts, 1000},    {"NCM", Ts, 9},            {"EXTIPI", Ts, 8},
+    {"genero", Ts, 8},          {"CFOP", Ts, 4},           {"UCom", Ts, 6},
+    {"QCom", Tf, 0},            {"VUnCom", Tf, 0},         {"VProd", Ts, 18},
+    {"cEANTrib", Ts, 60},       {"UTrib", Ts, 6},          {"QTrib", Tf, 0},
+    {"vUnTrib", Tf, 0},         {"vFrete", Ts, 18},        {"vOutro", Ts, 18},
+    {"vSeg", Ts, 18},           {"vDesc", Ts, 18},         {"ORIGEM", Ts, 1},
+    {"CST", Ts, 3},             {"vBC", Ts, 18},           {"pICMS", Ts, 18},
+    {"vICMS", Ts, 18},          {"vIPI", Ts, 18},          {"vIPIDevol", Ts, 18},
+    {"pIPI", Ts, 18},           {"VTotTrib", Ts, 18},      {"ChaveNFe", Ts, 50},
+    {"vISSQN", Ts, 18},         {"vBcISSQN", Ts, 18},      {"vBcST", Ts, 18},
+    {"pMVAST", Ts, 18},         {"pICMSST", Ts, 18},       {"vICMSST", Ts, 18},
+    {"DescricaoProduto", Ts, 10000}, {"Unidade", Ts, 14},  {"Quantidade", Ts, 50},
+    {"ValorUnitario", Ts, 50},  {"ValorLiquido", Ts, 18},  {"ValorAcrescimos", Ts, 18},
+    {"ValorDescontos", Ts, 18}, {"xPed", Ts, 15},          {"nItemPed", Ts, 6},
+    {"VTribChave", Ts, 30},     {"VTribFed", Tf, 0},       {"VTribEst", Tf, 0},
+    {"VTribMun", Tf, 0}};
 
 const TCampoDataSet kParametros[] = {
-    {"poscanhoto", T, 1},           {"ResumoCanhoto", T, 200},  {"Mensagem0", T, 60},
-    {"Imagem", T, 256},             {"Sistema", T, 300},        {"Usuario", T, 60},
-    {"Site", T, 60},                {"Email", T, 60},           {"Desconto", T, 60},
-    {"TotalLiquido", T, 60},        {"ChaveAcesso_Descricao", T, 90},
-    {"Contingencia_ID", T, 36},     {"Contingencia_Descricao", T, 60},
-    {"Contingencia_Valor", T, 60},  {"LinhasPorPagina", I, 0},  {"LogoExpandido", T, 1},
-    {"DESCR_CST", T, 30},           {"ConsultaAutenticidade", T, 300},
-    {"sDisplayFormat", T, 25},      {"iFormato", I, 0},         {"Casas_qCom", I, 0},
-    {"Casas_vUnCom", I, 0},         {"Mask_qCom", T, 30},       {"Mask_vUnCom", T, 30},
-    {"LogoCarregado", L, 0},        {"QrCodeCarregado", L, 1000}, {"QrCodeLateral", T, 1},
-    {"ImprimeEm1Linha", T, 1},      {"ImprimeEmDuasLinhas", T, 1},
-    {"DescricaoViaEstabelec", T, 30}, {"QtdeItens", I, 0},
-    {"ExpandirDadosAdicionaisAuto", T, 1}, {"ImprimeDescAcrescItem", I, 0},
-    {"nProt", T, 30},               {"dhRecbto", D, 0},         {"poscanhotolayout", T, 1},
-    {"ExibeICMSDesoneradoComoDesconto", B, 0}};
+    {"poscanhoto", Ts, 1},           {"ResumoCanhoto", Ts, 200},  {"Mensagem0", Ts, 60},
+    {"Imagem", Ts, 256},             {"Sistema", Ts, 300},        {"Usuario", Ts, 60},
+    {"Site", Ts, 60},                {"Email", Ts, 60},           {"Desconto", Ts, 60},
+    {"TotalLiquido", Ts, 60},        {"ChaveAcesso_Descricao", Ts, 90},
+    {"Contingencia_ID", Ts, 36},     {"Contingencia_Descricao", Ts, 60},
+    {"Contingencia_Valor", Ts, 60},  {"LinhasPorPagina", Ti, 0},  {"LogoExpandido", Ts, 1},
+    {"DESCR_CST", Ts, 30},           {"ConsultaAutenticidade", Ts, 300},
+    {"sDisplayFormat", Ts, 25},      {"iFormato", Ti, 0},         {"Casas_qCom", Ti, 0},
+    {"Casas_vUnCom", Ti, 0},         {"Mask_qCom", Ts, 30},       {"Mask_vUnCom", Ts, 30},
+    {"LogoCarregado", Tb, 0},        {"QrCodeCarregado", Tb, 1000}, {"QrCodeLateral", Ts, 1},
+    {"ImprimeEm1Linha", Ts, 1},      {"ImprimeEmDuasLinhas", Ts, 1},
+    {"DescricaoViaEstabelec", Ts, 30}, {"QtdeItens", Ti, 0},
+    {"ExpandirDadosAdicionaisAuto", Ts, 1}, {"ImprimeDescAcrescItem", Ti, 0},
+    {"nProt", Ts, 30},               {"dhRecbto", Td, 0},         {"poscanhotolayout", Ts, 1},
+    {"ExibeICMSDesoneradoComoDesconto", Tl, 0}};
 
-const TCampoDataSet kDuplicatas[] = {{"NDup", T, 60}, {"DVenc", T, 10}, {"VDup", F, 0},
-                                     {"ChaveNFe", T, 50}};
+const TCampoDataSet kDuplicatas[] = {{"NDup", Ts, 60}, {"DVenc", Ts, 10}, {"VDup", Tf, 0},
+                                     {"ChaveNFe", Ts, 50}};
 
 const TCampoDataSet kCalculoImposto[] = {
-    {"VBC", F, 0},       {"VICMS", F, 0},      {"VBCST", F, 0},      {"VST", F, 0},
-    {"VProd", F, 0},     {"VFrete", F, 0},     {"VSeg", F, 0},       {"VDesc", F, 0},
-    {"vICMSDeson", F, 0}, {"VII", F, 0},       {"VIPI", F, 0},       {"VPIS", F, 0},
-    {"VCOFINS", F, 0},   {"VOutro", F, 0},     {"VNF", F, 0},        {"VTotTrib", F, 0},
-    {"VTribPerc", F, 0}, {"VTribFonte", T, 100}, {"vTotPago", F, 0}, {"vNFTot", F, 0},
-    {"vCBS", F, 0},      {"vIBS", F, 0},       {"vIS", F, 0},        {"vTroco", F, 0},
-    {"ValorApagar", F, 0}, {"VFCP", F, 0},     {"VFCPST", F, 0},     {"VFCPSTRet", F, 0},
-    {"VIPIDevol", F, 0}, {"VTribChave", T, 30}, {"VTribFed", F, 0},  {"VTribEst", F, 0},
-    {"VTribMun", F, 0}};
+    {"VBC", Tf, 0},       {"VICMS", Tf, 0},      {"VBCST", Tf, 0},      {"VST", Tf, 0},
+    {"VProd", Tf, 0},     {"VFrete", Tf, 0},     {"VSeg", Tf, 0},       {"VDesc", Tf, 0},
+    {"vICMSDeson", Tf, 0}, {"VII", Tf, 0},       {"VIPI", Tf, 0},       {"VPIS", Tf, 0},
+    {"VCOFINS", Tf, 0},   {"VOutro", Tf, 0},     {"VNF", Tf, 0},        {"VTotTrib", Tf, 0},
+    {"VTribPerc", Tf, 0}, {"VTribFonte", Ts, 100}, {"vTotPago", Tf, 0}, {"vNFTot", Tf, 0},
+    {"vCBS", Tf, 0},      {"vIBS", Tf, 0},       {"vIS", Tf, 0},        {"vTroco", Tf, 0},
+    {"ValorApagar", Tf, 0}, {"VFCP", Tf, 0},     {"VFCPST", Tf, 0},     {"VFCPSTRet", Tf, 0},
+    {"VIPIDevol", Tf, 0}, {"VTribChave", Ts, 30}, {"VTribFed", Tf, 0},  {"VTribEst", Tf, 0},
+    {"VTribMun", Tf, 0}};
 
-const TCampoDataSet kTransportador[] = {{"ModFrete", T, 20}, {"CNPJCPF", T, 18},
-                                        {"XNome", T, 60},    {"IE", T, 15},
-                                        {"XEnder", T, 60},   {"XMun", T, 60},
-                                        {"UF", T, 2}};
+const TCampoDataSet kTransportador[] = {{"ModFrete", Ts, 20}, {"CNPJCPF", Ts, 18},
+                                        {"XNome", Ts, 60},    {"IE", Ts, 15},
+                                        {"XEnder", Ts, 60},   {"XMun", Ts, 60},
+                                        {"UF", Ts, 2}};
 
-const TCampoDataSet kVeiculo[] = {{"PLACA", T, 8}, {"UF", T, 2}, {"RNTC", T, 20}};
+const TCampoDataSet kVeiculo[] = {{"PLACA", Ts, 8}, {"UF", Ts, 2}, {"RNTC", Ts, 20}};
 
-const TCampoDataSet kVolumes[] = {{"QVol", F, 0},  {"Esp", T, 60},   {"Marca", T, 60},
-                                  {"NVol", T, 60}, {"PesoL", F, 0},  {"PesoB", F, 0}};
+const TCampoDataSet kVolumes[] = {{"QVol", Tf, 0},  {"Esp", Ts, 60},   {"Marca", Ts, 60},
+                                  {"NVol", Ts, 60}, {"PesoL", Tf, 0},  {"PesoB", Tf, 0}};
 
-const TCampoDataSet kISSQN[] = {{"vSERV", F, 0}, {"vBC", F, 0}, {"vISS", F, 0},
-                                {"vDescIncond", F, 0}, {"vISSRet", F, 0}};
+const TCampoDataSet kISSQN[] = {{"vSERV", Tf, 0}, {"vBC", Tf, 0}, {"vISS", Tf, 0},
+                                {"vDescIncond", Tf, 0}, {"vISSRet", Tf, 0}};
 
-const TCampoDataSet kFatura[] = {{"iForma", I, 0}, {"Pagamento", T, 20}, {"nFat", T, 60},
-                                 {"vOrig", F, 0},  {"vDesc", F, 0},      {"vLiq", F, 0}};
+const TCampoDataSet kFatura[] = {{"iForma", Ti, 0}, {"Pagamento", Ts, 20}, {"nFat", Ts, 60},
+                                 {"vOrig", Tf, 0},  {"vDesc", Tf, 0},      {"vLiq", Tf, 0}};
 
 const TCampoDataSet kLocal[] = {
-    {"CNPJ", T, 18},   {"XLgr", T, 60}, {"Nro", T, 60},  {"XCpl", T, 60}, {"XBairro", T, 60},
-    {"CMun", T, 7},    {"XMun", T, 60}, {"UF", T, 2},    {"XNome", T, 60}, {"CEP", T, 9},
-    {"CPais", T, 4},   {"XPais", T, 60}, {"Fone", T, 17}, {"IE", T, 15}};
+    {"CNPJ", Ts, 18},   {"XLgr", Ts, 60}, {"Nro", Ts, 60},  {"XCpl", Ts, 60}, {"XBairro", Ts, 60},
+    {"CMun", Ts, 7},    {"XMun", Ts, 60}, {"UF", Ts, 2},    {"XNome", Ts, 60}, {"CEP", Ts, 9},
+    {"CPais", Ts, 4},   {"XPais", Ts, 60}, {"Fone", Ts, 17}, {"IE", Ts, 15}};
 
-const TCampoDataSet kInformacoesAdicionais[] = {{"OBS", T, 6900}, {"LinhasOBS", I, 0},
-                                                {"MensagemSEFAZ", T, 200}};
+const TCampoDataSet kInformacoesAdicionais[] = {{"OBS", Ts, 6900}, {"LinhasOBS", Ti, 0},
+                                                {"MensagemSEFAZ", Ts, 200}};
 
-const TCampoDataSet kPagamento[] = {{"tPag", T, 50}, {"vPag", F, 0}, {"vTroco", F, 0},
-                                    {"CNPJ", T, 50}, {"tBand", T, 50}, {"cAut", T, 20}};
+const TCampoDataSet kPagamento[] = {{"tPag", Ts, 50}, {"vPag", Tf, 0}, {"vTroco", Tf, 0},
+                                    {"CNPJ", Ts, 50}, {"tBand", Ts, 50}, {"cAut", Ts, 20}};
 
 }  // namespace
 
 // Defined at each fill, not at construction.
 const TCampoDataSet kEventos[] = {
-    {"DescricaoTipoEvento", T, 150}, {"Modelo", T, 2},      {"Serie", T, 3},
-    {"Numero", T, 9},               {"MesAno", T, 5},      {"Barras", T, 44},
-    {"ChaveAcesso", T, 60},         {"cOrgao", I, 0},      {"tpAmb", T, 100},
-    {"dhEvento", D, 0},             {"TipoEvento", T, 6},  {"DescEvento", T, 100},
-    {"nSeqEvento", I, 0},           {"versaoEvento", T, 10}, {"cStat", I, 0},
-    {"xMotivo", T, 100},            {"nProt", T, 20},      {"dhRegEvento", D, 0},
-    {"xJust", L, 0},                {"xCondUso", L, 0},    {"xCorrecao", L, 0}};
+    {"DescricaoTipoEvento", Ts, 150}, {"Modelo", Ts, 2},      {"Serie", Ts, 3},
+    {"Numero", Ts, 9},               {"MesAno", Ts, 5},      {"Barras", Ts, 44},
+    {"ChaveAcesso", Ts, 60},         {"cOrgao", Ti, 0},      {"tpAmb", Ts, 100},
+    {"dhEvento", Td, 0},             {"TipoEvento", Ts, 6},  {"DescEvento", Ts, 100},
+    {"nSeqEvento", Ti, 0},           {"versaoEvento", Ts, 10}, {"cStat", Ti, 0},
+    {"xMotivo", Ts, 100},            {"nProt", Ts, 20},      {"dhRegEvento", Td, 0},
+    {"xJust", Tb, 0},                {"xCondUso", Tb, 0},    {"xCorrecao", Tb, 0}};
 const int kEventosQuantidade = static_cast<int>(std::size(kEventos));
 
 const TCampoDataSet kInutilizacao[] = {
-    {"ID", T, 44},       {"CNPJ", T, 20},     {"nProt", T, 20},   {"Modelo", I, 0},
-    {"Serie", I, 0},     {"Ano", I, 0},       {"nNFIni", I, 0},   {"nNFFin", I, 0},
-    {"xJust", T, 50},    {"versao", T, 20},   {"TpAmb", T, 32},   {"verAplic", T, 20},
-    {"cStat", I, 0},     {"xMotivo", T, 50},  {"cUF", T, 2},      {"dhRecbto", D, 0}};
+    {"ID", Ts, 44},       {"CNPJ", Ts, 20},     {"nProt", Ts, 20},   {"Modelo", Ti, 0},
+    {"Serie", Ti, 0},     {"Ano", Ti, 0},       {"nNFIni", Ti, 0},   {"nNFFin", Ti, 0},
+    {"xJust", Ts, 50},    {"versao", Ts, 20},   {"TpAmb", Ts, 32},   {"verAplic", Ts, 20},
+    {"cStat", Ti, 0},     {"xMotivo", Ts, 50},  {"cUF", Ts, 2},      {"dhRecbto", Td, 0}};
 const int kInutilizacaoQuantidade = static_cast<int>(std::size(kInutilizacao));
 
 const std::vector<TDefinicaoDataSet>& DefinicoesDataSets() {

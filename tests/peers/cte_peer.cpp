@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNsCTe = "http://www.portalfiscal.inf.br/cte";
 constexpr const char* kNsWsdl = "http://www.portalfiscal.inf.br/cte/wsdl/";
-constexpr const char* kVerAplic = "QV-CTE-1.0";
+constexpr const char* kVerAplicCtePeer = "QV-CTE-1.0";
 constexpr const char* kPacote = "/cte/4.00-RTC_1.14/";
 constexpr const char* kPacoteDist = "/cte/distdfe-1.00/";
 // The taxpayer registry the CT-e services share with the NF-e ones: its schemas and the one
@@ -45,19 +45,19 @@ constexpr unsigned char kCabecalhoGzip[] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 
 
 // ---- Texts ---------------------------------------------------------------------------------
 
-std::string LerArquivo(const std::string& caminho) {
+std::string LerArquivoCtePeer(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
 }
 
-void GravarArquivo(const std::string& caminho, const std::string& bytes) {
+void GravarArquivoCtePeer(const std::string& caminho, const std::string& bytes) {
   std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
   f << bytes;
 }
 
-std::string Aparar(const std::string& s) {
+std::string ApararCtePeer(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return "";
   return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
@@ -85,7 +85,7 @@ size_t Inicio(const std::string& xml, const std::string& nome, size_t& fimAbertu
   return std::string::npos;
 }
 
-std::string Conteudo(const std::string& xml, const std::string& nome) {
+std::string ConteudoCtePeer(const std::string& xml, const std::string& nome) {
   size_t fimAbertura = 0;
   std::string prefixo;
   const size_t p = Inicio(xml, nome, fimAbertura, prefixo);
@@ -104,7 +104,7 @@ std::string Elemento(const std::string& xml, const std::string& nome) {
   return f == std::string::npos ? "" : xml.substr(p, f + fecha.size() - p);
 }
 
-std::string Atributo(const std::string& xml, const std::string& nome) {
+std::string AtributoCtePeer(const std::string& xml, const std::string& nome) {
   const std::string marca = " " + nome + "=\"";
   const size_t p = xml.find(marca);
   if (p == std::string::npos) return "";
@@ -112,7 +112,7 @@ std::string Atributo(const std::string& xml, const std::string& nome) {
   return xml.substr(de, xml.find('"', de) - de);
 }
 
-std::string Escapar(const std::string& s) {
+std::string EscaparCtePeer(const std::string& s) {
   std::string r;
   for (char c : s) {
     switch (c) {
@@ -125,12 +125,12 @@ std::string Escapar(const std::string& s) {
   return r;
 }
 
-std::string Zeros(uint64_t n, int largura) {
+std::string ZerosCtePeer(uint64_t n, int largura) {
   std::string s = std::to_string(n);
   return s.size() >= size_t(largura) ? s : std::string(size_t(largura) - s.size(), '0') + s;
 }
 
-std::string Agora() {
+std::string AgoraCtePeer() {
   const std::time_t t = std::time(nullptr) - 3 * 3600;
   std::tm tm{};
   gmtime_r(&t, &tm);
@@ -139,7 +139,7 @@ std::string Agora() {
   return b;
 }
 
-std::string Base64(const std::string& bytes) {
+std::string Base64CtePeer(const std::string& bytes) {
   static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string r;
   size_t i = 0;
@@ -157,7 +157,7 @@ std::string Base64(const std::string& bytes) {
   return r;
 }
 
-bool DeBase64(const std::string& texto, std::string& bytes) {
+bool DeBase64CtePeer(const std::string& texto, std::string& bytes) {
   bytes.clear();
   uint32_t acc = 0;
   int bits = 0;
@@ -180,7 +180,7 @@ bool DeBase64(const std::string& texto, std::string& bytes) {
   return true;
 }
 
-bool Gunzip(const std::string& bytes, std::string& out) {
+bool GunzipCtePeer(const std::string& bytes, std::string& out) {
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -223,7 +223,7 @@ int Executar(const std::vector<std::string>& args, const std::string& arquivoSai
   int estado = 0;
   while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
   }
-  saida = Aparar(LerArquivo(arquivoSaida));
+  saida = ApararCtePeer(LerArquivoCtePeer(arquivoSaida));
   std::error_code ec;
   fs::remove(arquivoSaida, ec);
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
@@ -231,14 +231,14 @@ int Executar(const std::vector<std::string>& args, const std::string& arquivoSai
 
 // ---- Services ------------------------------------------------------------------------------
 
-struct TServico {
+struct TServicoCtePeer {
   const char* chave;     // key of the services INI
   const char* caminho;   // path at this peer
   const char* resultado; // element of the SOAP answer
   const char* wsdl = kNsWsdl;  // namespace of that element, before the path
 };
 
-const TServico kServicos[] = {
+const TServicoCtePeer kServicosCtePeer[] = {
     {"CTeStatusServico_4.00", "CTeStatusServicoV4", "cteStatusServicoCTResult"},
     {"CTeRecepcaoSinc_4.00", "CTeRecepcaoSincV4", "cteRecepcaoResult"},
     {"CTeRecepcaoOS_4.00", "CTeRecepcaoOSV4", "cteRecepcaoOSResult"},
@@ -256,7 +256,7 @@ const TServico kServicos[] = {
     {"CTeConsultaCadastro_3.00", "CadConsultaCadastro4", "nfeResultMsg", "http://www.portalfiscal.inf.br/nfe/wsdl/"},
 };
 
-const TServico kDistribuicao = {"CTeDistribuicaoDFe_1.00", "CTeDistribuicaoDFe", "cteDistDFeInteresseResult"};
+const TServicoCtePeer kDistribuicao = {"CTeDistribuicaoDFe_1.00", "CTeDistribuicaoDFe", "cteDistDFeInteresseResult"};
 
 struct TAutorizado {
   std::string documento;  // the signed document element
@@ -297,7 +297,7 @@ struct TCTePeer::Impl {
   std::string ValidarSchema(const std::string& xsd, const std::string& xml) {
     if (!fs::exists(xsd)) throw std::runtime_error("TCTePeer: schema not found: " + xsd);
     const std::string arquivo = Arquivo("mensagem.xml");
-    GravarArquivo(arquivo, xml);
+    GravarArquivoCtePeer(arquivo, xml);
     std::string saida;
     const int rc = Executar({"xmllint", "--noout", "--nonet", "--schema", xsd, arquivo}, arquivo + ".out", saida);
     std::error_code ec;
@@ -308,7 +308,7 @@ struct TCTePeer::Impl {
   std::string VerificarAssinatura(const std::string& xml, const char* elementoId) {
     if (xml.find("Signature") == std::string::npos) return "elemento sem assinatura";
     const std::string arquivo = Arquivo("assinado.xml");
-    GravarArquivo(arquivo, xml);
+    GravarArquivoCtePeer(arquivo, xml);
     std::string saida;
     const int rc = Executar({"xmlsec1", "--verify", "--trusted-pem", PkiFile("ca.pem"),
                              std::string("--id-attr:Id"), elementoId, arquivo},
@@ -319,7 +319,7 @@ struct TCTePeer::Impl {
   }
 
   std::string Fixture(const std::string& nome, const std::map<std::string, std::string>& campos) const {
-    std::string t = LerArquivo(Fixtures + nome);
+    std::string t = LerArquivoCtePeer(Fixtures + nome);
     while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
     for (const auto& [k, v] : campos) {
       const std::string marca = "{{" + k + "}}";
@@ -329,16 +329,16 @@ struct TCTePeer::Impl {
     return t;
   }
 
-  std::string NovoProtocolo(const std::string& cUF) { return "1" + cUF + "26" + Zeros(++Sequencia, 10); }
+  std::string NovoProtocolo(const std::string& cUF) { return "1" + cUF + "26" + ZerosCtePeer(++Sequencia, 10); }
 
   std::string Protocolo(const std::string& tpAmb, const std::string& chave, const std::string& digVal,
                         const std::string& nProt, int cStat, const std::string& xMotivo) {
     std::string p = std::string("<protCTe versao=\"4.00\"><infProt") + (nProt.empty() ? "" : " Id=\"CTe" + nProt + "\"") +
-                    "><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + kVerAplic + "</verAplic><chCTe>" + chave +
-                    "</chCTe><dhRecbto>" + Agora() + "</dhRecbto>";
+                    "><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + kVerAplicCtePeer + "</verAplic><chCTe>" + chave +
+                    "</chCTe><dhRecbto>" + AgoraCtePeer() + "</dhRecbto>";
     if (!nProt.empty()) p += "<nProt>" + nProt + "</nProt>";
     if (!digVal.empty()) p += "<digVal>" + digVal + "</digVal>";
-    return p + "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + Escapar(xMotivo) +
+    return p + "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + EscaparCtePeer(xMotivo) +
            "</xMotivo></infProt></protCTe>";
   }
 
@@ -346,10 +346,10 @@ struct TCTePeer::Impl {
 
   int Status(const std::string& m, std::string& resposta, std::string& detalhe) {
     if ((detalhe = ValidarSchema(Opcoes.SchemasDir + kPacote + "consStatServCTe_v4.00.xsd", m)) != "") return 215;
-    const std::string tpAmb = Conteudo(m, "tpAmb");
+    const std::string tpAmb = ConteudoCtePeer(m, "tpAmb");
     resposta = std::string("<retConsStatServCTe versao=\"4.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>" + tpAmb +
-               "</tpAmb><verAplic>" + kVerAplic + "</verAplic><cStat>107</cStat><xMotivo>Serviço em Operação"
-               "</xMotivo><cUF>" + Conteudo(m, "cUF") + "</cUF><dhRecbto>" + Agora() +
+               "</tpAmb><verAplic>" + kVerAplicCtePeer + "</verAplic><cStat>107</cStat><xMotivo>Serviço em Operação"
+               "</xMotivo><cUF>" + ConteudoCtePeer(m, "cUF") + "</cUF><dhRecbto>" + AgoraCtePeer() +
                "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
     return 107;
   }
@@ -361,21 +361,21 @@ struct TCTePeer::Impl {
                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + m)) != "")
       return 215;
     const std::string inf = Elemento(m, "infCons");
-    const std::string uf = Conteudo(inf, "UF");
+    const std::string uf = ConteudoCtePeer(inf, "UF");
     std::string pedido, campo;
     for (const char* c : {"IE", "CNPJ", "CPF"})
-      if (!(pedido = Conteudo(inf, c)).empty()) {
+      if (!(pedido = ConteudoCtePeer(inf, c)).empty()) {
         campo = c;
         break;
       }
     const bool conhecido = (campo == "CNPJ" && pedido == kCNPJCadastrado) || (campo == "IE" && pedido == kIECadastrada);
     const int cStat = conhecido ? 111 : 259;
     const std::string cUF = uf == "SP" ? "35" : "43";
-    resposta = std::string("<retConsCad versao=\"2.00\" xmlns=\"") + kNsNFe + "\"><infCons><verAplic>" + kVerAplic +
+    resposta = std::string("<retConsCad versao=\"2.00\" xmlns=\"") + kNsNFe + "\"><infCons><verAplic>" + kVerAplicCtePeer +
                "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
                (conhecido ? "Consulta cadastro com uma ocorrência"
                           : "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF") +
-               "</xMotivo><UF>" + uf + "</UF><" + campo + ">" + pedido + "</" + campo + "><dhCons>" + Agora() +
+               "</xMotivo><UF>" + uf + "</UF><" + campo + ">" + pedido + "</" + campo + "><dhCons>" + AgoraCtePeer() +
                "</dhCons><cUF>" + cUF + "</cUF>";
     if (conhecido)
       resposta += std::string("<infCad><IE>") + kIECadastrada + "</IE><CNPJ>" + kCNPJCadastrado + "</CNPJ><UF>" + uf +
@@ -389,8 +389,8 @@ struct TCTePeer::Impl {
 
   int Recepcao(const std::string& corpo, std::string& mensagem, std::string& resposta, std::string& detalhe) {
     std::string compactado;
-    if (!DeBase64(Aparar(corpo), compactado) || compactado.size() < 10 ||
-        std::memcmp(compactado.data(), kCabecalhoGzip, 10) != 0 || !Gunzip(compactado, mensagem)) {
+    if (!DeBase64CtePeer(ApararCtePeer(corpo), compactado) || compactado.size() < 10 ||
+        std::memcmp(compactado.data(), kCabecalhoGzip, 10) != 0 || !GunzipCtePeer(compactado, mensagem)) {
       detalhe = "cteDadosMsg não é Base64 de gzip";
       return 244;
     }
@@ -414,11 +414,11 @@ struct TCTePeer::Impl {
       return 215;
     }
     const std::string inf = Elemento(mensagem, modelo->raiz == std::string("GTVe") ? "infCte" : "infCte");
-    const std::string id = Atributo(inf, "Id");
+    const std::string id = AtributoCtePeer(inf, "Id");
     const std::string chave = id.size() > 44 ? id.substr(id.size() - 44) : id;
-    const std::string tpAmb = Conteudo(inf, "tpAmb");
+    const std::string tpAmb = ConteudoCtePeer(inf, "tpAmb");
     const std::string cUF = chave.size() == 44 ? chave.substr(0, 2) : "35";
-    const std::string digVal = Aparar(Conteudo(mensagem, "DigestValue"));
+    const std::string digVal = ApararCtePeer(ConteudoCtePeer(mensagem, "DigestValue"));
     int cStat = 100;
     std::string motivo = "Autorizado o uso do CT-e";
     std::string nProt;
@@ -453,16 +453,16 @@ struct TCTePeer::Impl {
       OrdemAutorizados.push_back(chave);
     }
     resposta = std::string("<") + modelo->retorno + " versao=\"4.00\" xmlns=\"" + kNsCTe + "\"><tpAmb>" + tpAmb +
-               "</tpAmb><cUF>" + cUF + "</cUF><verAplic>" + kVerAplic + "</verAplic><cStat>" +
-               std::to_string(cStat == 100 ? 100 : cStat) + "</cStat><xMotivo>" + Escapar(motivo) + "</xMotivo>" +
+               "</tpAmb><cUF>" + cUF + "</cUF><verAplic>" + kVerAplicCtePeer + "</verAplic><cStat>" +
+               std::to_string(cStat == 100 ? 100 : cStat) + "</cStat><xMotivo>" + EscaparCtePeer(motivo) + "</xMotivo>" +
                prot + "</" + modelo->retorno + ">";
     return cStat;
   }
 
   int Consulta(const std::string& m, std::string& resposta, std::string& detalhe, bool v4) {
     if (v4 && (detalhe = ValidarSchema(Opcoes.SchemasDir + kPacote + "consSitCTe_v4.00.xsd", m)) != "") return 215;
-    const std::string chave = Conteudo(m, "chCTe");
-    const std::string tpAmb = Conteudo(m, "tpAmb");
+    const std::string chave = ConteudoCtePeer(m, "chCTe");
+    const std::string tpAmb = ConteudoCtePeer(m, "tpAmb");
     const std::string versao = v4 ? "4.00" : "3.00";
     auto it = Autorizados.find(chave);
     int cStat = 217;
@@ -479,7 +479,7 @@ struct TCTePeer::Impl {
       for (const std::string& e : it->second.eventos) corpo += e;
     }
     resposta = "<retConsSitCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\"><tpAmb>" + tpAmb +
-               "</tpAmb><verAplic>" + kVerAplic + "</verAplic>" + corpo.substr(0, corpo.find("</xMotivo>") + 10) +
+               "</tpAmb><verAplic>" + kVerAplicCtePeer + "</verAplic>" + corpo.substr(0, corpo.find("</xMotivo>") + 10) +
                "<cUF>" + (chave.size() >= 2 ? chave.substr(0, 2) : "35") + "</cUF>" +
                corpo.substr(corpo.find("</xMotivo>") + 10) + "</retConsSitCTe>";
     return cStat;
@@ -495,8 +495,8 @@ struct TCTePeer::Impl {
       return 297;
     }
     const std::string inf = Elemento(m, "infEvento");
-    const std::string chave = Conteudo(inf, "chCTe");
-    const std::string tpEvento = Conteudo(inf, "tpEvento");
+    const std::string chave = ConteudoCtePeer(inf, "chCTe");
+    const std::string tpEvento = ConteudoCtePeer(inf, "tpEvento");
     int cStat = 135;
     std::string motivo = "Evento registrado e vinculado a CT-e";
     std::string nProt;
@@ -511,13 +511,13 @@ struct TCTePeer::Impl {
       nProt = NovoProtocolo(chave.substr(0, 2));
     }
     const std::string retInf = "<infEvento Id=\"ID" + (nProt.empty() ? std::string("999999999999999") : nProt) +
-                               "\"><tpAmb>" + Conteudo(inf, "tpAmb") + "</tpAmb><verAplic>" + kVerAplic +
-                               "</verAplic><cOrgao>" + Conteudo(inf, "cOrgao") + "</cOrgao><cStat>" +
-                               std::to_string(cStat) + "</cStat><xMotivo>" + Escapar(motivo) + "</xMotivo>" +
+                               "\"><tpAmb>" + ConteudoCtePeer(inf, "tpAmb") + "</tpAmb><verAplic>" + kVerAplicCtePeer +
+                               "</verAplic><cOrgao>" + ConteudoCtePeer(inf, "cOrgao") + "</cOrgao><cStat>" +
+                               std::to_string(cStat) + "</cStat><xMotivo>" + EscaparCtePeer(motivo) + "</xMotivo>" +
                                (cStat == 135 ? "<chCTe>" + chave + "</chCTe><tpEvento>" + tpEvento +
                                                    "</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>" +
-                                                   Conteudo(inf, "nSeqEvento") + "</nSeqEvento><dhRegEvento>" +
-                                                   Agora() + "</dhRegEvento><nProt>" + nProt + "</nProt>"
+                                                   ConteudoCtePeer(inf, "nSeqEvento") + "</nSeqEvento><dhRegEvento>" +
+                                                   AgoraCtePeer() + "</dhRegEvento><nProt>" + nProt + "</nProt>"
                                              : "") +
                                "</infEvento>";
     resposta = "<retEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\">" + retInf + "</retEventoCTe>";
@@ -533,7 +533,7 @@ struct TCTePeer::Impl {
     if ((detalhe = ValidarSchema(Opcoes.SchemasDir + kPacoteDist + "distDFeInt_v1.00.xsd",
                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + m)) != "")
       return 215;
-    const uint64_t ultimo = std::strtoull(Conteudo(m, "ultNSU").c_str(), nullptr, 10);
+    const uint64_t ultimo = std::strtoull(ConteudoCtePeer(m, "ultNSU").c_str(), nullptr, 10);
     std::string lote;
     uint64_t nsu = 0;
     for (const std::string& chave : OrdemAutorizados) {
@@ -542,20 +542,20 @@ struct TCTePeer::Impl {
       if (nsu <= ultimo) continue;
       const std::string proc = std::string("<cteProc versao=\"4.00\" xmlns=\"") + kNsCTe + "\">" + a.documento +
                                a.protocolo + "</cteProc>";
-      lote += "<docZip NSU=\"" + Zeros(nsu, 15) + "\" schema=\"procCTe_v4.00.xsd\">" + Base64(Gzip(proc)) + "</docZip>";
+      lote += "<docZip NSU=\"" + ZerosCtePeer(nsu, 15) + "\" schema=\"procCTe_v4.00.xsd\">" + Base64CtePeer(Gzip(proc)) + "</docZip>";
       for (const std::string& e : a.eventos) {
         ++nsu;
         if (nsu <= ultimo) continue;
-        lote += "<docZip NSU=\"" + Zeros(nsu, 15) + "\" schema=\"procEventoCTe_v4.00.xsd\">" + Base64(Gzip(e)) +
+        lote += "<docZip NSU=\"" + ZerosCtePeer(nsu, 15) + "\" schema=\"procEventoCTe_v4.00.xsd\">" + Base64CtePeer(Gzip(e)) +
                 "</docZip>";
       }
     }
     const int cStat = lote.empty() ? 137 : 138;
-    resposta = std::string("<retDistDFeInt versao=\"1.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>" + Conteudo(m, "tpAmb") +
-               "</tpAmb><verAplic>" + kVerAplic + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+    resposta = std::string("<retDistDFeInt versao=\"1.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>" + ConteudoCtePeer(m, "tpAmb") +
+               "</tpAmb><verAplic>" + kVerAplicCtePeer + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
                (cStat == 138 ? "Documento(s) localizado(s)" : "Nenhum documento localizado") +
-               "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>" + Zeros(std::max(nsu, ultimo), 15) +
-               "</ultNSU><maxNSU>" + Zeros(nsu, 15) + "</maxNSU>" +
+               "</xMotivo><dhResp>" + AgoraCtePeer() + "</dhResp><ultNSU>" + ZerosCtePeer(std::max(nsu, ultimo), 15) +
+               "</ultNSU><maxNSU>" + ZerosCtePeer(nsu, 15) + "</maxNSU>" +
                (lote.empty() ? "" : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
     return cStat;
   }
@@ -563,26 +563,26 @@ struct TCTePeer::Impl {
   // ---- Layout 3.00, from the recorded replies ----
 
   int Lote30(const std::string& m, std::string& resposta) {
-    const std::string nRec = "35" + Zeros(++Sequencia, 13);
+    const std::string nRec = "35" + ZerosCtePeer(++Sequencia, 13);
     TLote30& lote = Lotes[nRec];
     for (size_t p = m.find("<CTe"); p != std::string::npos; p = m.find("<CTe", p + 1)) {
       const std::string resto = m.substr(p);
       const std::string inf = Elemento(resto, "infCte");
-      const std::string id = Atributo(inf, "Id");
+      const std::string id = AtributoCtePeer(inf, "Id");
       lote.documentos.emplace_back(id.size() > 44 ? id.substr(id.size() - 44) : id,
-                                   Aparar(Conteudo(resto.substr(0, resto.find("</CTe>")), "DigestValue")));
-      lote.tpAmb = Conteudo(inf, "tpAmb");
+                                   ApararCtePeer(ConteudoCtePeer(resto.substr(0, resto.find("</CTe>")), "DigestValue")));
+      lote.tpAmb = ConteudoCtePeer(inf, "tpAmb");
     }
     EmProcessamento[nRec] = Consultas105;
-    resposta = Fixture("retEnviCte-103.xml", {{"tpAmb", lote.tpAmb}, {"nRec", nRec}, {"dhRecbto", Agora()}});
+    resposta = Fixture("retEnviCte-103.xml", {{"tpAmb", lote.tpAmb}, {"nRec", nRec}, {"dhRecbto", AgoraCtePeer()}});
     return 103;
   }
 
   int Recibo30(const std::string& m, std::string& resposta) {
-    const std::string nRec = Conteudo(m, "nRec");
+    const std::string nRec = ConteudoCtePeer(m, "nRec");
     auto it = Lotes.find(nRec);
     if (it == Lotes.end()) {
-      resposta = Fixture("retConsReciCTe-106.xml", {{"nRec", nRec}, {"tpAmb", Conteudo(m, "tpAmb")}});
+      resposta = Fixture("retConsReciCTe-106.xml", {{"nRec", nRec}, {"tpAmb", ConteudoCtePeer(m, "tpAmb")}});
       return 106;
     }
     if (EmProcessamento[nRec]-- > 0) {
@@ -592,7 +592,7 @@ struct TCTePeer::Impl {
     std::string protocolos;
     for (const auto& [chave, digVal] : it->second.documentos) {
       const std::string nProt = NovoProtocolo(chave.substr(0, 2));
-      protocolos += Fixture("protCTe-100.xml", {{"tpAmb", it->second.tpAmb}, {"chCTe", chave}, {"dhRecbto", Agora()},
+      protocolos += Fixture("protCTe-100.xml", {{"tpAmb", it->second.tpAmb}, {"chCTe", chave}, {"dhRecbto", AgoraCtePeer()},
                                                 {"nProt", nProt}, {"digVal", digVal}});
     }
     resposta = Fixture("retConsReciCTe-104.xml",
@@ -606,14 +606,14 @@ struct TCTePeer::Impl {
       return 297;
     }
     const std::string inf = Elemento(m, "infInut");
-    std::map<std::string, std::string> campos = {{"dhRecbto", Agora()}, {"nProt", NovoProtocolo(Conteudo(inf, "cUF"))}};
-    for (const char* c : {"tpAmb", "cUF", "ano", "CNPJ", "mod", "serie", "nCTIni", "nCTFin"}) campos[c] = Conteudo(inf, c);
+    std::map<std::string, std::string> campos = {{"dhRecbto", AgoraCtePeer()}, {"nProt", NovoProtocolo(ConteudoCtePeer(inf, "cUF"))}};
+    for (const char* c : {"tpAmb", "cUF", "ano", "CNPJ", "mod", "serie", "nCTIni", "nCTFin"}) campos[c] = ConteudoCtePeer(inf, c);
     campos["Id"] = "ID" + campos["nProt"];
     resposta = Fixture("retInutCTe-102.xml", campos);
     return 102;
   }
 
-  TPeerResponse Soap(const TServico& s, const std::string& conteudo) const {
+  TPeerResponse Soap(const TServicoCtePeer& s, const std::string& conteudo) const {
     TPeerResponse r;
     r.Headers.emplace_back("Content-Type", "application/soap+xml; charset=utf-8");
     r.Body = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") +
@@ -626,17 +626,17 @@ struct TCTePeer::Impl {
     const std::string servico = pedido.Path.substr(pedido.Path.rfind('/') + 1);
     registro.Service = servico;
     registro.Body = pedido.Body;
-    const TServico* s = nullptr;
-    for (const TServico& k : kServicos)
+    const TServicoCtePeer* s = nullptr;
+    for (const TServicoCtePeer& k : kServicosCtePeer)
       if (servico == k.caminho) s = &k;
     if (servico == kDistribuicao.caminho) s = &kDistribuicao;
     TPeerResponse nao;
     nao.Status = 404;
     nao.Body = "Not Found";
     if (s == nullptr) return nao;
-    const std::string corpo = Conteudo(pedido.Body, "Body");
+    const std::string corpo = ConteudoCtePeer(pedido.Body, "Body");
     const bool v4 = servico.find("V4") != std::string::npos;
-    const std::string dados = Conteudo(corpo, "cteDadosMsg");
+    const std::string dados = ConteudoCtePeer(corpo, "cteDadosMsg");
     std::string resposta;
     std::string& detalhe = registro.Detail;
     int cStat = 0;
@@ -644,14 +644,14 @@ struct TCTePeer::Impl {
         servico == "CTeRecepcaoSimpV4") {
       cStat = Recepcao(dados, registro.Message, resposta, detalhe);
     } else if (servico == "CadConsultaCadastro4") {
-      registro.Message = Aparar(Conteudo(corpo, "nfeDadosMsg"));
+      registro.Message = ApararCtePeer(ConteudoCtePeer(corpo, "nfeDadosMsg"));
       cStat = Cadastro(registro.Message, resposta, detalhe);
     } else if (servico != kDistribuicao.caminho) {
-      registro.Message = Aparar(dados);
+      registro.Message = ApararCtePeer(dados);
       const std::string& m = registro.Message;
       if (servico == "CTeStatusServicoV4" || servico == "CteStatusServico")
         cStat = v4 ? Status(m, resposta, detalhe)
-                   : (resposta = Fixture("retConsStatServCte-107.xml", {{"tpAmb", Conteudo(m, "tpAmb")}, {"dhRecbto", Agora()}}), 107);
+                   : (resposta = Fixture("retConsStatServCte-107.xml", {{"tpAmb", ConteudoCtePeer(m, "tpAmb")}, {"dhRecbto", AgoraCtePeer()}}), 107);
       else if (servico == "CTeConsultaV4" || servico == "CteConsulta")
         cStat = Consulta(m, resposta, detalhe, v4);
       else if (servico == "CTeRecepcaoEventoV4" || servico == "CteRecepcaoEvento")
@@ -671,8 +671,8 @@ struct TCTePeer::Impl {
     if (resposta.empty()) {
       // A message refused before it was read: the schema's or the packing's verdict.
       resposta = std::string("<retCTe versao=\"4.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>" +
-                 kVerAplic + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Rejeição: " +
-                 Escapar(detalhe.substr(0, 200)) + "</xMotivo></retCTe>";
+                 kVerAplicCtePeer + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Rejeição: " +
+                 EscaparCtePeer(detalhe.substr(0, 200)) + "</xMotivo></retCTe>";
     }
     return Soap(*s, resposta);
   }
@@ -730,7 +730,7 @@ std::string TCTePeer::ServicosIni() const {
     for (const char* lugar : kLugares)
       for (const char* amb : {"P", "H"}) {
         ini += std::string("[") + modelo + "_" + lugar + "_" + amb + "]\r\n";
-        for (const TServico& s : kServicos) ini += std::string(s.chave) + "=" + Url(std::string("/cte/") + s.caminho) + "\r\n";
+        for (const TServicoCtePeer& s : kServicosCtePeer) ini += std::string(s.chave) + "=" + Url(std::string("/cte/") + s.caminho) + "\r\n";
         ini += "URL-QRCode=" + Url("/cte/qrcode") + "\r\nURL-ConsultaCTe=" + Url("/cte/consulta") + "\r\n\r\n";
       }
   for (const char* amb : {"P", "H"})

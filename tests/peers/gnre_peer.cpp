@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNamespace = "http://www.gnre.pe.gov.br";
 
-std::string Ler(const std::string& caminho) {
+std::string LerGnrePeer(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
   if (!f) throw std::runtime_error("TGnrePeer: cannot read " + caminho);
   std::ostringstream s;
@@ -46,7 +46,7 @@ std::string Trocar(std::string s, const std::string& de, const std::string& para
 }
 
 // The content of the first element whose local name is `nome` (any prefix); "" when none.
-std::string Conteudo(const std::string& xml, const std::string& nome) {
+std::string ConteudoGnrePeer(const std::string& xml, const std::string& nome) {
   for (std::size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
     std::size_t fimNome = xml.find_first_of(" \t\r\n/>", p + 1);
     if (fimNome == std::string::npos) break;
@@ -64,7 +64,7 @@ std::string Conteudo(const std::string& xml, const std::string& nome) {
 }
 
 // xmllint's verdict; its report in `saida`.
-bool Validar(const std::string& xml, const std::string& schema, const std::string& pasta,
+bool ValidarGnrePeer(const std::string& xml, const std::string& schema, const std::string& pasta,
              std::string& saida) {
   static std::mutex m;
   std::lock_guard<std::mutex> trava(m);
@@ -94,11 +94,11 @@ bool Validar(const std::string& xml, const std::string& schema, const std::strin
   int estado = 0;
   while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
   }
-  saida = Ler(relatorio);
+  saida = LerGnrePeer(relatorio);
   return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
-std::string Envelope(const std::string& resposta, const std::string& servico,
+std::string EnvelopeGnrePeer(const std::string& resposta, const std::string& servico,
                      const std::string& mensagem) {
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
          "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" +
@@ -106,7 +106,7 @@ std::string Envelope(const std::string& resposta, const std::string& servico,
          "</" + resposta + "></soap:Body></soap:Envelope>";
 }
 
-std::string Falha(const std::string& motivo) {
+std::string FalhaGnrePeer(const std::string& motivo) {
   std::string texto = Trocar(Trocar(Trocar(motivo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "
          "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
@@ -140,8 +140,8 @@ struct TGnrePeer::Impl {
       reg.Action = r.Header("SOAPAction");
     }
     if (reg.Action.size() >= 2 && reg.Action.front() == '"') reg.Action = reg.Action.substr(1, reg.Action.size() - 2);
-    reg.Header = Conteudo(r.Body, "gnreCabecMsg");
-    reg.Message = Conteudo(r.Body, "gnreDadosMsg");
+    reg.Header = ConteudoGnrePeer(r.Body, "gnreCabecMsg");
+    reg.Message = ConteudoGnrePeer(r.Body, "gnreDadosMsg");
 
     std::string schema;
     std::string resposta, mensagem;
@@ -165,18 +165,18 @@ struct TGnrePeer::Impl {
              reg.Header.find("<versaoDados>") == std::string::npos)
       reg.Detail = "cabeçalho sem cUF ou versaoDados: " + reg.Header;
     else
-      reg.Valid = Validar(reg.Message, schemas + "/" + schema, pasta, reg.Detail);
+      reg.Valid = ValidarGnrePeer(reg.Message, schemas + "/" + schema, pasta, reg.Detail);
 
     TPeerResponse resp;
     resp.Headers.emplace_back("Content-Type", "application/soap+xml; charset=utf-8");
     if (!reg.Valid) {
       resp.Status = 500;
-      resp.Body = Falha(reg.Detail);
+      resp.Body = FalhaGnrePeer(reg.Detail);
     } else {
       std::lock_guard<std::mutex> trava(m);
       if (reg.Service == "GnreLoteRecepcao") {
         ultimoLoteV1 = reg.Message.find("versao=\"2.00\"") == std::string::npos;
-        mensagem = Ler(fixtures + "/recibo_100.xml");
+        mensagem = LerGnrePeer(fixtures + "/recibo_100.xml");
         mensagem = Trocar(mensagem, "{RECIBO}", opcoes.Recibo);
         if (omitirRecibo) {
           const std::size_t p = mensagem.find("<ns1:recibo>");
@@ -185,20 +185,20 @@ struct TGnrePeer::Impl {
           omitirRecibo = false;
         }
       } else if (reg.Service == "GnreResultadoLote") {
-        const std::string recibo = Conteudo(reg.Message, "numeroRecibo");
+        const std::string recibo = ConteudoGnrePeer(reg.Message, "numeroRecibo");
         const bool processando = emProcessamento > 0;
         if (processando) --emProcessamento;
-        mensagem = Ler(fixtures + (processando   ? "/resultado_401.xml"
+        mensagem = LerGnrePeer(fixtures + (processando   ? "/resultado_401.xml"
                                    : ultimoLoteV1 ? "/resultado_402_v1.xml"
                                                   : "/resultado_402.xml"));
         mensagem = Trocar(mensagem, "{RECIBO}", recibo);
       } else {
-        mensagem = Ler(fixtures + "/config_uf_450.xml");
+        mensagem = LerGnrePeer(fixtures + "/config_uf_450.xml");
       }
       while (!mensagem.empty() && (mensagem.back() == '\n' || mensagem.back() == '\r'))
         mensagem.pop_back();
       reg.Reply = mensagem;
-      resp.Body = Envelope(resposta, reg.Service, mensagem);
+      resp.Body = EnvelopeGnrePeer(resposta, reg.Service, mensagem);
     }
     std::lock_guard<std::mutex> trava(m);
     pedidos.push_back(reg);

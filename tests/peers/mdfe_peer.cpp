@@ -50,7 +50,7 @@ std::string Aparar(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-std::string Agora() {
+std::string AgoraMdfePeer() {
   std::time_t t = std::time(nullptr) - 3 * 3600;
   std::tm tm{};
   gmtime_r(&t, &tm);
@@ -59,7 +59,7 @@ std::string Agora() {
   return buf;
 }
 
-std::string Base64(const std::string& bytes) {
+std::string Base64MdfePeer(const std::string& bytes) {
   std::string r(4 * ((bytes.size() + 2) / 3), '\0');
   const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
                                 reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
@@ -68,7 +68,7 @@ std::string Base64(const std::string& bytes) {
 }
 
 // Standard alphabet with "=" fill, no blanks: what the services accept.
-bool DeBase64(const std::string& texto, std::string& bytes) {
+bool DeBase64MdfePeer(const std::string& texto, std::string& bytes) {
   if (texto.size() % 4 != 0) return false;
   bytes.assign(texto.size() / 4 * 3, '\0');
   const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
@@ -80,7 +80,7 @@ bool DeBase64(const std::string& texto, std::string& bytes) {
   return true;
 }
 
-bool Gunzip(const std::string& bytes, std::string& out) {
+bool GunzipMdfePeer(const std::string& bytes, std::string& out) {
   out.clear();
   z_stream z{};
   if (inflateInit2(&z, 15 + 16) != Z_OK) return false;
@@ -153,7 +153,7 @@ std::string Texto(const xmlNode* n) {
 
 std::string Em(xmlNode* raiz, const char* local) { return Texto(Buscar(raiz, local)); }
 
-std::string Atributo(const xmlNode* n, const char* nome) {
+std::string AtributoMdfePeer(const xmlNode* n, const char* nome) {
   if (!n) return {};
   xmlChar* v = xmlGetProp(n, BAD_CAST nome);
   std::string r = v ? reinterpret_cast<const char*>(v) : "";
@@ -174,7 +174,7 @@ std::string Isolado(const xmlNode* n) {
   return r;
 }
 
-std::string SemDeclaracao(const std::string& xml) {
+std::string SemDeclaracaoMdfePeer(const std::string& xml) {
   if (xml.compare(0, 5, "<?xml") != 0) return xml;
   size_t fim = xml.find("?>");
   fim = fim == std::string::npos ? 0 : fim + 2;
@@ -355,18 +355,18 @@ struct TMDFePeer::Impl {
     std::string mensagem;
     if (std::string(servico->nome) == "MDFeRecepcaoSinc") {
       std::string gz;
-      if (!DeBase64(Texto(dados), gz)) return recusar("Base64 inválido");
+      if (!DeBase64MdfePeer(Texto(dados), gz)) return recusar("Base64 inválido");
       if (gz.size() < 18 || uint8_t(gz[0]) != 0x1F || uint8_t(gz[1]) != 0x8B || gz[2] != 8 || gz[3] != 0 ||
           gz[4] != 0 || gz[5] != 0 || gz[6] != 0 || gz[7] != 0 || uint8_t(gz[9]) != 0xFF)
         return recusar("cabeçalho gzip diferente de 1F 8B 08 00, mtime 0, SO FF");
-      if (!Gunzip(gz, mensagem)) return recusar("gzip inválido");
+      if (!GunzipMdfePeer(gz, mensagem)) return recusar("gzip inválido");
       if (mensagem.compare(0, 5, "<MDFe") != 0 || mensagem.size() < 7 ||
           mensagem.compare(mensagem.size() - 7, 7, "</MDFe>") != 0)
         return recusar("a mensagem deve ir de <MDFe a </MDFe>, sem declaração");
     } else {
       xmlNode* m = PrimeiroElemento(dados);
       if (!m) return recusar("mdfeDadosMsg vazio");
-      mensagem = SemDeclaracao(Isolado(m));
+      mensagem = SemDeclaracaoMdfePeer(Isolado(m));
     }
     registro.Message = mensagem;
     TResposta resposta = Responder(*servico, mensagem, cUF, registro.Detail);
@@ -395,7 +395,7 @@ struct TMDFePeer::Impl {
     if (nome == "MDFeStatusServico") {
       if (std::string r = Validar(mensagem, s.schema); !r.empty()) return invalida(r, "retConsSitMDFe.xml");
       return {107, Preencher("retConsStatServMDFe.xml",
-                             {{"tpAmb", tpAmb}, {"verAplic", kVerAplic}, {"cUF", cUF}, {"dhRecbto", Agora()}})};
+                             {{"tpAmb", tpAmb}, {"verAplic", kVerAplic}, {"cUF", cUF}, {"dhRecbto", AgoraMdfePeer()}})};
     }
     if (nome == "MDFeRecepcaoSinc") return Recepcao(mensagem, m, s, cUF, detalhe);
     if (nome == "MDFeConsulta") {
@@ -423,7 +423,7 @@ struct TMDFePeer::Impl {
       detalhe = r;
       return {215, Preencher("retDistDFeInt.xml", {{"tpAmb", "2"}, {"verAplic", kVerAplic}, {"cStat", "215"},
                                                    {"xMotivo", "Rejeicao: Falha no schema XML"},
-                                                   {"dhResp", Agora()}, {"ultNSU", "000000000000000"},
+                                                   {"dhResp", AgoraMdfePeer()}, {"ultNSU", "000000000000000"},
                                                    {"maxNSU", "000000000000000"}, {"lote", ""}})};
     }
     std::string lote;
@@ -431,7 +431,7 @@ struct TMDFePeer::Impl {
     for (const auto& [xml, schema] : distribuicao) {
       char n[20];
       std::snprintf(n, sizeof n, "%015d", ++nsu);
-      lote += std::string("<docZip NSU=\"") + n + "\" schema=\"" + schema + "\">" + Base64(Gzip(xml)) + "</docZip>";
+      lote += std::string("<docZip NSU=\"") + n + "\" schema=\"" + schema + "\">" + Base64MdfePeer(Gzip(xml)) + "</docZip>";
     }
     const int cStat = lote.empty() ? 137 : 138;
     char ult[20];
@@ -439,7 +439,7 @@ struct TMDFePeer::Impl {
     return {cStat, Preencher("retDistDFeInt.xml",
                              {{"tpAmb", tpAmb}, {"verAplic", kVerAplic}, {"cStat", std::to_string(cStat)},
                               {"xMotivo", cStat == 137 ? "Nenhum documento localizado" : "Documento(s) localizado(s)"},
-                              {"dhResp", Agora()}, {"ultNSU", ult}, {"maxNSU", ult},
+                              {"dhResp", AgoraMdfePeer()}, {"ultNSU", ult}, {"maxNSU", ult},
                               {"lote", lote.empty() ? "" : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>"}})};
   }
 
@@ -463,9 +463,9 @@ struct TMDFePeer::Impl {
     };
     TManifesto man;
     xmlNode* inf = Buscar(m, "infMDFe");
-    man.chave = Atributo(inf, "Id").substr(std::min<size_t>(4, Atributo(inf, "Id").size()));
+    man.chave = AtributoMdfePeer(inf, "Id").substr(std::min<size_t>(4, AtributoMdfePeer(inf, "Id").size()));
     man.digVal = Em(m, "DigestValue");
-    man.dhRecbto = Agora();
+    man.dhRecbto = AgoraMdfePeer();
     std::string r = Validar(mensagem, s.schema);
     if (r.empty())
       if (xmlNode* rodo = Buscar(m, "rodo")) r = Validar(Isolado(rodo), "3.00/mdfeModalRodoviario_v3.00.xsd");
@@ -547,7 +547,7 @@ struct TMDFePeer::Impl {
     const std::string registro = Preencher("retEventoMDFe-registrado.xml",
                                            {{"chMDFe", chave}, {"tpEvento", tpEvento},
                                             {"xEvento", d ? d->xEvento : ""}, {"nSeqEvento", Em(m, "nSeqEvento")},
-                                            {"dhRegEvento", Agora()}, {"nProt", nProt}});
+                                            {"dhRegEvento", AgoraMdfePeer()}, {"nProt", nProt}});
     TResposta resposta{135, Preencher("retEventoMDFe.xml",
                                       {{"nProt", nProt}, {"tpAmb", tpAmb}, {"verAplic", kVerAplic},
                                        {"cOrgao", cOrgao}, {"cStat", "135"},
@@ -555,7 +555,7 @@ struct TMDFePeer::Impl {
                                        {"detalhe", registro}})};
     const std::string ret = resposta.xml;
     it->second.eventos.push_back(std::string("<procEventoMDFe versao=\"3.00\" xmlns=\"") + kNsMDFe + "\">" +
-                                 mensagem + SemDeclaracao(ret) + "</procEventoMDFe>");
+                                 mensagem + SemDeclaracaoMdfePeer(ret) + "</procEventoMDFe>");
     if (tpEvento == "110111") it->second.situacao = 101;
     if (tpEvento == "110112") it->second.situacao = 132;
     return resposta;

@@ -38,10 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNsNFe = "http://www.portalfiscal.inf.br/nfe";
-constexpr const char* kNsSoap12 = "http://www.w3.org/2003/05/soap-envelope";
-constexpr const char* kNsWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
-constexpr const char* kVerAplic = "SEFAZLOCAL_4.00";
+constexpr const char* kNsNFeSefazPeer = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kNsSoap12SefazPeer = "http://www.w3.org/2003/05/soap-envelope";
+constexpr const char* kNsWsdlSefazPeer = "http://www.portalfiscal.inf.br/nfe/wsdl/";
+constexpr const char* kVerAplicSefazPeer = "SEFAZLOCAL_4.00";
 // Brasília's offset, which the authorities write after their own times.
 constexpr int kFusoMinutos = -180;
 // A decompressed message larger than this is refused (the authorities' limit is 500 KB).
@@ -49,7 +49,7 @@ constexpr size_t kMaxDescompactado = size_t(16) << 20;
 
 // ---- Texts ---------------------------------------------------------------------------------
 
-std::string Escapar(const std::string& s) {
+std::string EscaparSefazPeer(const std::string& s) {
   std::string r;
   r.reserve(s.size());
   for (char c : s) {
@@ -73,12 +73,12 @@ std::string Escapar(const std::string& s) {
   return r;
 }
 
-std::string Minusculas(std::string s) {
+std::string MinusculasSefazPeer(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
-std::string Aparar(const std::string& s) {
+std::string ApararSefazPeer(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
@@ -91,12 +91,12 @@ bool SoDigitos(const std::string& s, size_t tamanho) {
   return true;
 }
 
-std::string Zeros(uint64_t n, int largura) {
+std::string ZerosSefazPeer(uint64_t n, int largura) {
   std::string s = std::to_string(n);
   return s.size() < size_t(largura) ? std::string(size_t(largura) - s.size(), '0') + s : s;
 }
 
-std::string SemDeclaracao(const std::string& xml) {
+std::string SemDeclaracaoSefazPeer(const std::string& xml) {
   if (xml.compare(0, 5, "<?xml") != 0) return xml;
   size_t fim = xml.find("?>");
   if (fim == std::string::npos) return xml;
@@ -105,13 +105,13 @@ std::string SemDeclaracao(const std::string& xml) {
   return xml.substr(fim);
 }
 
-std::string LerArquivo(const std::string& caminho) {
+std::string LerArquivoSefazPeer(const std::string& caminho) {
   std::ifstream in(caminho, std::ios::binary);
   if (!in) throw std::runtime_error("TSefazPeer: cannot read " + caminho);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void GravarArquivo(const std::string& caminho, const std::string& bytes) {
+void GravarArquivoSefazPeer(const std::string& caminho, const std::string& bytes) {
   std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
   if (!out || !out.write(bytes.data(), std::streamsize(bytes.size())))
     throw std::runtime_error("TSefazPeer: cannot write " + caminho);
@@ -124,7 +124,7 @@ struct THora {
   std::string aamm;
 };
 
-THora Agora(int deslocamentoSegundos = 0) {
+THora AgoraSefazPeer(int deslocamentoSegundos = 0) {
   std::time_t t = std::time(nullptr) + kFusoMinutos * 60 + deslocamentoSegundos;
   std::tm tm{};
   gmtime_r(&t, &tm);
@@ -162,7 +162,7 @@ char DigitoChave(const std::string& k43) {
 
 constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string Base64(const std::string& bytes) {
+std::string Base64SefazPeer(const std::string& bytes) {
   std::string r;
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
@@ -182,7 +182,7 @@ std::string Base64(const std::string& bytes) {
 }
 
 // Whitespace is skipped; anything else outside the alphabet, or a bad length, fails.
-bool DeBase64(const std::string& texto, std::string& bytes) {
+bool DeBase64SefazPeer(const std::string& texto, std::string& bytes) {
   bytes.clear();
   uint32_t acumulado = 0;
   int bits = 0, padding = 0;
@@ -205,7 +205,7 @@ bool DeBase64(const std::string& texto, std::string& bytes) {
 }
 
 // Only a gzip stream (magic 1f 8b) is accepted, as the services require.
-bool Gunzip(const std::string& bytes, std::string& out) {
+bool GunzipSefazPeer(const std::string& bytes, std::string& out) {
   out.clear();
   if (bytes.size() < 18 || uint8_t(bytes[0]) != 0x1f || uint8_t(bytes[1]) != 0x8b) return false;
   z_stream z{};
@@ -228,41 +228,41 @@ bool Gunzip(const std::string& bytes, std::string& out) {
 
 // ---- XML -----------------------------------------------------------------------------------
 
-struct TLiberarDoc {
+struct TLiberarDocSefazPeer {
   void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
-using TDoc = std::unique_ptr<xmlDoc, TLiberarDoc>;
+using TDocSefazPeer = std::unique_ptr<xmlDoc, TLiberarDocSefazPeer>;
 
 // Outside text: no network, no DTD (a document that declares one is refused), entities left
 // unexpanded.
-TDoc Analisar(const std::string& texto) {
+TDocSefazPeer AnalisarSefazPeer(const std::string& texto) {
   if (texto.size() > size_t(64) << 20) return nullptr;
-  TDoc doc(xmlReadMemory(texto.data(), int(texto.size()), "mensagem.xml", nullptr,
+  TDocSefazPeer doc(xmlReadMemory(texto.data(), int(texto.size()), "mensagem.xml", nullptr,
                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (doc && doc->intSubset) doc.reset();
   if (doc && !xmlDocGetRootElement(doc.get())) doc.reset();
   return doc;
 }
 
-bool Nome(const xmlNode* n, const char* local) {
+bool NomeSefazPeer(const xmlNode* n, const char* local) {
   return n && n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST local) == 0;
 }
 
-std::string Namespace(const xmlNode* n) {
+std::string NamespaceSefazPeer(const xmlNode* n) {
   return n && n->ns && n->ns->href ? reinterpret_cast<const char*>(n->ns->href) : "";
 }
 
-xmlNode* PrimeiroElemento(const xmlNode* pai) {
+xmlNode* PrimeiroElementoSefazPeer(const xmlNode* pai) {
   if (!pai) return nullptr;
   for (xmlNode* c = pai->children; c; c = c->next)
     if (c->type == XML_ELEMENT_NODE) return c;
   return nullptr;
 }
 
-xmlNode* Filho(const xmlNode* pai, const char* local) {
+xmlNode* FilhoSefazPeer(const xmlNode* pai, const char* local) {
   if (!pai) return nullptr;
   for (xmlNode* c = pai->children; c; c = c->next)
-    if (Nome(c, local)) return c;
+    if (NomeSefazPeer(c, local)) return c;
   return nullptr;
 }
 
@@ -270,37 +270,37 @@ std::vector<xmlNode*> Filhos(const xmlNode* pai, const char* local) {
   std::vector<xmlNode*> r;
   if (pai)
     for (xmlNode* c = pai->children; c; c = c->next)
-      if (Nome(c, local)) r.push_back(c);
+      if (NomeSefazPeer(c, local)) r.push_back(c);
   return r;
 }
 
-std::string Texto(const xmlNode* n) {
+std::string TextoSefazPeer(const xmlNode* n) {
   if (!n) return {};
   xmlChar* c = xmlNodeGetContent(n);
   std::string r = c ? reinterpret_cast<const char*>(c) : "";
   xmlFree(c);
-  return Aparar(r);
+  return ApararSefazPeer(r);
 }
 
 // The text of the element at the path of local names below `n`.
-std::string Em(const xmlNode* n, std::initializer_list<const char*> caminho) {
+std::string EmSefazPeer(const xmlNode* n, std::initializer_list<const char*> caminho) {
   const xmlNode* atual = n;
-  for (const char* nome : caminho) atual = Filho(atual, nome);
-  return Texto(atual);
+  for (const char* nome : caminho) atual = FilhoSefazPeer(atual, nome);
+  return TextoSefazPeer(atual);
 }
 
-std::string Atributo(const xmlNode* n, const char* nome) {
+std::string AtributoSefazPeer(const xmlNode* n, const char* nome) {
   if (!n) return {};
   xmlChar* v = xmlGetProp(n, BAD_CAST nome);
   std::string r = v ? reinterpret_cast<const char*>(v) : "";
   xmlFree(v);
-  return Aparar(r);
+  return ApararSefazPeer(r);
 }
 
 // The element as a document of its own, every namespace it uses declared on it, with the
 // XML declaration. Signatures stay valid: their canonical form sees the same namespaces.
-std::string Isolado(const xmlNode* n) {
-  TDoc doc(xmlNewDoc(BAD_CAST "1.0"));
+std::string IsoladoSefazPeer(const xmlNode* n) {
+  TDocSefazPeer doc(xmlNewDoc(BAD_CAST "1.0"));
   xmlNode* copia = xmlDocCopyNode(const_cast<xmlNode*>(n), doc.get(), 1);
   if (!copia) throw std::runtime_error("TSefazPeer: xmlDocCopyNode");
   // The copy declares on itself the namespaces it takes from its ancestors; nothing more
@@ -327,7 +327,7 @@ struct TArquivosTemporarios {
 
 // Runs the program (found on PATH) with stdin from /dev/null and stdout and stderr into
 // `saida`; its exit code, or -1 when it did not exit normally.
-int Executar(const std::vector<std::string>& args, const std::string& arquivoSaida,
+int ExecutarSefazPeer(const std::vector<std::string>& args, const std::string& arquivoSaida,
              std::string& saida) {
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
@@ -354,7 +354,7 @@ int Executar(const std::vector<std::string>& args, const std::string& arquivoSai
   int estado = 0;
   while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
   }
-  saida = Aparar(LerArquivo(arquivoSaida));
+  saida = ApararSefazPeer(LerArquivoSefazPeer(arquivoSaida));
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
@@ -371,7 +371,7 @@ enum class TTipoServico {
   Distribuicao
 };
 
-struct TServico {
+struct TServicoSefazPeer {
   TTipoServico tipo;
   const char* caminho;   // the path on this peer
   const char* wsdl;      // after kNsWsdl
@@ -379,7 +379,7 @@ struct TServico {
   const char* chaveIni;  // the services-INI key
 };
 
-constexpr TServico kServicos[] = {
+constexpr TServicoSefazPeer kServicosSefazPeer[] = {
     {TTipoServico::Status, "/ws/NFeStatusServico4.asmx", "NFeStatusServico4", "nfeStatusServicoNF",
      "NfeStatusServico_4.00"},
     {TTipoServico::Lote, "/ws/NFeAutorizacao4.asmx", "NFeAutorizacao4", "nfeAutorizacaoLote",
@@ -419,7 +419,7 @@ constexpr TSchemaEvento kSchemasEvento[] = {
 };
 constexpr const char* kSchemaEventoGenerico = "evento-generico-1.00/envEvento_v1.00.xsd";
 
-const char* const kModelos[] = {"soap-envelope.xml",
+const char* const kModelosSefazPeer[] = {"soap-envelope.xml",
                                 "soap-fault.xml",
                                 "retConsStatServ.xml",
                                 "retEnviNFe.xml",
@@ -451,7 +451,7 @@ struct TRetorno {
 };
 
 // An authorised note, with the events registered for it.
-struct TNota {
+struct TNotaSefazPeer {
   std::string chave, nRec, nProt, digVal, dhRecbto, tpAmb, protNFe, xMotivo;
   int situacao = 100;                // 100, 101 / 151 once cancelled, or a denial's code
   std::vector<std::string> eventos;  // procEventoNFe texts, in registration order
@@ -505,7 +505,7 @@ struct TSefazPeer::Impl {
   std::function<void(const std::string&)> AoAutorizar;
   std::vector<TSefazPeer::TAuthorisation> Autorizadas;
   uint64_t SeqProtocolo = 0, SeqRecibo = 0, SeqArquivo = 0, SeqNumeroDistribuicao = 4320;
-  std::map<std::string, TNota> Notas;            // by key
+  std::map<std::string, TNotaSefazPeer> Notas;            // by key
   std::map<std::string, std::string> Numeracao;  // cUF + CNPJ + model + series + number -> key
   std::map<std::string, TLote> Lotes;            // by receipt number
   std::set<std::string> EventosRegistrados;      // key + type + sequence
@@ -534,11 +534,11 @@ struct TSefazPeer::Impl {
   }
 
   std::string NovoProtocolo(const std::string& cUF) {
-    return "1" + (SoDigitos(cUF, 2) ? cUF : std::string("35")) + Zeros(uint64_t(Agora().ano2), 2) +
-           Zeros(++SeqProtocolo, 10);
+    return "1" + (SoDigitos(cUF, 2) ? cUF : std::string("35")) + ZerosSefazPeer(uint64_t(AgoraSefazPeer().ano2), 2) +
+           ZerosSefazPeer(++SeqProtocolo, 10);
   }
   std::string NovoRecibo(const std::string& cUF) {
-    return (SoDigitos(cUF, 2) ? cUF : std::string("35")) + "1" + Zeros(++SeqRecibo, 12);
+    return (SoDigitos(cUF, 2) ? cUF : std::string("35")) + "1" + ZerosSefazPeer(++SeqRecibo, 12);
   }
 
   // Empty when the text validates against the schema; otherwise xmllint's report.
@@ -547,21 +547,21 @@ struct TSefazPeer::Impl {
     if (!fs::exists(xsd)) throw std::runtime_error("TSefazPeer: schema not found: " + xsd);
     const std::string arquivo = ArquivoDeTrabalho("mensagem.xml");
     const TArquivosTemporarios apagar{{arquivo, arquivo + ".out"}};
-    GravarArquivo(arquivo, xml);
+    GravarArquivoSefazPeer(arquivo, xml);
     std::string saida;
-    const int rc = Executar({"xmllint", "--noout", "--nonet", "--schema", xsd, arquivo},
+    const int rc = ExecutarSefazPeer({"xmllint", "--noout", "--nonet", "--schema", xsd, arquivo},
                             arquivo + ".out", saida);
     return rc == 0 ? std::string() : (saida.empty() ? "xmllint failed" : saida);
   }
 
   // Empty when the element's enveloped signature verifies against the trusted CA.
   std::string VerificarAssinatura(const xmlNode* assinado, const char* elementoId) {
-    if (!Filho(assinado, "Signature")) return "elemento sem assinatura";
+    if (!FilhoSefazPeer(assinado, "Signature")) return "elemento sem assinatura";
     const std::string arquivo = ArquivoDeTrabalho("assinado.xml");
     const TArquivosTemporarios apagar{{arquivo, arquivo + ".out"}};
-    GravarArquivo(arquivo, Isolado(assinado));
+    GravarArquivoSefazPeer(arquivo, IsoladoSefazPeer(assinado));
     std::string saida;
-    const int rc = Executar({"xmlsec1", "--verify", "--trusted-pem", Opcoes.CaFile,
+    const int rc = ExecutarSefazPeer({"xmlsec1", "--verify", "--trusted-pem", Opcoes.CaFile,
                              std::string("--id-attr:Id"), elementoId, arquivo},
                             arquivo + ".out", saida);
     return rc == 0 ? std::string() : (saida.empty() ? "xmlsec1 failed" : saida);
@@ -573,14 +573,14 @@ struct TSefazPeer::Impl {
     const std::string entrada = ArquivoDeTrabalho("modelo.xml");
     const std::string assinado = entrada + ".assinado";
     const TArquivosTemporarios apagar{{entrada, assinado, entrada + ".out"}};
-    GravarArquivo(entrada, xml);
+    GravarArquivoSefazPeer(entrada, xml);
     std::string saida;
-    if (Executar({"xmlsec1", "--sign", "--privkey-pem",
+    if (ExecutarSefazPeer({"xmlsec1", "--sign", "--privkey-pem",
                   Opcoes.OtherCompanyKeyFile + "," + Opcoes.OtherCompanyCertFile,
                   std::string("--id-attr:Id"), elementoId, "--output", assinado, entrada},
                  entrada + ".out", saida) != 0)
       throw std::runtime_error("TSefazPeer: xmlsec1 --sign failed: " + saida);
-    return SemDeclaracao(LerArquivo(assinado));
+    return SemDeclaracaoSefazPeer(LerArquivoSefazPeer(assinado));
   }
 
   // ---- Replies ----
@@ -592,45 +592,45 @@ struct TSefazPeer::Impl {
     TRetorno r;
     r.cStat = rejeicao ? rejeicao : 107;
     r.xml = Preencher("retConsStatServ.xml",
-                      {{"tpAmb", Ambiente(Em(m, {"tpAmb"}))},
-                       {"verAplic", kVerAplic},
+                      {{"tpAmb", Ambiente(EmSefazPeer(m, {"tpAmb"}))},
+                       {"verAplic", kVerAplicSefazPeer},
                        {"cStat", std::to_string(r.cStat)},
-                       {"xMotivo", Escapar(rejeicao ? motivo : "Serviço em Operação")},
-                       {"cUF", UF(Em(m, {"cUF"}))},
-                       {"dhRecbto", Agora().texto}});
+                       {"xMotivo", EscaparSefazPeer(rejeicao ? motivo : "Serviço em Operação")},
+                       {"cUF", UF(EmSefazPeer(m, {"cUF"}))},
+                       {"dhRecbto", AgoraSefazPeer().texto}});
     return r;
   }
 
   std::string RetEnviNFe(const std::string& tpAmb, const std::string& cUF, int cStat,
                          const std::string& xMotivo, const std::string& resultado) const {
     return Preencher("retEnviNFe.xml", {{"tpAmb", Ambiente(tpAmb)},
-                                        {"verAplic", kVerAplic},
+                                        {"verAplic", kVerAplicSefazPeer},
                                         {"cStat", std::to_string(cStat)},
-                                        {"xMotivo", Escapar(xMotivo)},
+                                        {"xMotivo", EscaparSefazPeer(xMotivo)},
                                         {"cUF", UF(cUF)},
-                                        {"dhRecbto", Agora().texto},
+                                        {"dhRecbto", AgoraSefazPeer().texto},
                                         {"resultado", resultado}});
   }
 
   std::string ProtocoloRejeicao(const std::string& tpAmb, const std::string& chave,
                                 const std::string& digVal, int cStat, const std::string& xMotivo) {
     return Preencher("protNFe-rejeicao.xml", {{"tpAmb", Ambiente(tpAmb)},
-                                              {"verAplic", kVerAplic},
-                                              {"chNFe", Escapar(chave)},
-                                              {"dhRecbto", Agora().texto},
-                                              {"digVal", Escapar(digVal)},
+                                              {"verAplic", kVerAplicSefazPeer},
+                                              {"chNFe", EscaparSefazPeer(chave)},
+                                              {"dhRecbto", AgoraSefazPeer().texto},
+                                              {"digVal", EscaparSefazPeer(digVal)},
                                               {"cStat", std::to_string(cStat)},
-                                              {"xMotivo", Escapar(xMotivo)}});
+                                              {"xMotivo", EscaparSefazPeer(xMotivo)}});
   }
 
   // The protocol of one note of a lot: checked, then authorised or refused.
   std::string ProcessarNota(const xmlNode* nfe, const std::string& nRec, std::string& detalhe) {
-    const xmlNode* inf = Filho(nfe, "infNFe");
-    const xmlNode* ide = Filho(inf, "ide");
-    std::string chave = Atributo(inf, "Id");
+    const xmlNode* inf = FilhoSefazPeer(nfe, "infNFe");
+    const xmlNode* ide = FilhoSefazPeer(inf, "ide");
+    std::string chave = AtributoSefazPeer(inf, "Id");
     if (chave.compare(0, 3, "NFe") == 0) chave.erase(0, 3);
-    const std::string tpAmb = Em(ide, {"tpAmb"});
-    const std::string digVal = Em(nfe, {"Signature", "SignedInfo", "Reference", "DigestValue"});
+    const std::string tpAmb = EmSefazPeer(ide, {"tpAmb"});
+    const std::string digVal = EmSefazPeer(nfe, {"Signature", "SignedInfo", "Reference", "DigestValue"});
 
     if (RejeitarProxima) {
       RejeitarProxima = false;
@@ -651,13 +651,13 @@ struct TSefazPeer::Impl {
           tpAmb, chave, digVal, 539,
           "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso [chNFe:" + n->second +
               "][nRec:" + Notas[n->second].nRec + "]");
-    TNota nota;
+    TNotaSefazPeer nota;
     nota.chave = chave;
     nota.nRec = nRec;
     nota.tpAmb = Ambiente(tpAmb);
     nota.nProt = NovoProtocolo(chave.substr(0, 2));
     nota.digVal = digVal;
-    nota.dhRecbto = Agora().texto;
+    nota.dhRecbto = AgoraSefazPeer().texto;
     nota.xMotivo = "Autorizado o uso da NF-e";
     const bool denegada = DenegarCStat != 0;
     if (denegada) {
@@ -667,12 +667,12 @@ struct TSefazPeer::Impl {
     }
     nota.protNFe = Preencher("protNFe.xml", {{"nProt", nota.nProt},
                                              {"tpAmb", nota.tpAmb},
-                                             {"verAplic", kVerAplic},
+                                             {"verAplic", kVerAplicSefazPeer},
                                              {"chNFe", chave},
                                              {"dhRecbto", nota.dhRecbto},
-                                             {"digVal", Escapar(digVal)},
+                                             {"digVal", EscaparSefazPeer(digVal)},
                                              {"cStat", std::to_string(nota.situacao)},
-                                             {"xMotivo", Escapar(nota.xMotivo)}});
+                                             {"xMotivo", EscaparSefazPeer(nota.xMotivo)}});
     Numeracao[numeracao] = chave;
     Notas[chave] = nota;
     if (denegada) return nota.protNFe;
@@ -683,15 +683,15 @@ struct TSefazPeer::Impl {
 
   TRetorno Lote(const xmlNode* m, int rejeicao, const std::string& motivo, std::string& detalhe) {
     const std::vector<xmlNode*> notas = Filhos(m, "NFe");
-    const xmlNode* ide = Filho(Filho(notas.empty() ? nullptr : notas[0], "infNFe"), "ide");
-    const std::string tpAmb = Em(ide, {"tpAmb"}), cUF = Em(ide, {"cUF"});
+    const xmlNode* ide = FilhoSefazPeer(FilhoSefazPeer(notas.empty() ? nullptr : notas[0], "infNFe"), "ide");
+    const std::string tpAmb = EmSefazPeer(ide, {"tpAmb"}), cUF = EmSefazPeer(ide, {"cUF"});
     TRetorno r;
     if (rejeicao) {
       r.cStat = rejeicao;
       r.xml = RetEnviNFe(tpAmb, cUF, rejeicao, motivo, "");
       return r;
     }
-    const bool sincrono = Em(m, {"indSinc"}) == "1";
+    const bool sincrono = EmSefazPeer(m, {"indSinc"}) == "1";
     if (sincrono && notas.size() > 1) {
       r.cStat = 452;
       r.xml = RetEnviNFe(
@@ -718,7 +718,7 @@ struct TSefazPeer::Impl {
   }
 
   TRetorno Recibo(const xmlNode* m, int rejeicao, const std::string& motivo) {
-    const std::string nRec = Em(m, {"nRec"});
+    const std::string nRec = EmSefazPeer(m, {"nRec"});
     TRetorno r;
     std::string xMotivo, protocolos, cUF = nRec.substr(0, 2);
     auto lote = Lotes.find(nRec);
@@ -738,19 +738,19 @@ struct TSefazPeer::Impl {
       for (const std::string& p : lote->second.protocolos) protocolos += p;
     }
     r.xml = Preencher("retConsReciNFe.xml",
-                      {{"tpAmb", Ambiente(Em(m, {"tpAmb"}))},
-                       {"verAplic", kVerAplic},
+                      {{"tpAmb", Ambiente(EmSefazPeer(m, {"tpAmb"}))},
+                       {"verAplic", kVerAplicSefazPeer},
                        {"nRec", SoDigitos(nRec, 15) ? nRec : std::string(15, '0')},
                        {"cStat", std::to_string(r.cStat)},
-                       {"xMotivo", Escapar(xMotivo)},
+                       {"xMotivo", EscaparSefazPeer(xMotivo)},
                        {"cUF", UF(cUF)},
-                       {"dhRecbto", Agora().texto},
+                       {"dhRecbto", AgoraSefazPeer().texto},
                        {"protocolos", protocolos}});
     return r;
   }
 
   TRetorno Protocolo(const xmlNode* m, int rejeicao, const std::string& motivo) {
-    const std::string chave = Em(m, {"chNFe"});
+    const std::string chave = EmSefazPeer(m, {"chNFe"});
     TRetorno r;
     std::string xMotivo, prot, eventos;
     auto nota = Notas.find(chave);
@@ -774,12 +774,12 @@ struct TSefazPeer::Impl {
       for (const std::string& e : nota->second.eventos) eventos += e;
     }
     r.xml = Preencher("retConsSitNFe.xml",
-                      {{"tpAmb", Ambiente(Em(m, {"tpAmb"}))},
-                       {"verAplic", kVerAplic},
+                      {{"tpAmb", Ambiente(EmSefazPeer(m, {"tpAmb"}))},
+                       {"verAplic", kVerAplicSefazPeer},
                        {"cStat", std::to_string(r.cStat)},
-                       {"xMotivo", Escapar(xMotivo)},
+                       {"xMotivo", EscaparSefazPeer(xMotivo)},
                        {"cUF", UF(chave.substr(0, 2))},
-                       {"dhRecbto", Agora().texto},
+                       {"dhRecbto", AgoraSefazPeer().texto},
                        {"chNFe", SoDigitos(chave, 44) ? chave : std::string(44, '0')},
                        {"protNFe", prot},
                        {"eventos", eventos}});
@@ -788,10 +788,10 @@ struct TSefazPeer::Impl {
 
   // One event of a lot: its retEvento, and the event registered against its note.
   std::string ProcessarEvento(const xmlNode* evento, std::string& detalhe) {
-    const xmlNode* inf = Filho(evento, "infEvento");
-    const std::string chave = Em(inf, {"chNFe"}), tp = Em(inf, {"tpEvento"});
-    const std::string seq = Em(inf, {"nSeqEvento"}), cOrgao = Em(inf, {"cOrgao"});
-    std::string xEvento = Em(inf, {"detEvento", "descEvento"});
+    const xmlNode* inf = FilhoSefazPeer(evento, "infEvento");
+    const std::string chave = EmSefazPeer(inf, {"chNFe"}), tp = EmSefazPeer(inf, {"tpEvento"});
+    const std::string seq = EmSefazPeer(inf, {"nSeqEvento"}), cOrgao = EmSefazPeer(inf, {"cOrgao"});
+    std::string xEvento = EmSefazPeer(inf, {"detEvento", "descEvento"});
     if (xEvento.empty()) xEvento = "Evento";
     const bool cancelamento = tp == "110111" || tp == "110112";
     const bool daNota = cancelamento || tp == "110110";  // must name a note authorised here
@@ -811,7 +811,7 @@ struct TSefazPeer::Impl {
       cStat = 217, xMotivo = "Rejeição: NF-e não consta na base de dados da SEFAZ";
     } else if (cancelamento && nota->second.situacao != 100) {
       cStat = 573, xMotivo = "Rejeição: Duplicidade de evento";
-    } else if (cancelamento && Em(inf, {"detEvento", "nProt"}) != nota->second.nProt) {
+    } else if (cancelamento && EmSefazPeer(inf, {"detEvento", "nProt"}) != nota->second.nProt) {
       cStat = 222, xMotivo = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
     } else if (cancelamento && ForaDoPrazo) {
       cStat = 155, xMotivo = "Cancelamento homologado fora de prazo";
@@ -821,23 +821,23 @@ struct TSefazPeer::Impl {
     const std::string retEvento = Preencher(
         "retEvento.xml",
         {{"Id", registrado ? " Id=\"ID" + nProt + "\"" : ""},
-         {"tpAmb", Ambiente(Em(inf, {"tpAmb"}))},
-         {"verAplic", kVerAplic},
+         {"tpAmb", Ambiente(EmSefazPeer(inf, {"tpAmb"}))},
+         {"verAplic", kVerAplicSefazPeer},
          {"cOrgao", SoDigitos(cOrgao, 2) ? cOrgao : "91"},
          {"cStat", std::to_string(cStat)},
-         {"xMotivo", Escapar(xMotivo)},
+         {"xMotivo", EscaparSefazPeer(xMotivo)},
          {"chNFe", SoDigitos(chave, 44) ? chave : std::string(44, '0')},
          {"tpEvento", SoDigitos(tp, 6) ? tp : "000000"},
-         {"xEvento", Escapar(xEvento)},
+         {"xEvento", EscaparSefazPeer(xEvento)},
          {"nSeqEvento", SoDigitos(seq, seq.size()) && !seq.empty() && seq.size() <= 2 ? seq : "1"},
-         {"dhRegEvento", Agora().texto},
+         {"dhRegEvento", AgoraSefazPeer().texto},
          {"nProt", registrado ? "<nProt>" + nProt + "</nProt>" : ""}});
     if (registrado) {
       EventosRegistrados.insert(chave + tp + seq);
       if (nota != Notas.end()) {
         nota->second.eventos.push_back(
             Preencher("procEventoNFe.xml",
-                      {{"evento", SemDeclaracao(Isolado(evento))}, {"retEvento", retEvento}}));
+                      {{"evento", SemDeclaracaoSefazPeer(IsoladoSefazPeer(evento))}, {"retEvento", retEvento}}));
         if (cancelamento) nota->second.situacao = cStat == 155 ? 151 : 101;
       }
     }
@@ -846,8 +846,8 @@ struct TSefazPeer::Impl {
 
   TRetorno Evento(const xmlNode* m, int rejeicao, const std::string& motivo, std::string& detalhe) {
     const std::vector<xmlNode*> eventos = Filhos(m, "evento");
-    const xmlNode* primeiro = Filho(eventos.empty() ? nullptr : eventos[0], "infEvento");
-    const std::string cOrgao = Em(primeiro, {"cOrgao"}), idLote = Em(m, {"idLote"});
+    const xmlNode* primeiro = FilhoSefazPeer(eventos.empty() ? nullptr : eventos[0], "infEvento");
+    const std::string cOrgao = EmSefazPeer(primeiro, {"cOrgao"}), idLote = EmSefazPeer(m, {"idLote"});
     TRetorno r;
     std::string retEventos;
     if (rejeicao) {
@@ -859,19 +859,19 @@ struct TSefazPeer::Impl {
     r.xml =
         Preencher("retEnvEvento.xml",
                   {{"idLote", SoDigitos(idLote, idLote.size()) && !idLote.empty() ? idLote : "0"},
-                   {"tpAmb", Ambiente(Em(primeiro, {"tpAmb"}))},
-                   {"verAplic", kVerAplic},
+                   {"tpAmb", Ambiente(EmSefazPeer(primeiro, {"tpAmb"}))},
+                   {"verAplic", kVerAplicSefazPeer},
                    {"cOrgao", SoDigitos(cOrgao, 2) ? cOrgao : "91"},
                    {"cStat", std::to_string(r.cStat)},
-                   {"xMotivo", Escapar(rejeicao ? motivo : "Lote de Evento Processado")},
+                   {"xMotivo", EscaparSefazPeer(rejeicao ? motivo : "Lote de Evento Processado")},
                    {"retEventos", retEventos}});
     return r;
   }
 
   TRetorno Inutilizacao(const xmlNode* m, int rejeicao, const std::string& motivo,
                         std::string& detalhe) {
-    const xmlNode* inf = Filho(m, "infInut");
-    const std::string cUF = Em(inf, {"cUF"});
+    const xmlNode* inf = FilhoSefazPeer(m, "infInut");
+    const std::string cUF = EmSefazPeer(inf, {"cUF"});
     TRetorno r;
     std::string xMotivo = motivo, faixa, nProt;
     if (rejeicao) {
@@ -881,12 +881,12 @@ struct TSefazPeer::Impl {
       xMotivo = InutilizacaoMotivo;
       InutilizacaoCStat = 0;
     } else {
-      faixa = Preencher("faixaInut.xml", {{"ano", Em(inf, {"ano"})},
-                                          {"CNPJ", Em(inf, {"CNPJ"})},
-                                          {"mod", Em(inf, {"mod"})},
-                                          {"serie", Em(inf, {"serie"})},
-                                          {"nNFIni", Em(inf, {"nNFIni"})},
-                                          {"nNFFin", Em(inf, {"nNFFin"})}});
+      faixa = Preencher("faixaInut.xml", {{"ano", EmSefazPeer(inf, {"ano"})},
+                                          {"CNPJ", EmSefazPeer(inf, {"CNPJ"})},
+                                          {"mod", EmSefazPeer(inf, {"mod"})},
+                                          {"serie", EmSefazPeer(inf, {"serie"})},
+                                          {"nNFIni", EmSefazPeer(inf, {"nNFIni"})},
+                                          {"nNFFin", EmSefazPeer(inf, {"nNFFin"})}});
       if (std::string erro = VerificarAssinatura(m, "infInut"); !erro.empty()) {
         detalhe += erro + "\n";
         r.cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado";
@@ -897,25 +897,25 @@ struct TSefazPeer::Impl {
     }
     r.xml = Preencher("retInutNFe.xml",
                       {{"Id", nProt.empty() ? "" : " Id=\"ID" + nProt + "\""},
-                       {"tpAmb", Ambiente(Em(inf, {"tpAmb"}))},
-                       {"verAplic", kVerAplic},
+                       {"tpAmb", Ambiente(EmSefazPeer(inf, {"tpAmb"}))},
+                       {"verAplic", kVerAplicSefazPeer},
                        {"cStat", std::to_string(r.cStat)},
-                       {"xMotivo", Escapar(xMotivo)},
+                       {"xMotivo", EscaparSefazPeer(xMotivo)},
                        {"cUF", UF(cUF)},
                        {"faixa", faixa},
-                       {"dhRecbto", Agora().texto},
+                       {"dhRecbto", AgoraSefazPeer().texto},
                        {"nProt", nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>"}});
     return r;
   }
 
   TRetorno Cadastro(const xmlNode* m, int rejeicao, const std::string& motivo) {
-    const xmlNode* inf = Filho(m, "infCons");
-    std::string uf = Em(inf, {"UF"});
+    const xmlNode* inf = FilhoSefazPeer(m, "infCons");
+    std::string uf = EmSefazPeer(inf, {"UF"});
     auto codigo = CodigosUF().find(uf);
     if (codigo == CodigosUF().end()) uf = "SP", codigo = CodigosUF().find(uf);
     std::string tag = "CNPJ", documento = "11222333000181";
     for (const char* t : {"CNPJ", "CPF", "IE"})
-      if (const xmlNode* d = Filho(inf, t)) tag = t, documento = Texto(d);
+      if (const xmlNode* d = FilhoSefazPeer(inf, t)) tag = t, documento = TextoSefazPeer(d);
     TRetorno r;
     std::string cadastro;
     if (rejeicao) {
@@ -924,19 +924,19 @@ struct TSefazPeer::Impl {
       r.cStat = 111;
       const bool porIE = tag == "IE";
       const std::string docCad = porIE ? "<CNPJ>11222333000181</CNPJ>"
-                                       : "<" + tag + ">" + Escapar(documento) + "</" + tag + ">";
+                                       : "<" + tag + ">" + EscaparSefazPeer(documento) + "</" + tag + ">";
       cadastro = Preencher(
           "infCad.xml",
-          {{"IE", porIE ? Escapar(documento) : "111111111119"}, {"documento", docCad}, {"UF", uf}});
+          {{"IE", porIE ? EscaparSefazPeer(documento) : "111111111119"}, {"documento", docCad}, {"UF", uf}});
     }
     r.xml =
         Preencher("retConsCad.xml",
-                  {{"verAplic", kVerAplic},
+                  {{"verAplic", kVerAplicSefazPeer},
                    {"cStat", std::to_string(r.cStat)},
-                   {"xMotivo", Escapar(rejeicao ? motivo : "Consulta cadastro com uma ocorrência")},
+                   {"xMotivo", EscaparSefazPeer(rejeicao ? motivo : "Consulta cadastro com uma ocorrência")},
                    {"UF", uf},
-                   {"documento", "<" + tag + ">" + Escapar(documento) + "</" + tag + ">"},
-                   {"dhCons", Agora().texto},
+                   {"documento", "<" + tag + ">" + EscaparSefazPeer(documento) + "</" + tag + ">"},
+                   {"dhCons", AgoraSefazPeer().texto},
                    {"cUF", std::to_string(codigo->second)},
                    {"cadastro", cadastro}});
     return r;
@@ -959,8 +959,8 @@ struct TSefazPeer::Impl {
   // A note of another company addressed to `destinatario`, signed, with its summary, its
   // authorised form, and a correction letter's summary and processed event.
   TNotaDistribuida NotaDistribuida(const std::string& destinatario, const std::string& tpAmb) {
-    const THora emissao = Agora(-3600), evento = Agora(-1800), agora = Agora();
-    const std::string nNF = Zeros(++SeqNumeroDistribuicao, 9), cNF = "8765" + nNF.substr(5);
+    const THora emissao = AgoraSefazPeer(-3600), evento = AgoraSefazPeer(-1800), agora = AgoraSefazPeer();
+    const std::string nNF = ZerosSefazPeer(++SeqNumeroDistribuicao, 9), cNF = "8765" + nNF.substr(5);
     const std::string k43 = "35" + emissao.aamm + "11222333000181" + "55" + "001" + nNF + "1" + cNF;
     const std::string chave = k43 + DigitoChave(k43);
     const std::string nfe = AssinarComoOutraEmpresa(
@@ -974,13 +974,13 @@ struct TSefazPeer::Impl {
                                            {"tagDest", destinatario.size() == 11 ? "CPF" : "CNPJ"},
                                            {"dest", destinatario}}),
         "infNFe");
-    TDoc assinado = Analisar(nfe);
-    const std::string digVal = Em(xmlDocGetRootElement(assinado.get()),
+    TDocSefazPeer assinado = AnalisarSefazPeer(nfe);
+    const std::string digVal = EmSefazPeer(xmlDocGetRootElement(assinado.get()),
                                   {"Signature", "SignedInfo", "Reference", "DigestValue"});
     const std::string nProt = NovoProtocolo("35");
     const std::string prot = Preencher("protNFe.xml", {{"nProt", nProt},
                                                        {"tpAmb", tpAmb},
-                                                       {"verAplic", kVerAplic},
+                                                       {"verAplic", kVerAplicSefazPeer},
                                                        {"chNFe", chave},
                                                        {"dhRecbto", emissao.texto},
                                                        {"digVal", digVal},
@@ -998,7 +998,7 @@ struct TSefazPeer::Impl {
     const std::string retEvento =
         Preencher("retEvento.xml", {{"Id", " Id=\"ID" + nProtEvento + "\""},
                                     {"tpAmb", tpAmb},
-                                    {"verAplic", kVerAplic},
+                                    {"verAplic", kVerAplicSefazPeer},
                                     {"cOrgao", "35"},
                                     {"cStat", "135"},
                                     {"xMotivo", "Evento registrado e vinculado a NF-e"},
@@ -1025,9 +1025,9 @@ struct TSefazPeer::Impl {
   }
 
   TRetorno DistribuicaoDFe(const xmlNode* m, int rejeicao, const std::string& motivo) {
-    const std::string tpAmb = Ambiente(Em(m, {"tpAmb"}));
-    std::string destinatario = Em(m, {"CNPJ"});
-    if (destinatario.empty()) destinatario = Em(m, {"CPF"});
+    const std::string tpAmb = Ambiente(EmSefazPeer(m, {"tpAmb"}));
+    std::string destinatario = EmSefazPeer(m, {"CNPJ"});
+    if (destinatario.empty()) destinatario = EmSefazPeer(m, {"CPF"});
     TRetorno r;
     std::string lote;
     uint64_t ult = 0, max = 0;
@@ -1041,17 +1041,17 @@ struct TSefazPeer::Impl {
     } else {
       const std::vector<TDocumento>& docs = Documentos(destinatario, tpAmb);
       max = docs.empty() ? 0 : docs.back().nsu;
-      const bool porUltNSU = Filho(m, "distNSU") != nullptr;
+      const bool porUltNSU = FilhoSefazPeer(m, "distNSU") != nullptr;
       int entregues = 0;
       std::function<bool(const TDocumento&)> escolhe;
-      if (const xmlNode* dist = Filho(m, "distNSU")) {
-        ult = std::stoull(Em(dist, {"ultNSU"}));  // 15 digits: the schema passed it
+      if (const xmlNode* dist = FilhoSefazPeer(m, "distNSU")) {
+        ult = std::stoull(EmSefazPeer(dist, {"ultNSU"}));  // 15 digits: the schema passed it
         escolhe = [ult](const TDocumento& d) { return d.nsu > ult; };
-      } else if (const xmlNode* cons = Filho(m, "consNSU")) {
-        const uint64_t nsu = std::stoull(Em(cons, {"NSU"}));
+      } else if (const xmlNode* cons = FilhoSefazPeer(m, "consNSU")) {
+        const uint64_t nsu = std::stoull(EmSefazPeer(cons, {"NSU"}));
         escolhe = [nsu](const TDocumento& d) { return d.nsu == nsu; };
       } else {
-        const std::string chave = Em(m, {"consChNFe", "chNFe"});
+        const std::string chave = EmSefazPeer(m, {"consChNFe", "chNFe"});
         escolhe = [chave](const TDocumento& d) {
           return d.chave == chave && d.schema.rfind("procNFe", 0) == 0;
         };
@@ -1060,8 +1060,8 @@ struct TSefazPeer::Impl {
         if (!escolhe(d)) continue;
         if (porUltNSU && TamanhoPagina > 0 && entregues == TamanhoPagina) break;
         ++entregues;
-        lote += "<docZip NSU=\"" + Zeros(d.nsu, 15) + "\" schema=\"" + d.schema + "\">" +
-                Base64(Gzip(d.xml)) + "</docZip>";
+        lote += "<docZip NSU=\"" + ZerosSefazPeer(d.nsu, 15) + "\" schema=\"" + d.schema + "\">" +
+                Base64SefazPeer(Gzip(d.xml)) + "</docZip>";
         ult = std::max(ult, d.nsu);
       }
       r.cStat = lote.empty() ? 137 : 138;
@@ -1070,22 +1070,22 @@ struct TSefazPeer::Impl {
     }
     r.xml = Preencher("retDistDFeInt.xml",
                       {{"tpAmb", tpAmb},
-                       {"verAplic", kVerAplic},
+                       {"verAplic", kVerAplicSefazPeer},
                        {"cStat", std::to_string(r.cStat)},
-                       {"xMotivo", Escapar(rejeicao                  ? motivo
+                       {"xMotivo", EscaparSefazPeer(rejeicao                  ? motivo
                                            : !xMotivoForcado.empty() ? xMotivoForcado
                                            : r.cStat == 138          ? "Documento(s) localizado(s)"
                                                                      : "Nenhum documento localizado")},
-                       {"dhResp", Agora().texto},
-                       {"ultNSU", Zeros(ult, 15)},
-                       {"maxNSU", Zeros(max, 15)},
+                       {"dhResp", AgoraSefazPeer().texto},
+                       {"ultNSU", ZerosSefazPeer(ult, 15)},
+                       {"maxNSU", ZerosSefazPeer(max, 15)},
                        {"lote", lote}});
     return r;
   }
 
   // ---- The exchange ----
 
-  std::string SchemaDaMensagem(const TServico& s, const xmlNode* m) const {
+  std::string SchemaDaMensagem(const TServicoSefazPeer& s, const xmlNode* m) const {
     const std::string pacote = Opcoes.NFePackage + "/";
     switch (s.tipo) {
       case TTipoServico::Status:
@@ -1105,7 +1105,7 @@ struct TSefazPeer::Impl {
       case TTipoServico::Evento:
         break;
     }
-    const std::string tp = Em(Filho(Filho(m, "evento"), "infEvento"), {"tpEvento"});
+    const std::string tp = EmSefazPeer(FilhoSefazPeer(FilhoSefazPeer(m, "evento"), "infEvento"), {"tpEvento"});
     for (const TSchemaEvento& e : kSchemasEvento)
       if (tp == e.tpEvento) return e.arquivo;
     return kSchemaEventoGenerico;
@@ -1129,7 +1129,7 @@ struct TSefazPeer::Impl {
 
   TPeerResponse Falha(const std::string& codigo, const std::string& motivo) const {
     return Soap(500,
-                Preencher("soap-fault.xml", {{"codigo", codigo}, {"motivo", Escapar(motivo)}}));
+                Preencher("soap-fault.xml", {{"codigo", codigo}, {"motivo", EscaparSefazPeer(motivo)}}));
   }
 
   TPeerResponse Atender(const TPeerRequest& pedido, TSefazRequest& registro) {
@@ -1138,18 +1138,18 @@ struct TSefazPeer::Impl {
       registro.Detail = motivo;
       return resposta;
     };
-    const TServico* s = nullptr;
-    for (const TServico& k : kServicos)
-      if (Minusculas(pedido.Path) == Minusculas(k.caminho)) s = &k;
+    const TServicoSefazPeer* s = nullptr;
+    for (const TServicoSefazPeer& k : kServicosSefazPeer)
+      if (MinusculasSefazPeer(pedido.Path) == MinusculasSefazPeer(k.caminho)) s = &k;
     if (!s) return recusar("caminho desconhecido", Http(404, "Not Found"));
     registro.Service = s->wsdl;
     if (pedido.Method != "POST")
       return recusar("método " + pedido.Method, Http(405, "Method Not Allowed"));
 
-    const std::string tipo = Minusculas(pedido.Header("Content-Type"));
+    const std::string tipo = MinusculasSefazPeer(pedido.Header("Content-Type"));
     if (tipo.rfind("application/soap+xml", 0) != 0)
       return recusar("Content-Type " + tipo, Http(415, "Unsupported Media Type"));
-    const std::string ns = std::string(kNsWsdl) + s->wsdl;
+    const std::string ns = std::string(kNsWsdlSefazPeer) + s->wsdl;
     // The action travels in the SOAP 1.2 media type or in a SOAPAction header.
     std::string acao;
     if (size_t a = tipo.find("action="); a != std::string::npos) {
@@ -1158,48 +1158,48 @@ struct TSefazPeer::Impl {
     } else {
       acao = pedido.Header("SOAPAction");
     }
-    acao = Aparar(acao);
+    acao = ApararSefazPeer(acao);
     if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"')
       acao = acao.substr(1, acao.size() - 2);
-    const std::string esperada = Minusculas(ns + "/" + s->operacao);
-    if (!acao.empty() && Minusculas(acao) != esperada &&
-        !(s->tipo == TTipoServico::Lote && Minusculas(acao) == esperada + "zip"))
+    const std::string esperada = MinusculasSefazPeer(ns + "/" + s->operacao);
+    if (!acao.empty() && MinusculasSefazPeer(acao) != esperada &&
+        !(s->tipo == TTipoServico::Lote && MinusculasSefazPeer(acao) == esperada + "zip"))
       return recusar("ação " + acao, Falha("Sender", "Ação SOAP não reconhecida: " + acao));
 
-    TDoc envelope = Analisar(pedido.Body);
+    TDocSefazPeer envelope = AnalisarSefazPeer(pedido.Body);
     const xmlNode* raiz = envelope ? xmlDocGetRootElement(envelope.get()) : nullptr;
     if (!raiz) return recusar("envelope ilegível", Falha("Sender", "Envelope SOAP mal formado"));
-    if (!Nome(raiz, "Envelope") || Namespace(raiz) != kNsSoap12)
+    if (!NomeSefazPeer(raiz, "Envelope") || NamespaceSefazPeer(raiz) != kNsSoap12SefazPeer)
       return recusar(
-          "envelope " + Namespace(raiz),
-          Falha("VersionMismatch", "Esperado envelope SOAP 1.2 (" + std::string(kNsSoap12) + ")"));
-    const xmlNode* body = Filho(raiz, "Body");
-    const xmlNode* dados = PrimeiroElemento(body);
-    if (s->tipo == TTipoServico::Distribuicao && Nome(dados, "nfeDistDFeInteresse") &&
-        Namespace(dados) == ns)
-      dados = Filho(dados, "nfeDadosMsg");
-    else if (Namespace(dados) != ns)
+          "envelope " + NamespaceSefazPeer(raiz),
+          Falha("VersionMismatch", "Esperado envelope SOAP 1.2 (" + std::string(kNsSoap12SefazPeer) + ")"));
+    const xmlNode* body = FilhoSefazPeer(raiz, "Body");
+    const xmlNode* dados = PrimeiroElementoSefazPeer(body);
+    if (s->tipo == TTipoServico::Distribuicao && NomeSefazPeer(dados, "nfeDistDFeInteresse") &&
+        NamespaceSefazPeer(dados) == ns)
+      dados = FilhoSefazPeer(dados, "nfeDadosMsg");
+    else if (NamespaceSefazPeer(dados) != ns)
       dados = nullptr;
-    const bool zipado = Nome(dados, "nfeDadosMsgZip") && s->tipo == TTipoServico::Lote;
-    if (!dados || !(zipado || Nome(dados, "nfeDadosMsg")))
+    const bool zipado = NomeSefazPeer(dados, "nfeDadosMsgZip") && s->tipo == TTipoServico::Lote;
+    if (!dados || !(zipado || NomeSefazPeer(dados, "nfeDadosMsg")))
       return recusar("corpo sem nfeDadosMsg de " + ns,
                      Falha("Sender", "Corpo SOAP sem o elemento nfeDadosMsg de " + ns));
 
-    TDoc descompactado;
+    TDocSefazPeer descompactado;
     const xmlNode* m = nullptr;
     if (zipado) {
       std::string gz, xml;
-      if (!DeBase64(Texto(dados), gz) || !Gunzip(gz, xml) || !(descompactado = Analisar(xml)))
+      if (!DeBase64SefazPeer(TextoSefazPeer(dados), gz) || !GunzipSefazPeer(gz, xml) || !(descompactado = AnalisarSefazPeer(xml)))
         return recusar("nfeDadosMsgZip não é gzip + Base64 de um XML",
                        Falha("Sender", "Falha na descompactação da área de dados"));
       m = xmlDocGetRootElement(descompactado.get());
     } else {
-      m = PrimeiroElemento(dados);
+      m = PrimeiroElementoSefazPeer(dados);
       if (!m) return recusar("nfeDadosMsg vazio", Falha("Sender", "Área de dados vazia"));
     }
-    registro.Message = SemDeclaracao(Isolado(m));
+    registro.Message = SemDeclaracaoSefazPeer(IsoladoSefazPeer(m));
 
-    std::string detalhe = ValidarSchema(SchemaDaMensagem(*s, m), Isolado(m));
+    std::string detalhe = ValidarSchema(SchemaDaMensagem(*s, m), IsoladoSefazPeer(m));
     const int rejeicao = detalhe.empty() ? 0 : kFalhaSchema;
     const std::string motivo = s->tipo == TTipoServico::Lote
                                    ? "Rejeição: Falha no Schema XML do lote de NFe"
@@ -1233,7 +1233,7 @@ struct TSefazPeer::Impl {
         break;
     }
     registro.CStat = r.cStat;
-    registro.Detail = Aparar(detalhe);
+    registro.Detail = ApararSefazPeer(detalhe);
     const std::string corpo =
         s->tipo == TTipoServico::Distribuicao
             ? "<nfeDistDFeInteresseResponse xmlns=\"" + ns + "\"><nfeDistDFeInteresseResult>" +
@@ -1299,7 +1299,7 @@ TSefazPeer::TSefazPeer(TSefazPeerOptions options) : impl_(std::make_unique<Impl>
     fs::create_directories(o.WorkDir);
   }
   m.PastaFixtures = std::string(QV_SOURCE_DIR) + "/tests/fixtures/nfe/sefaz/";
-  for (const char* nome : kModelos) m.Modelos[nome] = LerArquivo(m.PastaFixtures + nome);
+  for (const char* nome : kModelosSefazPeer) m.Modelos[nome] = LerArquivoSefazPeer(m.PastaFixtures + nome);
   xmlInitParser();
 
   TPeerOptions tls;
@@ -1326,11 +1326,11 @@ std::string TSefazPeer::Url(const std::string& path) const { return impl_->Servi
 std::string TSefazPeer::ServicosIni() const {
   std::string ini;
   ini += "[WSDL_V4]\n";
-  for (const TServico& s : kServicos)
-    ini += std::string(s.chaveIni) + "=" + kNsWsdl + s.wsdl + "\n";
+  for (const TServicoSefazPeer& s : kServicosSefazPeer)
+    ini += std::string(s.chaveIni) + "=" + kNsWsdlSefazPeer + s.wsdl + "\n";
   ini += "\n[SOAP_V4]\n";
-  for (const TServico& s : kServicos)
-    ini += std::string(s.chaveIni) + "=" + kNsWsdl + s.wsdl + "/" + s.operacao + "\n";
+  for (const TServicoSefazPeer& s : kServicosSefazPeer)
+    ini += std::string(s.chaveIni) + "=" + kNsWsdlSefazPeer + s.wsdl + "/" + s.operacao + "\n";
   const char* kAutoridades[] = {"SVAN", "SVC-AN", "SVC-RS", "AN"};
   for (const char* modelo : {"NFe", "NFCe"}) {
     for (const char* amb : {"P", "H"}) {
@@ -1341,7 +1341,7 @@ std::string TSefazPeer::ServicosIni() const {
                                       : "URL-QRCode=" + Url("/nfce/qrcode") +
                                             "\nURL-ConsultaNFCe=" + Url("/nfce/consulta") + "\n";
       ini += "\n[" + svrs + "]\nWSDL=WSDL_V4\nSoapAction=SOAP_V4\n";
-      for (const TServico& s : kServicos)
+      for (const TServicoSefazPeer& s : kServicosSefazPeer)
         ini += std::string(s.chaveIni) + "=" + Url(s.caminho) + "\n";
       ini += paginas;
       std::vector<std::string> secoes(std::begin(kAutoridades), std::end(kAutoridades));

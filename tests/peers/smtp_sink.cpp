@@ -30,7 +30,7 @@ namespace {
 // another one).
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string Ler(const fs::path& p) {
+std::string LerSmtpSink(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
@@ -124,8 +124,8 @@ std::vector<TSmtpMensagem> TSmtpSink::Mensagens() const {
     eml.replace_extension(".eml");
     if (!fs::exists(eml)) continue;
     TSmtpMensagem m;
-    m.Eml = Ler(eml);
-    std::istringstream linhas(Ler(env));
+    m.Eml = LerSmtpSink(eml);
+    std::istringstream linhas(LerSmtpSink(env));
     for (std::string l; std::getline(linhas, l);) {
       const std::size_t igual = l.find('=');
       if (igual == std::string::npos) continue;
@@ -142,7 +142,7 @@ std::vector<TSmtpMensagem> TSmtpSink::Mensagens() const {
 
 std::vector<std::string> TSmtpSink::Autenticacoes() const {
   std::vector<std::string> out;
-  std::istringstream linhas(Ler(impl_->pasta / "auth.log"));
+  std::istringstream linhas(LerSmtpSink(impl_->pasta / "auth.log"));
   for (std::string l; std::getline(linhas, l);)
     if (!l.empty()) out.push_back(l);
   return out;

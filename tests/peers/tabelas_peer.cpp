@@ -14,8 +14,8 @@
 namespace qvtest {
 namespace {
 
-constexpr const char* kNsNFe = "http://www.portalfiscal.inf.br/nfe";
-constexpr const char* kNsSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr const char* kNsNFeTabelasPeer = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kNsSoap12TabelasPeer = "http://www.w3.org/2003/05/soap-envelope";
 constexpr const char* kServicoGTIN = "http://www.portalfiscal.inf.br/nfe/wsdl/ccgConsGtin";
 
 std::string Minusculas(std::string s) {
@@ -48,7 +48,7 @@ std::string Decodificar(const std::string& v) {
   return utf8;
 }
 
-std::map<std::string, std::string> Consulta(const std::string& alvo) {
+std::map<std::string, std::string> ConsultaTabelasPeer(const std::string& alvo) {
   std::map<std::string, std::string> r;
   const size_t q = alvo.find('?');
   if (q == std::string::npos) return r;
@@ -65,7 +65,7 @@ std::map<std::string, std::string> Consulta(const std::string& alvo) {
   return r;
 }
 
-std::string Json(const std::string& s) {
+std::string JsonTabelasPeer(const std::string& s) {
   std::string r = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\') r += '\\';
@@ -118,7 +118,7 @@ struct TIBPTPeer::Impl {
     if (!produto && p.Path != "/api/v1/servicos")
       return Resposta(404, "application/json", "{\"mensagem\":\"Recurso não encontrado\"}");
     if (p.Method != "GET") return Resposta(405, "application/json", "{}");
-    std::map<std::string, std::string> q = Consulta(p.Target);
+    std::map<std::string, std::string> q = ConsultaTabelasPeer(p.Target);
     if (q["token"] != token || q["cnpj"] != cnpj)
       return Resposta(401, "application/json", "{\"mensagem\":\"Token ou CNPJ inválido\"}");
     const TIBPTLinha* linha = nullptr;
@@ -127,14 +127,14 @@ struct TIBPTPeer::Impl {
     if (linha == nullptr)
       return Resposta(404, "application/json", "{\"mensagem\":\"Código não encontrado\"}");
     const double valor = q["valor"].empty() ? 0 : std::stod(q["valor"]);
-    std::string j = "{\"Codigo\":" + Json(linha->Codigo) + ",\"UF\":" + Json(q["uf"]);
+    std::string j = "{\"Codigo\":" + JsonTabelasPeer(linha->Codigo) + ",\"UF\":" + JsonTabelasPeer(q["uf"]);
     if (produto) j += ",\"EX\":" + std::to_string(linha->EX);
-    j += ",\"Descricao\":" + Json(linha->Descricao);
+    j += ",\"Descricao\":" + JsonTabelasPeer(linha->Descricao);
     if (!produto) j += ",\"Tipo\":\"NBS\"";
     j += ",\"Nacional\":" + Numero(linha->Nacional) + ",\"Estadual\":" + Numero(linha->Estadual) +
          ",\"Importado\":" + Numero(linha->Importado) + ",\"Municipal\":" +
          Numero(linha->Municipal) +
-         ",\"VigenciaInicio\":" + Json(inicio) + ",\"VigenciaFim\":" + Json(fim) +
+         ",\"VigenciaInicio\":" + JsonTabelasPeer(inicio) + ",\"VigenciaFim\":" + JsonTabelasPeer(fim) +
          ",\"Chave\":\"9E1F0A\","
          "\"Versao\":\"25.1.A\",\"Fonte\":\"IBPT/empresometro.com.br\",\"Valor\":" +
          Numero(valor) + ",\"ValorTributoNacional\":" + Numero(valor * linha->Nacional / 100) +
@@ -251,7 +251,7 @@ struct TGTINPeer::Impl {
     return Resposta(500, "application/soap+xml; charset=utf-8",
                     std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
                                 "xmlns:soap=\"") +
-                        kNsSoap12 +
+                        kNsSoap12TabelasPeer +
                         "\"><soap:Body><soap:Fault><soap:Code><soap:Value>soap:Sender</"
                         "soap:Value></soap:Code><soap:Reason><soap:Text xml:lang=\"pt\">" +
                         EscaparXml(motivo) +
@@ -260,7 +260,7 @@ struct TGTINPeer::Impl {
 
   std::string Retorno(const std::string& gtin) const {
     const auto it = catalogo.find(gtin);
-    std::string r = std::string("<retConsGTIN versao=\"1.00\" xmlns=\"") + kNsNFe +
+    std::string r = std::string("<retConsGTIN versao=\"1.00\" xmlns=\"") + kNsNFeTabelasPeer +
                     "\"><verAplic>GTINLOCAL_1.00</verAplic>";
     if (it == catalogo.end())
       return r + "<cStat>9494</cStat><xMotivo>Rejeição: GTIN inexistente no Cadastro "
@@ -319,7 +319,7 @@ struct TGTINPeer::Impl {
     return Resposta(
         200, "application/soap+xml; charset=utf-8",
         std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") +
-            kNsSoap12 +
+            kNsSoap12TabelasPeer +
             "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>"
             "<ccgConsGTINResponse xmlns=\"" +
             kServicoGTIN + "\"><nfeResultMsg>" + (escapada ? EscaparXml(ret) : ret) +

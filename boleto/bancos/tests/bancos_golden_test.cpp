@@ -30,7 +30,7 @@ struct TFixtureLayout {
   TRUViTipoCobranca Tipo;
   const char* Pasta;
 };
-constexpr TFixtureLayout kFixtures[] = {
+constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobCaixaEconomica, "banco_caixa"},   {cobSantander, "banco_santander"},
     {cobBanrisul, "banco_banrisul"},      {cobBancoSafra, "banco_safra"},
     {cobBancoob, "banco_sicoob"},         {cobBancoSicoob, "banco_sicoob"},
@@ -44,15 +44,15 @@ std::string ArquivoFixture(const std::string& pasta) {
 TEST(RegistroDeLayouts, CadaTipoRegistradoTemSuaFixture) {
   for (const TLayoutRegistrado& l : LayoutsRegistrados()) {
     SCOPED_TRACE(TipoCobrancaToStr(l.Tipo));
-    const auto it = std::find_if(std::begin(kFixtures), std::end(kFixtures),
+    const auto it = std::find_if(std::begin(kFixturesBancosGolden), std::end(kFixturesBancosGolden),
                                  [&](const TFixtureLayout& f) { return f.Tipo == l.Tipo; });
-    ASSERT_NE(it, std::end(kFixtures)) << "layout registrado sem fixture";
+    ASSERT_NE(it, std::end(kFixturesBancosGolden)) << "layout registrado sem fixture";
     EXPECT_TRUE(std::filesystem::exists(ArquivoFixture(it->Pasta)));
   }
 }
 
 // The key=value lines of a section, keys compared exactly (the INI reader ignores case).
-std::vector<std::pair<std::string, std::string>> Linhas(const rtl::TMemIniFile& ini,
+std::vector<std::pair<std::string, std::string>> LinhasBancosGolden(const rtl::TMemIniFile& ini,
                                                         const std::string& secao) {
   rtl::TStringList l;
   ini.ReadSectionValues(secao, l);
@@ -65,14 +65,14 @@ std::vector<std::pair<std::string, std::string>> Linhas(const rtl::TMemIniFile& 
   return out;
 }
 
-struct TCaso {
+struct TCasoBancosGolden {
   std::unique_ptr<rtl::TMemIniFile> Ini;
   std::unique_ptr<TRUViBoleto> Boleto;
   TRUViTitulo* Titulo = nullptr;
 };
 
-TCaso Carregar(const std::string& pasta) {
-  TCaso c;
+TCasoBancosGolden Carregar(const std::string& pasta) {
+  TCasoBancosGolden c;
   c.Ini = std::make_unique<rtl::TMemIniFile>(ArquivoFixture(pasta));
   const rtl::TMemIniFile& ini = *c.Ini;
   const auto fs = rtl::TFormatSettings::Brazil();
@@ -106,7 +106,7 @@ TCaso Carregar(const std::string& pasta) {
 class Golden : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
-  TCaso c = Carregar(GetParam());
+  TCasoBancosGolden c = Carregar(GetParam());
   const rtl::TMemIniFile& ini = *c.Ini;
   TRUViBanco& banco = c.Boleto->Banco();
   TRUViTitulo& t = *c.Titulo;
@@ -118,7 +118,7 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
   EXPECT_EQ(banco.MontarCampoCodigoCedente(t), ini.ReadString("Esperado", "CodigoCedente", ""));
 
   // <layout>.<code> = written code | description
-  for (const auto& [chave, valor] : Linhas(ini, "Ocorrencias")) {
+  for (const auto& [chave, valor] : LinhasBancosGolden(ini, "Ocorrencias")) {
     SCOPED_TRACE("Ocorrencias " + chave);
     const auto p = chave.find('.');
     c.Boleto->LayoutRemessa = chave.substr(0, p) == "240" ? c240 : c400;
@@ -129,7 +129,7 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
   }
   // <layout>.<occurrence code>.<motive> = description
   const bool motivoTexto = ini.ReadString("Banco", "MotivoTexto", "N") == "S";
-  for (const auto& [chave, valor] : Linhas(ini, "Motivos")) {
+  for (const auto& [chave, valor] : LinhasBancosGolden(ini, "Motivos")) {
     SCOPED_TRACE("Motivos " + chave);
     const auto p1 = chave.find('.');
     const auto p2 = chave.find('.', p1 + 1);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
 // --- Outside judges -------------------------------------------------------------------
 
 // The exit status and output of a shell command (-1 when it could not start).
-std::pair<int, std::string> Executar(const std::string& comando) {
+std::pair<int, std::string> ExecutarBancosGolden(const std::string& comando) {
   FILE* p = popen(comando.c_str(), "r");
   if (!p) return {-1, ""};
   std::string saida;
@@ -161,31 +161,31 @@ std::pair<int, std::string> Executar(const std::string& comando) {
   return {pclose(p), saida};
 }
 
-std::string ModulosNode() { return std::string(QV_NPM_DIR) + "/node_modules"; }
+std::string ModulosNodeBancosGolden() { return std::string(QV_NPM_DIR) + "/node_modules"; }
 
 bool JuizesInstalados() {
   namespace fs = std::filesystem;
-  return Executar("node --version > /dev/null 2>&1").first == 0 &&
-         fs::exists(ModulosNode() + "/@mrmgomes/boleto-utils") &&
-         fs::exists(ModulosNode() + "/@brazilian-utils/brazilian-utils") &&
-         fs::exists(ModulosNode() + "/pix-utils");
+  return ExecutarBancosGolden("node --version > /dev/null 2>&1").first == 0 &&
+         fs::exists(ModulosNodeBancosGolden() + "/@mrmgomes/boleto-utils") &&
+         fs::exists(ModulosNodeBancosGolden() + "/@brazilian-utils/brazilian-utils") &&
+         fs::exists(ModulosNodeBancosGolden() + "/pix-utils");
 }
 
 #define QV_REQUIRE_JUIZES()                                                                 \
   do {                                                                                      \
     if (!JuizesInstalados())                                                                \
-      GTEST_SKIP() << "node or the npm judges are missing under " << ModulosNode()          \
+      GTEST_SKIP() << "node or the npm judges are missing under " << ModulosNodeBancosGolden()          \
                    << ": run scripts/deps";                                                 \
   } while (0)
 
 // Runs a judge script with the arguments; each output line is "key=value".
-std::map<std::string, std::string> Julgar(const std::string& script, const std::vector<std::string>& args) {
+std::map<std::string, std::string> JulgarBancosGolden(const std::string& script, const std::vector<std::string>& args) {
   qvtest::TTempDir dir;
   const std::string arquivo = dir.File("juiz.cjs");
   qvtest::WriteFile(arquivo, script);
-  std::string comando = "NODE_PATH='" + ModulosNode() + "' node '" + arquivo + "'";
+  std::string comando = "NODE_PATH='" + ModulosNodeBancosGolden() + "' node '" + arquivo + "'";
   for (const std::string& a : args) comando += " '" + a + "'";
-  const auto [status, saida] = Executar(comando + " 2>&1");
+  const auto [status, saida] = ExecutarBancosGolden(comando + " 2>&1");
   EXPECT_EQ(status, 0) << comando << "\n" << saida;
   std::map<std::string, std::string> r;
   for (const std::string& l : rtl::SplitString(saida, "\n")) {
@@ -213,12 +213,12 @@ class JuizesExternos : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(JuizesExternos, LinhaDigitavelValidaComSeuCodigoValorEVencimento) {
   QV_REQUIRE_JUIZES();
-  TCaso c = Carregar(GetParam());
+  TCasoBancosGolden c = Carregar(GetParam());
   TRUViBanco& banco = c.Boleto->Banco();
   TRUViTitulo& t = *c.Titulo;
   const std::string codigo = banco.MontarCodigoBarras(t);
   const std::string linha = banco.MontarLinhaDigitavel(codigo, t);
-  const auto r = Julgar(kJuizBoleto, {linha});
+  const auto r = JulgarBancosGolden(kJuizBoleto, {linha});
   EXPECT_EQ(r.at("sucesso"), "true");
   EXPECT_EQ(r.at("codigoBarras"), codigo);
   EXPECT_EQ(rtl::StrToCurr(r.at("valor"), rtl::TFormatSettings::Invariant()), t.ValorDocumento());
@@ -251,7 +251,7 @@ TEST(JuizesExternos, PixDinamicoLidoPorPixUtils) {
   b.Cedente().CEP = "12.227-000";
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.QrCode.PIXQRCodeDinamico("https://qrpix.exemplo.com.br/qr/v2/cobv/9d36b84f-c70b-478f", "TX123", t);
-  auto r = Julgar(kJuizPix, {t.QrCode.emv});
+  auto r = JulgarBancosGolden(kJuizPix, {t.QrCode.emv});
   EXPECT_EQ(r.count("erro"), 0u) << r["erro"];
   EXPECT_EQ(r["dinamico"], "true");
   EXPECT_EQ(r["url"], "qrpix.exemplo.com.br/qr/v2/cobv/9d36b84f-c70b-478f");

@@ -17,8 +17,8 @@ namespace {
 
 using testes::Mensagem;
 
-struct Boleto {
-  explicit Boleto(TRUViTipoCobranca tipo) : titulo(b.CriarTituloNaLista()) {
+struct BoletoBancos {
+  explicit BoletoBancos(TRUViTipoCobranca tipo) : titulo(b.CriarTituloNaLista()) {
     b.Banco().SetTipoCobranca(tipo);
     titulo.SetVencimento(rtl::EncodeDate(2026, 6, 1));
     titulo.SetValorDocumento(rtl::Currency(1));
@@ -48,7 +48,7 @@ TEST(Caixa, NossoNumeroComModalidadeEDigito) {
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.campo);
-    Boleto b(cobCaixaEconomica);
+    BoletoBancos b(cobCaixaEconomica);
     b.titulo.SetCarteira(c.carteira);
     b.titulo.CarteiraEnvio = c.envio;
     b.titulo.SetNossoNumero(c.nossoNumero);
@@ -57,7 +57,7 @@ TEST(Caixa, NossoNumeroComModalidadeEDigito) {
 }
 
 TEST(Caixa, CarteiraQueNaoERGNemSRRecusada) {
-  Boleto b(cobCaixaEconomica);
+  BoletoBancos b(cobCaixaEconomica);
   b.titulo.SetCarteira("rg");
   const std::string kMensagem = "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"";
   EXPECT_EQ(Mensagem([&] { b.Banco().CalcularDigitoVerificador(b.titulo); }), kMensagem);
@@ -80,7 +80,7 @@ TEST(Caixa, CodigoDoCedenteDeSeteDigitosSemDigitoProprio) {
   };
   for (const auto& c : kCasos) {
     SCOPED_TRACE(c.campoLivre);
-    Boleto b(cobCaixaEconomica);
+    BoletoBancos b(cobCaixaEconomica);
     b.Banco().SetLayoutVersaoArquivo(c.arquivo);
     b.Banco().SetLayoutVersaoLote(c.lote);
     b.Cedente().CodigoCedente = c.cedente;
@@ -91,7 +91,7 @@ TEST(Caixa, CodigoDoCedenteDeSeteDigitosSemDigitoProprio) {
 }
 
 TEST(Caixa, CamposImpressosAceiteEOrientacoes) {
-  Boleto b(cobCaixaEconomica);
+  BoletoBancos b(cobCaixaEconomica);
   b.Cedente().SetAgencia("1234");
   b.Cedente().CodigoCedente = "471205";
   EXPECT_EQ(b.Cedente().Agencia(), "01234");
@@ -106,7 +106,7 @@ TEST(Caixa, CamposImpressosAceiteEOrientacoes) {
 }
 
 TEST(Caixa, MovimentosDeRemessa) {
-  Boleto b(cobCaixaEconomica);
+  BoletoBancos b(cobCaixaEconomica);
   EXPECT_EQ(b.Banco().TipoOcorrenciaToCodRemessa(toRemessaAlterarPrazoDevolucao), "31");
   EXPECT_EQ(b.Banco().CodOcorrenciaToTipoRemessa(31), toRemessaAlterarNomeEnderecoSacado);
   EXPECT_EQ(b.Banco().CodOcorrenciaToTipoRemessa(48), toRemessaAlterarValorMinimo);
@@ -117,7 +117,7 @@ TEST(Caixa, MovimentosDeRemessa) {
 // --- Santander ---------------------------------------------------------------------------
 
 TEST(Santander, DigitoDoNossoNumeroPorLayout) {
-  Boleto b(cobSantander);
+  BoletoBancos b(cobSantander);
   b.titulo.SetNossoNumero("98765");
   for (const TRUViLayoutRemessa l : {c240, c400}) {
     b.b.LayoutRemessa = l;
@@ -132,7 +132,7 @@ TEST(Santander, DigitoDoNossoNumeroPorLayout) {
 }
 
 TEST(Santander, CarteiraReescritaEVersaoV1) {
-  Boleto b(cobSantander);
+  BoletoBancos b(cobSantander);
   b.titulo.SetNossoNumero("98765");
   const std::pair<const char*, const char*> kCarteiras[] = {{"5", "101"}, {"4", "102"}, {"6", "201"}, {"101", "101"}};
   for (const auto& [antes, depois] : kCarteiras) {
@@ -148,7 +148,7 @@ TEST(Santander, CarteiraReescritaEVersaoV1) {
 }
 
 TEST(Santander, EspecieDoDocumentoPorLayout) {
-  Boleto b(cobSantander);
+  BoletoBancos b(cobSantander);
   auto& s = b.Layout<TRUViBancoSantander>();
   struct {
     const char* especie;
@@ -172,7 +172,7 @@ TEST(Santander, EspecieDoDocumentoPorLayout) {
 }
 
 TEST(Santander, InstrucoesDeProtestoEBaixa) {
-  Boleto b(cobSantander);
+  BoletoBancos b(cobSantander);
   auto& s = b.Layout<TRUViBancoSantander>();
   TRUViTitulo& t = b.titulo;
   b.b.LayoutRemessa = c240;
@@ -207,7 +207,7 @@ TEST(Santander, InstrucoesDeProtestoEBaixa) {
 }
 
 TEST(Santander, CodigosDeRemessaENossoNumeroDoRetorno) {
-  Boleto b(cobSantander);
+  BoletoBancos b(cobSantander);
   b.b.LayoutRemessa = c240;
   EXPECT_EQ(b.Banco().TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "10");
   b.b.LayoutRemessa = c400;
@@ -223,7 +223,7 @@ TEST(Santander, CodigosDeRemessaENossoNumeroDoRetorno) {
 // --- Banrisul ----------------------------------------------------------------------------
 
 TEST(Banrisul, DigitosDaChaveASBACE) {
-  Boleto b(cobBanrisul);
+  BoletoBancos b(cobBanrisul);
   const std::pair<const char*, const char*> kCasos[] = {
       {"1", "00000001.83"}, {"16", "00000016.78"}, {"10", "00000010.90"}};
   for (const auto& [nossoNumero, campo] : kCasos) {
@@ -234,7 +234,7 @@ TEST(Banrisul, DigitosDaChaveASBACE) {
 }
 
 TEST(Banrisul, ProdutoCodigoDoCedenteEVersao103) {
-  Boleto b(cobBanrisul);
+  BoletoBancos b(cobBanrisul);
   b.Cedente().SetAgencia("1102");
   b.Cedente().CodigoCedente = "1102900015046";
   b.titulo.SetNossoNumero("16");
@@ -252,7 +252,7 @@ TEST(Banrisul, ProdutoCodigoDoCedenteEVersao103) {
 }
 
 TEST(Banrisul, CodigosDoLayoutEmUso) {
-  Boleto b(cobBanrisul);
+  BoletoBancos b(cobBanrisul);
   b.b.LayoutRemessa = c240;
   EXPECT_EQ(b.Banco().TipoOcorrenciaToCod(toRetornoLiquidadoSaldoRestante), "02");
   EXPECT_EQ(b.Banco().TipoOcorrenciaToDescricao(toRetornoBaixadoInstAgencia), "02–Entrada Confirmada");
@@ -267,7 +267,7 @@ TEST(Banrisul, CodigosDoLayoutEmUso) {
 // --- Safra -------------------------------------------------------------------------------
 
 TEST(Safra, DigitoAgenciaEContaDoCampoLivre) {
-  Boleto b(cobBancoSafra);
+  BoletoBancos b(cobBancoSafra);
   const std::pair<const char*, const char*> kDigitos[] = {{"14", "1"}, {"6", "0"}, {"1234567", "9"}};
   for (const auto& [nossoNumero, digito] : kDigitos) {
     b.titulo.SetNossoNumero(nossoNumero);
@@ -305,7 +305,7 @@ TEST(Sicoob, NossoNumeroECampoLivrePorCarteiraELayout) {
   };
   for (const SicoobCaso& c : kCasos) {
     SCOPED_TRACE(c.campo);
-    Boleto b(cobBancoob);
+    BoletoBancos b(cobBancoob);
     b.Banco().SetLayoutVersaoArquivo(c.layout);
     b.Cedente().SetAgencia("1");
     b.Cedente().CodigoCedente = "123";
@@ -320,7 +320,7 @@ TEST(Sicoob, NossoNumeroECampoLivrePorCarteiraELayout) {
 }
 
 TEST(Sicoob, CarteiraSemCodigoDeBarras) {
-  Boleto b(cobBancoob);
+  BoletoBancos b(cobBancoob);
   b.Cedente().SetAgencia("1");
   b.Cedente().CodigoCedente = "123";
   b.titulo.SetCarteira("2");
@@ -335,7 +335,7 @@ TEST(Sicoob, CarteiraSemCodigoDeBarras) {
 }
 
 TEST(Sicoob, ColunasDeLeituraEscritaEDescricaoIndependentes) {
-  Boleto b(cobBancoob);
+  BoletoBancos b(cobBancoob);
   TRUViBanco& banco = b.Banco();
   EXPECT_EQ(banco.CodOcorrenciaToTipo(20), toRetornoRecebimentoInstrucaoSustarProtesto);
   EXPECT_EQ(banco.TipoOcorrenciaToCod(toRetornoDebitoEmConta), "20");
@@ -356,13 +356,13 @@ TEST(Sicoob, ColunasDeLeituraEscritaEDescricaoIndependentes) {
 
 TEST(Cresol, DigitoPEConstantesDoCresol) {
   for (const TRUViTipoCobranca tipo : {cobBancoCresolSCRS, cobBancoCresol}) {
-    Boleto b(tipo);
+    BoletoBancos b(tipo);
     b.titulo.SetCarteira("9");
     EXPECT_EQ(b.titulo.Carteira(), "09");
     b.titulo.SetNossoNumero("2");
     EXPECT_EQ(b.Banco().CalcularDigitoVerificador(b.titulo), "P");
   }
-  Boleto c(cobBancoCresol);
+  BoletoBancos c(cobBancoCresol);
   EXPECT_EQ(c.Banco().Digito(), 3);
   EXPECT_EQ(c.Banco().NumeroCorrespondente(), 0);
   EXPECT_EQ(c.Banco().LayoutVersaoArquivo(), 84);
@@ -374,13 +374,13 @@ TEST(Cresol, DigitoPEConstantesDoCresol) {
   EXPECT_EQ(c.Banco().Layout().DefinePosicaoNossoNumeroRetorno(), 71);
   c.b.LayoutRemessa = c240;
   EXPECT_EQ(c.Banco().Layout().DefinePosicaoNossoNumeroRetorno(), 38);
-  Boleto s(cobBancoCresolSCRS);
+  BoletoBancos s(cobBancoCresolSCRS);
   EXPECT_EQ(s.Banco().NumeroCorrespondente(), 133);
   EXPECT_EQ(s.Banco().Layout().DefineCodigoMulta(s.titulo), "0");
 }
 
 TEST(Cresol, AgenciaEContaNoCampoLivre) {
-  Boleto b(cobBancoCresolSCRS);
+  BoletoBancos b(cobBancoCresolSCRS);
   b.titulo.SetCarteira("09");
   b.titulo.SetNossoNumero("1");
   b.Cedente().SetAgencia("01234");
@@ -392,7 +392,7 @@ TEST(Cresol, AgenciaEContaNoCampoLivre) {
 }
 
 TEST(Cresol, MotivosPorTipo) {
-  Boleto b(cobBancoCresol);
+  BoletoBancos b(cobBancoCresol);
   TRUViBanco& banco = b.Banco();
   EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoBaixaRejeitada, "77"),
             "70-Transferencia para desconto nao permitido para a carteira");

@@ -51,9 +51,9 @@ private:
   std::set<std::string> usadas_;
 };
 
-class TEscrita : public TCampos {
+class TEscritaCiotIni : public TCampos {
 public:
-  explicit TEscrita(rtl::TMemIniFile& ini) : e_(ini) {}
+  explicit TEscritaCiotIni(rtl::TMemIniFile& ini) : e_(ini) {}
   bool Escrevendo() const override { return true; }
   void Texto(const char* k, std::string& v) override { e_.Texto(SecaoAtual(), k, v); }
   void Inteiro(const char* k, int& v) override { e_.Inteiro(SecaoAtual(), k, v); }
@@ -141,7 +141,7 @@ void Lista(TCampos& c, rtl::TOwnedCollection<Item>& lista,
   c.Voltar(retorno);
 }
 
-void Bancarios(TCampos& c, TInformacoesBancarias& b) {
+void BancariosCiotIni(TCampos& c, TInformacoesBancarias& b) {
   c.Texto("InstituicaoBancaria", b.InstituicaoBancaria);
   c.Texto("Agencia", b.Agencia);
   c.Texto("Conta", b.Conta);
@@ -237,7 +237,7 @@ void Viagens(TCampos& c, TViagemCollection& viagens) {
         c.Texto("JustificativaOutrosDebitos", o.JustificativaOutrosDebitos);
         Cod(c, "TipoPagamento", v.TipoPagamento, TipoPagamentoToCodigo, CodigoToTipoPagamento,
             "1");
-        Bancarios(c, v.InformacoesBancarias);
+        BancariosCiotIni(c, v.InformacoesBancarias);
         Lista<TNotaFiscalCollectionItem>(
             c, v.NotasFiscais,
             [i](int n) { return Numerada("NotaFiscal", i) + Numerada("", n); }, "Numero",
@@ -261,7 +261,7 @@ void Pagamentos(TCampos& c, TPagamentoCollection& pagamentos) {
         c.Texto("CpfCnpjCreditado", p.CpfCnpjCreditado);
         c.Inteiro("NumeroParcela", p.NumeroParcela);
         c.Texto("CodigoPagamento", p.CodigoPagamento);
-        Bancarios(c, p.InformacoesBancarias);
+        BancariosCiotIni(c, p.InformacoesBancarias);
         c.Texto("InformacaoAdicional", p.InformacaoAdicional);
         c.Texto("TipoChavePix", p.TipoChavePix);
         c.Texto("ValorChavePix", p.ValorChavePix);
@@ -280,7 +280,7 @@ void Veiculos(TCampos& c, TVeiculoCollection& veiculos) {
       });
 }
 
-void Impostos(TCampos& c, TImpostos& i) {
+void ImpostosCiotIni(TCampos& c, TImpostos& i) {
   c.Secao("Impostos");
   c.Real("IRRF", i.IRRF);
   c.Real("SestSenat", i.SestSenat);
@@ -326,7 +326,7 @@ void Adicionar(TCampos& c, TAdicionarOperacao& a) {
   c.Flag("RetornoVazio", a.RetornoVazio);
 
   Viagens(c, a.Viagens);
-  Impostos(c, a.Impostos);
+  ImpostosCiotIni(c, a.Impostos);
   Pagamentos(c, a.Pagamentos);
   c.Secao("Contratado");
   c.Texto("CpfOuCnpj", a.Contratado.CpfOuCnpj);
@@ -388,7 +388,7 @@ void Retificar(TCampos& c, TRetificarOperacao& r) {
 }
 
 // The sections of the operation; Login and Logout are the reader's and writer's own.
-void Operacao(TCampos& c, TCIOT& ciot) {
+void OperacaoCiotIni(TCampos& c, TCIOT& ciot) {
   const TpOperacao op = ciot.Integradora.Operacao;
   switch (op) {
     case opLogin:
@@ -500,7 +500,7 @@ void Operacao(TCampos& c, TCIOT& ciot) {
       c.Inteiro("QuantidadeTransferencias", e.QuantidadeTransferencias);
       Viagens(c, e.Viagens);
       Pagamentos(c, e.Pagamentos);
-      Impostos(c, e.Impostos);
+      ImpostosCiotIni(c, e.Impostos);
       break;
     }
     case opConsultarTipoCarga:
@@ -556,7 +556,7 @@ void RecusarSecoesRepetidas(const std::string& argumento) {
 
 std::string TCIOTIniWriter::GravarIni() const {
   rtl::TMemIniFile ini;
-  TEscrita c(ini);
+  TEscritaCiotIni c(ini);
   TIntegradora& integradora = ciot_.Integradora;
   c.Secao("infCIOT");
   int operacao = OperacaoToInt(integradora.Operacao);
@@ -571,7 +571,7 @@ std::string TCIOTIniWriter::GravarIni() const {
     c.Texto("Token", integradora.Token);
     c.Texto("Integrador", integradora.Integrador);
   }
-  Operacao(c, ciot_);
+  OperacaoCiotIni(c, ciot_);
   return ic::TextoIni(ini);
 }
 
@@ -596,7 +596,7 @@ bool TCIOTIniReader::LerIni(const std::string& textoOuArquivo) {
       c.Texto("Integrador", integradora.Integrador);
     }
   }
-  Operacao(c, ciot_);
+  OperacaoCiotIni(c, ciot_);
   return true;
 }
 

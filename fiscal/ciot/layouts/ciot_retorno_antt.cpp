@@ -21,7 +21,7 @@ rtl::TDateTime DataIso(const rtl::TJson& o, const char* chave) {
   return dt;
 }
 
-void Transportador(const rtl::TJson& o, TGravarProprietario& p) {
+void TransportadorCiotRetornoAntt(const rtl::TJson& o, TGravarProprietario& p) {
   p.CNPJ = o.GetString("CpfCnpjTransportador");
   p.RNTRC = o.GetString("RNTRCTransportador");
   p.RazaoSocial = o.GetString("NomeRazaoSocialTransportador");
@@ -76,10 +76,10 @@ bool TRetornoEnvio::LerRetorno_ANTT() {
         r.ProtocoloEncerramento = r.Protocolo;
         break;
       case opConsultarSituacaoTransportador:
-        Transportador(o, r.Proprietario);
+        TransportadorCiotRetornoAntt(o, r.Proprietario);
         break;
       case opConsultarFrota: {
-        Transportador(o, r.Proprietario);
+        TransportadorCiotRetornoAntt(o, r.Proprietario);
         const rtl::TJson frota = o["Frota"];
         for (int i = 0; i < frota.Count(); ++i) {
           const rtl::TJson v = frota[static_cast<std::size_t>(i)];

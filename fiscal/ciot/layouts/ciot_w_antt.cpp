@@ -22,7 +22,7 @@ std::string Rntrc(const std::string& s) {
   return std::string(9 - d.size(), '0') + d;
 }
 
-std::string Data(rtl::TDateTime v) { return v > 0 ? rtl::FormatDateTime("yyyy-mm-dd", v) : ""; }
+std::string DataCiotWAntt(rtl::TDateTime v) { return v > 0 ? rtl::FormatDateTime("yyyy-mm-dd", v) : ""; }
 std::string DataHora(rtl::TDateTime v) {
   return v > 0 ? rtl::FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", v) : "";
 }
@@ -95,7 +95,7 @@ rtl::TJson DadosCarga(int ncm, double peso, tpTipoCarga tipo) {
   return c;
 }
 
-rtl::TJson Pagamento(const TPagamentoCollectionItem& p) {
+rtl::TJson PagamentoCiotWAntt(const TPagamentoCollectionItem& p) {
   rtl::TJson o = rtl::TJson::Object();
   o.Set("TipoPagamento", TipoPagamentoAgencia(p));
   const std::string banco = Digitos(p.InformacoesBancarias.InstituicaoBancaria);
@@ -110,7 +110,7 @@ rtl::TJson Pagamento(const TPagamentoCollectionItem& p) {
   o.Set("IndPagamento", prazo ? 1 : 0);
   if (prazo) {
     o.Set("NumeroParcela", p.NumeroParcela);
-    o.Set("DataVencimento", Data(p.DataDeLiberacao));
+    o.Set("DataVencimento", DataCiotWAntt(p.DataDeLiberacao));
     o.Set("ValorParcela", p.Valor);
   }
   return o;
@@ -150,8 +150,8 @@ bool TCIOTW_ANTT::GerarXml() {
       o.Set("DataDeclaracao", DataHora(a.DataDeclaracao));
       o.Set("IndContingencia", a.IndContingencia);
       SeTexto(o, "JustificativaContingencia", a.JustificativaContingencia);
-      if (tipo != 3) SeTexto(o, "DataInicioViagem", Data(a.DataInicioViagem));
-      SeTexto(o, "DataFimViagem", Data(a.DataFimViagem));
+      if (tipo != 3) SeTexto(o, "DataInicioViagem", DataCiotWAntt(a.DataInicioViagem));
+      SeTexto(o, "DataFimViagem", DataCiotWAntt(a.DataFimViagem));
       rtl::TJson veiculos = rtl::TJson::Array();
       for (const TVeiculoCollectionItem& v : a.Veiculos) {
         rtl::TJson j = rtl::TJson::Object();
@@ -177,7 +177,7 @@ bool TCIOTW_ANTT::GerarXml() {
       }
       if (a.Pagamentos.Count() > 0) {
         rtl::TJson pagamentos = rtl::TJson::Array();
-        for (const TPagamentoCollectionItem& p : a.Pagamentos) pagamentos.Add(Pagamento(p));
+        for (const TPagamentoCollectionItem& p : a.Pagamentos) pagamentos.Add(PagamentoCiotWAntt(p));
         o.Set("InfPagamento", pagamentos);
       }
       if (tipo == 1) {
@@ -199,7 +199,7 @@ bool TCIOTW_ANTT::GerarXml() {
       const TRetificarOperacao& r = c.RetificarOperacao;
       o.Set("CodigoIdentificacaoOperacao", r.CodigoIdentificacaoOperacao);
       SeDecimal(o, "ValorFrete", r.ValorFrete);
-      SeTexto(o, "DataFimViagem", Data(r.DataFimViagem));
+      SeTexto(o, "DataFimViagem", DataCiotWAntt(r.DataFimViagem));
       if (r.CodigoMunicipioOrigem > 0 || !r.CepOrigem.empty() || r.CodigoMunicipioDestino > 0 ||
           !r.CepDestino.empty()) {
         rtl::TJson od = rtl::TJson::Object();

@@ -17,7 +17,7 @@ using namespace ciot;
 
 std::string Gravar(TCIOT& c) { return TCIOTIniWriter(c).GravarIni(); }
 
-void Ler(TCIOT& c, const std::string& ini) { TCIOTIniReader(c).LerIni(ini); }
+void LerCiotIni(TCIOT& c, const std::string& ini) { TCIOTIniReader(c).LerIni(ini); }
 
 using exemplos::Erro;
 
@@ -68,7 +68,7 @@ TEST(CIOTIni, AdicionarRoundTripKeepsTripsDocumentsAndPayments) {
   EXPECT_NE(pos("PesoCarga=1234,5"), std::string::npos);
 
   TCIOT lido;
-  Ler(lido, ini);
+  LerCiotIni(lido, ini);
   const TAdicionarOperacao& b = lido.AdicionarOperacao;
   EXPECT_EQ(lido.Integradora.Operacao, opAdicionar);
   EXPECT_EQ(b.TipoViagem, Padrao);
@@ -93,7 +93,7 @@ TEST(CIOTIni, AdicionarRoundTripKeepsTripsDocumentsAndPayments) {
   EXPECT_EQ(Gravar(lido), ini);
 
   // Reading twice into the same request doubles its lists.
-  Ler(lido, ini);
+  LerCiotIni(lido, ini);
   EXPECT_EQ(lido.AdicionarOperacao.Viagens.Count(), 4);
 }
 
@@ -113,14 +113,14 @@ TEST(CIOTIni, ListsEndAtTheirMarker) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.resto);
     TCIOT ciot;
-    Ler(ciot, base + c.resto);
+    LerCiotIni(ciot, base + c.resto);
     EXPECT_EQ(ciot.AdicionarViagem.Viagens.Count(), c.viagens);
   }
 }
 
 TEST(CIOTIni, ValuesAndDefaultsOfTheReader) {
   TCIOT c;
-  Ler(c,
+  LerCiotIni(c,
       "[infCIOT]\nOperacao=5\n[Adicionar]\nTipoViagem=4\n[Viagem001]\nDocumentoViagem=X\n"
       "[Veiculo1]\nPlaca=abc-1 d23\n");
   EXPECT_EQ(c.AdicionarOperacao.TipoViagem, Indefinido);
@@ -128,14 +128,14 @@ TEST(CIOTIni, ValuesAndDefaultsOfTheReader) {
   EXPECT_EQ(c.AdicionarOperacao.Veiculos.Items(0).Placa(), "abc1d23");
 
   TCIOT semOperacao;
-  Ler(semOperacao, "[infCIOT]\nX=1\n[Login]\nSenha=nova\n");
+  LerCiotIni(semOperacao, "[infCIOT]\nX=1\n[Login]\nSenha=nova\n");
   EXPECT_EQ(semOperacao.Integradora.Operacao, opLogin);
 
   // Login without "Usuario" keeps the credentials copied from the configuration.
   TCIOT login;
   login.Integradora.Usuario = "config";
   login.Integradora.Senha = "da-config";
-  Ler(login, "[infCIOT]\nOperacao=0\n[Login]\nSenha=outra\n");
+  LerCiotIni(login, "[infCIOT]\nOperacao=0\n[Login]\nSenha=outra\n");
   EXPECT_EQ(login.Integradora.Usuario, "config");
   EXPECT_EQ(login.Integradora.Senha, "da-config");
 
@@ -160,15 +160,15 @@ TEST(CIOTIni, Refusals) {
     std::string mensagem;
   } casos[] = {
       {[&] { Gravar(rota); }, "Opção não implementada: IncluirRota"},
-      {[] { TCIOT c; Ler(c, "[infCIOT]\nOperacao=18\n"); }, "Opção não implementada: IncluirRota"},
-      {[] { TCIOT c; Ler(c, "[infCIOT]\nOperacao=40\n"); },
+      {[] { TCIOT c; LerCiotIni(c, "[infCIOT]\nOperacao=18\n"); }, "Opção não implementada: IncluirRota"},
+      {[] { TCIOT c; LerCiotIni(c, "[infCIOT]\nOperacao=40\n"); },
        "Valor inteiro inválido para TpOperacao: 40"},
-      {[] { TCIOT c; Ler(c, ""); }, "String INI informada não é válida."},
-      {[&] { TCIOT c; Ler(c, dir.File("falta.ini")); },
+      {[] { TCIOT c; LerCiotIni(c, ""); }, "String INI informada não é válida."},
+      {[&] { TCIOT c; LerCiotIni(c, dir.File("falta.ini")); },
        "Arquivo: " + dir.File("falta.ini") + " não encontrado."},
       {[&] { Gravar(demais); }, "CIOT Inconsistente para gerar INI. Veiculo com mais de 9 itens."},
-      {[&] { TCIOT c; Ler(c, dezVeiculos); }, "INI do CIOT com mais de 9 itens na lista Veiculo."},
-      {[] { TCIOT c; Ler(c, "[infCIOT]\nOperacao=11\n[Cancelar]\nMotivo=a\n[cancelar]\nMotivo=b\n"); },
+      {[&] { TCIOT c; LerCiotIni(c, dezVeiculos); }, "INI do CIOT com mais de 9 itens na lista Veiculo."},
+      {[] { TCIOT c; LerCiotIni(c, "[infCIOT]\nOperacao=11\n[Cancelar]\nMotivo=a\n[cancelar]\nMotivo=b\n"); },
        "Seção [cancelar] repetida no INI do CIOT."},
   };
   for (const Caso& c : casos) EXPECT_EQ(Erro(c.f), c.mensagem);

@@ -125,7 +125,7 @@ TEST(LayoutEFrete, TripTypeDecidesTheGroups) {
 
 // --- Pamcard ---
 
-std::string Par(const std::string& k, const std::string& v) {
+std::string ParCiotLayouts(const std::string& k, const std::string& v) {
   return "<fields><key>" + k + "</key><value>" + v + "</value></fields>";
 }
 
@@ -144,9 +144,9 @@ TEST(LayoutPamcard, CancelTripAndPayees) {
   c.CancelarOperacao.Motivo = "Desistência";
   const TEscrito e = Escrever<TCIOTW_Pamcard>(c);
   EXPECT_EQ(e.texto, "<arg0><context>CancelTrip</context>" +
-                         Par("viagem.contratante.documento.numero", "12345678000195") +
-                         Par("viagem.id.cliente", "123456789012345678") +
-                         Par("viagem.antt.cancelamento.motivo", "Desistencia") + "</arg0>");
+                         ParCiotLayouts("viagem.contratante.documento.numero", "12345678000195") +
+                         ParCiotLayouts("viagem.id.cliente", "123456789012345678") +
+                         ParCiotLayouts("viagem.antt.cancelamento.motivo", "Desistencia") + "</arg0>");
   EXPECT_TRUE(e.semAlertas) << e.alertas;
   c.CancelarOperacao.Motivo = "";
   const TEscrito vazio = Escrever<TCIOTW_Pamcard>(c);
@@ -154,19 +154,19 @@ TEST(LayoutPamcard, CancelTripAndPayees) {
   EXPECT_FALSE(vazio.semAlertas);
   c.CancelarOperacao.FilialCNPJ = "12345678000276";
   EXPECT_TRUE(Contem(Escrever<TCIOTW_Pamcard>(c).texto,
-                     Par("viagem.unidade.documento.tipo", "1") +
-                         Par("viagem.unidade.documento.numero", "12345678000276")));
+                     ParCiotLayouts("viagem.unidade.documento.tipo", "1") +
+                         ParCiotLayouts("viagem.unidade.documento.numero", "12345678000276")));
 
   TCIOT contrato;
   exemplos::Adicionar(contrato);
   const std::string k = Escrever<TCIOTW_Pamcard>(contrato).texto;
-  EXPECT_TRUE(Contem(k, Par("viagem.favorecido.qtde", "2")));
-  EXPECT_TRUE(Contem(k, Par("viagem.favorecido1.tipo", "1") + Par("viagem.favorecido1.documento.qtde", "2")));
-  EXPECT_TRUE(Contem(k, Par("viagem.favorecido2.tipo", "3") + Par("viagem.favorecido2.documento.qtde", "4")));
-  EXPECT_TRUE(Contem(k, Par("viagem.favorecido1.meio.pagamento", "0")));
-  EXPECT_TRUE(Contem(k, Par("viagem.carga.tipo", "7") + Par("viagem.carga.natureza", "0123")));
-  EXPECT_TRUE(Contem(k, Par("viagem.veiculo1.placa", "ABC1D23")));
-  EXPECT_TRUE(Contem(k, Par("viagem.carga.peso", "1234.50")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.favorecido.qtde", "2")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.favorecido1.tipo", "1") + ParCiotLayouts("viagem.favorecido1.documento.qtde", "2")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.favorecido2.tipo", "3") + ParCiotLayouts("viagem.favorecido2.documento.qtde", "4")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.favorecido1.meio.pagamento", "0")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.carga.tipo", "7") + ParCiotLayouts("viagem.carga.natureza", "0123")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.veiculo1.placa", "ABC1D23")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.carga.peso", "1234.50")));
 }
 
 TEST(LayoutPamcard, OtherOperations) {
@@ -174,38 +174,38 @@ TEST(LayoutPamcard, OtherOperations) {
   cartao.Integradora.Operacao = opIncluirCartaoPortador;
   cartao.IncluirCartaoPortador.Portador.Telefones.Fixo.DDD = 11;
   const std::string k = Escrever<TCIOTW_Pamcard>(cartao).texto;
-  EXPECT_TRUE(Contem(k, Par("viagem.cartao.portador.telefone.ddd", "011")));
+  EXPECT_TRUE(Contem(k, ParCiotLayouts("viagem.cartao.portador.telefone.ddd", "011")));
   EXPECT_FALSE(Contem(k, "viagem.cartao.portador.celular.ddd"));
 
   TCIOT busca;
   busca.Integradora.Operacao = opObterCodigoIOT;
   const std::string b = Escrever<TCIOTW_Pamcard>(busca).texto;
-  EXPECT_TRUE(Contem(b, Par("viagem.pedagio.obter.praca", "N")));
-  EXPECT_TRUE(Contem(b, Par("viagem.obter.postos", "N")));
+  EXPECT_TRUE(Contem(b, ParCiotLayouts("viagem.pedagio.obter.praca", "N")));
+  EXPECT_TRUE(Contem(b, ParCiotLayouts("viagem.obter.postos", "N")));
 
   TCIOT encerrar;
   encerrar.Integradora.Operacao = opEncerrar;
   const std::string e0 = Escrever<TCIOTW_Pamcard>(encerrar).texto;
-  EXPECT_TRUE(Contem(e0, Par("viagem.frete.valor.bruto", "0.00") + Par("viagem.frete.item.qtde", "0") +
-                             Par("viagem.carga.peso", "0.00")));
+  EXPECT_TRUE(Contem(e0, ParCiotLayouts("viagem.frete.valor.bruto", "0.00") + ParCiotLayouts("viagem.frete.item.qtde", "0") +
+                             ParCiotLayouts("viagem.carga.peso", "0.00")));
   encerrar.EncerrarOperacao.Frete.Itens.New().Tipo = 1;
   encerrar.EncerrarOperacao.Frete.Itens.New().Tipo = 2;
   EXPECT_TRUE(Contem(Escrever<TCIOTW_Pamcard>(encerrar).texto,
-                     Par("viagem.frete.item1.tipo", "1") + Par("viagem.frete.item1.valor", "0.00") +
-                         Par("viagem.frete.item2.tipo", "2")));
+                     ParCiotLayouts("viagem.frete.item1.tipo", "1") + ParCiotLayouts("viagem.frete.item1.valor", "0.00") +
+                         ParCiotLayouts("viagem.frete.item2.tipo", "2")));
 
   // Long numbers go as their digits, never through a 32-bit integer.
   TCIOT pedagio;
   pedagio.Integradora.Operacao = opPagamentoPedagio;
   pedagio.PagamentoPedagio.CodigoIdentificacaoOperacao = "123456789012";
   EXPECT_TRUE(Contem(Escrever<TCIOTW_Pamcard>(pedagio).texto,
-                     Par("viagem.antt.ciot.numero", "123456789012")));
+                     ParCiotLayouts("viagem.antt.ciot.numero", "123456789012")));
 
   TCIOT router;
   router.Integradora.Operacao = opRoteirizar;
   const std::string r = Escrever<TCIOTW_Pamcard>(router).texto;
-  EXPECT_TRUE(Contem(r, Par("viagem.pedagio.roteirizar.tipo", "1")));
-  EXPECT_TRUE(Contem(r, Par("viagem.obter.uf", "N") + Par("viagem.obter.posto", "N") + "</arg0>"));
+  EXPECT_TRUE(Contem(r, ParCiotLayouts("viagem.pedagio.roteirizar.tipo", "1")));
+  EXPECT_TRUE(Contem(r, ParCiotLayouts("viagem.obter.uf", "N") + ParCiotLayouts("viagem.obter.posto", "N") + "</arg0>"));
 
   for (TpOperacao op : {opAdicionarViagem, opRetificar, opObterPdf}) {
     TCIOT c;

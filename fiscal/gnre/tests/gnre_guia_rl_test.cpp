@@ -26,7 +26,7 @@ constexpr const char* kPix =
     "00020101021226830014br.gov.bcb.pix2561qrpix.example.com.br/qr/v2/cobv/9d36b84f-c70b-478f"
     "-b95c-12729b90ca255204000053039865802BR5909GNRE TESTE6008CUIABA62070503***6304ABCD";
 
-TGNRERetorno Guia() {
+TGNRERetorno GuiaGnreGuiaRl() {
   TGNRERetorno g;
   g.UFFavorecida = "MT";
   g.CodReceita = 100102;
@@ -80,7 +80,7 @@ TEST(GuiaImpressa, RegrasDasCaixas) {
   for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 
   // Interest and fines: the tax's and the fund's together, empty only when both are zero.
-  TGNRERetorno g = Guia();
+  TGNRERetorno g = GuiaGnreGuiaRl();
   const std::string semNada = Textos(g);
   g.JurosFCP = rtl::Currency(5);
   EXPECT_NE(Textos(g).find("R$ 5,00"), std::string::npos);
@@ -94,7 +94,7 @@ TEST(GuiaImpressa, RegrasDasCaixas) {
   // Without a deadline of its own ("00000000" or none) the guide is valid until its due
   // date: both boxes of the three copies show it.
   for (const char* limite : {"00000000", ""}) {
-    TGNRERetorno h = Guia();
+    TGNRERetorno h = GuiaGnreGuiaRl();
     h.DataLimitePagamento = limite;
     const std::string t = Textos(h);
     int n = 0;
@@ -110,8 +110,8 @@ TEST(GuiaImpressa, TresViasNumaPaginaA4) {
   impressora.SetPathPDF(tmp.Path());
   gnre.SetGNREGuia(&impressora);
   TGuiaRetorno& item = gnre.GuiasRetorno().Add();
-  item.GNRE = Guia();
-  TGNRERetorno invalida = Guia();
+  item.GNRE = GuiaGnreGuiaRl();
+  TGNRERetorno invalida = GuiaGnreGuiaRl();
   invalida.qrcodePayload.clear();
   invalida.InfoCabec.Ambiente = 9;
   invalida.IdentificadorGuia = "13";
@@ -154,7 +154,7 @@ TEST(GuiaImpressa, NomesDosArquivosPDF) {
   qvtest::TTempDir tmp;
   TRUViGNREGuiaRL impressora;
   impressora.SetPathPDF(tmp.Path());
-  TGNRERetorno g = Guia();
+  TGNRERetorno g = GuiaGnreGuiaRl();
   EXPECT_EQ(impressora.NomeArquivoPDF(g), tmp.Path() + "/12-guia.pdf");
   impressora.ArquivoPDF = "  guia ";
   EXPECT_EQ(impressora.NomeArquivoPDF(g), tmp.Path() + "/guia.pdf");

@@ -177,14 +177,14 @@ TEST_F(GuiasGNRE, IniDaGuiaPadroesEChavesAlternativas) {
 
 // --- Returned guides ----------------------------------------------------------------------
 
-std::string LinhaV1(std::initializer_list<std::pair<int, std::string>> campos) {
+std::string LinhaV1GnreGuias(std::initializer_list<std::pair<int, std::string>> campos) {
   std::string l(1224, ' ');
   for (const auto& [pos, texto] : campos) l.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
   return l;
 }
 
-std::string LinhaGuia(const std::string& tipoDoc, const std::string& doc, const std::string& valor) {
-  return LinhaV1({{1, "1"}, {2, "0001"}, {6, "0"}, {7, "MT"}, {9, "100102"}, {15, tipoDoc},
+std::string LinhaGuiaGnreGuias(const std::string& tipoDoc, const std::string& doc, const std::string& valor) {
+  return LinhaV1GnreGuias({{1, "1"}, {2, "0001"}, {6, "0"}, {7, "MT"}, {9, "100102"}, {15, tipoDoc},
                   {16, doc}, {223, "0"}, {916, "001"}, {919, valor}, {934, "000000000000000"},
                   {949, "000000000000000"}, {964, "000000000000000"}, {1071, "3"}, {1098, "0"}});
 }
@@ -193,8 +193,8 @@ TEST_F(GuiasGNRE, RetornoEmTexto) {
   TGuiasRetorno& r = gnre_.GuiasRetorno();
   const std::string cabecalho = "0112345678000195" "0000000123" "9";
   ASSERT_TRUE(r.LoadFromString(cabecalho + "\r\n" +
-                               LinhaGuia("2", "0012345678000195", "000000000012345") + "\r\n" +
-                               LinhaGuia("1", "0000011144477735", "000000000000100")));
+                               LinhaGuiaGnreGuias("2", "0012345678000195", "000000000012345") + "\r\n" +
+                               LinhaGuiaGnreGuias("1", "0000011144477735", "000000000000100")));
   ASSERT_EQ(r.Count(), 2);  // each guide line a guide of its own
   const TGNRERetorno& g = r.Items(0).GNRE;
   EXPECT_EQ(g.InfoCabec.Ambiente, 9);
@@ -267,7 +267,7 @@ TEST_F(GuiasGNRE, TextoDaGuiaProcessadaDaVersao1) {
   TArquivosConfGNRE& a = gnre_.Configuracoes().Arquivos();
   a.SetPathArqTXT(tmp_.Path() + "/txt");
   TGNRERetRecepcao& r = gnre_.WebServices().Retorno();
-  std::string linha = LinhaGuia("2", "0012345678000195", "000000000012345");
+  std::string linha = LinhaGuiaGnreGuias("2", "0012345678000195", "000000000012345");
   // A digitable line with separators and "..": only its digits may name the file.
   const std::string linhaDigitavel = "8580000000150/20000../12345267890123456789012345";
   ASSERT_EQ(linhaDigitavel.size(), 48u);

@@ -15,9 +15,9 @@ namespace {
 
 using TNoXml = std::unique_ptr<dfe::TRUViXmlNode>;
 
-constexpr const char* kMaximoOcorrencias =
+constexpr const char* kMaximoOcorrenciasEventoMdfe =
     "Número de ocorrências maior que o máximo permitido - Máximo ";
-constexpr const char* kConteudoInvalido = "Conteúdo inválido";
+constexpr const char* kConteudoInvalidoEventoMdfe = "Conteúdo inválido";
 
 std::string Digitos(int64_t valor, int minimo) {
   std::string s = rtl::IntToStr(valor);
@@ -67,7 +67,7 @@ constexpr TTextoEvento kTextos[] = {
      "Alteracao Pagamento Servico MDFe"},
 };
 
-const TTextoEvento* Texto(dfe::RODAdUzodOrurov tipo) {
+const TTextoEvento* TextoEventoMdfe(dfe::RODAdUzodOrurov tipo) {
   for (const TTextoEvento& t : kTextos)
     if (t.tipo == tipo) return &t;
   return nullptr;
@@ -106,7 +106,7 @@ int TInfEvento::cOrgao() const {
 }
 
 std::string TInfEvento::DescEvento() const {
-  const TTextoEvento* t = Texto(tpEvento);
+  const TTextoEvento* t = TextoEventoMdfe(tpEvento);
   return t == nullptr ? "" : t->desc;
 }
 
@@ -120,7 +120,7 @@ std::string TInfEvento::TipoEvento() const {
 }
 
 std::string DescricaoTipoEvento(dfe::RODAdUzodOrurov tipo) {
-  const TTextoEvento* t = Texto(tipo);
+  const TTextoEvento* t = TextoEventoMdfe(tipo);
   return t == nullptr ? "Não Definido" : t->titulo;
 }
 
@@ -173,10 +173,10 @@ void TEventoMDFe::GerarInfEvento(dfe::TRUViXmlNode& raiz, TInfEventoCollectionIt
   if (autor.size() == 14 && serie >= 910 && serie <= 969) autor = autor.substr(3, 11);
   if (autor.size() == 14) {
     Campo(g, dfe::tcStr, "HP10", "CNPJ", 14, 14, 1, autor, "CNPJ(MF)");
-    if (!dfe::CNPJValido(autor)) RegistrarAlerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+    if (!dfe::CNPJValido(autor)) RegistrarAlerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalidoEventoMdfe);
   } else {
     Campo(g, dfe::tcStr, "HP11", "CPF", 11, 11, 1, autor, "CPF");
-    if (!dfe::CPFValido(autor)) RegistrarAlerta("HP11", "CPF", "CPF", kConteudoInvalido);
+    if (!dfe::CPFValido(autor)) RegistrarAlerta("HP11", "CPF", "CPF", kConteudoInvalidoEventoMdfe);
   }
   Campo(g, dfe::tcStr, "HP12", "chMDFe", 44, 44, 1, e.chMDFe, "Chave do DFe");
   if (!dfe::ChaveAcessoValida(e.chMDFe))
@@ -239,7 +239,7 @@ void TEventoMDFe::GerarDetEvento(dfe::TRUViXmlNode& infEvento, const TInfEvento&
           g.AppendChild(std::move(no));
         }
         if (d.infDoc.Count() > 990)
-          RegistrarAlerta("#1", "infDoc", "", kMaximoOcorrencias + std::string("990"));
+          RegistrarAlerta("#1", "infDoc", "", kMaximoOcorrenciasEventoMdfe + std::string("990"));
         break;
       case dfe::tePagamentoOperacao: {
         TNoXml viagens = CriarElemento("infViagens");
@@ -281,7 +281,7 @@ void TEventoMDFe::GerarInfPag(dfe::TRUViXmlNode& g, const TinfPagCollection& pag
       n.AppendChild(std::move(comp));
     }
     if (p.Comp.Count() > 990)
-      RegistrarAlerta("#1", "Comp", "", kMaximoOcorrencias + std::string("990"));
+      RegistrarAlerta("#1", "Comp", "", kMaximoOcorrenciasEventoMdfe + std::string("990"));
     Campo(n, dfe::tcDe2, "HP08", "vContrato", 1, 15, 1, p.vContrato, "Valor do Contrato");
     Campo(n, dfe::tcStr, "HP09", "indPag", 1, 1, 1, IndPagToStr(p.indPag),
           "Indicador da forma de pagamento");
@@ -298,7 +298,7 @@ void TEventoMDFe::GerarInfPag(dfe::TRUViXmlNode& g, const TinfPagCollection& pag
         n.AppendChild(std::move(prazo));
       }
       if (p.infPrazo.Count() > 990)
-        RegistrarAlerta("#1", "infPrazo", "", kMaximoOcorrencias + std::string("990"));
+        RegistrarAlerta("#1", "infPrazo", "", kMaximoOcorrenciasEventoMdfe + std::string("990"));
     }
     Campo(n, dfe::tcStr, "HP08", "tpAntecip", 1, 1, 0, tpAntecipToStr(p.tpAntecip),
           "Tipo de Permissão de Antecipação das parcelas");
@@ -316,7 +316,7 @@ void TEventoMDFe::GerarInfPag(dfe::TRUViXmlNode& g, const TinfPagCollection& pag
     n.AppendChild(std::move(banc));
     g.AppendChild(std::move(no));
   }
-  if (pags.Count() > 990) RegistrarAlerta("#1", "infPag", "", kMaximoOcorrencias + std::string("990"));
+  if (pags.Count() > 990) RegistrarAlerta("#1", "infPag", "", kMaximoOcorrenciasEventoMdfe + std::string("990"));
 }
 
 std::string TEventoMDFe::ObterNomeArquivo(dfe::RODAdUzodOrurov tipoEvento) const {

@@ -14,9 +14,9 @@ namespace mdfe {
 
 namespace {
 
-constexpr const char* kFim = "FIM";
+constexpr const char* kFimEventoMdfeIni = "FIM";
 
-bool Contem(const std::string& texto, char c) { return texto.find(c) != std::string::npos; }
+bool ContemEventoMdfeIni(const std::string& texto, char c) { return texto.find(c) != std::string::npos; }
 
 class TLeitorIni {
 public:
@@ -53,7 +53,7 @@ public:
     if (rtl::TryISO8601ToDate(t, iso)) return iso;
     rtl::TFormatSettings fs = rtl::DefaultFormatSettings();
     for (const char sep : {'/', '-', '.'})
-      if (Contem(t.substr(0, t.find(' ')), sep)) {
+      if (ContemEventoMdfeIni(t.substr(0, t.find(' ')), sep)) {
         fs.DateSeparator = sep;
         break;
       }
@@ -65,8 +65,8 @@ public:
     pags.Clear();
     for (int k = 1;; ++k) {
       const std::string sec = ini::Numerada("infPag", k, 3);
-      const std::string id = S(sec, "idEstrangeiro", kFim);
-      if (S(sec, "CNPJCPF", id) == kFim) break;
+      const std::string id = S(sec, "idEstrangeiro", kFimEventoMdfeIni);
+      if (S(sec, "CNPJCPF", id) == kFimEventoMdfeIni) break;
       TinfPagCollectionItem& p = pags.New();
       bool ok = false;
       p.xNome = S(sec, "xNome");
@@ -80,7 +80,7 @@ public:
       const std::string k3 = ini::Numerada("", k, 3);
       for (int m = 1;; ++m) {
         const std::string sc = "Comp" + k3 + ini::Numerada("", m, 3);
-        if (S(sc, "vComp", kFim) == kFim) break;
+        if (S(sc, "vComp", kFimEventoMdfeIni) == kFimEventoMdfeIni) break;
         TCompCollectionItem& c = p.Comp.New();
         c.tpComp = StrToComp(ok, S(sc, "tpComp", "01"));
         c.vComp = F(sc, "vComp");
@@ -89,7 +89,7 @@ public:
       if (p.indPag == ipPrazo)
         for (int m = 1;; ++m) {
           const std::string sp = "infPrazo" + k3 + ini::Numerada("", m, 3);
-          if (S(sp, "vParcela", kFim) == kFim) break;
+          if (S(sp, "vParcela", kFimEventoMdfeIni) == kFimEventoMdfeIni) break;
           TInfPrazoCollectionItem& z = p.infPrazo.New();
           z.nParcela = I(sp, "nParcela", 1);
           z.dVenc = D(sp, "dVenc");
@@ -129,8 +129,8 @@ public:
     d.infDoc.Clear();
     for (int j = 1;; ++j) {
       const std::string sd = ini::Numerada("infDoc", j, 4);
-      const std::string ch = S(sd, "chNFe", kFim);
-      if (ch == kFim || ch.empty()) break;
+      const std::string ch = S(sd, "chNFe", kFimEventoMdfeIni);
+      if (ch == kFimEventoMdfeIni || ch.empty()) break;
       TInfDocCollectionItem& doc = d.infDoc.New();
       doc.chNFe = ch;
       doc.cMunDescarga = I(sd, "cMunDescarga");
@@ -151,9 +151,9 @@ private:
 
 bool TEventoMDFe::LerFromIni(const std::string& iniOuArquivo) {
   std::string texto;
-  if (Contem(iniOuArquivo, '[') && Contem(iniOuArquivo, ']') && Contem(iniOuArquivo, '=')) {
+  if (ContemEventoMdfeIni(iniOuArquivo, '[') && ContemEventoMdfeIni(iniOuArquivo, ']') && ContemEventoMdfeIni(iniOuArquivo, '=')) {
     texto = iniOuArquivo;
-  } else if (!iniOuArquivo.empty() && iniOuArquivo.size() < 255 && !Contem(iniOuArquivo, '<')) {
+  } else if (!iniOuArquivo.empty() && iniOuArquivo.size() < 255 && !ContemEventoMdfeIni(iniOuArquivo, '<')) {
     if (!rtl::FileExists(iniOuArquivo))
       throw EventoException("Arquivo: " + iniOuArquivo + " não encontrado.");
     texto = rtl::DecodeAnsiFallback(rtl::ReadFileBytes(iniOuArquivo));
@@ -168,8 +168,8 @@ bool TEventoMDFe::LerFromIni(const std::string& iniOuArquivo) {
   idLote_ = ini.ReadInt64("EVENTO", "idLote", 0);
   for (int n = 1;; ++n) {
     const std::string sec = ini::Numerada("EVENTO", n, 3);
-    const std::string ch = ini.ReadString(sec, "chMDFe", kFim);
-    if (ch == kFim || ch.empty()) break;
+    const std::string ch = ini.ReadString(sec, "chMDFe", kFimEventoMdfeIni);
+    if (ch == kFimEventoMdfeIni || ch.empty()) break;
     leitor.Evento(sec, evento_.New().InfEvento);
   }
   return true;

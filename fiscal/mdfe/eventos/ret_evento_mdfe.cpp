@@ -14,20 +14,20 @@ using TNo = const TRUViXmlNode*;
 
 namespace {
 
-TNo Filho(TNo pai, const std::string& nome) {
+TNo FilhoRetEventoMdfe(TNo pai, const std::string& nome) {
   return pai == nullptr ? nullptr : pai->Childrens().FindAnyNs(nome);
 }
-std::string Texto(TNo pai, const std::string& nome) {
-  return std::get<std::string>(dfe::LerConteudoNode(Filho(pai, nome), dfe::tcStr));
+std::string TextoRetEventoMdfe(TNo pai, const std::string& nome) {
+  return std::get<std::string>(dfe::LerConteudoNode(FilhoRetEventoMdfe(pai, nome), dfe::tcStr));
 }
-int Inteiro(TNo pai, const std::string& nome) {
-  return std::get<int>(dfe::LerConteudoNode(Filho(pai, nome), dfe::tcInt));
+int InteiroRetEventoMdfe(TNo pai, const std::string& nome) {
+  return std::get<int>(dfe::LerConteudoNode(FilhoRetEventoMdfe(pai, nome), dfe::tcInt));
 }
-double Decimal(TNo pai, const std::string& nome) {
-  return std::get<double>(dfe::LerConteudoNode(Filho(pai, nome), dfe::tcDe2));
+double DecimalRetEventoMdfe(TNo pai, const std::string& nome) {
+  return std::get<double>(dfe::LerConteudoNode(FilhoRetEventoMdfe(pai, nome), dfe::tcDe2));
 }
-rtl::TDateTime Data(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo) {
-  return std::get<double>(dfe::LerConteudoNode(Filho(pai, nome), tipo));
+rtl::TDateTime DataRetEventoMdfe(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo) {
+  return std::get<double>(dfe::LerConteudoNode(FilhoRetEventoMdfe(pai, nome), tipo));
 }
 std::string Atributo(TNo no, const char* nome) {
   return dfe::ObterConteudoAtributo(no->Attributes().Items(nome));
@@ -52,34 +52,34 @@ const char* GrupoDoTipo(dfe::RODAdUzodOrurov tipo) {
 
 void LerPagamento(TNo p, TinfPagCollectionItem& item) {
   bool ok = false;
-  item.xNome = Texto(p, "xNome");
-  item.idEstrangeiro = Texto(p, "idEstrangeiro");
-  item.CNPJCPF = Texto(p, "CNPJ");
-  if (item.CNPJCPF.empty()) item.CNPJCPF = Texto(p, "CPF");
-  item.vContrato = Decimal(p, "vContrato");
-  item.indPag = StrToIndPag(ok, Texto(p, "indPag"));
-  item.vAdiant = Decimal(p, "vAdiant");
-  const std::string antecipa = Texto(p, "indAntecipaAdiant");
+  item.xNome = TextoRetEventoMdfe(p, "xNome");
+  item.idEstrangeiro = TextoRetEventoMdfe(p, "idEstrangeiro");
+  item.CNPJCPF = TextoRetEventoMdfe(p, "CNPJ");
+  if (item.CNPJCPF.empty()) item.CNPJCPF = TextoRetEventoMdfe(p, "CPF");
+  item.vContrato = DecimalRetEventoMdfe(p, "vContrato");
+  item.indPag = StrToIndPag(ok, TextoRetEventoMdfe(p, "indPag"));
+  item.vAdiant = DecimalRetEventoMdfe(p, "vAdiant");
+  const std::string antecipa = TextoRetEventoMdfe(p, "indAntecipaAdiant");
   if (!antecipa.empty()) item.indAntecipaAdiant = dfe::StrToIndicador(antecipa);
-  item.tpAntecip = StrTotpAntecip(ok, Texto(p, "tpAntecip"));
+  item.tpAntecip = StrTotpAntecip(ok, TextoRetEventoMdfe(p, "tpAntecip"));
   for (TNo c : p->Childrens().FindAll("Comp")) {
     TCompCollectionItem& comp = item.Comp.New();
-    comp.tpComp = StrToComp(ok, Texto(c, "tpComp"));
-    comp.vComp = Decimal(c, "vComp");
-    comp.xComp = Texto(c, "xComp");
+    comp.tpComp = StrToComp(ok, TextoRetEventoMdfe(c, "tpComp"));
+    comp.vComp = DecimalRetEventoMdfe(c, "vComp");
+    comp.xComp = TextoRetEventoMdfe(c, "xComp");
   }
   if (item.indPag == ipPrazo)
     for (TNo z : p->Childrens().FindAll("infPrazo")) {
       TInfPrazoCollectionItem& prazo = item.infPrazo.New();
-      prazo.nParcela = Inteiro(z, "nParcela");
-      prazo.dVenc = Data(z, "dVenc", dfe::tcDat);
-      prazo.vParcela = Decimal(z, "vParcela");
+      prazo.nParcela = InteiroRetEventoMdfe(z, "nParcela");
+      prazo.dVenc = DataRetEventoMdfe(z, "dVenc", dfe::tcDat);
+      prazo.vParcela = DecimalRetEventoMdfe(z, "vParcela");
     }
-  if (TNo b = Filho(p, "infBanc")) {
-    item.infBanc.PIX = Texto(b, "PIX");
-    item.infBanc.CNPJIPEF = Texto(b, "CNPJIPEF");
-    item.infBanc.codBanco = Texto(b, "codBanco");
-    item.infBanc.codAgencia = Texto(b, "codAgencia");
+  if (TNo b = FilhoRetEventoMdfe(p, "infBanc")) {
+    item.infBanc.PIX = TextoRetEventoMdfe(b, "PIX");
+    item.infBanc.CNPJIPEF = TextoRetEventoMdfe(b, "CNPJIPEF");
+    item.infBanc.codBanco = TextoRetEventoMdfe(b, "codBanco");
+    item.infBanc.codAgencia = TextoRetEventoMdfe(b, "codAgencia");
   }
 }
 
@@ -98,20 +98,20 @@ bool TRetEventoMDFe::LerXml() {
     const std::string nome = raiz->LocalName();
     if (nome == "procEventoMDFe") {
       versao = Atributo(raiz, "versao");
-      TNo evento = Filho(raiz, "eventoMDFe");
-      if (evento == nullptr) evento = Filho(raiz, "evento");
+      TNo evento = FilhoRetEventoMdfe(raiz, "eventoMDFe");
+      if (evento == nullptr) evento = FilhoRetEventoMdfe(raiz, "evento");
       if (evento == nullptr) {
         erro_ = "Evento não encontrado no procEventoMDFe";
         return false;
       }
-      LerInfEvento(Filho(evento, "infEvento"));
-      dfe::LerAssinatura(Filho(evento, "Signature"), signature);
-      if (TNo ret = Filho(raiz, "retEventoMDFe"))
+      LerInfEvento(FilhoRetEventoMdfe(evento, "infEvento"));
+      dfe::LerAssinatura(FilhoRetEventoMdfe(evento, "Signature"), signature);
+      if (TNo ret = FilhoRetEventoMdfe(raiz, "retEventoMDFe"))
         for (TNo inf : ret->Childrens().FindAllAnyNs("infEvento")) LerRetInfEvento(*inf);
     } else if (nome == "retEventoMDFe") {
       for (TNo inf : raiz->Childrens().FindAllAnyNs("infEvento")) LerRetInfEvento(*inf);
     } else if (nome == "eventoMDFe" || nome == "evento") {
-      LerInfEvento(Filho(raiz, "infEvento"));
+      LerInfEvento(FilhoRetEventoMdfe(raiz, "infEvento"));
     }
     return true;
   } catch (const rtl::Exception& e) {
@@ -124,46 +124,46 @@ void TRetEventoMDFe::LerInfEvento(TNo no) {
   if (no == nullptr) return;
   TInfEvento& e = InfEvento;
   e.Id = Atributo(no, "Id");
-  e.SetcOrgao(Inteiro(no, "cOrgao"));
-  e.tpAmb = dfe::StrToTipoAmbiente(Texto(no, "tpAmb"));
+  e.SetcOrgao(InteiroRetEventoMdfe(no, "cOrgao"));
+  e.tpAmb = dfe::StrToTipoAmbiente(TextoRetEventoMdfe(no, "tpAmb"));
   e.CNPJCPF = dfe::LerCNPJCPFNode(no);
-  e.chMDFe = Texto(no, "chMDFe");
-  e.dhEvento = Data(no, "dhEvento", dfe::tcDatHor);
-  e.tpEvento = TipoEvento(Texto(no, "tpEvento"));
-  e.nSeqEvento = Inteiro(no, "nSeqEvento");
-  e.versaoEvento = Texto(no, "verEvento");
-  LerDetEvento(Filho(no, "detEvento"));
+  e.chMDFe = TextoRetEventoMdfe(no, "chMDFe");
+  e.dhEvento = DataRetEventoMdfe(no, "dhEvento", dfe::tcDatHor);
+  e.tpEvento = TipoEvento(TextoRetEventoMdfe(no, "tpEvento"));
+  e.nSeqEvento = InteiroRetEventoMdfe(no, "nSeqEvento");
+  e.versaoEvento = TextoRetEventoMdfe(no, "verEvento");
+  LerDetEvento(FilhoRetEventoMdfe(no, "detEvento"));
 }
 
 void TRetEventoMDFe::LerDetEvento(TNo no) {
   if (no == nullptr) return;
   InfEvento.versaoEvento = Atributo(no, "versaoEvento");
   const char* grupo = GrupoDoTipo(InfEvento.tpEvento);
-  TNo g = grupo == nullptr ? nullptr : Filho(no, grupo);
+  TNo g = grupo == nullptr ? nullptr : FilhoRetEventoMdfe(no, grupo);
   if (g == nullptr) return;
   TDetEvento& d = InfEvento.detEvento;
-  d.descEvento = Texto(g, "descEvento");
-  d.nProt = Texto(g, "nProt");
-  d.dtEnc = Data(g, "dtEnc", dfe::tcDat);
-  d.cUF = Inteiro(g, "cUF");
-  d.cMun = Inteiro(g, "cMun");
-  d.xJust = Texto(g, "xJust");
-  if (TNo c = Filho(g, "condutor")) {
-    d.xNome = Texto(c, "xNome");
-    d.CPF = Texto(c, "CPF");
+  d.descEvento = TextoRetEventoMdfe(g, "descEvento");
+  d.nProt = TextoRetEventoMdfe(g, "nProt");
+  d.dtEnc = DataRetEventoMdfe(g, "dtEnc", dfe::tcDat);
+  d.cUF = InteiroRetEventoMdfe(g, "cUF");
+  d.cMun = InteiroRetEventoMdfe(g, "cMun");
+  d.xJust = TextoRetEventoMdfe(g, "xJust");
+  if (TNo c = FilhoRetEventoMdfe(g, "condutor")) {
+    d.xNome = TextoRetEventoMdfe(c, "xNome");
+    d.CPF = TextoRetEventoMdfe(c, "CPF");
   }
-  if (Texto(g, "indEncPorTerceiro") == "1") d.indEncPorTerceiro = dfe::tiSim;
-  d.cMunCarrega = Inteiro(g, "cMunCarrega");
-  d.xMunCarrega = Texto(g, "xMunCarrega");
-  if (TNo v = Filho(g, "infViagens")) {
-    d.infViagens.qtdViagens = Inteiro(v, "qtdViagens");
-    d.infViagens.nroViagem = Inteiro(v, "nroViagem");
+  if (TextoRetEventoMdfe(g, "indEncPorTerceiro") == "1") d.indEncPorTerceiro = dfe::tiSim;
+  d.cMunCarrega = InteiroRetEventoMdfe(g, "cMunCarrega");
+  d.xMunCarrega = TextoRetEventoMdfe(g, "xMunCarrega");
+  if (TNo v = FilhoRetEventoMdfe(g, "infViagens")) {
+    d.infViagens.qtdViagens = InteiroRetEventoMdfe(v, "qtdViagens");
+    d.infViagens.nroViagem = InteiroRetEventoMdfe(v, "nroViagem");
   }
   for (TNo doc : g->Childrens().FindAll("infDoc")) {
     TInfDocCollectionItem& item = d.infDoc.New();
-    item.cMunDescarga = Inteiro(doc, "cMunDescarga");
-    item.xMunDescarga = Texto(doc, "xMunDescarga");
-    item.chNFe = Texto(doc, "chNFe");
+    item.cMunDescarga = InteiroRetEventoMdfe(doc, "cMunDescarga");
+    item.xMunDescarga = TextoRetEventoMdfe(doc, "xMunDescarga");
+    item.chNFe = TextoRetEventoMdfe(doc, "chNFe");
   }
   for (TNo p : g->Childrens().FindAll("infPag")) LerPagamento(p, d.infPag.New());
 }
@@ -172,17 +172,17 @@ void TRetEventoMDFe::LerRetInfEvento(const TRUViXmlNode& no) {
   TRetInfEvento& r = retEvento.New().RetInfEvento;
   r.XML = no.OuterXml();
   r.Id = Atributo(&no, "Id");
-  r.tpAmb = dfe::StrToTipoAmbiente(Texto(&no, "tpAmb"));
-  r.verAplic = Texto(&no, "verAplic");
-  r.cOrgao = Inteiro(&no, "cOrgao");
-  r.cStat = Inteiro(&no, "cStat");
-  r.xMotivo = Texto(&no, "xMotivo");
-  r.chMDFe = Texto(&no, "chMDFe");
-  r.tpEvento = TipoEvento(Texto(&no, "tpEvento"));
-  r.xEvento = Texto(&no, "xEvento");
-  r.nSeqEvento = Inteiro(&no, "nSeqEvento");
-  r.dhRegEvento = Data(&no, "dhRegEvento", dfe::tcDatHor);
-  r.nProt = Texto(&no, "nProt");
+  r.tpAmb = dfe::StrToTipoAmbiente(TextoRetEventoMdfe(&no, "tpAmb"));
+  r.verAplic = TextoRetEventoMdfe(&no, "verAplic");
+  r.cOrgao = InteiroRetEventoMdfe(&no, "cOrgao");
+  r.cStat = InteiroRetEventoMdfe(&no, "cStat");
+  r.xMotivo = TextoRetEventoMdfe(&no, "xMotivo");
+  r.chMDFe = TextoRetEventoMdfe(&no, "chMDFe");
+  r.tpEvento = TipoEvento(TextoRetEventoMdfe(&no, "tpEvento"));
+  r.xEvento = TextoRetEventoMdfe(&no, "xEvento");
+  r.nSeqEvento = InteiroRetEventoMdfe(&no, "nSeqEvento");
+  r.dhRegEvento = DataRetEventoMdfe(&no, "dhRegEvento", dfe::tcDatHor);
+  r.nProt = TextoRetEventoMdfe(&no, "nProt");
   tpAmb = r.tpAmb;
   cStat = r.cStat;
   xMotivo = r.xMotivo;

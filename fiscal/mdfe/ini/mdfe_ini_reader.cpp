@@ -41,7 +41,7 @@ std::string DecodificarEscapes(const std::string& s) {
 }
 
 template <class E>
-E Tabela(E (*converter)(bool&, const std::string&), const std::string& texto) {
+E TabelaMdfeIniReader(E (*converter)(bool&, const std::string&), const std::string& texto) {
   bool ok = false;
   return converter(ok, texto);
 }
@@ -125,12 +125,12 @@ private:
   void Ide() {
     TIde& ide = m_.Ide;
     const std::string s = "ide";
-    ide.tpEmit = Tabela(StrToTpEmitenteMDFe, S(s, "tpEmit", "1"));
+    ide.tpEmit = TabelaMdfeIniReader(StrToTpEmitenteMDFe, S(s, "tpEmit", "1"));
     ide.modelo = S(s, "mod", "58");
     ide.serie = I(s, "serie", 1);
     ide.nMDF = I(s, "nMDF");
     ide.cMDF = I(s, "cMDF");
-    ide.modal = Tabela(StrToModalMDFe, S(s, "modal", "1"));
+    ide.modal = TabelaMdfeIniReader(StrToModalMDFe, S(s, "modal", "1"));
     ide.dhEmi = D(s, "dhEmi");
     ide.tpEmis = dfe::StrToTipoEmissao(S(s, "tpEmis", rtl::IntToStr(r_.tpEmis)));
     ide.procEmi = dfe::StrToProcessoEmissao(S(s, "procEmi", "0"));
@@ -138,7 +138,7 @@ private:
     ide.UFIni = S(s, "UFIni");
     ide.UFFim = S(s, "UFFim");
     ide.dhIniViagem = D(s, "dhIniViagem");
-    ide.tpTransp = Tabela(StrToTransportadorMDFe, S(s, "tpTransp", "1"));
+    ide.tpTransp = TabelaMdfeIniReader(StrToTransportadorMDFe, S(s, "tpTransp", "1"));
     ide.indCanalVerde = dfe::StrToIndicador(S(s, "indCanalVerde", "0"));
     ide.indCarregaPosterior = dfe::StrToIndicador(S(s, "indCarregaPosterior", "0"));
     LerLista("CARR", 3, "xMunCarrega", ide.infMunCarrega,
@@ -198,7 +198,7 @@ private:
       c.CIOT = S(sec, "CIOT");
       c.CNPJCPF = S(sec, "CNPJCPF");
     });
-    a.valePed.categCombVeic = Tabela(StrTocategCombVeic, S("valePed", "categCombVeic"));
+    a.valePed.categCombVeic = TabelaMdfeIniReader(StrTocategCombVeic, S("valePed", "categCombVeic"));
     for (int i = 1; i <= max3; ++i) {
       std::string sec = Numerada("disp", i, 3);
       if (!ini_.SectionExists(sec)) sec = Numerada("valePed", i, 3);
@@ -208,7 +208,7 @@ private:
       d.CNPJPg = S(sec, "CNPJPg");
       d.nCompra = S(sec, "nCompra");
       d.vValePed = F(sec, "vValePed");
-      d.tpValePed = Tabela(StrTotpValePed, S(sec, "tpValePed"));
+      d.tpValePed = TabelaMdfeIniReader(StrTotpValePed, S(sec, "tpValePed"));
     }
     for (int i = 1; i <= max3; ++i) {
       const std::string sec = Numerada("infContratante", i, 3);
@@ -230,14 +230,14 @@ private:
         p.idEstrangeiro = S(sec, "idEstrangeiro");
         if (p.idEstrangeiro.empty()) p.CNPJCPF = S(sec, "CNPJCPF");
         p.vContrato = F(sec, "vContrato");
-        p.indAltoDesemp = Tabela(StrToIndicadorMDFe, S(sec, "indAltoDesemp"));
-        p.indPag = Tabela(StrToIndPag, S(sec, "indPag", "0"));
+        p.indAltoDesemp = TabelaMdfeIniReader(StrToIndicadorMDFe, S(sec, "indAltoDesemp"));
+        p.indPag = TabelaMdfeIniReader(StrToIndPag, S(sec, "indPag", "0"));
         p.vAdiant = F(sec, "vAdiant");
         p.indAntecipaAdiant = dfe::StrToIndicador(S(sec, "indAntecipaAdiant", "0"));
-        p.tpAntecip = Tabela(StrTotpAntecip, S(sec, "tpAntecip"));
+        p.tpAntecip = TabelaMdfeIniReader(StrTotpAntecip, S(sec, "tpAntecip"));
         LerLista("Comp" + n, 3, "vComp", p.Comp,
                  [&](const std::string& sc, auto& c) {
-          c.tpComp = Tabela(StrToComp, S(sc, "tpComp", "01"));
+          c.tpComp = TabelaMdfeIniReader(StrToComp, S(sc, "tpComp", "01"));
           c.vComp = F(sc, "vComp");
           c.xComp = S(sc, "xComp");
         });
@@ -473,7 +473,7 @@ private:
       if (S(s, "xSeg").empty() && S(s, "nApol").empty() && !ini_.SectionExists("aver" + n + "001"))
         break;
       TSegCollectionItem& g = m_.seg.New();
-      g.respSeg = Tabela(StrToRspSegMDFe, S(s, "respSeg", "1"));
+      g.respSeg = TabelaMdfeIniReader(StrToRspSegMDFe, S(s, "respSeg", "1"));
       g.CNPJCPF = S(s, "CNPJCPF");
       g.xSeg = S(s, "xSeg");
       g.CNPJ = S(s, "CNPJ");
@@ -485,7 +485,7 @@ private:
     }
     if (ini_.SectionExists("prodPred")) {
       TprodPred& p = m_.prodPred;
-      p.tpCarga = Tabela(StrToCarga, S("prodPred", "tpCarga", "01"));
+      p.tpCarga = TabelaMdfeIniReader(StrToCarga, S("prodPred", "tpCarga", "01"));
       p.xProd = S("prodPred", "xProd");
       p.cEAN = S("prodPred", "cEAN");
       p.NCM = S("prodPred", "NCM");

@@ -29,7 +29,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 template <class F>
-std::string Erro(F&& f) {
+std::string ErroManifestos(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -76,7 +76,7 @@ TEST_F(Manifestos, NovoManifestoTemOsPadroesDaConfiguracao) {
   EXPECT_EQ(m.Ide.tpAmb, dfe::taHomologacao);
   EXPECT_EQ(m.Ide.tpEmis, dfe::teContingencia);
   EXPECT_EQ(m.procMDFe.nProt, "");
-  EXPECT_EQ(Erro([] { TManifestos semDono(nullptr); }), "AOwner deve ser do tipo TRUViMDFe");
+  EXPECT_EQ(ErroManifestos([] { TManifestos semDono(nullptr); }), "AOwner deve ser do tipo TRUViMDFe");
   EXPECT_THROW(lista().Items(1), rtl::EArgumentOutOfRangeException);
 }
 
@@ -105,7 +105,7 @@ TEST_F(Manifestos, ModalRuimFalhaNaValidacaoDoModal) {
   TManifesto& m = NovoRodo();
   m.MDFe().rodo.veicTracao.placa.clear();
   m.Assinar();
-  EXPECT_THAT(Erro([&] { m.Validar(); }),
+  EXPECT_THAT(ErroManifestos([&] { m.Validar(); }),
               StartsWith("Falha na validação do Modal do Manifesto: 123\r\n"));
   EXPECT_THAT(m.ErroValidacaoCompleto(), HasSubstr("placa"));
 }
@@ -217,12 +217,12 @@ TEST_F(Manifestos, ErrosEChecagensDaLista) {
   EXPECT_EQ(erros, "Nenhum MDFe carregado");
   EXPECT_TRUE(lista().ValidarRegrasdeNegocios(erros));
   EXPECT_EQ(lista().GerarIni(), "");
-  EXPECT_EQ(Erro([&] { lista().ImprimirPDF(); }), "Componente DAMDFE não associado.");
+  EXPECT_EQ(ErroManifestos([&] { lista().ImprimirPDF(); }), "Componente DAMDFE não associado.");
 
   TManifesto& vazio = lista().Add();
-  EXPECT_EQ(Erro([&] { vazio.CalcularNomeArquivoCompleto(); }), "ID Inválido. Impossível Salvar XML");
-  EXPECT_EQ(Erro([&] { vazio.GerarMDFeIni(); }), "MDFe Inconsistente para gerar INI. Chave Inválida.");
-  EXPECT_EQ(Erro([&] { vazio.ImprimirPDF(); }), "Componente DAMDFE não associado.");
+  EXPECT_EQ(ErroManifestos([&] { vazio.CalcularNomeArquivoCompleto(); }), "ID Inválido. Impossível Salvar XML");
+  EXPECT_EQ(ErroManifestos([&] { vazio.GerarMDFeIni(); }), "MDFe Inconsistente para gerar INI. Chave Inválida.");
+  EXPECT_EQ(ErroManifestos([&] { vazio.ImprimirPDF(); }), "Componente DAMDFE não associado.");
 
   TManifesto& regra = NovoRodo();
   regra.MDFe().emit.enderEmit.UF = "sp";

@@ -28,7 +28,7 @@ namespace mdfe {
 namespace {
 
 template <class F>
-std::string Erro(F&& f) {
+std::string ErroMdfeWebServices(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -123,7 +123,7 @@ TEST_F(MDFeWebServices, EnviarAutorizaComoMdfeProc) {
 TEST_F(MDFeWebServices, ProtocoloRejeitadoEhFalhaEOManifestoFicaComoEstava) {
   TManifesto& m = NovoRodo();
   peer_->RejectNextManifest(611, "Rejeicao: Existe MDF-e nao encerrado");
-  EXPECT_EQ(Erro([&] { mdfe_.Enviar(int64_t{1}, false); }), "Rejeicao: Existe MDF-e nao encerrado");
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.Enviar(int64_t{1}, false); }), "Rejeicao: Existe MDF-e nao encerrado");
   EXPECT_EQ(mdfe_.WebServices().Enviar.cStat, 611);
   EXPECT_EQ(m.MDFe().procMDFe.nProt, "");
   EXPECT_EQ(m.XMLOriginal().find("<mdfeProc"), std::string::npos);
@@ -132,18 +132,18 @@ TEST_F(MDFeWebServices, ProtocoloRejeitadoEhFalhaEOManifestoFicaComoEstava) {
 TEST_F(MDFeWebServices, ChecagensAntesDeQualquerTroca) {
   NovoRodo();
   NovoRodo();
-  EXPECT_EQ(Erro([&] { mdfe_.Enviar(int64_t{1}, false); }),
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.Enviar(int64_t{1}, false); }),
             "ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: 2");
   mdfe_.Manifestos().Clear();
-  EXPECT_EQ(Erro([&] { mdfe_.Enviar(int64_t{1}, false); }), "ERRO: Nenhum MDF-e adicionado ao Lote");
-  EXPECT_EQ(Erro([&] { mdfe_.Consultar(); }), "ERRO: Nenhum MDF-e ou Chave Informada!");
-  EXPECT_EQ(Erro([&] { mdfe_.DistribuicaoDFePorChaveMDFe("12345678000195", ""); }),
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.Enviar(int64_t{1}, false); }), "ERRO: Nenhum MDF-e adicionado ao Lote");
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.Consultar(); }), "ERRO: Nenhum MDF-e ou Chave Informada!");
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.DistribuicaoDFePorChaveMDFe("12345678000195", ""); }),
             "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
-  EXPECT_EQ(Erro([&] { mdfe_.WebServices().Consulta.SetMDFeChave(std::string(43, '3')); }),
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.WebServices().Consulta.SetMDFeChave(std::string(43, '3')); }),
             "Chave \"" + std::string(43, '3') + "\" inválida.");
   mdfe_.EventoMDFe().Evento().New();
   mdfe_.EventoMDFe().Evento().New();
-  EXPECT_EQ(Erro([&] { mdfe_.EnviarEvento(1); }),
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.EnviarEvento(1); }),
             "ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: 2");
   EXPECT_TRUE(peer_->Requests().empty());
 }
@@ -158,7 +158,7 @@ TEST_F(MDFeWebServices, MensagemGrandeDemaisRecusada) {
     ruido += static_cast<char>('A' + (x >> 16) % 26);
   }
   m.SetXMLAssinado("<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\">" + ruido + "</MDFe>");
-  const std::string erro = Erro([&] { mdfe_.WebServices().Enviar.Executar(); });
+  const std::string erro = ErroMdfeWebServices([&] { mdfe_.WebServices().Enviar.Executar(); });
   EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 2048 Kbytes. Tamanho atual: ", 0), 0u) << erro;
   EXPECT_TRUE(peer_->Requests().empty());
 }
@@ -256,7 +256,7 @@ TEST_F(MDFeWebServices, EncerramentoETrocaRecusada) {
   e.tpEvento = dfe::teCancelamento;
   e.detEvento.xJust = "Justificativa de teste longa";
   peer_->AnswerNextEventBatch(128, "Lote de evento processado");
-  EXPECT_EQ(Erro([&] { mdfe_.EnviarEvento(4); }), "Lote de evento processado");
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.EnviarEvento(4); }), "Lote de evento processado");
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 128);
   EXPECT_EQ(ev.Evento().Items(0).RetInfEvento.cStat, 0);
 }

@@ -13,17 +13,17 @@ using TNo = const dfe::TRUViXmlNode*;
 
 namespace {
 
-TNo Filho(TNo pai, const std::string& nome) {
+TNo FilhoMensagensMdfe(TNo pai, const std::string& nome) {
   return pai == nullptr ? nullptr : pai->Childrens().FindAnyNs(nome);
 }
-std::string Texto(TNo pai, const std::string& nome) {
-  return std::get<std::string>(dfe::LerConteudoNode(Filho(pai, nome), dfe::tcStr));
+std::string TextoMensagensMdfe(TNo pai, const std::string& nome) {
+  return std::get<std::string>(dfe::LerConteudoNode(FilhoMensagensMdfe(pai, nome), dfe::tcStr));
 }
-int Inteiro(TNo pai, const std::string& nome) {
-  return std::get<int>(dfe::LerConteudoNode(Filho(pai, nome), dfe::tcInt));
+int InteiroMensagensMdfe(TNo pai, const std::string& nome) {
+  return std::get<int>(dfe::LerConteudoNode(FilhoMensagensMdfe(pai, nome), dfe::tcInt));
 }
-rtl::TDateTime DataHora(TNo pai, const std::string& nome) {
-  return std::get<double>(dfe::LerConteudoNode(Filho(pai, nome), dfe::tcDatHor));
+rtl::TDateTime DataHoraMensagensMdfe(TNo pai, const std::string& nome) {
+  return std::get<double>(dfe::LerConteudoNode(FilhoMensagensMdfe(pai, nome), dfe::tcDatHor));
 }
 std::string Versao(TNo no) { return dfe::ObterConteudoAtributo(no->Attributes().Items("versao")); }
 
@@ -61,32 +61,32 @@ bool TRetConsSitMDFe::LerXml() {
     TNo raiz = documento.Root();
     if (raiz == nullptr) return false;
     versao = Versao(raiz);
-    verAplic = Texto(raiz, "verAplic");
-    tpAmb = dfe::StrToTipoAmbiente(Texto(raiz, "tpAmb"));
-    cUF = Inteiro(raiz, "cUF");
-    cStat = Inteiro(raiz, "cStat");
-    xMotivo = Texto(raiz, "xMotivo");
-    chMDFe = Texto(raiz, "chMDFe");
+    verAplic = TextoMensagensMdfe(raiz, "verAplic");
+    tpAmb = dfe::StrToTipoAmbiente(TextoMensagensMdfe(raiz, "tpAmb"));
+    cUF = InteiroMensagensMdfe(raiz, "cUF");
+    cStat = InteiroMensagensMdfe(raiz, "cStat");
+    xMotivo = TextoMensagensMdfe(raiz, "xMotivo");
+    chMDFe = TextoMensagensMdfe(raiz, "chMDFe");
     if (cStat == 100 || cStat == 101 || cStat == 132) {
-      if (TNo prot = Filho(raiz, "protMDFe")) {
+      if (TNo prot = FilhoMensagensMdfe(raiz, "protMDFe")) {
         XMLprotMDFe = prot->OuterXml();
-        if (TNo inf = Filho(prot, "infProt")) {
-          protMDFe.tpAmb = dfe::StrToTipoAmbiente(Texto(inf, "tpAmb"));
-          protMDFe.verAplic = Texto(inf, "verAplic");
-          protMDFe.chDFe = Texto(inf, "chMDFe");
-          protMDFe.dhRecbto = DataHora(inf, "dhRecbto");
-          protMDFe.nProt = Texto(inf, "nProt");
-          protMDFe.digVal = Texto(inf, "digVal");
-          protMDFe.cStat = Inteiro(inf, "cStat");
-          protMDFe.xMotivo = Texto(inf, "xMotivo");
-          if (TNo fisco = Filho(inf, "infFisco")) {
-            protMDFe.cMsg = Inteiro(fisco, "cMsg");
-            protMDFe.xMsg = Texto(fisco, "xMsg");
+        if (TNo inf = FilhoMensagensMdfe(prot, "infProt")) {
+          protMDFe.tpAmb = dfe::StrToTipoAmbiente(TextoMensagensMdfe(inf, "tpAmb"));
+          protMDFe.verAplic = TextoMensagensMdfe(inf, "verAplic");
+          protMDFe.chDFe = TextoMensagensMdfe(inf, "chMDFe");
+          protMDFe.dhRecbto = DataHoraMensagensMdfe(inf, "dhRecbto");
+          protMDFe.nProt = TextoMensagensMdfe(inf, "nProt");
+          protMDFe.digVal = TextoMensagensMdfe(inf, "digVal");
+          protMDFe.cStat = InteiroMensagensMdfe(inf, "cStat");
+          protMDFe.xMotivo = TextoMensagensMdfe(inf, "xMotivo");
+          if (TNo fisco = FilhoMensagensMdfe(inf, "infFisco")) {
+            protMDFe.cMsg = InteiroMensagensMdfe(fisco, "cMsg");
+            protMDFe.xMsg = TextoMensagensMdfe(fisco, "xMsg");
           }
         }
-        if (TNo infra = Filho(prot, "procInfraSA")) {
-          procInfraSA.nProtDTe = Texto(infra, "nProtDTe");
-          procInfraSA.dhProt = DataHora(infra, "dhProt");
+        if (TNo infra = FilhoMensagensMdfe(prot, "procInfraSA")) {
+          procInfraSA.nProtDTe = TextoMensagensMdfe(infra, "nProtDTe");
+          procInfraSA.dhProt = DataHoraMensagensMdfe(infra, "dhProt");
         }
       }
     }
@@ -111,16 +111,16 @@ bool TRetConsMDFeNaoEnc::LerXml() {
     TNo raiz = documento.Root();
     if (raiz == nullptr) return true;
     versao = Versao(raiz);
-    verAplic = Texto(raiz, "verAplic");
-    tpAmb = dfe::StrToTipoAmbiente(Texto(raiz, "tpAmb"));
-    cUF = Inteiro(raiz, "cUF");
-    cStat = Inteiro(raiz, "cStat");
-    xMotivo = Texto(raiz, "xMotivo");
+    verAplic = TextoMensagensMdfe(raiz, "verAplic");
+    tpAmb = dfe::StrToTipoAmbiente(TextoMensagensMdfe(raiz, "tpAmb"));
+    cUF = InteiroMensagensMdfe(raiz, "cUF");
+    cStat = InteiroMensagensMdfe(raiz, "cStat");
+    xMotivo = TextoMensagensMdfe(raiz, "xMotivo");
     InfMDFe.Clear();
     for (TNo inf : raiz->Childrens().FindAll("infMDFe")) {
       TRetInfMDFeCollectionItem& item = InfMDFe.New();
-      item.chMDFe = Texto(inf, "chMDFe");
-      item.nProt = Texto(inf, "nProt");
+      item.chMDFe = TextoMensagensMdfe(inf, "chMDFe");
+      item.nProt = TextoMensagensMdfe(inf, "nProt");
     }
     return true;
   } catch (const rtl::Exception&) {

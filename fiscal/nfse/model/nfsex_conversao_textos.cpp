@@ -91,7 +91,7 @@ std::string TextoDoArquivo(const std::string& bytes) {
 }
 
 // A number as `largura` digits: zero-padded, or its leftmost digits when longer.
-std::string Digitos(int64_t n, int largura) {
+std::string DigitosConversaoTextos(int64_t n, int largura) {
   return rtl::PadLeft(rtl::IntToStr(n), largura, '0');
 }
 
@@ -172,8 +172,8 @@ std::string ObterDescricaoServicoTxt(const std::string& codigo, const std::strin
 
 std::string GerarNomeLongoNFSe(int codUF, rtl::TDateTime dataEmissao, const std::string& cnpj,
                                int modelo, int64_t numero) {
-  return Digitos(codUF, 2) + rtl::FormatDateTime("yymm", dataEmissao) + cnpj +
-         Digitos(modelo, 2) + Digitos(numero, 15);
+  return DigitosConversaoTextos(codUF, 2) + rtl::FormatDateTime("yymm", dataEmissao) + cnpj +
+         DigitosConversaoTextos(modelo, 2) + DigitosConversaoTextos(numero, 15);
 }
 
 std::string ObterConteudoTag(const std::string& xml, const std::string& tag, bool inteiro,

@@ -29,7 +29,7 @@ std::string Preencher(const std::string& valor, std::size_t largura) {
   return std::string(largura - t.size(), '0') + t;
 }
 
-int Inteiro(const std::string& texto, int def = 0) { return rtl::StrToIntDef(rtl::Trim(texto), def); }
+int InteiroNacionalGravarXml(const std::string& texto, int def = 0) { return rtl::StrToIntDef(rtl::Trim(texto), def); }
 
 std::string Numerico(int64_t v, int largura) {
   char buf[32];
@@ -63,11 +63,11 @@ int TNFSeW_PadraoNacional::DigitoModulo11(const std::string& digitos) {
 
 int TNFSeW_PadraoNacional::MunicipioEmissao() const {
   const TNFSe& n = NFSe();
-  if (const int c = Inteiro(n.cLocEmi); c > 0) return c;
+  if (const int c = InteiroNacionalGravarXml(n.cLocEmi); c > 0) return c;
   switch (n.tpEmit) {
-    case teTomador: return Inteiro(n.Tomador.Endereco.CodigoMunicipio);
-    case teIntermediario: return Inteiro(n.Intermediario.Endereco.CodigoMunicipio);
-    default: return Inteiro(n.Prestador.Endereco.CodigoMunicipio);
+    case teTomador: return InteiroNacionalGravarXml(n.Tomador.Endereco.CodigoMunicipio);
+    case teIntermediario: return InteiroNacionalGravarXml(n.Intermediario.Endereco.CodigoMunicipio);
+    default: return InteiroNacionalGravarXml(n.Prestador.Endereco.CodigoMunicipio);
   }
 }
 
@@ -143,7 +143,7 @@ TNoXml TNFSeW_PadraoNacional::GerarInfDPS() {
   Campo(*e, tcStr, "#1", "dhEmi", 25, 25, 1, DataHoraComFuso(emissao), "Data de emissão");
   Campo(*e, tcStr, "#1", "verAplic", 1, 20, 1, n.verAplic);
   Campo(*e, tcInt, "#1", "serie", MinSerie < 0 ? TamMinimo : MinSerie, 5, 1,
-        Inteiro(n.IdentificacaoRps.Serie));
+        InteiroNacionalGravarXml(n.IdentificacaoRps.Serie));
   Campo(*e, tcStr, "#1", "nDPS", 1, MaxNDPS, 1, n.IdentificacaoRps.Numero);
   Campo(*e, tcDat, "#1", "dCompet", 10, 10, 1, n.Competencia);
   Campo(*e, tcStr, "#1", "tpEmit", 1, 1, 1, tpEmitToStr(n.tpEmit));
@@ -636,7 +636,7 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
                       (documento.size() == 11 ? "1" : "2") + Preencher(documento, 14) +
                       Preencher(n.IdentificacaoRps.Numero, 13) +
                       rtl::FormatDateTime("yymm", n.DataEmissaoRps) +
-                      Numerico(Inteiro(sequencia, 1), 9);
+                      Numerico(InteiroNacionalGravarXml(sequencia, 1), 9);
   chave += std::to_string(DigitoModulo11(chave));
 
   TNoXml raiz = CriarElemento("NFSe");
@@ -650,7 +650,7 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
   std::string uf;
   Campo(*inf, tcStr, "#1", "xLocEmi", 1, 150, 1, ObterNomeMunicipioUF(MunicipioEmissao(), uf));
   Campo(*inf, tcStr, "#1", "xLocPrestacao", 1, 150, 1,
-        ObterNomeMunicipioUF(Inteiro(n.Servico.CodigoMunicipio), uf));
+        ObterNomeMunicipioUF(InteiroNacionalGravarXml(n.Servico.CodigoMunicipio), uf));
   Campo(*inf, tcStr, "#1", "nNFSe", 1, 13, 1,
         NrOcorrnNFSe == -1 ? std::string("0") : n.IdentificacaoRps.Numero);
 
@@ -665,7 +665,7 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
   } else if (n.Servico.MunicipioIncidencia >= 1) {
     incidencia = n.Servico.MunicipioIncidencia;
   } else {
-    incidencia = Inteiro(n.Prestador.Endereco.CodigoMunicipio);
+    incidencia = InteiroNacionalGravarXml(n.Prestador.Endereco.CodigoMunicipio);
   }
   if (nomeIncidencia.empty()) nomeIncidencia = ObterNomeMunicipioUF(incidencia, uf);
   Campo(*inf, tcStr, "#1", "cLocIncid", 7, 7, 0, incidencia > 0 ? std::to_string(incidencia) : "");

@@ -24,17 +24,17 @@ using dfe::TRUViXmlNode;
 
 namespace {
 
-constexpr const char* kLista = "ListaMensagemRetorno";
-constexpr const char* kMensagem = "MensagemRetorno";
+constexpr const char* kListaProviderAbrasfV1 = "ListaMensagemRetorno";
+constexpr const char* kMensagemProviderAbrasfV1 = "MensagemRetorno";
 
-std::string Elemento(const std::string& tag, const std::string& conteudo) {
+std::string ElementoProviderAbrasfV1(const std::string& tag, const std::string& conteudo) {
   return "<" + tag + ">" + conteudo + "</" + tag + ">";
 }
 
-void SemLista(TNFSeWebserviceResponse& r) {
+void SemListaProviderAbrasfV1(TNFSeWebserviceResponse& r) {
   AdicionarErro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
 }
-void SemNFSe(TNFSeWebserviceResponse& r) {
+void SemNFSeProviderAbrasfV1(TNFSeWebserviceResponse& r) {
   AdicionarErro(r, "X203", "Não foi retornado nenhuma NFSe.");
 }
 
@@ -105,14 +105,14 @@ void TRUViNFSeProviderABRASFv1::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSe
   const std::string& p2 = p.Prefixo2;
   r.ArquivoEnvio = "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 +
                    p.IdAttr + p.Versao + ">" +
-                   Elemento(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + PrestadorCnpj(p2) +
-                   Elemento(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
-                   Elemento(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
+                   ElementoProviderAbrasfV1(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + PrestadorCnpj(p2) +
+                   ElementoProviderAbrasfV1(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
+                   ElementoProviderAbrasfV1(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, kLista, kMensagem);
+    LerMensagensRetorno(&raiz, r, kListaProviderAbrasfV1, kMensagemProviderAbrasfV1);
     r.Data = abrasf::Data(&raiz, "DataRecebimento", FpFormatoDataRecebimento);
     r.Protocolo = Texto(&raiz, "Protocolo");
   });
@@ -125,8 +125,8 @@ std::string TRUViNFSeProviderABRASFv1::MensagemProtocolo(const std::string& raiz
                                                          const TNFSeParamsResponse& p) {
   const std::string& p1 = p.Prefixo;
   return "<" + p1 + raiz + p.NameSpace + ">" +
-         Elemento(p1 + "Prestador", PrestadorCnpj(p.Prefixo2)) +
-         Elemento(p1 + "Protocolo", EscaparValorXml(protocolo)) + "</" + p1 + raiz + ">";
+         ElementoProviderAbrasfV1(p1 + "Prestador", PrestadorCnpj(p.Prefixo2)) +
+         ElementoProviderAbrasfV1(p1 + "Protocolo", EscaparValorXml(protocolo)) + "</" + p1 + raiz + ">";
 }
 
 void TRUViNFSeProviderABRASFv1::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
@@ -147,7 +147,7 @@ void TRUViNFSeProviderABRASFv1::GerarMsgDadosConsultaSituacao(TNFSeConsultaSitua
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, kLista, kMensagem);
+    LerMensagensRetorno(&raiz, r, kListaProviderAbrasfV1, kMensagemProviderAbrasfV1);
     r.Sucesso = r.Erros.Count() == 0;
     r.NumeroLote = Texto(&raiz, "NumeroLote");
     r.Situacao = Texto(&raiz, "Situacao");
@@ -192,18 +192,18 @@ std::vector<const TRUViXmlNode*> TRUViNFSeProviderABRASFv1::NotasDaLista(
 void TRUViNFSeProviderABRASFv1::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (!r.ArquivoRetorno.empty()) r.Situacao = "3";
   LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, kLista, kMensagem);
+    LerMensagensRetorno(&raiz, r, kListaProviderAbrasfV1, kMensagemProviderAbrasfV1);
     r.Sucesso = r.Erros.Count() == 0;
     if (!r.Sucesso) return;
     r.Situacao = Texto(&raiz, "SituacaoLoteRps");
     const TRUViXmlNode* lista = Filho(&raiz, "ListaNfse");
-    if (lista == nullptr) return SemLista(r);
+    if (lista == nullptr) return SemListaProviderAbrasfV1(r);
     const std::vector<const TRUViXmlNode*> notas = NotasDaLista(lista);
-    if (notas.empty()) return SemNFSe(r);
+    if (notas.empty()) return SemNFSeProviderAbrasfV1(r);
     for (const TRUViXmlNode* t : notas) {
       LerConfirmacaoCancelamento(t, r);
       LerConfirmacaoSubstituicao(t, r);
-      if (!ProcessarCompNfse(Filho(t, "Nfse"), t, r)) return SemNFSe(r);
+      if (!ProcessarCompNfse(Filho(t, "Nfse"), t, r)) return SemNFSeProviderAbrasfV1(r);
       r.Situacao = "4";
     }
   });
@@ -230,21 +230,21 @@ void TRUViNFSeProviderABRASFv1::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFS
   const std::string raiz = p1 + p.TagEnvio;
   r.ArquivoEnvio =
       "<" + raiz + p.NameSpace + ">" +
-      Elemento(p1 + "IdentificacaoRps", Elemento(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
-                                            Elemento(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
-                                            Elemento(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
-      Elemento(p1 + "Prestador", PrestadorCnpj(p2)) + "</" + raiz + ">";
+      ElementoProviderAbrasfV1(p1 + "IdentificacaoRps", ElementoProviderAbrasfV1(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
+                                            ElementoProviderAbrasfV1(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
+                                            ElementoProviderAbrasfV1(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
+      ElementoProviderAbrasfV1(p1 + "Prestador", PrestadorCnpj(p2)) + "</" + raiz + ">";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r) {
   Owner().NotasFiscais().Clear();
   LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, kLista, kMensagem);
+    LerMensagensRetorno(&raiz, r, kListaProviderAbrasfV1, kMensagemProviderAbrasfV1);
     r.Sucesso = r.Erros.Count() == 0;
     if (!r.Sucesso) return;
     const TRUViXmlNode* c = PrimeiroFilho(&raiz, {"CompNfse", "ComplNfse"});
-    if (c == nullptr) return SemNFSe(r);
+    if (c == nullptr) return SemNFSeProviderAbrasfV1(r);
     const TRUViXmlNode* t = Filho(c, "tcCompNfse");
     if (t == nullptr) t = c;
     LerConfirmacaoCancelamento(t, r);
@@ -292,22 +292,22 @@ void TRUViNFSeProviderABRASFv1::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
   Registro(p, ns);
   p.TagEnvio = d.DocElemento;
   const std::string numero = rtl::OnlyNumber(i.NumeroIniNFSe);
-  if (!numero.empty()) p.Xml += Elemento(p1 + "NumeroNfse", numero);
+  if (!numero.empty()) p.Xml += ElementoProviderAbrasfV1(p1 + "NumeroNfse", numero);
   if (i.DataInicial > 0 && i.DataFinal > 0)
     p.Xml +=
-        Elemento(p1 + "PeriodoEmissao",
-                 Elemento(p1 + "DataInicial", rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial)) +
-                     Elemento(p1 + "DataFinal", rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal)));
+        ElementoProviderAbrasfV1(p1 + "PeriodoEmissao",
+                 ElementoProviderAbrasfV1(p1 + "DataInicial", rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial)) +
+                     ElementoProviderAbrasfV1(p1 + "DataFinal", rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal)));
   const auto documento = [&](const std::string& cnpj, const std::string& im) {
-    return Elemento(p2 + "CpfCnpj", MontarTagCpfCnpj(cnpj, p2)) +
+    return ElementoProviderAbrasfV1(p2 + "CpfCnpj", MontarTagCpfCnpj(cnpj, p2)) +
            MontarTagInscricaoMunicipal(im, p2);
   };
   if (!i.CNPJTomador.empty())
-    p.Xml += Elemento(p1 + "Tomador", documento(i.CNPJTomador, i.IMTomador));
+    p.Xml += ElementoProviderAbrasfV1(p1 + "Tomador", documento(i.CNPJTomador, i.IMTomador));
   if (!i.CNPJInter.empty())
-    p.Xml += Elemento(
+    p.Xml += ElementoProviderAbrasfV1(
         p1 + "IntermediarioServico",
-        (i.RazaoInter.empty() ? "" : Elemento(p2 + "RazaoSocial", EscaparValorXml(i.RazaoInter))) +
+        (i.RazaoInter.empty() ? "" : ElementoProviderAbrasfV1(p2 + "RazaoSocial", EscaparValorXml(i.RazaoInter))) +
             documento(i.CNPJInter, i.IMInter));
   GerarMsgDadosConsultaNFSe(r, p);
 }
@@ -316,22 +316,22 @@ void TRUViNFSeProviderABRASFv1::GerarMsgDadosConsultaNFSe(TNFSeConsultaNFSeRespo
                                                           TNFSeParamsResponse& p) {
   const std::string raiz = p.Prefixo + p.TagEnvio;
   r.ArquivoEnvio = "<" + raiz + p.NameSpace + ">" +
-                   Elemento(p.Prefixo + "Prestador", PrestadorCnpj(p.Prefixo2)) + p.Xml + "</" +
+                   ElementoProviderAbrasfV1(p.Prefixo + "Prestador", PrestadorCnpj(p.Prefixo2)) + p.Xml + "</" +
                    raiz + ">";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   Owner().NotasFiscais().Clear();
   LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, kLista, kMensagem);
+    LerMensagensRetorno(&raiz, r, kListaProviderAbrasfV1, kMensagemProviderAbrasfV1);
     const TRUViXmlNode* lista = Filho(&raiz, "ListaNfse");
-    if (lista == nullptr) return SemLista(r);
+    if (lista == nullptr) return SemListaProviderAbrasfV1(r);
     const std::vector<const TRUViXmlNode*> notas = NotasDaLista(lista);
-    if (notas.empty()) return SemNFSe(r);
+    if (notas.empty()) return SemNFSeProviderAbrasfV1(r);
     for (const TRUViXmlNode* t : notas) {
       LerConfirmacaoCancelamento(t, r);
       LerConfirmacaoSubstituicao(t, r);
-      if (!ProcessarCompNfse(Filho(t, "Nfse"), t, r)) return SemNFSe(r);
+      if (!ProcessarCompNfse(Filho(t, "Nfse"), t, r)) return SemNFSeProviderAbrasfV1(r);
       r.Situacao = "4";
     }
   });
@@ -428,7 +428,7 @@ void TRUViNFSeProviderABRASFv1::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
       return;
     }
     p.Motivo =
-        Elemento(p.Prefixo2 + "MotivoCancelamento", EscaparValorXml(rtl::Trim(c.MotCancelamento)));
+        ElementoProviderAbrasfV1(p.Prefixo2 + "MotivoCancelamento", EscaparValorXml(rtl::Trim(c.MotCancelamento)));
   }
   GerarMsgDadosCancelaNFSe(r, p);
 }
@@ -439,19 +439,19 @@ void TRUViNFSeProviderABRASFv1::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
   const std::string& p2 = p.Prefixo2;
   const TInfCancelamento& c = r.InfCancelamento;
   const std::string ident =
-      Elemento(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) + PrestadorCnpj(p2) +
-      Elemento(p2 + "CodigoMunicipio", EscaparValorXml(ConfigGeral().CodIBGE));
+      ElementoProviderAbrasfV1(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) + PrestadorCnpj(p2) +
+      ElementoProviderAbrasfV1(p2 + "CodigoMunicipio", EscaparValorXml(ConfigGeral().CodIBGE));
   r.ArquivoEnvio =
       "<" + p1 + "CancelarNfseEnvio" + p.NameSpace + "><" + p1 + "Pedido><" + p2 +
-      "InfPedidoCancelamento" + p.IdAttr + ">" + Elemento(p2 + "IdentificacaoNfse", ident) +
-      Elemento(p2 + "CodigoCancelamento", EscaparValorXml(c.CodCancelamento)) + p.Motivo + "</" +
+      "InfPedidoCancelamento" + p.IdAttr + ">" + ElementoProviderAbrasfV1(p2 + "IdentificacaoNfse", ident) +
+      ElementoProviderAbrasfV1(p2 + "CodigoCancelamento", EscaparValorXml(c.CodCancelamento)) + p.Motivo + "</" +
       p2 + "InfPedidoCancelamento></" + p1 + "Pedido></" + p1 + "CancelarNfseEnvio>";
 }
 
 void TRUViNFSeProviderABRASFv1::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   TRetCancelamento& ret = r.RetCancelamento;
   LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, kLista, kMensagem);
+    LerMensagensRetorno(&raiz, r, kListaProviderAbrasfV1, kMensagemProviderAbrasfV1);
     const TRUViXmlNode* retorno = PrimeiroFilho(&raiz, {"Cancelamento", "RetCancelamento"});
     if (retorno == nullptr) {
       AdicionarErro(r, "X209", "Retorno do Cancelamento não encontrado.");

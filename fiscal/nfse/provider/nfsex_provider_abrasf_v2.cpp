@@ -16,11 +16,11 @@ using abrasf::kNaoImplementado;
 
 namespace {
 
-std::string Elemento(const std::string& tag, const std::string& conteudo) {
+std::string ElementoProviderAbrasfV2(const std::string& tag, const std::string& conteudo) {
   return "<" + tag + ">" + conteudo + "</" + tag + ">";
 }
 
-std::string Data(rtl::TDateTime d) { return rtl::FormatDateTime("yyyy-mm-dd", d); }
+std::string DataProviderAbrasfV2(rtl::TDateTime d) { return rtl::FormatDateTime("yyyy-mm-dd", d); }
 
 }  // namespace
 
@@ -90,12 +90,12 @@ void TRUViNFSeProviderABRASFv2::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSe
   }
   const std::string& p2 = p.Prefixo2;
   std::string emissor = PrestadorCpfCnpj(p2);
-  if (ConfigMsgDados().GerarPrestadorLoteRps) emissor = Elemento(p2 + "Prestador", emissor);
+  if (ConfigMsgDados().GerarPrestadorLoteRps) emissor = ElementoProviderAbrasfV2(p2 + "Prestador", emissor);
   r.ArquivoEnvio = "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 +
                    p.IdAttr + p.Versao + ">" +
-                   Elemento(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + emissor +
-                   Elemento(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
-                   Elemento(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
+                   ElementoProviderAbrasfV2(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) + emissor +
+                   ElementoProviderAbrasfV2(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
+                   ElementoProviderAbrasfV2(p2 + "ListaRps", p.Xml) + "</" + p.Prefixo + "LoteRps></" + raiz + ">";
 }
 
 // ---- Batch situation: not served -----------------------------------------------------------
@@ -133,10 +133,10 @@ void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaLoteRps(TNFSeConsultaLoteRp
   const std::string& p1 = p.Prefixo;
   const std::string raiz = p1 + p.TagEnvio;
   r.ArquivoEnvio = "<" + raiz + p.NameSpace + ">" +
-                   Elemento(p1 + "Prestador", PrestadorCpfCnpj(p.Prefixo2)) +
-                   Elemento(p1 + "Protocolo", EscaparValorXml(r.Protocolo)) +
+                   ElementoProviderAbrasfV2(p1 + "Prestador", PrestadorCpfCnpj(p.Prefixo2)) +
+                   ElementoProviderAbrasfV2(p1 + "Protocolo", EscaparValorXml(r.Protocolo)) +
                    (ConfigMsgDados().UsarNumLoteConsLote
-                        ? Elemento(p1 + "NumeroLote", EscaparValorXml(r.NumeroLote))
+                        ? ElementoProviderAbrasfV2(p1 + "NumeroLote", EscaparValorXml(r.NumeroLote))
                         : "") +
                    "</" + raiz + ">";
 }
@@ -165,10 +165,10 @@ void TRUViNFSeProviderABRASFv2::GerarMsgDadosConsultaNFSeporRps(TNFSeConsultaNFS
   const std::string raiz = p1 + p.TagEnvio;
   r.ArquivoEnvio =
       "<" + raiz + p.NameSpace + ">" +
-      Elemento(p1 + "IdentificacaoRps", Elemento(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
-                                            Elemento(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
-                                            Elemento(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
-      Elemento(p1 + "Prestador", PrestadorCpfCnpj(p2)) + "</" + raiz + ">";
+      ElementoProviderAbrasfV2(p1 + "IdentificacaoRps", ElementoProviderAbrasfV2(p2 + "Numero", EscaparValorXml(r.NumeroRps)) +
+                                            ElementoProviderAbrasfV2(p2 + "Serie", EscaparValorXml(r.SerieRps)) +
+                                            ElementoProviderAbrasfV2(p2 + "Tipo", EscaparValorXml(r.TipoRps))) +
+      ElementoProviderAbrasfV2(p1 + "Prestador", PrestadorCpfCnpj(p2)) + "</" + raiz + ">";
 }
 
 // ---- NFS-e query ---------------------------------------------------------------------------
@@ -301,10 +301,10 @@ void TRUViNFSeProviderABRASFv2::PrepararConsultaNFSePorFaixa(TNFSeConsultaNFSeRe
   const std::string fin = rtl::OnlyNumber(r.InfConsultaNFSe.NumeroFinNFSe);
   TNFSeParamsResponse p;
   Grupo(p, ns);
-  std::string faixa = Elemento(ns.Prefixo2 + "NumeroNfseInicial", ini);
+  std::string faixa = ElementoProviderAbrasfV2(ns.Prefixo2 + "NumeroNfseInicial", ini);
   if (ini != fin || ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal)
-    faixa += Elemento(ns.Prefixo2 + "NumeroNfseFinal", fin);
-  p.Xml = Elemento(ns.Prefixo + "Faixa", faixa);
+    faixa += ElementoProviderAbrasfV2(ns.Prefixo2 + "NumeroNfseFinal", fin);
+  p.Xml = ElementoProviderAbrasfV2(ns.Prefixo + "Faixa", faixa);
   GerarMsgDadosConsultaNFSePorFaixa(r, p);
 }
 
@@ -313,18 +313,18 @@ namespace {
 // A taker's, intermediary's or provider's P2 CpfCnpj group and registration.
 std::string Pessoa(TRUViNFSeXProvider& prov, const std::string& tag, const std::string& cnpj,
                    const std::string& im, const std::string& p2) {
-  return Elemento(tag, "<" + p2 + "CpfCnpj>" + prov.MontarTagCpfCnpj(cnpj, p2) + "</" + p2 +
+  return ElementoProviderAbrasfV2(tag, "<" + p2 + "CpfCnpj>" + prov.MontarTagCpfCnpj(cnpj, p2) + "</" + p2 +
                            "CpfCnpj>" + prov.MontarTagInscricaoMunicipal(im, p2));
 }
 
 std::string NumeroEPeriodo(const TInfConsultaNFSe& i, const std::string& p1) {
   std::string xml;
   const std::string numero = rtl::OnlyNumber(i.NumeroIniNFSe);
-  if (!numero.empty()) xml += Elemento(p1 + "NumeroNfse", numero);
+  if (!numero.empty()) xml += ElementoProviderAbrasfV2(p1 + "NumeroNfse", numero);
   if (i.DataInicial > 0 && i.DataFinal > 0)
-    xml += Elemento(p1 + (i.tpPeriodo == tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao"),
-                    Elemento(p1 + "DataInicial", Data(i.DataInicial)) +
-                        Elemento(p1 + "DataFinal", Data(i.DataFinal)));
+    xml += ElementoProviderAbrasfV2(p1 + (i.tpPeriodo == tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao"),
+                    ElementoProviderAbrasfV2(p1 + "DataInicial", DataProviderAbrasfV2(i.DataInicial)) +
+                        ElementoProviderAbrasfV2(p1 + "DataFinal", DataProviderAbrasfV2(i.DataFinal)));
   return xml;
 }
 
@@ -368,8 +368,8 @@ std::string MensagemConsulta(const std::string& raiz, const std::string& quem,
                              const std::string& emissor, const TNFSeConsultaNFSeResponse& r,
                              const TNFSeParamsResponse& p) {
   const std::string& p1 = p.Prefixo;
-  return "<" + p1 + raiz + p.NameSpace + ">" + Elemento(p1 + quem, emissor) + p.Xml +
-         Elemento(p1 + "Pagina", std::to_string(r.InfConsultaNFSe.Pagina)) + "</" + p1 + raiz + ">";
+  return "<" + p1 + raiz + p.NameSpace + ">" + ElementoProviderAbrasfV2(p1 + quem, emissor) + p.Xml +
+         ElementoProviderAbrasfV2(p1 + "Pagina", std::to_string(r.InfConsultaNFSe.Pagina)) + "</" + p1 + raiz + ">";
 }
 
 }  // namespace
@@ -448,7 +448,7 @@ void TRUViNFSeProviderABRASFv2::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
       AdicionarErro(r, "X112", "Série da NFSe não informada.");
       return;
     }
-    p.Serie = Elemento(ns.Prefixo2 + "Serie", EscaparValorXml(rtl::Trim(c.SerieNFSe)));
+    p.Serie = ElementoProviderAbrasfV2(ns.Prefixo2 + "Serie", EscaparValorXml(rtl::Trim(c.SerieNFSe)));
   }
   if (g.CancPreencherMotivo) {
     if (c.MotCancelamento.empty()) {
@@ -456,7 +456,7 @@ void TRUViNFSeProviderABRASFv2::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
       return;
     }
     p.Motivo =
-        Elemento(ns.Prefixo + "MotivoCancelamento", EscaparValorXml(rtl::Trim(c.MotCancelamento)));
+        ElementoProviderAbrasfV2(ns.Prefixo + "MotivoCancelamento", EscaparValorXml(rtl::Trim(c.MotCancelamento)));
   }
   if (g.CancPreencherCodVerificacao) {
     if (c.CodVerificacao.empty()) {
@@ -464,7 +464,7 @@ void TRUViNFSeProviderABRASFv2::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
       return;
     }
     p.CodigoVerificacao =
-        Elemento(ns.Prefixo + "CodigoVerificacao", EscaparValorXml(rtl::Trim(c.CodVerificacao)));
+        ElementoProviderAbrasfV2(ns.Prefixo + "CodigoVerificacao", EscaparValorXml(rtl::Trim(c.CodVerificacao)));
   }
   GerarMsgDadosCancelaNFSe(r, p);
 }
@@ -475,12 +475,12 @@ void TRUViNFSeProviderABRASFv2::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
   const std::string& p2 = p.Prefixo2;
   const TInfCancelamento& c = r.InfCancelamento;
   const std::string ident =
-      Elemento(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) + p.Serie + PrestadorCpfCnpj(p2) +
-      Elemento(p2 + "CodigoMunicipio", std::to_string(c.CodMunicipio)) + p.CodigoVerificacao;
+      ElementoProviderAbrasfV2(p2 + "Numero", EscaparValorXml(c.NumeroNFSe)) + p.Serie + PrestadorCpfCnpj(p2) +
+      ElementoProviderAbrasfV2(p2 + "CodigoMunicipio", std::to_string(c.CodMunicipio)) + p.CodigoVerificacao;
   r.ArquivoEnvio = "<" + p1 + "CancelarNfseEnvio" + p.NameSpace + "><" + p2 + "Pedido><" + p2 +
                    "InfPedidoCancelamento" + p.IdAttr + p.NameSpace2 + ">" +
-                   Elemento(p2 + "IdentificacaoNfse", ident) +
-                   Elemento(p2 + "CodigoCancelamento", EscaparValorXml(c.CodCancelamento)) +
+                   ElementoProviderAbrasfV2(p2 + "IdentificacaoNfse", ident) +
+                   ElementoProviderAbrasfV2(p2 + "CodigoCancelamento", EscaparValorXml(c.CodCancelamento)) +
                    p.Motivo + "</" + p2 + "InfPedidoCancelamento></" + p2 + "Pedido></" + p1 +
                    "CancelarNfseEnvio>";
 }

@@ -26,7 +26,7 @@ using detail::TPar;
 using detail::ValorDe;
 using detail::ValorDoPar;
 
-[[noreturn]] void NaoDisponivel(const char* operacao) {
+[[noreturn]] void NaoDisponivelProviderBase(const char* operacao) {
   throw ERUViNFSeException(std::string(operacao) +
                            ": operação do provedor NFS-e não disponível nesta versão");
 }
@@ -437,11 +437,11 @@ TNFSeObterDANFSEResponse& TRUViNFSeXProvider::ObterDANFSEResponse() const {
 // ---- Documents and services: the pipeline's ---------------------------------------------------
 
 std::unique_ptr<TNFSeWClass> TRUViNFSeXProvider::CriarGravadorXml(TNFSe&) {
-  NaoDisponivel("CriarGravadorXml");
+  NaoDisponivelProviderBase("CriarGravadorXml");
 }
 
 std::unique_ptr<TNFSeRClass> TRUViNFSeXProvider::CriarLeitorXml(TNFSe&) {
-  NaoDisponivel("CriarLeitorXml");
+  NaoDisponivelProviderBase("CriarLeitorXml");
 }
 
 void TRUViNFSeXProvider::PrepararGravador(TNFSeWClass& w, TNFSe& aNFSe) const {

@@ -26,14 +26,14 @@ namespace {
   throw ERUViNFSeException(operacao + ": operação do provedor NFS-e não disponível nesta versão");
 }
 
-void AdicionarErro(TNFSeWebserviceResponse& r, const std::string& codigo,
+void AdicionarErroProviderPipeline(TNFSeWebserviceResponse& r, const std::string& codigo,
                    const std::string& descricao) {
   TNFSeEventoCollectionItem& e = r.Erros.New();
   e.Codigo = codigo;
   e.Descricao = descricao;
 }
 
-std::string Extensao(TFormatoArq f) {
+std::string ExtensaoProviderPipeline(TFormatoArq f) {
   switch (f) {
     case tfaJson: return ".json";
     case tfaTxt: return ".txt";
@@ -126,7 +126,7 @@ void TRUViNFSeXProvider::Executar(TServico& s) {
       r.EnvelopeEnvio = cliente->Envio();
       r.EnvelopeRetorno = cliente->Retorno();
     }
-    AdicionarErro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+    AdicionarErroProviderPipeline(r, "X999", std::string("Erro de Conexão: ") + e.what());
     r.Sucesso = false;
   }
   cliente.reset();
@@ -136,7 +136,7 @@ void TRUViNFSeXProvider::Executar(TServico& s) {
     try {
       s.tratarRetorno();
     } catch (const rtl::Exception& e) {
-      AdicionarErro(r, "X999", std::string("Erro ao tratar o retorno: ") + e.what());
+      AdicionarErroProviderPipeline(r, "X999", std::string("Erro ao tratar o retorno: ") + e.what());
     }
     r.Sucesso = r.Erros.Count() == 0;
   }
@@ -348,7 +348,7 @@ void TRUViNFSeXProvider::SubstituiNFSe() {
     para.CodMunicipio = de.CodMunicipio;
     const auto copiarErros = [&] {
       for (int i = 0; i < c.Erros.Count(); ++i)
-        AdicionarErro(r, c.Erros.Items(i).Codigo, c.Erros.Items(i).Descricao);
+        AdicionarErroProviderPipeline(r, c.Erros.Items(i).Codigo, c.Erros.Items(i).Descricao);
     };
     PrepararCancelaNFSe(c);
     if (c.Erros.Count() == 0) AssinarCancelaNFSe(c);
@@ -495,7 +495,7 @@ void TRUViNFSeXProvider::ValidarMensagem(TNFSeWebserviceResponse& r, TMetodo met
   }
   owner_->SSL().SetNameSpaceURI(ns);
   if (schema == "***") {
-    AdicionarErro(r, "X001", "Serviço não implementado pelo Provedor.");
+    AdicionarErroProviderPipeline(r, "X001", "Serviço não implementado pelo Provedor.");
     return;
   }
   TConfiguracoesNFSe& conf = owner_->Configuracoes();
@@ -505,7 +505,7 @@ void TRUViNFSeXProvider::ValidarMensagem(TNFSeWebserviceResponse& r, TMetodo met
           : rtl::IncludeTrailingPathDelimiter(conf.Arquivos().PathSchemas()) + schema;
   std::string erro;
   if (!owner_->SSL().Validar(r.ArquivoEnvio, arquivo, erro) || !erro.empty())
-    AdicionarErro(r, "X800", "Erro de Validação: " + erro);
+    AdicionarErroProviderPipeline(r, "X800", "Erro de Validação: " + erro);
 }
 
 std::string TRUViNFSeXProvider::NomeAtributoId() const {
@@ -523,7 +523,7 @@ void TRUViNFSeXProvider::AssinarMensagem(TNFSeWebserviceResponse& r, bool assina
     r.ArquivoEnvio =
         owner_->SSL().Assinar(r.ArquivoEnvio, docElemento, infElemento, "", "", "", atributo, id);
   } catch (const rtl::Exception& e) {
-    AdicionarErro(r, "X801", std::string("Erro ao Assinar: ") + e.what());
+    AdicionarErroProviderPipeline(r, "X801", std::string("Erro ao Assinar: ") + e.what());
   }
 }
 
@@ -688,7 +688,7 @@ void TRUViNFSeXProvider::SalvarConteudo(const std::string& nome, const std::stri
   const std::string texto = formato == tfaXml ? conteudo : RemoverDeclaracaoXML(conteudo);
   if (texto.empty()) return;
   const std::string arquivo =
-      formato == tfaXml ? nome : rtl::StringReplace(nome, ".xml", Extensao(formato), rtl::rfReplaceAll);
+      formato == tfaXml ? nome : rtl::StringReplace(nome, ".xml", ExtensaoProviderPipeline(formato), rtl::rfReplaceAll);
   rtl::ForceDirectories(rtl::ExtractFilePath(arquivo));
   rtl::WriteFileBytes(arquivo, rtl::Utf8ToCp1252(texto));
 }
@@ -702,7 +702,7 @@ void TRUViNFSeXProvider::SalvarArquivoRps(TNotaFiscal& nota) {
     return;
   }
   nota.XmlRps = RemoverDeclaracaoXML(nota.XmlRps);
-  nota.NomeArqRps = rtl::StringReplace(nota.NomeArqRps, ".xml", Extensao(f), rtl::rfReplaceAll);
+  nota.NomeArqRps = rtl::StringReplace(nota.NomeArqRps, ".xml", ExtensaoProviderPipeline(f), rtl::rfReplaceAll);
   SalvarConteudo(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps), tfaTxt, false);
 }
 
@@ -720,7 +720,7 @@ void TRUViNFSeXProvider::SalvarArquivoNFSe(TNotaFiscal& nota) {
   if (conteudo.empty()) conteudo = nota.XmlRps;
   const TFormatoArq f = configGeral_.FormatoArqNota;
   SalvarConteudo(nota.NomeArq, conteudo, f, true);
-  if (f != tfaXml) nota.NomeArq = rtl::StringReplace(nota.NomeArq, ".xml", Extensao(f), rtl::rfReplaceAll);
+  if (f != tfaXml) nota.NomeArq = rtl::StringReplace(nota.NomeArq, ".xml", ExtensaoProviderPipeline(f), rtl::rfReplaceAll);
 }
 
 void TRUViNFSeXProvider::SalvarConteudoNFSe(const std::string& id, const std::string& conteudo) {
@@ -753,7 +753,7 @@ std::string TRUViNFSeXProvider::SalvarArquivoEvento(const std::string& nome,
           conf.Arquivos().GetPathEvento(data, e.CNPJ, e.DadosEmitente.InscricaoEstadual)) +
       NomeArquivoSeguro(nome) + ".xml";
   if (conf.Arquivos().Salvar()) SalvarConteudo(arquivo, xml, f, false);
-  if (f != tfaXml) arquivo = rtl::StringReplace(arquivo, ".xml", Extensao(f), rtl::rfReplaceAll);
+  if (f != tfaXml) arquivo = rtl::StringReplace(arquivo, ".xml", ExtensaoProviderPipeline(f), rtl::rfReplaceAll);
   return arquivo;
 }
 
@@ -767,7 +767,7 @@ std::string TRUViNFSeXProvider::SalvarArquivoCancelamento(const std::string& nom
           conf.Arquivos().GetPathCan(0, e.CNPJ, e.DadosEmitente.InscricaoEstadual)) +
       NomeArquivoSeguro(nome) + ".xml";
   if (conf.Arquivos().Salvar()) SalvarConteudo(arquivo, xml, f, false);
-  if (f != tfaXml) arquivo = rtl::StringReplace(arquivo, ".xml", Extensao(f), rtl::rfReplaceAll);
+  if (f != tfaXml) arquivo = rtl::StringReplace(arquivo, ".xml", ExtensaoProviderPipeline(f), rtl::rfReplaceAll);
   return arquivo;
 }
 

@@ -141,7 +141,7 @@ bool HexDigito(char c) {
 }
 
 // INI text, or the INI file so named.
-void CarregarIni(const std::string& aIniStr, rtl::TMemIniFile& ini) {
+void CarregarIniWebServicesResponse(const std::string& aIniStr, rtl::TMemIniFile& ini) {
   if (aIniStr.find('[') != std::string::npos && aIniStr.find(']') != std::string::npos &&
       aIniStr.find('=') != std::string::npos) {
     std::string texto;
@@ -189,7 +189,7 @@ rtl::TDateTime DataIni(const rtl::TMemIniFile& ini, const std::string& secao,
 }
 
 // "." and "," both mark decimals; all but the last are dropped.
-double Decimal(const std::string& texto) {
+double DecimalWebServicesResponse(const std::string& texto) {
   std::string t = rtl::Trim(texto);
   const size_t ultimo = t.find_last_of(".,");
   std::string s;
@@ -216,7 +216,7 @@ E Codigo(const std::string& texto, const char* const (&codigos)[N], const E (&va
 
 bool TInfConsultaNFSe::LerFromIni(const std::string& aIniStr) {
   rtl::TMemIniFile ini;
-  CarregarIni(aIniStr, ini);
+  CarregarIniWebServicesResponse(aIniStr, ini);
   const std::string s = "ConsultarNFSe";
   const auto txt = [&](const char* k) { return ini.ReadString(s, k, ""); };
   static const char* const kConsulta[] = {"1", "2", "3", "4", "5", "6", "7"};
@@ -255,7 +255,7 @@ bool TInfConsultaNFSe::LerFromIni(const std::string& aIniStr) {
 
 bool TInfConsultaLinkNFSe::LerFromIni(const std::string& aIniStr) {
   rtl::TMemIniFile ini;
-  CarregarIni(aIniStr, ini);
+  CarregarIniWebServicesResponse(aIniStr, ini);
   const std::string s = "ConsultarLinkNFSe";
   Competencia = DataIni(ini, s, "Competencia");
   DtEmissao = DataIni(ini, s, "DtEmissao");
@@ -271,7 +271,7 @@ bool TInfConsultaLinkNFSe::LerFromIni(const std::string& aIniStr) {
 
 bool TInfCancelamento::LerFromIni(const std::string& aIniStr) {
   rtl::TMemIniFile ini;
-  CarregarIni(aIniStr, ini);
+  CarregarIniWebServicesResponse(aIniStr, ini);
   const std::string s = "CancelarNFSe";
   const auto txt = [&](const char* k) { return ini.ReadString(s, k, ""); };
   NumeroNFSe = txt("NumeroNFSe");
@@ -283,7 +283,7 @@ bool TInfCancelamento::LerFromIni(const std::string& aIniStr) {
   NumeroLote = txt("NumeroLote");
   NumeroRps = ini.ReadInteger(s, "NumeroRps", 0);
   SerieRps = txt("SerieRps");
-  ValorNFSe = Decimal(txt("ValorNFSe"));
+  ValorNFSe = DecimalWebServicesResponse(txt("ValorNFSe"));
   CodVerificacao = txt("CodVerificacao");
   email = txt("email");
   NumeroNFSeSubst = txt("NumeroNFSeSubst");
@@ -296,7 +296,7 @@ bool TInfCancelamento::LerFromIni(const std::string& aIniStr) {
 
 bool TInfEvento::LerFromIni(const std::string& aIniStr) {
   rtl::TMemIniFile ini;
-  CarregarIni(aIniStr, ini);
+  CarregarIniWebServicesResponse(aIniStr, ini);
   const std::string s = "Evento";
   TpedRegEvento& p = pedRegEvento;
   p.tpAmb = ini.ReadInteger(s, "tpAmb", 0);

@@ -20,18 +20,18 @@ namespace {
 
 using dfe::TRUViXmlNode;
 
-const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+const TRUViXmlNode* FilhoFiorilli(const TRUViXmlNode* no, const char* nome) {
   return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
 }
 
-std::string Texto(const TRUViXmlNode* no, const char* nome) {
-  const TRUViXmlNode* f = Filho(no, nome);
+std::string TextoFiorilli(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = FilhoFiorilli(no, nome);
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
-rtl::TDateTime DataHora(const TRUViXmlNode* no, const char* nome) {
+rtl::TDateTime DataHoraFiorilli(const TRUViXmlNode* no, const char* nome) {
   rtl::TDateTime d = 0;
-  return rtl::TryISO8601ToDate(Texto(no, nome), d) ? d : 0;
+  return rtl::TryISO8601ToDate(TextoFiorilli(no, nome), d) ? d : 0;
 }
 
 std::string IdSemPrefixo(const TRUViXmlNode* no) {
@@ -273,14 +273,14 @@ void TRUViNFSeProviderFiorilliAPIPropria::LerMensagensRetorno(const TRUViXmlNode
                                                               const std::string& elementoLista,
                                                               const std::string& elementoMensagem) {
   if (raiz == nullptr) return;
-  if (const TRUViXmlNode* lista = Filho(raiz, elementoLista.c_str())) {
+  if (const TRUViXmlNode* lista = FilhoFiorilli(raiz, elementoLista.c_str())) {
     auto itens = lista->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens = lista->Childrens().FindAllAnyNs("mensagem");
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(lista));
     for (const TRUViXmlNode* m : itens) {
-      const std::string codigo = Texto(m, "Codigo");
-      const std::string mensagem = Texto(m, "Mensagem");
-      const std::string correcao = Texto(m, "Correcao") + " " + Texto(m, "IdDPS");
+      const std::string codigo = TextoFiorilli(m, "Codigo");
+      const std::string mensagem = TextoFiorilli(m, "Mensagem");
+      const std::string correcao = TextoFiorilli(m, "Correcao") + " " + TextoFiorilli(m, "IdDPS");
       if (codigo.empty() && mensagem.empty()) continue;
       TNFSeEventoCollectionItem& e =
           codigo.find("L000") != std::string::npos ? r.Alertas.New() : r.Erros.New();
@@ -289,15 +289,15 @@ void TRUViNFSeProviderFiorilliAPIPropria::LerMensagensRetorno(const TRUViXmlNode
       e.Correcao = correcao;
     }
   }
-  if (const TRUViXmlNode* a = Filho(raiz, "ListaMensagemAlertaRetorno")) {
+  if (const TRUViXmlNode* a = FilhoFiorilli(raiz, "ListaMensagemAlertaRetorno")) {
     auto itens = a->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(a));
     for (const TRUViXmlNode* m : itens) {
-      if (Texto(m, "mensagem").empty()) continue;
+      if (TextoFiorilli(m, "mensagem").empty()) continue;
       TNFSeEventoCollectionItem& e = r.Alertas.New();
-      e.Codigo = Texto(m, "codigo");
-      e.Descricao = Texto(m, "mensagem");
-      e.Correcao = Texto(m, "correcao");
+      e.Codigo = TextoFiorilli(m, "codigo");
+      e.Descricao = TextoFiorilli(m, "mensagem");
+      e.Correcao = TextoFiorilli(m, "correcao");
     }
   }
 }
@@ -309,23 +309,23 @@ void TRUViNFSeProviderFiorilliAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagens", ItemMensagem());
-    r.Data = DataHora(raiz, "DataRecebimento");
-    r.Protocolo = Texto(raiz, "protocolo");
-    if (r.Protocolo.empty()) r.Protocolo = Texto(raiz, "Protocolo");
-    r.Situacao = Texto(raiz, "Status");
-    const TRUViXmlNode* nfse = Filho(raiz, "NFSe");
+    r.Data = DataHoraFiorilli(raiz, "DataRecebimento");
+    r.Protocolo = TextoFiorilli(raiz, "protocolo");
+    if (r.Protocolo.empty()) r.Protocolo = TextoFiorilli(raiz, "Protocolo");
+    r.Situacao = TextoFiorilli(raiz, "Status");
+    const TRUViXmlNode* nfse = FilhoFiorilli(raiz, "NFSe");
     if (nfse == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
-    const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
+    const TRUViXmlNode* inf = FilhoFiorilli(nfse, "infNFSe");
     r.CodigoVerificacao = IdSemPrefixo(inf);
-    r.NumeroNota = Texto(inf, "nNFSe");
-    r.Data = DataHora(inf, "dhProc");
-    const TRUViXmlNode* infDps = Filho(Filho(inf, "DPS"), "infDPS");
+    r.NumeroNota = TextoFiorilli(inf, "nNFSe");
+    r.Data = DataHoraFiorilli(inf, "dhProc");
+    const TRUViXmlNode* infDps = FilhoFiorilli(FilhoFiorilli(inf, "DPS"), "infDPS");
     r.ArquivoRetorno = nfse->OuterXml();
     TNFSeResumoCollectionItem& resumo = r.Resumos.New();
     resumo.NumeroNota = r.NumeroNota;
     resumo.CodigoVerificacao = r.CodigoVerificacao;
-    resumo.NumeroRps = Texto(infDps, "nDPS");
-    resumo.SerieRps = Texto(infDps, "serie");
+    resumo.NumeroRps = TextoFiorilli(infDps, "nDPS");
+    resumo.SerieRps = TextoFiorilli(infDps, "serie");
     TNotaFiscal& nota = CarregarNotaRetornada(r.ArquivoRetorno);
     resumo.NomeArq = nota.NomeArq;
   } catch (const rtl::Exception& e) {
@@ -352,20 +352,20 @@ void TRUViNFSeProviderFiorilliAPIPropria::TratarRetornoConsultaLoteRps(
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagens", "Mensagem");
-    r.Situacao = Texto(raiz, "Situacao");
+    r.Situacao = TextoFiorilli(raiz, "Situacao");
     r.Sucesso = r.Erros.Count() == 0;
     if (!r.Sucesso) return;
-    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    const TRUViXmlNode* lista = FilhoFiorilli(raiz, "ListaNfse");
     if (lista == nullptr) return Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
     const auto notas = lista->Childrens().FindAllAnyNs("NFSe");
     if (notas.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
     for (const TRUViXmlNode* nfse : notas) {
-      const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
+      const TRUViXmlNode* inf = FilhoFiorilli(nfse, "infNFSe");
       if (inf == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
       TNFSeResumoCollectionItem& resumo = r.Resumos.New();
-      resumo.NumeroNota = Texto(inf, "nNFSe");
+      resumo.NumeroNota = TextoFiorilli(inf, "nNFSe");
       resumo.CodigoVerificacao = IdSemPrefixo(inf);
-      resumo.Data = DataHora(inf, "dhProc");
+      resumo.Data = DataHoraFiorilli(inf, "dhProc");
       r.NumeroNota = resumo.NumeroNota;
       r.CodigoVerificacao = resumo.CodigoVerificacao;
       TNotaFiscal& nota = CarregarNotaRetornada(nfse->OuterXml());
@@ -437,8 +437,8 @@ namespace {
 
 // The first NFSe of an XML answer: the root's, or inside ListaNfse.
 const TRUViXmlNode* PrimeiraNFSe(const TRUViXmlNode* raiz) {
-  if (const TRUViXmlNode* n = Filho(raiz, "NFSe")) return n;
-  return Filho(Filho(raiz, "ListaNfse"), "NFSe");
+  if (const TRUViXmlNode* n = FilhoFiorilli(raiz, "NFSe")) return n;
+  return FilhoFiorilli(FilhoFiorilli(raiz, "ListaNfse"), "NFSe");
 }
 
 }  // namespace
@@ -455,10 +455,10 @@ void TRUViNFSeProviderFiorilliAPIPropria101::TratarRetornoConsultaNFSeporRps(
       if (r.Erros.Count() == 0) Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
-    const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
-    r.NumeroNota = Texto(inf, "nNFSe");
+    const TRUViXmlNode* inf = FilhoFiorilli(nfse, "infNFSe");
+    r.NumeroNota = TextoFiorilli(inf, "nNFSe");
     r.CodigoVerificacao = IdSemPrefixo(inf);
-    r.Data = DataHora(inf, "dhProc");
+    r.Data = DataHoraFiorilli(inf, "dhProc");
     CarregarNotaRetornada(nfse->OuterXml());
   } catch (const rtl::Exception& e) {
     Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
@@ -477,7 +477,7 @@ void TRUViNFSeProviderFiorilliAPIPropria101::TratarRetornoConsultaNFSePorChave(
       if (r.Erros.Count() == 0) Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
-    r.NumeroNota = Texto(Filho(nfse, "infNFSe"), "nNFSe");
+    r.NumeroNota = TextoFiorilli(FilhoFiorilli(nfse, "infNFSe"), "nNFSe");
     CarregarNotaRetornada(nfse->OuterXml());
   } catch (const rtl::Exception& e) {
     Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());

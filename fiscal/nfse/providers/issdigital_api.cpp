@@ -20,21 +20,21 @@ namespace {
 
 using dfe::TRUViXmlNode;
 
-const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+const TRUViXmlNode* FilhoIssdigital(const TRUViXmlNode* no, const char* nome) {
   return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
 }
 
-std::string Texto(const TRUViXmlNode* no, const char* nome) {
-  const TRUViXmlNode* f = Filho(no, nome);
+std::string TextoIssdigital(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = FilhoIssdigital(no, nome);
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
-rtl::TDateTime DataHora(const TRUViXmlNode* no, const char* nome) {
+rtl::TDateTime DataHoraIssdigital(const TRUViXmlNode* no, const char* nome) {
   rtl::TDateTime d = 0;
-  return rtl::TryISO8601ToDate(Texto(no, nome), d) ? d : 0;
+  return rtl::TryISO8601ToDate(TextoIssdigital(no, nome), d) ? d : 0;
 }
 
-std::string Escapar(const std::string& xml) {
+std::string EscaparIssdigital(const std::string& xml) {
   return rtl::StringReplace(rtl::StringReplace(xml, "<", "&lt;", rtl::rfReplaceAll), ">", "&gt;",
                             rtl::rfReplaceAll);
 }
@@ -78,14 +78,14 @@ std::string TRUViNFSeXWebserviceISSDigitalAPIPropria::GerarNFSe(const std::strin
 std::string TRUViNFSeXWebserviceISSDigitalAPIPropria::ConsultarSituacao(const std::string&,
                                                                         const std::string& aMSG) {
   SetMsgOrig(aMSG);
-  return Operacao("ConsultarStatusDps", Escapar(RemoverDeclaracaoXML(aMSG)),
+  return Operacao("ConsultarStatusDps", EscaparIssdigital(RemoverDeclaracaoXML(aMSG)),
                   {"return", "retornoRTC"});
 }
 
 std::string TRUViNFSeXWebserviceISSDigitalAPIPropria::ConsultarLote(const std::string&,
                                                                     const std::string& aMSG) {
   SetMsgOrig(aMSG);
-  return Operacao("ConsultarDps", Escapar(RemoverDeclaracaoXML(aMSG)),
+  return Operacao("ConsultarDps", EscaparIssdigital(RemoverDeclaracaoXML(aMSG)),
                   {"return", "ConsultarDpsResposta"});
 }
 
@@ -180,8 +180,8 @@ void TRUViNFSeProviderISSDigitalAPIPropria::LerMensagensRetorno(const TRUViXmlNo
                                                                 const std::string& elementoLista,
                                                                 const std::string& elementoMensagem) {
   if (raiz == nullptr) return;
-  const TRUViXmlNode* lista = Filho(raiz, elementoLista.c_str());
-  if (lista == nullptr) lista = Filho(Filho(raiz, "retornoNFSe"), "erros");
+  const TRUViXmlNode* lista = FilhoIssdigital(raiz, elementoLista.c_str());
+  if (lista == nullptr) lista = FilhoIssdigital(FilhoIssdigital(raiz, "retornoNFSe"), "erros");
   const auto adicionar = [&](const std::string& codigo, const std::string& descricao,
                              const std::string& correcao) {
     if (codigo.empty() && descricao.empty()) return;
@@ -195,25 +195,25 @@ void TRUViNFSeProviderISSDigitalAPIPropria::LerMensagensRetorno(const TRUViXmlNo
   if (lista != nullptr) {
     auto itens = lista->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) {
-      std::string descricao = Texto(lista, "descricao");
-      if (descricao.empty()) descricao = Texto(lista, "detalhe");
-      adicionar(Texto(lista, "codigo"), descricao, Texto(lista, "correcao"));
+      std::string descricao = TextoIssdigital(lista, "descricao");
+      if (descricao.empty()) descricao = TextoIssdigital(lista, "detalhe");
+      adicionar(TextoIssdigital(lista, "codigo"), descricao, TextoIssdigital(lista, "correcao"));
     }
     for (const TRUViXmlNode* m : itens) {
-      std::string descricao = Texto(m, "descricao");
-      if (descricao.empty()) descricao = Texto(m, "detalhe");
-      adicionar(Texto(m, "codigo"), descricao, Texto(m, "correcao"));
+      std::string descricao = TextoIssdigital(m, "descricao");
+      if (descricao.empty()) descricao = TextoIssdigital(m, "detalhe");
+      adicionar(TextoIssdigital(m, "codigo"), descricao, TextoIssdigital(m, "correcao"));
     }
   }
-  if (const TRUViXmlNode* a = Filho(raiz, "ListaMensagemAlertaRetorno")) {
+  if (const TRUViXmlNode* a = FilhoIssdigital(raiz, "ListaMensagemAlertaRetorno")) {
     auto itens = a->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(a));
     for (const TRUViXmlNode* m : itens) {
-      if (Texto(m, "descricao").empty()) continue;
+      if (TextoIssdigital(m, "descricao").empty()) continue;
       TNFSeEventoCollectionItem& e = r.Alertas.New();
-      e.Codigo = Texto(m, "codigo");
-      e.Descricao = Texto(m, "descricao");
-      e.Correcao = Texto(m, "correcao");
+      e.Codigo = TextoIssdigital(m, "codigo");
+      e.Descricao = TextoIssdigital(m, "descricao");
+      e.Correcao = TextoIssdigital(m, "correcao");
     }
   }
 }
@@ -225,17 +225,17 @@ void TRUViNFSeProviderISSDigitalAPIPropria::TratarRetornoEmitir(TNFSeEmiteRespon
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "erros", "erro");
-    r.Data = DataHora(raiz, "dhRecebimento");
-    r.Protocolo = Texto(raiz, "protocolo");
-    r.Situacao = Texto(raiz, "status");
-    if (const TRUViXmlNode* e = Filho(raiz, "emissao")) {
-      r.idRps = Texto(e, "idDps");
+    r.Data = DataHoraIssdigital(raiz, "dhRecebimento");
+    r.Protocolo = TextoIssdigital(raiz, "protocolo");
+    r.Situacao = TextoIssdigital(raiz, "status");
+    if (const TRUViXmlNode* e = FilhoIssdigital(raiz, "emissao")) {
+      r.idRps = TextoIssdigital(e, "idDps");
       r.NumeroLote = r.idRps;
-      r.idNota = Texto(e, "chaveAcesso");
-      r.NumeroRps = Texto(e, "numeroDps");
-      r.SerieRps = Texto(e, "serieDps");
-      r.NumeroNota = Texto(e, "numeroNotaFiscal");
-      r.Link = Texto(e, "linkPdf");
+      r.idNota = TextoIssdigital(e, "chaveAcesso");
+      r.NumeroRps = TextoIssdigital(e, "numeroDps");
+      r.SerieRps = TextoIssdigital(e, "serieDps");
+      r.NumeroNota = TextoIssdigital(e, "numeroNotaFiscal");
+      r.Link = TextoIssdigital(e, "linkPdf");
     }
   } catch (const rtl::Exception& e) {
     Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
@@ -280,10 +280,10 @@ void TRUViNFSeProviderISSDigitalAPIPropria::TratarRetornoConsultaSituacao(
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "infRetorno", "erro");
-    if (const TRUViXmlNode* i = Filho(raiz, "infRetorno")) {
-      r.Situacao = Texto(i, "status");
-      r.Protocolo = Texto(i, "protocolo");
-      r.Data = DataHora(i, "dhStatus");
+    if (const TRUViXmlNode* i = FilhoIssdigital(raiz, "infRetorno")) {
+      r.Situacao = TextoIssdigital(i, "status");
+      r.Protocolo = TextoIssdigital(i, "protocolo");
+      r.Data = DataHoraIssdigital(i, "dhStatus");
     }
     r.Sucesso = r.Erros.Count() == 0;
   } catch (const rtl::Exception& e) {
@@ -301,13 +301,13 @@ void TRUViNFSeProviderISSDigitalAPIPropria::TratarRetornoConsultaLoteRps(
     dfe::TRUViXmlDocument doc;
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
-    r.Protocolo = Texto(raiz, "protocolo");
-    r.Data = DataHora(raiz, "dhRecebimento");
-    r.Situacao = Texto(raiz, "status");
-    if (const std::string erro = Texto(raiz, "mensagemErro"); !erro.empty())
+    r.Protocolo = TextoIssdigital(raiz, "protocolo");
+    r.Data = DataHoraIssdigital(raiz, "dhRecebimento");
+    r.Situacao = TextoIssdigital(raiz, "status");
+    if (const std::string erro = TextoIssdigital(raiz, "mensagemErro"); !erro.empty())
       return Erro(r, "", erro);
-    r.idRps = Texto(raiz, "idDps");
-    if (const std::string nfse = Texto(raiz, "xmlNfseNacional"); !nfse.empty()) {
+    r.idRps = TextoIssdigital(raiz, "idDps");
+    if (const std::string nfse = TextoIssdigital(raiz, "xmlNfseNacional"); !nfse.empty()) {
       try {
         TNotaFiscal& nota = CarregarNotaRetornada(nfse);
         r.ArquivoRetorno = nfse;

@@ -24,18 +24,18 @@ using dfe::tcInt;
 using dfe::tcStr;
 using dfe::TRUViXmlNode;
 
-const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+const TRUViXmlNode* FilhoIssnet(const TRUViXmlNode* no, const char* nome) {
   return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
 }
 
-std::string Texto(const TRUViXmlNode* no, const char* nome) {
-  const TRUViXmlNode* f = Filho(no, nome);
+std::string TextoIssnet(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = FilhoIssnet(no, nome);
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
-rtl::TDateTime DataHora(const TRUViXmlNode* no, const char* nome) {
+rtl::TDateTime DataHoraIssnet(const TRUViXmlNode* no, const char* nome) {
   rtl::TDateTime d = 0;
-  return rtl::TryISO8601ToDate(Texto(no, nome), d) ? d : 0;
+  return rtl::TryISO8601ToDate(TextoIssnet(no, nome), d) ? d : 0;
 }
 
 std::string TagCNPJCPF(const std::string& documento) {
@@ -358,16 +358,16 @@ void TRUViNFSeProviderISSNetAPIPropria::LerMensagensRetorno(const TRUViXmlNode* 
                                                             const std::string& elementoLista,
                                                             const std::string& elementoMensagem) {
   if (raiz == nullptr) return;
-  const TRUViXmlNode* lista = Filho(raiz, elementoLista.c_str());
-  if (lista == nullptr) lista = Filho(Filho(raiz, "ValidarXmlResposta"), "ListaMensagemRetorno");
-  if (lista == nullptr) lista = Filho(raiz, "ListaMensagemRetorno");
+  const TRUViXmlNode* lista = FilhoIssnet(raiz, elementoLista.c_str());
+  if (lista == nullptr) lista = FilhoIssnet(FilhoIssnet(raiz, "ValidarXmlResposta"), "ListaMensagemRetorno");
+  if (lista == nullptr) lista = FilhoIssnet(raiz, "ListaMensagemRetorno");
   if (lista != nullptr) {
     auto itens = lista->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(lista));
     for (const TRUViXmlNode* m : itens) {
-      const std::string codigo = Texto(m, "Codigo");
-      const std::string mensagem = Texto(m, "Mensagem");
-      const std::string correcao = Texto(m, "Correcao");
+      const std::string codigo = TextoIssnet(m, "Codigo");
+      const std::string mensagem = TextoIssnet(m, "Mensagem");
+      const std::string correcao = TextoIssnet(m, "Correcao");
       if (codigo.empty() && mensagem.empty()) continue;
       if (mensagem.empty() && correcao.empty()) continue;
       TNFSeEventoCollectionItem& e =
@@ -377,15 +377,15 @@ void TRUViNFSeProviderISSNetAPIPropria::LerMensagensRetorno(const TRUViXmlNode* 
       e.Correcao = correcao;
     }
   }
-  if (const TRUViXmlNode* a = Filho(raiz, "ListaMensagemAlertaRetornoLote")) {
+  if (const TRUViXmlNode* a = FilhoIssnet(raiz, "ListaMensagemAlertaRetornoLote")) {
     auto itens = a->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(a));
     for (const TRUViXmlNode* m : itens) {
-      if (Texto(m, "Mensagem").empty()) continue;
+      if (TextoIssnet(m, "Mensagem").empty()) continue;
       TNFSeEventoCollectionItem& e = r.Alertas.New();
-      e.Codigo = Texto(m, "Codigo");
-      e.Descricao = Texto(m, "Mensagem");
-      e.Correcao = Texto(m, "Correcao");
+      e.Codigo = TextoIssnet(m, "Codigo");
+      e.Descricao = TextoIssnet(m, "Mensagem");
+      e.Correcao = TextoIssnet(m, "Correcao");
     }
   }
 }
@@ -397,11 +397,11 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& 
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
-    r.Data = DataHora(raiz, "DataRecebimento");
-    r.Protocolo = Texto(raiz, "Protocolo");
-    r.Situacao = Texto(raiz, "status");
+    r.Data = DataHoraIssnet(raiz, "DataRecebimento");
+    r.Protocolo = TextoIssnet(raiz, "Protocolo");
+    r.Situacao = TextoIssnet(raiz, "status");
     if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return;
-    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    const TRUViXmlNode* lista = FilhoIssnet(raiz, "ListaNfse");
     if (lista == nullptr) {
       if (r.Erros.Count() == 0) Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
       return;
@@ -410,19 +410,19 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& 
     const auto comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
     for (const TRUViXmlNode* comp : comps) {
-      const TRUViXmlNode* nfse = Filho(comp, "NFSe");
-      const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
+      const TRUViXmlNode* nfse = FilhoIssnet(comp, "NFSe");
+      const TRUViXmlNode* inf = FilhoIssnet(nfse, "infNFSe");
       if (inf == nullptr) break;
-      const TRUViXmlNode* infDps = Filho(Filho(inf, "DPS"), "infDPS");
-      r.NumeroNota = Texto(inf, "nNFSe");
-      r.CodigoVerificacao = Texto(inf, "nDFSe");
-      if (r.CodigoVerificacao.empty()) r.CodigoVerificacao = Texto(inf, "cVerif");
-      r.Data = DataHora(inf, "dhProc");
+      const TRUViXmlNode* infDps = FilhoIssnet(FilhoIssnet(inf, "DPS"), "infDPS");
+      r.NumeroNota = TextoIssnet(inf, "nNFSe");
+      r.CodigoVerificacao = TextoIssnet(inf, "nDFSe");
+      if (r.CodigoVerificacao.empty()) r.CodigoVerificacao = TextoIssnet(inf, "cVerif");
+      r.Data = DataHoraIssnet(inf, "dhProc");
       TNFSeResumoCollectionItem& resumo = r.Resumos.New();
       resumo.NumeroNota = r.NumeroNota;
       resumo.CodigoVerificacao = r.CodigoVerificacao;
-      resumo.NumeroRps = Texto(infDps, "nDPS");
-      resumo.SerieRps = Texto(infDps, "serie");
+      resumo.NumeroRps = TextoIssnet(infDps, "nDPS");
+      resumo.SerieRps = TextoIssnet(infDps, "serie");
       TNotaFiscal& nota = CarregarNotaRetornada(nfse->OuterXml());
       resumo.NomeArq = nota.NomeArq;
     }
@@ -439,19 +439,19 @@ std::string TRUViNFSeProviderISSNetAPIPropria::Prestador() const {
 bool TRUViNFSeProviderISSNetAPIPropria::ProcessarCompNfse(const TRUViXmlNode* nfse,
                                                           TNFSeWebserviceResponse& r,
                                                           bool exigirInfDps, bool comCodigo) {
-  const TRUViXmlNode* inf = Filho(nfse, "infNFSe");
+  const TRUViXmlNode* inf = FilhoIssnet(nfse, "infNFSe");
   if (inf == nullptr) return false;
-  const TRUViXmlNode* dps = Filho(inf, "DPS");
-  const TRUViXmlNode* infDps = Filho(dps, "infDPS");
+  const TRUViXmlNode* dps = FilhoIssnet(inf, "DPS");
+  const TRUViXmlNode* infDps = FilhoIssnet(dps, "infDPS");
   if (exigirInfDps && dps != nullptr && infDps == nullptr) return false;
-  r.NumeroNota = Texto(inf, "nNFSe");
+  r.NumeroNota = TextoIssnet(inf, "nNFSe");
   if (comCodigo) {
-    r.CodigoVerificacao = Texto(inf, "nDFSe");
-    if (r.CodigoVerificacao.empty()) r.CodigoVerificacao = Texto(inf, "cVerif");
+    r.CodigoVerificacao = TextoIssnet(inf, "nDFSe");
+    if (r.CodigoVerificacao.empty()) r.CodigoVerificacao = TextoIssnet(inf, "cVerif");
   }
-  r.Data = DataHora(inf, "dhProc");
-  r.NumeroRps = Texto(infDps, "nDPS");
-  r.SerieRps = Texto(infDps, "serie");
+  r.Data = DataHoraIssnet(inf, "dhProc");
+  r.NumeroRps = TextoIssnet(infDps, "nDPS");
+  r.SerieRps = TextoIssnet(infDps, "serie");
   TNFSeResumoCollectionItem& resumo = r.Resumos.New();
   resumo.NumeroNota = r.NumeroNota;
   resumo.CodigoVerificacao = comCodigo ? r.CodigoVerificacao : "";
@@ -485,14 +485,14 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaLoteRps(
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
-    r.Situacao = Texto(raiz, "Situacao");
-    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    r.Situacao = TextoIssnet(raiz, "Situacao");
+    const TRUViXmlNode* lista = FilhoIssnet(raiz, "ListaNfse");
     if (lista == nullptr) return Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
     LerMensagensRetorno(lista, r, "ListaMensagemRetornoLote", "MensagemRetorno");
     const auto comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
     for (const TRUViXmlNode* comp : comps) {
-      const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+      const TRUViXmlNode* nfse = FilhoIssnet(comp, "NFSe");
       if (nfse == nullptr || !ProcessarCompNfse(nfse, r, false, true))
         return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
       r.Situacao = "4";
@@ -520,10 +520,10 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoConsultaNFSeporRps(
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
-    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
-    const TRUViXmlNode* comp = Filho(lista != nullptr ? lista : raiz, "CompNfse");
+    const TRUViXmlNode* lista = FilhoIssnet(raiz, "ListaNfse");
+    const TRUViXmlNode* comp = FilhoIssnet(lista != nullptr ? lista : raiz, "CompNfse");
     if (comp == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
-    const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+    const TRUViXmlNode* nfse = FilhoIssnet(comp, "NFSe");
     if (nfse == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
     ProcessarCompNfse(nfse, r, true, false);
   } catch (const rtl::Exception& e) {
@@ -626,14 +626,14 @@ void TRUViNFSeProviderISSNetAPIPropria::LerListaNfse(TNFSeConsultaNFSeResponse& 
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
-    const TRUViXmlNode* lista = Filho(raiz, "ListaNfse");
+    const TRUViXmlNode* lista = FilhoIssnet(raiz, "ListaNfse");
     if (lista == nullptr && !semLista)
       return Erro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
     if (lista != nullptr) LerMensagensRetorno(lista, r, "ListaMensagemRetornoLote", "MensagemRetorno");
     const auto comps = (lista != nullptr ? lista : raiz)->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
     for (const TRUViXmlNode* comp : comps) {
-      const TRUViXmlNode* nfse = Filho(comp, "NFSe");
+      const TRUViXmlNode* nfse = FilhoIssnet(comp, "NFSe");
       if (nfse == nullptr) return;
       if (!ProcessarCompNfse(nfse, r, true, true))
         return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
@@ -680,14 +680,14 @@ void TRUViNFSeProviderISSNetAPIPropria::TratarRetornoEnviarEvento(TNFSeEnviarEve
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
-    const TRUViXmlNode* evento = Filho(raiz, "Evento");
+    const TRUViXmlNode* evento = FilhoIssnet(raiz, "Evento");
     if (evento == nullptr) return Erro(r, "X211", "Não foi retornado nenhum Evento.");
-    const TRUViXmlNode* inf = Filho(evento, "infEvento");
+    const TRUViXmlNode* inf = FilhoIssnet(evento, "infEvento");
     if (inf == nullptr) return;
     const dfe::TRUViXmlAttribute* id = inf->Attributes().Items("Id");
     r.idEvento = NomeArquivoSeguro(id == nullptr ? "" : rtl::Trim(id->Content()));
-    r.DataCanc = DataHora(inf, "dhProc");
-    r.NumeroNota = Texto(inf, "nDFe");
+    r.DataCanc = DataHoraIssnet(inf, "dhProc");
+    r.NumeroNota = TextoIssnet(inf, "nDFe");
     if (r.DataCanc > 0) {
       r.Sucesso = true;
       r.Situacao = "Cancelado";

@@ -21,12 +21,12 @@ namespace {
 
 using dfe::TRUViXmlNode;
 
-const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+const TRUViXmlNode* FilhoModernizacaopublica(const TRUViXmlNode* no, const char* nome) {
   return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
 }
 
-std::string Texto(const TRUViXmlNode* no, const char* nome) {
-  const TRUViXmlNode* f = Filho(no, nome);
+std::string TextoModernizacaopublica(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = FilhoModernizacaopublica(no, nome);
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
@@ -35,7 +35,7 @@ std::string Escapar(const std::string& xml) {
                             rtl::rfReplaceAll);
 }
 
-rtl::TDateTime Data(const std::string& t) {
+rtl::TDateTime DataModernizacaopublica(const std::string& t) {
   rtl::TDateTime d = 0;
   return rtl::TryISO8601ToDate(t, d) ? d : 0;
 }
@@ -117,7 +117,7 @@ void TRUViNFSeProviderModernizacaoPublicaAPIPropria::TratarRetornoEmitir(TNFSeEm
   rtl::TJson j;
   if (!LerJson(r, j)) return;
   try {
-    r.Data = Data(j.GetString("dataHoraProcessamento"));
+    r.Data = DataModernizacaopublica(j.GetString("dataHoraProcessamento"));
     r.Link = j.GetString("chave_acesso");
     if (r.Link.empty()) r.Link = j.GetString("chaveAcesso");
     r.CodigoVerificacao = r.Link;
@@ -173,13 +173,13 @@ void TRUViNFSeProviderModernizacaoPublicaAPIPropria::LerMensagensRetorno(
     const TRUViXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& elementoLista,
     const std::string&) {
   if (raiz == nullptr) return;
-  const TRUViXmlNode* lista = Filho(raiz, elementoLista.c_str());
+  const TRUViXmlNode* lista = FilhoModernizacaopublica(raiz, elementoLista.c_str());
   if (lista == nullptr) lista = raiz;
   for (const TRUViXmlNode* m : lista->Childrens().FindAllAnyNs("Erro")) {
     TNFSeEventoCollectionItem& e = r.Erros.New();
-    e.Codigo = Texto(m, "ErroID");
-    e.Descricao = Texto(m, "ErroMensagem");
-    e.Correcao = Texto(m, "ErroSolucao");
+    e.Codigo = TextoModernizacaopublica(m, "ErroID");
+    e.Descricao = TextoModernizacaopublica(m, "ErroMensagem");
+    e.Correcao = TextoModernizacaopublica(m, "ErroSolucao");
   }
 }
 
@@ -212,28 +212,28 @@ void TRUViNFSeProviderModernizacaoPublicaAPIPropria::TratarRetornoConsultaNFSepo
   const TRUViXmlNode* raiz = doc.Root();
   try {
     LerMensagensRetorno(raiz, r, "ListaMensagemRetorno", "");
-    const TRUViXmlNode* comp = Filho(Filho(raiz, "ListaNfse"), "CompNfse");
-    if (Filho(raiz, "ListaNfse") == nullptr) comp = Filho(raiz, "CompNfse");
+    const TRUViXmlNode* comp = FilhoModernizacaopublica(FilhoModernizacaopublica(raiz, "ListaNfse"), "CompNfse");
+    if (FilhoModernizacaopublica(raiz, "ListaNfse") == nullptr) comp = FilhoModernizacaopublica(raiz, "CompNfse");
     if (comp == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
-    const TRUViXmlNode* nfse = Filho(comp, "Nfse");
+    const TRUViXmlNode* nfse = FilhoModernizacaopublica(comp, "Nfse");
     if (nfse == nullptr) return Erro(r, "X203", "Não foi retornado nenhuma NFSe.");
-    const TRUViXmlNode* inf = Filho(nfse, "InfNfse");
+    const TRUViXmlNode* inf = FilhoModernizacaopublica(nfse, "InfNfse");
     if (inf == nullptr) return;
-    r.NumeroNota = Texto(inf, "Numero");
-    r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-    r.Data = Data(Texto(inf, "DataEmissao"));
+    r.NumeroNota = TextoModernizacaopublica(inf, "Numero");
+    r.CodigoVerificacao = TextoModernizacaopublica(inf, "CodigoVerificacao");
+    r.Data = DataModernizacaopublica(TextoModernizacaopublica(inf, "DataEmissao"));
     TNotasFiscais& notas = Owner().NotasFiscais();
     TNotaFiscal* nota = notas.FindByNFSe(r.NumeroNota);
     if (nota == nullptr) {
-      const TRUViXmlNode* d = Filho(inf, "DeclaracaoPrestacaoServico");
-      if (d == nullptr) d = Filho(inf, "Rps");
-      const TRUViXmlNode* e = Filho(d, "InfDeclaracaoPrestacaoServico");
+      const TRUViXmlNode* d = FilhoModernizacaopublica(inf, "DeclaracaoPrestacaoServico");
+      if (d == nullptr) d = FilhoModernizacaopublica(inf, "Rps");
+      const TRUViXmlNode* e = FilhoModernizacaopublica(d, "InfDeclaracaoPrestacaoServico");
       if (d == nullptr || e == nullptr) return;
-      if (const TRUViXmlNode* rps = Filho(e, "Rps")) {
-        r.Status = rtl::StrToIntDef(Texto(rps, "Status"), 0);
-        const TRUViXmlNode* id = Filho(rps, "IdentificacaoRps");
+      if (const TRUViXmlNode* rps = FilhoModernizacaopublica(e, "Rps")) {
+        r.Status = rtl::StrToIntDef(TextoModernizacaopublica(rps, "Status"), 0);
+        const TRUViXmlNode* id = FilhoModernizacaopublica(rps, "IdentificacaoRps");
         if (id == nullptr) return;
-        nota = notas.FindByRps(Texto(id, "Numero"));
+        nota = notas.FindByRps(TextoModernizacaopublica(id, "Numero"));
       }
     }
     TNotaFiscal& carregada = CarregarNFSeRetornada(nota, comp->OuterXml());

@@ -19,17 +19,17 @@ namespace {
 
 using dfe::TRUViXmlNode;
 
-rtl::TDateTime Data(const std::string& t) {
+rtl::TDateTime DataPronim(const std::string& t) {
   rtl::TDateTime d = 0;
   return rtl::TryISO8601ToDate(t, d) ? d : 0;
 }
 
-const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+const TRUViXmlNode* FilhoPronim(const TRUViXmlNode* no, const char* nome) {
   return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
 }
 
-std::string Texto(const TRUViXmlNode* no, const char* nome) {
-  const TRUViXmlNode* f = Filho(no, nome);
+std::string TextoPronim(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = FilhoPronim(no, nome);
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
@@ -93,7 +93,7 @@ void TRUViNFSeProviderPronimAPIPropria::LerNFSe(const std::string& documento,
   try {
     dfe::TRUViXmlDocument doc;
     doc.LoadFromXml(documento);
-    const TRUViXmlNode* inf = Filho(doc.Root(), "infNFSe");
+    const TRUViXmlNode* inf = FilhoPronim(doc.Root(), "infNFSe");
     if (inf == nullptr) throw rtl::Exception("Documento retornado sem infNFSe");
     if (emissao) {
       const dfe::TRUViXmlAttribute* id = inf->Attributes().Items("Id");
@@ -102,10 +102,10 @@ void TRUViNFSeProviderPronimAPIPropria::LerNFSe(const std::string& documento,
       if (auto* e = dynamic_cast<TNFSeEmiteResponse*>(&r)) e->CodigoVerificacao = r.CodigoVerificacao;
       r.idNota = valor;
     }
-    r.NumeroNota = Texto(inf, "nNFSe");
-    r.Data = Data(Texto(inf, "dhProc"));
+    r.NumeroNota = TextoPronim(inf, "nNFSe");
+    r.Data = DataPronim(TextoPronim(inf, "dhProc"));
     r.ArquivoRetorno = documento;
-    const std::string nDPS = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
+    const std::string nDPS = TextoPronim(FilhoPronim(FilhoPronim(inf, "DPS"), "infDPS"), "nDPS");
     TNotaFiscal* nota = nDPS.empty() ? nullptr : Owner().NotasFiscais().FindByRps(nDPS);
     TNotaFiscal& carregada = CarregarNFSeRetornada(nota, doc.Root()->OuterXml());
     carregada.SetXmlNfseSemLer(documento);
@@ -119,7 +119,7 @@ void TRUViNFSeProviderPronimAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& 
   rtl::TJson j;
   if (!LerJson(r, j)) return;
   try {
-    r.Data = Data(j.GetString("dataHoraProcessamento"));
+    r.Data = DataPronim(j.GetString("dataHoraProcessamento"));
     r.Protocolo = j.GetString("protocolo");
     const rtl::TJson lote = j["lote"];
     for (int i = 0; i < lote.Count(); ++i) {
@@ -235,7 +235,7 @@ void TRUViNFSeProviderPronimAPIPropria::TratarRetornoEnviarEvento(TNFSeEnviarEve
   rtl::TJson j;
   if (!LerJson(r, j)) return;
   try {
-    r.Data = Data(j.GetString("dataHoraProcessamento"));
+    r.Data = DataPronim(j.GetString("dataHoraProcessamento"));
     const rtl::TJson lote = j["lote"];
     for (int i = 0; i < lote.Count(); ++i) {
       const rtl::TJson item = lote[static_cast<std::size_t>(i)];
@@ -284,7 +284,7 @@ void TRUViNFSeProviderPronimAPIPropria::TratarRetornoConsultarEvento(
     r.Sucesso = r.Erros.Count() == 0;
     for (int i = 0; i < eventos.Count(); ++i) {
       const rtl::TJson item = eventos[static_cast<std::size_t>(i)];
-      r.Data = Data(item.GetString("dataInclusao"));
+      r.Data = DataPronim(item.GetString("dataInclusao"));
       TNFSeResumoCollectionItem& resumo = r.Resumos.New();
       resumo.TipoEvento = item.GetString("tipo");
       bool ok = false;

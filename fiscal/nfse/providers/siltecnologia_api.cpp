@@ -22,18 +22,18 @@ namespace {
 
 using dfe::TRUViXmlNode;
 
-const TRUViXmlNode* Filho(const TRUViXmlNode* no, const char* nome) {
+const TRUViXmlNode* FilhoSiltecnologia(const TRUViXmlNode* no, const char* nome) {
   return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
 }
 
-std::string Texto(const TRUViXmlNode* no, const char* nome) {
-  const TRUViXmlNode* f = Filho(no, nome);
+std::string TextoSiltecnologia(const TRUViXmlNode* no, const char* nome) {
+  const TRUViXmlNode* f = FilhoSiltecnologia(no, nome);
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
-rtl::TDateTime DataHora(const TRUViXmlNode* no, const char* nome) {
+rtl::TDateTime DataHoraSiltecnologia(const TRUViXmlNode* no, const char* nome) {
   rtl::TDateTime d = 0;
-  return rtl::TryISO8601ToDate(Texto(no, nome), d) ? d : 0;
+  return rtl::TryISO8601ToDate(TextoSiltecnologia(no, nome), d) ? d : 0;
 }
 
 }  // namespace
@@ -182,15 +182,15 @@ void TRUViNFSeProviderSilTecnologiaAPIPropria::LerMensagensRetorno(
     const TRUViXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& elementoLista,
     const std::string& elementoMensagem) {
   if (raiz == nullptr) return;
-  const TRUViXmlNode* lista = Filho(raiz, elementoLista.c_str());
-  const TRUViXmlNode* alertas = Filho(raiz, "ListaMensagemAlertaRetorno");
+  const TRUViXmlNode* lista = FilhoSiltecnologia(raiz, elementoLista.c_str());
+  const TRUViXmlNode* alertas = FilhoSiltecnologia(raiz, "ListaMensagemAlertaRetorno");
   if (lista != nullptr) {
     auto itens = lista->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(lista));
     for (const TRUViXmlNode* m : itens) {
-      const std::string codigo = Texto(m, "codigo");
-      const std::string mensagem = Texto(m, "mensagem");
-      const std::string correcao = Texto(m, "correcao");
+      const std::string codigo = TextoSiltecnologia(m, "codigo");
+      const std::string mensagem = TextoSiltecnologia(m, "mensagem");
+      const std::string correcao = TextoSiltecnologia(m, "correcao");
       if (codigo.empty() && mensagem.empty()) continue;
       if (mensagem.empty() && correcao.empty()) continue;
       TNFSeEventoCollectionItem& e =
@@ -204,19 +204,19 @@ void TRUViNFSeProviderSilTecnologiaAPIPropria::LerMensagensRetorno(
     auto itens = alertas->Childrens().FindAllAnyNs(elementoMensagem);
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(alertas));
     for (const TRUViXmlNode* m : itens) {
-      if (Texto(m, "mensagem").empty()) continue;
+      if (TextoSiltecnologia(m, "mensagem").empty()) continue;
       TNFSeEventoCollectionItem& e = r.Alertas.New();
-      e.Codigo = Texto(m, "codigo");
-      e.Descricao = Texto(m, "mensagem");
-      e.Correcao = Texto(m, "correcao");
+      e.Codigo = TextoSiltecnologia(m, "codigo");
+      e.Descricao = TextoSiltecnologia(m, "mensagem");
+      e.Correcao = TextoSiltecnologia(m, "correcao");
     }
   }
   if (lista != nullptr || alertas != nullptr) return;
-  if (const std::string erro = Texto(raiz, "MensagemErro"); !erro.empty()) {
+  if (const std::string erro = TextoSiltecnologia(raiz, "MensagemErro"); !erro.empty()) {
     TNFSeEventoCollectionItem& e = r.Erros.New();
-    e.Codigo = Texto(raiz, "codigo");
+    e.Codigo = TextoSiltecnologia(raiz, "codigo");
     e.Descricao = erro;
-    e.Correcao = Texto(raiz, "correcao");
+    e.Correcao = TextoSiltecnologia(raiz, "correcao");
   } else if (r.ArquivoRetorno.substr(0, 20).find("<return>") != std::string::npos) {
     Erro(r, "X201", rtl::Trim(raiz->Content()));
   }
@@ -229,11 +229,11 @@ void TRUViNFSeProviderSilTecnologiaAPIPropria::TratarRetornoEmitir(TNFSeEmiteRes
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "listaMensagens", "mensagem");
-    r.Data = DataHora(raiz, "dhRecebimento");
-    r.Protocolo = Texto(raiz, "protocolo");
-    r.Situacao = Texto(raiz, "Status");
-    r.NumeroNota = Texto(raiz, "nNFSe");
-    r.Link = Texto(raiz, "chaveAcesso");
+    r.Data = DataHoraSiltecnologia(raiz, "dhRecebimento");
+    r.Protocolo = TextoSiltecnologia(raiz, "protocolo");
+    r.Situacao = TextoSiltecnologia(raiz, "Status");
+    r.NumeroNota = TextoSiltecnologia(raiz, "nNFSe");
+    r.Link = TextoSiltecnologia(raiz, "chaveAcesso");
   } catch (const rtl::Exception& e) {
     Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
   }
@@ -308,9 +308,9 @@ void TRUViNFSeProviderSilTecnologiaAPIPropria::TratarRetornoEnviarEvento(
     doc.LoadFromXml(r.ArquivoRetorno);
     const TRUViXmlNode* raiz = doc.Root();
     LerMensagensRetorno(raiz, r, "listaMensagens", "mensagem");
-    r.Data = DataHora(raiz, "dhRecebimento");
-    r.Protocolo = Texto(raiz, "protocolo");
-    r.Situacao = Texto(raiz, "status");
+    r.Data = DataHoraSiltecnologia(raiz, "dhRecebimento");
+    r.Protocolo = TextoSiltecnologia(raiz, "protocolo");
+    r.Situacao = TextoSiltecnologia(raiz, "status");
   } catch (const rtl::Exception& e) {
     Erro(r, "X999", std::string("Erro de Conexão: ") + e.what());
   }

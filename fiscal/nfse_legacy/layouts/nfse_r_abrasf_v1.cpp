@@ -48,7 +48,7 @@ void LerValoresFinais(dfe::TLeitor& l, TValores& v) {
   v.DescontoIncondicionado = Moeda(l, "DescontoIncondicionado");
 }
 
-void CalcularTotais(TValores& v) {
+void CalcularTotaisRAbrasfV1(TValores& v) {
   if (v.ValorLiquidoNfse == rtl::Currency())
     v.ValorLiquidoNfse = v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado -
                          v.ValorPis - v.ValorCofins - v.ValorIr - v.ValorInss - v.ValorCsll -
@@ -188,7 +188,7 @@ bool TNFSeR::LerNFSe_ABRASF_V1() {
       if (v.Aliquota == 0) v.Aliquota = Decimal(l, "AliquotaServicos", tcDe3);
       LerValoresFinais(l, v);
     }
-    CalcularTotais(v);
+    CalcularTotaisRAbrasfV1(v);
     if (Provedor == proSimplISS) {
       s.ItemServico.Clear();
       for (int i = 1; Extrai(l, base + 2, "ItensServico", i); ++i) {

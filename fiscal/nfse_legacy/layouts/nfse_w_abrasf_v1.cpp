@@ -19,14 +19,14 @@ using dfe::tcDe4;
 using dfe::tcInt;
 using dfe::tcStr;
 
-std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
+std::string DigitosWAbrasfV1(const std::string& s) { return rtl::OnlyNumber(s); }
 
 // W5 step 1.
-constexpr TProvedores kDefTiposDoServico{proProdemge, proBHISS,      proNatal,
+constexpr TProvedores kDefTiposDoServicoWAbrasfV1{proProdemge, proBHISS,      proNatal,
                                          proPronim,   proNFSeBrasil, proTinus};
-constexpr TProvedores kRaizSemAtributo{proBetha, proNFSeBrasil};
+constexpr TProvedores kRaizSemAtributoWAbrasfV1{proBetha, proNFSeBrasil};
 constexpr TProvedores kIdRpsMaisNumero{proRecife, proSalvador, proSmarAPDv1};
-constexpr TProvedores kSemRegimeEspecial{proPublica, proDBSeller};
+constexpr TProvedores kSemRegimeEspecialWAbrasfV1{proPublica, proDBSeller};
 constexpr TProvedores kComOutrasInformacoes{proBetha, proSimplISS, proFISSLex};
 // The money fields these always write; the others leave them out when zero.
 constexpr TProvedores kValoresSempre{proISSNet, proGINFES, proRecife,    proThema,
@@ -38,7 +38,7 @@ constexpr TProvedores kBaseCalculoSempre{proNatal, proPronim};
 constexpr TProvedores kAliquotaSempre{proISSNet,         proWebISS, proGovBR,
                                       proPronim,         proMetropolisWeb, proDSFSJC};
 constexpr TProvedores kAliquotaFracao{proAbaco, proRJ, proPublica, proBHISS};
-constexpr TProvedores kItemSoDigitos{proISSNet, proWebISS,  proAbaco,
+constexpr TProvedores kItemSoDigitosWAbrasfV1{proISSNet, proWebISS,  proAbaco,
                                      proBetha,  proRecife, proIssCuritiba};
 constexpr TProvedores kCpfCnpjPrestador{proISSNet, proActcon};
 constexpr TProvedores kIdentificacaoTomadorSempre{proISSNet, proSimplISS, proFISSLex, proPronim,
@@ -50,21 +50,21 @@ constexpr const char* kMunicipioDiscriminacaoBruta = "3304557";
 
 }  // namespace
 
-std::string TNFSeW_ABRASFv1::ObterNomeArquivo() { return Digitos(NFSe->InfID.ID) + ".xml"; }
+std::string TNFSeW_ABRASFv1::ObterNomeArquivo() { return DigitosWAbrasfV1(NFSe->InfID.ID) + ".xml"; }
 
 bool TNFSeW_ABRASFv1::GerarXml() {
   IniciarGeracao();
-  if (Em(kDefTiposDoServico)) DefTipos = ServicoEnviar;
+  if (Em(kDefTiposDoServicoWAbrasfV1)) DefTipos = ServicoEnviar;
   if (Provedor == proWebISS) DefTipos.clear();
   MontarAtributo(false);
 
   dfe::TGerador& g = Gerador();
   g.SetPrefixo("");
-  g.wGrupo(Em(kRaizSemAtributo) ? "Rps" : "Rps" + Atributo);
+  g.wGrupo(Em(kRaizSemAtributoWAbrasfV1) ? "Rps" : "Rps" + Atributo);
 
   const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
-  NFSe->InfID.ID = Em(kIdRpsMaisNumero) ? "rps" + Digitos(rps.Numero)
-                                        : Digitos(rps.Numero) + rps.Serie;
+  NFSe->InfID.ID = Em(kIdRpsMaisNumero) ? "rps" + DigitosWAbrasfV1(rps.Numero)
+                                        : DigitosWAbrasfV1(rps.Numero) + rps.Serie;
 
   g.SetPrefixo(Prefixo4);
   GerarXML_ABRASF_v1();
@@ -88,7 +88,7 @@ void TNFSeW_ABRASFv1::GerarXML_ABRASF_v1() {
   g.wCampo(tcDatHor, "#4", "DataEmissao", 19, 19, 1, n.DataEmissao, "Data de emissão");
   g.wCampo(tcStr, "#5", "NaturezaOperacao", 1, 1, 1, NaturezaOperacaoToStr(n.NaturezaOperacao),
            "Indicador de Natureza de Operação");
-  if (n.RegimeEspecialTributacao != retNenhum && !Em(kSemRegimeEspecial))
+  if (n.RegimeEspecialTributacao != retNenhum && !Em(kSemRegimeEspecialWAbrasfV1))
     g.wCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 1, 0,
              RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao),
              "Regime Especial de Tributação do ISSQN");
@@ -119,7 +119,7 @@ void TNFSeW_ABRASFv1::GerarIdentificacaoRPS() {
   dfe::TGerador& g = Gerador();
   const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
   g.wGrupo("IdentificacaoRps");
-  g.wCampo(tcStr, "#1", "Numero", 1, 15, 1, Digitos(rps.Numero), "Numero do RPS");
+  g.wCampo(tcStr, "#1", "Numero", 1, 15, 1, DigitosWAbrasfV1(rps.Numero), "Numero do RPS");
   g.wCampo(tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS");
   g.wCampo(tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(rps.Tipo), "Tipo do RPS");
   g.wGrupo("/IdentificacaoRps");
@@ -189,8 +189,8 @@ void TNFSeW_ABRASFv1::GerarServicoValores() {
   g.wGrupo("/Valores");
 
   if (!brasil) {
-    if (Em(kItemSoDigitos)) {
-      g.wCampo(tcStr, "#29", "ItemListaServico", 1, 5, 1, Digitos(s.ItemListaServico),
+    if (Em(kItemSoDigitosWAbrasfV1)) {
+      g.wCampo(tcStr, "#29", "ItemListaServico", 1, 5, 1, DigitosWAbrasfV1(s.ItemListaServico),
                "Lista Prestação de Serviços");
     } else if (Provedor == proSimplISS) {
       const std::string& item = s.ItemListaServico;
@@ -204,10 +204,10 @@ void TNFSeW_ABRASFv1::GerarServicoValores() {
   if (brasil) {
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
              "Codigo de tributação pelo ISSQN do municipio");
-    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 1, Digitos(s.CodigoCnae),
+    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 1, DigitosWAbrasfV1(s.CodigoCnae),
              "Classificação Nacional de Atividades Econômicas");
   } else if (Provedor != proPublica) {
-    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 0, Digitos(s.CodigoCnae),
+    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 0, DigitosWAbrasfV1(s.CodigoCnae),
              "Classificação Nacional de Atividades Econômicas");
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
              "Codigo de tributação pelo ISSQN do municipio");
@@ -226,7 +226,7 @@ void TNFSeW_ABRASFv1::GerarServicoValores() {
   if (Provedor == proPublica)
     g.wCampo(tcStr, "", "InformacoesComplementares", 1, 255, 0, n.OutrasInformacoes);
   g.wCampo(tcStr, "#33", Provedor == proISSNet ? "MunicipioPrestacaoServico" : "CodigoMunicipio",
-           1, 7, 1, Digitos(s.CodigoMunicipio), "Código do Município");
+           1, 7, 1, DigitosWAbrasfV1(s.CodigoMunicipio), "Código do Município");
 
   if (Provedor == proSimplISS) {
     for (int i = 0; i < s.ItemServico.Count(); ++i) {
@@ -252,7 +252,7 @@ void TNFSeW_ABRASFv1::GerarPrestador() {
   if (Em(kCpfCnpjPrestador))
     abrasf::GerarCpfCnpj(g, "#34", p.Cnpj);
   else
-    g.wCampo(tcStr, "#34", "Cnpj", 14, 14, 1, Digitos(p.Cnpj), "CNPJ(MF)");
+    g.wCampo(tcStr, "#34", "Cnpj", 14, 14, 1, DigitosWAbrasfV1(p.Cnpj), "CNPJ(MF)");
   g.wCampo(tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.InscricaoMunicipal,
            "Inscrição Municipal");
   g.wGrupo("/Prestador");
@@ -296,19 +296,19 @@ void TNFSeW_ABRASFv1::GerarTomador() {
              "Complemento (Endereço)");
     g.wCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     g.wCampo(tcStr, "#43", issnet ? "Cidade" : "CodigoMunicipio", 7, 7, 0,
-             Digitos(e.CodigoMunicipio), "Código do Município");
+             DigitosWAbrasfV1(e.CodigoMunicipio), "Código do Município");
     g.wCampo(tcStr, "#44", issnet ? "Estado" : "Uf", 2, 2, 0, e.UF, "Sigla da UF");
-    g.wCampo(tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");
+    g.wCampo(tcStr, "#45", "Cep", 8, 8, 0, DigitosWAbrasfV1(e.CEP), "CEP");
     g.wGrupo("/Endereco");
   }
 
   const TContato& c = t.Contato;
   if (Provedor == proNFSeBrasil) {
     g.wCampo(tcStr, "#47", "Email", 1, 80, 1, c.Email, "Endereço de Email");
-    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 1, Digitos(c.Telefone), "Telefone");
+    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 1, DigitosWAbrasfV1(c.Telefone), "Telefone");
   } else if (!c.Telefone.empty() || !c.Email.empty()) {
     g.wGrupo("Contato");
-    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 0, Digitos(c.Telefone), "Telefone");
+    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 0, DigitosWAbrasfV1(c.Telefone), "Telefone");
     g.wCampo(tcStr, "#47", "Email", 1, 80, 0, c.Email, "Endereço de Email");
     g.wGrupo("/Contato");
   }

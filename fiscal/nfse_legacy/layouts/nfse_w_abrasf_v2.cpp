@@ -24,7 +24,7 @@ using dfe::tcDe2;
 using dfe::tcInt;
 using dfe::tcStr;
 
-std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
+std::string DigitosWAbrasfV2(const std::string& s) { return rtl::OnlyNumber(s); }
 
 // The national model's namespace, written into the declaration by the providers that want
 // it there.
@@ -117,7 +117,7 @@ rtl::TDateTime DataDaCompetencia(const std::string& texto) {
 
 }  // namespace
 
-std::string TNFSeW_ABRASFv2::ObterNomeArquivo() { return Digitos(NFSe->InfID.ID) + ".xml"; }
+std::string TNFSeW_ABRASFv2::ObterNomeArquivo() { return DigitosWAbrasfV2(NFSe->InfID.ID) + ".xml"; }
 
 bool TNFSeW_ABRASFv2::FintelForaDoPadrao() const {
   return Provedor == profintelISS && NFSe->Servico.CodigoMunicipio != "3136702";
@@ -135,7 +135,7 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   if (Provedor == proIPM) g.wGrupo("GerarNfseEnvio");
   g.wGrupo(Em(kRaizSemAtributo) ? "Rps" : "Rps" + Atributo);
 
-  const std::string numero = Digitos(n.IdentificacaoRps.Numero);
+  const std::string numero = DigitosWAbrasfV2(n.IdentificacaoRps.Numero);
   const std::string& serie = n.IdentificacaoRps.Serie;
   std::string& id = n.InfID.ID;
   if (Em(kIdRpsNS))
@@ -143,8 +143,8 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   else if (Provedor == proSaatri)
     id = "RPS" + numero + serie + TipoRPSToStr(n.IdentificacaoRps.Tipo);
   else if (Provedor == proISSDigital)
-    id = Digitos(n.Prestador.Cnpj) + Digitos(n.Prestador.InscricaoMunicipal) +
-         Digitos(n.NumeroLote) + numero;
+    id = DigitosWAbrasfV2(n.Prestador.Cnpj) + DigitosWAbrasfV2(n.Prestador.InscricaoMunicipal) +
+         DigitosWAbrasfV2(n.NumeroLote) + numero;
   else if (Em(kIdRpsMaiusculoN))
     id = "Rps" + numero;
   else if (Em(kIdRpsN))
@@ -152,7 +152,7 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   else if (Em(kIdVazio))
     id.clear();
   else if (Provedor == ProTecnos)
-    id = "1" + Digitos(n.Prestador.Cnpj) +
+    id = "1" + DigitosWAbrasfV2(n.Prestador.Cnpj) +
          dfe::FormatarInteiroComZeros(rtl::StrToInt64Def(n.IdentificacaoRps.Numero, 1), 16);
   else if (Provedor == proNotaInteligente)
     id = numero;
@@ -180,9 +180,9 @@ void TNFSeW_ABRASFv2::GerarXML_ABRASF_v2() {
   if (Em(kDeclaracaoComId))
     declaracao += AtributoXml(Identificador, id);
   else if (Provedor == proiiBrasilv2)
-    declaracao += AtributoXml(Identificador, n.Servico.CodigoMunicipio == "3550704" ? Digitos(id) : id);
+    declaracao += AtributoXml(Identificador, n.Servico.CodigoMunicipio == "3550704" ? DigitosWAbrasfV2(id) : id);
   else if (Em(kDeclaracaoComIdDoPrestador))
-    declaracao += AtributoXml(Identificador, "Declaracao_" + Digitos(n.Prestador.Cnpj));
+    declaracao += AtributoXml(Identificador, "Declaracao_" + DigitosWAbrasfV2(n.Prestador.Cnpj));
   else if (Provedor == proISSDigital || Provedor == ProTecnos)
     declaracao += AtributoXml(Identificador, id) + AtributoXml("xmlns", kNameSpaceABRASF);
   else if (Provedor == proVirtual)
@@ -205,7 +205,7 @@ void TNFSeW_ABRASFv2::GerarXML_ABRASF_v2() {
     if (Em(kRpsSemAtributo)) {
       // no attribute
     } else if (Provedor == proISSDigital) {
-      rps += AtributoXml(Identificador, Digitos(n.NumeroLote) + Digitos(n.IdentificacaoRps.Numero));
+      rps += AtributoXml(Identificador, DigitosWAbrasfV2(n.NumeroLote) + DigitosWAbrasfV2(n.IdentificacaoRps.Numero));
     } else if (Provedor == proSaatri || Provedor == proSiam) {
       rps += AtributoXml(Identificador, id);
     } else if (Provedor == proVirtual) {
@@ -268,7 +268,7 @@ void TNFSeW_ABRASFv2::GerarIdentificacaoRPS() {
   dfe::TGerador& g = Gerador();
   const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
   g.wGrupo("IdentificacaoRps");
-  g.wCampo(tcStr, "#1", "Numero", 1, 15, 1, Digitos(rps.Numero), "Numero do RPS");
+  g.wCampo(tcStr, "#1", "Numero", 1, 15, 1, DigitosWAbrasfV2(rps.Numero), "Numero do RPS");
   if (!Em(kSemSerieNemTipo))
     g.wCampo(tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS");
   if (Provedor == proSigep)

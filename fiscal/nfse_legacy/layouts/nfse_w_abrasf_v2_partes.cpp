@@ -15,7 +15,7 @@ using detail::TProvedores;
 using dfe::tcInt;
 using dfe::tcStr;
 
-std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
+std::string DigitosWAbrasfV2Partes(const std::string& s) { return rtl::OnlyNumber(s); }
 
 constexpr TProvedores kTomadorVazioComoServico{proSmarAPDABRASF, proVersaTecnologia, proIPM,
                                                proAdm, proSmarAPDv23};
@@ -119,29 +119,29 @@ void TNFSeW_ABRASFv2::GerarTomador() {
       g.wCampo(tcStr, "#41", "Complemento", 1, 60, Provedor == ProTecnos ? 1 : 0, e.Complemento,
                "Complemento (Endereço)");
       g.wCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
-      if (megasoft) g.wCampo(tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");
-      g.wCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio),
+      if (megasoft) g.wCampo(tcStr, "#45", "Cep", 8, 8, 0, DigitosWAbrasfV2Partes(e.CEP), "CEP");
+      g.wCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, DigitosWAbrasfV2Partes(e.CodigoMunicipio),
                "Código do Município");
       if (!megasoft) g.wCampo(tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla da UF");
       if (!Em(kSemPaisNoEndereco) ||
-          (Em(kPaisNoExterior) && Digitos(e.CodigoMunicipio) == "9999999"))
+          (Em(kPaisNoExterior) && DigitosWAbrasfV2Partes(e.CodigoMunicipio) == "9999999"))
         g.wCampo(tcInt, "#34", "CodigoPais", 4, 4, 0, e.CodigoPais, "Código do País");
       if (Em(kCepSempre))
-        g.wCampo(tcStr, "#45", "Cep", 8, 8, 1, Digitos(e.CEP), "CEP");
+        g.wCampo(tcStr, "#45", "Cep", 8, 8, 1, DigitosWAbrasfV2Partes(e.CEP), "CEP");
       else if (!megasoft)
-        g.wCampo(tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");
+        g.wCampo(tcStr, "#45", "Cep", 8, 8, 0, DigitosWAbrasfV2Partes(e.CEP), "CEP");
       g.wGrupo("/Endereco");
     }
   }
 
   if (Provedor == ProTecnos) {
     g.wGrupo("Contato");
-    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 1, Digitos(c.Telefone), "Telefone");
+    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 1, DigitosWAbrasfV2Partes(c.Telefone), "Telefone");
     g.wCampo(tcStr, "#47", "Email", 1, 80, 1, c.Email, "Endereço de Email");
     g.wGrupo("/Contato");
   } else if (Provedor != proMegaSoft && (!c.Telefone.empty() || !c.Email.empty())) {
     g.wGrupo("Contato");
-    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 0, Digitos(c.Telefone), "Telefone");
+    g.wCampo(tcStr, "#46", "Telefone", 1, 11, 0, DigitosWAbrasfV2Partes(c.Telefone), "Telefone");
     if (Provedor == proSigep) {
       g.wCampo(tcStr, "#048", "Ddd", 1, 3, 0, c.DDD, "DDD");
       g.wCampo(tcStr, "#049", "TipoTelefone", 1, 2, 0, c.TipoTelefone, "Tipo Telefone");
@@ -171,7 +171,7 @@ void TNFSeW_ABRASFv2::GerarIntermediarioServico() {
   if (i.RazaoSocial.empty() && i.CpfCnpj.empty()) return;
   dfe::TGerador& g = Gerador();
   const bool virtual_ = Provedor == proVirtual;
-  const std::string d = Digitos(i.CpfCnpj);
+  const std::string d = DigitosWAbrasfV2Partes(i.CpfCnpj);
 
   g.wGrupo("Intermediario");
   g.wGrupo("IdentificacaoIntermediario");

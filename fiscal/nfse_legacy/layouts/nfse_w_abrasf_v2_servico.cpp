@@ -17,7 +17,7 @@ using dfe::tcDe4;
 using dfe::tcInt;
 using dfe::tcStr;
 
-std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
+std::string DigitosWAbrasfV2Servico(const std::string& s) { return rtl::OnlyNumber(s); }
 
 // The groups the value rows are written for.
 constexpr TProvedores kGrupoA{proCoplan,          proVirtual, proPronimv2, proABase, proVersaTecnologia,
@@ -164,7 +164,7 @@ void TNFSeW_ABRASFv2::GerarServicoValores() {
 
   const char* kItem = "Lista Prestação de Serviços";
   if (Em(kItemSoDigitos)) {
-    g.wCampo(tcStr, "#29", "ItemListaServico", 1, 5, 0, Digitos(s.ItemListaServico), kItem);
+    g.wCampo(tcStr, "#29", "ItemListaServico", 1, 5, 0, DigitosWAbrasfV2Servico(s.ItemListaServico), kItem);
   } else if (Em(kItemSemZeroInicial)) {
     const std::string& item = s.ItemListaServico;
     g.wCampo(tcStr, "#29", "ItemListaServico", 1, 5, 0,
@@ -177,20 +177,20 @@ void TNFSeW_ABRASFv2::GerarServicoValores() {
 
   const char* kCnae = "Classificação Nacional de Atividades Econômicas";
   if (Em(kCnaeSempre))
-    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 1, Digitos(s.CodigoCnae), kCnae);
+    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 1, DigitosWAbrasfV2Servico(s.CodigoCnae), kCnae);
   else if (!Em(kSemItemNemCnae))
-    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 0, Digitos(s.CodigoCnae), kCnae);
+    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 0, DigitosWAbrasfV2Servico(s.CodigoCnae), kCnae);
 
   const char* kTributacao = "Codigo de tributação pelo ISSQN do municipio";
   if (Em(kTributacaoSempre))
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 1,
-             Digitos(s.CodigoTributacaoMunicipio), kTributacao);
+             DigitosWAbrasfV2Servico(s.CodigoTributacaoMunicipio), kTributacao);
   else if (Em(kTributacaoComoGravada))
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
              kTributacao);
   else if (Provedor != proElotech && Provedor != proMegaSoft)
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0,
-             Digitos(s.CodigoTributacaoMunicipio), kTributacao);
+             DigitosWAbrasfV2Servico(s.CodigoTributacaoMunicipio), kTributacao);
 
   const std::string discriminacao =
       rtl::StringReplace(s.Discriminacao, ";", QuebradeLinha, rtl::rfReplaceAll);
@@ -198,7 +198,7 @@ void TNFSeW_ABRASFv2::GerarServicoValores() {
   const bool megasoft = Provedor == proMegaSoft;
   if (!megasoft)
     g.wCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, discriminacao, kDiscriminacao);
-  g.wCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(s.CodigoMunicipio),
+  g.wCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, DigitosWAbrasfV2Servico(s.CodigoMunicipio),
            "Código do Município");
   if (megasoft) {
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
@@ -289,14 +289,14 @@ void TNFSeW_ABRASFv2::GerarListaServicos() {
              SituacaoTributariaToStr(s.Valores.IssRetido, proNenhum), "Indicador de ISS Retido");
     g.wCampo(tcStr, "#29", "ItemListaServico", 1, 5, 1, s.ItemListaServico,
              "Lista Prestação de Serviços");
-    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 0, Digitos(s.CodigoCnae),
+    g.wCampo(tcStr, "#30", "CodigoCnae", 1, 7, 0, DigitosWAbrasfV2Servico(s.CodigoCnae),
              "Classificação Nacional de Atividades Econômicas");
     g.wCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0,
-             Digitos(s.CodigoTributacaoMunicipio), "Codigo de tributação pelo ISSQN do municipio");
+             DigitosWAbrasfV2Servico(s.CodigoTributacaoMunicipio), "Codigo de tributação pelo ISSQN do municipio");
     g.wCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1,
              rtl::StringReplace(item.Discriminacao, ";", QuebradeLinha, rtl::rfReplaceAll),
              "Discriminação do Serviço");
-    g.wCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(s.CodigoMunicipio),
+    g.wCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, DigitosWAbrasfV2Servico(s.CodigoMunicipio),
              "Código do Município");
     g.wCampo(tcInt, "#34", "CodigoPais", 4, 4, 0, s.CodigoPais, "Código do País");
     g.wCampo(tcStr, "#35", "ExigibilidadeISS", 1, 1, 1, ExigibilidadeISSToStr(s.ExigibilidadeISS),

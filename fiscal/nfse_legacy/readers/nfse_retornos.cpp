@@ -23,7 +23,7 @@ using leitura::Texto;
 namespace {
 
 template <class T>
-bool Um(T p, std::initializer_list<T> lista) {
+bool UmRetornos(T p, std::initializer_list<T> lista) {
   for (T x : lista)
     if (p == x) return true;
   return false;
@@ -91,7 +91,7 @@ TretEnvLote::~TretEnvLote() = default;
 bool TretEnvLote::LerXml() {
   Preparar(*leitor_, Provedor);
   const bool proprio =
-      Um(Provedor, {proIssDSF, proEquiplano, proEL, proInfisc, proInfiscv11, proNFSeBrasil,
+      UmRetornos(Provedor, {proIssDSF, proEquiplano, proEL, proInfisc, proInfiscv11, proNFSeBrasil,
                     proCONAM, proGoverna, proSP, proNotaBlu, proFriburgo, proCTA, proSMARAPD,
                     proGiap, proAssessorPublico, proSigIss, proSiat, proGeisWeb});
   const bool ok = proprio ? LerXml_Provedor() : LerXml_ABRASF();
@@ -181,12 +181,12 @@ std::vector<std::string> ItensLiterais(const std::string& lista, const std::stri
 }
 
 // The whole answer as the current group again.
-void Inteiro(TLeitor& l) { l.SetGrupo(l.Arquivo()); }
+void InteiroRetornos(TLeitor& l) { l.SetGrupo(l.Arquivo()); }
 
 bool Tem(TLeitor& l, const std::string& tag) {
-  Inteiro(l);
+  InteiroRetornos(l);
   const bool achou = Extrai(l, 1, tag);
-  Inteiro(l);
+  InteiroRetornos(l);
   return achou;
 }
 
@@ -195,7 +195,7 @@ bool Tem(TLeitor& l, const std::string& tag) {
 void MensagensPosicionais(TLeitor& l, const std::string& raiz, const std::string& lista,
                           const std::string& item, TMsgRetornoCollection& msgs,
                           bool descricaoOuItem = false) {
-  Inteiro(l);
+  InteiroRetornos(l);
   if (!raiz.empty() && !Extrai(l, 1, raiz)) return;
   if (!Extrai(l, raiz.empty() ? 1 : 2, lista)) return;
   for (const std::string& texto : ItensLiterais(l.Grupo(), item)) {
@@ -211,7 +211,7 @@ void MensagensPosicionais(TLeitor& l, const std::string& raiz, const std::string
 // eighth on; a message without text ends the walk.
 void MensagensEL(TLeitor& l, TMsgRetornoCollection& msgs) {
   for (int k = 1;; ++k) {
-    Inteiro(l);
+    InteiroRetornos(l);
     if (!Extrai(l, 1, "mensagens", k)) break;
     const std::string item = Texto(l, "mensagens");
     const std::string mensagem = item.size() > 7 ? rtl::Trim(item.substr(7)) : "";
@@ -278,7 +278,7 @@ void MensagensEquiplano(TLeitor& l, TMsgRetornoCollection& msgs) {
   for (const auto& [lista, item] : {std::pair<const char*, const char*>{"listaErros", "erro"},
                                     {"listaAlertas", "alerta"}}) {
     for (int k = 1;; ++k) {
-      Inteiro(l);
+      InteiroRetornos(l);
       if (!Extrai(l, 1, "mensagemRetorno") || !Extrai(l, 2, lista) || !Extrai(l, 3, item, k))
         break;
       TMsgRetornoItem& m = msgs.New();
@@ -324,11 +324,11 @@ bool TretEnvLote::LerXml_Provedor() {
   TInfRec& r = infRec_;
   // A reading of proGiap that fails reaches the caller.
   if (Provedor == proGiap) {
-    Inteiro(l);
+    InteiroRetornos(l);
     if (!Extrai(l, 1, "nfeResposta")) return false;
     bool aceita = false;
     for (int k = 1;; ++k) {
-      Inteiro(l);
+      InteiroRetornos(l);
       Extrai(l, 1, "nfeResposta");
       if (!Extrai(l, 2, "notaFiscal", k)) break;
       const std::string nota = l.Grupo();
@@ -350,7 +350,7 @@ bool TretEnvLote::LerXml_Provedor() {
     return aceita;
   }
   try {
-    Inteiro(l);
+    InteiroRetornos(l);
     switch (Provedor) {
       case proAssessorPublico: {
         const std::string mensagem = rtl::Trim(Texto(l, "Mensagem"));
@@ -386,7 +386,7 @@ bool TretEnvLote::LerXml_Provedor() {
         Extrai(l, 1, raiz);
         CabecalhoDSF(l, 2, r);
         for (int k = 1;; ++k) {
-          Inteiro(l);
+          InteiroRetornos(l);
           Extrai(l, 1, raiz);
           if (!Extrai(l, 2, "ChaveNFSeRPS", k)) break;
           TChaveNFeRPS& c = r.ListaChaveNFeRPS.New().ChaveNFeRPS;
@@ -446,7 +446,7 @@ bool TretEnvLote::LerXml_Provedor() {
         }
         for (const auto& [lista, item] : {std::pair<const char*, const char*>{"erros", "erro"},
                                           {"confirmacoes", "confirmacao"}}) {
-          Inteiro(l);
+          InteiroRetornos(l);
           if (!Extrai(l, 1, lista)) continue;
           for (const std::string& texto : ItensLiterais(l.Grupo(), item)) {
             l.SetGrupo(texto);
@@ -457,7 +457,7 @@ bool TretEnvLote::LerXml_Provedor() {
       case proGoverna:
         if (!Tem(l, "RetornoLoteRps")) break;
         for (int k = 1;; ++k) {
-          Inteiro(l);
+          InteiroRetornos(l);
           if (!Extrai(l, 1, "RetornoLoteRps", k)) break;
           const std::string raiz = l.Grupo();
           ParaCada(l, 2, "DesOco", [&] {
@@ -569,10 +569,10 @@ bool TretEnvLote::LerXml_Provedor() {
         break;
     }
   } catch (const rtl::Exception&) {
-    Inteiro(l);
+    InteiroRetornos(l);
     return false;
   }
-  Inteiro(l);
+  InteiroRetornos(l);
   return true;
 }
 
@@ -582,9 +582,9 @@ TretSitLote::TretSitLote() : leitor_(std::make_unique<TLeitor>()) {}
 TretSitLote::~TretSitLote() = default;
 
 bool TretSitLote::LerXml() {
-  if (Um(Provedor, {proIssDSF, proNFSeBrasil, proSiat})) return false;
+  if (UmRetornos(Provedor, {proIssDSF, proNFSeBrasil, proSiat})) return false;
   Preparar(*leitor_, Provedor);
-  if (Um(Provedor, {proEquiplano, proEL, proInfisc, proInfiscv11, proCONAM, proSP, proNotaBlu,
+  if (UmRetornos(Provedor, {proEquiplano, proEL, proInfisc, proInfiscv11, proCONAM, proSP, proNotaBlu,
                     proAssessorPublico})) {
     const bool ok = LerXml_Provedor();
     leitor_->SetGrupo(leitor_->Arquivo());
@@ -629,11 +629,11 @@ bool TretSitLote::LerXml_Provedor() {
   TLeitor& l = *leitor_;
   TInfSit& r = infSit_;
   const auto raiz = [&](const char* nome) {
-    Inteiro(l);
+    InteiroRetornos(l);
     return Extrai(l, 1, nome);
   };
   try {
-    Inteiro(l);
+    InteiroRetornos(l);
     switch (Provedor) {
       case proAssessorPublico:
         r.NumeroLote = Texto(l, "LOTE");
@@ -686,7 +686,7 @@ bool TretSitLote::LerXml_Provedor() {
           if (raiz("motivos"))
             ParaCada(l, 2, "mot", [&] { motivos.push_back(Texto(l, "mot")); });
           for (int k = 1;; ++k) {
-            Inteiro(l);
+            InteiroRetornos(l);
             if (!Extrai(l, 1, "NFSe", k)) break;
             const std::string chave = Texto(l, "chvAcessoNFSe");
             const std::string sitNota = Texto(l, "sit");
@@ -705,7 +705,7 @@ bool TretSitLote::LerXml_Provedor() {
         if (r.Situacao == "200") {
           r.Situacao = "3";
           if (s == "200") {
-            Inteiro(l);
+            InteiroRetornos(l);
             const std::string motivo = Texto(l, "mot");
             if (!motivo.empty()) {
               TMsgRetornoItem& m = r.MsgRetorno.New();
@@ -758,7 +758,7 @@ TretCancNFSe::~TretCancNFSe() = default;
 bool TretCancNFSe::LerXml() {
   if (Provedor == proNFSeBrasil) return false;
   Preparar(*leitor_, Provedor);
-  if (Um(Provedor, {proIssDSF, proCTA, proEquiplano, proEL, proEgoverneISS, proInfisc,
+  if (UmRetornos(Provedor, {proIssDSF, proCTA, proEquiplano, proEL, proEgoverneISS, proInfisc,
                     proInfiscv11, proCONAM, proGoverna, proSP, proNotaBlu, proSMARAPD, proGiap,
                     proAssessorPublico, proSigIss, proSiat, proGeisWeb})) {
     const bool ok = LerXml_Provedor();
@@ -908,7 +908,7 @@ bool TretCancNFSe::LerVarianteABRASF() {
   TLeitor& l = *leitor_;
   TInfCanc& c = infCanc_;
   const auto raiz = [&](const char* nome) {
-    Inteiro(l);
+    InteiroRetornos(l);
     return Extrai(l, 1, nome);
   };
   switch (Provedor) {
@@ -963,7 +963,7 @@ bool TretCancNFSe::LerVarianteABRASF() {
         if (!lista && raiz("CancelarNfseResposta")) lista = Extrai(l, 2, nome);
       for (const char* nome : {"ListaMensagemRetorno", "ListaMensagemRetornoLote"})
         if (!lista) lista = raiz(nome);
-      if (!lista) Inteiro(l);
+      if (!lista) InteiroRetornos(l);
       const std::string container = l.Grupo();
       for (int k = 1;; ++k) {
         TLeitor item;
@@ -1012,7 +1012,7 @@ bool TretCancNFSe::LerXml_Provedor() {
   TLeitor& l = *leitor_;
   TInfCanc& c = infCanc_;
   const auto raiz = [&](const char* nome) {
-    Inteiro(l);
+    InteiroRetornos(l);
     return Extrai(l, 1, nome);
   };
   // These two let a failed reading reach the caller.
@@ -1088,7 +1088,7 @@ bool TretCancNFSe::LerXml_Provedor() {
         break;
       }
       case proEquiplano: {
-        Inteiro(l);
+        InteiroRetornos(l);
         c.Sucesso = Texto(l, "Sucesso");
         c.DataHora = Data(l, "dtCancelamento", dfe::tcDatHor);
         MensagensEquiplano(l, c.MsgRetorno);
@@ -1110,7 +1110,7 @@ bool TretCancNFSe::LerXml_Provedor() {
         break;
       }
       case proEL:
-        Inteiro(l);
+        InteiroRetornos(l);
         c.Sucesso = Texto(l, "situacao");
         if (c.Sucesso == "C") c.DataHora = rtl::Now();
         ParaCada(l, 1, "mensagens", [&] { c.MsgRetorno.New().Mensagem = Texto(l, "mensagens"); });
@@ -1174,7 +1174,7 @@ bool TretCancNFSe::LerXml_Provedor() {
       case proGoverna: {
         if (!raiz("RetornoLoteCancelamento")) break;
         for (int k = 1;; ++k) {
-          Inteiro(l);
+          InteiroRetornos(l);
           if (!Extrai(l, 1, "InfRetNotCan", k)) break;
           c.Sucesso = Texto(l, "FlgRet");
           if (c.Sucesso == "V") c.DataHora = rtl::Now();
@@ -1197,7 +1197,7 @@ bool TretCancNFSe::LerXml_Provedor() {
           c.NotasCanceladas.New();
           c.Sucesso = "True";
           c.DataHora = rtl::Now();
-          Inteiro(l);
+          InteiroRetornos(l);
           c.MsgCanc = Texto(l, "DescricaoProcesso") + ": " + Texto(l, "DescricaoErro");
           return true;
         }
@@ -1323,7 +1323,7 @@ void CopiarNFSeLida(const TNFSe& lida, TNFSe& n) {
 }  // namespace
 
 bool TRetornoNFSe::LerXml() {
-  if (Um(Provedor, {proISSJoinville, proInfisc, proInfiscv11, proSalvador, proNotaBlu, proISSNet,
+  if (UmRetornos(Provedor, {proISSJoinville, proInfisc, proInfiscv11, proSalvador, proNotaBlu, proISSNet,
                     proCTA, ProTecnos, proIPM, proGoverna, proEgoverneISS, proIssDSF, proSP,
                     proSiat, proCONAM, proEL, proEquiplano, proNFSeBrasil, proSMARAPD, proAgili,
                     proAssessorPublico, proSigIss, proiiBrasilv2, proWebFisco, proGeisWeb,

@@ -20,17 +20,17 @@ namespace nfse_legacy {
 
 namespace {
 
-constexpr const char* kCRLF = "\r\n";
-constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kCRLFOperacoes = "\r\n";
+constexpr const char* kDeclaracaoOperacoes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 template <class T>
-bool Um(T p, std::initializer_list<T> lista) {
+bool UmOperacoes(T p, std::initializer_list<T> lista) {
   for (T x : lista)
     if (p == x) return true;
   return false;
 }
 
-std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+std::string TrocarOperacoes(const std::string& s, const std::string& de, const std::string& para) {
   if (de.empty()) return s;
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
@@ -56,7 +56,7 @@ std::string PrimeiroElementoInteiro(const std::string& texto, const std::string&
   return texto.substr(inicio, fim + fecha.size() - inicio);
 }
 
-std::string DataHoraTexto(rtl::TDateTime d) {
+std::string DataHoraTextoOperacoes(rtl::TDateTime d) {
   return d == 0 ? "" : rtl::DateTimeToStr(d, rtl::TFormatSettings::Brazil());
 }
 
@@ -106,8 +106,8 @@ void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
   TNFSeG gd;
   tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
   const bool semPrefixoElemento =
-      teste_ ? Um(p, {proIssDSF, proBetha, proCTA, proSiat})
-             : Um(p, {proIssDSF, proBetha, proCTA, proSigIss, proSiat});
+      teste_ ? UmOperacoes(p, {proIssDSF, proBetha, proCTA, proSiat})
+             : UmOperacoes(p, {proIssDSF, proBetha, proCTA, proSigIss, proSiat});
   if (!semPrefixoElemento) tagElemento_ = Prefixar(prefixo3_, tagElemento_);
 
   for (int i = 0; i < notas.Count(); ++i) {
@@ -167,11 +167,11 @@ void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
   }
   AplicarOpcoesGerador(gd.Gerador());
   const std::string mensagem = gd.Gera_DadosMsgEnviarLote();
-  if (!teste_ && Um(p, {proISSNet, proAEG})) {
+  if (!teste_ && UmOperacoes(p, {proISSNet, proAEG})) {
     SetDadosMsg(TagI() + mensagem + DadosSenha() + TagF());
   } else if (!teste_ && p == proEL) {
-    std::string escapado = Trocar(mensagem, kDeclaracao, "");
-    escapado = Trocar(Trocar(escapado, "<", "&lt;"), ">", "&gt;");
+    std::string escapado = TrocarOperacoes(mensagem, kDeclaracaoOperacoes, "");
+    escapado = TrocarOperacoes(TrocarOperacoes(escapado, "<", "&lt;"), ">", "&gt;");
     SetDadosMsg(TagI() + "<identificacaoPrestador>" + g.Emitente().CNPJ +
                 "</identificacaoPrestador><hashIdentificador>" + HashIdent +
                 "</hashIdentificador><arquivo>" + escapado + "</arquivo>" + TagF());
@@ -182,8 +182,8 @@ void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
 
   dadosEnvelope_ = grupo.Envelope;
   if (!teste_ && p == proThema && notas.Count() < 4) {
-    dadosEnvelope_ = Trocar(dadosEnvelope_, "recepcionarLoteRps", "recepcionarLoteRpsLimitado");
-    SetSoapAction(Trocar(SoapAction(), "recepcionarLoteRps", "recepcionarLoteRpsLimitado"));
+    dadosEnvelope_ = TrocarOperacoes(dadosEnvelope_, "recepcionarLoteRps", "recepcionarLoteRpsLimitado");
+    SetSoapAction(TrocarOperacoes(SoapAction(), "recepcionarLoteRps", "recepcionarLoteRpsLimitado"));
   }
   if (!teste_ && p == proAdm) dadosEnvelope_ = DadosMsg();
 
@@ -192,8 +192,8 @@ void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
     SetDadosMsg(notas.AssinarLote(DadosMsg(), tagGrupo_, tagElemento_, g.ConfigAssinar().Lote,
                                   xSignatureNode_, xDSIGNSLote_, xIdSignature_));
     if (!teste_) {
-      if (p != proSP && p != proNotaBlu) SetDadosMsg(Trocar(DadosMsg(), "xmlns=\"\"", ""));
-      if (p == proSMARAPD || p == proGiap) SetDadosMsg(Trocar(DadosMsg(), kDeclaracao, ""));
+      if (p != proSP && p != proNotaBlu) SetDadosMsg(TrocarOperacoes(DadosMsg(), "xmlns=\"\"", ""));
+      if (p == proSMARAPD || p == proGiap) SetDadosMsg(TrocarOperacoes(DadosMsg(), kDeclaracaoOperacoes, ""));
     }
     if (g.ConfigSchemas().Validar)
       notas.ValidarLote(DadosMsg(), Conf().Arquivos().PathSchemas() + g.ConfigSchemas().ServicoEnviar);
@@ -203,9 +203,9 @@ void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
   AjustarDeclaracaoDadosMsg(g.ConfigEnvelope().Recepcionar.IncluiEncodingDados);
   if (!teste_) {
     if (p == proPronim)
-      SetDadosMsg(Trocar(DadosMsg(), " xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"", ""));
+      SetDadosMsg(TrocarOperacoes(DadosMsg(), " xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"", ""));
     else if (p == proDSFSJC)
-      SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+      SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
   }
   if (DadosMsg().size() > 512000)
     GerarException("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
@@ -226,10 +226,10 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   SetMsg("");
   SetaMsg("");
   const std::string bloco = std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) +
-                            kCRLF + "Numero do Lote : " + inf.NumeroLote + kCRLF +
-                            "Recebimento... : " + DataHoraTexto(DataRecebimento()) + kCRLF +
-                            "Protocolo..... : " + Protocolo + kCRLF + "Provedor...... : " +
-                            g.xProvedor() + kCRLF;
+                            kCRLFOperacoes + "Numero do Lote : " + inf.NumeroLote + kCRLFOperacoes +
+                            "Recebimento... : " + DataHoraTextoOperacoes(DataRecebimento()) + kCRLFOperacoes +
+                            "Protocolo..... : " + Protocolo + kCRLFOperacoes + "Provedor...... : " +
+                            g.xProvedor() + kCRLFOperacoes;
   if (teste_) {
     if (!Protocolo.empty()) SetaMsg(bloco);
   } else if (!Protocolo.empty() || DataRecebimento() > 0) {
@@ -246,11 +246,11 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
       const TChaveNFeRPS& k = inf.ListaChaveNFeRPS.Items(i).ChaveNFeRPS;
       if (p == proGoverna) {
         n.Numero = k.Numero;
-      } else if (Um(p, {proSP, proNotaBlu, proCTA})) {
+      } else if (UmOperacoes(p, {proSP, proNotaBlu, proCTA})) {
         n.Numero = k.Numero;
         n.CodigoVerificacao = k.CodigoVerificacao;
         n.NumeroLote = inf.NumeroLote;
-      } else if (Um(p, {proIPM, proGiap})) {
+      } else if (UmOperacoes(p, {proIPM, proGiap})) {
         n.Numero = k.Numero;
         n.CodigoVerificacao = k.CodigoVerificacao;
         n.Link = k.Link;
@@ -296,7 +296,7 @@ void TNFSeGerarLoteRPS::Clear() {
 
 void TNFSeGerarLoteRPS::DefinirDadosMsg() {
   TNFSeEnviarLoteRPS::DefinirDadosMsg();
-  if (Sincrono) SetDadosMsg(Trocar(DadosMsg(), "EnviarLoteRpsEnvio", "EnviarLoteRpsSincronoEnvio"));
+  if (Sincrono) SetDadosMsg(TrocarOperacoes(DadosMsg(), "EnviarLoteRpsEnvio", "EnviarLoteRpsSincronoEnvio"));
 }
 
 bool TNFSeGerarLoteRPS::Executar() {
@@ -364,7 +364,7 @@ void TNFSeEnviarSincrono::DefinirDadosMsg() {
   CarregarGrupo(grupo, g.ConfigSchemas().ServicoEnviarSincrono);
   TNFSeG gd;
   tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
-  if (!Um(p, {proIssDSF, proBetha, proSiat})) tagElemento_ = Prefixar(prefixo3_, tagElemento_);
+  if (!UmOperacoes(p, {proIssDSF, proBetha, proSiat})) tagElemento_ = Prefixar(prefixo3_, tagElemento_);
   for (int i = 0; i < notas.Count(); ++i) {
     if (g.ConfigAssinar().RPS)
       IncluirRpsAssinado(notas.Items(i).XMLAssinado());
@@ -384,7 +384,7 @@ void TNFSeEnviarSincrono::DefinirDadosMsg() {
   if (!DadosMsg().empty() && !dadosEnvelope_.empty()) {
     DefinirParametrosAssinatura(tagGrupo_);
     if (p == proActcon) {
-      SetDadosMsg(Trocar(DadosMsg(), "EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsEnvio"));
+      SetDadosMsg(TrocarOperacoes(DadosMsg(), "EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsEnvio"));
       tagGrupo_ = "EnviarLoteRpsEnvio";
     }
     SetDadosMsg(notas.AssinarLote(DadosMsg(), tagGrupo_, tagElemento_, g.ConfigAssinar().Lote,
@@ -423,10 +423,10 @@ bool TNFSeEnviarSincrono::TratarResposta() {
       notas.Items(i).NFSe().Protocolo = Protocolo;
       notas.Items(i).NFSe().dhRecebimento = DataRecebimento();
     }
-    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLF +
-            "Numero do Lote : " + inf.NumeroLote + kCRLF + "Recebimento... : " +
-            DataHoraTexto(DataRecebimento()) + kCRLF + "Protocolo..... : " + Protocolo + kCRLF +
-            "Provedor...... : " + g.xProvedor() + kCRLF);
+    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLFOperacoes +
+            "Numero do Lote : " + inf.NumeroLote + kCRLFOperacoes + "Recebimento... : " +
+            DataHoraTextoOperacoes(DataRecebimento()) + kCRLFOperacoes + "Protocolo..... : " + Protocolo + kCRLFOperacoes +
+            "Provedor...... : " + g.xProvedor() + kCRLFOperacoes);
   }
   for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
     const TMsgRetornoItem& m = inf.MsgRetorno.Items(i);
@@ -455,7 +455,7 @@ void TNFSeGerarNFSe::DefinirServicoEAction() {
   SetServico("NFSeGerarNFSe");
   std::string acao = Conf().Geral().ConfigSoapAction().Gerar;
   if (Provedor() == proCenti && Homologacao(Conf()))
-    acao = Trocar(acao, "GerarNfse", "GerarNfseHomologacao");
+    acao = TrocarOperacoes(acao, "GerarNfse", "GerarNfseHomologacao");
   SetSoapAction(acao);
   TNFSeWebService::DefinirServicoEAction();
 }
@@ -465,7 +465,7 @@ void TNFSeGerarNFSe::DefinirDadosMsg() {
   const TGeralConfNFSe& g = Conf().Geral();
   const TnfseProvedor p = Provedor();
   if (notas.Count() < 1) GerarException("ERRO: Nenhum RPS adicionado ao componente");
-  const int limite = Um(p, {proWebISS, proBHISS, proTiplanv2}) ? 3 : 1;
+  const int limite = UmOperacoes(p, {proWebISS, proBHISS, proTiplanv2}) ? 3 : 1;
   if (notas.Count() > limite)
     GerarException("ERRO: Conjunto de RPS transmitidos (máximo de " + std::to_string(limite) +
                    " RPS) excedido. Quantidade atual: " + std::to_string(notas.Count()));
@@ -491,7 +491,7 @@ void TNFSeGerarNFSe::DefinirDadosMsg() {
   SetIDLote(gd.IdLote());
   dadosEnvelope_ = grupo.Envelope;
   if (p == proCenti && Homologacao(Conf()))
-    dadosEnvelope_ = Trocar(dadosEnvelope_, "GerarNfse", "GerarNfseHomologacao");
+    dadosEnvelope_ = TrocarOperacoes(dadosEnvelope_, "GerarNfse", "GerarNfseHomologacao");
   if (!DadosMsg().empty() && !dadosEnvelope_.empty()) {
     DefinirParametrosAssinatura(tagGrupo_);
     std::string grupoAssinado = tagGrupo_;
@@ -581,7 +581,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
   dadosEnvelope_ = grupo.Envelope;
   if (Provedor() == proDSFSJC)
-    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+    SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
   VerificarDisponivel("Consultar Situação do Lote");
 }
 
@@ -627,9 +627,9 @@ bool TNFSeConsultarSituacaoLoteRPS::MontarMensagensSituacao() {
         default: texto = "Lote não Recebido."; break;
       }
     }
-    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLF +
-            "Numero do Lote : " + inf.NumeroLote + kCRLF + "Situação...... : " + situacao_ + "-" +
-            texto + kCRLF);
+    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLFOperacoes +
+            "Numero do Lote : " + inf.NumeroLote + kCRLFOperacoes + "Situação...... : " + situacao_ + "-" +
+            texto + kCRLFOperacoes);
   } else {
     for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
       const TMsgRetornoItem& m = inf.MsgRetorno.Items(i);
@@ -691,7 +691,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
   dadosEnvelope_ = grupo.Envelope;
   if (Provedor() == proDSFSJC)
-    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+    SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
   VerificarDisponivel("Consultar Lote", Provedor() == proIPM);
 }
 
@@ -731,12 +731,12 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
   const TGeralConfNFSe& g = Conf().Geral();
   const TnfseProvedor p = Provedor();
   TNotasFiscais& notas = NotasFiscais();
-  if (notas.Count() == 0 && Um(p, {proIssDSF, proGoverna, proSiat}))
+  if (notas.Count() == 0 && UmOperacoes(p, {proIssDSF, proGoverna, proSiat}))
     GerarException("ERRO: Nenhum RPS carregado ao componente");
-  if (Um(p, {proIssDSF, proCTA, proSiat, proSigIss}))
+  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat, proSigIss}))
     throw ERUViNFSeException("Consulta de NFS-e por RPS do provedor " + g.xProvedor() +
                              " não disponível");
-  if (notas.Count() == 0 && Um(p, {proGoverna, proGiap}))
+  if (notas.Count() == 0 && UmOperacoes(p, {proGoverna, proGiap}))
     GerarException("ERRO: Nenhum RPS carregado ao componente");
   const TParamEnvelope& grupo = g.ConfigEnvelope().ConsNFSeRps;
   CarregarGrupo(grupo, g.ConfigSchemas().ServicoConRps);
@@ -763,7 +763,7 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
   dadosEnvelope_ = grupo.Envelope;
   if (p == proDSFSJC)
-    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+    SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
   if (p == proAdm) dadosEnvelope_ = DadosMsg();
   if (DadosMsg().empty() || (dadosEnvelope_.empty() && p != proIPM))
     VerificarDisponivel("Consultar NFSe por RPS");
@@ -832,7 +832,7 @@ void TNFSeConsultarNFSe::DefinirDadosMsg() {
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
   dadosEnvelope_ = grupo.Envelope;
   if (p == proDSFSJC)
-    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+    SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
   VerificarDisponivel("Consultar NFSe");
 }
 
@@ -872,27 +872,27 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
   const TGeralConfNFSe& g = Conf().Geral();
   const TnfseProvedor p = Provedor();
   TNotasFiscais& notas = NotasFiscais();
-  if (Um(p, {proIssDSF, proCTA, proSiat, proInfisc, proInfiscv11, proGoverna, proSigIss, proSP,
+  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat, proInfisc, proInfiscv11, proGoverna, proSigIss, proSP,
              proNotaBlu, proISSNet, proISSe, ProTecnos, proSigep, proABase, proCenti, proAdm}))
     throw ERUViNFSeException("Cancelamento de NFS-e do provedor " + g.xProvedor() +
                              " não disponível");
   const TParamEnvelope& grupo = g.ConfigEnvelope().Cancelar;
   CarregarGrupo(grupo, g.ConfigSchemas().ServicoCancelar);
   TNFSeG gd;
-  if (!Um(p, {proGINFES, proDSFSJC})) tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
-  if (!Um(p, {proGINFES, proBetha, proDSFSJC})) docElemento_ = Prefixar(prefixo3_, docElemento_);
+  if (!UmOperacoes(p, {proGINFES, proDSFSJC})) tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
+  if (!UmOperacoes(p, {proGINFES, proBetha, proDSFSJC})) docElemento_ = Prefixar(prefixo3_, docElemento_);
   if (notas.Count() > 0 && NumeroNFSe.empty()) NumeroNFSe = notas.Items(0).NFSe().Numero;
 
   const TEmitenteConfNFSe& e = g.Emitente();
-  if (Um(p, {proEquiplano, proIssCuritiba, proSMARAPD, proIPM, proGiap, proSmarAPDv23,
+  if (UmOperacoes(p, {proEquiplano, proIssCuritiba, proSMARAPD, proIPM, proGiap, proSmarAPDv23,
              proElotech}))
     uri_.clear();
   else if (p == proISSIntel) {
     uri_.clear();
     uriRef_ = "http://www.w3.org/TR/2000/REC-xhtml1-20000126/";
-  } else if (Um(p, {proRecife, proRJ, proFriburgo}))
+  } else if (UmOperacoes(p, {proRecife, proRJ, proFriburgo}))
     uri_ = "Cancelamento_NF" + NumeroNFSe;
-  else if (Um(p, {proPublica, proDigifred, proPronimv2}))
+  else if (UmOperacoes(p, {proPublica, proDigifred, proPronimv2}))
     uri_ = "CANC" + NumeroNFSe;
   else if (p == proSaatri)
     uri_ = "Cancelamento_" + e.CNPJ;
@@ -905,7 +905,7 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
 
   MontarTagsGrupo();
   CarregarGeradorDadosMsg(gd);
-  if (Um(p, {proBetha, proBethav2})) {
+  if (UmOperacoes(p, {proBetha, proBethav2})) {
     gd.CodMunicipio = notas.Count() > 0
                           ? rtl::StrToIntDef(notas.Items(0).NFSe().PrestadorServico.Endereco.CodigoMunicipio, 0)
                           : g.CodigoMunicipio();
@@ -946,7 +946,7 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
   dadosEnvelope_ = grupo.Envelope;
   if (p == proDSFSJC)
-    SetDadosMsg(Trocar(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
+    SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
   VerificarDisponivel("Cancelar NFSe", p == proIPM);
 }
 
@@ -963,9 +963,9 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   SetMsg("");
   SetaMsg("");
   if (inf.MsgRetorno.Count() == 0) {
-    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLF +
-            "Numero da NFSe : " + NumeroNFSe + kCRLF + "Data Hora..... : " +
-            DataHoraTexto(dataHora_) + kCRLF);
+    SetaMsg(std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) + kCRLFOperacoes +
+            "Numero da NFSe : " + NumeroNFSe + kCRLFOperacoes + "Data Hora..... : " +
+            DataHoraTextoOperacoes(dataHora_) + kCRLFOperacoes);
     if (Provedor() == proGiap) SetMsg(inf.MsgCanc);
   } else {
     for (int i = 0; i < inf.MsgRetorno.Count(); ++i) RelatarMensagem(inf.MsgRetorno.Items(i));
@@ -1008,7 +1008,7 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
   const TnfseProvedor p = Provedor();
   TNotasFiscais& notas = NotasFiscais();
   // These two carry one Nota group per note, as their cancellation, which is not built.
-  if (Um(p, {proIssDSF, proSiat}))
+  if (UmOperacoes(p, {proIssDSF, proSiat}))
     throw ERUViNFSeException("Substituição de NFS-e do provedor " + g.xProvedor() +
                              " não disponível");
   const TParamEnvelope& grupo = g.ConfigEnvelope().Substituir;
@@ -1037,10 +1037,10 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
       IncluirRpsOriginal(notas.Items(i).XMLOriginal());
   }
   const TEmitenteConfNFSe& e = g.Emitente();
-  if (Um(p, {proISSNet, proISSIntel})) {
+  if (UmOperacoes(p, {proISSNet, proISSIntel})) {
     uri_.clear();
     uriRef_ = "http://www.w3.org/TR/2000/REC-xhtml1-20000126/";
-  } else if (Um(p, {proEquiplano, proPublica})) {
+  } else if (UmOperacoes(p, {proEquiplano, proPublica})) {
     uri_.clear();
   } else if (p == proDigifred) {
     uri_ = "CANC" + NumeroNFSe;
@@ -1074,7 +1074,7 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
                                            : "<" + P3 + "SubstituirNfseEnvio" + NameSpaceDad() + ">";
     SetDadosMsg(abre + "<" + P3 + "SubstituicaoNfse" + atributoId + ">" + pedido + vNotas_ + TagF());
   }
-  if (Um(p, {proWebISSv2, proDeISS}) || g.ConfigAssinar().Substituir)
+  if (UmOperacoes(p, {proWebISSv2, proDeISS}) || g.ConfigAssinar().Substituir)
     AssinarSeConfigurado(true, "SubstituirNfseEnvio", "SubstituicaoNfse",
                          "Falha ao Assinar - SubstituirNfseEnvio: ");
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
@@ -1307,7 +1307,7 @@ bool TNFSeEnvioWebService::TratarResposta() {
 }
 
 std::string TNFSeEnvioWebService::MontarMensagemErro(const std::exception& e) {
-  return "WebService: " + Servico() + kCRLF + "- Inativo ou Inoperante tente novamente." + kCRLF +
+  return "WebService: " + Servico() + kCRLFOperacoes + "- Inativo ou Inoperante tente novamente." + kCRLFOperacoes +
          e.what();
 }
 

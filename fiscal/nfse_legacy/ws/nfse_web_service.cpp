@@ -24,7 +24,7 @@ constexpr const char* kCRLF = "\r\n";
 constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 template <class T>
-bool Um(T p, std::initializer_list<T> lista) {
+bool UmWebService(T p, std::initializer_list<T> lista) {
   for (T x : lista)
     if (p == x) return true;
   return false;
@@ -320,7 +320,7 @@ void TNFSeWebService::CarregarParametrosMensagem(bool incluiEncoding) {
   if (nameSpace_.find("%NomeURL_HP%") != std::string::npos) {
     if (homologacao) {
       nameSpace_ = Trocar(nameSpace_, "%NomeURL_HP%", g.xNomeURL_H());
-      if (Um(provedor_, {proActcon, proActconv202, proActconv204}))
+      if (UmWebService(provedor_, {proActcon, proActconv202, proActconv204}))
         nameSpace_ = g.CodigoMunicipio() == 3167202 ? Trocar(nameSpace_, "//nfse", "//homologacao")
                                                     : Trocar(nameSpace_, "/nfseserv/", "/homologacao/");
     } else {
@@ -347,9 +347,9 @@ void TNFSeWebService::CarregarParametrosMensagem(bool incluiEncoding) {
   const std::string q = "\"";
   std::string dad;
   if (!xsdServico_.empty()) {
-    if (Um(provedor_, {proWebISS, proWebISSv2, proInfisc, proInfiscv11, proSMARAPD, proGiap})) {
+    if (UmWebService(provedor_, {proWebISS, proWebISSv2, proInfisc, proInfiscv11, proSMARAPD, proGiap})) {
       dad = Xmlns(prefixo3_) + nameSpace_ + q;
-    } else if (Um(provedor_, {proIssDSF, proSiat})) {
+    } else if (UmWebService(provedor_, {proIssDSF, proSiat})) {
       dad = Xmlns(prefixo3_) + nameSpace_ + q + " xmlns:tipos=\"http://localhost:8080/WsNFe2/tp\"" +
             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"" + " xsi:schemaLocation=" +
             q + "http://localhost:8080/WsNFe2/lote" + " http://localhost:8080/WsNFe2/xsd/" +
@@ -378,7 +378,7 @@ void TNFSeWebService::CarregarParametrosMensagem(bool incluiEncoding) {
       dad = Xmlns(prefixo3_) + nameSpace_ + xsdServico_ + q;
       componente_.SSL().SetNameSpaceURI(nameSpace_ + xsdServico_);
     }
-    if (g.CodigoMunicipio() == 1302603 && !Um(provedor_, {proWebISS, proWebISSv2, proInfisc,
+    if (g.CodigoMunicipio() == 1302603 && !UmWebService(provedor_, {proWebISS, proWebISSv2, proInfisc,
                                                           proInfiscv11, proSMARAPD, proGiap,
                                                           proIssDSF, proSiat, proGovBR, proEL,
                                                           proSigep, proTiplanv2, proWebFisco}))
@@ -399,12 +399,12 @@ std::string TNFSeWebService::MontarDadosSenha(const std::string& modelo) {
   if (usuario.empty()) usuario = rtl::Trim(g.UserWeb());
   std::string senha = rtl::Trim(e.WebSenha);
   if (senha.empty()) senha = rtl::Trim(g.SenhaWeb());
-  if (usuario.empty() && Um(provedor_, {proSimplISS, proSaatri, proFiorilli, proEL, proNFSeBrasil,
+  if (usuario.empty() && UmWebService(provedor_, {proSimplISS, proSaatri, proFiorilli, proEL, proNFSeBrasil,
                                         proCONAM, proSMARAPD, proSafeWeb, proIPM}))
     GerarException(erro + "WebUser seja informada.");
   std::string r = Trocar(modelo, "%Usuario%", usuario);
   if (senha.empty() &&
-      Um(provedor_, {proSimplISS, proSaatri, proFiorilli, proEL, proCONAM, proSMARAPD, proIPM}))
+      UmWebService(provedor_, {proSimplISS, proSaatri, proFiorilli, proEL, proCONAM, proSMARAPD, proIPM}))
     GerarException(erro + "WebSenha seja informada.");
   // The templates are XML: a password goes in escaped for every provider, so that a "<" or
   // "&" in it cannot change the request.
@@ -456,14 +456,14 @@ void TNFSeWebService::CarregarGeradorDadosMsg(TNFSeG& gd) {
   if (gd.UserWeb.empty() && provedor_ == proCONAM) GerarException(erro + "WebUser seja informada.");
   gd.SenhaWeb = rtl::Trim(e.WebSenha);
   if (gd.SenhaWeb.empty()) gd.SenhaWeb = rtl::Trim(g.SenhaWeb());
-  if (gd.SenhaWeb.empty() && Um(provedor_, {proISSDigital, proEL, proCONAM}))
+  if (gd.SenhaWeb.empty() && UmWebService(provedor_, {proISSDigital, proEL, proCONAM}))
     GerarException(erro + "WebSenha seja informada.");
   gd.FraseSecreta = rtl::Trim(e.WebFraseSecr);
   if (gd.FraseSecreta.empty() && provedor_ == proISSDigital)
     GerarException(erro + "WebFraseSecr seja informada.");
   gd.ChaveAcessoPrefeitura = e.WebChaveAcesso;
   if (gd.ChaveAcessoPrefeitura.empty() &&
-      Um(provedor_, {proAgili, proGoverna, proAgiliv2, proCTA, proAsten, proGiap, proiiBrasilv2,
+      UmWebService(provedor_, {proAgili, proGoverna, proAgiliv2, proCTA, proAsten, proGiap, proiiBrasilv2,
                      proAEG}))
     GerarException(erro + "WebChaveAcesso seja informada.");
   gd.Key = g.Key();
@@ -507,12 +507,12 @@ void TNFSeWebService::MontarTagsGrupo() {
   switch (layout_) {
     case LayNfseRecepcaoLote:
       if (p == proAbaco) abaco();
-      else if (Um(p, {proSimplISS, proFISSLex, proEL, proCONAM, proGiap, proDSFv2})) simples();
+      else if (UmWebService(p, {proSimplISS, proFISSLex, proEL, proCONAM, proGiap, proDSFv2})) simples();
       else if (p == proSaatri) {
         padrao();
         tagI_ = "<" + G + N + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"" +
                 " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">";
-      } else if (Um(p, {proInfisc, proGoverna, proInfiscv11, proSMARAPD, proIPM,
+      } else if (UmWebService(p, {proInfisc, proGoverna, proInfiscv11, proSMARAPD, proIPM,
                         proAssessorPublico, proSigIss}))
         nenhum();
       else if (p == proABase) {
@@ -529,16 +529,16 @@ void TNFSeWebService::MontarTagsGrupo() {
       break;
     case LayNfseConsultaLote:
       if (p == proAbaco) abaco();
-      else if (Um(p, {proSimplISS, proEL, proTinus, proGeisWeb, proDSFv2})) simples();
-      else if (Um(p, {proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico})) nenhum();
+      else if (UmWebService(p, {proSimplISS, proEL, proTinus, proGeisWeb, proDSFv2})) simples();
+      else if (UmWebService(p, {proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico})) nenhum();
       else if (p == proAgili) unidade();
       else if (p == proSJP) id();
       else padrao();
       break;
     case LayNfseConsultaNfseRps:
       if (p == proAbaco) abaco();
-      else if (Um(p, {proSimplISS, proEL, proTinus, proDSFv2})) simples();
-      else if (Um(p, {proFISSLex, proGoverna, proSMARAPD, proIPM, proGiap, proAssessorPublico,
+      else if (UmWebService(p, {proSimplISS, proEL, proTinus, proDSFv2})) simples();
+      else if (UmWebService(p, {proFISSLex, proGoverna, proSMARAPD, proIPM, proGiap, proAssessorPublico,
                       proSigIss}))
         nenhum();
       else if (p == proDBSeller) {
@@ -549,17 +549,17 @@ void TNFSeWebService::MontarTagsGrupo() {
       break;
     case LayNfseConsultaSitLoteRps:
       if (p == proAbaco) abaco();
-      else if (Um(p, {proSimplISS, proEL, proInfisc, proTinus, proInfiscv11})) simples();
-      else if (Um(p, {proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico})) nenhum();
+      else if (UmWebService(p, {proSimplISS, proEL, proInfisc, proTinus, proInfiscv11})) simples();
+      else if (UmWebService(p, {proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico})) nenhum();
       else if (p == proSJP) id();
       else padrao();
       break;
     case LayNfseConsultaNfse:
       if (p == proAbaco) abaco();
-      else if (Um(p, {proSimplISS, proEL, proInfisc, proTinus, proSP, proInfiscv11, proNotaBlu,
+      else if (UmWebService(p, {proSimplISS, proEL, proInfisc, proTinus, proSP, proInfiscv11, proNotaBlu,
                       proGeisWeb, proDSFv2}))
         simples();
-      else if (Um(p, {proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico, proSigIss}))
+      else if (UmWebService(p, {proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico, proSigIss}))
         nenhum();
       else if (p == proSJP) id();
       else padrao();
@@ -567,10 +567,10 @@ void TNFSeWebService::MontarTagsGrupo() {
     case LayNfseCancelaNfse:
       nameSpaceCan_.clear();
       if (p == proAbaco) abaco();
-      else if (Um(p, {proBetha, proGoverna, proSMARAPD, proIPM, proGiap, proAssessorPublico,
+      else if (UmWebService(p, {proBetha, proGoverna, proSMARAPD, proIPM, proGiap, proAssessorPublico,
                       proSigIss}))
         nenhum();
-      else if (Um(p, {proSimplISS, proEL, proInfisc, proTinus, proCONAM, proPronimv2,
+      else if (UmWebService(p, {proSimplISS, proEL, proInfisc, proTinus, proCONAM, proPronimv2,
                       proInfiscv11, proGeisWeb, proDSFv2}))
         simples();
       else if (p == proAgili) unidade();
@@ -590,8 +590,8 @@ void TNFSeWebService::MontarTagsGrupo() {
       }
       break;
     case LayNfseGerar:
-      if (Um(p, {proSimplISS, proEgoverneISS, proTinus, proDSFv2})) simples();
-      else if (Um(p, {proSMARAPD, proIPM, proGiap, proAssessorPublico, proSigIss, proWebFisco,
+      if (UmWebService(p, {proSimplISS, proEgoverneISS, proTinus, proDSFv2})) simples();
+      else if (UmWebService(p, {proSMARAPD, proIPM, proGiap, proAssessorPublico, proSigIss, proWebFisco,
                       proLencois}))
         nenhum();
       else padrao();
@@ -604,7 +604,7 @@ void TNFSeWebService::MontarTagsGrupo() {
     case LayNfseSubstituiNfse:
       if (p == proAgili) unidade();
       else if (p == proAgiliv2) padrao();
-      else if (Um(p, {proSMARAPD, proIPM, proGiap, proAssessorPublico})) nenhum();
+      else if (UmWebService(p, {proSMARAPD, proIPM, proGiap, proAssessorPublico})) nenhum();
       else {
         tagI_ = p == proDSFv2 ? "<" + G + ">"
                               : "<" + G + N + "><" + prefixo3_ + "SubstituicaoNfse>";
@@ -626,12 +626,12 @@ void TNFSeWebService::DefinirParametrosAssinatura(const std::string& grupo) {
   xSignatureNode_.clear();
   xDSIGNSLote_.clear();
   xIdSignature_.clear();
-  if (Um(layout_, {LayNfseConsultaLote, LayNfseConsultaNfseRps, LayNfseConsultaSitLoteRps,
+  if (UmWebService(layout_, {LayNfseConsultaLote, LayNfseConsultaNfseRps, LayNfseConsultaSitLoteRps,
                    LayNfseConsultaNfse})) {
     xIdSignature_ = " " + Conf().Geral().ConfigGeral().Identificador + "=\"consultar";
     return;
   }
-  if (!Um(layout_, {LayNfseRecepcaoLote, LayNfseGerar, LayNfseRecepcaoLoteSincrono})) return;
+  if (!UmWebService(layout_, {LayNfseRecepcaoLote, LayNfseGerar, LayNfseRecepcaoLoteSincrono})) return;
   const TConfigAssinar& a = Conf().Geral().ConfigAssinar();
   if (!a.RPS && !a.RpsGerar) return;
   std::string prefixo, d;
@@ -642,12 +642,12 @@ void TNFSeWebService::DefinirParametrosAssinatura(const std::string& grupo) {
     prefixo = "ds1:";
     d = " xmlns=\"";
   }
-  xSignatureNode_ = Um(provedor_, {proInfisc, proInfiscv11}) ? ".//ds:Signature"
+  xSignatureNode_ = UmWebService(provedor_, {proInfisc, proInfiscv11}) ? ".//ds:Signature"
                                                              : ".//" + prefixo + nomeGrupo + "/ds:Signature";
   std::string semDois = prefixo;
   const std::size_t dois = semDois.find(':');
   if (dois != std::string::npos) semDois.erase(dois, 1);
-  if (Um(provedor_, {proIssDSF, proSiat})) {
+  if (UmWebService(provedor_, {proIssDSF, proSiat})) {
     xDSIGNSLote_ = "xmlns:" + semDois + "=\"" + rtl::Trim(nameSpace_) + "\"";
   } else if (provedor_ == proSigep) {
     xDSIGNSLote_ = "xmlns:ds=";
@@ -667,7 +667,7 @@ void TNFSeWebService::IncluirRpsAssinado(const std::string& x) {
   const std::string& P4 = prefixo4_;
   const TnfseProvedor p = provedor_;
   if (versaoNFSe_ == ve200) {
-    if (Um(p, {profintelISS, proSimplISSv2, proSmarAPDv23}))
+    if (UmWebService(p, {profintelISS, proSimplISSv2, proSmarAPDv23}))
       vNotas_ += "<" + P4 + "Rps" + Entre(x, "<" + P4 + "Rps", "</Signature>") + "</Signature></" +
                  P4 + "Rps>";
     else if (p == ProTecnos)
@@ -688,7 +688,7 @@ void TNFSeWebService::IncluirRpsAssinado(const std::string& x) {
   if (p == proEgoverneISS)
     vNotas_ += "<rgm:NotaFiscal" + Entre(x, "<rgm:NotaFiscal", "</Signature>") +
                "</Signature></rgm:NotaFiscal>";
-  else if (Um(p, {proSMARAPD, proIPM, proGiap}))
+  else if (UmWebService(p, {proSMARAPD, proIPM, proGiap}))
     vNotas_ = x;
   else if (p == proGeisWeb)
     vNotas_ += "<" + P4 + "Rps" + Entre(x, "<" + P4 + "Rps", "</Signature>") + "</Signature></" +
@@ -725,26 +725,26 @@ void TNFSeWebService::IncluirRpsOriginal(const std::string& x) {
                  "</" + P4 + "InfDeclaracaoPrestacaoServico></" + P4 + "Rps>";
     return;
   }
-  if (Um(p, {proIssDSF, proEquiplano, proAssessorPublico, proSiat}))
+  if (UmWebService(p, {proIssDSF, proEquiplano, proAssessorPublico, proSiat}))
     vNotas_ += Trocar(x, kDeclaracao, "");
   else if (p == proAgili)
     vNotas_ += "<" + P4 + "DeclaracaoPrestacaoServico" +
                Entre(x, "<" + P4 + "InfDeclaracaoPrestacaoServico",
                      "</" + P4 + "InfDeclaracaoPrestacaoServico>") +
                "</" + P4 + "DeclaracaoPrestacaoServico>";
-  else if (Um(p, {proEL, proGoverna, proGeisWeb}))
+  else if (UmWebService(p, {proEL, proGoverna, proGeisWeb}))
     vNotas_ += x;
   else if (p == proEgoverneISS)
     vNotas_ += "<rgm:NotaFiscal>" + Entre(x, "<rgm:NotaFiscal>", "</rgm:NotaFiscal>") +
                "</rgm:NotaFiscal>";
-  else if (Um(p, {proInfisc, proInfiscv11}))
+  else if (UmWebService(p, {proInfisc, proInfiscv11}))
     vNotas_ += "<NFS-e" + Entre(x, "<NFS-e", "</NFS-e>") + "</NFS-e>";
   else if (p == proNFSeBrasil)
     vNotas_ += "<Rps>" + Trocar(Trocar(Trocar(x, "</Rps>", ""), "<Rps>", ""), "<InfRps>", "") +
                "</Rps>";
-  else if (Um(p, {proSP, proNotaBlu, proCTA}))
+  else if (UmWebService(p, {proSP, proNotaBlu, proCTA}))
     vNotas_ += "<RPS xmlns=\"\"" + Entre(x, "<RPS", "</RPS>") + "</RPS>";
-  else if (Um(p, {proSMARAPD, proIPM, proLencois, proSigIss, proWebFisco}))
+  else if (UmWebService(p, {proSMARAPD, proIPM, proLencois, proSigIss, proWebFisco}))
     vNotas_ = x;
   else
     vNotas_ += "<" + P4 + "Rps><" + P4 + "InfRps" + Entre(x, "<" + P4 + "InfRps", "</Rps>") + "</" +
@@ -880,7 +880,7 @@ bool TNFSeWebService::TratarNotasRetornadas() {
     for (int i = 0; i < notas.Count() && !alvo; ++i) {
       const TNFSe& n = notas.Items(i).NFSe();
       const bool mesmoNumero = inteiro(n.IdentificacaoRps.Numero) == inteiro(r.IdentificacaoRps.Numero);
-      if (Um(provedor_, {proEquiplano, proEL, proNFSeBrasil, proSMARAPD})) {
+      if (UmWebService(provedor_, {proEquiplano, proEL, proNFSeBrasil, proSMARAPD})) {
         if (mesmoNumero) alvo = &notas.Items(i);
       } else if (mesmoNumero && n.IdentificacaoRps.Serie == r.IdentificacaoRps.Serie &&
                  (n.IdentificacaoRps.Tipo == r.IdentificacaoRps.Tipo || n.InfID.ID == r.InfID.ID)) {
@@ -984,9 +984,9 @@ bool TNFSeWebService::TratarNotasRetornadas() {
   } else {
     const TNFSe& primeira = lista.CompNFSe.Items(0).NFSe;
     dataRecebimento_ = primeira.dhRecebimento != 0 ? primeira.dhRecebimento : primeira.DataEmissao;
-    if (Um(provedor_, {proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia, proInfiscv11}))
+    if (UmWebService(provedor_, {proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia, proInfiscv11}))
       Protocolo = primeira.Protocolo;
-    if (Protocolo.empty() && Um(provedor_, {ProTecnos, proIPM, proTiplanv2}))
+    if (Protocolo.empty() && UmWebService(provedor_, {ProTecnos, proIPM, proTiplanv2}))
       Protocolo = primeira.Protocolo;
   }
 
@@ -1014,9 +1014,9 @@ bool TNFSeWebService::TratarNotasRetornadas() {
     }
   }
 
-  if (Um(provedor_, {proIssDSF, proSiat})) return ultimoCodigo == "203" || dataRecebimento_ != 0;
-  if (Um(provedor_, {proEgoverneISS, proSigIss, proiiBrasilv2})) return lista.MsgRetorno.Count() == 0;
-  if (Um(provedor_, {proSP, proNotaBlu, proGiap})) return rtl::UpperCase(lista.Sucesso) == "TRUE";
+  if (UmWebService(provedor_, {proIssDSF, proSiat})) return ultimoCodigo == "203" || dataRecebimento_ != 0;
+  if (UmWebService(provedor_, {proEgoverneISS, proSigIss, proiiBrasilv2})) return lista.MsgRetorno.Count() == 0;
+  if (UmWebService(provedor_, {proSP, proNotaBlu, proGiap})) return rtl::UpperCase(lista.Sucesso) == "TRUE";
   return dataRecebimento_ != 0;
 }
 

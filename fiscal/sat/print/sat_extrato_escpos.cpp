@@ -15,9 +15,9 @@ namespace sat {
 
 namespace {
 
-std::string N(const std::string& s) { return NeutralizarTags(s); }
-std::string T(const std::string& s) { return N(rtl::Trim(s)); }
-double D(const rtl::Currency& c) { return c.ToDouble(); }
+std::string Nt(const std::string& s) { return NeutralizarTags(s); }
+std::string T(const std::string& s) { return Nt(rtl::Trim(s)); }
+double Dbl(const rtl::Currency& c) { return c.ToDouble(); }
 
 int Linhas(const std::string& texto) {
   return static_cast<int>(std::count(texto.begin(), texto.end(), '\n')) + 1;
@@ -83,10 +83,10 @@ private:
     const std::string endereco = Endereco();
     if (logoLateral_) {
       std::string texto;
-      if (!rtl::Trim(em.xFant).empty()) texto += N(em.xFant) + "\n";
-      texto += N(em.xNome) + "\n" + endereco;
+      if (!rtl::Trim(em.xFant).empty()) texto += Nt(em.xFant) + "\n";
+      texto += Nt(em.xNome) + "\n" + endereco;
       texto = QuebrarLinhas(texto, WL);
-      const std::string negrito = rtl::Trim(em.xFant).empty() ? N(em.xNome) : N(em.xFant);
+      const std::string negrito = rtl::Trim(em.xFant).empty() ? Nt(em.xNome) : Nt(em.xFant);
       if (!negrito.empty()) texto = e_.EnvolverPalavraComTag(texto, negrito, "<n>");
       const int linhas = Linhas(texto);
       const int h = std::max(230, p_.CalcularAlturaTexto(linhas));
@@ -96,13 +96,13 @@ private:
       Add(p_.ConfigurarRegiaoModoPagina(290, 0, h, 325) + "</ae><c>" + texto + "</mp>");
     } else {
       Add("</zera></ce></logo>");
-      Add("<n>" + N(em.xFant) + "</n>");
-      Add("<c>" + N(em.xNome));
+      Add("<n>" + Nt(em.xFant) + "</n>");
+      Add("<c>" + Nt(em.xNome));
       Add(QuebrarLinhas(endereco, WC));
     }
     std::string docs = "</ce><c>CNPJ:" + FormatarCNPJCFe(em.CNPJ) + " IE:" + T(em.IE);
     const std::string im = rtl::Trim(em.IM);
-    if (!im.empty() && im != "0") docs += " IM:" + N(im);
+    if (!im.empty() && im != "0") docs += " IM:" + Nt(im);
     Add(docs);
     const bool homologacao = cfe_.ide.tpAmb == dfe::taHomologacao;
     const int nCFe = canc && canc_ ? canc_->ide.nCFe : cfe_.ide.nCFe;
@@ -127,7 +127,7 @@ private:
       algum = true;
     }
     if (!rtl::Trim(cfe_.Dest.xNome).empty()) {
-      Add("Razão Social/Nome: " + N(cfe_.Dest.xNome));
+      Add("Razão Social/Nome: " + Nt(cfe_.Dest.xNome));
       algum = true;
     }
     if (algum && !canc) Add("</linha_simples>");
@@ -149,9 +149,9 @@ private:
                                   : FormatarMascara(pr.qCom, casas.MaskqCom);
       const std::string un = T(pr.uCom);
       const std::string vun = FormatarMascara(pr.vUnCom, pr.EhCombustivel ? ",0.000" : casas.MaskvUnCom);
-      const double trib = D(d.Imposto.vItem12741);
+      const double trib = Dbl(d.Imposto.vItem12741);
       const std::string imp = trib > 0 ? " (" + FormatarMascara(trib) + ") " : " ";
-      const std::string total = FormatarMascara(D(pr.vProd));
+      const std::string total = FormatarMascara(Dbl(pr.vProd));
       if (e_.ImprimeEmUmaLinha) {
         std::string linha = numero + " " + codigo + " " + "[DesProd] " + qtd + " " + un + " X " + vun + imp + total;
         const int room = WC - Caracteres(linha) + 9;
@@ -172,14 +172,14 @@ private:
         ajustes = true;
       };
       if (e_.ImprimeDescAcrescItem) {
-        if (D(pr.vDesc) > 0) linha("desconto sobre item", D(pr.vDesc), "-");
-        if (D(pr.vOutro) > 0) linha("acréscimo sobre item", D(pr.vOutro), "+");
-        if (D(pr.vRatDesc) > 0) linha("rateio de desconto sobre subtotal", D(pr.vRatDesc), "-");
-        if (D(pr.vRatAcr) > 0) linha("rateio de acréscimo sobre subtotal", D(pr.vRatAcr), "+");
+        if (Dbl(pr.vDesc) > 0) linha("desconto sobre item", Dbl(pr.vDesc), "-");
+        if (Dbl(pr.vOutro) > 0) linha("acréscimo sobre item", Dbl(pr.vOutro), "+");
+        if (Dbl(pr.vRatDesc) > 0) linha("rateio de desconto sobre subtotal", Dbl(pr.vRatDesc), "-");
+        if (Dbl(pr.vRatAcr) > 0) linha("rateio de acréscimo sobre subtotal", Dbl(pr.vRatAcr), "+");
       }
-      if (D(d.Imposto.ISSQN.vDeducISSQN) > 0) {
-        linha("dedução para ISSQN", D(d.Imposto.ISSQN.vDeducISSQN), "-");
-        linha("base de cálculo ISSQN", D(d.Imposto.ISSQN.vBC), "");
+      if (Dbl(d.Imposto.ISSQN.vDeducISSQN) > 0) {
+        linha("dedução para ISSQN", Dbl(d.Imposto.ISSQN.vDeducISSQN), "-");
+        linha("base de cálculo ISSQN", Dbl(d.Imposto.ISSQN.vBC), "");
       }
       if (ajustes && i < cfe_.Det.Count() - 1) Add(" ");
     }
@@ -187,32 +187,32 @@ private:
 
   void Bloco3(bool canc) {
     if (canc) {
-      Add("</ae></fn><n>TOTAL R$</n> " + FormatarMascara(D(cfe_.Total.vCFe)));
+      Add("</ae></fn><n>TOTAL R$</n> " + FormatarMascara(Dbl(cfe_.Total.vCFe)));
       return;
     }
     Add("</ae><c> ");
-    const double dif = D(cfe_.Total.ICMSTot.vOutro) - D(cfe_.Total.ICMSTot.vDesc);
-    const double descSub = D(cfe_.Total.DescAcrEntr.vDescSubtot);
-    const double acresSub = D(cfe_.Total.DescAcrEntr.vAcresSubtot);
+    const double dif = Dbl(cfe_.Total.ICMSTot.vOutro) - Dbl(cfe_.Total.ICMSTot.vDesc);
+    const double descSub = Dbl(cfe_.Total.DescAcrEntr.vDescSubtot);
+    const double acresSub = Dbl(cfe_.Total.DescAcrEntr.vAcresSubtot);
     if (dif != 0 || descSub != 0 || acresSub != 0)
-      Add(EspacarColunas("Total Bruto de Itens|" + FormatarMascara(D(cfe_.Total.ICMSTot.vProd)), WC));
+      Add(EspacarColunas("Total Bruto de Itens|" + FormatarMascara(Dbl(cfe_.Total.ICMSTot.vProd)), WC));
     if (dif != 0)
       Add(EspacarColunas("Total de descontos/acréscimos sobre item|" + std::string(dif >= 0 ? "+" : "-") +
                              FormatarMascara(std::fabs(dif)),
                          WC));
     if (descSub > 0) Add(EspacarColunas("Desconto sobre subtotal|-" + FormatarMascara(descSub), WC));
     if (acresSub > 0) Add(EspacarColunas("Acréscimo sobre subtotal|+" + FormatarMascara(acresSub), WC));
-    Add("</ae></fn><e>" + EspacarColunas("TOTAL R$|" + FormatarMascara(D(cfe_.Total.vCFe)), WE) + "</e>");
+    Add("</ae></fn><e>" + EspacarColunas("TOTAL R$|" + FormatarMascara(Dbl(cfe_.Total.vCFe)), WE) + "</e>");
   }
 
   void Bloco4() {
     Add("</ae></fn> ");
     for (int i = 0; i < cfe_.Pagto.Count(); ++i) {
       const TMPCollectionItem& m = cfe_.Pagto.Items(i);
-      Add(EspacarColunas(dfe::CMPToDescricao(m.cMP) + "|" + FormatarMascara(D(m.vMP)), WN));
+      Add(EspacarColunas(dfe::CMPToDescricao(m.cMP) + "|" + FormatarMascara(Dbl(m.vMP)), WN));
     }
-    if (D(cfe_.Pagto.vTroco) > 0)
-      Add(EspacarColunas("Troco R$|" + FormatarMascara(D(cfe_.Pagto.vTroco)), WN));
+    if (Dbl(cfe_.Pagto.vTroco) > 0)
+      Add(EspacarColunas("Troco R$|" + FormatarMascara(Dbl(cfe_.Pagto.vTroco)), WN));
   }
 
   void Bloco5() {
@@ -221,7 +221,7 @@ private:
     Add("</ae><c> ");
     if (simples) Add("ICMS a ser recolhido conforme LC 123/2006 - Simples Nacional");
     for (int i = 0; i < cfe_.obsFisco.Count(); ++i)
-      Add(N(cfe_.obsFisco.Items(i).xCampo) + "-" + N(cfe_.obsFisco.Items(i).xTexto));
+      Add(Nt(cfe_.obsFisco.Items(i).xCampo) + "-" + Nt(cfe_.obsFisco.Items(i).xTexto));
   }
 
   void Bloco6() {
@@ -232,7 +232,7 @@ private:
     t += " ";
     if (!rtl::Trim(en.xCpl).empty()) t += T(en.xCpl) + " ";
     if (!rtl::Trim(en.xBairro).empty()) t += T(en.xBairro) + " ";
-    t += T(en.xMun) + "-" + N(en.UF);
+    t += T(en.xMun) + "-" + Nt(en.UF);
     t = e_.EnvolverPalavraComTag(QuebrarLinhas(t, WC), "ENDEREÇO DE ENTREGA:", "<n>");
     Add("</ae><c> ");
     Add(t);
@@ -240,12 +240,12 @@ private:
 
   void Bloco7(bool resumido) {
     const std::string infCpl = rtl::Trim(cfe_.InfAdic.infCpl);
-    const double lei = D(cfe_.Total.vCFeLei12741);
+    const double lei = Dbl(cfe_.Total.vCFeLei12741);
     const bool olho = e_.ImprimeMsgOlhoNoImposto && lei > 0;
     if (infCpl.empty() && !olho) return;
     Add("</ae></fn> ");
     Add("OBSERVAÇÕES DO CONTRIBUINTE");
-    if (!infCpl.empty()) Add("<c>" + QuebrarLinhas(rtl::StringReplace(N(infCpl), ";", "\n", rtl::rfReplaceAll), WC));
+    if (!infCpl.empty()) Add("<c>" + QuebrarLinhas(rtl::StringReplace(Nt(infCpl), ";", "\n", rtl::rfReplaceAll), WC));
     if (!resumido && !qrLateral_) Add("<c>*Valor aproximado dos tributos do item");
     if (olho) {
       Add("<c>" + EspacarColunas("Valor aproximado dos tributos deste cupom R$|<n>" + FormatarMascara(lei) + "</n>", WC));
@@ -303,7 +303,7 @@ private:
     Barras(id, uma);
     if (!e_.ImprimeQRCode) return;
     const std::string conteudo = e_.CalcularConteudoQRCode(
-        id, cfe_.ide.dEmi() + cfe_.ide.hEmi(), D(cfe_.Total.vCFe), cfe_.Dest.CNPJCPF, cfe_.ide.assinaturaQRCODE);
+        id, cfe_.ide.dEmi() + cfe_.ide.hEmi(), Dbl(cfe_.Total.vCFe), cfe_.Dest.CNPJCPF, cfe_.ide.assinaturaQRCODE);
     if (qrLateral_) {
       const std::string doc = rtl::Trim(cfe_.Dest.CNPJCPF);
       std::string nome = T(cfe_.Dest.xNome);
@@ -338,7 +338,7 @@ private:
     Add("<c>" + k);
     Barras(c.infCFe.ID, e_.ImprimeChaveEmUmaLinha == rSim || (e_.ImprimeChaveEmUmaLinha == rAuto && code128c_));
     if (!e_.ImprimeQRCode) return;
-    const std::string conteudo = e_.CalcularConteudoQRCode(c.infCFe.ID, momento, D(c.Total.vCFe),
+    const std::string conteudo = e_.CalcularConteudoQRCode(c.infCFe.ID, momento, Dbl(c.Total.vCFe),
                                                            c.Dest.CNPJCPF, c.ide.assinaturaQRCODE);
     if (qrLateral_) {
       QRLateral(conteudo, "No.Série do SAT:" + FormatarSerieSAT(c.ide.nserieSAT) + "\n" + FormatarDataHoraCFe(momento),

@@ -11,7 +11,7 @@ namespace {
 
 using namespace sat;
 
-bool Contem(const std::string& texto, const std::string& parte) {
+bool ContemCfeCanc(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
@@ -39,9 +39,9 @@ TEST(CFeCancelamento, FormaDaAplicacao) {
   c.ide.CNPJ = "";
   c.InfAdic.obsFisco.New() = {"xCampo1", "xTexto1"};
   const std::string xml = c.GerarXML(true);
-  EXPECT_TRUE(Contem(xml, "<ide><CNPJ>00000000000000</CNPJ>"));
-  EXPECT_TRUE(Contem(xml, "<dest><CPF>12345678909</CPF></dest>"));
-  EXPECT_TRUE(Contem(xml, "<infAdic></infAdic>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<ide><CNPJ>00000000000000</CNPJ>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<dest><CPF>12345678909</CPF></dest>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<infAdic></infAdic>"));
 }
 
 TEST(CFeCancelamento, DocumentoDoDispositivoLidoEEscritoDeVolta) {
@@ -75,28 +75,28 @@ TEST(CFeCancelamento, RegrasDoLayoutCompleto) {
   c.Emit.IE = "9.87";
   c.Emit.EnderEmit.nro = "7";
   std::string xml = c.GerarXML(false);
-  EXPECT_TRUE(Contem(xml, "<nserieSAT>000000123</nserieSAT>"));
-  EXPECT_TRUE(Contem(xml, "<IE>987         </IE>"));
-  EXPECT_TRUE(Contem(xml, "<nro>007</nro>"));
-  EXPECT_TRUE(Contem(xml, "chCanc=\"CFe35201211444777000161590001234560000426543217\"><dEmi>"
+  EXPECT_TRUE(ContemCfeCanc(xml, "<nserieSAT>000000123</nserieSAT>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<IE>987         </IE>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<nro>007</nro>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "chCanc=\"CFe35201211444777000161590001234560000426543217\"><dEmi>"
                           "20201215</dEmi><hEmi>143005</hEmi><ide>"));
   // A zero moment: no date or time in infCFe, an empty required date in ide.
-  EXPECT_TRUE(Contem(xml, "<dEmi/><cDV>0</cDV>"));
-  EXPECT_FALSE(Contem(xml, "<infAdic>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<dEmi/><cDV>0</cDV>"));
+  EXPECT_FALSE(ContemCfeCanc(xml, "<infAdic>"));
 
   c.infCFe.SetMomento(0);
   xml = c.GerarXML(false);
-  EXPECT_TRUE(Contem(xml, "\"><ide><cUF>00</cUF>"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "\"><ide><cUF>00</cUF>"));
 
   // The signature block follows only with the three values.
   c.infCFe.ID = "35201211444777000161590001234560000437654320";
   c.signature.DigestValue = "a";
   c.signature.SignatureValue = "b";
-  EXPECT_FALSE(Contem(c.GerarXML(false), "<Signature"));
+  EXPECT_FALSE(ContemCfeCanc(c.GerarXML(false), "<Signature"));
   c.signature.X509Certificate = "c";
   xml = c.GerarXML(false);
-  EXPECT_TRUE(Contem(xml, "</infCFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
-  EXPECT_TRUE(Contem(xml, "<Reference URI=\"#CFe35201211444777000161590001234560000437654320\">"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "</infCFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+  EXPECT_TRUE(ContemCfeCanc(xml, "<Reference URI=\"#CFe35201211444777000161590001234560000437654320\">"));
   if (sattest::TemPrograma("xmllint")) {
     const sattest::TSaida s = sattest::BemFormado(xml);
     EXPECT_EQ(s.codigo, 0) << s.texto;

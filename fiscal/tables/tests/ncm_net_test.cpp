@@ -19,7 +19,7 @@
 namespace tables {
 namespace {
 
-std::string Documento() { return qvtest::ReadFile(qvtest::FixturePath("tables/ncm/nomenclatura.json")); }
+std::string DocumentoNcm() { return qvtest::ReadFile(qvtest::FixturePath("tables/ncm/nomenclatura.json")); }
 
 // What a command prints, and whether it exited with 0.
 bool Executar(const std::string& comando, std::string& saida) {
@@ -33,7 +33,7 @@ bool Executar(const std::string& comando, std::string& saida) {
 
 class NomenclaturaNaRede : public ::testing::Test {
 protected:
-  NomenclaturaNaRede() : peer_(Documento()) {}
+  NomenclaturaNaRede() : peer_(DocumentoNcm()) {}
   void Configurar(TRUViNCMs& ncm) {
     ncm.SetUrlConsulta(peer_.Url());
     ncm.SetArquivoCA(qvtest::PkiFile("ca.pem"));
@@ -127,12 +127,12 @@ TEST_F(NomenclaturaNaRede, ComponenteHTTPComCompressao) {
   http.HTTPGet(peer_.Url());
   EXPECT_EQ(peer_.Requests().back().Header("Accept-Encoding"), "gzip, deflate");
   EXPECT_EQ(http.ResultCode(), 200);
-  EXPECT_EQ(http.DecodificarRespostaHTTP(), Documento());
+  EXPECT_EQ(http.DecodificarRespostaHTTP(), DocumentoNcm());
 
   http.SetContentsEncodingCompress(false);
   http.HTTPGet(peer_.Url());
   EXPECT_EQ(peer_.Requests().back().Header("Accept-Encoding"), "");
-  EXPECT_EQ(http.RespostaBytes(), Documento());
+  EXPECT_EQ(http.RespostaBytes(), DocumentoNcm());
 }
 
 }  // namespace

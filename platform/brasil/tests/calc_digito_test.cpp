@@ -9,7 +9,7 @@
 namespace brasil {
 namespace {
 
-struct Caso {
+struct CasoCalcDigito {
   std::string documento;
   TRUViCalcDigFormula formula;
   int inicial, final;
@@ -18,7 +18,7 @@ struct Caso {
 
 // Sums worked by hand; the first rows are the banks' published examples.
 TEST(CalcDigito, SomaModuloEDigitoPorFormulaEPesos) {
-  const Caso kCasos[] = {
+  const CasoCalcDigito kCasos[] = {
       {"98765", frModulo11, 2, 9, 150, 7, 4},              // own number 98765: digit 4
       {"14000000000000123", frModulo11, 9, 2, 67, 1, 0},  // weights 9..2 from the right
       {"471205", frModulo11, 9, 2, 116, 6, 5},
@@ -29,7 +29,7 @@ TEST(CalcDigito, SomaModuloEDigitoPorFormulaEPesos) {
       {"", frModulo11, 2, 9, 0, 0, 0},
       {"0000000000", frModulo10, 2, 1, 0, 0, 0},          // remainder 0 gives 0, not 10
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoCalcDigito& c : kCasos) {
     SCOPED_TRACE(c.documento);
     TRUViCalcDigito calc;
     calc.Documento = c.documento;

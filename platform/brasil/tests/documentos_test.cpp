@@ -7,7 +7,7 @@
 namespace brasil {
 namespace {
 
-struct Caso {
+struct CasoDocumentos {
   std::string texto;
   bool valido;
 };
@@ -15,7 +15,7 @@ struct Caso {
 // Check digits computed apart from this code with the modulo-11 rule; "12ABC34501DE35" is
 // the published example of the alphanumeric CNPJ.
 TEST(Documentos, CNPJValido) {
-  const Caso kCasos[] = {
+  const CasoDocumentos kCasos[] = {
       {"11222333000181", true},        {"11.222.333/0001-81", true},
       {"12ABC34501DE35", true},        {"12.ABC.345/01DE-35", true},
       {"AB12CD34EF5602", true},        {"ABCDEFGHIJKL80", true},
@@ -27,21 +27,21 @@ TEST(Documentos, CNPJValido) {
       {"1122233300018", false},        {"112223330001811", false},
       {"11 222 333 0001 81", false},   {"", false},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoDocumentos& c : kCasos) {
     SCOPED_TRACE(c.texto);
     EXPECT_EQ(CNPJValido(c.texto), c.valido);
   }
 }
 
 TEST(Documentos, CPFValido) {
-  const Caso kCasos[] = {
+  const CasoDocumentos kCasos[] = {
       {"52998224725", true},    {"529.982.247-25", true}, {"11144477735", true},
       {"12345678909", true},    {"52998224726", false},   {"52998224715", false},
       {"11111111111", false},   {"00000000000", false},   // one digit repeated
       {"5299822472A", false},   {"5299822472", false},    {"529982247250", false},
       {"529 982 247 25", false}, {"529/982/247-25", false}, {"", false},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoDocumentos& c : kCasos) {
     SCOPED_TRACE(c.texto);
     EXPECT_EQ(CPFValido(c.texto), c.valido);
   }
@@ -50,7 +50,7 @@ TEST(Documentos, CPFValido) {
 // GS1's and the usual worked examples of each length, then each with its check digit
 // changed.
 TEST(Documentos, GTINValido) {
-  const Caso kCasos[] = {
+  const CasoDocumentos kCasos[] = {
       {"96385074", true},       {"036000291452", true},   {"4006381333931", true},
       {"7891000315507", true},  {"17891000315504", true}, {"96385075", false},
       {"036000291453", false},  {"4006381333930", false}, {"17891000315505", false},
@@ -58,7 +58,7 @@ TEST(Documentos, GTINValido) {
       {"78910003155", false},   {"789100031550A", false}, {"7891000 315507", false},
       {"", false},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoDocumentos& c : kCasos) {
     SCOPED_TRACE(c.texto);
     EXPECT_EQ(GTINValido(c.texto), c.valido);
   }
@@ -66,7 +66,7 @@ TEST(Documentos, GTINValido) {
 
 // Prefixes from GS1's published prefix list; the check digit does not matter here.
 TEST(Documentos, PrefixoGTINValido) {
-  const Caso kCasos[] = {
+  const CasoDocumentos kCasos[] = {
       {"7891000315507", true},   // 789 Brazil
       {"9788575211236", true},   // 978 books
       {"9771234567003", true},   // 977 serial publications
@@ -90,7 +90,7 @@ TEST(Documentos, PrefixoGTINValido) {
       {"78910003155", false},     // not a GTIN length
       {"789100031550A", false},
   };
-  for (const Caso& c : kCasos) {
+  for (const CasoDocumentos& c : kCasos) {
     SCOPED_TRACE(c.texto);
     EXPECT_EQ(PrefixoGTINValido(c.texto), c.valido);
   }

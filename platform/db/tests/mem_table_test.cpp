@@ -29,15 +29,15 @@ void Fill(TMemTable& t, const std::vector<std::string>& names) {
 }
 
 // The values of one field over the visible rows, walking First..Eof.
-std::vector<std::string> Column(TMemTable& t, const std::string& field) {
+std::vector<std::string> ColumnMemTable(TMemTable& t, const std::string& field) {
   std::vector<std::string> out;
   for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(field).AsString());
   return out;
 }
 
-using Texts = std::vector<std::string>;
+using TextsMemTable = std::vector<std::string>;
 
-std::string MessageOf(const std::function<void()>& f) {
+std::string MessageOfMemTable(const std::function<void()>& f) {
   try {
     f();
   } catch (const EDatabaseError& e) {
@@ -58,7 +58,7 @@ TEST(MemTable, AppendEditPostDelete) {
   };
   Fill(t, {"ana", "bia", "caio"});
   EXPECT_EQ(t.RecordCount(), 3);
-  EXPECT_EQ(Column(t, "nome"), (Texts{"ana", "bia", "caio"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"ana", "bia", "caio"}));
 
   t.SetRecNo(2);
   t.Edit();
@@ -72,7 +72,7 @@ TEST(MemTable, AppendEditPostDelete) {
   t.Next();  // moving posts the edit
   EXPECT_EQ(t.State(), db::dsBrowse);
   EXPECT_EQ(t.RecNo(), 3);
-  EXPECT_EQ(Column(t, "nome"), (Texts{"ana", "beatriz", "caio"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"ana", "beatriz", "caio"}));
 
   t.SetRecNo(2);
   t.Delete();
@@ -80,7 +80,7 @@ TEST(MemTable, AppendEditPostDelete) {
   EXPECT_EQ(t.FieldByName("nome").AsString(), "caio");
   t.Delete();
   EXPECT_EQ(t.RecNo(), 1);  // the new last row
-  EXPECT_EQ(Column(t, "nome"), (Texts{"ana"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"ana"}));
 
   // Insert goes before the current row; an untouched new row is dropped by moving.
   t.First();
@@ -89,10 +89,10 @@ TEST(MemTable, AppendEditPostDelete) {
   t.Post();
   t.Append();
   t.First();
-  EXPECT_EQ(Column(t, "nome"), (Texts{"zeca", "ana"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"zeca", "ana"}));
 
   EXPECT_EQ(events,
-            (Texts{"BeforePost:ana", "AfterPost", "BeforePost:bia", "AfterPost", "BeforePost:caio",
+            (TextsMemTable{"BeforePost:ana", "AfterPost", "BeforePost:bia", "AfterPost", "BeforePost:caio",
                    "AfterPost", "BeforePost:beatriz", "AfterPost", "BeforeDelete:beatriz",
                    "BeforeDelete:caio", "BeforePost:zeca", "AfterPost"}));
 }
@@ -104,7 +104,7 @@ TEST(MemTable, CursorEdges) {
   EXPECT_TRUE(t.Bof());
   EXPECT_TRUE(t.Eof());
   EXPECT_EQ(t.RecNo(), 0);
-  EXPECT_EQ(MessageOf([&] { t.Delete(); }), "Cannot perform this operation on an empty dataset");
+  EXPECT_EQ(MessageOfMemTable([&] { t.Delete(); }), "Cannot perform this operation on an empty dataset");
   t.Edit();  // on an empty dataset: a new row
   EXPECT_EQ(t.State(), db::dsInsert);
   t.FieldByName("nome").SetAsString("ana");
@@ -132,15 +132,15 @@ TEST(MemTable, CursorEdges) {
   t.SetRecNo(5);  // outside: stays
   EXPECT_EQ(t.RecNo(), 1);
 
-  EXPECT_EQ(MessageOf([&] { t.FieldByName("preco"); }), "Field 'preco' not found");
+  EXPECT_EQ(MessageOfMemTable([&] { t.FieldByName("preco"); }), "Field 'preco' not found");
   EXPECT_EQ(&t.FieldByName("NOME"), &t.FieldByName("nome"));
   EXPECT_EQ(t.FindField("preco"), nullptr);
 
   t.Close();
-  EXPECT_EQ(MessageOf([&] { t.First(); }), "Cannot perform this operation on a closed dataset");
-  EXPECT_EQ(MessageOf([&] { (void)t.RecordCount(); }),
+  EXPECT_EQ(MessageOfMemTable([&] { t.First(); }), "Cannot perform this operation on a closed dataset");
+  EXPECT_EQ(MessageOfMemTable([&] { (void)t.RecordCount(); }),
             "Cannot perform this operation on a closed dataset");
-  EXPECT_EQ(MessageOf([&] { t.AddFieldDef("ID", TFieldType::ftString); }),
+  EXPECT_EQ(MessageOfMemTable([&] { t.AddFieldDef("ID", TFieldType::ftString); }),
             "Duplicate field name 'ID'");
 }
 
@@ -151,7 +151,7 @@ TEST(MemTable, FilterHidesRows) {
   EXPECT_EQ(t.RecordCount(), 4);  // not filtered yet
   t.SetFiltered(true);
   EXPECT_EQ(t.RecordCount(), 2);
-  EXPECT_EQ(Column(t, "nome"), (Texts{"bia", "bruno"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"bia", "bruno"}));
   EXPECT_FALSE(t.Locate("nome", {"ana"}));
 
   // A posted row the filter rejects leaves the view; one it accepts joins it.
@@ -162,10 +162,10 @@ TEST(MemTable, FilterHidesRows) {
   t.Append();
   t.FieldByName("nome").SetAsString("beto");
   t.Post();
-  EXPECT_EQ(Column(t, "nome"), (Texts{"bruno", "beto"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"bruno", "beto"}));
 
   t.SetFiltered(false);
-  EXPECT_EQ(Column(t, "nome"), (Texts{"ana", "alice", "caio", "bruno", "beto"}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"ana", "alice", "caio", "bruno", "beto"}));
 }
 
 TEST(MemTable, LocateByText) {
@@ -192,7 +192,7 @@ TEST(MemTable, LocateByText) {
   }
   struct Case {
     const char* fields;
-    Texts values;
+    TextsMemTable values;
     db::TLocateOptions options;
     int recNo;  // 0: not found
   };
@@ -217,7 +217,7 @@ TEST(MemTable, LocateByText) {
     EXPECT_EQ(found, c.recNo != 0);
     EXPECT_EQ(t.RecNo(), found ? c.recNo : before);
   }
-  EXPECT_EQ(MessageOf([&] { t.Locate("nome;uf", {"x"}); }), "Locate: 2 field names but 1 values");
+  EXPECT_EQ(MessageOfMemTable([&] { t.Locate("nome;uf", {"x"}); }), "Locate: 2 field names but 1 values");
 }
 
 TEST(MemTable, IndexSortsNumbersDatesAndTexts) {
@@ -244,7 +244,7 @@ TEST(MemTable, IndexSortsNumbersDatesAndTexts) {
   }
   struct Case {
     const char* index;
-    Texts tags;
+    TextsMemTable tags;
   };
   const Case kCases[] = {
       {"n", {"r5", "r2", "r4", "r1", "r3"}},    // null first, then 9 9 10 100, ties in order
@@ -256,7 +256,7 @@ TEST(MemTable, IndexSortsNumbersDatesAndTexts) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.index);
     t.SetIndexFieldNames(c.index);
-    EXPECT_EQ(Column(t, "tag"), c.tags);
+    EXPECT_EQ(ColumnMemTable(t, "tag"), c.tags);
   }
 
   // A posted row takes its sorted place.
@@ -267,8 +267,8 @@ TEST(MemTable, IndexSortsNumbersDatesAndTexts) {
   t.Post();
   EXPECT_EQ(t.FieldByName("tag").AsString(), "r6");
   EXPECT_EQ(t.RecNo(), 5);
-  EXPECT_EQ(Column(t, "tag"), (Texts{"r5", "r2", "r4", "r1", "r6", "r3"}));
-  EXPECT_EQ(MessageOf([&] { t.SetIndexFieldNames("x"); }), "Field 'x' not found");
+  EXPECT_EQ(ColumnMemTable(t, "tag"), (TextsMemTable{"r5", "r2", "r4", "r1", "r6", "r3"}));
+  EXPECT_EQ(MessageOfMemTable([&] { t.SetIndexFieldNames("x"); }), "Field 'x' not found");
 }
 
 TEST(MemTable, LoadFromJSONTakesMembersInOrderFirstSeen) {
@@ -293,11 +293,11 @@ TEST(MemTable, LoadFromJSONTakesMembersInOrderFirstSeen) {
     EXPECT_EQ(t.Fields(i).DataType(), kFields[i].type);
   }
   EXPECT_EQ(t.RecordCount(), 4);
-  EXPECT_EQ(Column(t, "id"), (Texts{"1", "2", "3000000000", ""}));
-  EXPECT_EQ(Column(t, "nome"), (Texts{"Açaí", "", "", ""}));
-  EXPECT_EQ(Column(t, "preco"), (Texts{"", "10,5", "7", ""}));
-  EXPECT_EQ(Column(t, "extra"), (Texts{"", R"({"a":[1,2]})", "", ""}));
-  EXPECT_EQ(Column(t, "misto"), (Texts{"", "", "x", "5"}));
+  EXPECT_EQ(ColumnMemTable(t, "id"), (TextsMemTable{"1", "2", "3000000000", ""}));
+  EXPECT_EQ(ColumnMemTable(t, "nome"), (TextsMemTable{"Açaí", "", "", ""}));
+  EXPECT_EQ(ColumnMemTable(t, "preco"), (TextsMemTable{"", "10,5", "7", ""}));
+  EXPECT_EQ(ColumnMemTable(t, "extra"), (TextsMemTable{"", R"({"a":[1,2]})", "", ""}));
+  EXPECT_EQ(ColumnMemTable(t, "misto"), (TextsMemTable{"", "", "x", "5"}));
   t.First();
   EXPECT_TRUE(t.FieldByName("ativo").AsBoolean());
   t.Next();
@@ -306,7 +306,7 @@ TEST(MemTable, LoadFromJSONTakesMembersInOrderFirstSeen) {
   // A second load of another shape replaces fields and rows.
   t.LoadFromJSON(R"([{"codigo": "A1"}])");
   ASSERT_EQ(t.FieldCount(), 1);
-  EXPECT_EQ(Column(t, "codigo"), (Texts{"A1"}));
+  EXPECT_EQ(ColumnMemTable(t, "codigo"), (TextsMemTable{"A1"}));
   t.LoadFromJSON("[]");
   EXPECT_TRUE(t.IsEmpty());
 }
@@ -325,7 +325,7 @@ TEST(MemTable, LoadFromJSONIntoDefinedFields) {
   EXPECT_EQ(t.FieldByName("valor").AsCurrency().Raw(), 12345000);
   EXPECT_EQ(t.FieldByName("peso").AsFloat(), 0.75);
 
-  EXPECT_EQ(MessageOf([&] { t.LoadFromJSON(R"([{"peso": 1}, {"peso": "pesado"}])"); }),
+  EXPECT_EQ(MessageOfMemTable([&] { t.LoadFromJSON(R"([{"peso": 1}, {"peso": "pesado"}])"); }),
             "JSON item 2, member 'peso': 'pesado' is not a valid floating point value");
   EXPECT_EQ(t.RecordCount(), 1);  // the failed load left the rows as they were
 }
@@ -345,7 +345,7 @@ TEST(MemTable, LoadFromJSONRefusesOtherShapes) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     TMemTable t;
-    const std::string message = MessageOf([&] { t.LoadFromJSON(c.text); });
+    const std::string message = MessageOfMemTable([&] { t.LoadFromJSON(c.text); });
     if (c.message) {
       EXPECT_EQ(message, c.message);
     } else {

@@ -9,8 +9,8 @@
 namespace {
 
 using rtl::Currency;
-constexpr int64_t kMaxRaw = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMinRaw = std::numeric_limits<int64_t>::min();
+constexpr int64_t kMaxRawCurrency = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMinRawCurrency = std::numeric_limits<int64_t>::min();
 
 TEST(Currency, FromFloatingRoundsToTheNearestRawUnitTiesToEven) {
   struct Case {
@@ -58,10 +58,10 @@ TEST(Currency, AdditionIsExact) {
   EXPECT_EQ(sum, Currency(1));
   EXPECT_EQ((Currency(10) - 0.01).Raw(), 99900);
   EXPECT_EQ((Currency::FromRaw(-5) - Currency::FromRaw(7)).Raw(), -12);
-  EXPECT_EQ((-Currency::FromRaw(kMaxRaw)).Raw(), -kMaxRaw);
-  EXPECT_THROW(Currency::FromRaw(kMaxRaw) + Currency::FromRaw(1), rtl::EOverflow);
-  EXPECT_THROW(Currency::FromRaw(kMinRaw) - Currency::FromRaw(1), rtl::EOverflow);
-  EXPECT_THROW(-Currency::FromRaw(kMinRaw), rtl::EOverflow);
+  EXPECT_EQ((-Currency::FromRaw(kMaxRawCurrency)).Raw(), -kMaxRawCurrency);
+  EXPECT_THROW(Currency::FromRaw(kMaxRawCurrency) + Currency::FromRaw(1), rtl::EOverflow);
+  EXPECT_THROW(Currency::FromRaw(kMinRawCurrency) - Currency::FromRaw(1), rtl::EOverflow);
+  EXPECT_THROW(-Currency::FromRaw(kMinRawCurrency), rtl::EOverflow);
 }
 
 TEST(Currency, ProductsAndQuotientsRoundTiesToEven) {
@@ -102,9 +102,9 @@ TEST(Currency, ProductsAndQuotientsRoundTiesToEven) {
   c /= Currency(4);
   c -= 1;
   EXPECT_EQ(c.Raw(), 65000);
-  EXPECT_THROW(Currency::FromRaw(kMaxRaw) * 2, rtl::EOverflow);
-  EXPECT_THROW(Currency::FromRaw(kMaxRaw) * Currency(1.5), rtl::EOverflow);
-  EXPECT_THROW(Currency::FromRaw(kMinRaw) / -1, rtl::EOverflow);
+  EXPECT_THROW(Currency::FromRaw(kMaxRawCurrency) * 2, rtl::EOverflow);
+  EXPECT_THROW(Currency::FromRaw(kMaxRawCurrency) * Currency(1.5), rtl::EOverflow);
+  EXPECT_THROW(Currency::FromRaw(kMinRawCurrency) / -1, rtl::EOverflow);
   EXPECT_THROW(Currency(1) / Currency(0), rtl::EZeroDivide);
   EXPECT_THROW(Currency(1) / 0, rtl::EZeroDivide);
   EXPECT_THROW(Currency(1) / 0.0, rtl::EZeroDivide);
@@ -113,7 +113,7 @@ TEST(Currency, ProductsAndQuotientsRoundTiesToEven) {
 TEST(Currency, ComparesByAmount) {
   EXPECT_LT(Currency(0.1), Currency(0.2));
   EXPECT_LT(Currency(-1), 0);
-  EXPECT_LT(Currency::FromRaw(kMinRaw), Currency::FromRaw(-1));
+  EXPECT_LT(Currency::FromRaw(kMinRawCurrency), Currency::FromRaw(-1));
   EXPECT_GT(0.0001, Currency(0));
   EXPECT_EQ(Currency(1), 1);
   EXPECT_NE(Currency(0.1), Currency::FromRaw(999));
@@ -179,7 +179,7 @@ TEST(Rounding, OriginalNames) {
       {2.5, 2, 2, 3, 2},     {3.5, 4, 3, 4, 3},     {-2.5, -2, -2, -2, -3},
       {-3.5, -4, -3, -3, -4}, {0.5, 0, 0, 1, 0},    {1.5, 2, 1, 2, 1},
       {2.4999, 2, 2, 3, 2},  {-2.7, -3, -2, -2, -3}, {2, 2, 2, 2, 2},
-      {-9223372036854775808.0L, kMinRaw, kMinRaw, kMinRaw, kMinRaw},
+      {-9223372036854775808.0L, kMinRawCurrency, kMinRawCurrency, kMinRawCurrency, kMinRawCurrency},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(static_cast<double>(c.v));
@@ -235,7 +235,7 @@ TEST(Rounding, CurrencyRoundsExactly) {
       {181250, 4, 181250, 181250, 181250},   // nothing below 4 decimals
       {181255, 3, 181260, 181260, 181250},
       {12500000, -2, 13000000, 12000000, 12000000},  // 1250 to hundreds
-      {kMaxRaw, -30, 0, 0, 0},
+      {kMaxRawCurrency, -30, 0, 0, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.raw << " @" << c.decimals);
@@ -243,7 +243,7 @@ TEST(Rounding, CurrencyRoundsExactly) {
     EXPECT_EQ(rtl::RoundHalfEven(Currency::FromRaw(c.raw), c.decimals).Raw(), c.even);
     EXPECT_EQ(rtl::TruncTo(Currency::FromRaw(c.raw), c.decimals).Raw(), c.trunc);
   }
-  EXPECT_THROW(rtl::RoundHalfAwayFromZero(Currency::FromRaw(kMaxRaw), 0), rtl::EOverflow);
+  EXPECT_THROW(rtl::RoundHalfAwayFromZero(Currency::FromRaw(kMaxRawCurrency), 0), rtl::EOverflow);
 }
 
 }  // namespace

@@ -18,12 +18,12 @@
 namespace rtl {
 namespace {
 
-using Lines = std::vector<std::string>;
+using LinesIniFiles = std::vector<std::string>;
 
-Lines Items(const TStringList& l) { return Lines(l.begin(), l.end()); }
+LinesIniFiles ItemsIniFiles(const TStringList& l) { return LinesIniFiles(l.begin(), l.end()); }
 
-Lines FilesIn(const std::string& dir) {
-  Lines names;
+LinesIniFiles FilesIn(const std::string& dir) {
+  LinesIniFiles names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
@@ -75,11 +75,11 @@ TEST(IniFiles, ReadsKeysWithoutCaseInFileOrder) {
   TStringList list;
   list.Add("stale");
   ini.ReadSections(list);
-  EXPECT_EQ(Items(list), (Lines{"Geral", "Configuração"}));
+  EXPECT_EQ(ItemsIniFiles(list), (LinesIniFiles{"Geral", "Configuração"}));
   ini.ReadSection("GERAL", list);
-  EXPECT_EQ(Items(list), (Lines{"Caminho", "Url", "Vazio", "Ambiente", "ambiente", "Extra"}));
+  EXPECT_EQ(ItemsIniFiles(list), (LinesIniFiles{"Caminho", "Url", "Vazio", "Ambiente", "ambiente", "Extra"}));
   ini.ReadSectionValues("geral", list);
-  EXPECT_EQ(Items(list), (Lines{"Caminho=C:\\Notas\\XML", "Url=https://h/ws?a=1&b==2", "Vazio=",
+  EXPECT_EQ(ItemsIniFiles(list), (LinesIniFiles{"Caminho=C:\\Notas\\XML", "Url=https://h/ws?a=1&b==2", "Vazio=",
                                 "Ambiente=2", "ambiente=1", "linha sem igual", "Extra=sim"}));
   ini.ReadSection("Nenhuma", list);
   EXPECT_EQ(list.Count(), 0);
@@ -94,7 +94,7 @@ TEST(IniFiles, ReadsKeysWithoutCaseInFileOrder) {
   onlyHeader.SetText("[Vazia]\r\n");
   EXPECT_FALSE(onlyHeader.SectionExists("Vazia"));  // as the original: no key, no section
   onlyHeader.ReadSections(list);
-  EXPECT_EQ(Items(list), Lines{"Vazia"});
+  EXPECT_EQ(ItemsIniFiles(list), LinesIniFiles{"Vazia"});
 }
 
 TEST(IniFiles, NumbersAndBooleans) {
@@ -142,7 +142,7 @@ TEST(IniFiles, NumbersAndBooleans) {
   ini.WriteBool("S", "F", false);
   TStringList values;
   ini.ReadSectionValues("S", values);
-  EXPECT_EQ(Items(values), (Lines{"I=-42", "Nsu=123456789012345", "T=1", "F=0"}));
+  EXPECT_EQ(ItemsIniFiles(values), (LinesIniFiles{"I=-42", "Nsu=123456789012345", "T=1", "F=0"}));
 }
 
 TEST(IniFiles, FloatsAndDatesUseTheBrazilianFormat) {
@@ -166,8 +166,8 @@ TEST(IniFiles, FloatsAndDatesUseTheBrazilianFormat) {
   ini.WriteTime("W", "T", 0.5625);
   TStringList values;
   ini.ReadSectionValues("W", values);
-  EXPECT_EQ(Items(values),
-            (Lines{"F=2,25", "D=25/12/2023", "DT=25/12/2023 13:30:00", "T=13:30:00"}));
+  EXPECT_EQ(ItemsIniFiles(values),
+            (LinesIniFiles{"F=2,25", "D=25/12/2023", "DT=25/12/2023 13:30:00", "T=13:30:00"}));
 }
 
 TEST(IniFiles, RewriteKeepsOrderAndWritesCrLf) {
@@ -203,13 +203,13 @@ TEST(IniFiles, RewriteKeepsOrderAndWritesCrLf) {
   TMemIniFile again(path);
   EXPECT_EQ(again.ReadString("geral", "novo", ""), "com brancos");  // as the original, trimmed on read
   EXPECT_EQ(again.ReadString("nova seção", "chave", ""), "a=b");
-  EXPECT_EQ(FilesIn(dir.Path()), Lines{"conf.ini"});
+  EXPECT_EQ(FilesIn(dir.Path()), LinesIniFiles{"conf.ini"});
 
   again.EraseSection("GERAL");
   TStringList all;
   all.Add("kept");  // GetStrings appends
   again.GetStrings(all);
-  EXPECT_EQ(Items(all), (Lines{"kept", "[Configuração]", "Razão=João & Cia", "", "[Nova Seção]",
+  EXPECT_EQ(ItemsIniFiles(all), (LinesIniFiles{"kept", "[Configuração]", "Razão=João & Cia", "", "[Nova Seção]",
                                "Chave=a=b", ""}));
 
   TMemIniFile fromList;
@@ -273,7 +273,7 @@ TEST(IniFiles, UpdateFileKeepsPermissionsAndFollowsLinks) {
   struct stat st {};
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(FilesIn(dir.Path()), (Lines{"link.ini", "real.ini"}));
+  EXPECT_EQ(FilesIn(dir.Path()), (LinesIniFiles{"link.ini", "real.ini"}));
 }
 
 TEST(IniFiles, IniFileWritesEveryChangeThrough) {
@@ -302,7 +302,7 @@ TEST(IniFiles, IniFileWritesEveryChangeThrough) {
   // A change that does not change anything leaves the file alone.
   ini.DeleteKey("Geral", "Nao existe");
   EXPECT_EQ(qvtest::ReadFile(path), "[Geral]\r\nIntervalo=5\r\n");
-  EXPECT_EQ(FilesIn(dir.Path()), Lines{"monitor.ini"});
+  EXPECT_EQ(FilesIn(dir.Path()), LinesIniFiles{"monitor.ini"});
 }
 
 // Makes every write past `bytes` in this process fail with EFBIG, as a full disk would.
@@ -341,7 +341,7 @@ TEST(IniFiles, AFailedWriteLeavesTheOldFileAndUndoesTheChange) {
     EXPECT_THROW(mem.UpdateFile(), EFCreateError);
   }
   EXPECT_EQ(qvtest::ReadFile(path), original);
-  EXPECT_EQ(FilesIn(dir.Path()), Lines{"conf.ini"});  // no temporary file left
+  EXPECT_EQ(FilesIn(dir.Path()), LinesIniFiles{"conf.ini"});  // no temporary file left
   EXPECT_EQ(ini.ReadString("S", "K", ""), "old");     // the write-through change is undone
   EXPECT_EQ(mem.ReadString("S", "K", ""), big);       // the memory INI keeps it for a retry
   ini.WriteString("S", "K", "new");
@@ -351,7 +351,7 @@ TEST(IniFiles, AFailedWriteLeavesTheOldFileAndUndoesTheChange) {
   std::filesystem::create_directory(dir.File("pasta"));
   TIniFile onFolder(dir.File("pasta"));
   EXPECT_THROW(onFolder.WriteString("S", "K", "v"), EFCreateError);
-  EXPECT_EQ(FilesIn(dir.Path()), (Lines{"conf.ini", "pasta"}));
+  EXPECT_EQ(FilesIn(dir.Path()), (LinesIniFiles{"conf.ini", "pasta"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("pasta")));
 }
 

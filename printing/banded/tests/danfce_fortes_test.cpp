@@ -22,14 +22,14 @@ using printing::teste::Junto;
 using printing::teste::PdfTexto;
 
 template <class D>
-struct Recibo : ::testing::Test {
+struct ReciboDanfceFortes : ::testing::Test {
   qvtest::TTempDir dir;
   nfe::TRUViNFe componente;
   D danfe;
   nfe::TNFe nota = printing::teste::NFCeAutorizada();
   ui::TScriptedUi tela;
 
-  Recibo() {
+  ReciboDanfceFortes() {
     danfe.SetRUViNFe(&componente);
     danfe.SetPathPDF(dir.Path() + "/pdf/");
     componente.Configuracoes().Geral().SetModeloDF(nfe::moNFCe);
@@ -38,7 +38,7 @@ struct Recibo : ::testing::Test {
     componente.Configuracoes().WebServices().SetUF("SP");
     ui::SetUi(&tela);
   }
-  ~Recibo() override { ui::SetUi(nullptr); }
+  ~ReciboDanfceFortes() override { ui::SetUi(nullptr); }
 
   std::string Pdf(const nfe::TNFe& n, const std::string& nome) {
     danfe.SetNomeDocumento(nome);
@@ -47,8 +47,8 @@ struct Recibo : ::testing::Test {
   }
 };
 
-using Bobina = Recibo<printing::TRUViNFeDANFCeFortes>;
-using A4 = Recibo<printing::TRUViNFeDANFCeFortesA4>;
+using Bobina = ReciboDanfceFortes<printing::TRUViNFeDANFCeFortes>;
+using A4 = ReciboDanfceFortes<printing::TRUViNFeDANFCeFortesA4>;
 
 TEST_F(Bobina, OitentaMilimetrosComOQRCodeGuardado) {
   ASSERT_EQ(danfe.LarguraBobina, 302);

@@ -33,7 +33,7 @@ using printing::teste::Junto;
 using printing::teste::PdfInfo;
 using printing::teste::PdfTexto;
 
-std::string Modelo(const std::string& nome) { return qvtest::FixturePath("nfse/danfse_fr/" + nome); }
+std::string ModeloFr(const std::string& nome) { return qvtest::FixturePath("nfse/danfse_fr/" + nome); }
 
 void NotaX(nfse::TNFSe& n, const std::string& numero) {
   n.Numero = numero;
@@ -71,7 +71,7 @@ struct DANFSeXModelo : ::testing::Test {
     componente.SetProvedor(nfse::proPadraoNacional, nfse::ve100, false);
     danfse.SetRUViNFSe(&componente);
     danfse.SetPathPDF(dir.Path() + "/pdf/");
-    danfse.FastFile = Modelo("DANFSE.fr3");
+    danfse.FastFile = ModeloFr("DANFSE.fr3");
     danfse.Prefeitura = "PREFEITURA DE SÃO PAULO";
     ui::SetUi(&tela);
   }
@@ -178,14 +178,14 @@ TEST_F(DANFSeXModelo, ModeloAusenteEmBrancoOuTexto) {
   }
   // The extension in any case names a file; a blank after it makes the setting template text.
   const std::string maiusculo = dir.File("MODELO.FR3");
-  rtl::CopyFile(Modelo("DANFSE.fr3"), maiusculo, false);
+  rtl::CopyFile(ModeloFr("DANFSE.fr3"), maiusculo, false);
   danfse.FastFile = maiusculo;
   danfse.ImprimirDANFSePDF(nullptr);
   EXPECT_TRUE(rtl::FileExists(danfse.ArquivoPDF()));
   danfse.FastFile = maiusculo + " ";
   EXPECT_THROW(danfse.ImprimirDANFSePDF(nullptr), rtl::Exception);
   // The template's own text prints without a file.
-  danfse.FastFile = qvtest::ReadFile(Modelo("DANFSE.fr3"));
+  danfse.FastFile = qvtest::ReadFile(ModeloFr("DANFSE.fr3"));
   danfse.SetNomeDocumento("texto");
   componente.Configuracoes().WebServices().SetAmbiente(dfe::taProducao);
   danfse.ImprimirDANFSePDF(nullptr);
@@ -234,7 +234,7 @@ TEST_F(DANFSeXModelo, PdfsDaListaObjetosEQRCode) {
 
 TEST_F(DANFSeXModelo, SemComponenteOuListaVazia) {
   printing::TRUViNFSeXDANFSeFR solto;
-  solto.FastFile = Modelo("DANFSE.fr3");
+  solto.FastFile = ModeloFr("DANFSE.fr3");
   EXPECT_THROW(solto.ImprimirDANFSe(nullptr), printing::ERUViNFSeXDANFSeFR);
   EXPECT_THROW(solto.PreparedReport(), printing::ERUViNFSeXDANFSeFR);
   solto.FastFile = " ";
@@ -256,7 +256,7 @@ struct DANFSeLegadoModelo : ::testing::Test {
   DANFSeLegadoModelo() {
     danfse.SetRUViNFSe(&componente);
     danfse.SetPathPDF(dir.Path() + "/pdf/");
-    danfse.FastFile = Modelo("DANFSE_LEGADO.fr3");
+    danfse.FastFile = ModeloFr("DANFSE_LEGADO.fr3");
   }
   nfse_legacy::TNFSe& Nova(const std::string& numero) {
     nfse_legacy::TNFSe& n = componente.NotasFiscais().Add().NFSe();

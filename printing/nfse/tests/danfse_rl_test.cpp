@@ -33,7 +33,7 @@ using printing::teste::PdfTexto;
 constexpr const char* kLink = "https://nfse.exemplo.gov.br/consulta?chave=35503082211222333000181000000000012325010000000123&v=1";
 
 // A note with every party and value the layouts print.
-nfse::TNFSe Nota(const std::string& numero = "123") {
+nfse::TNFSe NotaRl(const std::string& numero = "123") {
   nfse::TNFSe n;
   n.Numero = numero;
   n.CodigoVerificacao = "AB12-CD34";
@@ -155,7 +155,7 @@ TEST_F(DanfseRL, LayoutPorProvedorJulgadoPeloPopplerEPeloZbar) {
        "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E"},
       {"retrato", "Pronim", "", "1.00", nfse::tpGeral, printing::ldRetrato, "Nota Fiscal de Serviço Eletrônica - NFS-e"},
   };
-  Carregar(Nota());
+  Carregar(NotaRl());
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     Municipio(c.provedor, c.params, c.versao);
@@ -239,7 +239,7 @@ TEST_F(DanfseRL, NotasLidasDasFixtures) {
 // The national layout's values, from the note alone.
 TEST_F(DanfseRL, PadraoNacional) {
   Municipio("PadraoNacional");
-  nfse::TNFSe n = Nota();
+  nfse::TNFSe n = NotaRl();
   n.ChaveAcesso = std::string(49, '1');
   n.Servico.Valores.tribFed.tpRetPisCofins = nfse::trpcRetido;
   n.Servico.Valores.tribFed.vPis = 1;
@@ -297,7 +297,7 @@ TEST_F(DanfseRL, RetratoSimplISSeISSnet) {
       {"SimplISS", {"Série: E", "00000000123", "15/05/2024 14:05", "Sem Retenção", "A1"}, {"Série: A1"}},
       {"ISSNet", {"R$ 1.234,50", "RPS - Recibo Provisórios de Serviço", "15/05/2024 14:05:09", "01310-000"}, {}},
   };
-  Carregar(Nota());
+  Carregar(NotaRl());
   danfse.SetProducao(nfse::snNao);
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.provedor);
@@ -321,7 +321,7 @@ TEST_F(DanfseRL, RetratoSimplISSeISSnet) {
 // Service items: one line per item where the provider (or, for SimplISS, the component)
 // asks for them; a code listed once however many items carry it; a zero total computed.
 TEST_F(DanfseRL, ItensDetalhados) {
-  nfse::TNFSe n = Nota();
+  nfse::TNFSe n = NotaRl();
   for (const auto& [codigo, texto, quantidade, unitario, total] :
        {std::tuple{"14.01", "Lubrificação", 2.0, 10.5, 0.0}, std::tuple{"14.01", "Limpeza", 1.0, 5.0, 5.0},
         std::tuple{"4.01", "Consulta", 1.0, 80.0, 80.0}}) {
@@ -367,7 +367,7 @@ TEST(DanfseTextos, CEP) {
 // the file and keeps only letters, digits and "-".
 TEST_F(DanfseRL, NomesDosPdf) {
   Municipio("Pronim");
-  for (const char* numero : {"1", "2", "3"}) Carregar(Nota(numero));
+  for (const char* numero : {"1", "2", "3"}) Carregar(NotaRl(numero));
   danfse.SetNomeDocumento("lote.pdf");
   danfse.ImprimirDANFSePDF(nullptr);
   const std::string pasta = dir.Path() + "/pdf/";
@@ -390,7 +390,7 @@ TEST_F(DanfseRL, NomesDosPdf) {
 // the note's PDF.
 TEST_F(DanfseRL, UmaVisualizacaoParaTresNotas) {
   Municipio("Pronim");
-  for (const char* numero : {"1", "2", "3"}) Carregar(Nota(numero));
+  for (const char* numero : {"1", "2", "3"}) Carregar(NotaRl(numero));
   nfse.NotasFiscais().Imprimir();
   ASSERT_EQ(tela.OpenedDocuments().size(), 1u);
   const std::string pdf = tela.OpenedDocuments().front();
@@ -416,9 +416,9 @@ TEST_F(DanfseRL, PrestadorETomador) {
   e.CNPJ = "99888777000166";
   danfse.Prestador.RazaoSocial = "Posto a mao";
   danfse.Tomador.Email = "configurado@exemplo.com";
-  nfse::TNFSe a = Nota("1");
+  nfse::TNFSe a = NotaRl("1");
   a.Prestador = nfse::TDadosPrestador();
-  nfse::TNFSe b = Nota("2");
+  nfse::TNFSe b = NotaRl("2");
   b.Tomador.Contato.Email = "";
   b.Tomador.IdentificacaoTomador.Nif = "AB-778899";
   b.Tomador.Endereco.UF = "EX";
@@ -475,7 +475,7 @@ TEST_F(DanfseRL, VinculoERecusas) {
   }
   // No note, then no provider: refused before anything is written.
   EXPECT_THROW(danfse.ImprimirDANFSePDF(nullptr), rtl::EArgumentOutOfRangeException);
-  Carregar(Nota());
+  Carregar(NotaRl());
   try {
     danfse.ImprimirDANFSePDF(nullptr);
     ADD_FAILURE();

@@ -29,7 +29,7 @@ std::string Ini(TMDFe& m) {
   return TMDFeIniWriter(m).GravarIni();
 }
 
-void Ler(const std::string& ini, TMDFe& m, int tpEmis = 1) {
+void LerMdfeIni(const std::string& ini, TMDFe& m, int tpEmis = 1) {
   TMDFeIniReader r(m);
   r.VersaoDF = ve300;
   r.tpEmis = tpEmis;
@@ -37,7 +37,7 @@ void Ler(const std::string& ini, TMDFe& m, int tpEmis = 1) {
 }
 
 template <class F>
-std::string Erro(F&& f) {
+std::string ErroMdfeIni(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -48,7 +48,7 @@ std::string Erro(F&& f) {
 
 TEST(MDFeIni, IniCurtoLeComOsPadroes) {
   TMDFe m;
-  Ler("[ide]\r\nnMDF=5\r\n[emit]\r\nUF=SP\r\n", m);
+  LerMdfeIni("[ide]\r\nnMDF=5\r\n[emit]\r\nUF=SP\r\n", m);
   EXPECT_EQ(m.Ide.cUF, 35);
   EXPECT_EQ(m.Ide.tpEmis, dfe::teNormal);
   EXPECT_EQ(m.Ide.serie, 1);
@@ -61,7 +61,7 @@ TEST(MDFeIni, IniCurtoLeComOsPadroes) {
   EXPECT_EQ(m.tot.cUnid, dfe::uKG);
 
   TMDFe zero;
-  EXPECT_EQ(Erro([&] { Ler("[ide]\r\nnMDF=5\r\n[emit]\r\nUF=SP\r\n", zero, 0); }),
+  EXPECT_EQ(ErroMdfeIni([&] { LerMdfeIni("[ide]\r\nnMDF=5\r\n[emit]\r\nUF=SP\r\n", zero, 0); }),
             "Valor string inválido para TRUViTipoEmissao: 0");
 }
 
@@ -88,19 +88,19 @@ TEST(MDFeIni, NomesDasSecoesNumeradas) {
   EXPECT_THAT(denovo, HasSubstr("[lacUnidCarga002002001001001]\r\nnLacre=L200"));
 }
 
-struct TCasoModal {
+struct TCasoModalMdfeIni {
   const char* nome;
   std::function<void(TMDFe&)> preencher;
 };
 
-class IdaEVoltaIni : public ::testing::TestWithParam<TCasoModal> {};
+class IdaEVoltaIni : public ::testing::TestWithParam<TCasoModalMdfeIni> {};
 
 TEST_P(IdaEVoltaIni, GravadoLidoEGravadoDeNovoIgual) {
   TMDFe original;
   GetParam().preencher(original);
   const std::string ini = Ini(original);
   TMDFe lido;
-  Ler(ini, lido);
+  LerMdfeIni(ini, lido);
   EXPECT_EQ(Ini(lido), ini);
   EXPECT_EQ(lido.infMDFe.Id, original.infMDFe.Id);
   // Dates keep only their day.
@@ -108,15 +108,15 @@ TEST_P(IdaEVoltaIni, GravadoLidoEGravadoDeNovoIgual) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modais, IdaEVoltaIni,
-                         ::testing::Values(TCasoModal{"rodo", exemplos::PreencherRodo},
-                                           TCasoModal{"aereo", exemplos::PreencherAereo},
-                                           TCasoModal{"aquav", exemplos::PreencherAquav},
-                                           TCasoModal{"ferrov", exemplos::PreencherFerrov}),
+                         ::testing::Values(TCasoModalMdfeIni{"rodo", exemplos::PreencherRodo},
+                                           TCasoModalMdfeIni{"aereo", exemplos::PreencherAereo},
+                                           TCasoModalMdfeIni{"aquav", exemplos::PreencherAquav},
+                                           TCasoModalMdfeIni{"ferrov", exemplos::PreencherFerrov}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MDFeIni, ListasTerminamNoMarcadorENoFIM) {
   TMDFe m;
-  Ler("[emit]\r\nUF=SP\r\n[CARR001]\r\nxMunCarrega=A\r\n[CARR003]\r\nxMunCarrega=C\r\n"
+  LerMdfeIni("[emit]\r\nUF=SP\r\n[CARR001]\r\nxMunCarrega=A\r\n[CARR003]\r\nxMunCarrega=C\r\n"
       "[PERC001]\r\nUFPer=\r\n[veicTracao]\r\ncInt=1\r\n[moto001]\r\nxNome=JOAO\r\nCPF=1\r\n"
       "[lacres001]\r\nnLacre=FIM\r\n[seg001]\r\n[aver001001]\r\nnAver=A1\r\n"
       "[autXML01]\r\nCNPJCPF=33.000.167/0001-01\r\n[autXML02]\r\nCNPJCPF=ab-1\r\n"
@@ -139,7 +139,7 @@ TEST(MDFeIni, ListasTerminamNoMarcadorENoFIM) {
   EXPECT_EQ(m.rodo.veicTracao.prop.IE, "");
 
   TMDFe dono;
-  Ler("[emit]\r\nUF=SP\r\n[veicTracao]\r\nplaca=ABC1234\r\nCNPJCPF=1\r\n"
+  LerMdfeIni("[emit]\r\nUF=SP\r\n[veicTracao]\r\nplaca=ABC1234\r\nCNPJCPF=1\r\n"
       "[reboque01]\r\nplaca=XYZ\r\nCNPJCPF=2\r\n",
       dono);
   EXPECT_EQ(dono.rodo.veicTracao.prop.IE, "ISENTO");
@@ -158,7 +158,7 @@ TEST(MDFeIni, DocumentoMilEAlemTemSecoesProprias) {
   EXPECT_THAT(ini, HasSubstr("[peri00101000001]\r\nnONU=1000"));
   EXPECT_THAT(ini, HasSubstr("[peri001100001]\r\nnONU=100"));
   TMDFe lido;
-  Ler(ini, lido);
+  LerMdfeIni(ini, lido);
   ASSERT_EQ(lido.infDoc.infMunDescarga[0].infCTe.Count(), 1000);
   EXPECT_EQ(lido.infDoc.infMunDescarga[0].infCTe[99].peri[0].nONU, "100");
   EXPECT_EQ(lido.infDoc.infMunDescarga[0].infCTe[999].peri[0].nONU, "1000");
@@ -166,52 +166,52 @@ TEST(MDFeIni, DocumentoMilEAlemTemSecoesProprias) {
 
 TEST(MDFeIni, ErrosDoEscritor) {
   TMDFe semChave;
-  EXPECT_EQ(Erro([&] { TMDFeIniWriter(semChave).GravarIni(); }),
+  EXPECT_EQ(ErroMdfeIni([&] { TMDFeIniWriter(semChave).GravarIni(); }),
             "MDFe Inconsistente para gerar INI. Chave Inválida.");
 
   TMDFe terminais;
   exemplos::PreencherAquav(terminais);
   for (int i = 0; i < 9; ++i) terminais.aquav.infTermCarreg.New().cTermCarreg = "T";
-  EXPECT_EQ(Erro([&] { Ini(terminais); }),
+  EXPECT_EQ(ErroMdfeIni([&] { Ini(terminais); }),
             "MDFe: a lista infTermCarreg tem 10 itens e o INI numera no máximo 9");
   // Nine is what the width numbers; the reader stops there.
   terminais.aquav.infTermCarreg.Delete(9);
   TMDFe nove;
-  Ler(Ini(terminais) + "[infTermCarreg10]\r\ncTermCarreg=T10\r\n", nove);
+  LerMdfeIni(Ini(terminais) + "[infTermCarreg10]\r\ncTermCarreg=T10\r\n", nove);
   EXPECT_EQ(nove.aquav.infTermCarreg.Count(), 9);
 
   TMDFe mesmaPosicao;
   exemplos::PreencherRodo(mesmaPosicao);
   TinfMunDescargaCollectionItem& mun = mesmaPosicao.infDoc.infMunDescarga[0];
   mun.infNFe.New().infUnidTransp.New().idUnidTransp = "NFE";
-  EXPECT_THAT(Erro([&] { Ini(mesmaPosicao); }),
+  EXPECT_THAT(ErroMdfeIni([&] { Ini(mesmaPosicao); }),
               HasSubstr("há documentos de tipos diferentes na posição 1 e as seções de peri"));
 }
 
 TEST(MDFeIni, TextoOuArquivo) {
   TMDFe m;
-  EXPECT_EQ(Erro([&] { Ler("<MDFe/>", m); }), "String INI informada não é válida.");
-  EXPECT_EQ(Erro([&] { Ler("", m); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroMdfeIni([&] { LerMdfeIni("<MDFe/>", m); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroMdfeIni([&] { LerMdfeIni("", m); }), "String INI informada não é válida.");
   qvtest::TTempDir pasta;
   const std::string arquivo = pasta.File("mdfe.ini");
-  EXPECT_EQ(Erro([&] { Ler(arquivo, m); }), "Arquivo: " + arquivo + " não encontrado.");
+  EXPECT_EQ(ErroMdfeIni([&] { LerMdfeIni(arquivo, m); }), "Arquivo: " + arquivo + " não encontrado.");
   qvtest::WriteFile(arquivo, "[ide]\r\nnMDF=77\r\n[emit]\r\nUF=RJ\r\n");
-  Ler(arquivo, m);
+  LerMdfeIni(arquivo, m);
   EXPECT_EQ(m.Ide.nMDF, 77);
   EXPECT_EQ(m.Ide.cUF, 33);
   TMDFe escapado;
-  Ler("[ide]\\x0D\\x0AnMDF=8\\x0D\\x0A", escapado);
+  LerMdfeIni("[ide]\\x0D\\x0AnMDF=8\\x0D\\x0A", escapado);
   EXPECT_EQ(escapado.Ide.nMDF, 8);
 }
 
 TEST(MDFeIni, CodigosDoNucleoForaDaListaLevantam) {
   TMDFe m;
-  EXPECT_EQ(Erro([&] { Ler("[emit]\r\nUF=SP\r\n[tot]\r\ncUnid=99\r\n", m); }),
+  EXPECT_EQ(ErroMdfeIni([&] { LerMdfeIni("[emit]\r\nUF=SP\r\n[tot]\r\ncUnid=99\r\n", m); }),
             "Valor string inválido para TUnidMed: 99");
   TMDFe data;
-  EXPECT_THAT(Erro([&] { Ler("[ide]\r\ndhEmi=32/13/2025\r\n", data); }), HasSubstr("32/13/2025"));
+  EXPECT_THAT(ErroMdfeIni([&] { LerMdfeIni("[ide]\r\ndhEmi=32/13/2025\r\n", data); }), HasSubstr("32/13/2025"));
   TMDFe traco;
-  Ler("[ide]\r\ndhEmi=16-01-2025 10:30:00\r\n", traco);
+  LerMdfeIni("[ide]\r\ndhEmi=16-01-2025 10:30:00\r\n", traco);
   EXPECT_EQ(traco.Ide.dhEmi, rtl::EncodeDateTime(2025, 1, 16, 10, 30, 0, 0));
 }
 

@@ -33,14 +33,14 @@ const TCasoModal kModais[] = {
     {"ferrov", exemplos::PreencherFerrov, "ferrov", "mdfeModalFerroviario_v3.00.xsd"},
 };
 
-std::string Gerar(TMDFe& m) {
+std::string GerarMdfeXmlIdaVolta(TMDFe& m) {
   TMDFeXmlWriter writer(m);
   writer.SetTimeZoneConf(exemplos::FusoSP());
   EXPECT_TRUE(writer.GerarXml());
   return writer.Document().Xml();
 }
 
-void Ler(const std::string& xml, TMDFe& m) {
+void LerMdfeXmlIdaVolta(const std::string& xml, TMDFe& m) {
   TMDFeXmlReader reader(&m);
   reader.SetArquivo(xml);
   ASSERT_TRUE(reader.LerXml());
@@ -71,7 +71,7 @@ TEST_P(IdaEVolta, EscritoAssinadoValidadoLidoEReescritoIgual) {
 
   TMDFe original;
   caso.preencher(original);
-  const std::string gerado = Gerar(original);
+  const std::string gerado = GerarMdfeXmlIdaVolta(original);
   const std::string assinado = Assinar(gerado);
 
   const auto manifesto = ValidarSchema(assinado, "mdfe_v3.00.xsd");
@@ -88,15 +88,15 @@ TEST_P(IdaEVolta, EscritoAssinadoValidadoLidoEReescritoIgual) {
   EXPECT_EQ(verificado.codigo, 0) << verificado.texto;
 
   TMDFe lido;
-  Ler(assinado, lido);
-  const std::string reescrito = Gerar(lido);
+  LerMdfeXmlIdaVolta(assinado, lido);
+  const std::string reescrito = GerarMdfeXmlIdaVolta(lido);
   EXPECT_EQ(Trecho(reescrito, "<infMDFe", "</infMDFe>"), Trecho(gerado, "<infMDFe", "</infMDFe>"));
   const auto denovo = exemplos::VerificarAssinatura(reescrito);
   EXPECT_EQ(denovo.codigo, 0) << denovo.texto << reescrito;
 
   TMDFe relido;
-  Ler(reescrito, relido);
-  EXPECT_EQ(Gerar(relido), reescrito);
+  LerMdfeXmlIdaVolta(reescrito, relido);
+  EXPECT_EQ(GerarMdfeXmlIdaVolta(relido), reescrito);
 
   // Authorised: the processed manifest, protocol last, judged by its own schema.
   lido.procMDFe.tpAmb = dfe::taHomologacao;
@@ -107,13 +107,13 @@ TEST_P(IdaEVolta, EscritoAssinadoValidadoLidoEReescritoIgual) {
   lido.procMDFe.digVal = lido.signature.DigestValue;
   lido.procMDFe.cStat = 100;
   lido.procMDFe.xMotivo = "Autorizado o uso do MDF-e";
-  const std::string processado = Gerar(lido);
+  const std::string processado = GerarMdfeXmlIdaVolta(lido);
   const auto proc = ValidarSchema(processado, "procMDFe_v3.00.xsd");
   EXPECT_TRUE(proc.valido) << proc.mensagens << processado;
   TMDFe procLido;
-  Ler(processado, procLido);
+  LerMdfeXmlIdaVolta(processado, procLido);
   EXPECT_EQ(procLido.procMDFe.nProt, "935250000000001");
-  EXPECT_EQ(Gerar(procLido), processado);
+  EXPECT_EQ(GerarMdfeXmlIdaVolta(procLido), processado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modais, IdaEVolta, ::testing::ValuesIn(kModais),

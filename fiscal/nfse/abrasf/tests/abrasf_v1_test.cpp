@@ -16,7 +16,7 @@ using teste::TCenario;
 
 constexpr const char* kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
-std::string Rps(TCenario& c, TNFSe& n, const std::function<void(TNFSeW_ABRASFv1&)>& ajustar = {},
+std::string RpsAbrasfV1(TCenario& c, TNFSe& n, const std::function<void(TNFSeW_ABRASFv1&)>& ajustar = {},
                 std::vector<std::string>* alertas = nullptr) {
   auto w = c.Escritor<TNFSeW_ABRASFv1>(n);
   if (ajustar) ajustar(*w);
@@ -33,11 +33,11 @@ std::string Lote(const std::string& rps) {
          rps + "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
 }
 
-std::string Resposta(const std::string& nome) {
+std::string RespostaAbrasfV1(const std::string& nome) {
   return qvtest::ReadFile(qvtest::FixturePath("nfse/abrasf1/" + nome));
 }
 
-TNFSe Ler(TCenario& c, const std::string& xml) {
+TNFSe LerAbrasfV1(TCenario& c, const std::string& xml) {
   TNFSe n;
   c.Leitor<TNFSeR_ABRASFv1>(n, xml)->LerXml();
   return n;
@@ -47,7 +47,7 @@ TEST(AbrasfV1Escrita, NotaVazia) {
   TCenario c(ve100);
   TNFSe n;
   std::vector<std::string> alertas;
-  const std::string xml = Rps(c, n, {}, &alertas);
+  const std::string xml = RpsAbrasfV1(c, n, {}, &alertas);
   EXPECT_EQ(xml,
             "<Rps><InfRps Id=\"Rps_\"><IdentificacaoRps><Numero></Numero><Serie></Serie>"
             "<Tipo>1</Tipo></IdentificacaoRps><DataEmissao></DataEmissao>"
@@ -77,7 +77,7 @@ TEST(AbrasfV1Escrita, NotaCompletaValidaNoLote) {
   n.ConstrucaoCivil = TDadosConstrucaoCivil{};  // the 1.00 schema spells the group ContrucaoCivil
   n.RpsSubstituido.Numero = "14";
   n.RpsSubstituido.Serie = "A";
-  const std::string xml = Rps(c, n);
+  const std::string xml = RpsAbrasfV1(c, n);
   const teste::TResultado r = teste::ValidarSchema(Lote(xml), "1.00", "nfse.xsd");
   EXPECT_TRUE(r.ok) << r.saida << "\n" << xml;
   EXPECT_EQ(n.InfID.ID, "Rps_15A");
@@ -167,7 +167,7 @@ TEST(AbrasfV1Escrita, OpcoesEGrupos) {
       n.Tomador = TDadosTomador{};
       k.nota(n);
     }
-    const std::string xml = Rps(c, n, k.opcoes);
+    const std::string xml = RpsAbrasfV1(c, n, k.opcoes);
     for (const char* t : k.tem) EXPECT_NE(xml.find(t), std::string::npos) << t << "\n" << xml;
     for (const char* t : k.naoTem) EXPECT_EQ(xml.find(t), std::string::npos) << t << "\n" << xml;
   }
@@ -177,7 +177,7 @@ TEST(AbrasfV1Escrita, OpcoesEGrupos) {
   TNFSe n = teste::NotaRps();
   n.Servico.CodigoCnae = "331471099";
   std::vector<std::string> alertas;
-  EXPECT_NE(Rps(c, n, {}, &alertas).find("<CodigoCnae>331471099</CodigoCnae>"), std::string::npos);
+  EXPECT_NE(RpsAbrasfV1(c, n, {}, &alertas).find("<CodigoCnae>331471099</CodigoCnae>"), std::string::npos);
   ASSERT_EQ(alertas.size(), 1u);
   EXPECT_NE(alertas[0].find("Tamanho maior que o máximo permitido [331471099]"), std::string::npos);
 }
@@ -185,25 +185,25 @@ TEST(AbrasfV1Escrita, OpcoesEGrupos) {
 TEST(AbrasfV1Leitura, RpsEscritaLidaEReescrita) {
   TCenario c(ve100);
   TNFSe n = teste::NotaRps();
-  const std::string xml = Rps(c, n);
-  TNFSe lida = Ler(c, xml);
+  const std::string xml = RpsAbrasfV1(c, n);
+  TNFSe lida = LerAbrasfV1(c, xml);
   EXPECT_EQ(lida.tpXML, txmlRPS);
   EXPECT_EQ(lida.Tomador.Endereco.xMunicipio, "São Paulo");
-  EXPECT_EQ(Folhas(Rps(c, lida)), Folhas(xml));
+  EXPECT_EQ(Folhas(RpsAbrasfV1(c, lida)), Folhas(xml));
 
-  TNFSe vazia = Ler(c, "<Rps><Outro/></Rps>");
+  TNFSe vazia = LerAbrasfV1(c, "<Rps><Outro/></Rps>");
   EXPECT_EQ(vazia.IdentificacaoRps.Numero, "");
 }
 
 TEST(AbrasfV1Leitura, RespostasDoMunicipio) {
   QV_REQUIRE_SCHEMAS();
   for (const char* f : {"compnfse_retida.xml", "compnfse_substituida.xml"}) {
-    const teste::TResultado r = teste::ValidarSchema(Resposta(f), "1.00", "nfse.xsd");
+    const teste::TResultado r = teste::ValidarSchema(RespostaAbrasfV1(f), "1.00", "nfse.xsd");
     ASSERT_TRUE(r.ok) << f << ": " << r.saida;
   }
   TCenario c(ve100);
   c.provedor.ConfigGeral().Identificador = "id";
-  const TNFSe n = Ler(c, Resposta("compnfse_retida.xml"));
+  const TNFSe n = LerAbrasfV1(c, RespostaAbrasfV1("compnfse_retida.xml"));
   EXPECT_EQ(n.tpXML, txmlNFSe);
   EXPECT_EQ(n.infNFSe.ID, "nfse123");
   EXPECT_EQ(n.Numero, "123");
@@ -232,25 +232,25 @@ TEST(AbrasfV1Leitura, RespostasDoMunicipio) {
   EXPECT_EQ(n.SituacaoNfse, snNormal);
 
   // A declared net value below the computed one stays; one above it is corrected.
-  const std::string base = Resposta("compnfse_retida.xml");
+  const std::string base = RespostaAbrasfV1("compnfse_retida.xml");
   for (const auto& [declarado, esperado] : {std::pair{"900.00", 900.0}, std::pair{"990.00", 943.5}}) {
     std::string xml = base;
     xml.replace(xml.find("</Aliquota>"), 11,
                 std::string("</Aliquota><ValorLiquidoNfse>") + declarado + "</ValorLiquidoNfse>");
     ASSERT_TRUE(teste::ValidarSchema(xml, "1.00", "nfse.xsd").ok);
-    EXPECT_DOUBLE_EQ(Ler(c, xml).Servico.Valores.ValorLiquidoNfse, esperado) << declarado;
+    EXPECT_DOUBLE_EQ(LerAbrasfV1(c, xml).Servico.Valores.ValorLiquidoNfse, esperado) << declarado;
   }
 
-  const TNFSe s = Ler(c, Resposta("compnfse_substituida.xml"));
+  const TNFSe s = LerAbrasfV1(c, RespostaAbrasfV1("compnfse_substituida.xml"));
   EXPECT_EQ(s.SituacaoNfse, snSubstituido);
   EXPECT_EQ(s.NfseSubstituidora, "130");
   EXPECT_DOUBLE_EQ(s.NfseCancelamento.DataHora, rtl::EncodeDateTime(2024, 3, 16, 9, 10, 11, 0));
   EXPECT_EQ(s.NfseCancelamento.Pedido.CodigoCancelamento, "2");
   EXPECT_EQ(s.NfseCancelamento.Pedido.IdentificacaoNfse.Numero, "124");
-  std::string soCancelada = Resposta("compnfse_substituida.xml");
+  std::string soCancelada = RespostaAbrasfV1("compnfse_substituida.xml");
   soCancelada.erase(soCancelada.find("<NfseSubstituicao>"),
                     soCancelada.find("</NfseSubstituicao>") + 19 - soCancelada.find("<NfseSubstituicao>"));
-  EXPECT_EQ(Ler(c, soCancelada).SituacaoNfse, snCancelado);
+  EXPECT_EQ(LerAbrasfV1(c, soCancelada).SituacaoNfse, snCancelado);
 }
 
 TEST(AbrasfV1Leitura, FormasAlternativasDasRespostas) {
@@ -312,11 +312,11 @@ TEST(AbrasfV1Leitura, FormasAlternativasDasRespostas) {
   };
   for (const Caso& k : kCasos) {
     SCOPED_TRACE(k.nome);
-    k.conferir(Ler(c, k.xml));
+    k.conferir(LerAbrasfV1(c, k.xml));
   }
-  EXPECT_EQ(teste::ErroDe([&] { Ler(c, ""); }), "Arquivo xml não carregado.");
-  EXPECT_NE(teste::ErroDe([&] { Ler(c, "não é xml"); }), "(nenhum erro)");
-  EXPECT_EQ(teste::ErroDe([&] { Ler(c, "<Rps><InfRps><NaturezaOperacao>x</NaturezaOperacao></InfRps></Rps>"); }),
+  EXPECT_EQ(teste::ErroDe([&] { LerAbrasfV1(c, ""); }), "Arquivo xml não carregado.");
+  EXPECT_NE(teste::ErroDe([&] { LerAbrasfV1(c, "não é xml"); }), "(nenhum erro)");
+  EXPECT_EQ(teste::ErroDe([&] { LerAbrasfV1(c, "<Rps><InfRps><NaturezaOperacao>x</NaturezaOperacao></InfRps></Rps>"); }),
             "Valor string inválido para TnfseNaturezaOperacao: x");
 }
 

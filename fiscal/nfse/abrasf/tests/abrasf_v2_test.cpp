@@ -17,7 +17,7 @@ using teste::TCenario;
 
 constexpr const char* kNs2 = "http://www.abrasf.org.br/nfse.xsd";
 
-std::string Rps(TCenario& c, TNFSe& n, const std::function<void(TNFSeW_ABRASFv2&)>& ajustar = {},
+std::string RpsAbrasfV2(TCenario& c, TNFSe& n, const std::function<void(TNFSeW_ABRASFv2&)>& ajustar = {},
                 std::vector<std::string>* alertas = nullptr) {
   auto w = c.Escritor<TNFSeW_ABRASFv2>(n);
   if (ajustar) ajustar(*w);
@@ -30,11 +30,11 @@ std::string Gerar(const std::string& rps) {
   return std::string("<GerarNfseEnvio xmlns=\"") + kNs2 + "\">" + rps + "</GerarNfseEnvio>";
 }
 
-std::string Resposta(const std::string& nome) {
+std::string RespostaAbrasfV2(const std::string& nome) {
   return qvtest::ReadFile(qvtest::FixturePath("nfse/abrasf2/" + nome));
 }
 
-TNFSe Ler(TCenario& c, const std::string& xml) {
+TNFSe LerAbrasfV2(TCenario& c, const std::string& xml) {
   TNFSe n;
   c.Leitor<TNFSeR_ABRASFv2>(n, xml)->LerXml();
   return n;
@@ -47,7 +47,7 @@ std::string RpsCompleto(TVersaoNFSe versao) {
   TNFSe n = teste::NotaRps();
   n.RpsSubstituido.Numero = "14";
   n.RpsSubstituido.Serie = "A";
-  return Rps(c, n, [versao](TNFSeW_ABRASFv2& w) {
+  return RpsAbrasfV2(c, n, [versao](TNFSeW_ABRASFv2& w) {
     if (versao == ve204) w.TagTomador = "TomadorServico";
   });
 }
@@ -56,7 +56,7 @@ TEST(AbrasfV2Escrita, NotaVazia) {
   TCenario c(ve202);
   TNFSe n;
   std::vector<std::string> alertas;
-  const std::string xml = Rps(c, n, {}, &alertas);
+  const std::string xml = RpsAbrasfV2(c, n, {}, &alertas);
   EXPECT_EQ(xml,
             "<Rps><InfDeclaracaoPrestacaoServico Id=\"Dec_\"><Competencia></Competencia><Servico>"
             "<Valores><ValorServicos>0.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
@@ -94,7 +94,7 @@ TEST(AbrasfV2Escrita, VersoesSemEsquemaFixadas) {
   for (const auto& [versao, arquivo] :
        {std::pair{ve200, "rps_200.xml"}, std::pair{ve203, "rps_203.xml"}}) {
     SCOPED_TRACE(arquivo);
-    EXPECT_EQ(Folhas(RpsCompleto(versao)), Folhas(Resposta(arquivo)));
+    EXPECT_EQ(Folhas(RpsCompleto(versao)), Folhas(RespostaAbrasfV2(arquivo)));
   }
 }
 
@@ -164,7 +164,7 @@ TEST(AbrasfV2Escrita, OpcoesPorVersaoEGrupos) {
     TNFSe n = teste::NotaRps();
     if (k.nota) k.nota(n);
     std::vector<std::string> alertas;
-    const std::string xml = Rps(c, n, k.opcoes, &alertas);
+    const std::string xml = RpsAbrasfV2(c, n, k.opcoes, &alertas);
     for (const char* t : k.tem) EXPECT_NE(xml.find(t), std::string::npos) << t << "\n" << xml;
     for (const char* t : k.naoTem) EXPECT_EQ(xml.find(t), std::string::npos) << t << "\n" << xml;
     for (const std::string& a : alertas) EXPECT_EQ(a.find("sss"), std::string::npos) << a;
@@ -174,7 +174,7 @@ TEST(AbrasfV2Escrita, OpcoesPorVersaoEGrupos) {
   TCenario c(ve202);
   TNFSe n = teste::NotaRps();
   n.DataEmissaoRps = 0;
-  EXPECT_NE(Rps(c, n).find("<DataEmissao>2024-03-14</DataEmissao>"), std::string::npos);
+  EXPECT_NE(RpsAbrasfV2(c, n).find("<DataEmissao>2024-03-14</DataEmissao>"), std::string::npos);
   EXPECT_DOUBLE_EQ(n.DataEmissaoRps, n.DataEmissao);
   EXPECT_EQ(n.InfID.ID, "Rps_15A");
 }
@@ -182,21 +182,21 @@ TEST(AbrasfV2Escrita, OpcoesPorVersaoEGrupos) {
 TEST(AbrasfV2Leitura, RpsEscritaLidaEReescrita) {
   TCenario c(ve204);
   TNFSe n = teste::NotaRps();
-  const std::string xml = Rps(c, n);
-  TNFSe lida = Ler(c, xml);
+  const std::string xml = RpsAbrasfV2(c, n);
+  TNFSe lida = LerAbrasfV2(c, xml);
   EXPECT_EQ(lida.tpXML, txmlRPS);
   EXPECT_EQ(lida.Intermediario.CodigoMunicipio, "3106200");
-  EXPECT_EQ(Folhas(Rps(c, lida)), Folhas(xml));
+  EXPECT_EQ(Folhas(RpsAbrasfV2(c, lida)), Folhas(xml));
 }
 
 TEST(AbrasfV2Leitura, RespostasDoMunicipio) {
   QV_REQUIRE_SCHEMAS();
   for (const char* f : {"compnfse_204_retida.xml", "compnfse_204_substituida.xml"}) {
-    const teste::TResultado r = teste::ValidarSchema(Resposta(f), "2.04", "nfse_v2-04.xsd");
+    const teste::TResultado r = teste::ValidarSchema(RespostaAbrasfV2(f), "2.04", "nfse_v2-04.xsd");
     ASSERT_TRUE(r.ok) << f << ": " << r.saida;
   }
   TCenario c(ve204);
-  const TNFSe n = Ler(c, Resposta("compnfse_204_retida.xml"));
+  const TNFSe n = LerAbrasfV2(c, RespostaAbrasfV2("compnfse_204_retida.xml"));
   EXPECT_EQ(n.tpXML, txmlNFSe);
   EXPECT_EQ(n.Numero, "321");
   EXPECT_EQ(n.ChaveAcesso, "nfse2024000000321");
@@ -224,7 +224,7 @@ TEST(AbrasfV2Leitura, RespostasDoMunicipio) {
   EXPECT_EQ(n.NaturezaOperacao, noNenhum);
   EXPECT_EQ(n.TipoRecolhimento, "1 - Sim");
 
-  const TNFSe s = Ler(c, Resposta("compnfse_204_substituida.xml"));
+  const TNFSe s = LerAbrasfV2(c, RespostaAbrasfV2("compnfse_204_substituida.xml"));
   EXPECT_EQ(s.SituacaoNfse, snSubstituido);
   EXPECT_EQ(s.NfseSubstituidora, "330");
   EXPECT_EQ(s.NfseCancelamento.ID, "can322");
@@ -299,9 +299,9 @@ TEST(AbrasfV2Leitura, FormasAlternativas) {
   };
   for (const Caso& k : kCasos) {
     SCOPED_TRACE(k.nome);
-    k.conferir(Ler(c, k.xml));
+    k.conferir(LerAbrasfV2(c, k.xml));
   }
-  EXPECT_EQ(teste::ErroDe([&] { Ler(c, ""); }), "Arquivo xml não carregado.");
+  EXPECT_EQ(teste::ErroDe([&] { LerAbrasfV2(c, ""); }), "Arquivo xml não carregado.");
   // Text without a root is the parser's error, and the note keeps what it had.
   TNFSe n = teste::NotaRps();
   EXPECT_THROW(c.Leitor<TNFSeR_ABRASFv2>(n, "<?xml version=\"1.0\"?>")->LerXml(), dfe::ERUViXmlException);

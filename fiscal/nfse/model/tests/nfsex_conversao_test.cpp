@@ -12,7 +12,7 @@
 namespace nfse {
 namespace {
 
-std::string Erro(const std::function<void()>& chamada) {
+std::string ErroConversao(const std::function<void()>& chamada) {
   try {
     chamada();
   } catch (const rtl::Exception& e) {
@@ -74,9 +74,9 @@ TEST(ConversaoNFSe, ListasDeParesIgnoramCaixaENaoLevantam) {
 
 // Arrays compare exactly and raise, naming the type, for a text outside them.
 TEST(ConversaoNFSe, ArraysComparamExatamenteELevantam) {
-  EXPECT_EQ(Erro([] { StrToNaturezaOperacao("16"); }),
+  EXPECT_EQ(ErroConversao([] { StrToNaturezaOperacao("16"); }),
             "Valor string inválido para TnfseNaturezaOperacao: 16");
-  EXPECT_EQ(Erro([] { StrToNaturezaOperacao("07"); }),
+  EXPECT_EQ(ErroConversao([] { StrToNaturezaOperacao("07"); }),
             "Valor string inválido para TnfseNaturezaOperacao: 07");
   EXPECT_EQ(StrToNaturezaOperacao(""), noNenhum);
   EXPECT_EQ(StrToNaturezaOperacao("991"), no991);
@@ -86,25 +86,25 @@ TEST(ConversaoNFSe, ArraysComparamExatamenteELevantam) {
   EXPECT_EQ(StrToindFinal(""), ifNao);
   EXPECT_EQ(StrToindFinal("   "), ifNao);
   EXPECT_EQ(StrToindFinal("1"), ifSim);
-  EXPECT_EQ(Erro([] { StrToindFinal(" 1"); }), "Valor string inválido para TindFinal:  1");
+  EXPECT_EQ(ErroConversao([] { StrToindFinal(" 1"); }), "Valor string inválido para TindFinal:  1");
 
   EXPECT_EQ(StrTotpOperGovNFSe(""), togNenhum);
   EXPECT_EQ(StrTocMotivoEmisTI(""), meNenhum);
-  EXPECT_EQ(Erro([] { StrTotpOperGovNFSe("6"); }),
+  EXPECT_EQ(ErroConversao([] { StrTotpOperGovNFSe("6"); }),
             "Valor string inválido para TtpOperGovNFSe: 6");
 
   EXPECT_EQ(StrToServicoAPIPadraoNacional("ConsultarNFSeRPS"), sapnConsultarNFSeRPS);
-  EXPECT_EQ(Erro([] { StrToServicoAPIPadraoNacional("ConsultarNFSeRps"); }),
+  EXPECT_EQ(ErroConversao([] { StrToServicoAPIPadraoNacional("ConsultarNFSeRps"); }),
             "Valor string inválido para TServicoAPIPadraoNacional: ConsultarNFSeRps");
 
-  EXPECT_EQ(Erro([] { StrTofinNFSe("3"); }), "Valor string inválido para TfinNFSe: 3");
-  EXPECT_EQ(Erro([] { StrToLogradouroLocalPrestacaoServico("0"); }),
+  EXPECT_EQ(ErroConversao([] { StrTofinNFSe("3"); }), "Valor string inválido para TfinNFSe: 3");
+  EXPECT_EQ(ErroConversao([] { StrToLogradouroLocalPrestacaoServico("0"); }),
             "Valor string inválido para TLogradouroLocalPrestacaoServico: 0");
-  EXPECT_EQ(Erro([] { StrToIdLocalIncidencia("8"); }),
+  EXPECT_EQ(ErroConversao([] { StrToIdLocalIncidencia("8"); }),
             "Valor string inválido para TIdLocalIncidencia: 8");
-  EXPECT_EQ(Erro([] { StrToindDest("2"); }), "Valor string inválido para TindDest: 2");
-  EXPECT_EQ(Erro([] { StrTotipoChaveDFe("4"); }), "Valor string inválido para TtipoChaveDFe: 4");
-  EXPECT_EQ(Erro([] { StrTotpReeRepRes("05"); }), "Valor string inválido para TtpReeRepRes: 05");
+  EXPECT_EQ(ErroConversao([] { StrToindDest("2"); }), "Valor string inválido para TindDest: 2");
+  EXPECT_EQ(ErroConversao([] { StrTotipoChaveDFe("4"); }), "Valor string inválido para TtipoChaveDFe: 4");
+  EXPECT_EQ(ErroConversao([] { StrTotpReeRepRes("05"); }), "Valor string inválido para TtpReeRepRes: 05");
   EXPECT_EQ(tipoChaveDFeToStr(tcOutro), "9");
   EXPECT_EQ(tpReeRepResToStr(trrr99), "99");
 }

@@ -15,7 +15,7 @@ using qvtest::TPeerRequest;
 using qvtest::TPeerResponse;
 using qvtest::TTlsPeer;
 
-std::vector<std::string> Arquivos(const std::string& pasta) {
+std::vector<std::string> ArquivosNacionalProvider(const std::string& pasta) {
   std::vector<std::string> nomes;
   if (!std::filesystem::exists(pasta)) return nomes;
   for (const auto& e : std::filesystem::recursive_directory_iterator(pasta))
@@ -24,12 +24,12 @@ std::vector<std::string> Arquivos(const std::string& pasta) {
 }
 
 std::string ArquivoTerminadoEm(const std::string& pasta, const std::string& fim) {
-  for (const std::string& a : Arquivos(pasta))
+  for (const std::string& a : ArquivosNacionalProvider(pasta))
     if (a.size() >= fim.size() && a.compare(a.size() - fim.size(), fim.size(), fim) == 0) return a;
   return "";
 }
 
-TInfEvento Evento(TtpEvento tipo, const std::string& chave) {
+TInfEvento EventoNacionalProvider(TtpEvento tipo, const std::string& chave) {
   TInfEvento e;
   e.pedRegEvento.chNFSe = chave;
   e.pedRegEvento.tpEvento = tipo;
@@ -188,7 +188,7 @@ TEST(NacionalProvedor, EventosDeCancelamento) {
     const std::string v = VersaoNFSeToStr(c.versao);
     TCenarioNacional t(peer.Url("/sefin"), "PadraoNacional", "", c.versao);
     if (c.cpf) t.nfse.Configuracoes().Geral().Emitente().CNPJ = "123.456.789-09";
-    t.nfse.EnviarEvento(Evento(c.tipo, kChave));
+    t.nfse.EnviarEvento(EventoNacionalProvider(c.tipo, kChave));
     const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
     ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
     const TPeerRequest q = peer.Requests().back();
@@ -228,14 +228,14 @@ TEST(NacionalProvedor, NomeDoEventoDaRespostaSeguro) {
   peer.Start();
   TCenarioNacional t(peer.Url("/sefin"));
   t.nfse.Configuracoes().Arquivos().SetSalvar(true);
-  TInfEvento e = Evento(teCancelamento, kChave);
+  TInfEvento e = EventoNacionalProvider(teCancelamento, kChave);
   t.nfse.EnviarEvento(e);
   const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
   ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Descricao;
   EXPECT_EQ(r.idEvento.find_first_not_of(
                 "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-"),
             std::string::npos) << r.idEvento;
-  for (const std::string& a : Arquivos(t.pasta.Path()))
+  for (const std::string& a : ArquivosNacionalProvider(t.pasta.Path()))
     EXPECT_EQ(a.find("/../"), std::string::npos) << a;
   EXPECT_TRUE(rtl::FileExists(r.PathNome)) << r.PathNome;
 }

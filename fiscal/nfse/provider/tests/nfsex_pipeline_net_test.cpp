@@ -18,7 +18,7 @@ using qvtest::TPeerRequest;
 using qvtest::TPeerResponse;
 using qvtest::TTlsPeer;
 
-TPeerResponse Soap(const std::string& corpo, int status = 200) {
+TPeerResponse SoapPipeline(const std::string& corpo, int status = 200) {
   TPeerResponse r;
   r.Status = status;
   r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
@@ -45,7 +45,7 @@ std::vector<std::string> Codigos(const TNFSeWebserviceResponse& r) {
 // client-certificate TLS, the answer read, the exchange kept, the status walked and back.
 TEST(PipelineNFSe, EmiteLoteAssinadoAoPeer) {
   QV_REQUIRE_SCHEMAS();
-  TTlsPeer peer([](const TPeerRequest&) { return Soap(RespostaLote("PROT-77")); });
+  TTlsPeer peer([](const TPeerRequest&) { return SoapPipeline(RespostaLote("PROT-77")); });
   peer.Start();
   TCenarioPipeline t;
   t.Municipio(peer.Url("/ws"));
@@ -96,7 +96,7 @@ TEST(PipelineNFSe, ConsultaPorRpsLeANotaRetornada) {
       "<CodigoVerificacao>AB12</CodigoVerificacao><DataEmissao>2024-03-14T10:31:00"
       "</DataEmissao></InfNfse></Nfse></CompNfse>";
   TTlsPeer peer([&](const TPeerRequest&) {
-    return Soap("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+    return SoapPipeline("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                 "<soap:Body><ConsultarNfsePorRpsResponse><ConsultarNfseRpsResposta>" + comp +
                 "</ConsultarNfseRpsResposta></ConsultarNfsePorRpsResponse></soap:Body>"
                 "</soap:Envelope>");
@@ -122,7 +122,7 @@ TEST(PipelineNFSe, ConsultaPorRpsLeANotaRetornada) {
 // The four exchange files by the batch number's prefix, none holding the password, which the
 // request on the wire still carries; a batch that is only generated sends nothing.
 TEST(PipelineNFSe, ArquivosDaTrocaSemCredenciais) {
-  TTlsPeer peer([](const TPeerRequest&) { return Soap(RespostaLote("P1")); });
+  TTlsPeer peer([](const TPeerRequest&) { return SoapPipeline(RespostaLote("P1")); });
   peer.Start();
   TCenarioPipeline t;
   t.nfse.Configuracoes().Geral().SetSalvar(true);
@@ -182,11 +182,11 @@ TEST(PipelineNFSe, FalhasTerminamNoSeuCodigo) {
   std::atomic<int> pedidos{0};
   TTlsPeer peer([&](const TPeerRequest&) {
     ++pedidos;
-    return Soap(RespostaLote("P"));
+    return SoapPipeline(RespostaLote("P"));
   });
   peer.Start();
   TTlsPeer falha([](const TPeerRequest&) {
-    return Soap("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+    return SoapPipeline("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                 "<soap:Body><soap:Fault><faultstring>Lote recusado</faultstring></soap:Fault>"
                 "</soap:Body></soap:Envelope>",
                 500);
@@ -281,7 +281,7 @@ TEST(PipelineNFSe, FalhasTerminamNoSeuCodigo) {
 TEST(PipelineNFSe, OnTransmitErrorRetentaUmaVez) {
   std::atomic<int> pedidos{0};
   TTlsPeer peer([&](const TPeerRequest&) {
-    return ++pedidos == 1 ? Soap("") : Soap(RespostaLote("P2"));
+    return ++pedidos == 1 ? SoapPipeline("") : SoapPipeline(RespostaLote("P2"));
   });
   peer.Start();
   TCenarioPipeline t;
@@ -305,7 +305,7 @@ TEST(PipelineNFSe, CertificadoExpiradoNaoEnvia) {
   std::atomic<int> pedidos{0};
   TTlsPeer peer([&](const TPeerRequest&) {
     ++pedidos;
-    return Soap(RespostaLote("P"));
+    return SoapPipeline(RespostaLote("P"));
   });
   peer.Start();
   TCenarioPipeline t;
@@ -338,7 +338,7 @@ TEST(PipelineNFSe, CertificadoExpiradoNaoEnvia) {
 // The prefix of a query by numbers: 15-digit initial and final numbers and a 6-digit page.
 TEST(PipelineNFSe, PrefixoDaConsultaPorNumeros) {
   TTlsPeer peer([](const TPeerRequest&) {
-    return Soap("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+    return SoapPipeline("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                 "<soap:Body><ConsultarNfseFaixaResposta/></soap:Body></soap:Envelope>");
   });
   peer.Start();
@@ -364,7 +364,7 @@ TEST(PipelineNFSe, PrefixoDaConsultaPorNumeros) {
 
 // Each transport's wire form as the peer receives it.
 TEST(TransportesNFSe, FormasNoFio) {
-  TTlsPeer peer([](const TPeerRequest&) { return Soap("<ok>1</ok>"); });
+  TTlsPeer peer([](const TPeerRequest&) { return SoapPipeline("<ok>1</ok>"); });
   peer.Start();
   TCenarioPipeline t;
   t.Municipio(peer.Url("/ws"));

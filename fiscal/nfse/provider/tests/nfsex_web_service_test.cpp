@@ -31,7 +31,7 @@ struct TCenarioLocal : TCenarioPipeline {
   std::vector<std::string> enviados;
 };
 
-std::string Erro(const std::function<void()>& f) {
+std::string ErroWebService(const std::function<void()>& f) {
   try {
     f();
   } catch (const rtl::Exception& e) {
@@ -40,7 +40,7 @@ std::string Erro(const std::function<void()>& f) {
   return "(nenhum erro)";
 }
 
-std::string Envelope(const std::string& corpo) {
+std::string EnvelopeWebService(const std::string& corpo) {
   return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + corpo +
          "</s:Body></s:Envelope>";
 }
@@ -54,19 +54,19 @@ TEST(ClienteNFSe, ExtracaoDoRetorno) {
     std::string esperado;  // or the error's message
   };
   const Caso casos[] = {
-      {"caminho encontrado", Envelope("<R><A><B>1</B></A></R>"), {"A", "B"}, "<B>1</B>"},
-      {"só a primeira tag sob a raiz", Envelope("<R><A><C>3</C></A></R>"), {"A", "B"},
+      {"caminho encontrado", EnvelopeWebService("<R><A><B>1</B></A></R>"), {"A", "B"}, "<B>1</B>"},
+      {"só a primeira tag sob a raiz", EnvelopeWebService("<R><A><C>3</C></A></R>"), {"A", "B"},
        "<A><C>3</C></A>"},
-      {"nenhuma tag: a raiz", Envelope("<R><X>4</X></R>"), {"A"}, "<R><X>4</X></R>"},
-      {"raiz a inteira", Envelope("<a><b>2</b></a>"), {"b"}, "<a><b>2</b></a>"},
+      {"nenhuma tag: a raiz", EnvelopeWebService("<R><X>4</X></R>"), {"A"}, "<R><X>4</X></R>"},
+      {"raiz a inteira", EnvelopeWebService("<a><b>2</b></a>"), {"b"}, "<a><b>2</b></a>"},
       {"texto puro", "OK 123", {"A"}, "OK 123"},
-      {"sem tags: sem análise", Envelope("<nao-fecha>"), {}, "<nao-fecha>"},
+      {"sem tags: sem análise", EnvelopeWebService("<nao-fecha>"), {}, "<nao-fecha>"},
       {"falha SOAP 1.1",
-       Envelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>Falhou</faultstring>"
+       EnvelopeWebService("<s:Fault><faultcode>s:Server</faultcode><faultstring>Falhou</faultstring>"
                 "</s:Fault>"),
        {"A"},
        "s:Server - Falhou"},
-      {"falha só com faultstring", Envelope("<s:Fault><faultstring>Sem código</faultstring></s:Fault>"),
+      {"falha só com faultstring", EnvelopeWebService("<s:Fault><faultstring>Sem código</faultstring></s:Fault>"),
        {"A"}, "999 - Sem código"},
       {"falha SOAP 1.2",
        "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><e:Fault>"
@@ -81,7 +81,7 @@ TEST(ClienteNFSe, ExtracaoDoRetorno) {
     t.resposta = c.resposta;
     TRUViNFSeXWebserviceSoap11 cliente(t.nfse, tmRecepcionar, "https://m/ws");
     std::string obtido;
-    const std::string erro = Erro([&] { obtido = cliente.Executar("a", "<m/>", c.tags, {}); });
+    const std::string erro = ErroWebService([&] { obtido = cliente.Executar("a", "<m/>", c.tags, {}); });
     EXPECT_EQ(erro == "(nenhum erro)" ? obtido : erro, c.esperado);
     EXPECT_EQ(cliente.Retorno(), c.resposta);
   }
@@ -92,7 +92,7 @@ TEST(ClienteNFSe, EventosDeTransmissao) {
   TCenarioLocal t;
   t.erroInterno = 5;
   TRUViNFSeXWebserviceSoap11 cliente(t.nfse, tmRecepcionar, "https://m/ws");
-  EXPECT_EQ(Erro([&] { cliente.Executar("a", "<m/>", {"A"}, {}); }), "Erro ao Transmitir");
+  EXPECT_EQ(ErroWebService([&] { cliente.Executar("a", "<m/>", {"A"}, {}); }), "Erro ao Transmitir");
 
   // Marked handled: Executar goes on with what came back.
   int chamadas = 0;
@@ -122,7 +122,7 @@ TEST(ClienteNFSe, EnderecoBaseEHtml) {
                 "<x><codigo_html>&lt;b&gt;&quot;a&quot;&lt;/b&gt;</codigo_html></x>"),
             "<codigo_html><b>\"a\"</b></codigo_html>");
   EXPECT_EQ(TRUViNFSeXWebservice::ExtrairHtmlRetorno("<x/>"), "");
-  EXPECT_EQ(Erro([&] {
+  EXPECT_EQ(ErroWebService([&] {
               TRUViNFSeXWebserviceSoap11(t.nfse, tmRecepcionar, "u").ConsultarSeqRps("", "");
             }),
             "Serviço Consultar Sequencial RPS não implementado para este provedor.");
@@ -156,7 +156,7 @@ TEST(ClienteNFSe, TextosJson) {
 // cannot be read is an X999 item.
 TEST(PipelineLocal, ErrosDosPassos) {
   TCenarioLocal t;
-  EXPECT_EQ(Erro([&] { t.nfse.ConsultarSituacao("1"); }),
+  EXPECT_EQ(ErroWebService([&] { t.nfse.ConsultarSituacao("1"); }),
             "Serviço Consulta Situação não implementado para este provedor.");
   EXPECT_EQ(t.nfse.Status(), stNFSeIdle);
   EXPECT_FALSE(t.nfse.WebService().ConsultaSituacao.Sucesso);
@@ -164,7 +164,7 @@ TEST(PipelineLocal, ErrosDosPassos) {
   t.Provedor().ConfigSchemas().Validar = false;
   t.Provedor().ConfigAssinar().LoteRps = false;
   t.Notas(1);
-  t.resposta = Envelope("resposta sem tags");
+  t.resposta = EnvelopeWebService("resposta sem tags");
   t.nfse.Emitir("1", meLoteAssincrono, false);
   const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
   ASSERT_EQ(r.Erros.Count(), 1);
@@ -177,7 +177,7 @@ TEST(PipelineLocal, ErrosDosPassos) {
 // The own-layout batch: minimum count by mode, namespaces and prefixes, version attribute.
 TEST(PipelineLocal, PreparacaoDoLote) {
   TCenarioLocal t;
-  t.resposta = Envelope("<R><EnviarLoteRpsResposta/></R>");
+  t.resposta = EnvelopeWebService("<R><EnviarLoteRpsResposta/></R>");
   TProvedorTeste& p = t.Provedor();
   p.ConfigSchemas().Validar = false;
   p.ConfigAssinar().LoteRps = false;
@@ -234,7 +234,7 @@ TEST(PipelineLocal, ConsultaPorCodigoESubstituicao) {
   EXPECT_EQ(t.nfse.Status(), stNFSeIdle);
 
   c.MotCancelamento = "Erro";
-  EXPECT_EQ(Erro([&] { t.nfse.SubstituirNFSe(c); }),
+  EXPECT_EQ(ErroWebService([&] { t.nfse.SubstituirNFSe(c); }),
             "Serviço Gerar MSG Dados Substitui NFSe não implementado para este provedor.");
   EXPECT_EQ(s.PedCanc,
             "<Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>55</Numero>"
@@ -324,18 +324,18 @@ TEST(DadosDoPedido, LerFromIni) {
   EXPECT_EQ(q.DataInicial, rtl::EncodeDate(2024, 3, 1));
   EXPECT_EQ(q.tpRetorno, trPDF);
   EXPECT_EQ(q.Pagina, 1);
-  EXPECT_NE(Erro([&] { q.LerFromIni("[ConsultarNFSe]\nDataInicial=31/02/2024\n"); }), "(nenhum erro)");
+  EXPECT_NE(ErroWebService([&] { q.LerFromIni("[ConsultarNFSe]\nDataInicial=31/02/2024\n"); }), "(nenhum erro)");
 
   TInfConsultaLinkNFSe l;
   l.LerFromIni("[ConsultarLinkNFSe]\nNumeroRps=5\n");
   EXPECT_EQ(l.NumeroRps, 5);
   EXPECT_EQ(l.Pagina, 0);
 
-  EXPECT_EQ(Erro([&] { c.LerFromIni("/nao/existe.ini"); }),
+  EXPECT_EQ(ErroWebService([&] { c.LerFromIni("/nao/existe.ini"); }),
             "Arquivo: /nao/existe.ini não encontrado.");
   for (const std::string& invalido :
        std::vector<std::string>{"", "<a>b</a>", "{ x }", std::string(300, 'a')})
-    EXPECT_EQ(Erro([&] { c.LerFromIni(invalido); }), "String INI informada não é válida.");
+    EXPECT_EQ(ErroWebService([&] { c.LerFromIni(invalido); }), "String INI informada não é válida.");
 }
 
 // The services INI carried inside the program answers when no file replaces it.

@@ -24,7 +24,7 @@ namespace {
 using rtl::Currency;
 using teste::Ler;
 
-std::string Fixture(const char* nome) { return qvtest::ReadFile(teste::Fixture(nome)); }
+std::string FixtureRAbrasf(const char* nome) { return qvtest::ReadFile(teste::Fixture(nome)); }
 
 // The text with the first `de` replaced by `para`.
 std::string Trocar(std::string s, const std::string& de, const std::string& para) {
@@ -38,9 +38,9 @@ TEST(LeitorNFSe, RecordedNFSeValidaNosSchemas) {
   if (!teste::TemComando("xmllint")) GTEST_SKIP() << "xmllint not installed";
   qvtest::TTempDir dir;
   teste::TResultado r =
-      teste::ValidarSchema(Fixture("compnfse_abrasf_v1.xml"), "1.00/nfse.xsd", dir);
+      teste::ValidarSchema(FixtureRAbrasf("compnfse_abrasf_v1.xml"), "1.00/nfse.xsd", dir);
   EXPECT_TRUE(r.ok) << r.saida;
-  r = teste::ValidarSchema(Fixture("compnfse_abrasf_v2.xml"), "2.02/nfse_v2_02.xsd", dir);
+  r = teste::ValidarSchema(FixtureRAbrasf("compnfse_abrasf_v2.xml"), "2.02/nfse_v2_02.xsd", dir);
   EXPECT_TRUE(r.ok) << r.saida;
 }
 
@@ -50,7 +50,7 @@ TEST(LeitorNFSeV1, NotaRecebida) {
   TNFSeR r(n);
   r.Provedor = proABRASFv1;
   r.Producao = snNao;
-  r.Leitor().SetArquivo(Fixture("compnfse_abrasf_v1.xml"));
+  r.Leitor().SetArquivo(FixtureRAbrasf("compnfse_abrasf_v1.xml"));
   ASSERT_TRUE(r.LerXml());
 
   // The head.
@@ -110,7 +110,7 @@ TEST(LeitorNFSeV1, AliquotaPorProvedor) {
   } casos[] = {{proGINFES, 0.05}, {proWebISS, 5}, {proBHISS, 5}, {proABRASFv1, 0.05}};
   for (const Caso& c : casos) {
     TNFSe n;
-    ASSERT_TRUE(Ler(n, Fixture("compnfse_abrasf_v1.xml"), c.provedor));
+    ASSERT_TRUE(Ler(n, FixtureRAbrasf("compnfse_abrasf_v1.xml"), c.provedor));
     EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, c.esperado) << ProvedorToStr(c.provedor);
   }
   // The RPS of GINFES holds the fraction; the model, the percentage.
@@ -125,7 +125,7 @@ TEST(LeitorNFSeV1, AliquotaPorProvedor) {
 
 TEST(LeitorNFSe, CancelamentoESubstituicao) {
   const std::string semData =
-      Trocar(Fixture("compnfse_abrasf_v1.xml"), "</Nfse>",
+      Trocar(FixtureRAbrasf("compnfse_abrasf_v1.xml"), "</Nfse>",
              "</Nfse><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento>"
              "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
              "</Confirmacao></NfseCancelamento><NfseSubstituicao><SubstituicaoNfse>"
@@ -157,7 +157,7 @@ TEST(LeitorNFSe, CancelamentoESubstituicao) {
   }
   // ABase's status stands in the document itself.
   TNFSe n;
-  ASSERT_TRUE(Ler(n, Trocar(Fixture("compnfse_abrasf_v2.xml"), "<Status>1</Status>",
+  ASSERT_TRUE(Ler(n, Trocar(FixtureRAbrasf("compnfse_abrasf_v2.xml"), "<Status>1</Status>",
                             "<Status>2</Status>"),
                   proABase));
   EXPECT_EQ(n.Cancelada, snSim);
@@ -209,7 +209,7 @@ TEST(LeitorNFSeV2, IssRetidoPorProvedor) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(ProvedorToStr(c.provedor));
     TNFSe n;
-    ASSERT_TRUE(Ler(n, Fixture("compnfse_abrasf_v2.xml"), c.provedor));
+    ASSERT_TRUE(Ler(n, FixtureRAbrasf("compnfse_abrasf_v2.xml"), c.provedor));
     const TValores& v = n.Servico.Valores;
     EXPECT_EQ(v.IssRetido, stRetencao);
     EXPECT_EQ(v.ValorIssRetido, Currency(c.retido));
@@ -218,7 +218,7 @@ TEST(LeitorNFSeV2, IssRetidoPorProvedor) {
               c.provedor == proWebISSv2 ? Currency(1000) : Currency(1000 - c.retido));
   }
   TNFSe n;
-  ASSERT_TRUE(Ler(n, Trocar(Fixture("compnfse_abrasf_v2.xml"), "<IssRetido>1</IssRetido>",
+  ASSERT_TRUE(Ler(n, Trocar(FixtureRAbrasf("compnfse_abrasf_v2.xml"), "<IssRetido>1</IssRetido>",
                             "<IssRetido>2</IssRetido>"),
                   proFiorilli));
   EXPECT_EQ(n.Servico.Valores.ValorIssRetido, Currency());
@@ -226,7 +226,7 @@ TEST(LeitorNFSeV2, IssRetidoPorProvedor) {
 
 TEST(LeitorNFSeV2, NotaRecebida) {
   TNFSe n;
-  ASSERT_TRUE(Ler(n, Fixture("compnfse_abrasf_v2.xml"), proGoiania));
+  ASSERT_TRUE(Ler(n, FixtureRAbrasf("compnfse_abrasf_v2.xml"), proGoiania));
   EXPECT_EQ(n.InfID.ID, "nfse456");
   EXPECT_EQ(n.Numero, "456");
   EXPECT_EQ(n.CodigoVerificacao, "XY98ZW76");
@@ -255,7 +255,7 @@ TEST(LeitorNFSeV2, NotaRecebida) {
 }
 
 TEST(LeitorNFSeV2, VariantesDeProvedor) {
-  const std::string v2 = Fixture("compnfse_abrasf_v2.xml");
+  const std::string v2 = FixtureRAbrasf("compnfse_abrasf_v2.xml");
   // Adm writes its emission as "2020-06-02 - 09:15:00".
   const std::string adm = Trocar(v2, "<DataEmissao>2020-06-02T09:15:00</DataEmissao>",
                                  "<DataEmissao>2020-06-02 - 09:15:00</DataEmissao>");
@@ -369,7 +369,7 @@ TEST(LeitorNFSe, LeitorReusadoNaoMisturaDocumentos) {
   TNFSe a;
   TNFSeR r(a);
   r.Provedor = proIPM;
-  r.Leitor().SetArquivo(Fixture("compnfse_abrasf_v2.xml"));
+  r.Leitor().SetArquivo(FixtureRAbrasf("compnfse_abrasf_v2.xml"));
   ASSERT_TRUE(r.LerXml());
   ASSERT_EQ(a.ValoresNfse.ValorLiquidoNfse, Currency(1000));
 
@@ -385,7 +385,7 @@ TEST(LeitorNFSe, LeitorReusadoNaoMisturaDocumentos) {
 // The answer of a lote query read as the reader of returned lists reads it: each NFS-e cut
 // out and read by a fresh reader into a fresh note.
 TEST(LeitorNFSe, ListaDeUmaResposta) {
-  const std::string nota = Fixture("compnfse_abrasf_v2.xml");
+  const std::string nota = FixtureRAbrasf("compnfse_abrasf_v2.xml");
   std::string resposta = "<ConsultarLoteRpsResposta><ListaNfse>";
   for (int i = 1; i <= 3; ++i)
     resposta += Trocar(Trocar(nota, "<Numero>456</Numero>", "<Numero>" + std::to_string(i) +

@@ -24,12 +24,12 @@ namespace {
 using teste::Gerar;
 using teste::Xml;
 
-bool Contem(const std::string& xml, const std::string& trecho) {
+bool ContemWAbrasfV1(const std::string& xml, const std::string& trecho) {
   return xml.find(trecho) != std::string::npos;
 }
 
 // Whether `a` comes before `b` in the text (both present).
-bool Antes(const std::string& xml, const std::string& a, const std::string& b) {
+bool AntesWAbrasfV1(const std::string& xml, const std::string& a, const std::string& b) {
   const std::size_t pa = xml.find(a), pb = xml.find(b);
   return pa != std::string::npos && pb != std::string::npos && pa < pb;
 }
@@ -62,17 +62,17 @@ TEST(EscritorABRASFv1, BethaSemNameSpaceEComCondicaoAVista) {
   Gerar(w, proBetha, teste::ConfigV1());
   const std::string xml = Xml(w);
   EXPECT_EQ(xml.rfind("<Rps><InfRps id=\"12A\">", 0), 0u) << xml.substr(0, 60);
-  EXPECT_TRUE(Antes(xml, "</Status>", "<OutrasInformacoes>"));
-  EXPECT_TRUE(Antes(xml, "</ValorLiquidoNfse>", "<ValorIssRetido>"));
-  EXPECT_TRUE(Contem(xml, "<CondicaoPagamento><Condicao>A_VISTA</Condicao></CondicaoPagamento>"))
+  EXPECT_TRUE(AntesWAbrasfV1(xml, "</Status>", "<OutrasInformacoes>"));
+  EXPECT_TRUE(AntesWAbrasfV1(xml, "</ValorLiquidoNfse>", "<ValorIssRetido>"));
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<CondicaoPagamento><Condicao>A_VISTA</Condicao></CondicaoPagamento>"))
       << xml;
   // The text with the XML characters, escaped.
-  EXPECT_TRUE(Contem(xml, "<OutrasInformacoes>Pedido 55 &amp; Cia &lt;urgente&gt; "
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<OutrasInformacoes>Pedido 55 &amp; Cia &lt;urgente&gt; "
                           "&quot;especial&quot;</OutrasInformacoes>"));
 
   n.CondicaoPagamento.QtdParcela = 2;
   Gerar(w, proBetha, teste::ConfigV1());
-  EXPECT_TRUE(Contem(Xml(w), "<Condicao>A_PRAZO</Condicao><QtdParcela>2</QtdParcela><Parcelas>"
+  EXPECT_TRUE(ContemWAbrasfV1(Xml(w), "<Condicao>A_PRAZO</Condicao><QtdParcela>2</QtdParcela><Parcelas>"
                              "<Parcela>1</Parcela><DataVencimento>10/06/2024</DataVencimento>"
                              "<Valor>466.75</Valor></Parcelas>"));
 }
@@ -83,7 +83,7 @@ TEST(EscritorABRASFv1, RecifeIdSemSerieETotalRecebido) {
   TNFSeW w(n);
   Gerar(w, proRecife, teste::ConfigV1());
   EXPECT_EQ(n.InfID.ID, "rps12");
-  EXPECT_TRUE(Contem(Xml(w), "<ValorDeducoes>10.00</ValorDeducoes><ValorTotalRecebido>1000.00"
+  EXPECT_TRUE(ContemWAbrasfV1(Xml(w), "<ValorDeducoes>10.00</ValorDeducoes><ValorTotalRecebido>1000.00"
                              "</ValorTotalRecebido>"));
 }
 
@@ -106,7 +106,7 @@ TEST(EscritorABRASFv1, Tomador) {
     if (c.exterior) n.Tomador.Endereco.UF = "EX";
     TNFSeW w(n);
     Gerar(w, c.provedor, teste::ConfigV1());
-    EXPECT_EQ(Contem(Xml(w), "<IdentificacaoTomador>"), c.identificacao);
+    EXPECT_EQ(ContemWAbrasfV1(Xml(w), "<IdentificacaoTomador>"), c.identificacao);
   }
   // A taker with nothing at all is one empty element.
   TNFSe n;
@@ -114,7 +114,7 @@ TEST(EscritorABRASFv1, Tomador) {
   n.Tomador = TDadosTomador();
   TNFSeW w(n);
   EXPECT_TRUE(Gerar(w, proGINFES, teste::ConfigV1())) << teste::Alertas(w);
-  EXPECT_TRUE(Contem(Xml(w), "</Prestador><Tomador/><IntermediarioServico>"));
+  EXPECT_TRUE(ContemWAbrasfV1(Xml(w), "</Prestador><Tomador/><IntermediarioServico>"));
 }
 
 // The rate is a percentage in the note; GINFES writes the fraction, mandatory only for
@@ -139,9 +139,9 @@ TEST(EscritorABRASFv1, AliquotaDoGinfes) {
     TNFSeW w(n);
     Gerar(w, proGINFES, teste::ConfigV1());
     if (c.esperado)
-      EXPECT_TRUE(Contem(Xml(w), c.esperado)) << Xml(w);
+      EXPECT_TRUE(ContemWAbrasfV1(Xml(w), c.esperado)) << Xml(w);
     else
-      EXPECT_FALSE(Contem(Xml(w), "<Aliquota>"));
+      EXPECT_FALSE(ContemWAbrasfV1(Xml(w), "<Aliquota>"));
   }
 }
 
@@ -156,11 +156,11 @@ TEST(EscritorABRASFv1, NFSeBrasil) {
   for (const char* ausente : {"<OptanteSimplesNacional>", "<IncentivadorCultural>",
                               "<ValorIssRetido>", "<BaseCalculo>", "<ValorLiquidoNfse>",
                               "<ItemListaServico>", "<Contato>"})
-    EXPECT_FALSE(Contem(xml, ausente)) << ausente;
-  EXPECT_TRUE(Contem(xml, "<Aliquota>5.00</Aliquota>"));
-  EXPECT_TRUE(Contem(xml, "</Endereco><Email>tomador@example.com</Email><Telefone>3133334444"
+    EXPECT_FALSE(ContemWAbrasfV1(xml, ausente)) << ausente;
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<Aliquota>5.00</Aliquota>"));
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "</Endereco><Email>tomador@example.com</Email><Telefone>3133334444"
                           "</Telefone></Tomador>"));
-  EXPECT_TRUE(Antes(xml, "<CodigoTributacaoMunicipio>", "<CodigoCnae>"));
+  EXPECT_TRUE(AntesWAbrasfV1(xml, "<CodigoTributacaoMunicipio>", "<CodigoCnae>"));
 }
 
 TEST(EscritorABRASFv1, TextosEIdentificador) {
@@ -173,22 +173,22 @@ TEST(EscritorABRASFv1, TextosEIdentificador) {
   Gerar(w, proABRASFv1, conf);
   std::string xml = Xml(w);
   // The identifier's value is escaped in the opening tag, as in every element.
-  EXPECT_TRUE(Contem(xml, "<InfRps id=\"12A&quot;&amp;&lt;\">")) << xml.substr(0, 80);
-  EXPECT_TRUE(Contem(xml, "<Serie>A&quot;&amp;&lt;</Serie>"));
-  EXPECT_TRUE(Contem(xml, "<Discriminacao>Reforma da fachada| pintura &amp; reboco &lt;externo&gt;"
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<InfRps id=\"12A&quot;&amp;&lt;\">")) << xml.substr(0, 80);
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<Serie>A&quot;&amp;&lt;</Serie>"));
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<Discriminacao>Reforma da fachada| pintura &amp; reboco &lt;externo&gt;"
                           "</Discriminacao>"));
 
   conf = teste::ConfigV1();
   conf.Identificador = "";
   Gerar(w, proABRASFv1, conf);
-  EXPECT_TRUE(Contem(Xml(w), "><InfRps><IdentificacaoRps>"));
+  EXPECT_TRUE(ContemWAbrasfV1(Xml(w), "><InfRps><IdentificacaoRps>"));
 
   // Rio de Janeiro's description goes untreated (accents and line breaks kept), still
   // escaped.
   n.PrestadorServico.Endereco.CodigoMunicipio = "3304557";
   n.Servico.Discriminacao = "Manutenção\r\nelétrica & <hidráulica>";
   Gerar(w, proABRASFv1, teste::ConfigV1());
-  EXPECT_TRUE(Contem(Xml(w), "<Discriminacao>Manutenção\r\nelétrica &amp; &lt;hidráulica&gt;"
+  EXPECT_TRUE(ContemWAbrasfV1(Xml(w), "<Discriminacao>Manutenção\r\nelétrica &amp; &lt;hidráulica&gt;"
                              "</Discriminacao>"))
       << Xml(w);
 }
@@ -205,9 +205,9 @@ TEST(EscritorABRASFv1, SimplISSComMaisDeDezItens) {
        p = xml.find("<ItensServico>", p + 1))
     ++itens;
   EXPECT_EQ(itens, 11u);
-  EXPECT_TRUE(Contem(teste::Alertas(w), "Número de ocorrências maior que o máximo permitido - "
+  EXPECT_TRUE(ContemWAbrasfV1(teste::Alertas(w), "Número de ocorrências maior que o máximo permitido - "
                                         "Máximo 10"));
-  EXPECT_TRUE(Contem(xml, "<ItemListaServico>7.02</ItemListaServico>"));
+  EXPECT_TRUE(ContemWAbrasfV1(xml, "<ItemListaServico>7.02</ItemListaServico>"));
 }
 
 // The lote of the national model's RPS, as the component's request builder wraps it.
@@ -239,7 +239,7 @@ TEST(EscritorABRASFv1, RpsValidoNoSchema) {
   EXPECT_FALSE(Gerar(w, proABRASFv1, teste::ConfigV1()));
   const rtl::TStringList& alertas = w.NFSeWClass().Gerador().ListaDeAlertas();
   ASSERT_EQ(alertas.Count(), 1) << alertas.Text();
-  EXPECT_TRUE(Contem(alertas[0], "NaturezaOperacao(Indicador de Natureza de Operação) - Tamanho "
+  EXPECT_TRUE(ContemWAbrasfV1(alertas[0], "NaturezaOperacao(Indicador de Natureza de Operação) - Tamanho "
                                  "maior que o máximo permitido [51]"))
       << alertas[0];
   qvtest::TTempDir dir;

@@ -15,7 +15,7 @@
 namespace nfse_legacy {
 namespace {
 
-const std::string kNs = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+const std::string kNsRetornos = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
 
 std::string Mensagem(const std::string& codigo, const std::string& texto = "texto") {
   return "<MensagemRetorno><Numero>12</Numero><Serie>A</Serie><Tipo>2</Tipo><Codigo>" + codigo +
@@ -33,7 +33,7 @@ TEST(RetornoEnvioLote, DatesProtocolAndMessagesInOrder) {
   for (const auto& d : datas) {
     TretEnvLote r;
     r.Provedor = proGINFES;
-    r.Leitor().SetArquivo("<ns2:EnviarLoteRpsResposta xmlns:ns2=\"x\"" + kNs +
+    r.Leitor().SetArquivo("<ns2:EnviarLoteRpsResposta xmlns:ns2=\"x\"" + kNsRetornos +
                           "><ns2:NumeroLote>7</ns2:NumeroLote><DataRecebimento>" + d.data +
                           "</DataRecebimento><Protocolo>P1</Protocolo></ns2:EnviarLoteRpsResposta>");
     ASSERT_TRUE(r.LerXml()) << d.data;
@@ -148,7 +148,7 @@ TEST(RetornoCancelamento, ConfirmationDateSuccessAndRequest) {
   TretCancNFSe r;
   r.Provedor = proVirtual;
   r.Leitor().SetArquivo(
-      "<CancelarNfseResposta" + kNs + "><Cancelamento><Confirmacao Id=\"cf1\"><Pedido>"
+      "<CancelarNfseResposta" + kNsRetornos + "><Cancelamento><Confirmacao Id=\"cf1\"><Pedido>"
       "<InfPedidoCancelamento Id=\"pc1\"><IdentificacaoNfse><Numero>456</Numero><Cnpj>1</Cnpj>"
       "</IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento>"
       "</Pedido><Sucesso>true</Sucesso><DataHoraCancelamento>2024-01-31T10:20:30"
@@ -329,7 +329,7 @@ TEST(RetornoURL, ViewingAddressUnderEitherRoot) {
   for (const char* raiz : {"ConsultarUrlVisualizacaoNfseResposta", "ConsultarUrlVisualizacaoNfseResult"}) {
     TretURL r;
     r.Provedor = proVirtual;
-    r.Leitor().SetArquivo(std::string("<") + raiz + kNs + "><UrlVisualizacao>"
+    r.Leitor().SetArquivo(std::string("<") + raiz + kNsRetornos + "><UrlVisualizacao>"
                           "https://nfse.exemplo/ver?n=456&amp;c=XY98</UrlVisualizacao></" + raiz + ">");
     ASSERT_TRUE(r.LerXml()) << raiz;
     EXPECT_EQ(r.InfURL().URL, "https://nfse.exemplo/ver?n=456&c=XY98") << raiz;
@@ -345,7 +345,7 @@ TEST(RetornoListaNFSe, EntriesDefaultsAndMessages) {
   {
     TRetornoNFSe r;
     r.Provedor = proVirtual;
-    r.Leitor().SetArquivo("<ConsultarNfseRpsResposta" + kNs + ">" + comp +
+    r.Leitor().SetArquivo("<ConsultarNfseRpsResposta" + kNsRetornos + ">" + comp +
                           "</ConsultarNfseRpsResposta>");
     ASSERT_TRUE(r.LerXml());
     ASSERT_EQ(r.ListaNFSe().CompNFSe.Count(), 1);
@@ -362,7 +362,7 @@ TEST(RetornoListaNFSe, EntriesDefaultsAndMessages) {
     outro.replace(outro.find("<Numero>456</Numero>"), 20, "<Numero>457</Numero>");
     TRetornoNFSe r;
     r.Provedor = proVirtual;
-    r.Leitor().SetArquivo("<ConsultarLoteRpsResposta" + kNs + "><Situacao>2</Situacao><ListaNfse>" +
+    r.Leitor().SetArquivo("<ConsultarLoteRpsResposta" + kNsRetornos + "><Situacao>2</Situacao><ListaNfse>" +
                           comp + outro + comp + "</ListaNfse></ConsultarLoteRpsResposta>");
     ASSERT_TRUE(r.LerXml());
     ASSERT_EQ(r.ListaNFSe().CompNFSe.Count(), 3);

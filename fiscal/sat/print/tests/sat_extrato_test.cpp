@@ -219,7 +219,7 @@ TEST_F(SATExtratoEscPos, LogoEQRCodeAoLadoConformeOModelo) {
             std::string::npos);
 }
 
-std::string Rodar(const std::string& comando) { return sattest::Rodar(comando).texto; }
+std::string RodarSatExtrato(const std::string& comando) { return sattest::Rodar(comando).texto; }
 
 TEST(SATExtratoBandas, PdfDoCupomComQRCodeEBarras) {
   for (const char* programa : {"pdftotext", "pdftoppm", "zbarimg"})
@@ -238,15 +238,15 @@ TEST(SATExtratoBandas, PdfDoCupomComQRCodeEBarras) {
   ASSERT_EQ(e.ArquivoPDF(), pdf);
   ASSERT_TRUE(rtl::FileExists(pdf));
 
-  const std::string texto = Rodar("pdftotext -layout '" + pdf + "' -");
+  const std::string texto = RodarSatExtrato("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(texto.find("=TESTE="), std::string::npos);  // the letters spaced by the font, not by blanks
   for (const char* t : {"EXTRATO N° 000000 do CUPOM FISCAL ELETRÔNICO - SAT",
                         "Café torrado 500 g", "TOTAL R$", "3520 1211 4447 7700 0161 5900 0123 4560 0004 2654 3217",
                         "SAT N°: 000.123.456"})
     EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 
-  Rodar("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + dir.File("pg") + "'");
-  const std::string codigos = Rodar("zbarimg -q '" + dir.File("pg.png") + "'");
+  RodarSatExtrato("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + dir.File("pg") + "'");
+  const std::string codigos = RodarSatExtrato("zbarimg -q '" + dir.File("pg.png") + "'");
   const std::string qr = e.CalcularConteudoQRCode(kChave, cfe.ide.dEmi() + cfe.ide.hEmi(),
                                                   cfe.Total.vCFe.ToDouble(), cfe.Dest.CNPJCPF,
                                                   cfe.ide.assinaturaQRCODE);
@@ -264,7 +264,7 @@ TEST(SATExtratoBandas, PdfDoCupomComQRCodeEBarras) {
   ms.Seek(0, rtl::soBeginning);
   ms.ReadBuffer(bytes.data(), ms.Size());
   qvtest::WriteFile(dir.File("resumido.pdf"), bytes);
-  const std::string resumido = Rodar("pdftotext -layout '" + dir.File("resumido.pdf") + "' -");
+  const std::string resumido = RodarSatExtrato("pdftotext -layout '" + dir.File("resumido.pdf") + "' -");
   EXPECT_EQ(resumido.find("#|COD|DESC"), std::string::npos);
   EXPECT_EQ(resumido.find("Café torrado"), std::string::npos);
   EXPECT_NE(resumido.find("TOTAL R$"), std::string::npos);
@@ -277,7 +277,7 @@ TEST(SATExtratoBandas, PdfDoCupomComQRCodeEBarras) {
   e.Filtro = fiPDF;
   e.ImprimirExtratoCancelamento(&cfe, &canc);
   EXPECT_EQ(rtl::ExtractFileName(e.ArquivoPDF()).rfind("CFeCan-3520_1211_", 0), 0u);
-  const std::string textoCanc = Rodar("pdftotext -layout '" + e.ArquivoPDF() + "' -");
+  const std::string textoCanc = RodarSatExtrato("pdftotext -layout '" + e.ArquivoPDF() + "' -");
   EXPECT_NE(textoCanc.find("EXTRATO N° 123 do CUPOM"), std::string::npos) << textoCanc;
   EXPECT_NE(textoCanc.find("CANCELAMENTO"), std::string::npos);
 }
