@@ -132,6 +132,17 @@ function(qv_lib_pch target)
   endif()
   qv_pch_target(pch ${kind} FALSE)
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  qv_pch_warnings(${target})
+endfunction()
+
+# With its headers precompiled, g++ 12 reports out-of-bounds copies and overflows inside
+# std::string concatenations (-Warray-bounds, -Wstringop-overflow and -overread) as it does
+# -Wrestrict; every such report seen was a false positive.
+function(qv_pch_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                           -Wno-stringop-overread)
+  endif()
 endfunction()
 
 # Turns unity batches on for a target when QV_UNITY is. Generated sources (embedded
@@ -406,13 +417,7 @@ function(qv_test_pch targetList depList)
   qv_pch_target(pch ${kind} TRUE)
   foreach(t IN LISTS targets)
     target_precompile_headers(${t} REUSE_FROM ${pch})
-    # With its headers precompiled, g++ 12 reports out-of-bounds copies and overflows
-    # inside std::string concatenations of test code (-Warray-bounds, -Wstringop-overflow
-    # and -overread) as it does -Wrestrict; every such report seen was a false positive.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${t} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
-                             -Wno-stringop-overread)
-    endif()
+    qv_pch_warnings(${t})
   endforeach()
 endfunction()
 
