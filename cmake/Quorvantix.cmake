@@ -60,7 +60,7 @@
 option(QV_PCH "Precompiled GoogleTest headers for the tests" ON)
 option(QV_LIB_PCH "Precompiled standard library headers for the libraries" ON)
 option(QV_UNITY "Compile each module's files in unity batches" ON)
-set(QV_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
+set(QV_UNITY_BATCH 32 CACHE STRING "Files per unity batch")
 set(QV_TEST_OPT "-O0" CACHE STRING "Optimisation of the test files (the libraries keep the build type's)")
 
 # Headers nearly every test file includes: in the precompiled header, parsed once per build.
@@ -150,7 +150,7 @@ endfunction()
 function(qv_unity target)
   if(QV_UNITY)
     set(batch ${QV_UNITY_BATCH})
-    if(ARGV1)
+    if(ARGC GREATER 1 AND ARGV1)
       set(batch ${ARGV1})
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
