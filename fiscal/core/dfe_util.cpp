@@ -452,8 +452,18 @@ std::string ObterURIReferencia(const std::string& xml, const std::string& elemen
   return rtl::Copy(xml, abre + 1, fecha - abre - 1);
 }
 
-bool ContemAssinatura(const std::string& xml) {
-  return rtl::ContainsStr(rtl::LowerCase(xml), "<signature");
+// Only ASCII letters fold to ASCII ones, so comparing the bytes in place gives what the
+// lower-cased text would, without the copy.
+bool ContemAssinatura(std::string_view xml) {
+  static constexpr std::string_view kMarca = "signature";
+  for (std::size_t p = xml.find('<'); p != std::string_view::npos; p = xml.find('<', p + 1)) {
+    if (xml.size() - p - 1 < kMarca.size()) return false;
+    std::size_t i = 0;
+    while (i < kMarca.size() && (static_cast<unsigned char>(xml[p + 1 + i]) | 0x20) == kMarca[i])
+      ++i;
+    if (i == kMarca.size()) return true;
+  }
+  return false;
 }
 
 std::string IsolarElementoComNamespace(const std::string& xml, const std::string& tag,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fiscal/core/auxiliar.h"
 #include "fiscal/core/dfe_ssl.h"
@@ -167,7 +168,7 @@ int BuscarCodigoUF(const std::string& uf, const std::string& pasta = "");
 std::string ObterURIReferencia(const std::string& xml, const std::string& elemento,
                                const std::string& atributo = "Id");
 // The text contains "<signature" in any case.
-bool ContemAssinatura(const std::string& xml);
+bool ContemAssinatura(std::string_view xml);
 // The element `tag` on its own, with its namespace: as it is when written "<tag xmlns...";
 // otherwise the content of the first element named tag (any case) wrapped in
 // <tag xmlns="namespace">. The XML declaration, if any, stays in front; "" when not found.

@@ -43,21 +43,6 @@ std::string SemDeclaracao(const std::string& texto) {
   return texto.substr(0, inicio) + texto.substr(fim + 2);
 }
 
-// Whether the text holds "<signature" in any case. Only ASCII letters fold to ASCII ones, so
-// comparing the bytes is the same as comparing the lower-cased texts, without a copy.
-bool ContemAssinatura(std::string_view texto) {
-  static constexpr std::string_view kMarca = "<signature";
-  for (std::size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
-    if (texto.size() - p < kMarca.size()) return false;
-    std::size_t i = 1;
-    while (i < kMarca.size() &&
-           std::tolower(static_cast<unsigned char>(texto[p + i])) == kMarca[i])
-      ++i;
-    if (i == kMarca.size()) return true;
-  }
-  return false;
-}
-
 // The signed text from its Signature element on (the whole text when it has none): the
 // signature's values are read there, not from a document text that could hold their names.
 std::string DaAssinatura(const std::string& texto) {
@@ -158,7 +143,7 @@ void Conhecimento::SetXMLOriginal(const std::string& valor) {
   }
   xmlOriginal_ = DeclaraUTF8(valor) ? valor
                                     : std::string(kDeclaracaoUTF8) + rtl::DecodeAnsiFallback(SemDeclaracao(valor));
-  if (ContemAssinatura(xmlOriginal_))
+  if (dfe::ContemAssinatura(xmlOriginal_))
     xmlAssinado_ = xmlOriginal_;
   else
     xmlAssinado_.clear();
@@ -207,7 +192,7 @@ void Conhecimento::Publicar(const std::string& idAnterior, bool manterArvore, bo
     } else {
       xmlOriginal_ = kDeclaracaoUTF8;
       xmlOriginal_ += xml;
-      if (ContemAssinatura(xml))
+      if (dfe::ContemAssinatura(xml))
         xmlAssinado_ = xmlOriginal_;
       else
         xmlAssinado_.clear();

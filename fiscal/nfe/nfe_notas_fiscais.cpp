@@ -61,19 +61,6 @@ std::size_t AchaSemCaixa(std::string_view texto, std::string_view procurado, std
   return std::string_view::npos;
 }
 
-// Whether the text holds "<signature" in any case of its ASCII letters, as the lower-cased
-// text would, without the lower-cased copy.
-bool ContemAssinatura(std::string_view texto) {
-  static constexpr std::string_view kMarca = "signature";
-  for (std::size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
-    if (texto.size() - p - 1 < kMarca.size()) return false;
-    std::size_t i = 0;
-    while (i < kMarca.size() && (static_cast<unsigned char>(texto[p + 1 + i]) | 0x20) == kMarca[i]) ++i;
-    if (i == kMarca.size()) return true;
-  }
-  return false;
-}
-
 // "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
 bool DeclaraUTF8(std::string_view texto) {
   const std::string_view inicio = texto.substr(0, 50);
@@ -298,7 +285,7 @@ void NotaFiscal::DefinirXMLOriginal(std::string_view valor, bool utf8) {
     xmlOriginal_ = std::move(texto);
   }
   xmlAssinado_.clear();
-  assinadoNoOriginal_ = ContemAssinatura(xmlOriginal_);
+  assinadoNoOriginal_ = dfe::ContemAssinatura(xmlOriginal_);
 }
 
 const std::string& NotaFiscal::XMLAssinado() {
