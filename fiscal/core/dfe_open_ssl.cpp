@@ -127,6 +127,51 @@ std::unique_ptr<EVP_MD_CTX, LiberaMdCtx> DigerirStream(rtl::TStream& stream, con
   return ctx;
 }
 
+std::unique_ptr<EVP_MD_CTX, LiberaMdCtx> DigerirTexto(const std::string& dados, const EVP_MD* md) {
+  std::unique_ptr<EVP_MD_CTX, LiberaMdCtx> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
+    throw ERUViDFeException("Erro ao iniciar Digest\n" + UltimoErroOpenSSL());
+  if (EVP_DigestUpdate(ctx.get(), dados.data(), dados.size()) != 1)
+    throw ERUViDFeException("Erro ao calcular Digest\n" + UltimoErroOpenSSL());
+  return ctx;
+}
+
+// The digest of what `ctx` has taken in, or with a key its signature.
+std::string ConcluirHash(EVP_MD_CTX* ctx, EVP_PKEY* chave) {
+  if (chave != nullptr) {
+    std::string assinatura(static_cast<size_t>(EVP_PKEY_get_size(chave)), '\0');
+    unsigned int tamanho = 0;
+    if (EVP_SignFinal(ctx, reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho,
+                      chave) != 1)
+      throw ERUViDFeException("Erro ao assinar com o Certificado\n" + UltimoErroOpenSSL());
+    assinatura.resize(tamanho);
+    return assinatura;
+  }
+  std::string resumo(EVP_MAX_MD_SIZE, '\0');
+  unsigned int tamanho = 0;
+  if (EVP_DigestFinal_ex(ctx, reinterpret_cast<unsigned char*>(resumo.data()), &tamanho) != 1)
+    throw ERUViDFeException("Erro ao calcular Digest\n" + UltimoErroOpenSSL());
+  resumo.resize(tamanho);
+  return resumo;
+}
+
+// Whether `hash` is the signature of what `ctx` has taken in by the certificate's key, or
+// without a certificate its digest.
+bool ConferirHash(EVP_MD_CTX* ctx, X509* cert, const std::string& hash) {
+  if (cert != nullptr) {
+    EVP_PKEY* publica = X509_get0_pubkey(cert);
+    if (publica == nullptr || hash.size() > static_cast<size_t>(UINT_MAX)) {
+      ERR_clear_error();
+      return false;
+    }
+    const int r = EVP_VerifyFinal(ctx, reinterpret_cast<const unsigned char*>(hash.data()),
+                                  static_cast<unsigned int>(hash.size()), publica);
+    ERR_clear_error();
+    return r == 1;
+  }
+  return ConcluirHash(ctx, nullptr) == hash;
+}
+
 std::string TextoAsn1(const ASN1_STRING* valor) {
   if (valor == nullptr) return "";
   if (ASN1_STRING_type(valor) == V_ASN1_OCTET_STRING)
@@ -288,6 +333,7 @@ struct TDFeOpenSSL::Impl {
   // notes of one issuer decodes the same certificate again and again, and decoding its key
   // costs more than the check itself.
   std::string publicoDer;
+  std::string publicoBase64;  // the text publicoDer was decoded from
   X509Ptr publico;
   TDadosCertificado publicoDados;
   std::string versao;
@@ -406,27 +452,15 @@ bool TDFeOpenSSL::OpenSSLOldVersion() {
 std::string TDFeOpenSSL::CalcHash(rtl::TStream& stream, TSSLDgst digest, bool assina) {
   ExigirBiblioteca();
   const EVP_MD* md = impl_->Digest(digest);
-  if (assina && !impl_->chave) {
-    CarregarCertificado();
-    if (!impl_->chave)
-      throw ERUViDFeExceptionNoPrivateKey("Certificado não possui Chave Privada.");
-  }
-  auto ctx = DigerirStream(stream, md);
-  if (assina) {
-    std::string assinatura(static_cast<size_t>(EVP_PKEY_get_size(impl_->chave.get())), '\0');
-    unsigned int tamanho = 0;
-    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho,
-                      impl_->chave.get()) != 1)
-      throw ERUViDFeException("Erro ao assinar com o Certificado\n" + UltimoErroOpenSSL());
-    assinatura.resize(tamanho);
-    return assinatura;
-  }
-  std::string resumo(EVP_MAX_MD_SIZE, '\0');
-  unsigned int tamanho = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(resumo.data()), &tamanho) != 1)
-    throw ERUViDFeException("Erro ao calcular Digest\n" + UltimoErroOpenSSL());
-  resumo.resize(tamanho);
-  return resumo;
+  if (assina) ExigirChave();
+  return ConcluirHash(DigerirStream(stream, md).get(), assina ? impl_->chave.get() : nullptr);
+}
+
+std::string TDFeOpenSSL::CalcHashTexto(const std::string& dados, TSSLDgst digest, bool assina) {
+  ExigirBiblioteca();
+  const EVP_MD* md = impl_->Digest(digest);
+  if (assina) ExigirChave();
+  return ConcluirHash(DigerirTexto(dados, md).get(), assina ? impl_->chave.get() : nullptr);
 }
 
 bool TDFeOpenSSL::ValidarHash(rtl::TStream& stream, TSSLDgst digest, const std::string& hash,
@@ -434,24 +468,23 @@ bool TDFeOpenSSL::ValidarHash(rtl::TStream& stream, TSSLDgst digest, const std::
   ExigirBiblioteca();
   const EVP_MD* md = impl_->Digest(digest);
   if (assinado && !impl_->cert) CarregarCertificado();
-  auto ctx = DigerirStream(stream, md);
-  if (assinado) {
-    EVP_PKEY* publica = X509_get0_pubkey(impl_->cert.get());
-    if (publica == nullptr || hash.size() > static_cast<size_t>(UINT_MAX)) {
-      ERR_clear_error();
-      return false;
-    }
-    const int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(hash.data()),
-                                  static_cast<unsigned int>(hash.size()), publica);
-    ERR_clear_error();
-    return r == 1;
-  }
-  std::string resumo(EVP_MAX_MD_SIZE, '\0');
-  unsigned int tamanho = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(resumo.data()), &tamanho) != 1)
-    throw ERUViDFeException("Erro ao calcular Digest\n" + UltimoErroOpenSSL());
-  resumo.resize(tamanho);
-  return resumo == hash;
+  return ConferirHash(DigerirStream(stream, md).get(), assinado ? impl_->cert.get() : nullptr,
+                      hash);
+}
+
+bool TDFeOpenSSL::ValidarHashTexto(const std::string& dados, TSSLDgst digest,
+                                   const std::string& hash, bool assinado) {
+  ExigirBiblioteca();
+  const EVP_MD* md = impl_->Digest(digest);
+  if (assinado && !impl_->cert) CarregarCertificado();
+  return ConferirHash(DigerirTexto(dados, md).get(), assinado ? impl_->cert.get() : nullptr,
+                      hash);
+}
+
+void TDFeOpenSSL::ExigirChave() {
+  if (impl_->chave) return;
+  CarregarCertificado();
+  if (!impl_->chave) throw ERUViDFeExceptionNoPrivateKey("Certificado não possui Chave Privada.");
 }
 
 void TDFeOpenSSL::DescarregarCertificado() {
@@ -464,16 +497,22 @@ void TDFeOpenSSL::DescarregarCertificado() {
 bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64) {
   DescarregarCertificado();
   ExigirBiblioteca();
+  // The same text as last time is the same certificate: no decoding.
+  const bool mesmoTexto = impl_->publico && dadosX509Base64 == impl_->publicoBase64;
   std::string der;
-  try {
-    der = rtl::DecodeBase64(dadosX509Base64);
-  } catch (const rtl::EConvertError&) {
-    return false;
+  if (!mesmoTexto) {
+    try {
+      der = rtl::DecodeBase64(dadosX509Base64);
+    } catch (const rtl::EConvertError&) {
+      return false;
+    }
+    if (der.empty() || der.size() > static_cast<size_t>(LONG_MAX)) return false;
   }
-  if (der.empty() || der.size() > static_cast<size_t>(LONG_MAX)) return false;
-  if (impl_->publico && der == impl_->publicoDer && X509_up_ref(impl_->publico.get()) == 1) {
+  if (impl_->publico && (mesmoTexto || der == impl_->publicoDer) &&
+      X509_up_ref(impl_->publico.get()) == 1) {
     impl_->cert.reset(impl_->publico.get());
     dados_ = impl_->publicoDados;
+    if (!mesmoTexto) impl_->publicoBase64 = dadosX509Base64;
     return true;
   }
   const auto* p = reinterpret_cast<const unsigned char*>(der.data());
@@ -486,6 +525,7 @@ bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64)
   if (X509_up_ref(impl_->cert.get()) == 1) {
     impl_->publico.reset(impl_->cert.get());
     impl_->publicoDer = std::move(der);
+    impl_->publicoBase64 = dadosX509Base64;
     impl_->publicoDados = dados_;
   }
   return true;

@@ -40,6 +40,9 @@ public:
   // Checking a signature loads the certificate when none is held.
   bool ValidarHash(rtl::TStream& stream, TSSLDgst digest, const std::string& hash,
                    bool assinado) override;
+  std::string CalcHashTexto(const std::string& dados, TSSLDgst digest, bool assina) override;
+  bool ValidarHashTexto(const std::string& dados, TSSLDgst digest, const std::string& hash,
+                        bool assinado) override;
   void DescarregarCertificado() override;
   // Every certificate of the store folder that opens with Senha, Tipo left tpcDesconhecido.
   void LerCertificadosStore() override;
@@ -52,6 +55,8 @@ public:
   bool OpenSSLOldVersion();
 
 private:
+  // Loads the certificate when no private key is held; still none: the NoPrivateKey error.
+  void ExigirChave();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -304,6 +304,18 @@ void TDFeSSLCryptClass::Clear() {
 
 std::string TDFeSSLCryptClass::CalcHash(rtl::TStream&, TSSLDgst, bool) { Recusar("CalcHash"); }
 
+std::string TDFeSSLCryptClass::CalcHashTexto(const std::string& dados, TSSLDgst digest,
+                                             bool assina) {
+  rtl::TStringStream stream(dados);
+  return CalcHash(stream, digest, assina);
+}
+
+bool TDFeSSLCryptClass::ValidarHashTexto(const std::string& dados, TSSLDgst digest,
+                                         const std::string& hash, bool assinado) {
+  rtl::TStringStream stream(dados);
+  return ValidarHash(stream, digest, hash, assinado);
+}
+
 bool TDFeSSLCryptClass::ValidarHash(rtl::TStream&, TSSLDgst, const std::string&, bool) {
   Recusar("ValidarHash");
 }
@@ -712,8 +724,8 @@ std::string TDFeSSL::CalcHash(rtl::TStream* stream, TSSLDgst digest, TSSLHashOut
 
 std::string TDFeSSL::CalcHash(const std::string& binaryString, TSSLDgst digest,
                               TSSLHashOutput modoSaida, bool assina) {
-  rtl::TStringStream stream(binaryString);
-  return CalcHash(&stream, digest, modoSaida, assina);
+  if (binaryString.empty()) throw ERUViDFeException("Stream vazio");
+  return Codificar(sslCrypt_->CalcHashTexto(binaryString, digest, assina), modoSaida);
 }
 
 std::string TDFeSSL::CalcHash(const rtl::TStringList& lista, TSSLDgst digest,
@@ -738,8 +750,9 @@ bool TDFeSSL::ValidarHash(rtl::TStream* stream, TSSLDgst digest, const std::stri
 
 bool TDFeSSL::ValidarHash(const std::string& sourceString, TSSLDgst digest,
                           const std::string& hash, bool assinado) {
-  rtl::TStringStream stream(sourceString);
-  return ValidarHash(&stream, digest, hash, assinado);
+  if (sourceString.empty()) throw ERUViDFeException("Stream vazio");
+  if (hash.empty()) throw ERUViDFeException("Hash vazio");
+  return sslCrypt_->ValidarHashTexto(sourceString, digest, hash, assinado);
 }
 
 bool TDFeSSL::ValidarHash(const rtl::TStringList& lista, TSSLDgst digest,

@@ -159,6 +159,10 @@ public:
   // without: whether the raw digest equals `hash`.
   virtual bool ValidarHash(rtl::TStream& stream, TSSLDgst digest, const std::string& hash,
                            bool assinado);
+  // The same two over bytes held in memory; here through a stream holding a copy of them.
+  virtual std::string CalcHashTexto(const std::string& dados, TSSLDgst digest, bool assina);
+  virtual bool ValidarHashTexto(const std::string& dados, TSSLDgst digest,
+                                const std::string& hash, bool assinado);
   // Clear, then CertificadoLido false.
   virtual void DescarregarCertificado();
   virtual std::string SelecionarCertificado();

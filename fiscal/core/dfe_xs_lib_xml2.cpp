@@ -1,6 +1,7 @@
 #include "fiscal/core/dfe_xs_lib_xml2.h"
 
 #include <libxml/c14n.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -49,14 +50,15 @@ std::string ComErroLibXml2(const std::string& mensagem) {
 
 // The safe parse of the binding, of the whole text (a NUL byte inside it is refused by the
 // parser rather than ending the text there). Null with `erro` set when it fails.
-TDoc Interpretar(const std::string& xml, std::string& erro) {
+TDoc Interpretar(const std::string& xml, std::string& erro, int opcoes = 0) {
   try {
     VerificarTamanhoXml(xml.size());
   } catch (const ERUViXmlException& e) {
     erro = std::string(kFalhaInterpretar) + " --> " + e.Message;
     return nullptr;
   }
-  TDoc doc(dfe::xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0));
+  TDoc doc(
+      dfe::xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, opcoes));
   if (!doc) erro = ComErroLibXml2(kFalhaInterpretar);
   return doc;
 }
@@ -285,9 +287,27 @@ private:
 // per-element walks over the ancestors' namespaces and its sorted lists. False (output
 // left unusable) on anything else, for libxml2 to canonicalise; only for an apex
 // IsolavelDosAncestrais accepts.
+// Where the canonical text of an element's children stands, when saving would write those
+// children with the same bytes (see TCanonicoSimples); the serialisation of the signed
+// document then copies them instead of walking them again.
+struct TFilhosProntos {
+  const xmlNode* elemento = nullptr;  // null: no such text
+  std::size_t inicio = 0;
+  std::size_t fim = 0;
+};
+
 class TCanonicoSimples {
 public:
   explicit TCanonicoSimples(std::string& saida) : saida_(saida) {}
+
+  // After Escrever: whether the apex's children were written as SalvarNoSimples writes them
+  // (no namespace declaration below the apex, attributes already in sorted order, no CDATA
+  // or comment, no character escaped otherwise), and where.
+  bool FilhosComoSalvos(std::size_t& inicio, std::size_t& fim) const {
+    inicio = inicioFilhos_;
+    fim = fimFilhos_;
+    return comoSalvo_ && fim > inicio;
+  }
 
   bool Escrever(const xmlNode* apice) {
     // At the apex every namespace in scope is rendered, the nearest of each prefix, in the
@@ -316,6 +336,8 @@ public:
       const char* pb = b->prefix ? reinterpret_cast<const char*>(b->prefix) : "";
       return std::strcmp(pa, pb) < 0;
     });
+    comoSalvo_ = true;
+    semEncoding_ = apice->doc == nullptr || apice->doc->encoding == nullptr;
     return Elemento(apice, padrao, &visiveis);
   }
 
@@ -332,6 +354,7 @@ private:
         Namespace(ns->prefix, ns->href);
       }
     } else {
+      if (no->nsDef != nullptr) comoSalvo_ = false;
       for (const xmlNs* ns = no->nsDef; ns != nullptr; ns = ns->next) {
         if (ns->prefix != nullptr || ns->href == nullptr) return false;
         const bool vazio = ns->href[0] == '\0';
@@ -343,23 +366,30 @@ private:
     if (no->ns != nullptr &&
         (no->ns->prefix != nullptr || emEscopo == nullptr || !xmlStrEqual(no->ns->href, emEscopo)))
       return false;
-    if (!Atributos(no)) return false;
+    if (!Atributos(no, apice == nullptr)) return false;
     saida_ += '>';
+    if (apice != nullptr) inicioFilhos_ = saida_.size();
     for (const xmlNode* f = no->children; f != nullptr; f = f->next) {
       switch (f->type) {
         case XML_ELEMENT_NODE:
           if (!Elemento(f, emEscopo, nullptr)) return false;
           break;
         case XML_TEXT_NODE:
+          if (comoSalvo_ && !TextoComoSalvo(f)) comoSalvo_ = false;
+          Texto(f->content);
+          break;
         case XML_CDATA_SECTION_NODE:
+          comoSalvo_ = false;
           Texto(f->content);
           break;
         case XML_COMMENT_NODE:
+          comoSalvo_ = false;
           break;
         default:
           return false;
       }
     }
+    if (apice != nullptr) fimFilhos_ = saida_.size();
     saida_ += "</";
     saida_.append(reinterpret_cast<const char*>(no->name));
     saida_ += '>';
@@ -377,7 +407,26 @@ private:
     saida_ += '"';
   }
 
-  bool Atributos(const xmlNode* no) {
+  // Saving writes a text as this does when it holds no CR (saving writes "&#13;"), is
+  // UTF-8 and is a plain text node.
+  static bool TextoComoSalvo(const xmlNode* texto) {
+    if (texto->name != xmlStringText) return false;
+    if (texto->content == nullptr) return true;
+    const std::string_view s(reinterpret_cast<const char*>(texto->content));
+    return s.find('\r') == std::string_view::npos && texto::Utf8Valido(s);
+  }
+
+  // An attribute value likewise when it holds none of > TAB LF CR (escaped otherwise by
+  // one of the two), is UTF-8, and is ASCII in a document without encoding.
+  bool ValorComoSalvo(const xmlAttr* a) const {
+    if (a->children == nullptr || a->children->content == nullptr) return true;
+    const std::string_view s(reinterpret_cast<const char*>(a->children->content));
+    if (s.find_first_of(">\t\n\r") != std::string_view::npos) return false;
+    return texto::SoAscii(s) || (!semEncoding_ && texto::Utf8Valido(s));
+  }
+
+  // `abaixo`: an element below the apex, whose attributes count for FilhosComoSalvos.
+  bool Atributos(const xmlNode* no, bool abaixo) {
     const xmlAttr* primeiro = no->properties;
     if (primeiro == nullptr) return true;
     atributos_.clear();
@@ -386,6 +435,11 @@ private:
       if (a->children != nullptr &&
           (a->children->type != XML_TEXT_NODE || a->children->next != nullptr))
         return false;
+      if (abaixo && comoSalvo_ &&
+          (!ValorComoSalvo(a) ||
+           (a->next != nullptr && std::strcmp(reinterpret_cast<const char*>(a->name),
+                                              reinterpret_cast<const char*>(a->next->name)) >= 0)))
+        comoSalvo_ = false;
       atributos_.push_back(a);
     }
     if (atributos_.size() > 1)
@@ -430,13 +484,17 @@ private:
 
   std::string& saida_;
   std::vector<const xmlAttr*> atributos_;
+  bool comoSalvo_ = false;
+  bool semEncoding_ = true;
+  std::size_t inicioFilhos_ = 0;
+  std::size_t fimFilhos_ = 0;
 };
 
 // The canonical form of `apice` (the whole document when null) without the subtree of
 // `excluido`: through TComoRaiz and TForaDaArvore when they can stand for it, else with the
 // visibility callback.
 std::string CanonicalizarRapido(xmlDoc* doc, xmlNode* apice, xmlNode* excluido,
-                                TSSLC14NMode modo) {
+                                TSSLC14NMode modo, TFilhosProntos* filhos = nullptr) {
   const bool exclusaoDentro =
       excluido != nullptr && excluido->parent != nullptr &&
       (apice == nullptr || (excluido != apice && Contido(excluido, apice)));
@@ -446,7 +504,12 @@ std::string CanonicalizarRapido(xmlDoc* doc, xmlNode* apice, xmlNode* excluido,
   if (apice != nullptr && excluido == nullptr && modo != cmC14N_EXCLUSIVE) {
     std::string canonico;
     canonico.reserve(16384);
-    if (TCanonicoSimples(canonico).Escrever(apice) && !canonico.empty()) return canonico;
+    TCanonicoSimples escritor(canonico);
+    if (escritor.Escrever(apice) && !canonico.empty()) {
+      if (filhos != nullptr && escritor.FilhosComoSalvos(filhos->inicio, filhos->fim))
+        filhos->elemento = apice;
+      return canonico;
+    }
   }
   std::optional<TForaDaArvore> fora;
   if (excluido != nullptr) fora.emplace(excluido);
@@ -463,13 +526,13 @@ std::string CanonicalizarSignedInfo(xmlDoc* doc, xmlNode* signedInfo, TSSLC14NMo
 // The canonical form of the element named `nome` (found from the root), or of the whole
 // document when there is no name or the element is the root.
 std::string CanonicalizarElemento(xmlDoc* doc, const std::string& nome, xmlNode* excluido,
-                                  TSSLC14NMode modo) {
+                                  TSSLC14NMode modo, TFilhosProntos* filhos = nullptr) {
   if (nome.empty()) return CanonicalizarRapido(doc, nullptr, excluido, modo);
   xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
   if (raiz == nullptr) throw ERUViDFeException(kFalhaRaiz);
   xmlNode* elemento = Procurar(raiz, NomeLocal(nome));
   if (elemento == nullptr) throw ERUViDFeException(kFalhaAssinatura);
-  return CanonicalizarRapido(doc, elemento == raiz ? nullptr : elemento, excluido, modo);
+  return CanonicalizarRapido(doc, elemento == raiz ? nullptr : elemento, excluido, modo, filhos);
 }
 
 std::string Conteudo(const xmlNode* no) {
@@ -548,12 +611,15 @@ std::string Declaracao(const xmlDoc* doc) {
 // The document as UTF-8, unindented, empty elements as a start and an end tag. The nodes are
 // written one after the other without the line breaks libxml2 puts between the declaration
 // and the top-level nodes, so nothing is added that the digest did not cover.
-std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
+// `pronto`: an element whose children are saved as `filhosProntos` (TFilhosProntos).
+std::string Serializar(xmlDoc* doc, bool comDeclaracao, const xmlNode* pronto = nullptr,
+                       std::string_view filhosProntos = {}) {
   std::string texto = comDeclaracao ? Declaracao(doc) : std::string();
+  texto.reserve(texto.size() + filhosProntos.size() + 4096);
   const std::size_t inicio = texto.size();
   bool simples = doc->children != nullptr;
   for (xmlNode* no = doc->children; no != nullptr && simples; no = no->next)
-    simples = SalvarNoSimples(no, true, texto);
+    simples = SalvarNoSimples(no, true, texto, pronto, filhosProntos);
   if (simples) return texto;
   texto.resize(inicio);
   xmlSaveCtxt* ctxt = SalvarEmTexto(texto, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY);
@@ -710,6 +776,55 @@ xmlNode* AcrescentarFilho(TRUViXmlDocument* dono, xmlNode* pai, xmlNode* filho) 
   return filho;
 }
 
+// The part of the signature's text that ObterDigestDaAssinatura reads, found in the tree: the
+// Algorithm of the first element whose name ends in SignatureMethod, without namespace
+// declarations and with Algorithm as its first attribute, starting with one of the two
+// xmldsig roots (the first root first), as its text would show it. Empty when the tree cannot
+// tell it surely (a text or declaration that could hold the same words, a value that the
+// text would show escaped); the caller then reads the text.
+std::string AlgoritmoDaAssinatura(const xmlNode* assinatura) {
+  static constexpr std::string_view kRaizes[] = {"http://www.w3.org/2000/09/xmldsig#",
+                                                 "http://www.w3.org/2001/04/xmldsig-more#"};
+  static constexpr std::string_view kMetodo = "SignatureMethod";
+  std::string_view achados[2];
+  for (const xmlNode* no = assinatura; no != nullptr;) {
+    if (no->type == XML_ELEMENT_NODE) {
+      for (const xmlNs* ns = no->nsDef; ns != nullptr; ns = ns->next)
+        if (Contem(ns->href, "SignatureMethod")) return {};
+      const xmlAttr* a = no->properties;
+      if (no->nsDef == nullptr && a != nullptr && a->ns == nullptr && no->name != nullptr &&
+          std::string_view(reinterpret_cast<const char*>(no->name)).ends_with(kMetodo) &&
+          xmlStrEqual(a->name, reinterpret_cast<const xmlChar*>("Algorithm"))) {
+        if (a->children == nullptr || a->children->next != nullptr ||
+            a->children->type != XML_TEXT_NODE || a->children->content == nullptr)
+          return {};
+        const std::string_view valor(reinterpret_cast<const char*>(a->children->content));
+        for (std::size_t i = 0; i < 2; ++i)
+          if (achados[i].empty() && valor.starts_with(kRaizes[i])) {
+            if (valor.find_first_of("&<>\"\r\n\t") != std::string_view::npos ||
+                !texto::SoAscii(valor))
+              return {};
+            achados[i] = valor;
+          }
+      }
+    } else if (no->type == XML_TEXT_NODE || no->type == XML_CDATA_SECTION_NODE ||
+               no->type == XML_COMMENT_NODE || no->type == XML_PI_NODE) {
+      if (Contem(no->content, "SignatureMethod")) return {};
+    } else {
+      return {};
+    }
+    if (no->type == XML_ELEMENT_NODE && no->children != nullptr) {
+      no = no->children;
+      continue;
+    }
+    while (no != assinatura && no->next == nullptr) no = no->parent;
+    no = no == assinatura ? nullptr : no->next;
+  }
+  for (const std::string_view valor : achados)
+    if (!valor.empty()) return "SignatureMethod Algorithm=\"" + std::string(valor) + "\"";
+  return {};
+}
+
 // libxml2 reports schema errors to standard error unless given a handler; the last-error
 // record, which the messages read, is kept either way.
 void SemSaida(void*, xmlError*) {}
@@ -778,12 +893,15 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* docXml, TRUViXmlDocumen
   if (xmlNode* anterior = LocalizarAssinatura(doc, infElement)) Remover(anterior);
   const TSSLC14NMode modo = ssl_.SSLC14NMode();
   const TSSLDgst digest = ssl_.SSLDgst();
+  TFilhosProntos filhos;
   const std::string digestInput =
       id.empty() ? CanonicalizarRapido(doc, nullptr, nullptr, modo)
-                 : CanonicalizarElemento(doc, infElement, nullptr, modo);
+                 : CanonicalizarElemento(doc, infElement, nullptr, modo, &filhos);
 
   xmlNode* destino = docElement.empty() ? raiz : Procurar(raiz, NomeLocal(docElement));
   if (destino == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");
+  // A signature put inside the signed element changes its children.
+  if (filhos.elemento != nullptr && Contido(destino, filhos.elemento)) filhos.elemento = nullptr;
   // The template of the usual call (no Id texts, a URI with nothing to unescape) is parsed
   // once per digest and canonicalisation and copied; the URI is then set on the copy.
   const bool usual = idSignature.empty() && idSignatureValue.empty() &&
@@ -840,7 +958,9 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* docXml, TRUViXmlDocumen
       NoDaAssinatura(assinatura, "X509Certificate", "Node X509Certificate não encontrado"),
       ssl_.DadosCertificado().DERBase64());
 
-  return Serializar(doc, comDeclaracao);
+  if (filhos.elemento == nullptr) return Serializar(doc, comDeclaracao);
+  return Serializar(doc, comDeclaracao, filhos.elemento,
+                    std::string_view(digestInput).substr(filhos.inicio, filhos.fim - filhos.inicio));
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXML, const std::string& arqSchema,
@@ -894,7 +1014,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML,
   PrepararLibXml2();
   TDescarregarAoSair descarregar(ssl_);
   msgErro.clear();
-  TDoc doc = Interpretar(conteudoXML, msgErro);
+  // Short texts inside their nodes: a note is mostly short fields.
+  TDoc doc = Interpretar(conteudoXML, msgErro, XML_PARSE_COMPACT);
   if (!doc) return false;
   if (dfe::xmlDocGetRootElement(doc.get()) == nullptr) {
     msgErro = kFalhaRaiz;
@@ -906,8 +1027,10 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML,
     return false;
   }
 
-  std::string textoAssinatura;
-  if (xmlBuffer* buffer = dfe::xmlBufferCreate()) {
+  // The text of the signature, or the part of it that names the algorithm.
+  std::string textoAssinatura = AlgoritmoDaAssinatura(assinatura);
+  xmlBuffer* buffer = textoAssinatura.empty() ? dfe::xmlBufferCreate() : nullptr;
+  if (buffer != nullptr) {
     if (dfe::xmlNodeDump(buffer, doc.get(), assinatura, 0, 0) >= 0 && xmlBufferContent(buffer))
       textoAssinatura.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
                              static_cast<size_t>(xmlBufferLength(buffer)));

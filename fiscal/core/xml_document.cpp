@@ -165,8 +165,9 @@ std::string_view NomeLocal(const _xmlNode* node) {
 // A text node as the parser makes it with XML_PARSE_COMPACT: a short text is kept inside
 // the node instead of an allocation of its own. libxml2's tree functions (and so every
 // change this layer makes) know such nodes.
-xmlNodePtr NovoTexto(xmlDocPtr doc, const xmlChar* texto) {
-  const std::size_t n = std::strlen(reinterpret_cast<const char*>(texto));
+xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view s) {
+  const auto* texto = reinterpret_cast<const xmlChar*>(s.data());
+  const std::size_t n = s.size();
   auto* no = static_cast<xmlNodePtr>(::xmlMalloc(sizeof(xmlNode)));
   if (no == nullptr) return nullptr;
   std::memset(no, 0, sizeof(xmlNode));
@@ -192,6 +193,52 @@ xmlNodePtr NovoTexto(xmlDocPtr doc, const xmlChar* texto) {
 // children belong to the entity's declaration.
 xmlNodePtr PrimeiroFilho(const _xmlNode* node) {
   return node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+}
+
+// A text held in `velho`, which the tree taking the node does not hold: a copy of its own
+// (in `novo` when there is one), so that freeing the node in its new document frees only
+// what that document owns.
+void Realojar(const xmlChar*& nome, xmlDictPtr velho, xmlDictPtr novo) {
+  if (nome == nullptr || ::xmlDictOwns(velho, nome) != 1) return;
+  nome = novo != nullptr ? ::xmlDictLookup(novo, nome, -1) : ::xmlStrdup(nome);
+}
+
+// A content, which libxml2 never takes from the dictionary of the document it is in.
+void RealojarConteudo(xmlNodePtr no, xmlDictPtr velho) {
+  if (no->content == nullptr || no->content == reinterpret_cast<xmlChar*>(&no->properties) ||
+      ::xmlDictOwns(velho, no->content) != 1)
+    return;
+  no->content = ::xmlStrdup(no->content);
+}
+
+// libxml2 moves a node into another document without its names: those held by the old
+// document's dictionary would be freed by the new one. Done before the node is linked.
+void TrazerParaDocumento(xmlNodePtr no, xmlDocPtr destino) {
+  if (no == nullptr || no->doc == destino || no->doc == nullptr || no->doc->dict == nullptr ||
+      (destino != nullptr && no->doc->dict == destino->dict))
+    return;
+  xmlDictPtr velho = no->doc->dict;
+  xmlDictPtr novo = destino != nullptr ? destino->dict : nullptr;
+  for (xmlNodePtr c = no; c != nullptr;) {
+    if (c->type == XML_ELEMENT_NODE) {
+      Realojar(c->name, velho, novo);
+      for (xmlAttrPtr a = c->properties; a != nullptr; a = a->next) {
+        Realojar(a->name, velho, novo);
+        for (xmlNodePtr v = a->children; v != nullptr; v = v->next) RealojarConteudo(v, velho);
+      }
+    } else if (c->type == XML_TEXT_NODE || c->type == XML_COMMENT_NODE ||
+               c->type == XML_CDATA_SECTION_NODE || c->type == XML_PI_NODE) {
+      RealojarConteudo(c, velho);
+      if (c->type == XML_PI_NODE) Realojar(c->name, velho, novo);
+    }
+    // Document order within the subtree, without recursion.
+    if (c->type == XML_ELEMENT_NODE && c->children != nullptr) {
+      c = c->children;
+      continue;
+    }
+    while (c != no && c->next == nullptr) c = c->parent;
+    c = c == no ? nullptr : c->next;
+  }
 }
 
 }  // namespace
@@ -507,7 +554,7 @@ void TRUViXmlNode::SetContent(const std::string& value) {
   if (node_->type == XML_ELEMENT_NODE && node_->last == nullptr) {
     // The usual case, a field getting its text: made as the parser makes it.
     if (*texto == 0) return;
-    xmlNodePtr filho = NovoTexto(node_->doc, texto);
+    xmlNodePtr filho = NovoTexto(node_->doc, reinterpret_cast<const char*>(texto));
     if (filho == nullptr || dfe::xmlAddChild(node_, filho) == nullptr) {
       if (filho != nullptr) dfe::xmlFreeNode(filho);
       FalhaLibXml2("Erro ao adicionar nó.");
@@ -541,6 +588,7 @@ TRUViXmlNode* TRUViXmlNode::AddChild(const std::string& name, const std::string&
 
 TRUViXmlNode* TRUViXmlNode::AppendChild(std::unique_ptr<TRUViXmlNode> node) {
   if (node == nullptr || node->node_ == nullptr) return nullptr;
+  TrazerParaDocumento(node->node_, node_->doc);
   xmlNodePtr ligado = dfe::xmlAddChild(node_, node->node_);
   if (ligado == nullptr) FalhaLibXml2("Erro ao adicionar nó.");
   if (ligado != node->node_) {
@@ -793,6 +841,7 @@ void TRUViXmlNode::AppendLeaf(std::unique_ptr<TRUViXmlNode> node) {
   }
   // The wrapper lets go first: libxml2 may merge a text into this node's last one and free it.
   xmlNodePtr filho = node->node_;
+  TrazerParaDocumento(filho, node_->doc);
   filho->_private = nullptr;
   node->node_ = nullptr;
   if (dfe::xmlAddChild(node_, filho) == nullptr) {
@@ -801,9 +850,59 @@ void TRUViXmlNode::AppendLeaf(std::unique_ptr<TRUViXmlNode> node) {
   }
 }
 
+void TRUViXmlNode::AppendLeafNode(_xmlNode* node) {
+  if (node == nullptr) return;
+  // A complete list holds every child's wrapper, as AppendLeaf keeps it.
+  if (childrens_.completo_) {
+    AppendChild(std::make_unique<TRUViXmlNode>(document_, node));
+    return;
+  }
+  TrazerParaDocumento(node, node_->doc);
+  if (::xmlAddChild(node_, node) == nullptr) {
+    dfe::xmlFreeNode(node);
+    FalhaLibXml2("Erro ao adicionar nó.");
+  }
+}
+
+void DarDicionario(_xmlDoc* doc) {
+  if (doc == nullptr || doc->dict != nullptr) return;
+  doc->dict = ::xmlDictCreate();
+}
+
+_xmlNode* NovoElementoComTexto(_xmlDoc* doc, std::string_view nome, std::string_view texto,
+                               bool limpo) {
+  // The name as CreateElement passes it (up to a NUL), on the stack: tags are short.
+  char nomeC[64];
+  if (nome.empty() || nome.size() >= sizeof nomeC || !texto::SoAscii(nome) ||
+      std::memchr(nome.data(), 0, nome.size()) != nullptr)
+    return nullptr;
+  if (!limpo && !texto.empty()) {
+    if (texto.find(kCDataInicio) != std::string_view::npos || !texto::Utf8Valido(texto))
+      return nullptr;
+    // SetContent reads the text up to a NUL.
+    const std::size_t fim = texto.find('\0');
+    if (fim != std::string_view::npos) texto = texto.substr(0, fim);
+  }
+  std::memcpy(nomeC, nome.data(), nome.size());
+  nomeC[nome.size()] = 0;
+  // A document exists, so the library is initialised.
+  xmlNodePtr no = ::xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(nomeC), nullptr);
+  if (no == nullptr || texto.empty()) return no;
+  xmlNodePtr filho = NovoTexto(doc, texto);
+  if (filho == nullptr) {
+    ::xmlFreeNode(no);
+    return nullptr;
+  }
+  // The only child of a new element: linked as xmlAddChild links it.
+  filho->parent = no;
+  no->children = no->last = filho;
+  return no;
+}
+
 void TRUViXmlDocument::SetRoot(std::unique_ptr<TRUViXmlNode> root) {
   root_.reset();
   if (root == nullptr || root->XmlNode() == nullptr) return;
+  TrazerParaDocumento(root->XmlNode(), doc_.get());
   dfe::xmlDocSetRootElement(doc_.get(), root->XmlNode());
   if (dfe::xmlDocGetRootElement(doc_.get()) != root->XmlNode())
     throw ERUViXmlException("Somente um elemento pode ser a raiz do documento XML.");

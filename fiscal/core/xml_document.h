@@ -290,6 +290,11 @@ public:
   // attributes or declarations has a wrapper loses its own, which is made again when
   // Childrens reaches it. Writers append most of their fields this way.
   void AppendLeaf(std::unique_ptr<TRUViXmlNode> node);
+  // AppendLeaf for an unlinked libxml2 node of this document that has no wrapper, which
+  // passes to this node's tree: no wrapper is made for it unless Childrens already wraps
+  // every child. A null node is ignored; on failure the node is freed and the error raised
+  // as AppendChild raises it.
+  void AppendLeafNode(_xmlNode* node);
   // Parses "<a>" + text + "</a>" and appends a deep copy of each element of it, in order;
   // text, comments and other nodes of the fragment are dropped. An empty text does
   // nothing; a fragment that does not parse raises with libxml2's message and appends

@@ -23,7 +23,9 @@ std::string_view Texto(const xmlChar* s) {
 
 class TSaidaSimples {
 public:
-  TSaidaSimples(std::string& destino, bool vazioComFim) : saida_(destino), vazioComFim_(vazioComFim) {}
+  TSaidaSimples(std::string& destino, bool vazioComFim, const xmlNode* pronto = nullptr,
+                std::string_view filhosProntos = {})
+      : saida_(destino), vazioComFim_(vazioComFim), pronto_(pronto), filhosProntos_(filhosProntos) {}
 
   bool No(const xmlNode* no) {
     switch (no->type) {
@@ -102,8 +104,11 @@ private:
       return true;
     }
     saida_ += '>';
-    for (const xmlNode* f = no->children; f != nullptr; f = f->next)
-      if (!No(f)) return false;
+    if (no == pronto_)
+      saida_ += filhosProntos_;
+    else
+      for (const xmlNode* f = no->children; f != nullptr; f = f->next)
+        if (!No(f)) return false;
     saida_ += "</";
     Nome(no->ns, no->name);
     saida_ += '>';
@@ -139,6 +144,8 @@ private:
 
   std::string& saida_;
   const bool vazioComFim_;
+  const xmlNode* pronto_;
+  const std::string_view filhosProntos_;
 };
 
 }  // namespace
@@ -146,6 +153,12 @@ private:
 bool SalvarNoSimples(const _xmlNode* no, bool vazioComFim, std::string& destino) {
   // The global switch libxml2's saving also obeys.
   return TSaidaSimples(destino, vazioComFim || xmlSaveNoEmptyTags != 0).No(no);
+}
+
+bool SalvarNoSimples(const _xmlNode* no, bool vazioComFim, std::string& destino,
+                     const _xmlNode* pronto, std::string_view filhosProntos) {
+  return TSaidaSimples(destino, vazioComFim || xmlSaveNoEmptyTags != 0, pronto, filhosProntos)
+      .No(no);
 }
 
 bool SalvarDocSimples(const _xmlDoc* doc, int options, std::string& destino) {

@@ -27,9 +27,27 @@ _xmlSaveCtxt* SalvarEmTexto(std::string& destino, const char* encoding, int opti
 // something libxml2 would write some other way (a DTD, an entity reference, text that is
 // not UTF-8...): `destino` is then unusable and libxml2 has to write it.
 bool SalvarNoSimples(const _xmlNode* no, bool vazioComFim, std::string& destino);
+// The same, with the children of `pronto` (an element of the subtree) written as the bytes
+// `filhosProntos` given for them instead of walking them: the signer has written them
+// already, as saving writes them.
+bool SalvarNoSimples(const _xmlNode* no, bool vazioComFim, std::string& destino,
+                     const _xmlNode* pronto, std::string_view filhosProntos);
 // The same for a whole document saved with `options` (XML_SAVE_*); false also for options
 // other than no declaration, no empty tags and as-XML.
 bool SalvarDocSimples(const _xmlDoc* doc, int options, std::string& destino);
+
+// Gives a document without one a dictionary of names, so that its elements and attributes
+// share their names instead of holding a copy each: for the documents the writers build.
+// Nodes moved to another document through this layer take their names along.
+void DarDicionario(_xmlDoc* doc);
+
+// An unlinked element of `doc` named `nome` whose one child is the text `texto` (no child
+// when it is empty), with no wrapper: what CreateElement followed by SetContent makes. Null
+// when that pair would take another way (a name that is not plain ASCII or is empty, a text
+// holding a CDATA marker or not UTF-8) or libxml2 fails: the caller then goes through them.
+// `limpo`: the caller has checked the text with TextoLimpo.
+_xmlNode* NovoElementoComTexto(_xmlDoc* doc, std::string_view nome, std::string_view texto,
+                               bool limpo = false);
 
 }  // namespace dfe
 
@@ -58,6 +76,21 @@ inline std::string Decodificar(std::string_view s) {
 
 // rtl::IsBlank: a control character or a blank.
 inline bool Branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Text that every cleaning step of the writers (PrepararTextoXml) and SetContent take as it
+// stands: plain printable ASCII without "<", a double blank or a blank at either end, as
+// nearly every field is.
+inline bool TextoLimpo(std::string_view s) {
+  if (s.empty()) return true;
+  if (s.front() == ' ' || s.back() == ' ') return false;
+  char anterior = 0;
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x80 || c == '<' || (c == ' ' && anterior == ' ')) return false;
+    anterior = c;
+  }
+  return true;
+}
 
 // rtl::Trim, on a view.
 inline std::string_view Aparar(std::string_view s) {

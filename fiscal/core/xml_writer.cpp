@@ -136,8 +136,10 @@ int Comprimento(const std::string& s) {
   return texto::SoAscii(s) ? static_cast<int>(s.size()) : rtl::UTF8Length(s);
 }
 
-std::string PreencherZeros(const std::string& s, int min) {
-  return Comprimento(s) < min ? rtl::PadLeft(s, min, '0') : s;
+void PreencherZeros(std::string& s, int min) {
+  // Comprimento never exceeds the size; it is below it only for non-ASCII text.
+  if ((static_cast<int>(s.size()) < min || !texto::SoAscii(s)) && Comprimento(s) < min)
+    s = rtl::PadLeft(s, min, '0');
 }
 
 // The value as text (TValorCampo::ComoTexto) trimmed, without copying a text value first.
@@ -190,7 +192,7 @@ void FormatarDecimal(TRUViTipoCampo tipo, int& min, int& max, int ocorrencias,
     c.texto = MoedaComCasas(m, casas, regras.decimalChar);
     c.vazio = m == rtl::Currency() && ocorrencias == 0;
     if (regras.suprimirDecimais && m.Raw() % 10000 == 0) c.texto = rtl::IntToStr(m.Raw() / 10000);
-    c.texto = PreencherZeros(c.texto, min);
+    PreencherZeros(c.texto, min);
     return;
   }
   std::optional<rtl::TFormatSettings> outra;  // only for a mark other than "." or ","
@@ -230,7 +232,7 @@ void FormatarDecimal(TRUViTipoCampo tipo, int& min, int& max, int ocorrencias,
     c.alertas.push_back("Numero máximo de casas decimais permitidas " + rtl::IntToStr(casas));
 
   if (regras.suprimirDecimais && inteiro) c.texto = textoInteiro;
-  c.texto = PreencherZeros(c.texto, min);
+  PreencherZeros(c.texto, min);
 }
 
 void FormatarData(const char* formato, const TValorCampo& valor, campo::TCampo& c) {
@@ -294,7 +296,7 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
       case tcNumStr:
         c.texto = TextoAparado(valor);
         c.vazio = c.texto.empty();
-        c.texto = PreencherZeros(c.texto, min);
+        PreencherZeros(c.texto, min);
         break;
       case tcEsp:
         c.texto = TextoAparado(valor);
@@ -306,7 +308,7 @@ TCampo Formatar(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TV
         int64_t n = 0;
         c.texto = ParaInteiro(valor, n) ? rtl::IntToStr(n) : "0";
         c.vazio = c.texto == "0" && ocorrencias == 0;
-        c.texto = PreencherZeros(c.texto, min);
+        PreencherZeros(c.texto, min);
         break;
       }
       case tcDe1:
@@ -363,6 +365,7 @@ TRUViXmlWriter::TRUViXmlWriter(std::unique_ptr<TRUViXmlWriterOptions> opcoes)
     : opcoes_(opcoes ? std::move(opcoes) : std::make_unique<TRUViXmlWriterOptions>()),
       document_(std::make_unique<TRUViXmlDocument>()) {
   document_->SetSaveOptions(xsoNoDecl | xsoNoEmpty);
+  DarDicionario(document_->XmlDoc());
 }
 
 TRUViXmlWriter::~TRUViXmlWriter() = default;
@@ -414,6 +417,47 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
                                                                          atributoCampo.size()))));
   }
   return no;
+}
+
+void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::string_view id,
+                                 std::string_view tag, int min, int max, int ocorrencias,
+                                 const TValorCampo& valor, std::string_view descricao,
+                                 bool parseTextoXml) {
+  if (ocorrencias < 0) return;
+  const std::string_view tagCampo = texto::Aparar(tag);
+  if (!prefixoPadrao_.empty() || tagCampo.empty()) {
+    grupo.AppendLeaf(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao,
+                                   parseTextoXml));
+    return;
+  }
+  const TRUViXmlWriterOptions& op = *opcoes_;
+  campo::TCampo c = campo::Formatar(
+      tipo, min, max, ocorrencias, valor,
+      campo::TRegras{.legado = false, .decimalChar = op.DecimalChar,
+                     .suprimirDecimais = op.SuprimirDecimais});
+  for (const auto& alerta : c.alertas)
+    RegistrarAlerta(texto::Aparar(id), tagCampo, descricao, alerta);
+
+  if (op.SomenteValidar || (c.vazio && ocorrencias != 1)) return;
+  std::string conteudo;
+  bool limpo = true;
+  if (!c.vazio) {
+    limpo = texto::TextoLimpo(c.texto);
+    conteudo = parseTextoXml && !limpo
+                   ? PrepararTextoXml(op.RetirarEspacos, std::move(c.texto), op.RetirarAcentos,
+                                      op.QuebraLinha, true)
+                   : std::move(c.texto);
+  }
+  const bool semElemento = ocorrencias == 1 && min > 0 && SemCampoObrigatorioVazio();
+  if (semElemento && conteudo.empty()) return;
+  if (_xmlNode* no = NovoElementoComTexto(document_->XmlDoc(), tagCampo, conteudo, limpo)) {
+    grupo.AppendLeafNode(no);
+    return;
+  }
+  auto no = CriarElemento(tagCampo);
+  DefinirTexto(no.get(), conteudo);
+  if (semElemento && no->Childrens().Count() == 0) return;
+  grupo.AppendLeaf(std::move(no));
 }
 
 TRUViXmlWriter::TNivel::TNivel(TRUViXmlWriter& writer, std::string_view tag)

@@ -130,6 +130,15 @@ public:
       int ocorrencias, const TValorCampo& valor, std::string_view descricao = {},
       bool parseTextoXml = true, std::string_view atributo = {});
 
+  // grupo.AppendLeaf(EscreverCampo(...)) for a field without attribute, with the element
+  // made as the base CriarElemento makes it but no wrapper made for it: the field path of
+  // the document writers. With SemCampoObrigatorioVazio, a required field with a minimum
+  // size whose element would hold nothing appends nothing (its alert is still recorded).
+  void AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::string_view id,
+                   std::string_view tag, int min, int max, int ocorrencias,
+                   const TValorCampo& valor, std::string_view descricao = {},
+                   bool parseTextoXml = true);
+
   // Adds FormatoAlerta with %TAGNIVEL% (TagNivel), %TAG%, %ID%, %MSG% and %DESCRICAO%
   // (trimmed) replaced, when the alert is not blank.
   void RegistrarAlerta(std::string_view id, std::string_view tag, std::string_view descricao,
@@ -173,6 +182,10 @@ public:
   std::unique_ptr<TRUViXmlNode> EscreverAssinatura(const TSignature& assinatura);
 
 protected:
+  // Whether AnexarCampo leaves out a required field with a minimum size that holds nothing;
+  // false here.
+  virtual bool SemCampoObrigatorioVazio() const { return false; }
+
   // A virtual call cannot reach the derived class during construction, so each derived
   // writer hands its own options object here; null gives TRUViXmlWriterOptions.
   explicit TRUViXmlWriter(std::unique_ptr<TRUViXmlWriterOptions> opcoes = nullptr);

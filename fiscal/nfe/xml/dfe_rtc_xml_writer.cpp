@@ -78,12 +78,10 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBS(const TIBSCBS& IBSCBS) {
 
   const auto nivel = AbrirNivel("IBSCBS");
   TNoXml e = CriarElemento("IBSCBS");
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "#1", "CST", 3, 3, 1, dfe::CSTIBSCBSToStr(IBSCBS.CST), kDescCST));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "#2", "cClassTrib", 6, 6, 1, IBSCBS.cClassTrib, kDescClassTrib));
+  AnexarCampo(*e, tcStr, "#1", "CST", 3, 3, 1, dfe::CSTIBSCBSToStr(IBSCBS.CST), kDescCST);
+  AnexarCampo(*e, tcStr, "#2", "cClassTrib", 6, 6, 1, IBSCBS.cClassTrib, kDescClassTrib);
   if (IBSCBS.indDoacao == dfe::tieSim)
-    e->AppendLeaf(EscreverCampo(tcStr, "#3", "indDoacao", 1, 1, 0, "1", "Informar quando doação"));
+    AnexarCampo(*e, tcStr, "#3", "indDoacao", 1, 1, 0, "1", "Informar quando doação");
 
   switch (ModelosDFe()) {
     case dfe::mdfBPe:
@@ -191,11 +189,10 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSNFGas(const TIBSCBS& IBSCBS) {
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
   const auto nivel = AbrirNivel("gIBSCBS");
   TNoXml e = CriarElemento("gIBSCBS");
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS"));
+  AnexarCampo(*e, tcDe2, "#4", "vBC", 1, 15, 1, g.vBC, "Valor da Base de Calculo IBS/CBS");
   e->AppendLeaf(Gerar_gIBSUF(g.gIBSUF));
   e->AppendLeaf(Gerar_gIBSMun(g.gIBSMun));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
+  AnexarCampo(*e, tcDe2, "#26a", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS");
   e->AppendLeaf(Gerar_gCBS(g.gCBS));
   if (g.gTribRegular.CSTReg != dfe::cstNenhum) e->AppendLeaf(Gerar_gTribRegular(g.gTribRegular));
   // The government-purchase rates apply only when the identification names the buyer.
@@ -208,34 +205,34 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBS(const TgIBSCBS& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSUF(const TgIBSUFValores& g) {
   const auto nivel = AbrirNivel("gIBSUF");
   TNoXml e = CriarElemento("gIBSUF");
-  e->AppendLeaf(EscreverCampo(tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF,
-                               "Alíquota do IBS de competência das UF"));
+  AnexarCampo(*e, tcDe4, "#6", "pIBSUF", 1, 7, 1, g.pIBSUF,
+                               "Alíquota do IBS de competência das UF");
   AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
-  e->AppendLeaf(EscreverCampo(tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF,
-                               "Valor do IBS de competência da UF"));
+  AnexarCampo(*e, tcDe2, "#23", "vIBSUF", 1, 15, 1, g.vIBSUF,
+                               "Valor do IBS de competência da UF");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSMun(const TgIBSMunValores& g) {
   const auto nivel = AbrirNivel("gIBSMun");
   TNoXml e = CriarElemento("gIBSMun");
-  e->AppendLeaf(EscreverCampo(tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun,
-                               "Alíquota do IBS de competência do Município"));
+  AnexarCampo(*e, tcDe4, "#6", "pIBSMun", 1, 7, 1, g.pIBSMun,
+                               "Alíquota do IBS de competência do Município");
   AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
-  e->AppendLeaf(EscreverCampo(tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun,
-                               "Valor do IBS de competência do Município"));
+  AnexarCampo(*e, tcDe2, "#23", "vIBSMun", 1, 15, 1, g.vIBSMun,
+                               "Valor do IBS de competência do Município");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCBS(const TgCBSValores& g) {
   const auto nivel = AbrirNivel("gCBS");
   TNoXml e = CriarElemento("gCBS");
-  e->AppendLeaf(EscreverCampo(tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS"));
+  AnexarCampo(*e, tcDe4, "#44", "pCBS", 1, 7, 1, g.pCBS, "Alíquota da CBS");
   AnexarDifDevTribRed(*e, g.gDif, g.gDevTrib, g.gRed);
   if (!ModeloNFe(ModelosDFe()) &&
       (g.gALCZFMCBS.pAliqEfetRegCBS > 0 || g.gALCZFMCBS.vTribRegCBS > 0))
     e->AppendLeaf(Gerar_gALCZFMCBS(g.gALCZFMCBS));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  AnexarCampo(*e, tcDe2, "#61", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS");
   return e;
 }
 
@@ -250,8 +247,8 @@ void TDFeRTCXmlWriter::AnexarDifDevTribRed(dfe::TRUViXmlNode& pai, const TgDif& 
 TNoXml TDFeRTCXmlWriter::Gerar_gDif(const TgDif& g) {
   const auto nivel = AbrirNivel("gDif");
   TNoXml e = CriarElemento("gDif");
-  e->AppendLeaf(EscreverCampo(tcDe4, "#10", "pDif", 1, 7, 1, g.pDif, "Percentual de diferimento"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#11", "vDif", 1, 15, 1, g.vDif, "Valor do Diferimento"));
+  AnexarCampo(*e, tcDe4, "#10", "pDif", 1, 7, 1, g.pDif, "Percentual de diferimento");
+  AnexarCampo(*e, tcDe2, "#11", "vDif", 1, 15, 1, g.vDif, "Valor do Diferimento");
   return e;
 }
 
@@ -259,75 +256,67 @@ TNoXml TDFeRTCXmlWriter::Gerar_gDevTrib(const TgDevTrib& g) {
   const auto nivel = AbrirNivel("gDevTrib");
   TNoXml e = CriarElemento("gDevTrib");
   if (!ModeloNFe(ModelosDFe()))
-    e->AppendLeaf(EscreverCampo(tcDe2, "#12", "pDevTrib", 1, 15, 0, g.pDevTrib,
-                                 "Percentual de devolução do IBS"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "#13", "vDevTrib", 1, 15, 1, g.vDevTrib, "Valor do tributo devolvido"));
+    AnexarCampo(*e, tcDe2, "#12", "pDevTrib", 1, 15, 0, g.pDevTrib,
+                                 "Percentual de devolução do IBS");
+  AnexarCampo(*e, tcDe2, "#13", "vDevTrib", 1, 15, 1, g.vDevTrib, "Valor do tributo devolvido");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gRed(const TgRed& g) {
   const auto nivel = AbrirNivel("gRed");
   TNoXml e = CriarElemento("gRed");
-  e->AppendLeaf(EscreverCampo(tcDe4, "#15", "pRedAliq", 1, 7, 1, g.pRedAliq,
-                               "Percentual da redução de alíquota"));
-  e->AppendLeaf(EscreverCampo(
-      tcDe4, "#16", "pAliqEfet", 1, 7, 1, g.pAliqEfet,
-      "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"));
+  AnexarCampo(*e, tcDe4, "#15", "pRedAliq", 1, 7, 1, g.pRedAliq,
+                               "Percentual da redução de alíquota");
+  AnexarCampo(*e, tcDe4, "#16", "pAliqEfet", 1, 7, 1, g.pAliqEfet,
+      "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gALCZFMCBS(const TgALCZFMCBS& g) {
   const auto nivel = AbrirNivel("gALCZFMCBS");
   TNoXml e = CriarElementoSimples("gALCZFMCBS");
-  e->AppendLeaf(EscreverCampo(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1,
+  AnexarCampo(*e, tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1,
                                dfe::TpALCZFMCBSToStr(g.tpALCZFMCBS),
-                               "Tipo de aplicação da alíquota zero da CBS"));
-  e->AppendLeaf(EscreverCampo(tcStr, "UB66c", "nProcSuframa", 8, 12, 0, g.nProcSuframa,
-                               "Número do processo na Suframa para o item comercializado"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS,
-                               "Percentual efetivo sem a redução"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS,
-                               "Valor efetivo sem a redução"));
+                               "Tipo de aplicação da alíquota zero da CBS");
+  AnexarCampo(*e, tcStr, "UB66c", "nProcSuframa", 8, 12, 0, g.nProcSuframa,
+                               "Número do processo na Suframa para o item comercializado");
+  AnexarCampo(*e, tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS,
+                               "Percentual efetivo sem a redução");
+  AnexarCampo(*e, tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS,
+                               "Valor efetivo sem a redução");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gTribRegular(const TgTribRegular& g) {
   const auto nivel = AbrirNivel("gTribRegular");
   TNoXml e = CriarElemento("gTribRegular");
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "#56", "CSTReg", 3, 3, 1, dfe::CSTIBSCBSToStr(g.CSTReg), kDescCST));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "#57", "cClassTribReg", 6, 6, 1, g.cClassTribReg, kDescClassTrib));
-  e->AppendLeaf(EscreverCampo(tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, g.pAliqEfetRegIBSUF,
-                               "Valor da alíquota"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, g.vTribRegIBSUF, "Valor do Tributo"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, g.pAliqEfetRegIBSMun,
-                               "Valor da alíquota"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, g.vTribRegIBSMun,
-                               "Valor do Tributo"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS,
-                               "Valor da alíquota"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "#63", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor do Tributo"));
+  AnexarCampo(*e, tcStr, "#56", "CSTReg", 3, 3, 1, dfe::CSTIBSCBSToStr(g.CSTReg), kDescCST);
+  AnexarCampo(*e, tcStr, "#57", "cClassTribReg", 6, 6, 1, g.cClassTribReg, kDescClassTrib);
+  AnexarCampo(*e, tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, g.pAliqEfetRegIBSUF,
+                               "Valor da alíquota");
+  AnexarCampo(*e, tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, g.vTribRegIBSUF, "Valor do Tributo");
+  AnexarCampo(*e, tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, g.pAliqEfetRegIBSMun,
+                               "Valor da alíquota");
+  AnexarCampo(*e, tcDe2, "#61", "vTribRegIBSMun", 1, 15, 1, g.vTribRegIBSMun,
+                               "Valor do Tributo");
+  AnexarCampo(*e, tcDe4, "#62", "pAliqEfetRegCBS", 1, 7, 1, g.pAliqEfetRegCBS,
+                               "Valor da alíquota");
+  AnexarCampo(*e, tcDe2, "#63", "vTribRegCBS", 1, 15, 1, g.vTribRegCBS, "Valor do Tributo");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gTribCompraGov(const TgTribCompraGov& g) {
   const auto nivel = AbrirNivel("gTribCompraGov");
   TNoXml e = CriarElemento("gTribCompraGov");
-  e->AppendLeaf(
-      EscreverCampo(tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vTribIBSUF", 1, 15, 1, g.vTribIBSUF,
-                               "Valor da Tributação do IBS UF"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, g.pAliqIBSMun,
-                               "Aliquota do IBS Municipal"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vTribIBSMun", 1, 15, 1, g.vTribIBSMun,
-                               "Valor da Tributação do IBS Municipal"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "#1", "pAliqCBS", 1, 7, 1, g.pAliqCBS, "Aliquota do CBS"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "#1", "vTribCBS", 1, 15, 1, g.vTribCBS, "Valor da Tributação do CBS"));
+  AnexarCampo(*e, tcDe4, "#1", "pAliqIBSUF", 1, 7, 1, g.pAliqIBSUF, "Aliquota do IBS UF");
+  AnexarCampo(*e, tcDe2, "#1", "vTribIBSUF", 1, 15, 1, g.vTribIBSUF,
+                               "Valor da Tributação do IBS UF");
+  AnexarCampo(*e, tcDe4, "#1", "pAliqIBSMun", 1, 7, 1, g.pAliqIBSMun,
+                               "Aliquota do IBS Municipal");
+  AnexarCampo(*e, tcDe2, "#1", "vTribIBSMun", 1, 15, 1, g.vTribIBSMun,
+                               "Valor da Tributação do IBS Municipal");
+  AnexarCampo(*e, tcDe4, "#1", "pAliqCBS", 1, 7, 1, g.pAliqCBS, "Aliquota do CBS");
+  AnexarCampo(*e, tcDe2, "#1", "vTribCBS", 1, 15, 1, g.vTribCBS, "Valor da Tributação do CBS");
   return e;
 }
 
@@ -379,10 +368,10 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSMono(const TgIBSCBSMono& g) {
   if (reten) e->AppendLeaf(Gerar_gMonoReten(ibs.gMonoReten, cbs.gMonoReten));
   if (ret) e->AppendLeaf(Gerar_gMonoRet(ibs.gMonoRet, cbs.gMonoRet));
   if (dif) e->AppendLeaf(Gerar_gMonoDif(ibs.gMonoDif, cbs.gMonoDif));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem,
-                               "Total de IBS Monofásico."));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem,
-                               "Total da CBS Monofásica"));
+  AnexarCampo(*e, tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, g.vTotIBSMonoItem,
+                               "Total de IBS Monofásico.");
+  AnexarCampo(*e, tcDe2, "UB105", "vTotCBSMonoItem", 1, 15, 1, g.vTotCBSMonoItem,
+                               "Total da CBS Monofásica");
   return e;
 }
 
@@ -390,16 +379,12 @@ TNoXml TDFeRTCXmlWriter::Gerar_gMonoPadrao(const TgMonoPadraoIBSQtde& ibs,
                                           const TgMonoPadraoCBSQtde& cbs) {
   const auto nivel = AbrirNivel("gMonoPadrao");
   TNoXml e = CriarElementoSimples("gMonoPadrao");
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB85", "qBCMono", 1, 15, 1,
-                               Quantidade(ibs.qBCMono, cbs.qBCMono), "Quantidade tributada"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe4, "UB86", "adRemIBS", 1, 7, 1, ibs.adRemIBS, "Alíquota ad rem do IBS"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe4, "UB87", "adRemCBS", 1, 7, 1, cbs.adRemCBS, "Alíqutoa ad rem da CBS"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "UB88", "vIBSMono", 1, 15, 1, ibs.vIBSMono, "Valor do IBS monofásico"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "UB89", "vCBSMono", 1, 15, 1, cbs.vCBSMono, "Valor da CBS monofásica"));
+  AnexarCampo(*e, tcDe4, "UB85", "qBCMono", 1, 15, 1,
+                               Quantidade(ibs.qBCMono, cbs.qBCMono), "Quantidade tributada");
+  AnexarCampo(*e, tcDe4, "UB86", "adRemIBS", 1, 7, 1, ibs.adRemIBS, "Alíquota ad rem do IBS");
+  AnexarCampo(*e, tcDe4, "UB87", "adRemCBS", 1, 7, 1, cbs.adRemCBS, "Alíqutoa ad rem da CBS");
+  AnexarCampo(*e, tcDe2, "UB88", "vIBSMono", 1, 15, 1, ibs.vIBSMono, "Valor do IBS monofásico");
+  AnexarCampo(*e, tcDe2, "UB89", "vCBSMono", 1, 15, 1, cbs.vCBSMono, "Valor da CBS monofásica");
   return e;
 }
 
@@ -407,48 +392,48 @@ TNoXml TDFeRTCXmlWriter::Gerar_gMonoReten(const TgMonoRetenIBSQtde& ibs,
                                          const TgMonoRetenCBSQtde& cbs) {
   const auto nivel = AbrirNivel("gMonoReten");
   TNoXml e = CriarElementoSimples("gMonoReten");
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB91", "qBCMonoReten", 1, 15, 1,
+  AnexarCampo(*e, tcDe4, "UB91", "qBCMonoReten", 1, 15, 1,
                                Quantidade(ibs.qBCMonoReten, cbs.qBCMonoReten),
-                               "Quantidade tributada sujeita a retenção"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, ibs.adRemIBSReten,
-                               "Alíquota ad rem do imposto sujeito a retenção"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, ibs.vIBSMonoReten,
-                               "Valor do IBS monofásico sujeito a retenção"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB93a", "adRemCBSReten", 1, 7, 1, cbs.adRemCBSReten,
-                               "Alíquota ad rem da CBS sujeita à retenção"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB93b", "vCBSMonoReten", 1, 15, 1, cbs.vCBSMonoReten,
-                               "Valor total da CBS monofásica sujeita a retenção"));
+                               "Quantidade tributada sujeita a retenção");
+  AnexarCampo(*e, tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, ibs.adRemIBSReten,
+                               "Alíquota ad rem do imposto sujeito a retenção");
+  AnexarCampo(*e, tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, ibs.vIBSMonoReten,
+                               "Valor do IBS monofásico sujeito a retenção");
+  AnexarCampo(*e, tcDe4, "UB93a", "adRemCBSReten", 1, 7, 1, cbs.adRemCBSReten,
+                               "Alíquota ad rem da CBS sujeita à retenção");
+  AnexarCampo(*e, tcDe2, "UB93b", "vCBSMonoReten", 1, 15, 1, cbs.vCBSMonoReten,
+                               "Valor total da CBS monofásica sujeita a retenção");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gMonoRet(const TgMonoRetIBS& ibs, const TgMonoRetCBS& cbs) {
   const auto nivel = AbrirNivel("gMonoRet");
   TNoXml e = CriarElementoSimples("gMonoRet");
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB95", "qBCMonoRet", 1, 15, 1,
+  AnexarCampo(*e, tcDe4, "UB95", "qBCMonoRet", 1, 15, 1,
                                Quantidade(ibs.qBCMonoRet, cbs.qBCMonoRet),
-                               "Quantidade tributada retida anteriormente"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB96", "adRemIBSRet", 1, 7, 1, ibs.adRemIBSRet,
-                               "Alíquota ad rem do IBS retido anteriormente"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB97", "vIBSMonoRet", 1, 15, 1, ibs.vIBSMonoRet,
-                               "Valor do IBS monofásico retido anteriormente"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB98", "adRemCBSRet", 1, 7, 1, cbs.adRemCBSRet,
-                               "Alíquota ad rem da CBS retida anteriormente"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB99", "vCBSMonoRet", 1, 15, 1, cbs.vCBSMonoRet,
-                               "Valor da CBS monofásica retida anteriormente"));
+                               "Quantidade tributada retida anteriormente");
+  AnexarCampo(*e, tcDe4, "UB96", "adRemIBSRet", 1, 7, 1, ibs.adRemIBSRet,
+                               "Alíquota ad rem do IBS retido anteriormente");
+  AnexarCampo(*e, tcDe2, "UB97", "vIBSMonoRet", 1, 15, 1, ibs.vIBSMonoRet,
+                               "Valor do IBS monofásico retido anteriormente");
+  AnexarCampo(*e, tcDe4, "UB98", "adRemCBSRet", 1, 7, 1, cbs.adRemCBSRet,
+                               "Alíquota ad rem da CBS retida anteriormente");
+  AnexarCampo(*e, tcDe2, "UB99", "vCBSMonoRet", 1, 15, 1, cbs.vCBSMonoRet,
+                               "Valor da CBS monofásica retida anteriormente");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gMonoDif(const TgMonoDifIBS& ibs, const TgMonoDifCBS& cbs) {
   const auto nivel = AbrirNivel("gMonoDif");
   TNoXml e = CriarElementoSimples("gMonoDif");
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB101", "pDifIBS", 1, 7, 1, ibs.pDifIBS,
-                               "Percentual do diferimento do imposto monofásico"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB102", "vIBSMonoDif", 1, 15, 1, ibs.vIBSMonoDif,
-                               "Valor do IBS monofásico diferido"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB103", "pDifCBS", 1, 7, 1, cbs.pDifCBS,
-                               "Percentual do diferimento do imposto monofásico"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB103a", "vCBSMonoDif", 1, 15, 1, cbs.vCBSMonoDif,
-                               "Valor da CBS monofásica diferida"));
+  AnexarCampo(*e, tcDe4, "UB101", "pDifIBS", 1, 7, 1, ibs.pDifIBS,
+                               "Percentual do diferimento do imposto monofásico");
+  AnexarCampo(*e, tcDe2, "UB102", "vIBSMonoDif", 1, 15, 1, ibs.vIBSMonoDif,
+                               "Valor do IBS monofásico diferido");
+  AnexarCampo(*e, tcDe4, "UB103", "pDifCBS", 1, 7, 1, cbs.pDifCBS,
+                               "Percentual do diferimento do imposto monofásico");
+  AnexarCampo(*e, tcDe2, "UB103a", "vCBSMonoDif", 1, 15, 1, cbs.vCBSMonoDif,
+                               "Valor da CBS monofásica diferida");
   return e;
 }
 
@@ -457,37 +442,36 @@ TNoXml TDFeRTCXmlWriter::Gerar_gMonoDif(const TgMonoDifIBS& ibs, const TgMonoDif
 TNoXml TDFeRTCXmlWriter::Gerar_gTransfCred(const TgTransfCred& g) {
   const auto nivel = AbrirNivel("gTransfCred");
   TNoXml e = CriarElementoSimples("gTransfCred");
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  AnexarCampo(*e, tcDe2, "UB85", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS");
+  AnexarCampo(*e, tcDe2, "UB86", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gAjusteCompet(const TgAjusteCompet& g) {
   const auto nivel = AbrirNivel("gAjusteCompet");
   TNoXml e = CriarElementoSimples("gAjusteCompet");
-  e->AppendLeaf(EscreverCampo(tcStr, "UB112", "competApur", 7, 7, 1, Competencia(g.competApur)));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  AnexarCampo(*e, tcStr, "UB112", "competApur", 7, 7, 1, Competencia(g.competApur));
+  AnexarCampo(*e, tcDe2, "UB113", "vIBS", 1, 15, 1, g.vIBS, "Valor da IBS");
+  AnexarCampo(*e, tcDe2, "UB114", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCred(const TgEstornoCred& g) {
   const auto nivel = AbrirNivel("gEstornoCred");
   TNoXml e = CriarElemento("gEstornoCred");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 15, 1, g.vIBSEstCred,
-                               "Valor do IBS a ser estornado"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
-                               "Valor do CBS a ser estornado"));
+  AnexarCampo(*e, tcDe2, "#1", "vIBSEstCred", 1, 15, 1, g.vIBSEstCred,
+                               "Valor do IBS a ser estornado");
+  AnexarCampo(*e, tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
+                               "Valor do CBS a ser estornado");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCredPresOper(const TgCredPresOper& g) {
   const auto nivel = AbrirNivel("gCredPresOper");
   TNoXml e = CriarElementoSimples("gCredPresOper");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
-                               "Valor da Base de Cálculo do Crédito Presumido da Operação "));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "#1", "cCredPres", 2, 2, 1, dfe::CCredPresToStr(g.cCredPres)));
+  AnexarCampo(*e, tcDe2, "#1", "vBCCredPres", 1, 15, 1, g.vBCCredPres,
+                               "Valor da Base de Cálculo do Crédito Presumido da Operação ");
+  AnexarCampo(*e, tcStr, "#1", "cCredPres", 2, 2, 1, dfe::CCredPresToStr(g.cCredPres));
   const auto informado = [](const TgIBSCBSCredPres& c) {
     return c.Informado || c.pCredPres > 0 || c.vCredPres > 0 || c.vCredPresCondSus > 0;
   };
@@ -502,53 +486,48 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSCBSCredPres(const TgIBSCBSCredPres& g,
                                                const std::string& nomeGrupo) {
   const auto nivel = AbrirNivel(nomeGrupo);
   TNoXml e = CriarElementoSimples(nomeGrupo);
-  e->AppendLeaf(EscreverCampo(tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres,
-                               "Percentual do Crédito Presumido"));
+  AnexarCampo(*e, tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres,
+                               "Percentual do Crédito Presumido");
   // The credit is either under a suspensive condition or not: one of the two values.
   if (g.CondSus || g.vCredPresCondSus > 0)
-    e->AppendLeaf(EscreverCampo(tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
-                                 kDescCredPresCondSus));
+    AnexarCampo(*e, tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+                                 kDescCredPresCondSus);
   else
-    e->AppendLeaf(EscreverCampo(tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres));
+    AnexarCampo(*e, tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres);
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCredPresIBSZFM(const TCredPresIBSZFM& g) {
   const auto nivel = AbrirNivel("gCredPresIBSZFM");
   TNoXml e = CriarElementoSimples("gCredPresIBSZFM");
-  e->AppendLeaf(EscreverCampo(tcStr, "UB132", "competApur", 7, 7, 1, Competencia(g.competApur)));
-  e->AppendLeaf(EscreverCampo(
-      tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, dfe::TpCredPresIBSZFMToStr(g.tpCredPresIBSZFM),
+  AnexarCampo(*e, tcStr, "UB132", "competApur", 7, 7, 1, Competencia(g.competApur));
+  AnexarCampo(*e, tcStr, "UB133", "tpCredPresIBSZFM", 1, 15, 1, dfe::TpCredPresIBSZFMToStr(g.tpCredPresIBSZFM),
       "Classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito "
-      "presumido na ZFM"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1, g.vCredPresIBSZFM,
-                    "Valor do crédito presumido calculado sobre o saldo devedor apurado"));
+      "presumido na ZFM");
+  AnexarCampo(*e, tcDe2, "UB134", "vCredPresIBSZFM", 1, 15, 1, g.vCredPresIBSZFM,
+                    "Valor do crédito presumido calculado sobre o saldo devedor apurado");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_ISel(const TgIS& g) {
   const auto nivel = AbrirNivel("IS");
   TNoXml e = CriarElementoSimples("IS");
-  e->AppendLeaf(EscreverCampo(tcStr, "UB03", "CSTIS", 3, 3, 1, g.CSTIS, kDescCST));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "UB04", "cClassTribIS", 6, 6, 1, g.cClassTribIS, kDescClassTrib));
+  AnexarCampo(*e, tcStr, "UB03", "CSTIS", 3, 3, 1, g.CSTIS, kDescCST);
+  AnexarCampo(*e, tcStr, "UB04", "cClassTribIS", 6, 6, 1, g.cClassTribIS, kDescClassTrib);
   const double especifica = g.pISEspec != 0 ? g.pISEspec : g.adRemIS;
   const bool temUnidade = !g.uTrib.empty() || g.qTrib > 0;
   if (g.vBCIS > 0 || g.pIS > 0 || especifica > 0 || g.vIS > 0 || temUnidade) {
-    e->AppendLeaf(EscreverCampo(tcDe2, "UB06", "vBCIS", 1, 15, 1, g.vBCIS,
-                                 "Valor da Base de Cálculo do Imposto Seletivo"));
-    e->AppendLeaf(EscreverCampo(tcDe4, "UB07", "pIS", 1, 7, 1, g.pIS,
-                                 "Alíquota do Imposto Seletivo (percentual)"));
-    e->AppendLeaf(EscreverCampo(tcDe4, "UB08", "pISEspec", 1, 7, 0, especifica,
-                                 "Alíquota específica por unidade de medida apropriada"));
+    AnexarCampo(*e, tcDe2, "UB06", "vBCIS", 1, 15, 1, g.vBCIS,
+                                 "Valor da Base de Cálculo do Imposto Seletivo");
+    AnexarCampo(*e, tcDe4, "UB07", "pIS", 1, 7, 1, g.pIS,
+                                 "Alíquota do Imposto Seletivo (percentual)");
+    AnexarCampo(*e, tcDe4, "UB08", "pISEspec", 1, 7, 0, especifica,
+                                 "Alíquota específica por unidade de medida apropriada");
     if (temUnidade) {
-      e->AppendLeaf(EscreverCampo(tcStr, "UB09", "uTrib", 1, 6, 1, g.uTrib, "Unidade Tributável"));
-      e->AppendLeaf(
-          EscreverCampo(tcDe4, "UB10", "qTrib", 1, 15, 1, g.qTrib, "Quantidade Tributável"));
+      AnexarCampo(*e, tcStr, "UB09", "uTrib", 1, 6, 1, g.uTrib, "Unidade Tributável");
+      AnexarCampo(*e, tcDe4, "UB10", "qTrib", 1, 15, 1, g.qTrib, "Quantidade Tributável");
     }
-    e->AppendLeaf(
-        EscreverCampo(tcDe2, "UB11", "vIS", 1, 15, 1, g.vIS, "Valor do Imposto Seletivo"));
+    AnexarCampo(*e, tcDe2, "UB11", "vIS", 1, 15, 1, g.vIS, "Valor do Imposto Seletivo");
   }
   return e;
 }
@@ -558,10 +537,10 @@ TNoXml TDFeRTCXmlWriter::Gerar_DFeReferenciado(const TDFeReferenciado& g) {
   constexpr const char* kDesc = "Chave de acesso do DF-e referenciado";
   const auto nivel = AbrirNivel("DFeReferenciado");
   TNoXml e = CriarElementoSimples("DFeReferenciado");
-  e->AppendLeaf(EscreverCampo(tcStr, "VB02", "chaveAcesso", 44, 44, 1, g.chaveAcesso, kDesc));
+  AnexarCampo(*e, tcStr, "VB02", "chaveAcesso", 44, 44, 1, g.chaveAcesso, kDesc);
   if (!dfe::ChaveAcessoValida(g.chaveAcesso))
     RegistrarAlerta("VB02", "chaveAcesso", kDesc, "Conteúdo inválido");
-  e->AppendLeaf(EscreverCampo(tcInt, "VB03", "nItem", 1, 3, 0, g.nItem, "Numero do item"));
+  AnexarCampo(*e, tcInt, "VB03", "nItem", 1, 3, 0, g.nItem, "Numero do item");
   return e;
 }
 
@@ -573,16 +552,15 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCompraGov(const TgCompraGov& g) {
   if (!g.Informado && !(g.pRedutor > 0)) return nullptr;
   const auto nivel = AbrirNivel("gCompraGov");
   TNoXml e = CriarElementoSimples("gCompraGov");
-  e->AppendLeaf(EscreverCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
-                               "Tipo de Ente governamental"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
-                               "Percentual de redução de aliquota em compra governamental"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
-                               "Tipo de Operação com o ente governamental"));
+  AnexarCampo(*e, tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
+                               "Tipo de Ente governamental");
+  AnexarCampo(*e, tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
+                               "Percentual de redução de aliquota em compra governamental");
+  AnexarCampo(*e, tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
+                               "Tipo de Operação com o ente governamental");
   if (!ModeloNFe(ModelosDFe()))
     for (const TDFErefCollectionItem& ref : g.refDFeAnt)
-    e->AppendLeaf(
-        EscreverCampo(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe"));
+    AnexarCampo(*e, tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeChave, "Chave do DFe");
   return e;
 }
 
@@ -592,15 +570,14 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCompraGovReduzido(const TgCompraGovReduzido& g) 
   if (!(g.pRedutor > 0)) return nullptr;
   const auto nivel = AbrirNivel("gCompraGov");
   TNoXml e = CriarElementoSimples("gCompraGov");
-  e->AppendLeaf(EscreverCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
-                               "Tipo de Ente governamental"));
-  e->AppendLeaf(EscreverCampo(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
-                               "Percentual de redução de aliquota em compra governamental"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
-                               "Tipo de Operação com o ente governamental"));
+  AnexarCampo(*e, tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovToStr(g.tpEnteGov),
+                               "Tipo de Ente governamental");
+  AnexarCampo(*e, tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
+                               "Percentual de redução de aliquota em compra governamental");
+  AnexarCampo(*e, tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovToStr(g.tpOperGov),
+                               "Tipo de Operação com o ente governamental");
   for (const TrefDFeAntCollectionItem& ref : g.refDFe)
-    e->AppendLeaf(
-        EscreverCampo(tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeAnt, "Chave do DFe"));
+    AnexarCampo(*e, tcStr, "B35", "refDFeAnt", 44, 44, 1, ref.refDFeAnt, "Chave do DFe");
   return e;
 }
 
@@ -617,7 +594,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipado(const TgPagAntecipado& g) {
   const auto nivel = AbrirNivel("gPagAntecipado");
   TNoXml e = CriarElementoSimples("gPagAntecipado");
   for (const TrefDFePagAntCollectionItem& ref : g.refNFe)
-    e->AppendLeaf(EscreverCampo(tcStr, "BC02", "refNFe", 44, 44, 1, ref.refDFEChave, kDesc));
+    AnexarCampo(*e, tcStr, "BC02", "refNFe", 44, 44, 1, ref.refDFEChave, kDesc);
   if (g.refNFe.Count() > kMaximoPagAntecipado)
     RegistrarAlerta("BB02", "refNFe", kDesc,
                     escrita::kMaximoOcorrencias + std::to_string(kMaximoPagAntecipado));
@@ -630,7 +607,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
   const auto nivel = AbrirNivel("gPagAntecipado");
   TNoXml e = CriarElementoSimples("gPagAntecipado");
   for (const TrefDFePagAntCollectionItem& ref : g.refNFe)
-    e->AppendLeaf(EscreverCampo(tcStr, "BC02", "chDFePagAnt", 44, 44, 1, ref.refDFEChave, kDesc));
+    AnexarCampo(*e, tcStr, "BC02", "chDFePagAnt", 44, 44, 1, ref.refDFEChave, kDesc);
   if (g.refNFe.Count() > kMaximoPagAntecipado)
     RegistrarAlerta("BB02", "chDFePagAnt", kDesc,
                     escrita::kMaximoOcorrencias + std::to_string(kMaximoPagAntecipado));
@@ -640,11 +617,10 @@ TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoIde(const TgPagAntecipado& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_gPagAntecipadoProd(const TgPagAntecipadoProd& g) {
   const auto nivel = AbrirNivel("gPagAntecipado");
   TNoXml e = CriarElementoSimples("gPagAntecipado");
-  e->AppendLeaf(EscreverCampo(tcStr, "#171", "chDFePagAnt", 44, 44, 1, g.chDFePagAnt,
-                               "Chave de acesso do DF-e de antecipação de pagamento"));
-  e->AppendLeaf(
-      EscreverCampo(tcInt, "#172", "nItemPagAnt", 1, 3, 0, g.nItemPagAnt,
-                    "Nùmero do item do DF-e de antecipação para refência direta a um item"));
+  AnexarCampo(*e, tcStr, "#171", "chDFePagAnt", 44, 44, 1, g.chDFePagAnt,
+                               "Chave de acesso do DF-e de antecipação de pagamento");
+  AnexarCampo(*e, tcInt, "#172", "nItemPagAnt", 1, 3, 0, g.nItemPagAnt,
+                    "Nùmero do item do DF-e de antecipação para refência direta a um item");
   return e;
 }
 
@@ -664,12 +640,12 @@ TNosXml TDFeRTCXmlWriter::Gerar_pgto(const TpgtoCollection& pgto) {
     TNoXml e = CriarElemento("pgto");
     e->SetAttribute("nPag", std::to_string(item.nPag));
     e->SetAttribute("idTransacao", item.idTransacao);
-    e->AppendLeaf(EscreverCampo(tcStr, "#44", "tpMeioPgto", 2, 2, 1, item.tpMeioPgto,
-                                 "Meio de pagamento utilizado"));
-    e->AppendLeaf(EscreverCampo(tcStr, "#44", "CNPJReceb", 14, 14, 1, item.CNPJReceb,
-                                 "CNPJ do recebedor do pagamento"));
-    e->AppendLeaf(EscreverCampo(tcStr, "#44", "CNPJBasePSP", 8, 8, 1, item.CNPJBasePSP,
-                                 "CNPJ base da instituição financeira"));
+    AnexarCampo(*e, tcStr, "#44", "tpMeioPgto", 2, 2, 1, item.tpMeioPgto,
+                                 "Meio de pagamento utilizado");
+    AnexarCampo(*e, tcStr, "#44", "CNPJReceb", 14, 14, 1, item.CNPJReceb,
+                                 "CNPJ do recebedor do pagamento");
+    AnexarCampo(*e, tcStr, "#44", "CNPJBasePSP", 8, 8, 1, item.CNPJBasePSP,
+                                 "CNPJ base da instituição financeira");
     nos.push_back(std::move(e));
   }
   if (pgto.Count() > kMaximoPgto)
@@ -686,8 +662,7 @@ TNoXml TDFeRTCXmlWriter::Gerar_ISTot(const TISTot& g) {
   if (!g.Informado && !(g.vIS > 0)) return nullptr;
   const auto nivel = AbrirNivel("ISTot");
   TNoXml e = CriarElementoSimples("ISTot");
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "W35", "vIS", 1, 15, 1, g.vIS, "Valor Total do Imposto Seletivo"));
+  AnexarCampo(*e, tcDe2, "W35", "vIS", 1, 15, 1, g.vIS, "Valor Total do Imposto Seletivo");
   return e;
 }
 
@@ -695,8 +670,8 @@ TNoXml TDFeRTCXmlWriter::Gerar_IBSCBSTot(const TIBSCBSTot& g) {
   if (!FpGerarGrupoIBSCBSTot && !g.Informado) return nullptr;
   const auto nivel = AbrirNivel("IBSCBSTot");
   TNoXml e = CriarElemento("IBSCBSTot");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, g.vBCIBSCBS,
-                               "Total da Base de cálculo do IBS/CBS"));
+  AnexarCampo(*e, tcDe2, "#1", "vBCIBSCBS", 1, 15, 1, g.vBCIBSCBS,
+                               "Total da Base de cálculo do IBS/CBS");
   const TgIBS& ibs = g.gIBS;
   if (GerarPorOcorrencia(nrOcorrgIBSTot_,
                          ibs.Informado || ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 ||
@@ -726,12 +701,11 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& g) {
   TNoXml e = CriarElemento("gIBS");
   e->AppendLeaf(Gerar_gIBSUFTot(g.gIBSUFTot));
   e->AppendLeaf(Gerar_gIBSMunTot(g.gIBSMunTot));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "#15", "vIBS", 1, 15, 1, g.vIBS, "Total do IBS (IBS UF + IBS Mun)"));
+  AnexarCampo(*e, tcDe2, "#15", "vIBS", 1, 15, 1, g.vIBS, "Total do IBS (IBS UF + IBS Mun)");
   if (ModelosDFe() == dfe::mdfNFe || ModelosDFe() == dfe::mdfNFCe) {
-    e->AppendLeaf(EscreverCampo(tcDe2, "#15", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres));
-    e->AppendLeaf(EscreverCampo(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
-                                 kDescCredPresCondSus));
+    AnexarCampo(*e, tcDe2, "#15", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres);
+    AnexarCampo(*e, tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+                                 kDescCredPresCondSus);
   }
   return e;
 }
@@ -739,33 +713,33 @@ TNoXml TDFeRTCXmlWriter::Gerar_gIBSTot(const TgIBS& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSUFTot(const TgIBSUFTot& g) {
   const auto nivel = AbrirNivel("gIBSUF");
   TNoXml e = CriarElemento("gIBSUF");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#4", "vDif", 1, 15, 1, g.vDif, kDescDif));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#5", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#7", "vIBSUF", 1, 15, 1, g.vIBSUF,
-                               "Valor do IBS de competência da UF"));
+  AnexarCampo(*e, tcDe2, "#4", "vDif", 1, 15, 1, g.vDif, kDescDif);
+  AnexarCampo(*e, tcDe2, "#5", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib);
+  AnexarCampo(*e, tcDe2, "#7", "vIBSUF", 1, 15, 1, g.vIBSUF,
+                               "Valor do IBS de competência da UF");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gIBSMunTot(const TgIBSMunTot& g) {
   const auto nivel = AbrirNivel("gIBSMun");
   TNoXml e = CriarElemento("gIBSMun");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#9", "vDif", 1, 15, 1, g.vDif, kDescDif));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#10", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#12", "vIBSMun", 1, 15, 1, g.vIBSMun,
-                               "Valor do IBS de competência do Município"));
+  AnexarCampo(*e, tcDe2, "#9", "vDif", 1, 15, 1, g.vDif, kDescDif);
+  AnexarCampo(*e, tcDe2, "#10", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib);
+  AnexarCampo(*e, tcDe2, "#12", "vIBSMun", 1, 15, 1, g.vIBSMun,
+                               "Valor do IBS de competência do Município");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gCBSTot(const TgCBS& g) {
   const auto nivel = AbrirNivel("gCBS");
   TNoXml e = CriarElemento("gCBS");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#17", "vDif", 1, 15, 1, g.vDif, kDescDif));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#18", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#21", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS"));
+  AnexarCampo(*e, tcDe2, "#17", "vDif", 1, 15, 1, g.vDif, kDescDif);
+  AnexarCampo(*e, tcDe2, "#18", "vDevTrib", 1, 15, 1, g.vDevTrib, kDescDevTrib);
+  AnexarCampo(*e, tcDe2, "#21", "vCBS", 1, 15, 1, g.vCBS, "Valor da CBS");
   if (ModelosDFe() == dfe::mdfNFe || ModelosDFe() == dfe::mdfNFCe) {
-    e->AppendLeaf(EscreverCampo(tcDe2, "#15", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres));
-    e->AppendLeaf(EscreverCampo(tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
-                                 kDescCredPresCondSus));
+    AnexarCampo(*e, tcDe2, "#15", "vCredPres", 1, 15, 1, g.vCredPres, kDescCredPres);
+    AnexarCampo(*e, tcDe2, "#15", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+                                 kDescCredPresCondSus);
   }
   return e;
 }
@@ -773,28 +747,26 @@ TNoXml TDFeRTCXmlWriter::Gerar_gCBSTot(const TgCBS& g) {
 TNoXml TDFeRTCXmlWriter::Gerar_gMonoTot(const TgMono& g) {
   const auto nivel = AbrirNivel("gMono");
   TNoXml e = CriarElementoSimples("gMono");
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "W58", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico"));
-  e->AppendLeaf(
-      EscreverCampo(tcDe2, "W59", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
-                               "Valor do IBS monofásico sujeito a retenção"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
-                               "Valor total da CBS monofásica sujeita a retenção"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, g.vIBSMonoRet,
-                               "Valor do IBS monofásico retido anteriormente"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, g.vCBSMonoRet,
-                               "Valor da CBS monofásica retida anteriormente"));
+  AnexarCampo(*e, tcDe2, "W58", "vIBSMono", 1, 15, 1, g.vIBSMono, "Valor do IBS monofásico");
+  AnexarCampo(*e, tcDe2, "W59", "vCBSMono", 1, 15, 1, g.vCBSMono, "Valor da CBS monofásica");
+  AnexarCampo(*e, tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, g.vIBSMonoReten,
+                               "Valor do IBS monofásico sujeito a retenção");
+  AnexarCampo(*e, tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, g.vCBSMonoReten,
+                               "Valor total da CBS monofásica sujeita a retenção");
+  AnexarCampo(*e, tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, g.vIBSMonoRet,
+                               "Valor do IBS monofásico retido anteriormente");
+  AnexarCampo(*e, tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, g.vCBSMonoRet,
+                               "Valor da CBS monofásica retida anteriormente");
   return e;
 }
 
 TNoXml TDFeRTCXmlWriter::Gerar_gEstornoCredTot(const TgEstornoCred& g) {
   const auto nivel = AbrirNivel("gEstornoCred");
   TNoXml e = CriarElemento("gEstornoCred");
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vIBSEstCred", 1, 15, 1, g.vIBSEstCred,
-                               "Valor do IBS a ser estornado"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
-                               "Valor do CBS a ser estornado"));
+  AnexarCampo(*e, tcDe2, "#1", "vIBSEstCred", 1, 15, 1, g.vIBSEstCred,
+                               "Valor do IBS a ser estornado");
+  AnexarCampo(*e, tcDe2, "#1", "vCBSEstCred", 1, 15, 1, g.vCBSEstCred,
+                               "Valor do CBS a ser estornado");
   return e;
 }
 

@@ -53,6 +53,9 @@ public:
       bool parseTextoXml = true, std::string_view atributo = {}) override;
 
 protected:
+  // AnexarCampo follows EscreverCampo: no element for a required field without a value.
+  bool SemCampoObrigatorioVazio() const override { return true; }
+
   // Null options give the core's TRUViXmlWriterOptions with its defaults.
   explicit TDFeRTCXmlWriter(std::unique_ptr<dfe::TRUViXmlWriterOptions> opcoes = nullptr);
 

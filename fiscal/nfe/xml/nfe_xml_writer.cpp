@@ -120,12 +120,11 @@ bool TNFeXmlWriter::GerarXml() {
     // The forms with "?p=" go as text; the first form joins its parameters with "&", which
     // goes verbatim in a CDATA section.
     if (qrCode.find("?p=") == std::string::npos) qrCode = dfe::EnvolverCDATA(qrCode);
-    supl->AppendLeaf(EscreverCampo(dfe::tcStr, "ZX02", "qrCode", 60, 1000, 1, qrCode,
-                                    "Texto com o QR-Code impresso no DANFE NFC-e.", false));
+    AnexarCampo(*supl, dfe::tcStr, "ZX02", "qrCode", 60, 1000, 1, qrCode,
+                                    "Texto com o QR-Code impresso no DANFE NFC-e.", false);
     if (versao >= 4.00)
-      supl->AppendLeaf(EscreverCampo(
-          dfe::tcStr, "ZX03", "urlChave", 21, 100, 1, nfe_.infNFeSupl.Ler().urlChave,
-          "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false));
+      AnexarCampo(*supl, dfe::tcStr, "ZX03", "urlChave", 21, 100, 1, nfe_.infNFeSupl.Ler().urlChave,
+          "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false);
     nfeRaiz->AppendChild(std::move(supl));
   }
 

@@ -117,8 +117,7 @@ public:
 
   void Campo(TRUViTipoCampo tipo, const char* id, const char* tag, int min, int max, int occ,
              const dfe::TValorCampo& valor, std::string_view descricao) {
-    grupo_.AppendLeaf(
-        w_.EscreverCampo(tipo, id, tag, min, max, occ, valor, descricao, true, {}));
+    w_.AnexarCampo(grupo_, tipo, id, tag, min, max, occ, valor, descricao);
   }
   void Campo(TRUViTipoCampo tipo, const char* id, const char* tag, int min, int max, int occ,
              const dfe::TValorCampo& valor) {

@@ -42,100 +42,95 @@ TNoXml TNFeXmlWriter::Gerar_ide() {
 
   const auto nivel = AbrirNivel("ide");
   TNoXml e = CriarElemento("ide");
-  e->AppendLeaf(EscreverCampo(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, kDescUF));
+  AnexarCampo(*e, tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, kDescUF);
   if (!dfe::CodigoUFValido(ide.cUF)) RegistrarAlerta("B02", "cUF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(
-      EscreverCampo(tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp,
-                               "Descrição da Natureza da Operação"));
+  AnexarCampo(*e, tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal");
+  AnexarCampo(*e, tcStr, "B04", "natOp", 1, 60, 1, ide.natOp,
+                               "Descrição da Natureza da Operação");
   if (versao < 4.00)
-    e->AppendLeaf(EscreverCampo(tcStr, "B05", "indPag", 1, 1, 1,
+    AnexarCampo(*e, tcStr, "B05", "indPag", 1, 1, 1,
                                  IndicadorPagamentoToStrEx(ide.indPag),
-                                 "Indicador da forma de pagamento"));
-  e->AppendLeaf(EscreverCampo(tcInt, "B06", "mod", 2, 2, 1, ide.modelo, kDescModelo));
-  e->AppendLeaf(EscreverCampo(tcInt, "B07", "serie", 1, 3, 1, ide.serie, kDescSerie));
-  e->AppendLeaf(EscreverCampo(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, kDescNumero));
+                                 "Indicador da forma de pagamento");
+  AnexarCampo(*e, tcInt, "B06", "mod", 2, 2, 1, ide.modelo, kDescModelo);
+  AnexarCampo(*e, tcInt, "B07", "serie", 1, 3, 1, ide.serie, kDescSerie);
+  AnexarCampo(*e, tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, kDescNumero);
   if (versao < 3.00) {
-    e->AppendLeaf(EscreverCampo(tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, kDescDataEmissao));
-    e->AppendLeaf(EscreverCampo(tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, kDescSaiEnt));
+    AnexarCampo(*e, tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, kDescDataEmissao);
+    AnexarCampo(*e, tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, kDescSaiEnt);
     if (ide.dSaiEnt > 0)
-      e->AppendLeaf(EscreverCampo(tcHor, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt,
-                                   "Hora de saída ou entrada da mercadoria/produto"));
+      AnexarCampo(*e, tcHor, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt,
+                                   "Hora de saída ou entrada da mercadoria/produto");
   } else {
-    e->AppendLeaf(
-        EscreverCampo(tcStr, "B09", "dhEmi", 25, 25, 1, comFuso(ide.dEmi, ide.dhEmiFuso),
-                      kDescDataEmissao));
+    AnexarCampo(*e, tcStr, "B09", "dhEmi", 25, 25, 1, comFuso(ide.dEmi, ide.dhEmiFuso),
+                      kDescDataEmissao);
     // The NFC-e is handed over at the sale: it has no departure time.
     if (ide.modelo == 55 && ide.dSaiEnt != 0)
-      e->AppendLeaf(
-          EscreverCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
-                        comFuso(ide.dSaiEnt, ide.dhSaiEntFuso), kDescSaiEnt));
+      AnexarCampo(*e, tcStr, "B10", "dhSaiEnt", 25, 25, 0,
+                        comFuso(ide.dSaiEnt, ide.dhSaiEntFuso), kDescSaiEnt);
   }
-  e->AppendLeaf(EscreverCampo(tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega,
-                               "Data de previsão de entrega"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B11", "tpNF", 1, 1, 1, dfe::TipoNFeToStr(ide.tpNF),
-                               "Tipo do Documento Fiscal"));
+  AnexarCampo(*e, tcDat, "B09", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega,
+                               "Data de previsão de entrega");
+  AnexarCampo(*e, tcStr, "B11", "tpNF", 1, 1, 1, dfe::TipoNFeToStr(ide.tpNF),
+                               "Tipo do Documento Fiscal");
   if (versao >= 3.00)
-    e->AppendLeaf(EscreverCampo(tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoToStr(ide.idDest),
-                                 "Destino da Operação"));
-  e->AppendLeaf(
-      EscreverCampo(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG"));
+    AnexarCampo(*e, tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoToStr(ide.idDest),
+                                 "Destino da Operação");
+  AnexarCampo(*e, tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
   if (!dfe::CodigoMunicipioValido(ide.cMunFG))
     RegistrarAlerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
   if (ide.cMunFGIBS > 0) {
     constexpr const char* kDesc = "Código do Município de consumo, fato gerador do IBS / CBS";
-    e->AppendLeaf(EscreverCampo(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS, kDesc));
+    AnexarCampo(*e, tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS, kDesc);
     if (!dfe::CodigoMunicipioValido(ide.cMunFGIBS))
       RegistrarAlerta("B12a", "cMunFGIBS", kDesc, kConteudoInvalido);
   }
   if (versao < 3.00) escrita::AnexarNos(*e, Gerar_NFref());
 
-  e->AppendLeaf(EscreverCampo(tcStr, "B21", "tpImp", 1, 1, 1, dfe::TipoImpressaoToStr(ide.tpImp),
-                               "Formato de Impressão do Documento Auxiliar"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B22", "tpEmis", 1, 1, 1, dfe::TipoEmissaoToStr(ide.tpEmis),
-                               "Tipo de Emissão"));
-  e->AppendLeaf(EscreverCampo(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B24", "tpAmb", 1, 1, 1, dfe::TipoAmbienteToStr(ide.tpAmb),
-                               "Identificação do Ambiente"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B25", "finNFe", 1, 1, 1, FinalidadeNFeToStr(ide.finNFe),
-                               "Finalidade de emissão da NFe"));
+  AnexarCampo(*e, tcStr, "B21", "tpImp", 1, 1, 1, dfe::TipoImpressaoToStr(ide.tpImp),
+                               "Formato de Impressão do Documento Auxiliar");
+  AnexarCampo(*e, tcStr, "B22", "tpEmis", 1, 1, 1, dfe::TipoEmissaoToStr(ide.tpEmis),
+                               "Tipo de Emissão");
+  AnexarCampo(*e, tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
+  AnexarCampo(*e, tcStr, "B24", "tpAmb", 1, 1, 1, dfe::TipoAmbienteToStr(ide.tpAmb),
+                               "Identificação do Ambiente");
+  AnexarCampo(*e, tcStr, "B25", "finNFe", 1, 1, 1, FinalidadeNFeToStr(ide.finNFe),
+                               "Finalidade de emissão da NFe");
   if (versao >= 4.00 && ide.finNFe == fnDebito)
-    e->AppendLeaf(EscreverCampo(tcStr, "B25a", "tpNFDebito", 2, 2, 0,
-                                 dfe::TpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito"));
+    AnexarCampo(*e, tcStr, "B25a", "tpNFDebito", 2, 2, 0,
+                                 dfe::TpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito");
   if (versao >= 4.00 && ide.finNFe == fnCredito)
-    e->AppendLeaf(EscreverCampo(tcStr, "B25b", "tpNFCredito", 2, 2, 0,
-                                 TpNFCreditoToStr(ide.tpNFCredito), "Tipo de Nota de Crédito"));
+    AnexarCampo(*e, tcStr, "B25b", "tpNFCredito", 2, 2, 0,
+                                 TpNFCreditoToStr(ide.tpNFCredito), "Tipo de Nota de Crédito");
   if (versao >= 3.00) {
-    e->AppendLeaf(EscreverCampo(tcStr, "B25a", "indFinal", 1, 1, 1,
+    AnexarCampo(*e, tcStr, "B25a", "indFinal", 1, 1, 1,
                                  ConsumidorFinalToStr(ide.indFinal),
-                                 "Indicador de Operação com Consumidor Final"));
-    e->AppendLeaf(EscreverCampo(tcStr, "B25b", "indPres", 1, 1, 1,
+                                 "Indicador de Operação com Consumidor Final");
+    AnexarCampo(*e, tcStr, "B25b", "indPres", 1, 1, 1,
                                  PresencaCompradorToStr(ide.indPres),
-                                 "Indicador de Presença do Consumidor Final"));
+                                 "Indicador de Presença do Consumidor Final");
   }
   if (versao >= 4.00) {
-    e->AppendLeaf(EscreverCampo(tcStr, "B25b", "indIntermed", 1, 1, 0,
+    AnexarCampo(*e, tcStr, "B25b", "indIntermed", 1, 1, 0,
                                  IndIntermedToStr(ide.indIntermed),
-                                 "Indicador de Intermediador/marketplace"));
-    e->AppendLeaf(EscreverCampo(tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp,
-                                 "Código indicador do local da operação de fornecimento"));
+                                 "Indicador de Intermediador/marketplace");
+    AnexarCampo(*e, tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp,
+                                 "Código indicador do local da operação de fornecimento");
   }
-  e->AppendLeaf(EscreverCampo(tcStr, "B26", "procEmi", 1, 1, 1,
+  AnexarCampo(*e, tcStr, "B26", "procEmi", 1, 1, 1,
                                dfe::ProcessoEmissaoToStr(ide.procEmi),
-                               "Processo de emissão do DF-e"));
-  e->AppendLeaf(EscreverCampo(tcStr, "B27", "verProc", 1, 20, 1, ide.verProc,
-                               "Versão do processo de emissão"));
+                               "Processo de emissão do DF-e");
+  AnexarCampo(*e, tcStr, "B27", "verProc", 1, 20, 1, ide.verProc,
+                               "Versão do processo de emissão");
   if (ide.dhCont > 0 || !ide.xJust.empty()) {
     constexpr const char* kDesc = "Data e Hora da entrada em contingência";
     if (versao < 3.00)
-      e->AppendLeaf(EscreverCampo(
-          tcStr, "B28", "dhCont", 19, 19, 1,
-          ide.dhCont == 0 ? std::string() : escrita::DataHoraSemFuso(ide.dhCont), kDesc));
+      AnexarCampo(*e, tcStr, "B28", "dhCont", 19, 19, 1,
+          ide.dhCont == 0 ? std::string() : escrita::DataHoraSemFuso(ide.dhCont), kDesc);
     else
-      e->AppendLeaf(EscreverCampo(tcStr, "B28", "dhCont", 25, 25, 1,
-                                   comFuso(ide.dhCont, ide.dhContFuso), kDesc));
-    e->AppendLeaf(EscreverCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
-                                 "Justificativa da entrada em contingência"));
+      AnexarCampo(*e, tcStr, "B28", "dhCont", 25, 25, 1,
+                                   comFuso(ide.dhCont, ide.dhContFuso), kDesc);
+    AnexarCampo(*e, tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
+                                 "Justificativa da entrada em contingência");
   }
   if (versao >= 3.00) escrita::AnexarNos(*e, Gerar_NFref());
   e->AppendLeaf(Gerar_gCompraGov(ide.gCompraGov));
@@ -189,16 +184,16 @@ TNoXml TNFeXmlWriter::Gerar_refNF(int Index) {
   const TRefNF& ref = nfe_.Ide.NFref[static_cast<size_t>(Index)].RefNF;
   const auto nivel = AbrirNivel("refNF");
   TNoXml e = CriarElemento("refNF");
-  e->AppendLeaf(EscreverCampo(tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, kDescUF));
+  AnexarCampo(*e, tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, kDescUF);
   if (!dfe::CodigoUFValido(ref.cUF)) RegistrarAlerta("B15", "cUF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcEsp, "B16", "AAMM", 4, 4, 1, ref.AAMM));
+  AnexarCampo(*e, tcEsp, "B16", "AAMM", 4, 4, 1, ref.AAMM);
   if (!dfe::AAMMValido(ref.AAMM)) RegistrarAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
   e->AppendLeaf(EscreverCampoCNPJ("B17", ref.CNPJ, 1058, true));
-  e->AppendLeaf(EscreverCampo(tcInt, "B18", "mod", 2, 2, 1, ref.modelo, kDescModelo));
+  AnexarCampo(*e, tcInt, "B18", "mod", 2, 2, 1, ref.modelo, kDescModelo);
   if (!dfe::ModeloNFReferenciadaValido(ref.modelo, nfe_.infNFe.Versao))
     RegistrarAlerta("B18", "mod", kDescModelo, "Modelo de documento inválido");
-  e->AppendLeaf(EscreverCampo(tcInt, "B19", "serie", 1, 3, 1, ref.serie, kDescSerie));
-  e->AppendLeaf(EscreverCampo(tcInt, "B20", "nNF", 1, 9, 1, ref.nNF, kDescNumero));
+  AnexarCampo(*e, tcInt, "B19", "serie", 1, 3, 1, ref.serie, kDescSerie);
+  AnexarCampo(*e, tcInt, "B20", "nNF", 1, 9, 1, ref.nNF, kDescNumero);
   return e;
 }
 
@@ -206,15 +201,15 @@ TNoXml TNFeXmlWriter::Gerar_refNFP(int Index) {
   const TRefNFP& ref = nfe_.Ide.NFref[static_cast<size_t>(Index)].RefNFP;
   const auto nivel = AbrirNivel("refNFP");
   TNoXml e = CriarElemento("refNFP");
-  e->AppendLeaf(EscreverCampo(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, kDescUF));
+  AnexarCampo(*e, tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, kDescUF);
   if (!dfe::CodigoUFValido(ref.cUF)) RegistrarAlerta("B20b", "cUF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM));
+  AnexarCampo(*e, tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM);
   if (!dfe::AAMMValido(ref.AAMM)) RegistrarAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
   e->AppendLeaf(EscreverCampoCNPJCPF("B20d", "B20e", ref.CNPJCPF, 1, true));
-  e->AppendLeaf(EscreverCampo(tcStr, "B20f", "IE", 1, 14, 1, ref.IE, "Inscrição Estadual"));
-  e->AppendLeaf(EscreverCampo(tcInt, "B20f", "mod", 2, 2, 1, ref.modelo, kDescModelo));
-  e->AppendLeaf(EscreverCampo(tcInt, "B20g", "serie", 1, 3, 1, ref.serie));
-  e->AppendLeaf(EscreverCampo(tcInt, "B20h", "nNF", 1, 9, 1, ref.nNF));
+  AnexarCampo(*e, tcStr, "B20f", "IE", 1, 14, 1, ref.IE, "Inscrição Estadual");
+  AnexarCampo(*e, tcInt, "B20f", "mod", 2, 2, 1, ref.modelo, kDescModelo);
+  AnexarCampo(*e, tcInt, "B20g", "serie", 1, 3, 1, ref.serie);
+  AnexarCampo(*e, tcInt, "B20h", "nNF", 1, 9, 1, ref.nNF);
   return e;
 }
 
@@ -222,12 +217,10 @@ TNoXml TNFeXmlWriter::Gerar_refECF(int Index) {
   const TRefECF& ref = nfe_.Ide.NFref[static_cast<size_t>(Index)].RefECF;
   const auto nivel = AbrirNivel("refECF");
   TNoXml e = CriarElemento("refECF");
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(ref.modelo), kDescModelo));
-  e->AppendLeaf(
-      EscreverCampo(tcInt, "B20l", "nECF", 3, 3, 1, ref.nECF, "Número de ordem seqüencial do ECF"));
-  e->AppendLeaf(EscreverCampo(tcInt, "B20m", "nCOO", 6, 6, 1, ref.nCOO,
-                               "Número do Contador de Ordem de Operação - COO"));
+  AnexarCampo(*e, tcStr, "B20k", "mod", 2, 2, 1, ECFModRefToStr(ref.modelo), kDescModelo);
+  AnexarCampo(*e, tcInt, "B20l", "nECF", 3, 3, 1, ref.nECF, "Número de ordem seqüencial do ECF");
+  AnexarCampo(*e, tcInt, "B20m", "nCOO", 6, 6, 1, ref.nCOO,
+                               "Número do Contador de Ordem de Operação - COO");
   return e;
 }
 

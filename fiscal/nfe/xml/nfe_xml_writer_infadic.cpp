@@ -39,7 +39,7 @@ TNosXml EscreverObservacoes(dfe::TRUViXmlWriter& w, const TLista& lista, const c
     TNoXml no = w.CriarElemento(nome);
     no->SetAttribute("xCampo", obs.xCampo);
     ConferirXCampo(w, obs.xCampo, idCampo);
-    escrita::AnexarCampo(w, *no, dfe::tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto,
+    w.AnexarCampo(*no, dfe::tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto,
                          "Conteúdo do Campo");
     nos.push_back(std::move(no));
   }
@@ -63,9 +63,9 @@ TNoXml TNFeXmlWriter::Gerar_infIntermed() {
     return nullptr;
   const auto nivel = AbrirNivel("infIntermed");
   TNoXml grupo = CriarElemento("infIntermed");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ,
+  AnexarCampo(*grupo, dfe::tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ,
                        "CNPJ do Intermediador da Transação");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "YB03", "idCadIntTran", 2, 60, 1,
+  AnexarCampo(*grupo, dfe::tcStr, "YB03", "idCadIntTran", 2, 60, 1,
                        i.idCadIntTran,
                        "Nome do usuário ou identificação do perfil do vendedor no site do "
                        "intermediador");
@@ -79,9 +79,9 @@ TNoXml TNFeXmlWriter::Gerar_infAdic() {
     return nullptr;
   const auto nivel = AbrirNivel("infAdic");
   TNoXml grupo = CriarElemento("infAdic");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco,
+  AnexarCampo(*grupo, dfe::tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco,
                        "Informações adicionais de interesse do Fisco");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
+  AnexarCampo(*grupo, dfe::tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl,
                        "Informações complementares de interesse do Contribuinte");
   escrita::AnexarNos(*grupo, Gerar_obsCont());
   escrita::AnexarNos(*grupo, Gerar_obsFisco());
@@ -105,12 +105,12 @@ TNosXml TNFeXmlWriter::Gerar_procRef() {
   for (const TprocRefCollectionItem& p : processos) {
     const auto nivel = AbrirNivel("procRef");
     TNoXml no = CriarElemento("procRef");
-    escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z11", "nProc", 1, 60, 1, p.nProc,
+    AnexarCampo(*no, dfe::tcStr, "Z11", "nProc", 1, 60, 1, p.nProc,
                          "Identificador do processo ou ato concessório");
-    escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z12", "indProc", 1, 1, 1,
+    AnexarCampo(*no, dfe::tcStr, "Z12", "indProc", 1, 1, 1,
                          IndicadorProcessoToStr(p.indProc), "Indicador da origem do processo");
     if (p.tpAto != taNenhum)
-      escrita::AnexarCampo(*this, *no, dfe::tcStr, "Z13", "tpAto", 2, 2, 0, TpAtoToStr(p.tpAto),
+      AnexarCampo(*no, dfe::tcStr, "Z13", "tpAto", 2, 2, 0, TpAtoToStr(p.tpAto),
                            "Tipo do Ato Concessório");
     nos.push_back(std::move(no));
   }
@@ -130,15 +130,15 @@ TNoXml TNFeXmlWriter::Gerar_exporta() {
   const char* tagUF = v310 ? "UFSaidaPais" : "UFEmbarq";
   const auto nivel = AbrirNivel("exporta");
   TNoXml grupo = CriarElemento("exporta");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA02", tagUF, 2, 2, 1, uf,
+  AnexarCampo(*grupo, dfe::tcStr, "ZA02", tagUF, 2, 2, 1, uf,
                        "Sigla da UF onde ocorrerá o embarque dos produtos");
   if (!dfe::UFValida(rtl::Trim(uf)))
     RegistrarAlerta("ZA02", tagUF, "Sigla da UF onde ocorrerá o embarque dos produtos",
                     "Conteúdo inválido");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA03", v310 ? "xLocExporta" : "xLocEmbarq",
+  AnexarCampo(*grupo, dfe::tcStr, "ZA03", v310 ? "xLocExporta" : "xLocEmbarq",
                        1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
   if (v310)
-    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZA04", "xLocDespacho", 1, 60, 0,
+    AnexarCampo(*grupo, dfe::tcStr, "ZA04", "xLocDespacho", 1, 60, 0,
                          e.xLocDespacho, "Local de Despacho");
   return grupo;
 }
@@ -149,10 +149,10 @@ TNoXml TNFeXmlWriter::Gerar_compra() {
     return nullptr;
   const auto nivel = AbrirNivel("compra");
   TNoXml grupo = CriarElemento("compra");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp,
+  AnexarCampo(*grupo, dfe::tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp,
                        "Nota de Empenho");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont,
+  AnexarCampo(*grupo, dfe::tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
+  AnexarCampo(*grupo, dfe::tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont,
                        "Contrato");
   return grupo;
 }
@@ -164,7 +164,7 @@ TNoXml TNFeXmlWriter::Gerar_cana() {
     return nullptr;
   const auto nivel = AbrirNivel("cana");
   TNoXml grupo = CriarElemento("cana");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   campo(dfe::tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
   campo(dfe::tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
   escrita::AnexarNos(*grupo, Gerar_forDia());
@@ -187,7 +187,7 @@ TNosXml TNFeXmlWriter::Gerar_forDia() {
     const auto nivel = AbrirNivel("forDia");
     TNoXml no = CriarElemento("forDia");
     no->SetAttribute("dia", rtl::IntToStr(d.dia));
-    escrita::AnexarCampo(*this, *no, dfe::tcDe10, "ZC06", "qtde", 11, 21, 1, d.qtde,
+    AnexarCampo(*no, dfe::tcDe10, "ZC06", "qtde", 11, 21, 1, d.qtde,
                          "Quantidade");
     nos.push_back(std::move(no));
   }
@@ -202,9 +202,9 @@ TNosXml TNFeXmlWriter::Gerar_deduc() {
   for (const TDeducCollectionItem& d : deducoes) {
     const auto nivel = AbrirNivel("deduc");
     TNoXml no = CriarElemento("deduc");
-    escrita::AnexarCampo(*this, *no, dfe::tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed,
+    AnexarCampo(*no, dfe::tcStr, "ZC11", "xDed", 1, 60, 1, d.xDed,
                          "Descrição da Dedução");
-    escrita::AnexarCampo(*this, *no, dfe::tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed,
+    AnexarCampo(*no, dfe::tcDe2, "ZC12", "vDed", 1, 15, 1, d.vDed,
                          "Valor da Dedução");
     nos.push_back(std::move(no));
   }
@@ -216,7 +216,7 @@ TNoXml TNFeXmlWriter::Gerar_infRespTec() {
   if (r.CNPJ.empty()) return nullptr;
   const auto nivel = AbrirNivel("infRespTec");
   TNoXml grupo = CriarElemento("infRespTec");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   grupo->AppendLeaf(EscreverCampoCNPJ("#82", r.CNPJ, 1058, true));
   campo(dfe::tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
   campo(dfe::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
@@ -241,7 +241,7 @@ TNoXml TNFeXmlWriter::Gerar_infSolicNFF() {
   if (rtl::Trim(s.xSolic).empty()) return nullptr;
   const auto nivel = AbrirNivel("infSolicNFF");
   TNoXml grupo = CriarElemento("infSolicNFF");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "ZG02", "xSolic", 2, 5000, 1, s.xSolic,
+  AnexarCampo(*grupo, dfe::tcStr, "ZG02", "xSolic", 2, 5000, 1, s.xSolic,
                        "Solicitação do pedido de emissão da NFF");
   return grupo;
 }
@@ -285,19 +285,19 @@ TNoXml TNFeXmlWriter::Gerar_infPAA() {
   const auto nivel = AbrirNivel("infPAA");
   TNoXml grupo = CriarElemento("infPAA");
   constexpr const char* kDescCNPJ = "CNPJ do Provedor de Assinatura e Autorização";
-  escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "#90", "CNPJPAA", 14, 14, 1, paa.CNPJPAA,
+  AnexarCampo(*grupo, dfe::tcStr, "#90", "CNPJPAA", 14, 14, 1, paa.CNPJPAA,
                        kDescCNPJ);
   if (!dfe::CNPJValido(rtl::Trim(paa.CNPJPAA)))
     RegistrarAlerta("#90", "CNPJPAA", kDescCNPJ, "Conteúdo inválido");
   const auto nivelAssinatura = AbrirNivel("PAASignature");
   TNoXml assinatura = CriarElemento("PAASignature");
-  escrita::AnexarCampo(*this, *assinatura, dfe::tcStr, "#92", "SignatureValue", 1, 1000, 1,
+  AnexarCampo(*assinatura, dfe::tcStr, "#92", "SignatureValue", 1, 1000, 1,
                        paa.SignatureValue, "Assinatura do PAA");
   const auto nivelChave = AbrirNivel("RSAKeyValue");
   TNoXml chave = CriarElemento("RSAKeyValue");
-  escrita::AnexarCampo(*this, *chave, dfe::tcStr, "#94", "Modulus", 1, 1000, 1, paa.Modulus,
+  AnexarCampo(*chave, dfe::tcStr, "#94", "Modulus", 1, 1000, 1, paa.Modulus,
                        "Módulo da chave pública do PAA");
-  escrita::AnexarCampo(*this, *chave, dfe::tcStr, "#95", "Exponent", 1, 20, 1, paa.Exponent,
+  AnexarCampo(*chave, dfe::tcStr, "#95", "Exponent", 1, 20, 1, paa.Exponent,
                        "Expoente da chave pública do PAA");
   assinatura->AppendChild(std::move(chave));
   grupo->AppendChild(std::move(assinatura));

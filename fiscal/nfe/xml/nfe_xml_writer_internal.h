@@ -30,15 +30,6 @@ std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf
 std::string DataHoraComFuso(rtl::TDateTime dt, int cUF, const dfe::TTimeZoneConf& tz,
                             const dfe::TFusoLido& lido);
 
-// Appends the typed field (EscreverCampo, text cleaned) to `grupo`; an optional field left
-// empty comes back null and appends nothing.
-inline void AnexarCampo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& grupo,
-                        dfe::TRUViTipoCampo tipo, std::string_view id, std::string_view tag,
-                        int min, int max, int ocorrencias, const dfe::TValorCampo& valor,
-                        std::string_view descricao) {
-  grupo.AppendLeaf(w.EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
-}
-
 // The alert of a list of `quantidade` entries when it passes `maximo`; nothing otherwise.
 inline void AlertarOcorrencias(dfe::TRUViXmlWriter& w, int quantidade, int maximo,
                                std::string_view id, std::string_view tag,

@@ -21,7 +21,6 @@ namespace {
 
 using dfe::TRUViXmlNode;
 using escrita::AlertarOcorrencias;
-using escrita::AnexarCampo;
 using rtl::Currency;
 
 constexpr const char* kConteudoInvalido = "Conteúdo inválido";
@@ -61,10 +60,10 @@ TNosXml TNFeXmlWriter::Gerar_det() {
     e->AppendLeaf(Gerar_prod(i));
     e->AppendLeaf(Gerar_imposto(i));
     if (Positivo(det.pDevol)) e->AppendLeaf(Gerar_impostoDevol(i));
-    AnexarCampo(*this, *e, dfe::tcStr, "V01", "infAdProd", 1, 500, 0, det.infAdProd,
+    AnexarCampo(*e, dfe::tcStr, "V01", "infAdProd", 1, 500, 0, det.infAdProd,
                 "Informações adicionais do Produto");
     e->AppendLeaf(Gerar_obsItem(i));
-    AnexarCampo(*this, *e, dfe::tcDe2, "V01", "vItem", 1, 15, 0, det.vItem, "Valor total do Item");
+    AnexarCampo(*e, dfe::tcDe2, "V01", "vItem", 1, 15, 0, det.vItem, "Valor total do Item");
     e->AppendLeaf(Gerar_DFeReferenciado(det.DFeReferenciado));
     itens.push_back(std::move(e));
   }
@@ -92,7 +91,7 @@ TNoXml TNFeXmlWriter::Gerar_prod(int Index) {
   TRUViXmlNode& p = *e;
   const auto campo = [&](dfe::TRUViTipoCampo tipo, const char* id, const char* tag, int min,
                          int max, int occ, const dfe::TValorCampo& valor, const char* descricao) {
-    AnexarCampo(*this, p, tipo, id, tag, min, max, occ, valor, descricao);
+    AnexarCampo(p, tipo, id, tag, min, max, occ, valor, descricao);
   };
   const auto campoGTIN = [&](const char* id, const char* tag, const std::string& valor,
                         const char* descricao) {
@@ -206,33 +205,33 @@ TNosXml TNFeXmlWriter::Gerar_DI(int Index) {
     const auto nivel = AbrirNivel("DI");
     TNoXml e = CriarElemento("DI");
     TRUViXmlNode& g = *e;
-    AnexarCampo(*this, g, dfe::tcStr, "I19", "nDI", 1, 15, 1, di.nDi,
+    AnexarCampo(g, dfe::tcStr, "I19", "nDI", 1, 15, 1, di.nDi,
                 "Numero do Documento de Importação DI/DSI/DA");
-    AnexarCampo(*this, g, dfe::tcDat, "I20", "dDI", 10, 10, 1, di.dDi,
+    AnexarCampo(g, dfe::tcDat, "I20", "dDI", 10, 10, 1, di.dDi,
                 "Data de registro da DI/DSI/DA");
-    AnexarCampo(*this, g, dfe::tcStr, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb,
+    AnexarCampo(g, dfe::tcStr, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb,
                 "Local de Desembaraço");
     constexpr const char* kDescricaoUF = "Sigla da UF onde ocorreu o Desembaraço Aduaneiro";
-    AnexarCampo(*this, g, dfe::tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, kDescricaoUF);
+    AnexarCampo(g, dfe::tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, kDescricaoUF);
     if (!dfe::UFValida(di.UFDesemb))
       RegistrarAlerta("I22", "UFDesemb", kDescricaoUF, kConteudoInvalido);
-    AnexarCampo(*this, g, dfe::tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb,
+    AnexarCampo(g, dfe::tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb,
                 "Data do Desembaraço Aduaneiro");
     if (desde300) {
-      AnexarCampo(*this, g, dfe::tcStr, "I23a", "tpViaTransp", 2, 2, 1,
+      AnexarCampo(g, dfe::tcStr, "I23a", "tpViaTransp", 2, 2, 1,
                   TipoViaTranspToStr(di.tpViaTransp), "Via de Transporte Internacional");
       // The merchant-marine levy is due on sea transport only.
-      AnexarCampo(*this, g, dfe::tcDe2, "I23b", "vAFRMM", 0, 15,
+      AnexarCampo(g, dfe::tcDe2, "I23b", "vAFRMM", 0, 15,
                   di.tpViaTransp == tvMaritima ? 1 : 0, di.vAFRMM, "Valor da AFRMM");
-      AnexarCampo(*this, g, dfe::tcStr, "I23c", "tpIntermedio", 1, 1, 1,
+      AnexarCampo(g, dfe::tcStr, "I23c", "tpIntermedio", 1, 1, 1,
                   TipoIntermedioToStr(di.tpIntermedio), "Forma de Importação");
       g.AppendLeaf(EscreverCampoCNPJCPF("I23d", "I23d1", di.CNPJ, 0, true));
-      AnexarCampo(*this, g, dfe::tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro,
+      AnexarCampo(g, dfe::tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro,
                   "Sigla da UF");
       if (!rtl::Trim(di.UFTerceiro).empty() && !dfe::UFValida(di.UFTerceiro))
         RegistrarAlerta("I23e", "UFTerceiro", "Sigla da UF", kConteudoInvalido);
     }
-    AnexarCampo(*this, g, dfe::tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador,
+    AnexarCampo(g, dfe::tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador,
                 "Código do exportador");
     escrita::AnexarNos(g, Gerar_adi(Index, i));
     nos.push_back(std::move(e));
@@ -249,15 +248,15 @@ TNosXml TNFeXmlWriter::Gerar_adi(int Index, int IndexDI) {
     const auto nivel = AbrirNivel("adi");
     TNoXml e = CriarElemento("adi");
     TRUViXmlNode& g = *e;
-    AnexarCampo(*this, g, dfe::tcInt, "I26", "nAdicao", 1, 3, 0, adi.nAdicao, "Numero da Adição");
-    AnexarCampo(*this, g, dfe::tcInt, "I27", "nSeqAdic", 1, 5, 1, adi.nSeqAdi,
+    AnexarCampo(g, dfe::tcInt, "I26", "nAdicao", 1, 3, 0, adi.nAdicao, "Numero da Adição");
+    AnexarCampo(g, dfe::tcInt, "I27", "nSeqAdic", 1, 5, 1, adi.nSeqAdi,
                 "Numero seqüencial do item dentro da adição");
-    AnexarCampo(*this, g, dfe::tcStr, "I28", "cFabricante", 1, 60, 1, adi.cFabricante,
+    AnexarCampo(g, dfe::tcStr, "I28", "cFabricante", 1, 60, 1, adi.cFabricante,
                 "Fabricante");
-    AnexarCampo(*this, g, dfe::tcDe2, "I29", "vDescDI", 0, 15, 0, adi.vDescDI,
+    AnexarCampo(g, dfe::tcDe2, "I29", "vDescDI", 0, 15, 0, adi.vDescDI,
                 "Valor do desconto do item da DI – adição");
     constexpr const char* kDescricaoDraw = "Número do Drawback";
-    AnexarCampo(*this, g, dfe::tcStr, "I29a", "nDraw", 9, 20, 0, adi.nDraw, kDescricaoDraw);
+    AnexarCampo(g, dfe::tcStr, "I29a", "nDraw", 9, 20, 0, adi.nDraw, kDescricaoDraw);
     if (!rtl::Trim(adi.nDraw).empty() && !dfe::NumeroDrawbackValido(adi.nDraw))
       RegistrarAlerta("I29a", "nDraw", kDescricaoDraw, kConteudoInvalido);
     nos.push_back(std::move(e));
@@ -275,7 +274,7 @@ TNosXml TNFeXmlWriter::Gerar_detExport(int Index) {
     TNoXml e = CriarElemento("detExport");
     TRUViXmlNode& g = *e;
     constexpr const char* kDescricaoDraw = "Número do Drawback";
-    AnexarCampo(*this, g, dfe::tcStr, "I51", "nDraw", 9, 20, 0, item.nDraw, kDescricaoDraw);
+    AnexarCampo(g, dfe::tcStr, "I51", "nDraw", 9, 20, 0, item.nDraw, kDescricaoDraw);
     if (!rtl::Trim(item.nDraw).empty() && !dfe::NumeroDrawbackValido(item.nDraw))
       RegistrarAlerta("I51", "nDraw", kDescricaoDraw, kConteudoInvalido);
 
@@ -283,15 +282,15 @@ TNosXml TNFeXmlWriter::Gerar_detExport(int Index) {
       const auto nivelInd = AbrirNivel("exportInd");
       TRUViXmlNode& ind = *g.AppendChild(CriarElemento("exportInd"));
       constexpr const char* kDescricaoRE = "Número do Registro de Exportação";
-      AnexarCampo(*this, ind, dfe::tcStr, "I53", "nRE", 0, 12, 1, item.nRE, kDescricaoRE);
+      AnexarCampo(ind, dfe::tcStr, "I53", "nRE", 0, 12, 1, item.nRE, kDescricaoRE);
       if (!dfe::NumeroREValido(item.nRE))
         RegistrarAlerta("I53", "nRE", kDescricaoRE, kConteudoInvalido);
       constexpr const char* kDescricaoChave = "Chave de acesso das NF-e referenciadas";
       const std::string chave = dfe::ChaveSemPrefixo(item.chNFe);
-      AnexarCampo(*this, ind, dfe::tcStr, "I54", "chNFe", 44, 44, 1, chave, kDescricaoChave);
+      AnexarCampo(ind, dfe::tcStr, "I54", "chNFe", 44, 44, 1, chave, kDescricaoChave);
       if (!dfe::ChaveAcessoValida(chave))
         RegistrarAlerta("I54", "chNFe", kDescricaoChave, kConteudoInvalido);
-      AnexarCampo(*this, ind, dfe::tcDe4, "I55", "qExport", 0, 15, 1, item.qExport,
+      AnexarCampo(ind, dfe::tcDe4, "I55", "qExport", 0, 15, 1, item.qExport,
                   "Qtde Exportada");
     }
     nos.push_back(std::move(e));
@@ -308,13 +307,13 @@ TNosXml TNFeXmlWriter::Gerar_rastro(int Index) {
     const auto nivel = AbrirNivel("rastro");
     TNoXml e = CriarElemento("rastro");
     TRUViXmlNode& g = *e;
-    AnexarCampo(*this, g, dfe::tcStr, "I81", "nLote", 1, 20, 1, r.nLote,
+    AnexarCampo(g, dfe::tcStr, "I81", "nLote", 1, 20, 1, r.nLote,
                 "Número do Lote do medicamento");
-    AnexarCampo(*this, g, dfe::tcDe3, "I82", "qLote", 0, 11, 1, r.qLote,
+    AnexarCampo(g, dfe::tcDe3, "I82", "qLote", 0, 11, 1, r.qLote,
                 "Quantidade de produto no Lote do medicamento");
-    AnexarCampo(*this, g, dfe::tcDat, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
-    AnexarCampo(*this, g, dfe::tcDat, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
-    AnexarCampo(*this, g, dfe::tcStr, "I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
+    AnexarCampo(g, dfe::tcDat, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
+    AnexarCampo(g, dfe::tcDat, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
+    AnexarCampo(g, dfe::tcStr, "I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
     nos.push_back(std::move(e));
   }
   AlertarOcorrencias(*this, lista.Count(), 500, "I80", "rastro", kNumeroDoItem);
@@ -326,9 +325,9 @@ TNoXml TNFeXmlWriter::Gerar_infProdNFF(int Index) {
   if (rtl::Trim(nff.cProdFisco).empty() && rtl::Trim(nff.cOperNFF).empty()) return nullptr;
   const auto nivel = AbrirNivel("infProdNFF");
   TNoXml e = CriarElemento("infProdNFF");
-  AnexarCampo(*this, *e, dfe::tcStr, "I87", "cProdFisco", 14, 14, 1, nff.cProdFisco,
+  AnexarCampo(*e, dfe::tcStr, "I87", "cProdFisco", 14, 14, 1, nff.cProdFisco,
               "Código Fiscal do Produto");
-  AnexarCampo(*this, *e, dfe::tcStr, "I88", "cOperNFF", 1, 5, 1, nff.cOperNFF,
+  AnexarCampo(*e, dfe::tcStr, "I88", "cOperNFF", 1, 5, 1, nff.cOperNFF,
               "Código da operação selecionada na NFF");
   return e;
 }
@@ -339,10 +338,10 @@ TNoXml TNFeXmlWriter::Gerar_infProdEmb(int Index) {
     return nullptr;
   const auto nivel = AbrirNivel("infProdEmb");
   TNoXml e = CriarElemento("infProdEmb");
-  AnexarCampo(*this, *e, dfe::tcStr, "I90", "xEmb", 1, 8, 1, emb.xEmb, "Embalagem do produto");
-  AnexarCampo(*this, *e, dfe::tcDe3, "I91", "qVolEmb", 1, 12, 1, emb.qVolEmb,
+  AnexarCampo(*e, dfe::tcStr, "I90", "xEmb", 1, 8, 1, emb.xEmb, "Embalagem do produto");
+  AnexarCampo(*e, dfe::tcDe3, "I91", "qVolEmb", 1, 12, 1, emb.qVolEmb,
               "Volume do produto na embalagem");
-  AnexarCampo(*this, *e, dfe::tcStr, "I92", "uEmb", 1, 8, 1, emb.uEmb,
+  AnexarCampo(*e, dfe::tcStr, "I92", "uEmb", 1, 8, 1, emb.uEmb,
               "Unidade de medida da embalagem");
   return e;
 }
@@ -359,7 +358,7 @@ TNoXml TNFeXmlWriter::Gerar_veicProd(int Index) {
   // Every field is required: an empty one has its alert and no element.
   const auto campo = [&](dfe::TRUViTipoCampo tipo, const char* id, const char* tag, int min,
                          int max, const dfe::TValorCampo& valor, const char* descricao) {
-    AnexarCampo(*this, g, tipo, id, tag, min, max, 1, valor, descricao);
+    AnexarCampo(g, tipo, id, tag, min, max, 1, valor, descricao);
   };
   campo(dfe::tcStr, "J02", "tpOp", 1, 1, TipoOperacaoToStr(v.tpOP), "Tipo da operação");
   campo(dfe::tcStr, "J03", "chassi", 17, 17, v.chassi, "Número do chassi");
@@ -404,19 +403,19 @@ TNosXml TNFeXmlWriter::Gerar_med(int Index) {
     TRUViXmlNode& g = *e;
     if (desde400) {
       // The layout gives both fields the same description.
-      AnexarCampo(*this, g, dfe::tcStr, "K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA,
+      AnexarCampo(g, dfe::tcStr, "K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA,
                   "Código de Produto da ANVISA");
-      AnexarCampo(*this, g, dfe::tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao,
+      AnexarCampo(g, dfe::tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao,
                   "Código de Produto da ANVISA");
     } else {
-      AnexarCampo(*this, g, dfe::tcStr, "K02", "nLote", 1, 20, 1, m.nLote,
+      AnexarCampo(g, dfe::tcStr, "K02", "nLote", 1, 20, 1, m.nLote,
                   "Número do Lote do medicamento");
-      AnexarCampo(*this, g, dfe::tcDe3, "K03", "qLote", 0, 11, 1, m.qLote,
+      AnexarCampo(g, dfe::tcDe3, "K03", "qLote", 0, 11, 1, m.qLote,
                   "Quantidade de produto no Lote do medicamento");
-      AnexarCampo(*this, g, dfe::tcDat, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação");
-      AnexarCampo(*this, g, dfe::tcDat, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
+      AnexarCampo(g, dfe::tcDat, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação");
+      AnexarCampo(g, dfe::tcDat, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
     }
-    AnexarCampo(*this, g, dfe::tcDe2, "K06", "vPMC", 0, 15, 1, m.vPMC,
+    AnexarCampo(g, dfe::tcDe2, "K06", "vPMC", 0, 15, 1, m.vPMC,
                 "Preço Máximo ao Consumidor");
     nos.push_back(std::move(e));
   }
@@ -433,12 +432,12 @@ TNosXml TNFeXmlWriter::Gerar_arma(int Index) {
     const auto nivel = AbrirNivel("arma");
     TNoXml e = CriarElemento("arma");
     TRUViXmlNode& g = *e;
-    AnexarCampo(*this, g, dfe::tcStr, "L02", "tpArma", 1, 1, 1, TipoArmaToStr(a.tpArma),
+    AnexarCampo(g, dfe::tcStr, "L02", "tpArma", 1, 1, 1, TipoArmaToStr(a.tpArma),
                 "Indicador do tipo de arma de fogo");
-    AnexarCampo(*this, g, dfe::tcStr, "L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série");
-    AnexarCampo(*this, g, dfe::tcStr, "L04", "nCano", 1, 15, 1, a.nCano,
+    AnexarCampo(g, dfe::tcStr, "L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série");
+    AnexarCampo(g, dfe::tcStr, "L04", "nCano", 1, 15, 1, a.nCano,
                 "Numero de série do cano");
-    AnexarCampo(*this, g, dfe::tcStr, "L05", "descr", 1, 256, 1, a.descr, "Descrição completa");
+    AnexarCampo(g, dfe::tcStr, "L05", "descr", 1, 256, 1, a.descr, "Descrição completa");
     nos.push_back(std::move(e));
   }
   AlertarOcorrencias(*this, lista.Count(), 500, "L01", "arma", kNumeroDoItem);
@@ -454,33 +453,33 @@ TNoXml TNFeXmlWriter::Gerar_comb(int Index) {
   const auto nivel = AbrirNivel("comb");
   TNoXml e = CriarElemento("comb");
   TRUViXmlNode& g = *e;
-  AnexarCampo(*this, g, dfe::tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP,
+  AnexarCampo(g, dfe::tcInt, "L102", "cProdANP", 9, 9, 1, c.cProdANP,
               "Código do produto ANP");
   if (versao < 4.00)
-    AnexarCampo(*this, g, dfe::tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN,
+    AnexarCampo(g, dfe::tcDe4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN,
                 "Percentual de Gás Natural");
   if (versao >= 4.00)
-    AnexarCampo(*this, g, dfe::tcStr, "LA03", "descANP", 2, 95, 1, c.descANP,
+    AnexarCampo(g, dfe::tcStr, "LA03", "descANP", 2, 95, 1, c.descANP,
                 "Descrição do produto conforme ANP");
   // LPG (ANP 210203001) declares the shares of its sources; a share of exactly 100 is
   // written as 100.00 and may be left out.
   if (versao >= 4.00 && c.cProdANP == 210203001) {
     const auto percentual = [&](const char* id, const char* tag, Currency v, const char* desc) {
       const bool cem = v == Currency(100);
-      AnexarCampo(*this, g, cem ? dfe::tcDe2 : dfe::tcDe4, id, tag, 1, 7, cem ? 0 : 1, v, desc);
+      AnexarCampo(g, cem ? dfe::tcDe2 : dfe::tcDe4, id, tag, 1, 7, cem ? 0 : 1, v, desc);
     };
     percentual("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
     percentual("LA03b", "pGNn", c.pGNn,
                "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
     percentual("LA03c", "pGNi", c.pGNi,
                "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
-    AnexarCampo(*this, g, dfe::tcDe2, "LA03d", "vPart", 1, 15, 0, c.vPart, "Valor de partida");
+    AnexarCampo(g, dfe::tcDe2, "LA03d", "vPart", 1, 15, 0, c.vPart, "Valor de partida");
   }
   if (!rtl::Trim(c.CODIF).empty())
-    AnexarCampo(*this, g, dfe::tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF,
+    AnexarCampo(g, dfe::tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF,
                 "Código de autorização / registro do CODIF");
   if (c.qTemp != Currency())
-    AnexarCampo(*this, g, dfe::tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp,
+    AnexarCampo(g, dfe::tcDe4, "L104", "qTemp", 1, 16, 1, c.qTemp,
                 "Quantidade de combustível faturada à temperatura ambiente.");
 
   // Before 2.00 the fuel's own ICMS groups replaced the consumption state.
@@ -491,12 +490,12 @@ TNoXml TNFeXmlWriter::Gerar_comb(int Index) {
       !Positivo(c.ICMSCons.vICMSSTCons);
   if (versao >= 2.00 || semICMSAntigo) {
     constexpr const char* kDescricaoUF = "Sigla da UF de consumo";
-    AnexarCampo(*this, g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, kDescricaoUF);
+    AnexarCampo(g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, kDescricaoUF);
     if (!dfe::UFValida(c.UFcons))
       RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalido);
     g.AppendLeaf(Gerar_CIDE(Index));
     if (c.encerrante.nBico > 0) g.AppendLeaf(Gerar_encerrante(Index));
-    AnexarCampo(*this, g, dfe::tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio,
+    AnexarCampo(g, dfe::tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio,
                 "Percentual do índice de mistura do Biodiesel");
     escrita::AnexarNos(g, Gerar_origComb(Index));
   } else {
@@ -514,10 +513,10 @@ TNoXml TNFeXmlWriter::Gerar_CIDE(int Index) {
     return nullptr;
   const auto nivel = AbrirNivel("CIDE");
   TNoXml e = CriarElemento("CIDE");
-  AnexarCampo(*this, *e, dfe::tcDe4, "L106", "qBCProd", 1, 16, 1, cide.qBCProd, "BC da CIDE");
-  AnexarCampo(*this, *e, dfe::tcDe4, "L107", "vAliqProd", 1, 15, 1, cide.vAliqProd,
+  AnexarCampo(*e, dfe::tcDe4, "L106", "qBCProd", 1, 16, 1, cide.qBCProd, "BC da CIDE");
+  AnexarCampo(*e, dfe::tcDe4, "L107", "vAliqProd", 1, 15, 1, cide.vAliqProd,
               "Valor da alíquota (em reais)");
-  AnexarCampo(*this, *e, dfe::tcDe2, "L108", "vCIDE", 1, 15, 1, cide.vCIDE, "Valor da CIDE");
+  AnexarCampo(*e, dfe::tcDe2, "L108", "vCIDE", 1, 15, 1, cide.vCIDE, "Valor da CIDE");
   return e;
 }
 
@@ -526,15 +525,15 @@ TNoXml TNFeXmlWriter::Gerar_encerrante(int Index) {
   const auto nivel = AbrirNivel("encerrante");
   TNoXml e = CriarElemento("encerrante");
   TRUViXmlNode& g = *e;
-  AnexarCampo(*this, g, dfe::tcInt, "LA12", "nBico", 1, 3, 1, enc.nBico,
+  AnexarCampo(g, dfe::tcInt, "LA12", "nBico", 1, 3, 1, enc.nBico,
               "Número de identificação do bico");
-  AnexarCampo(*this, g, dfe::tcInt, "LA13", "nBomba", 1, 3, 0, enc.nBomba,
+  AnexarCampo(g, dfe::tcInt, "LA13", "nBomba", 1, 3, 0, enc.nBomba,
               "Número de identificação da bomba");
-  AnexarCampo(*this, g, dfe::tcInt, "LA14", "nTanque", 1, 3, 1, enc.nTanque,
+  AnexarCampo(g, dfe::tcInt, "LA14", "nTanque", 1, 3, 1, enc.nTanque,
               "Número de identificação do tanque");
-  AnexarCampo(*this, g, dfe::tcDe3, "LA15", "vEncIni", 1, 15, 1, enc.vEncIni,
+  AnexarCampo(g, dfe::tcDe3, "LA15", "vEncIni", 1, 15, 1, enc.vEncIni,
               "Valor do Encerrante no início do abastecimento");
-  AnexarCampo(*this, g, dfe::tcDe3, "LA16", "vEncFin", 1, 15, 1, enc.vEncFin,
+  AnexarCampo(g, dfe::tcDe3, "LA16", "vEncFin", 1, 15, 1, enc.vEncFin,
               "Valor do Encerrante no final do abastecimento");
   return e;
 }
@@ -546,10 +545,10 @@ TNosXml TNFeXmlWriter::Gerar_origComb(int Index) {
     const TorigCombCollectionItem& o = lista.Items(Pos(i));
     const auto nivel = AbrirNivel("origComb");
     TNoXml e = CriarElemento("origComb");
-    AnexarCampo(*this, *e, dfe::tcStr, "LA19", "indImport", 1, 1, 1, IndImportToStr(o.indImport),
+    AnexarCampo(*e, dfe::tcStr, "LA19", "indImport", 1, 1, 1, IndImportToStr(o.indImport),
                 "");
-    AnexarCampo(*this, *e, dfe::tcInt, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "");
-    AnexarCampo(*this, *e, dfe::tcDe4, "LA21", "pOrig", 1, 7, 1, o.pOrig, "");
+    AnexarCampo(*e, dfe::tcInt, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "");
+    AnexarCampo(*e, dfe::tcDe4, "LA21", "pOrig", 1, 7, 1, o.pOrig, "");
     nos.push_back(std::move(e));
   }
   AlertarOcorrencias(*this, lista.Count(), 30, "LA18", "origComb", "");
@@ -561,11 +560,11 @@ TNoXml TNFeXmlWriter::Gerar_ICMSComb(int Index) {
   const auto nivel = AbrirNivel("ICMSComb");
   TNoXml e = CriarElemento("ICMSComb");
   TRUViXmlNode& g = *e;
-  AnexarCampo(*this, g, dfe::tcDe2, "L110", "vBCICMS", 1, 15, 1, icms.vBCICMS, "BC do ICMS");
-  AnexarCampo(*this, g, dfe::tcDe2, "L111", "vICMS", 1, 15, 1, icms.vICMS, "Valor do ICMS");
-  AnexarCampo(*this, g, dfe::tcDe2, "L112", "vBCICMSST", 1, 15, 1, icms.vBCICMSST,
+  AnexarCampo(g, dfe::tcDe2, "L110", "vBCICMS", 1, 15, 1, icms.vBCICMS, "BC do ICMS");
+  AnexarCampo(g, dfe::tcDe2, "L111", "vICMS", 1, 15, 1, icms.vICMS, "Valor do ICMS");
+  AnexarCampo(g, dfe::tcDe2, "L112", "vBCICMSST", 1, 15, 1, icms.vBCICMSST,
               "BC do ICMS ST retido");
-  AnexarCampo(*this, g, dfe::tcDe2, "L113", "vICMSST", 1, 15, 1, icms.vICMSST,
+  AnexarCampo(g, dfe::tcDe2, "L113", "vICMSST", 1, 15, 1, icms.vICMSST,
               "Valor do ICMS Substituição Tributaria");
   return e;
 }
@@ -575,9 +574,9 @@ TNoXml TNFeXmlWriter::Gerar_ICMSInter(int Index) {
   if (!Positivo(inter.vBCICMSSTDest) && !Positivo(inter.vICMSSTDest)) return nullptr;
   const auto nivel = AbrirNivel("ICMSInter");
   TNoXml e = CriarElemento("ICMSInter");
-  AnexarCampo(*this, *e, dfe::tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, inter.vBCICMSSTDest,
+  AnexarCampo(*e, dfe::tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, inter.vBCICMSSTDest,
               "BC do ICMS ST da UF de destino");
-  AnexarCampo(*this, *e, dfe::tcDe2, "L116", "vICMSSTDest", 1, 15, 1, inter.vICMSSTDest,
+  AnexarCampo(*e, dfe::tcDe2, "L116", "vICMSSTDest", 1, 15, 1, inter.vICMSSTDest,
               "Valor do ICMS Substituição Tributaria da UF de Destino");
   return e;
 }
@@ -590,12 +589,12 @@ TNoXml TNFeXmlWriter::Gerar_ICMSCons(int Index) {
   const auto nivel = AbrirNivel("ICMSCons");
   TNoXml e = CriarElemento("ICMSCons");
   TRUViXmlNode& g = *e;
-  AnexarCampo(*this, g, dfe::tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, cons.vBCICMSSTCons,
+  AnexarCampo(g, dfe::tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, cons.vBCICMSSTCons,
               "Valor do ICMS ST da UF de consumo");
-  AnexarCampo(*this, g, dfe::tcDe2, "L119", "vICMSSTCons", 1, 15, 1, cons.vICMSSTCons,
+  AnexarCampo(g, dfe::tcDe2, "L119", "vICMSSTCons", 1, 15, 1, cons.vICMSSTCons,
               "Valor do ICMS Substituição Tributaria da UF de Consumo");
   constexpr const char* kDescricaoUF = "Sigla da UF de consumo";
-  AnexarCampo(*this, g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, cons.UFcons, kDescricaoUF);
+  AnexarCampo(g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, cons.UFcons, kDescricaoUF);
   if (!dfe::UFValida(cons.UFcons))
     RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalido);
   return e;
@@ -612,7 +611,7 @@ TNoXml TNFeXmlWriter::Gerar_imposto(int Index) {
   const auto nivel = AbrirNivel("imposto");
   TNoXml e = CriarElemento("imposto");
   TRUViXmlNode& g = *e;
-  AnexarCampo(*this, g, dfe::tcDe2, "M02", "vTotTrib", 1, 15, 0, imposto.vTotTrib,
+  AnexarCampo(g, dfe::tcDe2, "M02", "vTotTrib", 1, 15, 0, imposto.vTotTrib,
               "Valor Aproximado Total de Tributos");
 
   // Credit and debit notes carry the classic taxes only for the kinds that adjust them.

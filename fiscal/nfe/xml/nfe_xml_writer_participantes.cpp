@@ -75,26 +75,26 @@ TNoXml TNFeXmlWriter::Gerar_emit() {
   const auto nivel = AbrirNivel("emit");
   TNoXml e = CriarElemento("emit");
   e->AppendLeaf(EscreverCampoCNPJCPF("C02", "C02a", emit.CNPJCPF, 1, true));
-  e->AppendLeaf(EscreverCampo(tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, kDescNome));
-  e->AppendLeaf(EscreverCampo(tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia"));
+  AnexarCampo(*e, tcStr, "C03", "xNome", 2, 60, 1, emit.xNome, kDescNome);
+  AnexarCampo(*e, tcStr, "C04", "xFant", 1, 60, 0, emit.xFant, "Nome fantasia");
   e->AppendLeaf(Gerar_enderEmit());
-  e->AppendLeaf(EscreverCampo(tcStr, "C17", "IE", 2, 14, 1, IEParaEscrever(emit.IE), kDescIE));
+  AnexarCampo(*e, tcStr, "C17", "IE", 2, 14, 1, IEParaEscrever(emit.IE), kDescIE);
   // A note issued by the tax office itself carries the office's registration, not one of
   // the state's taxpayers. A missing registration has had its alert above.
   if (Opcoes().ValidarInscricoes && nfe_.Ide.procEmi != dfe::peAvulsaFisco &&
       !emit.IE.empty() && !dfe::IEValida(emit.IE, dfe::ObterUFPorCodigo(nfe_.Ide.cUF)))
     RegistrarAlerta("C17", "IE", kDescIE, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, "C18", "IEST", 2, 14, 0, emit.IEST,
-                               "Inscrição Estadual do Substituto tributário"));
-  e->AppendLeaf(EscreverCampo(tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal"));
+  AnexarCampo(*e, tcStr, "C18", "IEST", 2, 14, 0, emit.IEST,
+                               "Inscrição Estadual do Substituto tributário");
+  AnexarCampo(*e, tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal");
   if (!emit.IM.empty())
-    e->AppendLeaf(EscreverCampo(tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE,
-                                 "Classificação Nacional de Atividades Econômicas"));
+    AnexarCampo(*e, tcStr, "C20", "CNAE", 7, 7, 0, emit.CNAE,
+                                 "Classificação Nacional de Atividades Econômicas");
   if (nfe_.infNFe.Versao >= 2.00)
-    e->AppendLeaf(EscreverCampo(tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT),
-                                 "Código de Regime Tributário"));
-  e->AppendLeaf(EscreverCampo(tcStr, "C22", "ISUFEmit", 8, 9, 0, emit.ISUFEmit,
-                               "Inscrição do emitente da Suframa"));
+    AnexarCampo(*e, tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(emit.CRT),
+                                 "Código de Regime Tributário");
+  AnexarCampo(*e, tcStr, "C22", "ISUFEmit", 8, 9, 0, emit.ISUFEmit,
+                               "Inscrição do emitente da Suframa");
   return e;
 }
 
@@ -108,23 +108,22 @@ TNoXml TNFeXmlWriter::Gerar_enderEmit() {
 
   const auto nivel = AbrirNivel("enderEmit");
   TNoXml e = CriarElemento("enderEmit");
-  e->AppendLeaf(EscreverCampo(tcStr, "C06", "xLgr", 2, 60, 1, end.xLgr, kDescLgr));
-  e->AppendLeaf(EscreverCampo(tcStr, "C07", "nro", 1, 60, 1,
+  AnexarCampo(*e, tcStr, "C06", "xLgr", 2, 60, 1, end.xLgr, kDescLgr);
+  AnexarCampo(*e, tcStr, "C07", "nro", 1, 60, 1,
                                dfe::AjustarNumeroEndereco(Opcoes().AjustarTagNro, end.nro),
-                               kDescNro));
-  e->AppendLeaf(EscreverCampo(tcStr, "C08", "xCpl", 1, 60, 0, end.xCpl, kDescCpl));
-  e->AppendLeaf(EscreverCampo(tcStr, "C09", "xBairro", 2, 60, 1, end.xBairro, kDescBairro));
-  e->AppendLeaf(EscreverCampo(tcInt, "C10", "cMun", 1, 7, 1, cMun, kDescCMun));
+                               kDescNro);
+  AnexarCampo(*e, tcStr, "C08", "xCpl", 1, 60, 0, end.xCpl, kDescCpl);
+  AnexarCampo(*e, tcStr, "C09", "xBairro", 2, 60, 1, end.xBairro, kDescBairro);
+  AnexarCampo(*e, tcInt, "C10", "cMun", 1, 7, 1, cMun, kDescCMun);
   if (!dfe::CodigoMunicipioValido(cMun))
     RegistrarAlerta("C10", "cMun", kDescCMun, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, "C11", "xMun", 2, 60, 1, xMun, kDescXMun));
-  e->AppendLeaf(EscreverCampo(tcStr, "C12", "UF", 2, 2, 1, uf, kDescUF));
+  AnexarCampo(*e, tcStr, "C11", "xMun", 2, 60, 1, xMun, kDescXMun);
+  AnexarCampo(*e, tcStr, "C12", "UF", 2, 2, 1, uf, kDescUF);
   if (!dfe::UFValida(uf)) RegistrarAlerta("C12", "UF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcInt, "C13", "CEP", 8, 8, 1, end.CEP, "CEP"));
-  e->AppendLeaf(EscreverCampo(tcInt, "C14", "cPais", 4, 4, 0, kPaisBrasil, kDescPais));
-  e->AppendLeaf(EscreverCampo(tcStr, "C15", "xPais", 1, 60, 0, end.xPais, kDescXPais));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "C16", "fone", 6, 14, 0, rtl::OnlyNumber(end.fone), kDescFone));
+  AnexarCampo(*e, tcInt, "C13", "CEP", 8, 8, 1, end.CEP, "CEP");
+  AnexarCampo(*e, tcInt, "C14", "cPais", 4, 4, 0, kPaisBrasil, kDescPais);
+  AnexarCampo(*e, tcStr, "C15", "xPais", 1, 60, 0, end.xPais, kDescXPais);
+  AnexarCampo(*e, tcStr, "C16", "fone", 6, 14, 0, rtl::OnlyNumber(end.fone), kDescFone);
   return e;
 }
 
@@ -135,22 +134,21 @@ TNoXml TNFeXmlWriter::Gerar_avulsa() {
   if (rtl::Trim(a.CNPJ).empty()) return nullptr;
   const auto nivel = AbrirNivel("avulsa");
   TNoXml e = CriarElemento("avulsa");
-  e->AppendLeaf(EscreverCampo(tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)"));
-  e->AppendLeaf(EscreverCampo(tcStr, "D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente"));
-  e->AppendLeaf(EscreverCampo(tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente"));
-  e->AppendLeaf(EscreverCampo(tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente"));
-  e->AppendLeaf(EscreverCampo(tcStr, "D06", "fone", 6, 14, 0, rtl::OnlyNumber(a.fone), kDescFone));
-  e->AppendLeaf(EscreverCampo(tcStr, "D07", "UF", 2, 2, 1, a.UF, kDescUF));
+  AnexarCampo(*e, tcStr, "D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)");
+  AnexarCampo(*e, tcStr, "D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente");
+  AnexarCampo(*e, tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
+  AnexarCampo(*e, tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
+  AnexarCampo(*e, tcStr, "D06", "fone", 6, 14, 0, rtl::OnlyNumber(a.fone), kDescFone);
+  AnexarCampo(*e, tcStr, "D07", "UF", 2, 2, 1, a.UF, kDescUF);
   if (!dfe::UFValida(a.UF)) RegistrarAlerta("D07", "UF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR,
-                               "Número do Documento Arrecadação de Receita"));
-  e->AppendLeaf(EscreverCampo(tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão"));
-  e->AppendLeaf(EscreverCampo(tcDe2, "D10", "vDAR", 1, 15, 0, a.vDAR,
-                               "Valor total constante no Documento de arrecadação de Receita"));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente"));
-  e->AppendLeaf(EscreverCampo(tcDat, "D12", "dPag", 10, 10, 0, a.dPag,
-                               "Data de pagamento do Documento de Arrecadação"));
+  AnexarCampo(*e, tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR,
+                               "Número do Documento Arrecadação de Receita");
+  AnexarCampo(*e, tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
+  AnexarCampo(*e, tcDe2, "D10", "vDAR", 1, 15, 0, a.vDAR,
+                               "Valor total constante no Documento de arrecadação de Receita");
+  AnexarCampo(*e, tcStr, "D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
+  AnexarCampo(*e, tcDat, "D12", "dPag", 10, 10, 0, a.dPag,
+                               "Data de pagamento do Documento de Arrecadação");
   return e;
 }
 
@@ -173,29 +171,29 @@ TNoXml TNFeXmlWriter::Gerar_dest() {
   if (versao < 3.00 || !estrangeiro)
     e->AppendLeaf(EscreverCampoCNPJCPF("E02", "E03", dest.CNPJCPF, ocorrencia, true));
   else
-    e->AppendLeaf(EscreverCampo(tcStr, "E03a", "idEstrangeiro", 0, 20, 1, dest.idEstrangeiro,
-                                 "Documento de Identificação do Estrangeiro"));
-  e->AppendLeaf(EscreverCampo(tcStr, "E04", "xNome", 2, 60, ocorrencia, dest.xNome, kDescNome));
+    AnexarCampo(*e, tcStr, "E03a", "idEstrangeiro", 0, 20, 1, dest.idEstrangeiro,
+                                 "Documento de Identificação do Estrangeiro");
+  AnexarCampo(*e, tcStr, "E04", "xNome", 2, 60, ocorrencia, dest.xNome, kDescNome);
 
   std::string ufEscrita;
   if (nfe55 || !rtl::Trim(dest.EnderDest.xLgr).empty()) e->AppendLeaf(Gerar_enderDest(ufEscrita));
   if (versao >= 3.10)
-    e->AppendLeaf(EscreverCampo(tcStr, "E16a", "indIEDest", 1, 1, 1,
+    AnexarCampo(*e, tcStr, "E16a", "indIEDest", 1, 1, 1,
                                  dfe::IndIEDestToStr(dest.indIEDest),
-                                 "Indicador da IE do Destinatário"));
+                                 "Indicador da IE do Destinatário");
   if (dest.indIEDest != dfe::inIsento && (!dest.IE.empty() || versao < 3.00)) {
     const std::string ie = IEParaEscrever(dest.IE);
     const bool nfceSemIE = nfe_.Ide.modelo == 65 && rtl::Trim(dest.IE).empty();
-    if (!nfceSemIE) e->AppendLeaf(EscreverCampo(tcStr, "E17", "IE", 0, 14, 1, ie, kDescIE));
+    if (!nfceSemIE) AnexarCampo(*e, tcStr, "E17", "IE", 0, 14, 1, ie, kDescIE);
     if (Opcoes().ValidarInscricoes && !ie.empty() && ie != "ISENTO" &&
         !dfe::IEValida(ie, ufEscrita))
       RegistrarAlerta("E17", "IE", kDescIE, kConteudoInvalido);
   }
-  e->AppendLeaf(EscreverCampo(tcStr, "E18", "ISUF", 8, 9, 0, dest.ISUF, "Inscrição na SUFRAMA"));
+  AnexarCampo(*e, tcStr, "E18", "ISUF", 8, 9, 0, dest.ISUF, "Inscrição na SUFRAMA");
   if (Opcoes().ValidarInscricoes && !dest.ISUF.empty() && !dfe::ISUFValida(dest.ISUF))
     RegistrarAlerta("E18", "ISUF", "Inscrição na SUFRAMA", kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, "E18a", "IM", 1, 15, 0, dest.IM, "Inscrição Municipal"));
-  e->AppendLeaf(EscreverCampo(tcStr, "E19", "email", 1, 60, 0, dest.Email, kDescEmail));
+  AnexarCampo(*e, tcStr, "E18a", "IM", 1, 15, 0, dest.IM, "Inscrição Municipal");
+  AnexarCampo(*e, tcStr, "E19", "email", 1, 60, 0, dest.Email, kDescEmail);
   return e;
 }
 
@@ -208,24 +206,23 @@ TNoXml TNFeXmlWriter::Gerar_enderDest(std::string& UF) {
 
   const auto nivel = AbrirNivel("enderDest");
   TNoXml e = CriarElemento("enderDest");
-  e->AppendLeaf(EscreverCampo(tcStr, "E06", "xLgr", 2, 60, 1, end.xLgr, kDescLgr));
-  e->AppendLeaf(EscreverCampo(tcStr, "E07", "nro", 1, 60, 1,
+  AnexarCampo(*e, tcStr, "E06", "xLgr", 2, 60, 1, end.xLgr, kDescLgr);
+  AnexarCampo(*e, tcStr, "E07", "nro", 1, 60, 1,
                                dfe::AjustarNumeroEndereco(Opcoes().AjustarTagNro, end.nro),
-                               kDescNro));
-  e->AppendLeaf(EscreverCampo(tcStr, "E08", "xCpl", 1, 60, 0, end.xCpl, kDescCpl));
-  e->AppendLeaf(EscreverCampo(tcStr, "E09", "xBairro", 1, 60, 1, end.xBairro, kDescBairro));
-  e->AppendLeaf(EscreverCampo(tcInt, "E10", "cMun", 1, 7, 1, cMun, kDescCMun));
+                               kDescNro);
+  AnexarCampo(*e, tcStr, "E08", "xCpl", 1, 60, 0, end.xCpl, kDescCpl);
+  AnexarCampo(*e, tcStr, "E09", "xBairro", 1, 60, 1, end.xBairro, kDescBairro);
+  AnexarCampo(*e, tcInt, "E10", "cMun", 1, 7, 1, cMun, kDescCMun);
   if (!dfe::CodigoMunicipioValido(cMun))
     RegistrarAlerta("E10", "cMun", kDescCMun, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, "E11", "xMun", 2, 60, 1, xMun, kDescXMun));
-  e->AppendLeaf(EscreverCampo(tcStr, "E12", "UF", 2, 2, 1, UF, kDescUF));
+  AnexarCampo(*e, tcStr, "E11", "xMun", 2, 60, 1, xMun, kDescXMun);
+  AnexarCampo(*e, tcStr, "E12", "UF", 2, 2, 1, UF, kDescUF);
   if (!dfe::UFValida(UF)) RegistrarAlerta("E12", "UF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcInt, "E13", "CEP", 8, 8, 0, end.CEP, "CEP"));
-  e->AppendLeaf(EscreverCampo(tcInt, "E14", "cPais", 2, 4, 0, end.cPais, kDescPais));
+  AnexarCampo(*e, tcInt, "E13", "CEP", 8, 8, 0, end.CEP, "CEP");
+  AnexarCampo(*e, tcInt, "E14", "cPais", 2, 4, 0, end.cPais, kDescPais);
   if (PaisNaoListado(end.cPais)) RegistrarAlerta("E14", "cPais", kDescPais, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, "E15", "xPais", 2, 60, 0, end.xPais, kDescXPais));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, "E16", "fone", 6, 14, 0, rtl::OnlyNumber(end.fone), kDescFone));
+  AnexarCampo(*e, tcStr, "E15", "xPais", 2, 60, 0, end.xPais, kDescXPais);
+  AnexarCampo(*e, tcStr, "E16", "fone", 6, 14, 0, rtl::OnlyNumber(end.fone), kDescFone);
   return e;
 }
 
@@ -253,28 +250,26 @@ TNoXml TNFeXmlWriter::Gerar_local(const TLocalRetiradaEntrega& local, const char
   const auto nivel = AbrirNivel(nome);
   TNoXml e = CriarElemento(nome);
   e->AppendLeaf(EscreverCampoCNPJCPF(id("02"), id("02a"), local.CNPJCPF, 1, false));
-  e->AppendLeaf(EscreverCampo(tcStr, id("02b"), "xNome", 2, 60, 0, local.xNome, kDescNome));
-  e->AppendLeaf(EscreverCampo(tcStr, id("03"), "xLgr", 2, 60, 1, local.xLgr, kDescLgr));
-  e->AppendLeaf(EscreverCampo(tcStr, id("04"), "nro", 1, 60, 1,
+  AnexarCampo(*e, tcStr, id("02b"), "xNome", 2, 60, 0, local.xNome, kDescNome);
+  AnexarCampo(*e, tcStr, id("03"), "xLgr", 2, 60, 1, local.xLgr, kDescLgr);
+  AnexarCampo(*e, tcStr, id("04"), "nro", 1, 60, 1,
                                dfe::AjustarNumeroEndereco(Opcoes().AjustarTagNro, local.nro),
-                               kDescNro));
-  e->AppendLeaf(EscreverCampo(tcStr, id("05"), "xCpl", 1, 60, 0, local.xCpl, kDescCpl));
-  e->AppendLeaf(EscreverCampo(tcStr, id("06"), "xBairro", 2, 60, 1, local.xBairro, kDescBairro));
-  e->AppendLeaf(EscreverCampo(tcInt, id("07"), "cMun", 1, 7, 1, cMun, kDescCMun));
+                               kDescNro);
+  AnexarCampo(*e, tcStr, id("05"), "xCpl", 1, 60, 0, local.xCpl, kDescCpl);
+  AnexarCampo(*e, tcStr, id("06"), "xBairro", 2, 60, 1, local.xBairro, kDescBairro);
+  AnexarCampo(*e, tcInt, id("07"), "cMun", 1, 7, 1, cMun, kDescCMun);
   if (!dfe::CodigoMunicipioValido(cMun))
     RegistrarAlerta(id("07"), "cMun", kDescCMun, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, id("08"), "xMun", 2, 60, 1, xMun, kDescXMun));
-  e->AppendLeaf(EscreverCampo(tcStr, id("09"), "UF", 2, 2, 1, uf, kDescUF));
+  AnexarCampo(*e, tcStr, id("08"), "xMun", 2, 60, 1, xMun, kDescXMun);
+  AnexarCampo(*e, tcStr, id("09"), "UF", 2, 2, 1, uf, kDescUF);
   if (!dfe::UFValida(uf)) RegistrarAlerta(id("09"), "UF", kDescUF, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcInt, id("10"), "CEP", 8, 8, 0, local.CEP, "CEP"));
-  e->AppendLeaf(EscreverCampo(tcInt, id("11"), "cPais", 1, 4, 0, local.cPais, kDescPais));
+  AnexarCampo(*e, tcInt, id("10"), "CEP", 8, 8, 0, local.CEP, "CEP");
+  AnexarCampo(*e, tcInt, id("11"), "cPais", 1, 4, 0, local.cPais, kDescPais);
   if (PaisNaoListado(local.cPais)) RegistrarAlerta(id("11"), "cPais", kDescPais, kConteudoInvalido);
-  e->AppendLeaf(EscreverCampo(tcStr, id("12"), "xPais", 2, 60, 0, local.xPais, kDescXPais));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, id("13"), "fone", 6, 14, 0, rtl::OnlyNumber(local.fone), kDescFone));
-  e->AppendLeaf(EscreverCampo(tcStr, id("14"), "email", 1, 60, 0, local.Email, kDescEmail));
-  e->AppendLeaf(
-      EscreverCampo(tcStr, id("15"), "IE", 2, 14, 0, rtl::OnlyNumber(local.IE), kDescIE));
+  AnexarCampo(*e, tcStr, id("12"), "xPais", 2, 60, 0, local.xPais, kDescXPais);
+  AnexarCampo(*e, tcStr, id("13"), "fone", 6, 14, 0, rtl::OnlyNumber(local.fone), kDescFone);
+  AnexarCampo(*e, tcStr, id("14"), "email", 1, 60, 0, local.Email, kDescEmail);
+  AnexarCampo(*e, tcStr, id("15"), "IE", 2, 14, 0, rtl::OnlyNumber(local.IE), kDescIE);
   return e;
 }
 
@@ -309,10 +304,10 @@ TNoXml TNFeXmlWriter::Gerar_agropecuario() {
   TNoXml e = CriarElemento("agropecuario");
   const auto nivelGuia = AbrirNivel("guiaTransito");
   dfe::TRUViXmlNode* g = e->AddChild("guiaTransito");
-  g->AppendLeaf(EscreverCampo(tcStr, "ZF06", "tpGuia", 0, 1, 1, TpGuiaToStr(guia.tpGuia)));
-  g->AppendLeaf(EscreverCampo(tcStr, "ZF05", "UFGuia", 2, 2, 1, guia.UFGuia));
-  g->AppendLeaf(EscreverCampo(tcStr, "ZF07", "serieGuia", 1, 9, 0, guia.serieGuia));
-  g->AppendLeaf(EscreverCampo(tcStr, "ZF08", "nGuia", 1, 9, 1, guia.nGuia));
+  AnexarCampo(*g, tcStr, "ZF06", "tpGuia", 0, 1, 1, TpGuiaToStr(guia.tpGuia));
+  AnexarCampo(*g, tcStr, "ZF05", "UFGuia", 2, 2, 1, guia.UFGuia);
+  AnexarCampo(*g, tcStr, "ZF07", "serieGuia", 1, 9, 0, guia.serieGuia);
+  AnexarCampo(*g, tcStr, "ZF08", "nGuia", 1, 9, 1, guia.nGuia);
   return e;
 }
 
@@ -323,8 +318,8 @@ TNosXml TNFeXmlWriter::Gerar_defensivo() {
   for (const TdefensivoCollectionItem& item : lista) {
     const auto nivel = AbrirNivel("defensivo");
     TNoXml e = CriarElemento("defensivo");
-    e->AppendLeaf(EscreverCampo(tcStr, "ZF03", "nReceituario", 1, 30, 1, item.nReceituario));
-    e->AppendLeaf(EscreverCampo(tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, item.CPFRespTec));
+    AnexarCampo(*e, tcStr, "ZF03", "nReceituario", 1, 30, 1, item.nReceituario);
+    AnexarCampo(*e, tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, item.CPFRespTec);
     nos.push_back(std::move(e));
   }
   if (lista.Count() > kMaximoDefensivo)

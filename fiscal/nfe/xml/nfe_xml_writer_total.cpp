@@ -23,7 +23,7 @@ TNoXml TNFeXmlWriter::Gerar_total() {
   total->AppendLeaf(Gerar_retTrib());
   total->AppendLeaf(Gerar_ISTot(nfe_.Total.ISTot));
   total->AppendLeaf(Gerar_IBSCBSTot(nfe_.Total.IBSCBSTot));
-  escrita::AnexarCampo(*this, *total, dfe::tcDe2, "W60", "vNFTot", 1, 15, 0, nfe_.Total.vNFTot,
+  AnexarCampo(*total, dfe::tcDe2, "W60", "vNFTot", 1, 15, 0, nfe_.Total.vNFTot,
                        "Valor Total da NF considerando os impostos por fora IBS, CBS e IS");
   return total;
 }
@@ -35,7 +35,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSTot() {
   TNoXml grupo = CriarElemento("ICMSTot");
   auto valor = [this, &grupo](const char* id, const char* tag, int occ, rtl::Currency v,
                               const char* descricao) {
-    escrita::AnexarCampo(*this, *grupo, dfe::tcDe2, id, tag, 1, 15, occ, v, descricao);
+    AnexarCampo(*grupo, dfe::tcDe2, id, tag, 1, 15, occ, v, descricao);
   };
   valor("W03", "vBC", 1, t.vBC, "Valor da BC do ICMS");
   valor("W04", "vICMS", 1, t.vICMS, "Valor do ICMS");
@@ -87,7 +87,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQNtot() {
   TNoXml grupo = CriarElemento("ISSQNtot");
   auto valor = [this, &grupo](const char* id, const char* tag, rtl::Currency v,
                               const char* descricao) {
-    escrita::AnexarCampo(*this, *grupo, dfe::tcDe2, id, tag, 1, 15, 0, v, descricao);
+    AnexarCampo(*grupo, dfe::tcDe2, id, tag, 1, 15, 0, v, descricao);
   };
   valor("W18", "vServ", t.vServ,
         "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do "
@@ -98,7 +98,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQNtot() {
   valor("W22", "vCOFINS", t.vCOFINS, "Valor do COFINS");
   if (nfe_.infNFe.Versao < 3.10) return grupo;
 
-  escrita::AnexarCampo(*this, *grupo, dfe::tcDat, "W22a", "dCompet", 10, 10, 1, t.dCompet,
+  AnexarCampo(*grupo, dfe::tcDat, "W22a", "dCompet", 10, 10, 1, t.dCompet,
                        "Data da Prestação do Serviço");
   valor("W22b", "vDeducao", t.vDeducao, "Valor da Dedução");
   valor("W22c", "vOutro", t.vOutro, "Valor Outras Deduções");
@@ -106,7 +106,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQNtot() {
   valor("W22e", "vDescCond", t.vDescCond, "Valor Desconto Condicionado");
   valor("W22f", "vISSRet", t.vISSRet, "Valor Retenção ISS");
   if (t.cRegTrib != dfe::RTISSNenhum)
-    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "W22g", "cRegTrib", 1, 1, 0,
+    AnexarCampo(*grupo, dfe::tcStr, "W22g", "cRegTrib", 1, 1, 0,
                          dfe::RegTribISSQNToStr(t.cRegTrib),
                          "Código do Regime Especial de Tributação");
   return grupo;
@@ -123,7 +123,7 @@ TNoXml TNFeXmlWriter::Gerar_retTrib() {
   TNoXml grupo = CriarElemento("retTrib");
   auto valor = [this, &grupo](const char* id, const char* tag, rtl::Currency v,
                               const char* descricao) {
-    escrita::AnexarCampo(*this, *grupo, dfe::tcDe2, id, tag, 1, 15, 0, v, descricao);
+    AnexarCampo(*grupo, dfe::tcDe2, id, tag, 1, 15, 0, v, descricao);
   };
   valor("W24", "vRetPIS", r.vRetPIS, "Valor Retido do PIS");
   valor("W25", "vRetCOFINS", r.vRetCOFINS, "Valor Retido do COFINS");

@@ -30,15 +30,15 @@ TNoXml TNFeXmlWriter::Gerar_transp() {
   const TTransp& t = nfe_.Transp;
   const auto nivel = AbrirNivel("transp");
   TNoXml transp = CriarElemento("transp");
-  escrita::AnexarCampo(*this, *transp, dfe::tcStr, "X02", "modFrete", 1, 1, 1,
+  AnexarCampo(*transp, dfe::tcStr, "X02", "modFrete", 1, 1, 1,
                        ModalidadeFreteToStr(t.modFrete), "Modalidade do Frete");
   transp->AppendLeaf(Gerar_transporta());
   transp->AppendLeaf(Gerar_retTransp());
   transp->AppendLeaf(Gerar_veicTransp());
   escrita::AnexarNos(*transp, Gerar_reboque());
-  escrita::AnexarCampo(*this, *transp, dfe::tcStr, "X25a", "vagao", 1, 20, 0, t.vagao,
+  AnexarCampo(*transp, dfe::tcStr, "X25a", "vagao", 1, 20, 0, t.vagao,
                        "Identificação do vagão");
-  escrita::AnexarCampo(*this, *transp, dfe::tcStr, "X25b", "balsa", 1, 20, 0, t.balsa,
+  AnexarCampo(*transp, dfe::tcStr, "X25b", "balsa", 1, 20, 0, t.balsa,
                        "Identificação da balsa");
   escrita::AnexarNos(*transp, Gerar_vol());
   return transp;
@@ -55,7 +55,7 @@ TNoXml TNFeXmlWriter::Gerar_transporta() {
 
   const auto nivel = AbrirNivel("transporta");
   TNoXml grupo = CriarElemento("transporta");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   if (!documento.empty())
     grupo->AppendLeaf(EscreverCampoCNPJCPF("X04", "X05", t.CNPJCPF, 1, true));
   campo(dfe::tcStr, "X06", "xNome", 1, 60, 0, t.xNome, "Razão social ou Nome");
@@ -81,7 +81,7 @@ TNoXml TNFeXmlWriter::Gerar_retTransp() {
 
   const auto nivel = AbrirNivel("retTransp");
   TNoXml grupo = CriarElemento("retTransp");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   campo(dfe::tcDe2, "X12", "vServ", 1, 15, 1, r.vServ,
         "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do "
         "Serviço");
@@ -101,12 +101,12 @@ namespace {
 // placa, UF and RNTC of a vehicle or a trailer, with the state checked when given.
 void EscreverVeiculo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& grupo, const TVeiculo& v,
                      const char* idPlaca, const char* idUF, const char* idRNTC) {
-  escrita::AnexarCampo(w, grupo, dfe::tcStr, idPlaca, "placa", 6, 7, 1, v.placa, kDescPlaca);
-  escrita::AnexarCampo(w, grupo, dfe::tcStr, idUF, "UF", 2, 2, 0, v.UF, kDescUF);
+  w.AnexarCampo(grupo, dfe::tcStr, idPlaca, "placa", 6, 7, 1, v.placa, kDescPlaca);
+  w.AnexarCampo(grupo, dfe::tcStr, idUF, "UF", 2, 2, 0, v.UF, kDescUF);
   const std::string uf = rtl::Trim(v.UF);
   if (!uf.empty() && !dfe::UFValida(uf))
     w.RegistrarAlerta(idUF, "UF", kDescUF, "Conteúdo inválido");
-  escrita::AnexarCampo(w, grupo, dfe::tcStr, idRNTC, "RNTC", 1, 20, 0, v.RNTC, kDescRNTC);
+  w.AnexarCampo(grupo, dfe::tcStr, idRNTC, "RNTC", 1, 20, 0, v.RNTC, kDescRNTC);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ TNosXml TNFeXmlWriter::Gerar_vol() {
     const TVolCollectionItem& v = volumes.Items(i);
     const auto nivel = AbrirNivel("vol");
     TNoXml no = CriarElemento("vol");
-    auto campo = [this, &no](auto&&... args) { escrita::AnexarCampo(*this, *no, args...); };
+    auto campo = [this, &no](auto&&... args) { AnexarCampo(*no, args...); };
     campo(dfe::tcInt, "X27", "qVol", 1, 15, 1, v.qVol, "Quantidade de volumes transportados");
     campo(dfe::tcStr, "X28", "esp", 1, 60, 0, v.esp, "Espécie dos volumes transportados");
     campo(dfe::tcStr, "X29", "marca", 1, 60, 0, v.marca, "Marca dos volumes transportados");
@@ -159,7 +159,7 @@ TNosXml TNFeXmlWriter::Gerar_lacres(int IndexVol) {
   for (const TLacresCollectionItem& l : nfe_.Transp.Vol.Items(IndexVol).Lacres) {
     const auto nivel = AbrirNivel("lacres");
     TNoXml no = CriarElemento("lacres");
-    escrita::AnexarCampo(*this, *no, dfe::tcStr, "X34", "nLacre", 1, 60, 1, l.nLacre,
+    AnexarCampo(*no, dfe::tcStr, "X34", "nLacre", 1, 60, 1, l.nLacre,
                          "Número dos Lacres");
     nos.push_back(std::move(no));
   }
@@ -183,7 +183,7 @@ TNoXml TNFeXmlWriter::Gerar_fat() {
   const int occ = Opcoes().CamposFatObrigatorios && nfe_.infNFe.Versao >= 4.00 ? 1 : 0;
   const auto nivel = AbrirNivel("fat");
   TNoXml grupo = CriarElemento("fat");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   // nFat is optional in every layout: without a number there is no element, whatever the
   // option makes of the amounts.
   campo(dfe::tcStr, "Y03", "nFat", 1, 60, 0, f.nFat, "Número da fatura");
@@ -200,7 +200,7 @@ TNosXml TNFeXmlWriter::Gerar_dup() {
   for (const TDupCollectionItem& d : duplicatas) {
     const auto nivel = AbrirNivel("dup");
     TNoXml no = CriarElemento("dup");
-    auto campo = [this, &no](auto&&... args) { escrita::AnexarCampo(*this, *no, args...); };
+    auto campo = [this, &no](auto&&... args) { AnexarCampo(*no, args...); };
     campo(dfe::tcStr, "Y08", "nDup", 1, 60, occ, d.nDup, "Número da duplicata");
     campo(dfe::tcDat, "Y09", "dVenc", 10, 10, occ, d.dVenc, "Data de vencimento");
     campo(dfe::tcDe2, "Y10", "vDup", 1, 15, 1, d.vDup, "Valor da duplicata");
@@ -226,7 +226,7 @@ TNosXml TNFeXmlWriter::Gerar_pag() {
     const auto nivel = AbrirNivel(v400 ? "detPag" : "pag");
     TNoXml no = CriarElemento(v400 ? "detPag" : "pag");
     auto campo = [this, &no](dfe::TRUViXmlNode& g, auto&&... args) {
-      escrita::AnexarCampo(*this, g, args...);
+      AnexarCampo(g, args...);
     };
     if (v400 && p.indPag != ipNenhum)
       campo(*no, dfe::tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStrEx(p.indPag),
@@ -265,7 +265,7 @@ TNosXml TNFeXmlWriter::Gerar_pag() {
   }
 
   if (v400) {
-    escrita::AnexarCampo(*this, *pag, dfe::tcDe2, "YA09", "vTroco", 1, 15, 0, pagamentos.vTroco,
+    AnexarCampo(*pag, dfe::tcDe2, "YA09", "vTroco", 1, 15, 0, pagamentos.vTroco,
                          "Valor do Pagamento");
     nos.push_back(std::move(pag));
   }

@@ -101,7 +101,7 @@ bool PorQuantidade(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l, const TVa
 // vBC and the rate, or qBCProd and vAliqProd when porQuantidade; then the tax.
 void AnexarBaseEValor(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& no, const TLeiautePisCofins& l,
                       const TValoresPisCofins& v, TCampoAliquota aliquota, bool porQuantidade) {
-  auto campo = [&w, &no](auto&&... args) { escrita::AnexarCampo(w, no, args...); };
+  auto campo = [&w, &no](auto&&... args) { w.AnexarCampo(no, args...); };
   if (porQuantidade) {
     campo(dfe::tcDe4, l.idQBCProd, "qBCProd", 1, 16, 1, v.qBCProd, "BC da CIDE");
     campo(dfe::tcDe4, l.idVAliqProd, "vAliqProd", 1, 15, 1, v.vAliqProd,
@@ -135,7 +135,7 @@ TNoXml GerarPisCofins(dfe::TRUViXmlWriter& w, const TLeiautePisCofins& l, const 
     const std::string nome = std::string(l.grupo) + forma;
     nivelFilho.emplace(w, nome);
     filho = w.CriarElemento(nome);
-    escrita::AnexarCampo(w, *filho, dfe::tcStr, l.idCST, "CST", 2, 2, 1, cst, kDescCST);
+    w.AnexarCampo(*filho, dfe::tcStr, l.idCST, "CST", 2, 2, 1, cst, kDescCST);
   };
   if (cst == "01" || cst == "02") {
     abrir("Aliq");
@@ -181,7 +181,7 @@ TNoXml TNFeXmlWriter::Gerar_IPI(int Index) {
   const auto nivel = AbrirNivel("IPI");
   TNoXml grupo = CriarElemento("IPI");
   auto campo = [this](dfe::TRUViXmlNode& no, auto&&... args) {
-    escrita::AnexarCampo(*this, no, args...);
+    AnexarCampo(no, args...);
   };
   if (nfe_.infNFe.Versao < 4.00)
     campo(*grupo, dfe::tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq,
@@ -239,7 +239,7 @@ TNoXml TNFeXmlWriter::Gerar_II(int Index) {
 
   const auto nivel = AbrirNivel("II");
   TNoXml grupo = CriarElemento("II");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   campo(dfe::tcDe2, "P02", "vBC", 1, 15, 1, ii.vBc, kDescVBC);
   campo(dfe::tcDe2, "P03", "vDespAdu", 1, 15, 1, ii.vDespAdu, "Valor das despesas aduaneiras");
   campo(dfe::tcDe2, "P04", "vII", 1, 15, 1, ii.vII, "Valor do Imposto de Importação");
@@ -261,7 +261,7 @@ TNoXml TNFeXmlWriter::Gerar_PISST(int Index) {
                                   {st.vBc, st.pPis, st.vPIS, st.qBCProd, st.vAliqProd},
                                   {FormatoValor4ou2, FpUsar_tcDe4 ? 7 : 5});
   if (grupo && nfe_.infNFe.Versao >= 4.00 && st.indSomaPISST != ispNenhum)
-    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "R07", "indSomaPISST", 1, 1, 1,
+    AnexarCampo(*grupo, dfe::tcStr, "R07", "indSomaPISST", 1, 1, 1,
                          IndSomaPISSTToStr(st.indSomaPISST),
                          "Indica se o valor do PIS ST compõe o valor total da NF-e");
   return grupo;
@@ -280,7 +280,7 @@ TNoXml TNFeXmlWriter::Gerar_COFINSST(int Index) {
                                   {st.vBC, st.pCOFINS, st.vCOFINS, st.qBCProd, st.vAliqProd},
                                   {FormatoValor4ou2, FpUsar_tcDe4 ? 7 : 5});
   if (grupo && nfe_.infNFe.Versao >= 4.00 && st.indSomaCOFINSST != iscNenhum)
-    escrita::AnexarCampo(*this, *grupo, dfe::tcStr, "T07", "indSomaCOFINSST", 1, 1, 1,
+    AnexarCampo(*grupo, dfe::tcStr, "T07", "indSomaCOFINSST", 1, 1, 1,
                          IndSomaCOFINSSTToStr(st.indSomaCOFINSST),
                          "Indica se o valor da COFINS ST compõe o valor total da NF-e");
   return grupo;
@@ -295,7 +295,7 @@ TNoXml TNFeXmlWriter::Gerar_ISSQN(int Index) {
   const double versao = nfe_.infNFe.Versao;
   const auto nivel = AbrirNivel("ISSQN");
   TNoXml grupo = CriarElemento("ISSQN");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   campo(dfe::tcDe2, "U02", "vBC", 1, 15, 1, iss.vBC, "Valor da Base de Cálculo do ISSQN");
   campo(FormatoValor4ou2, "U03", "vAliq", 1, FpUsar_tcDe4 ? 7 : 5, 1, iss.vAliq, "Alíquota");
   campo(dfe::tcDe2, "U04", "vISSQN", 1, 15, 1, iss.vISSQN,
@@ -345,7 +345,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSUFDest(int Index) {
   const int maxAliq = FpUsar_tcDe4 ? 7 : 5;
   const auto nivel = AbrirNivel("ICMSUFDest");
   TNoXml grupo = CriarElemento("ICMSUFDest");
-  auto campo = [this, &grupo](auto&&... args) { escrita::AnexarCampo(*this, *grupo, args...); };
+  auto campo = [this, &grupo](auto&&... args) { AnexarCampo(*grupo, args...); };
   campo(dfe::tcDe2, "NA03", "vBCUFDest", 1, 15, 1, uf.vBCUFDest,
         "Valor da BC do ICMS na UF do destinatário");
   if (nfe_.infNFe.Versao >= 4.00)
@@ -373,11 +373,11 @@ TNoXml TNFeXmlWriter::Gerar_impostoDevol(int Index) {
   const TDetCollectionItem& det = nfe_.Det.Items(Index);
   const auto nivel = AbrirNivel("impostoDevol");
   TNoXml grupo = CriarElemento("impostoDevol");
-  escrita::AnexarCampo(*this, *grupo, dfe::tcDe2, "U51", "pDevol", 1, 5, 1, det.pDevol,
+  AnexarCampo(*grupo, dfe::tcDe2, "U51", "pDevol", 1, 5, 1, det.pDevol,
                        "Percentual da Mercadoria Devolvida");
   const auto nivelIPI = AbrirNivel("IPI");
   TNoXml ipi = CriarElemento("IPI");
-  escrita::AnexarCampo(*this, *ipi, dfe::tcDe2, "U61", "vIPIDevol", 1, 15, 1, det.vIPIDevol,
+  AnexarCampo(*ipi, dfe::tcDe2, "U61", "vIPIDevol", 1, 15, 1, det.vIPIDevol,
                        "Valor do IPI Devolvido");
   grupo->AppendChild(std::move(ipi));
   return grupo;
@@ -390,7 +390,7 @@ TNosXml TNFeXmlWriter::Gerar_gCred(int Index) {
   for (const TCredPresumidoCollectionItem& c : creditos) {
     const auto nivel = AbrirNivel("gCred");
     TNoXml no = CriarElemento("gCred");
-    auto campo = [this, &no](auto&&... args) { escrita::AnexarCampo(*this, *no, args...); };
+    auto campo = [this, &no](auto&&... args) { AnexarCampo(*no, args...); };
     campo(dfe::tcStr, "I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido,
           "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item");
     campo(FormatoValor4ou2, "I05i", "pCredPresumido", 1, maxAliq, 1, c.pCredPresumido,
@@ -422,7 +422,7 @@ TNoXml TNFeXmlWriter::Gerar_obsItem(int Index) {
                       "Tamanho maior que o máximo permitido");
     else if (tamanho == 0)
       RegistrarAlerta(idCampo, "xCampo", "Identificação do Campo", "Nenhum valor informado");
-    escrita::AnexarCampo(*this, *no, dfe::tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto,
+    AnexarCampo(*no, dfe::tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto,
                          "Conteúdo do Campo");
     grupo->AppendChild(std::move(no));
   };
