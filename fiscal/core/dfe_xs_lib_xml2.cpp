@@ -8,6 +8,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -338,7 +339,9 @@ public:
     });
     comoSalvo_ = true;
     semEncoding_ = apice->doc == nullptr || apice->doc->encoding == nullptr;
-    return Elemento(apice, padrao, &visiveis);
+    const bool escrito = Elemento(apice, padrao, &visiveis);
+    saida_.Concluir();
+    return escrito;
   }
 
 private:
@@ -346,7 +349,7 @@ private:
   bool Elemento(const xmlNode* no, const xmlChar* padrao, const std::vector<const xmlNs*>* apice) {
     if (no->name == nullptr || Contem(no->name, ":")) return false;
     saida_ += '<';
-    saida_.append(reinterpret_cast<const char*>(no->name));
+    saida_ += reinterpret_cast<const char*>(no->name);
     const xmlChar* emEscopo = padrao;
     if (apice != nullptr) {
       for (const xmlNs* ns : *apice) {
@@ -368,7 +371,7 @@ private:
       return false;
     if (!Atributos(no, apice == nullptr)) return false;
     saida_ += '>';
-    if (apice != nullptr) inicioFilhos_ = saida_.size();
+    if (apice != nullptr) inicioFilhos_ = saida_.Tamanho();
     for (const xmlNode* f = no->children; f != nullptr; f = f->next) {
       switch (f->type) {
         case XML_ELEMENT_NODE:
@@ -389,9 +392,9 @@ private:
           return false;
       }
     }
-    if (apice != nullptr) fimFilhos_ = saida_.size();
+    if (apice != nullptr) fimFilhos_ = saida_.Tamanho();
     saida_ += "</";
-    saida_.append(reinterpret_cast<const char*>(no->name));
+    saida_ += reinterpret_cast<const char*>(no->name);
     saida_ += '>';
     return true;
   }
@@ -400,7 +403,7 @@ private:
     saida_ += " xmlns";
     if (prefixo != nullptr) {
       saida_ += ':';
-      saida_.append(reinterpret_cast<const char*>(prefixo));
+      saida_ += reinterpret_cast<const char*>(prefixo);
     }
     saida_ += "=\"";
     Valor(href);
@@ -449,7 +452,7 @@ private:
       });
     for (const xmlAttr* a : atributos_) {
       saida_ += ' ';
-      saida_.append(reinterpret_cast<const char*>(a->name));
+      saida_ += reinterpret_cast<const char*>(a->name);
       saida_ += "=\"";
       if (a->children != nullptr) Valor(a->children->content);
       saida_ += '"';
@@ -457,16 +460,28 @@ private:
     return true;
   }
 
-  void Texto(const xmlChar* texto) { Escapar(texto, "&<>\r"); }
-  void Valor(const xmlChar* texto) { Escapar(texto, "&<\"\t\n\r"); }
+  // The characters C14N escapes in text (bit 1) and in attribute values (bit 2), and the
+  // end of the text (both).
+  static constexpr std::array<unsigned char, 256> kEspeciais = [] {
+    std::array<unsigned char, 256> t{};
+    t[0] = 3;
+    for (const unsigned char c : {'&', '<', '\r'}) t[c] = 3;
+    t['>'] |= 1;
+    for (const unsigned char c : {'"', '\t', '\n'}) t[c] |= 2;
+    return t;
+  }();
 
-  // The text with each of `especiais` written as C14N writes it.
-  void Escapar(const xmlChar* texto, const char* especiais) {
+  void Texto(const xmlChar* texto) { Escapar(texto, 1); }
+  void Valor(const xmlChar* texto) { Escapar(texto, 2); }
+
+  // The text with each character of kEspeciais marked `bit` written as C14N writes it.
+  void Escapar(const xmlChar* texto, unsigned char bit) {
     if (texto == nullptr) return;
     const char* c = reinterpret_cast<const char*>(texto);
     for (;;) {
-      const std::size_t n = std::strcspn(c, especiais);
-      saida_.append(c, n);
+      std::size_t n = 0;
+      while ((kEspeciais[static_cast<unsigned char>(c[n])] & bit) == 0) ++n;
+      saida_.Acrescentar(c, n);
       c += n;
       switch (*c) {
         case '\0': return;
@@ -482,7 +497,7 @@ private:
     }
   }
 
-  std::string& saida_;
+  TSaidaTexto saida_;
   std::vector<const xmlAttr*> atributos_;
   bool comoSalvo_ = false;
   bool semEncoding_ = true;

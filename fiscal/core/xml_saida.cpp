@@ -134,15 +134,15 @@ private:
         default: break;
       }
       if (troca == nullptr) continue;
-      saida_.append(s.data() + inicio, i - inicio);
+      saida_.Acrescentar(s.data() + inicio, i - inicio);
       saida_ += troca;
       inicio = i + 1;
     }
-    saida_.append(s.data() + inicio, s.size() - inicio);
+    saida_.Acrescentar(s.data() + inicio, s.size() - inicio);
     return true;
   }
 
-  std::string& saida_;
+  TSaidaTexto saida_;
   const bool vazioComFim_;
   const xmlNode* pronto_;
   const std::string_view filhosProntos_;

@@ -51,6 +51,48 @@ _xmlNode* NovoElementoComTexto(_xmlDoc* doc, std::string_view nome, std::string_
 
 }  // namespace dfe
 
+namespace dfe {
+
+// Appends to a text through a cursor, growing it by doubling: the writers of the XML layer
+// append a few bytes at a time, and each std::string append is a call of its own. Until
+// Concluir (or the destructor) the text holds unused room after what was written.
+class TSaidaTexto {
+public:
+  explicit TSaidaTexto(std::string& destino) : destino_(destino), tamanho_(destino.size()) {}
+  ~TSaidaTexto() { Concluir(); }
+  TSaidaTexto(const TSaidaTexto&) = delete;
+  TSaidaTexto& operator=(const TSaidaTexto&) = delete;
+
+  void Concluir() { destino_.resize(tamanho_); }
+  std::size_t Tamanho() const { return tamanho_; }
+  [[gnu::always_inline]] void Acrescentar(const char* bytes, std::size_t n) {
+    if (tamanho_ + n > destino_.size()) Crescer(n);
+    std::memcpy(destino_.data() + tamanho_, bytes, n);
+    tamanho_ += n;
+  }
+  [[gnu::always_inline]] TSaidaTexto& operator+=(std::string_view texto) {
+    Acrescentar(texto.data(), texto.size());
+    return *this;
+  }
+  [[gnu::always_inline]] TSaidaTexto& operator+=(char c) {
+    if (tamanho_ == destino_.size()) Crescer(1);
+    destino_[tamanho_++] = c;
+    return *this;
+  }
+
+private:
+  [[gnu::noinline]] void Crescer(std::size_t n) {
+    std::size_t novo = destino_.size() * 2;
+    if (novo < tamanho_ + n + 256) novo = tamanho_ + n + 256;
+    destino_.resize(novo);
+  }
+
+  std::string& destino_;
+  std::size_t tamanho_;
+};
+
+}  // namespace dfe
+
 namespace dfe::texto {
 
 inline bool SoAscii(std::string_view s) {

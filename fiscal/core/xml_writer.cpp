@@ -151,7 +151,8 @@ std::string TextoAparado(const TValorCampo& valor) {
 // An exact amount as FormatCurr writes it through the mask "0." + `casas` zeros: rounded
 // half away from zero at `casas` places, "-" only when the rounded value is not zero. Only
 // for the decimal marks "." and ",".
-std::string MoedaComCasas(rtl::Currency m, int casas, char marca) {
+// Written backwards ending at `fim`; the start is returned. `fim` has room for 48 bytes.
+char* MoedaComCasas(rtl::Currency m, int casas, char marca, char* fim) {
   static constexpr uint64_t kPotencia[] = {1, 10, 100, 1000, 10000};
   const int64_t raw = m.Raw();
   uint64_t magnitude = raw < 0 ? uint64_t{0} - static_cast<uint64_t>(raw)
@@ -163,8 +164,7 @@ std::string MoedaComCasas(rtl::Currency m, int casas, char marca) {
   }
   const uint64_t inteiro = magnitude / kPotencia[exatas];
   uint64_t fracao = magnitude % kPotencia[exatas];
-  char buf[48];
-  char* p = buf + sizeof buf;
+  char* p = fim;
   for (int i = exatas; i < casas; ++i) *--p = '0';
   for (int i = 0; i < exatas; ++i, fracao /= 10) *--p = static_cast<char>('0' + fracao % 10);
   *--p = marca;
@@ -174,7 +174,13 @@ std::string MoedaComCasas(rtl::Currency m, int casas, char marca) {
     resto /= 10;
   } while (resto != 0);
   if (raw < 0 && magnitude != 0) *--p = '-';
-  return std::string(p, buf + sizeof buf);
+  return p;
+}
+
+std::string MoedaComCasas(rtl::Currency m, int casas, char marca) {
+  char buf[48];
+  char* fim = buf + sizeof buf;
+  return std::string(MoedaComCasas(m, casas, marca, fim), fim);
 }
 
 void FormatarDecimal(TRUViTipoCampo tipo, int& min, int& max, int ocorrencias,
@@ -419,6 +425,67 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
   return no;
 }
 
+// The text of the field into `buf` (or a view of the value), for the usual field the
+// general rules leave as it is: a text value of tcStr, an exact amount of a decimal kind
+// with the mark "." or "," and no suppressed decimals, an integer of tcInt or tcInt64;
+// text that needs no cleaning (TextoLimpo) and a size within the limits, so that no alert
+// is due. False for anything else, left to campo::Formatar and the cleaning steps.
+bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TValorCampo& valor,
+                 const TRUViXmlWriterOptions& op, char (&buf)[48], std::string_view& texto,
+                 bool& vazio) {
+  switch (tipo) {
+    case tcStr: {
+      if (valor.Tipo() != TValorCampo::TTipo::Texto) return false;
+      texto = texto::Aparar(valor.Texto());
+      vazio = texto.empty();
+      if (vazio) return max >= 0 && !(ocorrencias == 1 && min > 0);
+      const int tamanho = static_cast<int>(texto.size());
+      return texto::TextoLimpo(texto) && !(tamanho < min && tamanho > 1) && tamanho <= max;
+    }
+    case tcInt:
+    case tcInt64: {
+      if (valor.Tipo() != TValorCampo::TTipo::Inteiro) return false;
+      char* fim = buf + sizeof buf;
+      char* p = fim;
+      const int64_t n = valor.Inteiro();
+      uint64_t resto = n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+      do {
+        *--p = static_cast<char>('0' + resto % 10);
+        resto /= 10;
+      } while (resto != 0);
+      if (n < 0) *--p = '-';
+      vazio = n == 0 && ocorrencias == 0;
+      if (min > static_cast<int>(sizeof buf) - 1) return false;
+      while (fim - p < min) *--p = '0';
+      texto = std::string_view(p, static_cast<std::size_t>(fim - p));
+      return static_cast<int>(texto.size()) <= max;
+    }
+    case tcDe1:
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe5:
+    case tcDe6:
+    case tcDe7:
+    case tcDe8:
+    case tcDe10: {
+      const int casas = CasasDecimais(tipo);
+      if (valor.Tipo() != TValorCampo::TTipo::Moeda || op.SuprimirDecimais ||
+          (op.DecimalChar != '.' && op.DecimalChar != ',') || casas < 1 || casas > 10)
+        return false;
+      char* fim = buf + sizeof buf;
+      char* p = MoedaComCasas(valor.Moeda(), casas, op.DecimalChar, fim);
+      texto = std::string_view(p, static_cast<std::size_t>(fim - p));
+      vazio = valor.Moeda() == rtl::Currency() && ocorrencias == 0;
+      // Room for the mark, as the general rules give it; a text to be padded is left to them.
+      const int tamanho = static_cast<int>(texto.size());
+      return tamanho >= min + 1 && tamanho <= max + 1;
+    }
+    default:
+      return false;
+  }
+}
+
 void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::string_view id,
                                  std::string_view tag, int min, int max, int ocorrencias,
                                  const TValorCampo& valor, std::string_view descricao,
@@ -431,6 +498,23 @@ void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::
     return;
   }
   const TRUViXmlWriterOptions& op = *opcoes_;
+  const bool semElemento = ocorrencias == 1 && min > 0 && SemCampoObrigatorioVazio();
+  char buf[48];
+  std::string_view rapido;
+  bool vazioRapido = false;
+  if (!op.SomenteValidar &&
+      TextoRapido(tipo, min, max, ocorrencias, valor, op, buf, rapido, vazioRapido)) {
+    if (vazioRapido) {
+      if (ocorrencias != 1) return;
+      rapido = {};
+    }
+    if (semElemento && rapido.empty()) return;
+    if (_xmlNode* no = NovoElementoComTexto(document_->XmlDoc(), tagCampo, rapido, true)) {
+      grupo.AppendLeafNode(no);
+      return;
+    }
+    // Nothing recorded yet: the general way below does it all.
+  }
   campo::TCampo c = campo::Formatar(
       tipo, min, max, ocorrencias, valor,
       campo::TRegras{.legado = false, .decimalChar = op.DecimalChar,
@@ -448,7 +532,6 @@ void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::
                                       op.QuebraLinha, true)
                    : std::move(c.texto);
   }
-  const bool semElemento = ocorrencias == 1 && min > 0 && SemCampoObrigatorioVazio();
   if (semElemento && conteudo.empty()) return;
   if (_xmlNode* no = NovoElementoComTexto(document_->XmlDoc(), tagCampo, conteudo, limpo)) {
     grupo.AppendLeafNode(no);
