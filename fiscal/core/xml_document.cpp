@@ -871,9 +871,8 @@ void DarDicionario(_xmlDoc* doc) {
 
 _xmlNode* NovoElementoComTexto(_xmlDoc* doc, std::string_view nome, std::string_view texto,
                                bool limpo) {
-  // The name as CreateElement passes it (up to a NUL), on the stack: tags are short.
-  char nomeC[64];
-  if (nome.empty() || nome.size() >= sizeof nomeC || !texto::SoAscii(nome) ||
+  // The name as CreateElement passes it: up to a NUL, which a name here never holds.
+  if (nome.empty() || nome.size() >= 64 || !texto::SoAscii(nome) ||
       std::memchr(nome.data(), 0, nome.size()) != nullptr)
     return nullptr;
   if (!limpo && !texto.empty()) {
@@ -883,11 +882,24 @@ _xmlNode* NovoElementoComTexto(_xmlDoc* doc, std::string_view nome, std::string_
     const std::size_t fim = texto.find('\0');
     if (fim != std::string_view::npos) texto = texto.substr(0, fim);
   }
-  std::memcpy(nomeC, nome.data(), nome.size());
-  nomeC[nome.size()] = 0;
-  // A document exists, so the library is initialised.
-  xmlNodePtr no = ::xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(nomeC), nullptr);
-  if (no == nullptr || texto.empty()) return no;
+  // Made as xmlNewDocNode makes it (no registration callback is set anywhere here, as for
+  // NovoTexto), with the name's size known. A document exists: the library is initialised.
+  const auto* nomeX = reinterpret_cast<const xmlChar*>(nome.data());
+  const int tamanhoNome = static_cast<int>(nome.size());
+  const xmlChar* nomeNo = doc != nullptr && doc->dict != nullptr
+                              ? ::xmlDictLookup(doc->dict, nomeX, tamanhoNome)
+                              : ::xmlStrndup(nomeX, tamanhoNome);
+  if (nomeNo == nullptr) return nullptr;
+  auto* no = static_cast<xmlNodePtr>(::xmlMalloc(sizeof(xmlNode)));
+  if (no == nullptr) {
+    if (doc == nullptr || doc->dict == nullptr) ::xmlFree(const_cast<xmlChar*>(nomeNo));
+    return nullptr;
+  }
+  std::memset(no, 0, sizeof(xmlNode));
+  no->type = XML_ELEMENT_NODE;
+  no->name = nomeNo;
+  no->doc = doc;
+  if (texto.empty()) return no;
   xmlNodePtr filho = NovoTexto(doc, texto);
   if (filho == nullptr) {
     ::xmlFreeNode(no);

@@ -296,6 +296,93 @@ TEST_F(AssinadorLibXml2, AlteracaoDepoisDaAssinatura) {
   }
 }
 
+// The algorithm is read where the signature's text names it first: the tree gives it for a
+// signature as signers write it; a text that could name one too leaves it to that text.
+TEST_F(AssinadorLibXml2, AlgoritmoDaVerificacao) {
+  const std::string assinado = ssl_.Assinar(nfe_, "NFe", "infNFe");
+  const std::string metodo = "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#";
+  const auto trocar = [&](const std::string& de, const std::string& para) {
+    std::string xml = assinado;
+    xml.replace(xml.find(de), de.size(), para);
+    return xml;
+  };
+  // A SignedInfo changed after signing passes the digest, read with the right algorithm,
+  // and then fails the signature.
+  const std::string outroSignedInfo =
+      "SignatureValue não confere com a chave pública do X509Certificate: a assinatura de "
+      "\"infNFe\" não foi feita por esse certificado ou SignedInfo foi alterado";
+  struct Caso {
+    const char* nome;
+    std::string xml, esperado;
+  };
+  const Caso casos[] = {
+      {"rsa-sha1", assinado, ""},
+      {"in capitals", trocar(metodo + "rsa-sha1", metodo + "RSA-SHA1"), outroSignedInfo},
+      {"another root", trocar(metodo + "rsa-sha1",
+                              "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/"
+                              "xmldsig-more#rsa-sha1"),
+       outroSignedInfo},
+      // The first root wins over the other, wherever it stands.
+      {"both roots", trocar(metodo + "rsa-sha1\">",
+                            "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/"
+                            "xmldsig-more#rsa-sha512\"></SignatureMethod>" +
+                                metodo + "rsa-sha1\">"),
+       outroSignedInfo},
+      {"a comment naming another", trocar("<SignedInfo>",
+                                          "<!--SignatureMethod Algorithm=\"http://www.w3.org/"
+                                          "2000/09/xmldsig#rsa-sha256\"--><SignedInfo>"),
+       "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"},
+      {"a declaration before the attribute",
+       trocar(metodo + "rsa-sha1\"", "<SignatureMethod xmlns:x=\"urn:x\" Algorithm=\""
+                                     "http://www.w3.org/2000/09/xmldsig#rsa-sha1\""),
+       "Exception: Não foi possivel recuperar o \"Digest Algorithm\" do XML"},
+      {"unknown", trocar(metodo + "rsa-sha1", metodo + "rsa-md5"),
+       "Exception: Digest Algorithm, \"rsa-md5\" não suportado"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string msg = "anterior";
+    bool ok = false;
+    const std::string erro = Erro([&] { ok = ssl_.VerificarAssinatura(c.xml, msg, "infNFe"); });
+    if (c.esperado.starts_with("Exception: ")) {
+      EXPECT_EQ(erro, c.esperado.substr(11));
+      continue;
+    }
+    EXPECT_EQ(erro, "(no ERUViDFeException)");
+    EXPECT_EQ(ok, c.esperado.empty());
+    EXPECT_EQ(msg, c.esperado);
+  }
+}
+
+// The certificate of the last check is kept by its text; a check of another one, or of the
+// same one written otherwise, reads that one.
+TEST_F(AssinadorLibXml2, CertificadosAlternados) {
+  dfe::TDFeSSL outro;
+  outro.SetSSLCryptLib(dfe::cryOpenSSL);
+  outro.SetSSLXmlSignLib(dfe::xsLibXml2);
+  outro.SetDadosPFX(qvtest::ReadFile(PkiFile("other-client.pfx")));
+  outro.SetSenha(qvtest::kPkiPassword);
+  const std::string meu = ssl_.Assinar(nfe_, "NFe", "infNFe");
+  const std::string dele = outro.Assinar(nfe_, "NFe", "infNFe");
+  ASSERT_NE(Entre(meu, "X509Certificate"), Entre(dele, "X509Certificate"));
+  std::string quebrado = meu;
+  const std::size_t p = quebrado.find("<X509Certificate>") + 17 + 64;
+  quebrado.insert(p, "\n");
+  // Another signature under my certificate: it must fail after the right one was read.
+  std::string trocado = dele;
+  trocado.replace(trocado.find(Entre(dele, "X509Certificate")),
+                  Entre(dele, "X509Certificate").size(), Entre(meu, "X509Certificate"));
+  const struct {
+    const std::string* xml;
+    bool valido;
+  } sequencia[] = {{&meu, true}, {&dele, true}, {&meu, true}, {&quebrado, true},
+                   {&trocado, false}, {&dele, true}};
+  for (const auto& passo : sequencia) {
+    std::string msg;
+    EXPECT_EQ(ssl_.VerificarAssinatura(*passo.xml, msg, "infNFe"), passo.valido) << msg;
+  }
+}
+
 TEST_F(AssinadorLibXml2, ValidaContraSchemaComInclude) {
   // The same schema pair from a folder whose name has a blank and an accent.
   const std::string copia = pasta_.File("esquemas de validação");
@@ -389,8 +476,43 @@ TEST_F(AssinadorLibXml2, DocumentoEmMemoriaAssinadoComoOSeuTexto) {
     s->SetNamespace("http://www.w3.org/2000/09/xmldsig#");
     s->AddChild("SignatureValue")->SetContent("antiga");
   };
+  // Without the tab and quote of obs, infNFe's children are saved as they canonicalise.
+  const auto semObs = [](dfe::TRUViXmlDocument& d) {
+    dfe::TRUViXmlNode* emit = d.Root()->Childrens().Items(0)->Childrens().Find("emit");
+    emit->Childrens().Remove(emit->Childrens().Find("obs"));
+  };
+  const auto comSemObs = [semObs](std::function<void(dfe::TRUViXmlNode&)> mudarInf) {
+    return [semObs, mudarInf](dfe::TRUViXmlDocument& d) {
+      semObs(d);
+      mudarInf(*d.Root()->Childrens().Items(0));
+    };
+  };
   const Caso casos[] = {
       {"as the writer builds it", nullptr, true},
+      {"children saved as canonicalised", semObs, true},
+      // Each of these writes infNFe's children otherwise in one of the two forms.
+      {"attributes out of order",
+       comSemObs([](dfe::TRUViXmlNode& inf) {
+         dfe::TRUViXmlNode* e = inf.AddChild("det");
+         e->SetAttribute("nItem", "1");
+         e->SetAttribute("a", "2");
+       }),
+       true},
+      {"a > in an attribute",
+       comSemObs([](dfe::TRUViXmlNode& inf) { inf.AddChild("det")->SetAttribute("x", "a>b"); }),
+       true},
+      {"a tab in an attribute",
+       comSemObs([](dfe::TRUViXmlNode& inf) { inf.AddChild("det")->SetAttribute("x", "a\tb"); }),
+       true},
+      {"a CDATA section",
+       comSemObs([](dfe::TRUViXmlNode& inf) { inf.AddChild("obs")->SetContent("<![CDATA[a&b]]>"); }),
+       true},
+      {"a namespace declared below",
+       comSemObs([](dfe::TRUViXmlNode& inf) { inf.AddChild("ext", "urn:ext")->SetContent("x"); }),
+       true},
+      {"a > and non-ASCII text",
+       comSemObs([](dfe::TRUViXmlNode& inf) { inf.AddChild("obs")->SetContent("a > b, ação"); }),
+       true},
       {"a previous signature, wrapped", assinaturaAntiga, true},
       {"an attribute ending in Id before infNFe's",
        [](dfe::TRUViXmlDocument& d) { d.Root()->SetAttribute("loteId", "L1"); }, true},

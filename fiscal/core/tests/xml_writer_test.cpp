@@ -165,6 +165,113 @@ TEST(XmlWriter, EscreverCampoPorTipo) {
   }
 }
 
+// A writer whose required fields without a value give no element, as the tax-reform writer's.
+class TWriterSemVazio : public TWriterTeste {
+protected:
+  bool SemCampoObrigatorioVazio() const override { return true; }
+};
+
+// The field path of the document writers appends what EscreverCampo and AppendLeaf append,
+// with the same alerts: every case of the table, plus the values its quick way formats
+// itself (amounts, integers and plain texts at the edges of their sizes).
+TEST(XmlWriter, AnexarCampoComoEscreverCampo) {
+  std::vector<CasoCampo> casos(std::begin(kCasos), std::end(kCasos));
+  const rtl::Currency moeda = rtl::Currency::FromRaw(-12345);
+  const CasoCampo extras[] = {
+      {"moeda zeros", tcDe2, 6, 13, 1, moeda, "", {}},
+      {"moeda max", tcDe4, 1, 6, 1, moeda, "", {}},
+      {"moeda no max", tcDe4, 1, 7, 1, moeda, "", {}},
+      {"moeda zero opcional", tcDe10, 1, 15, 0, rtl::Currency(), "", {}},
+      {"moeda zero obrigatorio", tcDe10, 1, 15, 1, rtl::Currency(), "", {}},
+      {"moeda virgula", tcDe3, 1, 15, 1, moeda, "", {}, CasoCampo::kVirgula},
+      {"moeda suprimida", tcDe2, 1, 15, 1, rtl::Currency::FromRaw(20000), "", {},
+       CasoCampo::kSuprimir},
+      {"int negativo zeros", tcInt, 4, 9, 1, -5, "", {}},
+      {"int no max", tcInt, 1, 3, 1, 999, "", {}},
+      {"int64 minimo", tcInt64, 1, 25, 1, std::numeric_limits<int64_t>::min(), "", {}},
+      {"str no max", tcStr, 1, 3, 1, "abc", "", {}},
+      {"str longo limpo", tcStr, 1, 60, 1, "UM TEXTO COM MAIS DE DEZESSEIS LETRAS", "", {}},
+      {"str dois brancos", tcStr, 1, 60, 1, "a  b", "", {}},
+      {"str controle", tcStr, 1, 60, 1, "a\x01b", "", {}},
+      {"str nulo", tcStr, 1, 60, 1, std::string("a\0b", 3), "", {}},
+      {"str curto", tcStr, 3, 60, 0, "ab", "", {}},
+  };
+  casos.insert(casos.end(), std::begin(extras), std::end(extras));
+  for (const bool semVazio : {false, true}) {
+    for (const auto& c : casos) {
+      if (c.ajuste == CasoCampo::kAtributo) continue;
+      SCOPED_TRACE(std::string(c.nome) + (semVazio ? ", sem vazio" : ""));
+      const auto preparar = [&](TRUViXmlWriter& w) {
+        if (c.ajuste == CasoCampo::kVirgula) w.Opcoes().DecimalChar = ',';
+        w.Opcoes().SuprimirDecimais = c.ajuste == CasoCampo::kSuprimir;
+        w.Opcoes().RetirarAcentos = c.ajuste != CasoCampo::kComAcentos;
+        w.Document().SetRoot(w.Document().CreateElement("r"));
+      };
+      const bool limpar = c.ajuste != CasoCampo::kSemLimpeza;
+      std::unique_ptr<TRUViXmlWriter> esperado, obtido;
+      if (semVazio) {
+        esperado = std::make_unique<TWriterSemVazio>();
+        obtido = std::make_unique<TWriterSemVazio>();
+      } else {
+        esperado = std::make_unique<TWriterTeste>();
+        obtido = std::make_unique<TWriterTeste>();
+      }
+      preparar(*esperado);
+      preparar(*obtido);
+      auto no = esperado->EscreverCampo(c.tipo, " B02 ", " f ", c.min, c.max, c.ocorrencias,
+                                        c.valor, "Campo", limpar);
+      // The tax-reform writer's rule, as its EscreverCampo applies it.
+      if (semVazio && no && c.ocorrencias == 1 && c.min > 0 && no->Childrens().Count() == 0)
+        no.reset();
+      esperado->Document().Root()->AppendLeaf(std::move(no));
+      obtido->AnexarCampo(*obtido->Document().Root(), c.tipo, " B02 ", " f ", c.min, c.max,
+                          c.ocorrencias, c.valor, "Campo", limpar);
+      EXPECT_EQ(obtido->Document().Xml(), esperado->Document().Xml());
+      EXPECT_EQ(Alertas(*obtido), Alertas(*esperado));
+    }
+  }
+}
+
+// A field appended to a group whose children are all wrapped is wrapped too, as AppendLeaf
+// keeps the list whole.
+TEST(XmlWriter, AnexarCampoEmGrupoJaPercorrido) {
+  TWriterTeste w;
+  w.Document().SetRoot(w.Document().CreateElement("r"));
+  TRUViXmlNode& grupo = *w.Document().Root();
+  w.AnexarCampo(grupo, tcStr, "B01", "a", 1, 9, 1, "x");
+  ASSERT_EQ(grupo.Childrens().Items(0)->Name(), "a");  // every child wrapped from here
+  w.AnexarCampo(grupo, tcDe2, "B02", "b", 1, 9, 1, rtl::Currency::FromRaw(15000));
+  ASSERT_EQ(grupo.Childrens().Count(), 2);
+  EXPECT_EQ(grupo.Childrens().Items(1)->Content(), "1.50");
+  grupo.Childrens().Remove(grupo.Childrens().Items(1));
+  EXPECT_EQ(w.Document().Xml(), "<r><a>x</a></r>\n");
+}
+
+// A writer's document keeps its names in a dictionary of its own, as a parsed one does;
+// nodes moved between such documents and a plain one keep their names when the document
+// they came from is gone.
+TEST(XmlWriter, NosLevadosParaOutroDocumento) {
+  TRUViXmlDocument simples("raiz");
+  auto lido = std::make_unique<TRUViXmlDocument>();
+  lido->LoadFromXml("<l><b>x</b></l>");
+  auto w = std::make_unique<TWriterTeste>();
+  w->Document().SetRoot(w->CriarElemento("r"));
+
+  auto grupo = w->CriarElemento("g");
+  grupo->SetAttribute("id", "7");
+  w->AnexarCampo(*grupo, tcStr, "B01", "campo", 1, 9, 1, "valor");
+  simples.Root()->AppendChild(std::move(grupo));
+
+  auto novo = lido->CreateElement("b");
+  novo->SetAttribute("k", "v");
+  novo->SetContent("t");
+  w->Document().Root()->AppendChild(std::move(novo));
+  lido.reset();
+  EXPECT_EQ(w->Document().Xml(), "<r><b k=\"v\">t</b></r>\n");
+  w.reset();
+  EXPECT_EQ(simples.Root()->OuterXml(), "<raiz><g id=\"7\"><campo>valor</campo></g></raiz>");
+}
+
 // Exact amounts take a path of their own: what it writes must be what the general mask
 // formatting writes, for every decimal kind, both marks, halves rounded away from zero, signs
 // and the ends of the range.
