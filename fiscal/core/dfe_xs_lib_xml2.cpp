@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -347,9 +348,11 @@ public:
 private:
   // `padrao`: the default namespace rendered by the nearest output ancestor (null: none).
   bool Elemento(const xmlNode* no, const xmlChar* padrao, const std::vector<const xmlNs*>* apice) {
-    if (no->name == nullptr || Contem(no->name, ":")) return false;
+    if (no->name == nullptr) return false;
+    const std::string_view nome(reinterpret_cast<const char*>(no->name));
+    if (nome.find(':') != std::string_view::npos) return false;
     saida_ += '<';
-    saida_ += reinterpret_cast<const char*>(no->name);
+    saida_ += nome;
     const xmlChar* emEscopo = padrao;
     if (apice != nullptr) {
       for (const xmlNs* ns : *apice) {
@@ -394,7 +397,7 @@ private:
     }
     if (apice != nullptr) fimFilhos_ = saida_.Tamanho();
     saida_ += "</";
-    saida_ += reinterpret_cast<const char*>(no->name);
+    saida_ += nome;
     saida_ += '>';
     return true;
   }
@@ -675,7 +678,16 @@ xmlNode* ProximoNaOrdem(xmlNode* no) {
 // that the parser refuses.
 bool TextoReparsavel(const xmlChar* texto, bool atributo) {
   if (texto == nullptr) return true;
-  for (const xmlChar* c = texto; *c != 0; ++c) {
+  const xmlChar* c = texto;
+  // Printable ASCII eight bytes at a time: no byte below 0x20 or from 0x80 up.
+  const std::size_t n = std::strlen(reinterpret_cast<const char*>(texto));
+  constexpr uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
+  for (const xmlChar* fim = texto + n; fim - c >= 8; c += 8) {
+    uint64_t bloco;
+    std::memcpy(&bloco, c, 8);
+    if ((((bloco - kUns * 0x20) & ~bloco) | bloco) & kAltos) break;
+  }
+  for (; *c != 0; ++c) {
     if (*c < 0x20) {
       if (*c == '\t') continue;
       if (atributo && (*c == '\n' || *c == '\r')) continue;  // written as references
@@ -693,7 +705,9 @@ bool ReparsavelSemMudanca(xmlDoc* doc) {
     switch (no->type) {
       case XML_ELEMENT_NODE:
         // A name made with a prefix but no namespace would be bound by a parse.
-        if (no->ns == nullptr && Contem(no->name, ":")) return false;
+        if (no->ns == nullptr && no->name != nullptr &&
+            std::strchr(reinterpret_cast<const char*>(no->name), ':') != nullptr)
+          return false;
         for (const xmlAttr* a = no->properties; a != nullptr; a = a->next) {
           if (a->ns == nullptr && (Contem(a->name, ":") || Contem(a->name, "xmlns")))
             return false;

@@ -67,7 +67,13 @@ public:
   std::size_t Tamanho() const { return tamanho_; }
   [[gnu::always_inline]] void Acrescentar(const char* bytes, std::size_t n) {
     if (tamanho_ + n > destino_.size()) Crescer(n);
-    std::memcpy(destino_.data() + tamanho_, bytes, n);
+    char* p = destino_.data() + tamanho_;
+    // Names and short texts are most of what is appended: no call for them.
+    if (n <= 16) {
+      for (std::size_t i = 0; i < n; ++i) p[i] = bytes[i];
+    } else {
+      std::memcpy(p, bytes, n);
+    }
     tamanho_ += n;
   }
   [[gnu::always_inline]] TSaidaTexto& operator+=(std::string_view texto) {

@@ -486,15 +486,15 @@ bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const T
   }
 }
 
-void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::string_view id,
+void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, TTextoDoCampo id,
                                  std::string_view tag, int min, int max, int ocorrencias,
-                                 const TValorCampo& valor, std::string_view descricao,
+                                 const TValorCampo& valor, TTextoDoCampo descricao,
                                  bool parseTextoXml) {
   if (ocorrencias < 0) return;
   const std::string_view tagCampo = texto::Aparar(tag);
   if (!prefixoPadrao_.empty() || tagCampo.empty()) {
-    grupo.AppendLeaf(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao,
-                                   parseTextoXml));
+    grupo.AppendLeaf(EscreverCampo(tipo, id.Vista(), tag, min, max, ocorrencias, valor,
+                                   descricao.Vista(), parseTextoXml));
     return;
   }
   const TRUViXmlWriterOptions& op = *opcoes_;
@@ -520,7 +520,7 @@ void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::
       campo::TRegras{.legado = false, .decimalChar = op.DecimalChar,
                      .suprimirDecimais = op.SuprimirDecimais});
   for (const auto& alerta : c.alertas)
-    RegistrarAlerta(texto::Aparar(id), tagCampo, descricao, alerta);
+    RegistrarAlerta(texto::Aparar(id.Vista()), tagCampo, descricao.Vista(), alerta);
 
   if (op.SomenteValidar || (c.vazio && ocorrencias != 1)) return;
   std::string conteudo;

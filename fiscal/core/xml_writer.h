@@ -72,6 +72,24 @@ private:
   bool logico_ = false;
 };
 
+// A text of a field that only an alert reads (its id, its description), handed as a C
+// string or a view; a C string is measured only when read.
+class TTextoDoCampo {
+public:
+  TTextoDoCampo(const char* texto) : c_(texto) {}
+  TTextoDoCampo(std::string_view texto) : vista_(texto), medido_(true) {}
+  TTextoDoCampo(const std::string& texto) : vista_(texto), medido_(true) {}
+  std::string_view Vista() const {
+    if (medido_) return vista_;
+    return c_ != nullptr ? std::string_view(c_) : std::string_view();
+  }
+
+private:
+  const char* c_ = nullptr;
+  std::string_view vista_;
+  bool medido_ = false;
+};
+
 // Options of the typed writers; each document writer may derive its own.
 struct TRUViXmlWriterOptions {
   virtual ~TRUViXmlWriterOptions() = default;
@@ -134,9 +152,9 @@ public:
   // made as the base CriarElemento makes it but no wrapper made for it: the field path of
   // the document writers. With SemCampoObrigatorioVazio, a required field with a minimum
   // size whose element would hold nothing appends nothing (its alert is still recorded).
-  void AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, std::string_view id,
+  void AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, TTextoDoCampo id,
                    std::string_view tag, int min, int max, int ocorrencias,
-                   const TValorCampo& valor, std::string_view descricao = {},
+                   const TValorCampo& valor, TTextoDoCampo descricao = std::string_view(),
                    bool parseTextoXml = true);
 
   // Adds FormatoAlerta with %TAGNIVEL% (TagNivel), %TAG%, %ID%, %MSG% and %DESCRICAO%
