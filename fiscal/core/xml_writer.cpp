@@ -460,15 +460,8 @@ bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const T
       texto = std::string_view(p, static_cast<std::size_t>(fim - p));
       return static_cast<int>(texto.size()) <= max;
     }
-    case tcDe1:
-    case tcDe2:
-    case tcDe3:
-    case tcDe4:
-    case tcDe5:
-    case tcDe6:
-    case tcDe7:
-    case tcDe8:
-    case tcDe10: {
+    default: {
+      // The decimal kinds; every other kind has no places.
       const int casas = CasasDecimais(tipo);
       if (valor.Tipo() != TValorCampo::TTipo::Moeda || op.SuprimirDecimais ||
           (op.DecimalChar != '.' && op.DecimalChar != ',') || casas < 1 || casas > 10)
@@ -481,8 +474,6 @@ bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const T
       const int tamanho = static_cast<int>(texto.size());
       return tamanho >= min + 1 && tamanho <= max + 1;
     }
-    default:
-      return false;
   }
 }
 
