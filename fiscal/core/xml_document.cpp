@@ -805,6 +805,34 @@ void TRUViXmlNamespace::Replace(const std::string& href, const std::string& pref
   novo->_private = this;
 }
 
+namespace {
+
+// The dictionary of the last writer's document freed on this thread, kept for the next one:
+// the same tags come back, and a new dictionary costs a table and the insertion of every
+// name, a good part of writing a small document. It is held by one live document at a time
+// at most, so it is never shared between threads. A plain pointer, usable at any moment of
+// the thread's end; the dictionary is released when the thread ends.
+thread_local xmlDictPtr tDicionarioGuardado = nullptr;
+
+struct TLiberarDicionarioGuardado {
+  ~TLiberarDicionarioGuardado() {
+    if (tDicionarioGuardado != nullptr) ::xmlDictFree(tDicionarioGuardado);
+    tDicionarioGuardado = nullptr;
+  }
+};
+
+void GuardarDicionario(xmlDictPtr dict) {
+  thread_local TLiberarDicionarioGuardado liberar;
+  (void)liberar;
+  tDicionarioGuardado = dict;
+}
+
+// The tags of every document family together stay far below this; a document that brings
+// names without end does not make the kept dictionary grow with it.
+constexpr int kNomesGuardados = 8192;
+
+}  // namespace
+
 // ---- Document --------------------------------------------------------------------------
 
 TRUViXmlDocument::TRUViXmlDocument(const std::string& name, const std::string& ns,
@@ -824,6 +852,11 @@ TRUViXmlDocument::TRUViXmlDocument(const std::string& name, const std::string& n
 TRUViXmlDocument::~TRUViXmlDocument() {
   // The whole tree goes with the document, in one go.
   if (root_ != nullptr) root_->Soltar();
+  // The dictionary outlives the document for the next one of this thread (see
+  // UsarDicionarioDeNomes), unless one is kept already.
+  if (dicionarioDeNomes_ && tDicionarioGuardado == nullptr &&
+      ::xmlDictSize(doc_->dict) <= kNomesGuardados && ::xmlDictReference(doc_->dict) == 0)
+    GuardarDicionario(doc_->dict);
 }
 
 void TRUViXmlDocument::TLiberarDoc::operator()(_xmlDoc* doc) const { dfe::xmlFreeDoc(doc); }
@@ -864,9 +897,12 @@ void TRUViXmlNode::AppendLeafNode(_xmlNode* node) {
   }
 }
 
-void DarDicionario(_xmlDoc* doc) {
-  if (doc == nullptr || doc->dict != nullptr) return;
-  doc->dict = ::xmlDictCreate();
+
+void TRUViXmlDocument::UsarDicionarioDeNomes() {
+  if (doc_->dict != nullptr) return;
+  doc_->dict = tDicionarioGuardado != nullptr ? tDicionarioGuardado : ::xmlDictCreate();
+  tDicionarioGuardado = nullptr;
+  dicionarioDeNomes_ = doc_->dict != nullptr;
 }
 
 _xmlNode* NovoElementoComTexto(_xmlDoc* doc, std::string_view nome, std::string_view texto,
@@ -986,6 +1022,7 @@ void TRUViXmlDocument::LoadFromStream(rtl::TStream& stream) {
 void TRUViXmlDocument::Adopt(_xmlDoc* parsed) {
   root_.reset();
   doc_.reset(parsed);
+  dicionarioDeNomes_ = false;
   if (doc_->encoding == nullptr) doc_->encoding = ::xmlStrdup(X("UTF-8"));
   xmlNodePtr raiz = dfe::xmlDocGetRootElement(doc_.get());
   if (raiz == nullptr) FalhaLibXml2("Documento XML sem elemento raiz.");

@@ -443,6 +443,13 @@ public:
   // Frees the root with its tree; Root() becomes null.
   void Clear();
 
+  // Gives the document a dictionary of names, so that its elements and attributes share
+  // their names instead of holding a copy each: for the documents the writers build. It is
+  // the one the last such document freed on this thread left, when there is one; a parsed
+  // document has its own and keeps it. Nodes moved to another document through this layer
+  // take their names along.
+  void UsarDicionarioDeNomes();
+
 private:
   struct TLiberarDoc {
     void operator()(_xmlDoc* doc) const;
@@ -453,6 +460,7 @@ private:
   std::unique_ptr<_xmlDoc, TLiberarDoc> doc_;
   std::unique_ptr<TRUViXmlNode> root_;
   TSaveOptions saveOptions_ = xsoFormat | xsoAsXml;
+  bool dicionarioDeNomes_ = false;  // doc_ holds the dictionary UsarDicionarioDeNomes gave
 };
 
 }  // namespace dfe

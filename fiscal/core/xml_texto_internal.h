@@ -36,10 +36,6 @@ bool SalvarNoSimples(const _xmlNode* no, bool vazioComFim, std::string& destino,
 // other than no declaration, no empty tags and as-XML.
 bool SalvarDocSimples(const _xmlDoc* doc, int options, std::string& destino);
 
-// Gives a document without one a dictionary of names, so that its elements and attributes
-// share their names instead of holding a copy each: for the documents the writers build.
-// Nodes moved to another document through this layer take their names along.
-void DarDicionario(_xmlDoc* doc);
 
 // An unlinked element of `doc` named `nome` whose one child is the text `texto` (no child
 // when it is empty), with no wrapper: what CreateElement followed by SetContent makes. Null

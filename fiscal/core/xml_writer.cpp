@@ -371,7 +371,7 @@ TRUViXmlWriter::TRUViXmlWriter(std::unique_ptr<TRUViXmlWriterOptions> opcoes)
     : opcoes_(opcoes ? std::move(opcoes) : std::make_unique<TRUViXmlWriterOptions>()),
       document_(std::make_unique<TRUViXmlDocument>()) {
   document_->SetSaveOptions(xsoNoDecl | xsoNoEmpty);
-  DarDicionario(document_->XmlDoc());
+  document_->UsarDicionarioDeNomes();
 }
 
 TRUViXmlWriter::~TRUViXmlWriter() = default;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fiscal/core/xml_base.h"
@@ -270,6 +271,38 @@ TEST(XmlWriter, NosLevadosParaOutroDocumento) {
   EXPECT_EQ(w->Document().Xml(), "<r><b k=\"v\">t</b></r>\n");
   w.reset();
   EXPECT_EQ(simples.Root()->OuterXml(), "<raiz><g id=\"7\"><campo>valor</campo></g></raiz>");
+}
+
+// The dictionary of names passes from a writer's document to the next one of the thread:
+// writers one after the other, two alive at once, one whose document was replaced by a
+// parsed text, one freed on another thread; each writes its own bytes.
+TEST(XmlWriter, DicionarioDeNomesDeUmEscritorAoSeguinte) {
+  const auto escrever = [](TRUViXmlWriter& w, const char* tag) {
+    w.Document().SetRoot(w.CriarElemento("r"));
+    w.AnexarCampo(*w.Document().Root(), tcStr, "B01", tag, 1, 9, 1, "v");
+    return w.Document().Xml();
+  };
+  for (int i = 0; i < 3; ++i) {
+    TWriterTeste w;
+    EXPECT_EQ(escrever(w, i == 1 ? "outro" : "a"), i == 1 ? "<r><outro>v</outro></r>\n"
+                                                             : "<r><a>v</a></r>\n");
+  }
+  {
+    TWriterTeste w1;
+    TWriterTeste w2;
+    EXPECT_EQ(escrever(w1, "a"), "<r><a>v</a></r>\n");
+    EXPECT_EQ(escrever(w2, "b"), "<r><b>v</b></r>\n");
+  }
+  {
+    TWriterTeste lido;
+    lido.Document().LoadFromXml("<x><y>1</y></x>");
+    EXPECT_EQ(lido.Document().Root()->Childrens().Find("y")->Content(), "1");
+  }
+  auto outraThread = std::make_unique<TWriterTeste>();
+  EXPECT_EQ(escrever(*outraThread, "c"), "<r><c>v</c></r>\n");
+  std::thread([&outraThread] { outraThread.reset(); }).join();
+  TWriterTeste depois;
+  EXPECT_EQ(escrever(depois, "d"), "<r><d>v</d></r>\n");
 }
 
 // Exact amounts take a path of their own: what it writes must be what the general mask
