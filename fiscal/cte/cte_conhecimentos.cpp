@@ -1,6 +1,8 @@
 #include "fiscal/cte/cte_conhecimentos.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string_view>
 
 #include "fiscal/core/dfe_exception.h"
@@ -74,9 +76,12 @@ bool LerAssinaturaDaArvore(const dfe::TRUViXmlDocument& doc, const std::string& 
   const dfe::TRUViXmlAttribute* atributo = referencia->Attributes().Items("URI");
   std::string uri = atributo != nullptr ? atributo->Content() : std::string();
   std::string assinaturaValor = valor->Content();
-  if (uri.empty() || assinaturaValor.empty() ||
-      assinado.find("<SignatureValue>" + assinaturaValor + "</SignatureValue>") ==
-          std::string::npos)
+  if (uri.empty() || assinaturaValor.empty()) return false;
+  // The mark is long: searched by skips of its length, not character by character.
+  const std::string marca = "<SignatureValue>" + assinaturaValor + "</SignatureValue>";
+  if (std::search(assinado.begin(), assinado.end(),
+                  std::boyer_moore_horspool_searcher(marca.begin(), marca.end())) ==
+      assinado.end())
     return false;
   s.URI = std::move(uri);
   s.DigestValue = digest->Content();
@@ -255,7 +260,8 @@ void Conhecimento::Assinar() {
   xmlOriginal_ = xmlAssinado_;
 
   dfe::TSignature& s = cte_->signature;
-  if (!LerAssinaturaDaArvore(writer_->Document(), xmlAssinado_, s)) {
+  const bool daArvore = LerAssinaturaDaArvore(writer_->Document(), xmlAssinado_, s);
+  if (!daArvore) {
     dfe::TLeitor leitor;
     leitor.SetGrupo(DaAssinatura(xmlAssinado_));
     const std::string uri = leitor.rAtributo("Reference URI=");
@@ -268,12 +274,19 @@ void Conhecimento::Assinar() {
   }
   cte_->infCTeSupl.qrCodCTe = componente.GetURLQRCode(*cte_);
   // The writer puts infCTeSupl and the Signature back from the values read: the new text
-  // carries the same, still valid, signature. infCte stands as written, so only what follows
-  // it is written again where the tree allows.
-  if (writer_->ReescreverFimDoDocumento())
-    Publicar(cte_->infCTe.Id, false);
-  else
+  // carries the same, still valid, signature. When the signed text is the tree's, infCte's
+  // text stays as signed and only what follows it is written again; otherwise the whole
+  // document is.
+  const std::size_t fim =
+      daArvore ? writer_->ReescreverFimDoTexto(xmlAssinado_) : std::string::npos;
+  if (fim != std::string::npos) {
+    xmlOriginal_ = xmlAssinado_;
+    // infCte holds no Signature: only what was written again can.
+    if (!dfe::ContemAssinatura(std::string_view(xmlAssinado_).substr(fim))) xmlAssinado_.clear();
+    Publicar(cte_->infCTe.Id, false, false);
+  } else {
     GerarXML();
+  }
 
   const TArquivosConfCTe& arquivos = Configuracoes().Arquivos();
   if (arquivos.Salvar() && !arquivos.SalvarApenasCTeProcessados())

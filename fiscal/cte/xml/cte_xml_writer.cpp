@@ -57,11 +57,41 @@ std::string TCTeXmlWriter::ObterNomeArquivo() const {
 
 // ---- Field helpers ---------------------------------------------------------------------------
 
+namespace {
+
+// The kinds whose written text the text treatment cannot change: digits, the sign, the
+// decimal mark when it is "." or ",", and the fixed separators of an ISO date and time. The
+// treatment only removes accents, double blanks, line breaks and outer blanks.
+bool TextoSemTratamento(dfe::TRUViTipoCampo tipo, char marcaDecimal) {
+  switch (tipo) {
+    case dfe::tcInt:
+    case dfe::tcInt64:
+    case dfe::tcDat:
+    case dfe::tcDatHor:
+      return true;
+    case dfe::tcDe1:
+    case dfe::tcDe2:
+    case dfe::tcDe3:
+    case dfe::tcDe4:
+    case dfe::tcDe5:
+    case dfe::tcDe6:
+    case dfe::tcDe7:
+    case dfe::tcDe8:
+    case dfe::tcDe10:
+      return marcaDecimal == '.' || marcaDecimal == ',';
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void TCTeXmlWriter::Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo,
                           std::string_view id, std::string_view tag, int min, int max,
                           int ocorrencias, const dfe::TValorCampo& valor,
                           std::string_view descricao) {
-  grupo.AppendLeaf(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
+  grupo.AppendLeaf(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao,
+                                 !TextoSemTratamento(tipo, Opcoes().DecimalChar)));
 }
 
 void TCTeXmlWriter::Invalido(std::string_view id, std::string_view tag,

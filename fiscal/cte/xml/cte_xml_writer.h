@@ -20,6 +20,7 @@
 // document, one thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,12 +90,15 @@ public:
   // there is a QR code and Signature as GerarTagAssinatura says (signature.URI follows the
   // key). Starts from an empty alert list and document; always true.
   bool GerarXml() override;
-  // After GerarXml of a document without infCTeSupl and protCTe, and its signing in place:
-  // what GerarXml writes after infCte (infCTeSupl and Signature, from the model as it is
-  // now) written again in place of the Signature the tree holds, its alerts added to the
-  // list, so that Document() is what a new GerarXml would give without infCte being
-  // written twice. False, with nothing changed, for any other document.
-  bool ReescreverFimDoDocumento();
+  // After GerarXml of a document without infCTeSupl and protCTe and its signing in place
+  // into `assinado` (Document()'s text, after a declaration if any): what follows infCte in
+  // the text is replaced by what GerarXml writes there from the model as it is now
+  // (infCTeSupl and Signature, written apart from Document()) and the root's end tag, their
+  // alerts added to the list, so that `assinado` is the text a new GerarXml would give
+  // without infCte being written twice. Returns where the replaced part begins; npos, with
+  // nothing changed, for any other document or a text that does not start with the root as
+  // Document() holds it or does not close infCte. Document() is left as it is.
+  std::size_t ReescreverFimDoTexto(std::string& assinado);
   // The 44-digit key of infCTe.Id followed by "-cte.xml". An Id whose key is not exactly 44
   // digits raises dfe::ERUViDFeException, so a name taken from outside data never carries a
   // path.
@@ -293,6 +297,9 @@ private:
   TNosXml GerarObservacoes(const TObsContCollection& lista, const char* tag,
                            const char* descricao);
   TNoXml GerarRefCTeCanc();
+  // The document element of the model (CTe, CTeOS, GTVe, CTeSimp), versao on it where the
+  // model has it.
+  TNoXml GerarElementoDoDocumento(const std::string& versao);
   // infCTeSupl and Signature at the end of the document element, as the options say.
   void EscreverFimDoDocumento(dfe::TRUViXmlNode& documento);
   // The seals of a load or transport unit, one element `tag` each.

@@ -1,5 +1,8 @@
 // The document frame: model and layout of the generation, access key and Id, root element
 // by model, processed wrapper, QR-code supplement, signature and protocol.
+#include <cstring>
+#include <string_view>
+
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/cte/proc_cte.h"
@@ -29,6 +32,21 @@ TRaiz RaizDoModelo(TModeloCTe modelo) {
       break;
   }
   return {"CTe", "cteProc", false};
+}
+
+// Where `alvo` last stands in `texto`, searched from the end: the end of infCte is found
+// without walking the document before it.
+std::size_t UltimaPosicao(std::string_view texto, std::string_view alvo) {
+  if (alvo.empty() || alvo.size() > texto.size()) return std::string_view::npos;
+  std::size_t fim = texto.size() - alvo.size() + 1;  // the candidates are [0, fim)
+  while (fim > 0) {
+    const void* p = ::memrchr(texto.data(), alvo.front(), fim);
+    if (p == nullptr) break;
+    const auto pos = static_cast<std::size_t>(static_cast<const char*>(p) - texto.data());
+    if (texto.compare(pos, alvo.size(), alvo) == 0) return pos;
+    fim = pos;
+  }
+  return std::string_view::npos;
 }
 
 bool GerarAssinatura(dfe::TRUViTagAssinatura opcao, const dfe::TSignature& s) {
@@ -68,14 +86,12 @@ bool TCTeXmlWriter::GerarXml() {
 
   dfe::TRUViXmlDocument& doc = Document();
   doc.Clear();
-  const TRaiz raiz = RaizDoModelo(modeloDF_);
   const std::string versao = escrita::VersaoTexto(cte_.infCTe.versao);
-  TNoXml elemento = CriarElemento(raiz.documento, kNamespaceCTe);
-  if (raiz.versaoNoDocumento) elemento->SetAttribute("versao", versao);
+  TNoXml elemento = GerarElementoDoDocumento(versao);
   dfe::TRUViXmlNode* documento = elemento.get();
   const bool autorizado = !cte_.procCTe.nProt.empty();
   if (autorizado) {
-    TNoXml proc = CriarElemento(raiz.envoltorio, kNamespaceCTe);
+    TNoXml proc = CriarElemento(RaizDoModelo(modeloDF_).envoltorio, kNamespaceCTe);
     proc->SetAttribute("versao", versao);
     proc->AppendChild(std::move(elemento));
     doc.SetRoot(std::move(proc));
@@ -89,6 +105,13 @@ bool TCTeXmlWriter::GerarXml() {
 
   if (autorizado) doc.Root()->AppendChild(GerarProtCTe());
   return true;
+}
+
+TNoXml TCTeXmlWriter::GerarElementoDoDocumento(const std::string& versao) {
+  const TRaiz raiz = RaizDoModelo(modeloDF_);
+  TNoXml elemento = CriarElemento(raiz.documento, kNamespaceCTe);
+  if (raiz.versaoNoDocumento) elemento->SetAttribute("versao", versao);
+  return elemento;
 }
 
 void TCTeXmlWriter::EscreverFimDoDocumento(dfe::TRUViXmlNode& documento) {
@@ -108,22 +131,51 @@ void TCTeXmlWriter::EscreverFimDoDocumento(dfe::TRUViXmlNode& documento) {
   }
 }
 
-bool TCTeXmlWriter::ReescreverFimDoDocumento() {
+std::size_t TCTeXmlWriter::ReescreverFimDoTexto(std::string& assinado) {
+  constexpr std::size_t kNada = std::string::npos;
   // Only the document GerarXml wrote without infCTeSupl and protCTe: its element holds infCte
   // and at most the Signature a signer put after it.
-  dfe::TRUViXmlNode* documento = Document().Root();
+  const dfe::TRUViXmlNode* documento = Document().Root();
   if (documento == nullptr || !cte_.procCTe.nProt.empty() ||
       documento->Name() != RaizDoModelo(modeloDF_).documento)
-    return false;
-  dfe::TRUViXMLNodeList& filhos = documento->Childrens();
+    return kNada;
+  const dfe::TRUViXMLNodeList& filhos = documento->Childrens();
   const int n = filhos.Count();
-  if (n < 1 || n > 2 || filhos.Items(0)->Name() != "infCte") return false;
-  if (n == 2) {
-    if (filhos.Items(1)->Name() != "Signature") return false;
-    filhos.Remove(filhos.Items(1));
-  }
-  EscreverFimDoDocumento(*documento);
-  return true;
+  if (n < 1 || n > 2 || filhos.Items(0)->Name() != "infCte" ||
+      (n == 2 && filhos.Items(1)->Name() != "Signature"))
+    return kNada;
+  constexpr std::string_view kFimInfCte = "</infCte>";
+  const std::size_t fimInfCte = UltimaPosicao(assinado, kFimInfCte);
+  if (fimInfCte == kNada) return kNada;
+
+  // The end is written by a writer of its own over the same model, so that the tree stays
+  // as it is and only the end is saved as text: its document element holding only the end.
+  TCTeXmlWriter fim(cte_);
+  fim.Opcoes() = Opcoes();
+  fim.SetPrefixoPadrao(PrefixoPadrao());
+  fim.versaoDF_ = versaoDF_;
+  fim.modeloDF_ = modeloDF_;
+  fim.chaveCTe_ = chaveCTe_;
+  TNoXml elemento = fim.GerarElementoDoDocumento(escrita::VersaoTexto(cte_.infCTe.versao));
+  dfe::TRUViXmlNode& raiz = *elemento;
+  fim.Document().SetRoot(std::move(elemento));
+  fim.EscreverFimDoDocumento(raiz);
+  const std::string texto = fim.Document().Xml();
+
+  // The start tag of the document element must be the one the signed text opens with (after
+  // its declaration), so that what stands before infCte's end tag is this tree's.
+  const std::size_t aberto = texto.find('>');
+  std::size_t inicio = assinado.find('<');
+  while (inicio != kNada && assinado.compare(inicio, 2, "<?") == 0)
+    inicio = assinado.find('<', inicio + 1);
+  if (aberto == kNada || inicio == kNada || inicio > fimInfCte ||
+      assinado.compare(inicio, aberto + 1, texto, 0, aberto + 1) != 0)
+    return kNada;
+
+  for (const std::string& alerta : fim.ListaDeAlertas()) ListaDeAlertas().Add(alerta);
+  const std::size_t reescrito = fimInfCte + kFimInfCte.size();
+  assinado.replace(reescrito, kNada, texto, aberto + 1, kNada);
+  return reescrito;
 }
 
 }  // namespace cte

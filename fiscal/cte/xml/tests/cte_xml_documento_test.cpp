@@ -225,6 +225,75 @@ TEST_F(Documento, DuasGeracoesIguais) {
   EXPECT_EQ(Alertas(), alertas);
 }
 
+// The signed text's end written again, for each model: the text and the alerts are those of
+// a new generation of the model as it now stands (QR code and signature taken in), the
+// declaration kept, infCte's text as it was.
+TEST_F(Documento, FimDoTextoReescritoIgualAUmaNovaGeracao) {
+  const char* const kFixtures[] = {"cte_outros_57.xml", "cteos_67.xml", "gtve_64.xml",
+                                   "ctesimp_57.xml"};
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  for (const char* fixture : kFixtures) {
+    SCOPED_TRACE(fixture);
+    cte_ = TCTe();
+    exemplos::LerFixture(fixture, cte_);
+    cte_.procCTe.nProt.clear();
+    cte_.infCTeSupl.qrCodCTe.clear();
+    cte_.signature = dfe::TSignature();
+    ASSERT_TRUE(w_.GerarXml());
+    std::string texto = declaracao + w_.Document().Xml();
+    const std::string antes = texto;
+    const std::string alertasAntes = Alertas();
+
+    cte_.infCTeSupl.qrCodCTe = "curto";  // one alert of the end
+    Assinatura("ZGlnZXN0", "dmFsb3I=", "Y2VydA==");
+    const std::size_t fim = w_.ReescreverFimDoTexto(texto);
+    const std::string alertas = Alertas();
+    ASSERT_NE(fim, std::string::npos);
+    EXPECT_EQ(texto.substr(0, fim), antes.substr(0, fim));
+    EXPECT_TRUE(texto.substr(0, fim).ends_with("</infCte>"));
+    EXPECT_TRUE(texto.substr(fim).starts_with("<infCTeSupl>")) << texto.substr(fim);
+    EXPECT_EQ(alertas.substr(0, alertasAntes.size()), alertasAntes);
+    EXPECT_TRUE(Contem(alertas.substr(alertasAntes.size()), "qrCodCTe")) << alertas;
+
+    ASSERT_TRUE(w_.GerarXml());
+    EXPECT_EQ(texto, declaracao + w_.Document().Xml());
+    EXPECT_EQ(Alertas(), alertas);
+  }
+}
+
+// A document with more than infCte and its Signature, or a text that is not its tree's, is
+// left as it is, alerts included.
+TEST_F(Documento, FimDoTextoSoDoDocumentoDaArvore) {
+  const struct {
+    const char* caso;
+    bool processado;
+    bool qrCodeNaArvore;
+    std::string (*texto)(const std::string& xml);
+  } kCasos[] = {
+      {"sem o fim do infCte", false, false,
+       [](const std::string& xml) { return xml.substr(0, xml.find("</infCte>")); }},
+      {"outra raiz", false, false,
+       [](const std::string& xml) { return "<CTe xmlns=\"urn:outro\">" + xml.substr(xml.find('>') + 1); }},
+      {"processado", true, false, [](const std::string& xml) { return xml; }},
+      {"infCTeSupl na arvore", false, true, [](const std::string& xml) { return xml; }},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.caso);
+    cte_.procCTe.nProt = c.processado ? "135250000000001" : "";
+    cte_.infCTeSupl.qrCodCTe = c.qrCodeNaArvore ? "curto" : "";
+    cte_.signature = dfe::TSignature();
+    ASSERT_TRUE(w_.GerarXml());
+    std::string texto = c.texto(w_.Document().Xml());
+    const std::string antes = texto;
+    const std::string alertas = Alertas();
+    cte_.infCTeSupl.qrCodCTe = "outro curto";
+    Assinatura("ZGlnZXN0", "dmFsb3I=", "Y2VydA==");
+    EXPECT_EQ(w_.ReescreverFimDoTexto(texto), std::string::npos);
+    EXPECT_EQ(texto, antes);
+    EXPECT_EQ(Alertas(), alertas);
+  }
+}
+
 // ---- Modal groups ----------------------------------------------------------------------------
 
 TEST_F(Documento, RodoviarioPorLayout) {
