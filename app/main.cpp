@@ -27,6 +27,7 @@
 #include "erp/telas_erp.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/memoria.h"
 #include "platform/ui/qt/qt_user_interface.h"
 #include "platform/ui/qt/timer_driver.h"
 #include "platform/ui/qt/tray_icon.h"
@@ -88,6 +89,7 @@ int Executa(monitor::TForm_TelaQuorvantix& form, QCoreApplication& app, bool umC
 }  // namespace
 
 int main(int argc, char** argv) {
+  rtl::ConfigurarAlocadorDeServico();
   CLI::App cli{"Quorvantix: monitor de documentos fiscais eletrônicos", "quorvantix-monitor"};
   bool semJanela = false;
   bool umCiclo = false;

@@ -156,5 +156,3 @@ void BM_CicloPrincipal100EmpresasFilasVazias(benchmark::State& state) {
 BENCHMARK(BM_CicloPrincipal100EmpresasFilasVazias)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -119,5 +119,3 @@ void BM_LerRetornoCaixa400(benchmark::State& state) {
 BENCHMARK(BM_LerRetornoCaixa400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

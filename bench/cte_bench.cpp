@@ -112,5 +112,3 @@ void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -56,5 +56,3 @@ void BM_LayoutPangoCairoDosTextos(benchmark::State& state) {
 BENCHMARK(BM_LayoutPangoCairoDosTextos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -62,5 +62,3 @@ void BM_LayoutPangoCairoPorPagina(benchmark::State& state) {
 BENCHMARK(BM_LayoutPangoCairoPorPagina)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

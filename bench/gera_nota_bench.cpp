@@ -133,5 +133,3 @@ void BM_GeraNotaPorItem(benchmark::State& state) {
 BENCHMARK(BM_GeraNotaPorItem)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -100,5 +100,3 @@ BENCHMARK(BM_LerJSON10Itens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GerarJSON10Itens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "bench/bench_nfe.h"
 #include "fiscal/nfe/nfe.h"
 #include "fiscal/nfe/nfe_notas_fiscais.h"
+#include "platform/rtl/memoria.h"
 
 namespace {
 
@@ -94,7 +95,10 @@ BENCHMARK(BM_MemoriaLista1000Notas)->Iterations(1)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
+// Its own main: the measuring child is this program too. Both run under the monitor's
+// allocator settings, as the other benchmarks (bench_main.cpp).
 int main(int argc, char** argv) {
+  rtl::ConfigurarAlocadorDeServico();
   if (argc == 3 && std::string(argv[1]) == kOpcaoMemoria) return MedirMemoria(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

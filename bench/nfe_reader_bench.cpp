@@ -107,5 +107,3 @@ void BM_CarregarLista20000NotasPequenas(benchmark::State& state) {
 BENCHMARK(BM_CarregarLista20000NotasPequenas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -54,5 +54,3 @@ BENCHMARK(EscreverNota)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -167,5 +167,3 @@ void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

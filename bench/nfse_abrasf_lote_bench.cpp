@@ -111,5 +111,3 @@ void BM_51AssinaturasRSA2048SHA1(benchmark::State& state) {
 BENCHMARK(BM_51AssinaturasRSA2048SHA1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

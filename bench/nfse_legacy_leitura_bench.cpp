@@ -99,5 +99,3 @@ void BM_ParseLibxml2DaResposta(benchmark::State& state) {
 BENCHMARK(BM_ParseLibxml2DaResposta)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

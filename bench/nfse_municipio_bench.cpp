@@ -122,5 +122,3 @@ BENCHMARK(BM_SetCodigoMunicipio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerIniServicos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

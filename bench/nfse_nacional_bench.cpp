@@ -103,5 +103,3 @@ void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

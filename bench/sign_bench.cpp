@@ -131,5 +131,3 @@ BENCHMARK_CAPTURE(BM_VerificarAssinatura, 50itens, 50)->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(BM_VerificarAssinatura, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -93,5 +93,3 @@ void BM_CalculaItem(benchmark::State& state) {
 BENCHMARK(BM_CalculaItem)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -98,5 +98,3 @@ void BM_TickTransporte100EmpresasFilasVazias(benchmark::State& state) {
 BENCHMARK(BM_TickTransporte100EmpresasFilasVazias)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
