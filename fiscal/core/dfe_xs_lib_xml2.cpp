@@ -298,6 +298,16 @@ struct TFilhosProntos {
   std::size_t fim = 0;
 };
 
+bool TextoReparsavel(const xmlChar* texto, bool atributo);
+
+// Whether the subtree canonicalised would be parsed back unchanged by the signer's text path
+// (ReparsavelSemMudanca), told by the canonical writer on its way: -1 when it did not write
+// the subtree and so cannot tell.
+struct TReparse {
+  const xmlNode* apice = nullptr;  // the element it wrote
+  int veredito = -1;
+};
+
 class TCanonicoSimples {
 public:
   explicit TCanonicoSimples(std::string& saida) : saida_(saida) {}
@@ -339,11 +349,16 @@ public:
       return std::strcmp(pa, pb) < 0;
     });
     comoSalvo_ = true;
+    reparsavel_ = true;
     semEncoding_ = apice->doc == nullptr || apice->doc->encoding == nullptr;
     const bool escrito = Elemento(apice, padrao, &visiveis);
     saida_.Concluir();
     return escrito;
   }
+
+  // After Escrever wrote the subtree: whether it holds nothing that ReparsavelSemMudanca
+  // refuses (a name with a prefix but no namespace is refused by Escrever itself).
+  bool Reparsavel() const { return reparsavel_; }
 
 private:
   // `padrao`: the default namespace rendered by the nearest output ancestor (null: none).
@@ -380,16 +395,18 @@ private:
         case XML_ELEMENT_NODE:
           if (!Elemento(f, emEscopo, nullptr)) return false;
           break;
-        case XML_TEXT_NODE:
-          if (comoSalvo_ && !TextoComoSalvo(f)) comoSalvo_ = false;
-          Texto(f->content);
+        case XML_TEXT_NODE: {
+          const unsigned visto = Texto(f->content);
+          if (comoSalvo_ && !TextoComoSalvo(f, visto)) comoSalvo_ = false;
           break;
+        }
         case XML_CDATA_SECTION_NODE:
           comoSalvo_ = false;
           Texto(f->content);
           break;
         case XML_COMMENT_NODE:
           comoSalvo_ = false;
+          if (!TextoReparsavel(f->content, false)) reparsavel_ = false;
           break;
         default:
           return false;
@@ -414,12 +431,12 @@ private:
   }
 
   // Saving writes a text as this does when it holds no CR (saving writes "&#13;"), is
-  // UTF-8 and is a plain text node.
-  static bool TextoComoSalvo(const xmlNode* texto) {
+  // UTF-8 and is a plain text node. `visto`: what Escapar saw in it.
+  static bool TextoComoSalvo(const xmlNode* texto, unsigned visto) {
     if (texto->name != xmlStringText) return false;
-    if (texto->content == nullptr) return true;
-    const std::string_view s(reinterpret_cast<const char*>(texto->content));
-    return s.find('\r') == std::string_view::npos && texto::Utf8Valido(s);
+    if (texto->content == nullptr || (visto & (kViuCR | kViuNaoAscii)) == 0) return true;
+    if (visto & kViuCR) return false;
+    return rtl::IsValidUTF8(reinterpret_cast<const char*>(texto->content));
   }
 
   // An attribute value likewise when it holds none of > TAB LF CR (escaped otherwise by
@@ -438,6 +455,7 @@ private:
     atributos_.clear();
     for (const xmlAttr* a = primeiro; a != nullptr; a = a->next) {
       if (a->ns != nullptr || a->name == nullptr || Contem(a->name, ":")) return false;
+      if (Contem(a->name, "xmlns")) reparsavel_ = false;
       if (a->children != nullptr &&
           (a->children->type != XML_TEXT_NODE || a->children->next != nullptr))
         return false;
@@ -463,38 +481,66 @@ private:
     return true;
   }
 
-  // The characters C14N escapes in text (bit 1) and in attribute values (bit 2), and the
-  // end of the text (both).
+  // The characters C14N escapes in text (bit 1) and in attribute values (bit 2), the end of
+  // the text (both), and those the scan looks at for what it reports (bit 4: controls and
+  // bytes of non-ASCII characters).
   static constexpr std::array<unsigned char, 256> kEspeciais = [] {
     std::array<unsigned char, 256> t{};
-    t[0] = 3;
-    for (const unsigned char c : {'&', '<', '\r'}) t[c] = 3;
+    for (int c = 0; c < 0x20; ++c) t[c] = 4;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = 4;
+    t[0] = 7;
+    for (const unsigned char c : {'&', '<'}) t[c] = 3;
+    t['\r'] |= 3;
     t['>'] |= 1;
     for (const unsigned char c : {'"', '\t', '\n'}) t[c] |= 2;
     return t;
   }();
 
-  void Texto(const xmlChar* texto) { Escapar(texto, 1); }
+  // What Escapar saw: a CR, a byte of a non-ASCII character.
+  static constexpr unsigned kViuCR = 1, kViuNaoAscii = 2;
+
+  unsigned Texto(const xmlChar* texto) { return Escapar(texto, 1); }
   void Valor(const xmlChar* texto) { Escapar(texto, 2); }
 
-  // The text with each character of kEspeciais marked `bit` written as C14N writes it.
-  void Escapar(const xmlChar* texto, unsigned char bit) {
-    if (texto == nullptr) return;
+  // The text with each character of kEspeciais marked `bit` written as C14N writes it; on the
+  // same pass, what TextoReparsavel refuses clears reparsavel_. Returns what it saw.
+  unsigned Escapar(const xmlChar* texto, unsigned char bit) {
+    unsigned visto = 0;
+    if (texto == nullptr) return visto;
+    const bool atributo = bit == 2;
     const char* c = reinterpret_cast<const char*>(texto);
     for (;;) {
       std::size_t n = 0;
-      while ((kEspeciais[static_cast<unsigned char>(c[n])] & bit) == 0) ++n;
+      while ((kEspeciais[static_cast<unsigned char>(c[n])] & (bit | 4)) == 0) ++n;
       saida_.Acrescentar(c, n);
       c += n;
-      switch (*c) {
-        case '\0': return;
+      const auto u = static_cast<unsigned char>(*c);
+      if (u == 0) return visto;
+      if (u < 0x20 && u != '\t' && !(atributo && (u == '\n' || u == '\r')))
+        reparsavel_ = false;
+      if ((kEspeciais[u] & bit) == 0) {
+        if (u >= 0x80) {
+          visto |= kViuNaoAscii;
+          // U+D800..U+DFFF, U+FFFE and U+FFFF, as TextoReparsavel.
+          const auto u1 = static_cast<unsigned char>(c[1]);
+          if ((u == 0xED && (u1 & 0xE0) == 0xA0) ||
+              (u == 0xEF && u1 == 0xBF && (static_cast<unsigned char>(c[2]) & 0xFE) == 0xBE))
+            reparsavel_ = false;
+        }
+        saida_ += *c++;
+        continue;
+      }
+      switch (u) {
         case '&': saida_ += "&amp;"; break;
         case '<': saida_ += "&lt;"; break;
         case '>': saida_ += "&gt;"; break;
         case '"': saida_ += "&quot;"; break;
         case '\t': saida_ += "&#x9;"; break;
         case '\n': saida_ += "&#xA;"; break;
-        default: saida_ += "&#xD;"; break;
+        default:
+          visto |= kViuCR;
+          saida_ += "&#xD;";
+          break;
       }
       ++c;
     }
@@ -503,6 +549,7 @@ private:
   TSaidaTexto saida_;
   std::vector<const xmlAttr*> atributos_;
   bool comoSalvo_ = false;
+  bool reparsavel_ = true;
   bool semEncoding_ = true;
   std::size_t inicioFilhos_ = 0;
   std::size_t fimFilhos_ = 0;
@@ -512,7 +559,8 @@ private:
 // `excluido`: through TComoRaiz and TForaDaArvore when they can stand for it, else with the
 // visibility callback.
 std::string CanonicalizarRapido(xmlDoc* doc, xmlNode* apice, xmlNode* excluido,
-                                TSSLC14NMode modo, TFilhosProntos* filhos = nullptr) {
+                                TSSLC14NMode modo, TFilhosProntos* filhos = nullptr,
+                                TReparse* reparse = nullptr) {
   const bool exclusaoDentro =
       excluido != nullptr && excluido->parent != nullptr &&
       (apice == nullptr || (excluido != apice && Contido(excluido, apice)));
@@ -526,6 +574,10 @@ std::string CanonicalizarRapido(xmlDoc* doc, xmlNode* apice, xmlNode* excluido,
     if (escritor.Escrever(apice) && !canonico.empty()) {
       if (filhos != nullptr && escritor.FilhosComoSalvos(filhos->inicio, filhos->fim))
         filhos->elemento = apice;
+      if (reparse != nullptr) {
+        reparse->apice = apice;
+        reparse->veredito = escritor.Reparsavel() ? 1 : 0;
+      }
       return canonico;
     }
   }
@@ -544,13 +596,15 @@ std::string CanonicalizarSignedInfo(xmlDoc* doc, xmlNode* signedInfo, TSSLC14NMo
 // The canonical form of the element named `nome` (found from the root), or of the whole
 // document when there is no name or the element is the root.
 std::string CanonicalizarElemento(xmlDoc* doc, const std::string& nome, xmlNode* excluido,
-                                  TSSLC14NMode modo, TFilhosProntos* filhos = nullptr) {
+                                  TSSLC14NMode modo, TFilhosProntos* filhos = nullptr,
+                                  TReparse* reparse = nullptr) {
   if (nome.empty()) return CanonicalizarRapido(doc, nullptr, excluido, modo);
   xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
   if (raiz == nullptr) throw ERUViDFeException(kFalhaRaiz);
   xmlNode* elemento = Procurar(raiz, NomeLocal(nome));
   if (elemento == nullptr) throw ERUViDFeException(kFalhaAssinatura);
-  return CanonicalizarRapido(doc, elemento == raiz ? nullptr : elemento, excluido, modo, filhos);
+  return CanonicalizarRapido(doc, elemento == raiz ? nullptr : elemento, excluido, modo, filhos,
+                             reparse);
 }
 
 std::string Conteudo(const xmlNode* no) {
@@ -700,30 +754,58 @@ bool TextoReparsavel(const xmlChar* texto, bool atributo) {
   return true;
 }
 
-bool ReparsavelSemMudanca(xmlDoc* doc) {
-  for (xmlNode* no = doc->children; no != nullptr; no = ProximoNaOrdem(no)) {
-    switch (no->type) {
-      case XML_ELEMENT_NODE:
-        // A name made with a prefix but no namespace would be bound by a parse.
-        if (no->ns == nullptr && no->name != nullptr &&
-            std::strchr(reinterpret_cast<const char*>(no->name), ':') != nullptr)
-          return false;
-        for (const xmlAttr* a = no->properties; a != nullptr; a = a->next) {
-          if (a->ns == nullptr && (Contem(a->name, ":") || Contem(a->name, "xmlns")))
-            return false;
-          for (const xmlNode* v = a->children; v != nullptr; v = v->next)
-            if (v->type != XML_TEXT_NODE || !TextoReparsavel(v->content, true)) return false;
-        }
-        break;
-      case XML_TEXT_NODE:
-      case XML_CDATA_SECTION_NODE:
-      case XML_COMMENT_NODE:
-      case XML_PI_NODE:
-        if (!TextoReparsavel(no->content, false)) return false;
-        break;
-      default:
+// The node after the subtree of `no` in document order; null after the last.
+xmlNode* ProximoDepoisDe(xmlNode* no) {
+  while (no != nullptr && no->next == nullptr) {
+    no = no->parent;
+    if (no != nullptr && no->type == XML_DOCUMENT_NODE) return nullptr;
+  }
+  return no != nullptr ? no->next : nullptr;
+}
+
+// The node alone (an element with its attributes, not its children).
+bool NoReparsavel(const xmlNode* no) {
+  switch (no->type) {
+    case XML_ELEMENT_NODE:
+      // A name made with a prefix but no namespace would be bound by a parse.
+      if (no->ns == nullptr && no->name != nullptr &&
+          std::strchr(reinterpret_cast<const char*>(no->name), ':') != nullptr)
         return false;
+      for (const xmlAttr* a = no->properties; a != nullptr; a = a->next) {
+        if (a->ns == nullptr && (Contem(a->name, ":") || Contem(a->name, "xmlns")))
+          return false;
+        for (const xmlNode* v = a->children; v != nullptr; v = v->next)
+          if (v->type != XML_TEXT_NODE || !TextoReparsavel(v->content, true)) return false;
+      }
+      return true;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      return TextoReparsavel(no->content, false);
+    default:
+      return false;
+  }
+}
+
+// Without the subtree of `fora` (checked elsewhere) when given.
+bool ReparsavelSemMudanca(xmlDoc* doc, const xmlNode* fora = nullptr) {
+  for (xmlNode* no = doc->children; no != nullptr;
+       no = no == fora ? ProximoDepoisDe(no) : ProximoNaOrdem(no))
+    if (no != fora && !NoReparsavel(no)) return false;
+  return true;
+}
+
+// The subtree of `apice` alone, as ReparsavelSemMudanca checks it.
+bool ReparsavelSubarvore(const xmlNode* apice) {
+  for (const xmlNode* no = apice; no != nullptr;) {
+    if (!NoReparsavel(no)) return false;
+    if (no->type == XML_ELEMENT_NODE && no->children != nullptr) {
+      no = no->children;
+      continue;
     }
+    while (no != apice && no->next == nullptr) no = no->parent;
+    no = no == apice ? nullptr : no->next;
   }
   return true;
 }
@@ -901,10 +983,21 @@ std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TRUViXmlDocument& documento,
   // the writers write it, without line breaks to drop or characters the parser refuses,
   // and with its Id found as the text search finds it.
   if (doc == nullptr || documento.SaveOptions() != (xsoNoDecl | xsoNoEmpty) ||
-      !ReparsavelSemMudanca(doc) || !IdNoDocumento(doc, docElement, id) ||
-      !AssinaturaRemovivel(doc, infElement))
+      !IdNoDocumento(doc, docElement, id) || !AssinaturaRemovivel(doc, infElement))
     return {};
-  return AssinarArvore(doc, &documento, id, docElement, infElement, "", "", false);
+  // The element signed is checked as it is canonicalised, saving a walk over most of the
+  // tree; a document with a signature to replace is checked whole first, as it stands.
+  xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
+  xmlNode* assinado = raiz == nullptr || infElement.empty() ||
+                              LocalizarAssinatura(doc, infElement) != nullptr
+                          ? nullptr
+                          : Procurar(raiz, NomeLocal(infElement));
+  if (assinado == raiz) assinado = nullptr;
+  if (!ReparsavelSemMudanca(doc, assinado)) return {};
+  bool reparsavel = true;
+  std::string assinada = AssinarArvore(doc, &documento, id, docElement, infElement, "", "",
+                                       false, assinado, &reparsavel);
+  return reparsavel ? assinada : std::string();
 }
 
 std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* docXml, TRUViXmlDocument* dono,
@@ -913,7 +1006,8 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* docXml, TRUViXmlDocumen
                                                  const std::string& infElement,
                                                  const std::string& idSignature,
                                                  const std::string& idSignatureValue,
-                                                 bool comDeclaracao) {
+                                                 bool comDeclaracao, const xmlNode* verificado,
+                                                 bool* reparsavel) {
   xmlDoc* const doc = docXml;
   std::string erro;
   xmlNode* raiz = dfe::xmlDocGetRootElement(doc);
@@ -923,9 +1017,20 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* docXml, TRUViXmlDocumen
   const TSSLC14NMode modo = ssl_.SSLC14NMode();
   const TSSLDgst digest = ssl_.SSLDgst();
   TFilhosProntos filhos;
+  TReparse reparse;
   const std::string digestInput =
       id.empty() ? CanonicalizarRapido(doc, nullptr, nullptr, modo)
-                 : CanonicalizarElemento(doc, infElement, nullptr, modo, &filhos);
+                 : CanonicalizarElemento(doc, infElement, nullptr, modo, &filhos, &reparse);
+  if (verificado != nullptr && reparsavel != nullptr) {
+    // The element canonicalised is the one checked only when the canonical writer wrote it.
+    bool aceito = false;
+    if (reparse.veredito >= 0 && reparse.apice == verificado) aceito = reparse.veredito == 1;
+    else aceito = ReparsavelSubarvore(verificado);
+    if (!aceito) {
+      *reparsavel = false;
+      return {};
+    }
+  }
 
   xmlNode* destino = docElement.empty() ? raiz : Procurar(raiz, NomeLocal(docElement));
   if (destino == nullptr) throw ERUViDFeException("Nenhum elemento encontrado");

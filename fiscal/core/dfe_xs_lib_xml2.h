@@ -13,6 +13,7 @@
 #include <string>
 
 struct _xmlDoc;
+struct _xmlNode;
 
 #include "fiscal/core/dfe_ssl.h"
 
@@ -77,10 +78,15 @@ private:
   // Signs the parsed or built document: an existing signature is removed, the template
   // appended to docElement (through dono's wrappers when given), the digest and signature
   // computed and the document serialised (its declaration only with comDeclaracao).
+  // `verificado` (only where there is no signature to remove): the element signed, whose
+  // subtree is checked here as it is canonicalised, the rest of the document having been
+  // checked by the caller; when it would not parse back unchanged, nothing is touched,
+  // `*reparsavel` turns false and "" is returned.
   std::string AssinarArvore(_xmlDoc* doc, TRUViXmlDocument* dono, const std::string& id,
                             const std::string& docElement, const std::string& infElement,
                             const std::string& idSignature, const std::string& idSignatureValue,
-                            bool comDeclaracao);
+                            bool comDeclaracao, const _xmlNode* verificado = nullptr,
+                            bool* reparsavel = nullptr);
   // The library is ready (else "Erro ao inicializar a Biblioteca LibXML2"); the first time,
   // this thread's output defaults are set.
   void PrepararLibXml2();

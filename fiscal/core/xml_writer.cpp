@@ -1,5 +1,6 @@
 #include "fiscal/core/xml_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -174,6 +175,65 @@ char* MoedaComCasas(rtl::Currency m, int casas, char marca, char* fim) {
     resto /= 10;
   } while (resto != 0);
   if (raw < 0 && magnitude != 0) *--p = '-';
+  return p;
+}
+
+// A double of 0 up to 1e15 as FormatFloat writes it through the mask "0." + `casas` zeros:
+// the value rounded to 15 significant digits, then half away from zero at `casas` places.
+// Null when the value is none of those, or its shortest text has more than 15 digits: then
+// the 15-digit rounding of its exact value can differ, and FormatFloat has to do it. With
+// 15 digits or fewer the shortest text is that rounding itself: it is within half a unit
+// in the last place of the value, much less than half a unit of its 15th digit.
+// Written backwards ending at `fim`; the start is returned. `fim` has room for 48 bytes.
+char* RealComCasas(long double valor, int casas, char marca, char* fim) {
+  if (!(valor >= 0 && valor < 1e15L) || casas < 1 || casas > 10) return nullptr;
+  const auto v = static_cast<double>(valor);
+  if (static_cast<long double>(v) != valor) return nullptr;  // not a double
+  char* p = fim;
+  if (v == 0) {
+    for (int i = 0; i < casas; ++i) *--p = '0';
+    *--p = marca;
+    *--p = '0';
+    return p;
+  }
+  // "d[.ddd]e±xx": the shortest digits and the power of ten of the first.
+  char sci[32];
+  const auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  if (r.ec != std::errc()) return nullptr;
+  char digitos[20];
+  int n = 0;
+  const char* c = sci;
+  for (; c < r.ptr && *c != 'e'; ++c)
+    if (*c != '.') {
+      if (n == 15) return nullptr;
+      digitos[n++] = *c;
+    }
+  if (c == r.ptr) return nullptr;
+  int expoente = 0;
+  if (std::from_chars(c + (c[1] == '+' ? 2 : 1), r.ptr, expoente).ec != std::errc())
+    return nullptr;
+  // Digits 0..inteiros-1 stand before the mark; the first `inteiros + casas` are kept.
+  const int inteiros = expoente + 1;
+  int manter = inteiros + casas;
+  // The kept digits, right-aligned in `casas` places after the mark, then rounded.
+  char saida[48];
+  const int total = (inteiros > 0 ? inteiros : 1) + casas;  // digits written, mark aside
+  if (total > 40) return nullptr;
+  for (int i = 0; i < total; ++i) saida[i] = '0';
+  // Position in `saida` of digit k of `digitos`: total - casas - inteiros + k.
+  const int deslocamento = total - casas - inteiros;
+  const bool subir = manter >= 0 && manter < n && digitos[manter] >= '5';
+  if (manter > n) manter = n;
+  for (int k = 0; k < manter; ++k) saida[deslocamento + k] = digitos[k];
+  if (subir) {
+    int i = total - 1;
+    for (; i >= 0 && saida[i] == '9'; --i) saida[i] = '0';
+    if (i < 0) return nullptr;  // a new leading digit: left to FormatFloat
+    ++saida[i];
+  }
+  for (int i = total - 1; i >= total - casas; --i) *--p = saida[i];
+  *--p = marca;
+  for (int i = total - casas - 1; i >= 0; --i) *--p = saida[i];
   return p;
 }
 
@@ -426,8 +486,9 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
 }
 
 // The text of the field into `buf` (or a view of the value), for the usual field the
-// general rules leave as it is: a text value of tcStr, an exact amount of a decimal kind
-// with the mark "." or "," and no suppressed decimals, an integer of tcInt or tcInt64;
+// general rules leave as it is: a text value of tcStr, an exact amount or a plain double of
+// a decimal kind with the mark "." or "," and no suppressed decimals, an integer of tcInt or
+// tcInt64;
 // text that needs no cleaning (TextoLimpo) and a size within the limits, so that no alert
 // is due. False for anything else, left to campo::Formatar and the cleaning steps.
 bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const TValorCampo& valor,
@@ -463,13 +524,16 @@ bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const T
     default: {
       // The decimal kinds; every other kind has no places.
       const int casas = CasasDecimais(tipo);
-      if (valor.Tipo() != TValorCampo::TTipo::Moeda || op.SuprimirDecimais ||
+      const bool moeda = valor.Tipo() == TValorCampo::TTipo::Moeda;
+      if ((!moeda && valor.Tipo() != TValorCampo::TTipo::Real) || op.SuprimirDecimais ||
           (op.DecimalChar != '.' && op.DecimalChar != ',') || casas < 1 || casas > 10)
         return false;
       char* fim = buf + sizeof buf;
-      char* p = MoedaComCasas(valor.Moeda(), casas, op.DecimalChar, fim);
+      char* p = moeda ? MoedaComCasas(valor.Moeda(), casas, op.DecimalChar, fim)
+                      : RealComCasas(valor.Real(), casas, op.DecimalChar, fim);
+      if (p == nullptr) return false;
       texto = std::string_view(p, static_cast<std::size_t>(fim - p));
-      vazio = valor.Moeda() == rtl::Currency() && ocorrencias == 0;
+      vazio = (moeda ? valor.Moeda() == rtl::Currency() : valor.Real() == 0) && ocorrencias == 0;
       // Room for the mark, as the general rules give it; a text to be padded is left to them.
       const int tamanho = static_cast<int>(texto.size());
       return tamanho >= min + 1 && tamanho <= max + 1;

@@ -526,6 +526,22 @@ TEST_F(AssinadorLibXml2, DocumentoEmMemoriaAssinadoComoOSeuTexto) {
          d.Root()->Childrens().Items(0)->AddChild("infAdic")->SetContent("a\x01z");
        },
        false},
+      // The signed element is checked as it is canonicalised, the rest apart.
+      {"a line break in an attribute of the signed element",
+       [](dfe::TRUViXmlDocument& d) {
+         d.Root()->Childrens().Items(0)->AddChild("det")->SetAttribute("x", "a\nb");
+       },
+       true},
+      {"a line break outside the signed element",
+       [](dfe::TRUViXmlDocument& d) {
+         d.Root()->Childrens().Items(1)->AddChild("urlChave")->SetContent("a\nb");
+       },
+       false},
+      {"an attribute named like a declaration in the signed element",
+       [](dfe::TRUViXmlDocument& d) {
+         d.Root()->Childrens().Items(0)->AddChild("det")->SetAttribute("xmlnsx", "1");
+       },
+       false},
       {"indented", [](dfe::TRUViXmlDocument& d) { d.SetSaveOptions(dfe::xsoFormat); }, false},
   };
   for (const Caso& c : casos) {

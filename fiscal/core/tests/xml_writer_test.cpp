@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -328,6 +329,52 @@ TEST(XmlWriter, MoedaIgualAFormatacaoPorMascara) {
         auto no = w.EscreverCampo(tipo, "B02", "f", 1, 40, 1, valor, "Campo");
         ASSERT_NE(no, nullptr);
         EXPECT_EQ(no->Content(), rtl::FormatCurr(mascara, valor, fs));
+      }
+    }
+  }
+}
+
+// Doubles too take a path of their own in the field path: what it writes must be what the
+// general way (FormatFloat through the mask, after its rounding to 15 digits) writes, for
+// every decimal kind and both marks: halves, values whose shortest text has 16 or 17 digits,
+// carries into a new digit, tiny, huge, negative and non-finite values, and many at random.
+TEST(XmlWriter, RealIgualAFormatacaoPorMascara) {
+  std::vector<long double> valores = {0.0,    -0.0,   0.5,    0.05,   0.005,    0.00005,
+                                      1.005,  2.675,  0.125,  1.0625, 1e-11,    4.9e-5,
+                                      5e-5,   0.1 + 0.2, 1.0 / 3, 2.0 / 3,  9.99995, 99999.99995,
+                                      0.99995, 123456.78905, 999999999999999.0, 1e15, 1e20,
+                                      4503599627370496.5, 100000000000000.5, 12.3456789012345,
+                                      -1.5,   -0.00001, 1e-320, 10.25L + 1e-17L};
+  valores.push_back(std::numeric_limits<double>::infinity());
+  valores.push_back(std::numeric_limits<double>::quiet_NaN());
+  uint64_t semente = 88172645463325252ull;  // xorshift: the same values on every run
+  for (int i = 0; i < 3000; ++i) {
+    semente ^= semente << 13;
+    semente ^= semente >> 7;
+    semente ^= semente << 17;
+    const double magnitude = std::pow(10.0, static_cast<int>(semente % 19) - 6);
+    valores.push_back(static_cast<double>(semente >> 11) / 9007199254740992.0 * magnitude);
+    // Amounts as a program computes them: a price times a quantity.
+    valores.push_back((static_cast<double>(semente % 100000) / 100) * ((semente >> 40) % 7 + 1));
+  }
+  const TRUViTipoCampo tipos[] = {tcDe1, tcDe2, tcDe3, tcDe4, tcDe5, tcDe6, tcDe7, tcDe8, tcDe10};
+  for (const char marca : {'.', ','}) {
+    for (const TRUViTipoCampo tipo : tipos) {
+      for (const long double v : valores) {
+        SCOPED_TRACE(std::string(1, marca) + " " + std::to_string(CasasDecimais(tipo)) + " " +
+                     rtl::FloatToStr(v, rtl::TFormatSettings::Invariant()));
+        const auto escrever = [&](bool anexar) {
+          TWriterTeste w;
+          w.Opcoes().DecimalChar = marca;
+          w.Document().SetRoot(w.Document().CreateElement("r"));
+          if (anexar)
+            w.AnexarCampo(*w.Document().Root(), tipo, "B02", "f", 1, 40, 1, v, "Campo");
+          else
+            w.Document().Root()->AppendLeaf(
+                w.EscreverCampo(tipo, "B02", "f", 1, 40, 1, v, "Campo"));
+          return w.Document().Xml() + "|" + rtl::IntToStr(w.ListaDeAlertas().Count());
+        };
+        EXPECT_EQ(escrever(true), escrever(false));
       }
     }
   }
