@@ -13,6 +13,7 @@
 // the rtl errors named at each call. Not thread-safe: one document, one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -246,6 +247,11 @@ public:
   ~TRUViXmlNode();
   TRUViXmlNode(const TRUViXmlNode&) = delete;
   TRUViXmlNode& operator=(const TRUViXmlNode&) = delete;
+
+  // Writers make and drop wrappers by the hundred for each document: each thread keeps the
+  // blocks of the ones it freed (a few thousand at most) for the next (xml_no_blocos.cpp).
+  static void* operator new(std::size_t tamanho);
+  static void operator delete(void* bloco, std::size_t tamanho) noexcept;
 
   TRUViXmlDocument* Document() const { return document_; }
   _xmlNode* XmlNode() const { return node_; }
