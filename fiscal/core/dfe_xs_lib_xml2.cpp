@@ -364,8 +364,12 @@ private:
   // `padrao`: the default namespace rendered by the nearest output ancestor (null: none).
   bool Elemento(const xmlNode* no, const xmlChar* padrao, const std::vector<const xmlNs*>* apice) {
     if (no->name == nullptr) return false;
-    const std::string_view nome(reinterpret_cast<const char*>(no->name));
-    if (nome.find(':') != std::string_view::npos) return false;
+    // Measured and checked for a prefix in one pass: names are a few letters long.
+    const char* letras = reinterpret_cast<const char*>(no->name);
+    std::size_t tamanho = 0;
+    for (; letras[tamanho] != '\0'; ++tamanho)
+      if (letras[tamanho] == ':') return false;
+    const std::string_view nome(letras, tamanho);
     saida_ += '<';
     saida_ += nome;
     const xmlChar* emEscopo = padrao;
