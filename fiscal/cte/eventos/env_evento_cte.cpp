@@ -33,7 +33,7 @@ struct TGrupoPedido {
   const char* idDesc;
 };
 
-constexpr TGrupoPedido kGrupos[] = {
+constexpr TGrupoPedido kGruposEnvEvento[] = {
     {dfe::teCCe, "evCCeCTe", "HP19"},
     {dfe::teCancelamento, "evCancCTe", "EP02"},
     {dfe::teEPEC, "evEPECCTe", "EP02"},
@@ -135,7 +135,7 @@ void TEventoCTe::GerarDetEvento(dfe::TRUViXmlNode& infEvento, const TInfEvento& 
   TNoXml det = CriarElemento("detEvento");
   det->SetAttribute("versaoEvento", versao_);
   const TGrupoPedido* grupo = nullptr;
-  for (const TGrupoPedido& gp : kGrupos)
+  for (const TGrupoPedido& gp : kGruposEnvEvento)
     if (gp.tipo == evento.tpEvento) grupo = &gp;
   if (grupo != nullptr) {
     const TDetEvento& d = evento.detEvento;
