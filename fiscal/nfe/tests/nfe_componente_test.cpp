@@ -192,7 +192,7 @@ TEST_F(Componente, LoteDeMaisDe512000CaracteresNaoSai) {
 }
 
 // The text of the first element `tag` of the request.
-std::string Campo(const std::string& xml, const std::string& tag) {
+std::string CampoComponente(const std::string& xml, const std::string& tag) {
   const size_t inicio = xml.find("<" + tag + ">");
   if (inicio == std::string::npos) return "";
   const size_t de = inicio + tag.size() + 2;
@@ -225,7 +225,7 @@ TEST_F(Componente, ProtocoloSoEntraNaNotaDeMesmaChaveEDigest) {
                            const std::string&, std::string& resposta, int& http, int& interno) {
       const size_t id = dados.find("Id=\"NFe");
       std::string chave = dados.substr(id + 7, 44);
-      std::string digest = Campo(dados, "DigestValue");
+      std::string digest = CampoComponente(dados, "DigestValue");
       if (c.protocolo == kOutraChave) chave = chave.substr(0, 43) + (chave[43] == '1' ? "2" : "1");
       if (c.protocolo == kDigestEmOutraCaixa)
         for (char& ch : digest)

@@ -21,9 +21,17 @@
 
 namespace nfe {
 
-using namespace ws_nfe;
-
 namespace {
+
+using ws_nfe::ConteudoElemento;
+using ws_nfe::DataHoraLog;
+using ws_nfe::Linhas;
+using ws_nfe::NomeSeguro;
+using ws_nfe::PrimeiroAtributo;
+using ws_nfe::SalvarNota;
+using ws_nfe::SemDeclaracao;
+using ws_nfe::kAtributoNamespaceNFe;
+using ws_nfe::kDeclaracaoUTF8;
 
 // The 52 characters of an event Id after its "ID": event type, key and sequence.
 constexpr size_t kTamanhoIdEvento = 52;

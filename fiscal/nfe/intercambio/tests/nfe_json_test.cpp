@@ -18,7 +18,7 @@
 namespace nfe {
 namespace {
 
-std::string Erro(const std::function<void()>& f) {
+std::string ErroNfeJson(const std::function<void()>& f) {
   try {
     f();
   } catch (const rtl::Exception& e) {
@@ -63,11 +63,11 @@ std::string Imposto(TNFe& n, std::initializer_list<const char*> caminho) {
 }
 
 TEST(NFeJSONLeitura, MoldeEChavesObrigatorias) {
-  EXPECT_EQ(Erro([] { Ler("{}"); }), "Objeto JSON incorreto. Chave \"NFe\" não encontrada");
-  EXPECT_EQ(Erro([] { Ler(R"({"NFe":{}})"); }),
+  EXPECT_EQ(ErroNfeJson([] { Ler("{}"); }), "Objeto JSON incorreto. Chave \"NFe\" não encontrada");
+  EXPECT_EQ(ErroNfeJson([] { Ler(R"({"NFe":{}})"); }),
             "Objeto JSON incorreto. Chave \"infNFe\" não encontrada");
-  EXPECT_EQ(Erro([] { Ler("nota.json"); }), "String JSON informada não é válida");
-  EXPECT_EQ(Erro([] { Ler(""); }), "String JSON informada não é válida");
+  EXPECT_EQ(ErroNfeJson([] { Ler("nota.json"); }), "String JSON informada não é válida");
+  EXPECT_EQ(ErroNfeJson([] { Ler(""); }), "String JSON informada não é válida");
   EXPECT_THROW(Ler("[1,2]"), rtl::EJsonError);
   EXPECT_THROW(Ler("{\"NFe\":}"), rtl::EJsonError);
   // Only an empty infNFe: the version, the recipient's indicator and the emptied lists.
@@ -104,16 +104,16 @@ TEST(NFeJSONLeitura, ValoresEConversoes) {
 }
 
 TEST(NFeJSONLeitura, ErrosDeTipoECodigo) {
-  EXPECT_EQ(Erro([] { Ler(Nota(R"("dest":{"xNome":"A"})")); }),
+  EXPECT_EQ(ErroNfeJson([] { Ler(Nota(R"("dest":{"xNome":"A"})")); }),
             "Valor string inválido para TindIEDest: ");
-  EXPECT_EQ(Erro([] { Ler(Nota(R"("total":{"vNFTot":"dez"})")); }),
+  EXPECT_EQ(ErroNfeJson([] { Ler(Nota(R"("total":{"vNFTot":"dez"})")); }),
             "'dez' is not a valid floating point value");
   EXPECT_THROW(Ler(Nota(R"("emit":{"xNome":{"a":1}})")), rtl::EJsonError);
   EXPECT_THROW(Ler(Nota(R"("det":{"nItem":1})")), rtl::EJsonError);
   EXPECT_THROW(Ler(Nota(R"("det":[1])")), rtl::EJsonError);
-  EXPECT_EQ(Erro([] { Ler(R"({"NFe":{"infNFe":{"ide":{"tpNF":""}}}})"); }),
+  EXPECT_EQ(ErroNfeJson([] { Ler(R"({"NFe":{"infNFe":{"ide":{"tpNF":""}}}})"); }),
             "Valor string inválido para TTipoNFe: ");
-  EXPECT_EQ(Erro([] {
+  EXPECT_EQ(ErroNfeJson([] {
               Ler(Nota(R"("det":[{"imposto":{"IBSCBS":{"CST":"000","gIBSCBS":{"vBC":1,)"
                        R"("gCBS":{"pCBS":1,"gALCZFMCBS":{"tpALCZFMCBS":""}}}}}}])"));
             }),
