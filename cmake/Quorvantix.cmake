@@ -40,8 +40,11 @@
 #     give the helper a name of its own in its file (a helper that two files of a folder
 #     both need goes into an internal header of the folder, as platform/rtl/rtl_internal.h).
 #     A using-directive at namespace scope (using namespace banded;) cannot be renamed:
-#     list the files that have it in UNITY_LAST, so that only files after them, which have
-#     the same, see it. Where the file is not yours to change, list it in UNITY_SKIP;
+#     qualify the names it is for, or list the files that have it in UNITY_LAST, so that
+#     only files after them, which have the same, see it. A using-declaration in a
+#     namespace (using abrasf::Filho;) is seen by the files after it as well. Names the
+#     headers of one file declare reach the files after it too: the check does not read
+#     headers, the compiler reports most such meetings as ambiguous calls. Where the file is not yours to change, list it in UNITY_SKIP;
 #     `--suggest` prints the fewest files to list. A file compiled alone costs several
 #     times its share of a batch: keep UNITY_SKIP for files you cannot change. A module
 #     whose files were checked for a smaller batch keeps it with UNITY_BATCH. Configure
