@@ -55,7 +55,7 @@ dfe::RODAdUzodOrurov TipoEvento(const std::string& texto) {
   return StrToTpEventoCTe(ok, texto);
 }
 
-void LerParte(TNo no, TInfRemDest& parte) {
+void LerParteRetEvento(TNo no, TInfRemDest& parte) {
   if (no == nullptr) return;
   parte.CNPJCPF = dfe::LerCNPJCPFNode(no);
   parte.IE = Texto(no, "IE");
@@ -200,8 +200,8 @@ void TRetEventoCTe::LerDetEvento(TNo no) {
       especie.tpEspecie = StrToEspecie(ok, Texto(e, "tpEspecie"));
       especie.vEspecie = eventos::Moeda(e, "vEspecie", dfe::tcDe2);
     }
-    LerParte(Filho(gtv, "rem"), doc.rem);
-    LerParte(Filho(gtv, "dest"), doc.dest);
+    LerParteRetEvento(Filho(gtv, "rem"), doc.rem);
+    LerParteRetEvento(Filho(gtv, "dest"), doc.dest);
   }
   for (TNo e : g->Childrens().FindAll("infEntrega")) d.infEntrega.New().chNFe = Texto(e, "chNFe");
   if (TNo m = Filho(g, "MDFe")) {
@@ -211,7 +211,7 @@ void TRetEventoCTe::LerDetEvento(TNo no) {
     d.MDFe.nProt = Texto(m, "nProt");
     d.MDFe.dhRecbto = eventos::Data(m, "dhRecbto", dfe::tcDatHor);
   }
-  LerParte(Filho(g, "emit"), d.emit);
+  LerParteRetEvento(Filho(g, "emit"), d.emit);
   d.cUFTransito = Inteiro(g, "cUFTransito");
   d.cUnidFiscal = Inteiro(g, "cUnidFiscal");
   d.xUnidFiscal = Texto(g, "xUnidFiscal");

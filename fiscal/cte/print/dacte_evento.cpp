@@ -23,7 +23,7 @@ struct TTituloEvento {
   const char* evento;
 };
 
-const TTituloEvento kTitulos[] = {
+const TTituloEvento kTitulosEvento[] = {
     {dfe::teCCe, "CARTA DE CORREÇÃO ELETRÔNICA", "CARTA DE CORREÇÃO ELETRÔNICA"},
     {dfe::teCancelamento, "CANCELAMENTO", "CANCELAMENTO"},
     {dfe::teEPEC, "EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA - EPEC", "EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA"},
@@ -39,7 +39,7 @@ const TTituloEvento kTitulos[] = {
 };
 
 const TTituloEvento* Titulo(dfe::RODAdUzodOrurov tipo) {
-  for (const TTituloEvento& t : kTitulos)
+  for (const TTituloEvento& t : kTitulosEvento)
     if (t.tipo == tipo) return &t;
   return nullptr;
 }

@@ -26,8 +26,6 @@
 namespace nfe {
 namespace {
 
-using teste::Erro;
-
 class Componente : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -157,7 +155,7 @@ TEST_F(Componente, EntradaErradaRecusadaAntesDeEnviar) {
     nfe.SetOnTransmit([&](const std::string&, const std::string&, const std::string&,
                           const std::string&, std::string&, int&, int&) { transmitiu = true; });
     c.preparar(nfe);
-    EXPECT_EQ(Erro([&] { c.chamar(nfe); }), c.mensagem);
+    EXPECT_EQ(teste::Erro([&] { c.chamar(nfe); }), c.mensagem);
     EXPECT_FALSE(transmitiu);
     // The lot limits are checked before any note is signed.
     for (int i = 0; i < nfe.NotasFiscais().Count(); ++i)
@@ -174,7 +172,7 @@ TEST_F(Componente, LoteDeMaisDe512000CaracteresNaoSai) {
     nota.SetXMLAssinado("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe>" +
                         std::string(enchimento, 'x') + "</infNFe></NFe>");
     envio.SetLote("1");
-    return Erro([&] { envio.Executar(); });
+    return teste::Erro([&] { envio.Executar(); });
   };
 
   // The request's frame around the note, measured once.
@@ -248,7 +246,7 @@ TEST_F(Componente, ProtocoloSoEntraNaNotaDeMesmaChaveEDigest) {
       http = 200;
       interno = 0;
     });
-    const std::string erro = Erro([&] { nfe_.Enviar(nNF, false, true); });
+    const std::string erro = teste::Erro([&] { nfe_.Enviar(nNF, false, true); });
     if (c.protocolo == kDigestEmOutraCaixa)
       EXPECT_EQ(erro, c.erro + nota.NumID() + " não confere.");
     else if (*c.erro)
