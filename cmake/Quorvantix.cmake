@@ -21,7 +21,9 @@
 #     also an object library named <name>_<stem>, so target_compile_definitions and
 #     add_dependencies on that name keep applying to that file alone. Test files of one
 #     module share a process: keep their helpers and fixtures in an anonymous namespace.
-#     A file with its own main() (the gui tests' QApplication) stays a program of its own.
+#     The gui tests (*_gui_test.cpp) share <name>_gui_tests, whose main makes the
+#     QApplication first (cmake/qv_gui_test_main.cpp). A file with its own main() stays a
+#     program of its own.
 #   - Unity builds (QV_UNITY, on by default): the library and the test files of a module are
 #     compiled QV_UNITY_BATCH files at a time, each batch one translation unit, so the
 #     headers they share are read once per batch rather than once per file; the files of a
@@ -40,8 +42,11 @@
 #     give the helper a name of its own in its file (a helper that two files of a folder
 #     both need goes into an internal header of the folder, as platform/rtl/rtl_internal.h).
 #     A using-directive at namespace scope (using namespace banded;) cannot be renamed:
-#     list the files that have it in UNITY_LAST, so that only files after them, which have
-#     the same, see it. Where the file is not yours to change, list it in UNITY_SKIP;
+#     qualify the names it is for, or list the files that have it in UNITY_LAST, so that
+#     only files after them, which have the same, see it. A using-declaration in a
+#     namespace (using abrasf::Filho;) is seen by the files after it as well. Names the
+#     headers of one file declare reach the files after it too: the check does not read
+#     headers, the compiler reports most such meetings as ambiguous calls. Where the file is not yours to change, list it in UNITY_SKIP;
 #     `--suggest` prints the fewest files to list. A file compiled alone costs several
 #     times its share of a batch: keep UNITY_SKIP for files you cannot change. A module
 #     whose files were checked for a smaller batch keeps it with UNITY_BATCH. Configure
@@ -224,11 +229,19 @@ function(qv_module name)
   endif()
 endfunction()
 
-# The main of the module test programs (cmake/qv_test_main.cpp).
-function(qv_test_main_target)
-  if(NOT TARGET qv_test_main)
+# The mains of the module test programs: cmake/qv_test_main.cpp, and for the gui tests
+# cmake/qv_gui_test_main.cpp (a QApplication first); both run cmake/qv_test_file.cpp.
+function(qv_test_main_target gui)
+  if(NOT TARGET qv_test_file)
+    add_library(qv_test_file STATIC ${PROJECT_SOURCE_DIR}/cmake/qv_test_file.cpp)
+    target_include_directories(qv_test_file PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(qv_test_file PUBLIC GTest::gtest)
     add_library(qv_test_main STATIC ${PROJECT_SOURCE_DIR}/cmake/qv_test_main.cpp)
-    target_link_libraries(qv_test_main PUBLIC GTest::gtest)
+    target_link_libraries(qv_test_main PUBLIC qv_test_file)
+  endif()
+  if(gui AND NOT TARGET qv_gui_test_main)
+    add_library(qv_gui_test_main STATIC ${PROJECT_SOURCE_DIR}/cmake/qv_gui_test_main.cpp)
+    target_link_libraries(qv_gui_test_main PUBLIC qv_test_file qv_testsupport Qt6::Widgets)
   endif()
 endfunction()
 
@@ -279,6 +292,7 @@ function(qv_module_tests name)
   endforeach()
 
   set(merged "")
+  set(mergedGui "")
   set(pchTargets "")
   foreach(t IN LISTS tests)
     get_filename_component(stem ${t} NAME_WE)
@@ -296,8 +310,13 @@ function(qv_module_tests name)
       add_executable(${exe} ${t})
       target_link_libraries(${exe} PRIVATE ${libs})
       if(NOT ownMain)
-        qv_test_main_target()
-        target_link_libraries(${exe} PRIVATE qv_test_main)
+        if(label STREQUAL "gui")
+          qv_test_main_target(TRUE)
+          target_link_libraries(${exe} PRIVATE qv_gui_test_main)
+        else()
+          qv_test_main_target(FALSE)
+          target_link_libraries(${exe} PRIVATE qv_test_main)
+        endif()
       endif()
       list(APPEND pchTargets ${exe})
       add_test(NAME ${exe} COMMAND ${exe})
@@ -310,7 +329,11 @@ function(qv_module_tests name)
       else()
         list(APPEND pchTargets ${exe})
       endif()
-      list(APPEND merged ${exe})
+      if(label STREQUAL "gui")
+        list(APPEND mergedGui ${exe})
+      else()
+        list(APPEND merged ${exe})
+      endif()
       # Run through a hard link named after the file, so the program reports that name.
       add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe} --qv_test_file=${stem})
     endif()
@@ -318,23 +341,35 @@ function(qv_module_tests name)
     set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
   endforeach()
 
-  if(merged)
-    qv_test_main_target()
-    add_executable(${name}_tests)
-    target_link_libraries(${name}_tests PRIVATE qv_test_main ${libs})
-    foreach(o IN LISTS merged)
-      add_custom_command(TARGET ${name}_tests POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_CURRENT_BINARY_DIR}/${o}
-        COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${name}_tests>
-                ${CMAKE_CURRENT_BINARY_DIR}/${o})
-    endforeach()
-    # The module's CMakeLists.txt may still give a file's target definitions or
-    # dependencies: the program takes its objects once the folder is read.
-    string(REPLACE ";" "," mergedList "${merged}")
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${name}]]
-                   [[${mergedList}]] [[${T_TEST_DEPS}]] [[${M_UNITY_BATCH}]])")
-  endif()
+  qv_test_program(${name}_tests FALSE "${merged}" "${libs}" "${name}")
+  qv_test_program(${name}_gui_tests TRUE "${mergedGui}" "${libs}" "${name}")
   qv_defer_test_pch("${pchTargets}" "qv_${name};${T_TEST_DEPS}")
+endfunction()
+
+# The program <program> (the module's tests, or with `gui` its gui tests) of the files'
+# targets `objects`, each run through a hard link named after its target.
+function(qv_test_program program gui objects libs name)
+  if(NOT objects)
+    return()
+  endif()
+  qv_test_main_target(${gui})
+  set(main qv_test_main)
+  if(gui)
+    set(main qv_gui_test_main)
+  endif()
+  add_executable(${program})
+  target_link_libraries(${program} PRIVATE ${main} ${libs})
+  foreach(o IN LISTS objects)
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_CURRENT_BINARY_DIR}/${o}
+      COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${program}>
+              ${CMAKE_CURRENT_BINARY_DIR}/${o})
+  endforeach()
+  # The module's CMakeLists.txt may still give a file's target definitions or
+  # dependencies: the program takes its objects once the folder is read.
+  string(REPLACE ";" "," objectList "${objects}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${program}]]
+                 [[${objectList}]] [[${T_TEST_DEPS}]] [[${M_UNITY_BATCH}]] [[${name}]])")
 endfunction()
 
 # The test targets' precompiled header, chosen once every module is known: a test may use a
@@ -349,23 +384,23 @@ function(qv_defer_test_pch targets deps)
   endif()
 endfunction()
 
-# Gives the module's test program the objects of its files. Without QV_UNITY, each file's
+# Gives a test program of the module the objects of its files. Without QV_UNITY, each file's
 # own object library. With it, the files whose targets were given the same settings
 # (definitions, options, libraries, include folders) share one object library compiled in
-# unity batches, <name>_tests_<n>; what a file's target was made to depend on, the program
+# unity batches, <program>_<n>; what a file's target was made to depend on, the program
 # depends on.
-function(qv_test_batches name mergedList testDeps batch)
+function(qv_test_batches program mergedList testDeps batch name)
   string(REPLACE "," ";" merged "${mergedList}")
   set(props COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES INCLUDE_DIRECTORIES)
   set(groups "")
   foreach(o IN LISTS merged)
     get_target_property(deps ${o} MANUALLY_ADDED_DEPENDENCIES)
     if(deps)
-      add_dependencies(${name}_tests ${deps})
+      add_dependencies(${program} ${deps})
     endif()
     if(NOT QV_UNITY)
-      target_sources(${name}_tests PRIVATE $<TARGET_OBJECTS:${o}>)
-      add_dependencies(${name}_tests ${o})
+      target_sources(${program} PRIVATE $<TARGET_OBJECTS:${o}>)
+      add_dependencies(${program} ${o})
       continue()
     endif()
     set(key "")
@@ -388,7 +423,7 @@ function(qv_test_batches name mergedList testDeps batch)
   set(n 0)
   set(pchTargets "")
   foreach(key IN LISTS groups)
-    set(g ${name}_tests_${n})
+    set(g ${program}_${n})
     math(EXPR n "${n} + 1")
     add_library(${g} OBJECT ${files_${key}})
     foreach(p IN LISTS props)
@@ -398,7 +433,7 @@ function(qv_test_batches name mergedList testDeps batch)
       endif()
     endforeach()
     qv_unity(${g} ${batch})
-    target_sources(${name}_tests PRIVATE $<TARGET_OBJECTS:${g}>)
+    target_sources(${program} PRIVATE $<TARGET_OBJECTS:${g}>)
     list(APPEND pchTargets ${g})
   endforeach()
   qv_defer_test_pch("${pchTargets}" "qv_${name};${testDeps}")

@@ -8,8 +8,9 @@ to itself is seen by the files after it: names in an anonymous namespace or decl
 static, macros, using-directives at namespace scope. A second definition of the same
 entity fails to compile and needs no help; this lists what compiles and may bind a call
 to the other file's helper:
-  - a file-local name of one file that another file of the batch uses unqualified, where
-    the first file's namespace is open (an overload beside a helper of the same name, or
+  - a file-local name of one file (or one a using-declaration of it brings into a
+    namespace) that another file of the batch uses unqualified, where the first file's
+    namespace is open (an overload beside a helper of the same name, or
     a helper that hides the one a using-directive brought in);
   - a macro defined (and not undefined) in one file and named in another;
   - a using-directive at namespace scope in one file that another file lacks.
@@ -33,6 +34,7 @@ COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 STRING = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 IDENT = re.compile(r'(\.|->|::)?\s*\b([A-Za-z_]\w*)\b')
 USING = re.compile(r'^\s*using\s+namespace\s+([\w:]+)\s*;', re.M)
+USING_DECL = re.compile(r'\busing\s+(?!namespace\b)(?:typename\s+)?((?:::)?[\w:]*\w)::(\w+)\s*;')
 UNDEF = re.compile(r'^\s*#\s*undef\s+(\w+)', re.M)
 DEFINE = re.compile(r'^\s*#\s*define\s+(\w+)', re.M)
 FALLBACK = re.compile(r'^\s*#\s*ifndef\s+(\w+)\s*\n\s*#\s*define\s+\1\b', re.M)
@@ -61,17 +63,24 @@ def tags(path):
 
 
 def namespace_usings(code):
-    """The using-directives at namespace scope: one in a function or class body is seen
-    there alone."""
-    found, stack, last = set(), [], 0
+    """The using-directives at namespace scope, each with the named namespace it is in: one
+    in a function or class body is seen there alone, one in a namespace by the code in it."""
+    found, stack, last = {}, [], 0
     for m in re.finditer(r'[{};]|^\s*using\s+namespace\s+([\w:]+)\s*;', code, re.M):
         tok = m.group(0)
         if m.group(1):
-            if all(stack):
-                found.add(m.group(1))
+            if all(s is not None for s in stack):
+                ns = '::'.join(s for s in stack if s)
+                # In two namespaces, the outer one's is seen by both.
+                if m.group(1) not in found or len(ns) < len(found[m.group(1)]):
+                    found[m.group(1)] = ns
         elif tok == '{':
             head = code[last:m.start()]
-            stack.append(bool(re.search(r'(\bnamespace\b[\w\s:]*|\bextern\s*""\s*)$', head)))
+            n = re.search(r'\bnamespace\b\s*([\w:]*)\s*$', head)
+            if n:
+                stack.append(n.group(1))  # '' for an anonymous namespace
+            else:
+                stack.append('' if re.search(r'\bextern\s*""\s*$', head) else None)
         elif tok == '}' and stack:
             stack.pop()
         last = m.end()
@@ -84,7 +93,9 @@ class File:
         self.locals = {}  # name -> enclosing named namespace of the file-local declaration
         self.namespaces = set()
         self.using_names = set()  # names of its using-declarations, at any scope
-        self.macros = self.usings = self.free = self.all = set()
+        self.using_targets = defaultdict(set)
+        self.macros = self.free = self.all = set()
+        self.usings = {}  # nominated namespace -> the namespace the directive is in
         if not os.path.exists(path):
             return  # generated, not written yet
         text = open(path, encoding='utf-8', errors='replace').read()
@@ -93,6 +104,9 @@ class File:
                        - set(FALLBACK.findall(text)))
         code = STRING.sub('""', COMMENT.sub(' ', text))
         self.usings = namespace_usings(code)
+        # What each using-declaration names, as written (using a::b::X; -> X: {'a::b'}).
+        for q, n in USING_DECL.findall(code):
+            self.using_targets[n].add(q)
         self.free = set()  # identifiers used unqualified (not after . -> ::)
         self.all = set()
         for qual, name in IDENT.findall(code):
@@ -129,6 +143,8 @@ class File:
                 # Only names declared directly in the anonymous namespace, not members.
                 if anon[-1] != len(parts) - 1:
                     continue
+            elif kind == 'name' and t.get('scopeKind') in (None, 'namespace'):
+                pass  # a using-declaration in a named namespace is seen by the files after it
             elif not static:
                 continue
             if kind == 'function' and re.fullmatch(r'[A-Z]+_[A-Z0-9_]*|TEST', t['name']):
@@ -152,10 +168,11 @@ def clashes(a, b):
         if name not in b.free or not b.sees(ns):
             continue
         theirs = b.locals.get(name)
-        # A using-declaration meeting a using-declaration, or a name b has from a header:
-        # mostly one entity twice, which is allowed; two types or variables are ambiguous
-        # and do not compile. Only a file-local definition in b is reported.
-        if kind == 'name' and (name in b.using_names or not theirs):
+        # A using-declaration meeting one of the same name written alike, or a name b has
+        # from a header: mostly one entity twice, which is allowed; two types or variables
+        # are ambiguous and do not compile. A file-local definition in b, or b's using-
+        # declaration of another qualified name, is reported.
+        if kind == 'name' and (not theirs or a.using_targets[name] == b.using_targets[name]):
             continue
         if theirs and theirs[0] == ns and kind not in ('function', 'name'):
             out.append(f'name {name}: local to both {a.path} and {b.path} (does not compile)')
@@ -163,8 +180,9 @@ def clashes(a, b):
             out.append(f'name {name} ({ns or "global"}): local to {a.path}, used in {b.path}')
     for m in sorted(a.macros & b.all):
         out.append(f'macro {m}: defined in {a.path}, named in {b.path}')
-    for u in sorted(a.usings - b.usings):
-        out.append(f'using namespace {u}: in {a.path}, not in {b.path}')
+    for u in sorted(set(a.usings) - set(b.usings)):
+        if b.sees(a.usings[u]):
+            out.append(f'using namespace {u}: in {a.path}, not in {b.path}')
     return out
 
 

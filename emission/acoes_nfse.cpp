@@ -90,7 +90,7 @@ void GravaNumeroOrigens(const std::string& numero, int codigo) {
 }
 
 std::string ArquivoNota(TRUViNFSeX& nfse) {
-  TNotaFiscal& n = nfse.NotasFiscais().Items(0);
+  nfse::TNotaFiscal& n = nfse.NotasFiscais().Items(0);
   return n.NFSe().InfID.ID + "-NFs.xml";
 }
 
@@ -275,7 +275,7 @@ TFimEnvio UmEnvio(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe&
       // proIPM 1.01 answers the issued note as the list's second.
       const int indice =
           g.Provedor() == proIPM && g.Versao() == ve101 && notas.Count() > 1 ? 1 : 0;
-      TNotaFiscal& emitida = notas.Items(indice);
+      nfse::TNotaFiscal& emitida = notas.Items(indice);
       const TNFSe& n = emitida.NFSe();
       const TNFSeEmiteResponse& e = nfse.WebService().Emite;
       // The number the authority gave; the builder's RPS number stands in the note until a
@@ -463,7 +463,7 @@ void EnviaEmailNFSe(TForm_EnviarDFe& form, TComplementosNFSe& c) {
   try {
     TNotasFiscais& notas = nfse.NotasFiscais();
     if (!CarregaNota(form, nfse, xml)) throw rtl::Exception("O XML guardado da nota não pôde ser lido.");
-    TNotaFiscal& nota = notas.Items(0);
+    nfse::TNotaFiscal& nota = notas.Items(0);
     TNFSe& n = nota.NFSe();
     n.Prestador.RazaoSocial = rtl::StringReplace(n.Prestador.RazaoSocial, "&amp;", "&", rtl::rfReplaceAll);
     const std::string id = nfse.GetNumID(&n);
@@ -546,7 +546,7 @@ void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvio
     r.retMsg = "Problema no envio do cancelamento por XML da nota fiscal";
     return;
   }
-  TNotaFiscal& nota = nfse.NotasFiscais().Items(0);
+  nfse::TNotaFiscal& nota = nfse.NotasFiscais().Items(0);
   const TNFSe& n = nota.NFSe();
   const bool nacional = nfsei::PadraoNacional();
   if (nacional) {
@@ -752,7 +752,7 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
     return;
   }
 
-  TNotaFiscal& ultima = notas.Items(notas.Count() - 1);
+  nfse::TNotaFiscal& ultima = notas.Items(notas.Count() - 1);
   const TNFSe& n = ultima.NFSe();
   const std::string rps = ipm101 ? Texto(m.nota, "nota") : notas.Items(0).NFSe().IdentificacaoRps.Numero;
   const std::string xmlNota = nacional && !ws.ConsultaNFSe.ArquivoRetorno.empty()

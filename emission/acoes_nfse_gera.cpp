@@ -114,7 +114,7 @@ TnfseResponsavelRetencao Responsavel(int r) {
 
 // What the two builders share of the start: the rows, the checks, the lot and the number.
 struct TInicio {
-  TNotaFiscal* nota = nullptr;
+  nfse::TNotaFiscal* nota = nullptr;
   std::string lote;
   std::string numero;
 };

@@ -403,7 +403,7 @@ std::string MontaRetornoNFSe(TRUViNFSeX& nfse, int metodoInt, int& retCod, std::
 
   const TNotasFiscais& notas = nfse.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i) {
-    const TNotaFiscal& nota = notas.Items(i);
+    const nfse::TNotaFiscal& nota = notas.Items(i);
     const TNFSe& n = nota.NFSe();
     t.L(" ");
     t.L("NFS-e Numero....: " + n.Numero);

@@ -102,5 +102,3 @@ TEST_F(AssistenteVirtualGui, BotaoFlutuante) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -204,5 +204,3 @@ TEST_F(EnviarDFeGui, EscEBotaoDeFecharPassamPeloForm) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

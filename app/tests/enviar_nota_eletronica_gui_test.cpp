@@ -194,5 +194,3 @@ TEST_F(EnviarNotaEletronicaGui, PaginaDaContabilidade) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -85,5 +85,3 @@ TEST_F(NotaServicoGui, PagesActionsAndClose) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

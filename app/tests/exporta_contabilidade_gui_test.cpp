@@ -332,5 +332,3 @@ TEST_F(ExportaNFSeXGui, FiltrosEListaSemTela) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -73,5 +73,3 @@ TEST_F(ImportadorNotasGui, CoresDasLinhasEMenu) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -130,5 +130,3 @@ TEST_F(ImportadorXmlGui, PassosAteFinalizar) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

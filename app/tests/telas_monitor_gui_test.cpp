@@ -90,5 +90,3 @@ TEST_F(TelasMonitorGui, AssistenteAbrePeloNomeSemEsperar) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -86,5 +86,3 @@ TEST_F(ValidacaoNotasImportadasGui, CoresEdicoesEMenu) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -10,6 +10,7 @@
 #include "common/rede.h"
 #include "common/sql.h"
 #include "common/texto.h"
+#include "emission/console/console_internal.h"
 #include "emission/console/enviar_nota_eletronica.h"
 #include "platform/db/query.h"
 #include "platform/net/http_client.h"
@@ -23,7 +24,7 @@ namespace emission {
 
 namespace {
 
-constexpr const char* kCR = "\r";
+using console::kCR;
 constexpr const char* kChaveMascarada = "***";
 
 // A JSON string: the text with quotes, backslashes and control characters escaped.

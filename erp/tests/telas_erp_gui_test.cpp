@@ -99,5 +99,3 @@ TEST_F(TelasErpGui, EditorGravaOTextoDigitado) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -12,7 +12,7 @@ namespace {
 
 using std::string_view;
 
-std::string Texto(std::span<const string_view> tabela, int ordinal) {
+std::string TextoConversao(std::span<const string_view> tabela, int ordinal) {
   if (ordinal < 0 || static_cast<std::size_t>(ordinal) >= tabela.size()) return {};
   return std::string(tabela[static_cast<std::size_t>(ordinal)]);
 }
@@ -201,12 +201,12 @@ TindIncentivo StrToIndIncFisc(bool& ok, const std::string& s) { return StrToValo
 std::string ModalToStrPcn(TModal v) { return ValorEnumeradoToStrPcn(v, kModalTextos, kModalValores); }
 TModal StrToModalPcn(bool& ok, const std::string& s) { return StrToValorEnumeradoPcn(ok, s, kModalTextos, kModalValores); }
 
-std::string CMPToDescricao(TCodigoMP v) { return Texto(kCMPDescricao, v); }
-std::string ModalToDescricao(TModal v) { return Texto(kModalDescricao, v); }
-std::string ICMSCSTToDescricao(TCSTIcms v) { return Texto(kICMSCSTDescricao, v); }
+std::string CMPToDescricao(TCodigoMP v) { return TextoConversao(kCMPDescricao, v); }
+std::string ModalToDescricao(TModal v) { return TextoConversao(kModalDescricao, v); }
+std::string ICMSCSTToDescricao(TCSTIcms v) { return TextoConversao(kICMSCSTDescricao, v); }
 
 std::string UnidMedToDescricao(TUnidMed v) {
-  const std::string result = Texto(kUnidMedDescricao, v);
+  const std::string result = TextoConversao(kUnidMedDescricao, v);
   return result.empty() ? "NÃO DEFINIDO" : result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/ws_textos.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/format_settings.h"
@@ -13,8 +14,6 @@
 namespace dfe {
 
 namespace {
-
-constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // "." for the version texts of keys and schema names, whatever the process default.
 const rtl::TFormatSettings& FormatoVersao() {
@@ -38,13 +37,6 @@ double LerVersao(const std::string& texto) {
 
 std::string Aspas(const std::string& s) { return "\"" + s + "\""; }
 
-// Within its first 50 characters the text names "encoding" with "utf-8" after it.
-bool DeclaraUTF8(const std::string& xml) {
-  const std::string inicio = rtl::LowerCase(xml.substr(0, 50));
-  const std::size_t p = inicio.find("encoding");
-  return p != std::string::npos && inicio.find("utf-8", p) != std::string::npos;
-}
-
 // The text without a leading XML declaration (from "<?xml" to the next "?>").
 std::string SemDeclaracaoXML(const std::string& xml) {
   const std::size_t inicio = xml.find_first_not_of(" \t\r\n");
@@ -57,9 +49,9 @@ std::string SemDeclaracaoXML(const std::string& xml) {
 // The content as saved: UTF-8 with a UTF-8 declaration. A declaration naming another
 // encoding is replaced rather than doubled.
 std::string ConteudoParaGravar(const std::string& conteudo, bool conteudoEhUTF8) {
-  if (DeclaraUTF8(conteudo)) return conteudo;
+  if (ws::DeclaraUTF8(conteudo)) return conteudo;
   const std::string corpo = SemDeclaracaoXML(conteudo);
-  return kDeclaracaoUTF8 + (conteudoEhUTF8 ? corpo : rtl::DecodeAnsiFallback(corpo));
+  return ws::kDeclaracaoUTF8 + (conteudoEhUTF8 ? corpo : rtl::DecodeAnsiFallback(corpo));
 }
 
 // The text without its HTML tags (every "<...>" run).

@@ -12,7 +12,7 @@ namespace {
 
 using TTextos = std::span<const std::string_view>;
 
-std::string Texto(TTextos tabela, int ordinal) {
+std::string TextoDfeConversao(TTextos tabela, int ordinal) {
   if (ordinal < 0 || static_cast<std::size_t>(ordinal) >= tabela.size()) return {};
   return std::string(tabela[static_cast<std::size_t>(ordinal)]);
 }
@@ -154,137 +154,137 @@ std::vector<TStrToTpEventoDFe>& RegistroEventos() {
 
 }  // namespace
 
-std::string TipoImpressaoToStr(TRUViTipoImpressao v) { return Texto(kTipoImpressao, v); }
+std::string TipoImpressaoToStr(TRUViTipoImpressao v) { return TextoDfeConversao(kTipoImpressao, v); }
 bool TryStrToTipoImpressao(const std::string& s, TRUViTipoImpressao& out) { return Procurar(kTipoImpressao, s, out); }
 TRUViTipoImpressao StrToTipoImpressao(const std::string& s) { return Converter<TRUViTipoImpressao>(kTipoImpressao, "TRUViTipoImpressao", s); }
 
-std::string TipoEmissaoToStr(TRUViTipoEmissao v) { return Texto(kTipoEmissao, v); }
+std::string TipoEmissaoToStr(TRUViTipoEmissao v) { return TextoDfeConversao(kTipoEmissao, v); }
 bool TryStrToTipoEmissao(const std::string& s, TRUViTipoEmissao& out) { return Procurar(kTipoEmissao, s, out); }
 TRUViTipoEmissao StrToTipoEmissao(const std::string& s) { return Converter<TRUViTipoEmissao>(kTipoEmissao, "TRUViTipoEmissao", s); }
 
-std::string TipoAmbienteToStr(TRUViTipoAmbiente v) { return Texto(kTipoAmbiente, v); }
+std::string TipoAmbienteToStr(TRUViTipoAmbiente v) { return TextoDfeConversao(kTipoAmbiente, v); }
 bool TryStrToTipoAmbiente(const std::string& s, TRUViTipoAmbiente& out) { return Procurar(kTipoAmbiente, s, out); }
 TRUViTipoAmbiente StrToTipoAmbiente(const std::string& s) { return Converter<TRUViTipoAmbiente>(kTipoAmbiente, "TRUViTipoAmbiente", s); }
 
-std::string ProcessoEmissaoToStr(TRUViProcessoEmissao v) { return Texto(kProcessoEmissao, v); }
+std::string ProcessoEmissaoToStr(TRUViProcessoEmissao v) { return TextoDfeConversao(kProcessoEmissao, v); }
 bool TryStrToProcessoEmissao(const std::string& s, TRUViProcessoEmissao& out) { return Procurar(kProcessoEmissao, s, out); }
 TRUViProcessoEmissao StrToProcessoEmissao(const std::string& s) { return Converter<TRUViProcessoEmissao>(kProcessoEmissao, "TRUViProcessoEmissao", s); }
 
-std::string ModalToStr(TModal v) { return Texto(kModal, v); }
+std::string ModalToStr(TModal v) { return TextoDfeConversao(kModal, v); }
 bool TryStrToModal(const std::string& s, TModal& out) { return Procurar(kModal, s, out); }
 TModal StrToModal(const std::string& s) { return Converter<TModal>(kModal, "TModal", s); }
 
-std::string IndicadorToStr(TIndicador v) { return Texto(kIndicador, v); }
+std::string IndicadorToStr(TIndicador v) { return TextoDfeConversao(kIndicador, v); }
 bool TryStrToIndicador(const std::string& s, TIndicador& out) { return Procurar(kIndicador, s, out); }
 TIndicador StrToIndicador(const std::string& s) { return Converter<TIndicador>(kIndicador, "TIndicador", s); }
 
-std::string IndicadorExToStr(TIndicadorEx v) { return Texto(kIndicadorEx, v); }
+std::string IndicadorExToStr(TIndicadorEx v) { return TextoDfeConversao(kIndicadorEx, v); }
 bool TryStrToIndicadorEx(const std::string& s, TIndicadorEx& out) { return Procurar(kIndicadorEx, s, out); }
 TIndicadorEx StrToIndicadorEx(const std::string& s) { return Converter<TIndicadorEx>(kIndicadorEx, "TIndicadorEx", s); }
 
 bool TryStrToSituacaoDFe(const std::string& s, TSituacaoDFe& out) { return Procurar(kSituacaoDFe, s, out); }
 TSituacaoDFe StrToSituacaoDFe(const std::string& s) { return Converter<TSituacaoDFe>(kSituacaoDFe, "TSituacaoDFe", s); }
 
-std::string TipoNFeToStr(TTipoNFe v) { return Texto(kTipoNFe, v); }
+std::string TipoNFeToStr(TTipoNFe v) { return TextoDfeConversao(kTipoNFe, v); }
 bool TryStrToTipoNFe(const std::string& s, TTipoNFe& out) { return Procurar(kTipoNFe, s, out); }
 TTipoNFe StrToTipoNFe(const std::string& s) { return Converter<TTipoNFe>(kTipoNFe, "TTipoNFe", s); }
 
-std::string OrigemMercadoriaToStr(TOrigemMercadoria v) { return Texto(kOrigemMercadoria, v); }
+std::string OrigemMercadoriaToStr(TOrigemMercadoria v) { return TextoDfeConversao(kOrigemMercadoria, v); }
 bool TryStrToOrigemMercadoria(const std::string& s, TOrigemMercadoria& out) { return Procurar(kOrigemMercadoria, s, out); }
 TOrigemMercadoria StrToOrigemMercadoria(const std::string& s) { return Converter<TOrigemMercadoria>(kOrigemMercadoria, "TOrigemMercadoria", s); }
 
-std::string CSTIcmsToStr(TCSTIcms v) { return Texto(kCSTIcmsEscrito, v); }
+std::string CSTIcmsToStr(TCSTIcms v) { return TextoDfeConversao(kCSTIcmsEscrito, v); }
 bool TryStrToCSTIcms(const std::string& s, TCSTIcms& out) { return Procurar(kCSTIcmsLido, s, out); }
 TCSTIcms StrToCSTIcms(const std::string& s) { return Converter<TCSTIcms>(kCSTIcmsLido, "TCSTIcms", s); }
 
-std::string CSOSNIcmsToStr(TCSOSNIcms v) { return Texto(kCSOSNIcms, v); }
+std::string CSOSNIcmsToStr(TCSOSNIcms v) { return TextoDfeConversao(kCSOSNIcms, v); }
 bool TryStrToCSOSNIcms(const std::string& s, TCSOSNIcms& out) { return Procurar(kCSOSNIcms, s, out); }
 TCSOSNIcms StrToCSOSNIcms(const std::string& s) { return Converter<TCSOSNIcms>(kCSOSNIcms, "TCSOSNIcms", s); }
 
-std::string CSTPisToStr(TCSTPis v) { return Texto(kCSTPisCofins, v); }
+std::string CSTPisToStr(TCSTPis v) { return TextoDfeConversao(kCSTPisCofins, v); }
 bool TryStrToCSTPis(const std::string& s, TCSTPis& out) { return Procurar(kCSTPisCofins, s, out); }
 TCSTPis StrToCSTPis(const std::string& s) { return Converter<TCSTPis>(kCSTPisCofins, "TCSTPIS", s); }
 
-std::string CSTCofinsToStr(TCSTCofins v) { return Texto(kCSTPisCofins, v); }
+std::string CSTCofinsToStr(TCSTCofins v) { return TextoDfeConversao(kCSTPisCofins, v); }
 bool TryStrToCSTCofins(const std::string& s, TCSTCofins& out) { return Procurar(kCSTPisCofins, s, out); }
 TCSTCofins StrToCSTCofins(const std::string& s) { return Converter<TCSTCofins>(kCSTPisCofins, "TCSTCofins", s); }
 
-std::string TipoRodadoToStr(TTipoRodado v) { return Texto(kTipoRodado, v); }
+std::string TipoRodadoToStr(TTipoRodado v) { return TextoDfeConversao(kTipoRodado, v); }
 bool TryStrToTipoRodado(const std::string& s, TTipoRodado& out) { return Procurar(kTipoRodado, s, out); }
 TTipoRodado StrToTipoRodado(const std::string& s) { return Converter<TTipoRodado>(kTipoRodado, "TTipoRodado", s); }
 
-std::string TipoCarroceriaToStr(TTipoCarroceria v) { return Texto(kTipoCarroceria, v); }
+std::string TipoCarroceriaToStr(TTipoCarroceria v) { return TextoDfeConversao(kTipoCarroceria, v); }
 bool TryStrToTipoCarroceria(const std::string& s, TTipoCarroceria& out) { return Procurar(kTipoCarroceria, s, out); }
 TTipoCarroceria StrToTipoCarroceria(const std::string& s) { return Converter<TTipoCarroceria>(kTipoCarroceria, "TTipoCarroceria", s); }
 
-std::string TpIntegraToStr(TtpIntegra v) { return Texto(kTpIntegra, v); }
+std::string TpIntegraToStr(TtpIntegra v) { return TextoDfeConversao(kTpIntegra, v); }
 bool TryStrToTpIntegra(const std::string& s, TtpIntegra& out) { return Procurar(kTpIntegra, s, out); }
 TtpIntegra StrToTpIntegra(const std::string& s) { return Converter<TtpIntegra>(kTpIntegra, "TtpIntegra", s); }
 
-std::string UnidTranspToStr(TUnidTransp v) { return Texto(kUnidTransp, v); }
+std::string UnidTranspToStr(TUnidTransp v) { return TextoDfeConversao(kUnidTransp, v); }
 bool TryStrToUnidTransp(const std::string& s, TUnidTransp& out) { return Procurar(kUnidTransp, s, out); }
 TUnidTransp StrToUnidTransp(const std::string& s) { return Converter<TUnidTransp>(kUnidTransp, "TUnidTransp", s); }
 
-std::string UnidCargaToStr(TUnidCarga v) { return Texto(kUnidCarga, v); }
+std::string UnidCargaToStr(TUnidCarga v) { return TextoDfeConversao(kUnidCarga, v); }
 bool TryStrToUnidCarga(const std::string& s, TUnidCarga& out) { return Procurar(kUnidCarga, s, out); }
 TUnidCarga StrToUnidCarga(const std::string& s) { return Converter<TUnidCarga>(kUnidCarga, "TUnidCarga", s); }
 
-std::string TpPropToStr(TtpProp v) { return Texto(kTpProp, v); }
+std::string TpPropToStr(TtpProp v) { return TextoDfeConversao(kTpProp, v); }
 bool TryStrToTpProp(const std::string& s, TtpProp& out) { return Procurar(kTpProp, s, out); }
 TtpProp StrToTpProp(const std::string& s) { return Converter<TtpProp>(kTpProp, "TtpProp", s); }
 
-std::string UnidMedToStr(TUnidMed v) { return Texto(kUnidMed, v); }
+std::string UnidMedToStr(TUnidMed v) { return TextoDfeConversao(kUnidMed, v); }
 bool TryStrToUnidMed(const std::string& s, TUnidMed& out) { return Procurar(kUnidMed, s, out); }
 TUnidMed StrToUnidMed(const std::string& s) { return Converter<TUnidMed>(kUnidMed, "TUnidMed", s); }
 
-std::string TipoNavegacaoToStr(TTipoNavegacao v) { return Texto(kTipoNavegacao, v); }
+std::string TipoNavegacaoToStr(TTipoNavegacao v) { return TextoDfeConversao(kTipoNavegacao, v); }
 bool TryStrToTipoNavegacao(const std::string& s, TTipoNavegacao& out) { return Procurar(kTipoNavegacao, s, out); }
 TTipoNavegacao StrToTipoNavegacao(const std::string& s) { return Converter<TTipoNavegacao>(kTipoNavegacao, "TTipoNavegacao", s); }
 
-std::string IndIEDestToStr(TindIEDest v) { return Texto(kIndIEDest, v); }
+std::string IndIEDestToStr(TindIEDest v) { return TextoDfeConversao(kIndIEDest, v); }
 bool TryStrToIndIEDest(const std::string& s, TindIEDest& out) { return Procurar(kIndIEDest, s, out); }
 TindIEDest StrToIndIEDest(const std::string& s) { return Converter<TindIEDest>(kIndIEDest, "TindIEDest", s); }
 
-std::string RegTribISSQNToStr(TRegTribISSQN v) { return Texto(kRegTribISSQN, v); }
+std::string RegTribISSQNToStr(TRegTribISSQN v) { return TextoDfeConversao(kRegTribISSQN, v); }
 bool TryStrToRegTribISSQN(const std::string& s, TRegTribISSQN& out) { return Procurar(kRegTribISSQN, s, out); }
 TRegTribISSQN StrToRegTribISSQN(const std::string& s) { return Converter<TRegTribISSQN>(kRegTribISSQN, "TRegTribISSQN", s); }
 
-std::string IndIncentivoToStr(TindIncentivo v) { return Texto(kIndIncentivo, v); }
+std::string IndIncentivoToStr(TindIncentivo v) { return TextoDfeConversao(kIndIncentivo, v); }
 bool TryStrToIndIncentivo(const std::string& s, TindIncentivo& out) { return Procurar(kIndIncentivo, s, out); }
 TindIncentivo StrToIndIncentivo(const std::string& s) { return Converter<TindIncentivo>(kIndIncentivo, "TindIncentivo", s); }
 
-std::string TpNFDebitoToStr(TtpNFDebito v) { return Texto(kTpNFDebito, v); }
+std::string TpNFDebitoToStr(TtpNFDebito v) { return TextoDfeConversao(kTpNFDebito, v); }
 TtpNFDebito StrToTpNFDebito(const std::string& s) { return Converter<TtpNFDebito>(kTpNFDebito, "TtpNFDebito", s); }
 
-std::string TpEnteGovToStr(TtpEnteGov v) { return Texto(kTpEnteGov, v); }
+std::string TpEnteGovToStr(TtpEnteGov v) { return TextoDfeConversao(kTpEnteGov, v); }
 bool TryStrToTpEnteGov(const std::string& s, TtpEnteGov& out) { return Procurar(kTpEnteGov, s, out); }
 TtpEnteGov StrToTpEnteGov(const std::string& s) { return Converter<TtpEnteGov>(kTpEnteGov, "TtpEnteGov", s); }
 
-std::string TpOperGovToStr(TtpOperGov v) { return Texto(kTpOperGov, v); }
+std::string TpOperGovToStr(TtpOperGov v) { return TextoDfeConversao(kTpOperGov, v); }
 bool TryStrToTpOperGov(const std::string& s, TtpOperGov& out) { return Procurar(kTpOperGov, s, out); }
 TtpOperGov StrToTpOperGov(const std::string& s) { return Converter<TtpOperGov>(kTpOperGov, "TtpOperGov", s); }
 
-std::string CSTIBSCBSToStr(TCSTIBSCBS v) { return Texto(kCSTIBSCBS, v); }
+std::string CSTIBSCBSToStr(TCSTIBSCBS v) { return TextoDfeConversao(kCSTIBSCBS, v); }
 bool TryStrToCSTIBSCBS(const std::string& s, TCSTIBSCBS& out) { return Procurar(kCSTIBSCBS, s, out); }
 TCSTIBSCBS StrToCSTIBSCBS(const std::string& s) { return Converter<TCSTIBSCBS>(kCSTIBSCBS, "TCSTIBSCBS", s); }
 
-std::string CCredPresToStr(TcCredPres v) { return Texto(kCCredPres, v); }
+std::string CCredPresToStr(TcCredPres v) { return TextoDfeConversao(kCCredPres, v); }
 bool TryStrToCCredPres(const std::string& s, TcCredPres& out) { return Procurar(kCCredPres, s, out); }
 TcCredPres StrToCCredPres(const std::string& s) { return Converter<TcCredPres>(kCCredPres, "TcCredPres", s); }
 
-std::string IndAceitacaoToStr(TIndAceitacao v) { return Texto(kIndAceitacao, v); }
+std::string IndAceitacaoToStr(TIndAceitacao v) { return TextoDfeConversao(kIndAceitacao, v); }
 bool TryStrToIndAceitacao(const std::string& s, TIndAceitacao& out) { return Procurar(kIndAceitacao, s, out); }
 TIndAceitacao StrToIndAceitacao(const std::string& s) { return Converter<TIndAceitacao>(kIndAceitacao, "TIndAceitacao", s); }
 
-std::string TpCredPresIBSZFMToStr(TTpCredPresIBSZFM v) { return Texto(kTpCredPresIBSZFM, v); }
+std::string TpCredPresIBSZFMToStr(TTpCredPresIBSZFM v) { return TextoDfeConversao(kTpCredPresIBSZFM, v); }
 TTpCredPresIBSZFM StrToTpCredPresIBSZFM(const std::string& s) { return Converter<TTpCredPresIBSZFM>(kTpCredPresIBSZFM, "TTpCredPresIBSZFM", s); }
 
-std::string TpALCZFMCBSToStr(TtpALCZFMCBS v) { return Texto(kTpALCZFMCBS, v); }
+std::string TpALCZFMCBSToStr(TtpALCZFMCBS v) { return TextoDfeConversao(kTpALCZFMCBS, v); }
 bool TryStrToTpALCZFMCBS(const std::string& s, TtpALCZFMCBS& out) { return Procurar(kTpALCZFMCBS, s, out); }
 TtpALCZFMCBS StrToTpALCZFMCBS(const std::string& s) { return Converter<TtpALCZFMCBS>(kTpALCZFMCBS, "TtpALCZFMCBS", s); }
 
-std::string TipoEventoToStr(RODAdUzodOrurov v) { return Texto(kTipoEventoCodigo, v); }
-std::string TipoEventoToNome(RODAdUzodOrurov v) { return Texto(kTipoEventoNome, v); }
+std::string TipoEventoToStr(RODAdUzodOrurov v) { return TextoDfeConversao(kTipoEventoCodigo, v); }
+std::string TipoEventoToNome(RODAdUzodOrurov v) { return TextoDfeConversao(kTipoEventoNome, v); }
 
 void RegistrarStrToTpEventoDFe(TStrToTpEvento metodo, const std::string& nomeDFe) {
   const std::string nome = rtl::UpperCase(nomeDFe);

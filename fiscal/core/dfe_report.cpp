@@ -12,7 +12,7 @@ namespace dfe {
 
 namespace {
 
-const rtl::TFormatSettings& Brasil() {
+const rtl::TFormatSettings& BrasilDfeReport() {
   static const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
   return fs;
 }
@@ -32,7 +32,7 @@ void TCasasDecimais::SetvUnCom(int v) { vUnCom_ = std::clamp(v, 0, 10); }
 void TCasasDecimais::SetAliquota(int v) { aliquota_ = std::clamp(v, 0, 4); }
 
 std::string FormatarNumero(const std::string& mascara, double valor) {
-  return rtl::FormatFloat(mascara.empty() ? ",0.00" : mascara, valor, Brasil());
+  return rtl::FormatFloat(mascara.empty() ? ",0.00" : mascara, valor, BrasilDfeReport());
 }
 
 std::string MascaraPadrao(int casas) {
@@ -142,7 +142,7 @@ std::string TRUViDFeReport::MontarCaminhoPDF(const std::string& pasta) { return 
 
 std::string TRUViDFeReport::FormatarQuantidade(double dValor, bool dForcarDecimais) const {
   const double inteira = std::trunc(dValor);
-  if (!(dValor - inteira > 0) && !dForcarDecimais) return rtl::FloatToStr(dValor, Brasil());
+  if (!(dValor - inteira > 0) && !dForcarDecimais) return rtl::FloatToStr(dValor, BrasilDfeReport());
   if (casasDecimais_.Formato == tdetMascara) return FormatarNumero(casasDecimais_.MaskqCom, dValor);
   return FormatarNumero(MascaraPadrao(casasDecimais_.qCom()), dValor);
 }

@@ -9,6 +9,7 @@
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/gerador.h"
+#include "fiscal/core/ws_textos.h"
 #include "fiscal/core/xml_writer.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
@@ -25,23 +26,6 @@ namespace {
 
 // Winsock's WSAETIMEDOUT, the socket time-out of the transports.
 constexpr int kTimeOutSocket = 10060;
-
-constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-bool DeclaraUTF8(const std::string& xml) {
-  const std::string inicio = rtl::LowerCase(xml.substr(0, 50));
-  const size_t encoding = inicio.find("encoding");
-  return encoding != std::string::npos && inicio.find("utf-8", encoding) != std::string::npos;
-}
-
-// The text without its XML declaration (the first "<?" up to the next "?>").
-std::string SemDeclaracao(const std::string& xml) {
-  const size_t inicio = xml.find("<?");
-  if (inicio == std::string::npos) return xml;
-  const size_t fim = xml.find("?>", inicio);
-  if (fim == std::string::npos) return xml;
-  return xml.substr(0, inicio) + xml.substr(fim + 2);
-}
 
 // The Integrador's answer field: Base64 when it decodes, otherwise the text as it is.
 std::string DecodificarSePossivel(const std::string& texto) {
@@ -213,8 +197,8 @@ void TDFeWebService::EnviarEnvelope() {
   }
 
   if ((mimeType_.empty() || rtl::ContainsText(mimeType_, "xml")) && !envelopeSoap_.empty() &&
-      !ContemAssinatura(envelopeSoap_) && !DeclaraUTF8(envelopeSoap_))
-    envelopeSoap_ = kDeclaracaoUTF8 + SemDeclaracao(envelopeSoap_);
+      !ContemAssinatura(envelopeSoap_) && !ws::DeclaraUTF8(envelopeSoap_))
+    envelopeSoap_ = ws::kDeclaracaoUTF8 + ws::SemDeclaracao(envelopeSoap_);
 
   for (;;) {
     retWS_.clear();

@@ -15,7 +15,7 @@ namespace {
 // The mark that ends a field in a TXT template line ("|TAG¨").
 constexpr const char* kFimCampo = "¨";
 
-std::string Trocar(const std::string& s, const std::string& de, const std::string& para) {
+std::string TrocarGerador(const std::string& s, const std::string& de, const std::string& para) {
   return rtl::StringReplace(s, de, para, rtl::rfReplaceAll);
 }
 
@@ -26,7 +26,7 @@ bool ComecaComItem(const std::string& texto, const std::string& itens) {
   return false;
 }
 
-std::vector<std::string> Linhas(const std::string& texto) {
+std::vector<std::string> LinhasGerador(const std::string& texto) {
   rtl::TStringList l;
   l.SetText(texto);
   return {l.begin(), l.end()};
@@ -191,11 +191,11 @@ void TGerador::wCampoCPF(const std::string& id, const std::string& cpf, int cPai
 void TGerador::wAlerta(const std::string& id, const std::string& tag, const std::string& alerta,
                        const std::string& descricao) {
   if (rtl::Trim(alerta).empty()) return;
-  std::string s = Trocar(opcoes_.FormatoAlerta, "%TAGNIVEL%", tagNivel_);
-  s = Trocar(s, "%TAG%", tag);
-  s = Trocar(s, "%ID%", id);
-  s = Trocar(s, "%MSG%", alerta);
-  s = Trocar(s, "%DESCRICAO%", rtl::Trim(descricao));
+  std::string s = TrocarGerador(opcoes_.FormatoAlerta, "%TAGNIVEL%", tagNivel_);
+  s = TrocarGerador(s, "%TAG%", tag);
+  s = TrocarGerador(s, "%ID%", id);
+  s = TrocarGerador(s, "%MSG%", alerta);
+  s = TrocarGerador(s, "%DESCRICAO%", rtl::Trim(descricao));
   alertas_.Add(s);
 }
 
@@ -214,7 +214,7 @@ void TGerador::gtCampo(const std::string& tag, const std::string& conteudo) {
   campo += rtl::AnsiUpperCase(rtl::Trim(tag));
   campo += kFimCampo;
   std::string resultado;
-  for (const auto& linha : Linhas(txt_)) {
+  for (const auto& linha : LinhasGerador(txt_)) {
     const std::string maiusculas = rtl::AnsiUpperCase(linha);
     if (rtl::ContainsStr(maiusculas, marca) && rtl::ContainsStr(maiusculas, campo))
       resultado += rtl::StringReplace(linha, campo, "|" + conteudo, rtl::rfIgnoreCase);
@@ -229,14 +229,14 @@ void TGerador::gtAjustarRegistros(const std::string& id) {
   if (layout_.Count() == 0) return;
   const std::vector<std::string> fragmentos = FragmentosDeCampo(layout_);
   rtl::TStringList registros;
-  for (std::string linha : Linhas(txt_)) {
+  for (std::string linha : LinhasGerador(txt_)) {
     // A record of a group none of whose fields was written.
     if (rtl::ContainsStr(linha, kFimCampo) &&
         std::find(layout_.begin(), layout_.end(), linha) != layout_.end())
       continue;
     const int marcaId = rtl::Pos("^ID^", linha, 2);
     if (marcaId > 0) linha = rtl::Copy(linha, 1, marcaId - 1) + id + linha.substr(marcaId + 3);
-    for (const auto& f : fragmentos) linha = Trocar(linha, f, "|");
+    for (const auto& f : fragmentos) linha = TrocarGerador(linha, f, "|");
     const int fimId = rtl::Pos(">", linha);
     if (fimId > 0) {
       linha = rtl::Trim(linha.substr(static_cast<std::size_t>(fimId)));

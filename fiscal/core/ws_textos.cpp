@@ -79,6 +79,12 @@ std::string SemDeclaracao(const std::string& xml) {
   return xml.substr(0, inicio) + xml.substr(fim + 2);
 }
 
+bool DeclaraUTF8(const std::string& xml) {
+  const std::string inicio = rtl::LowerCase(xml.substr(0, 50));
+  const size_t encoding = inicio.find("encoding");
+  return encoding != std::string::npos && inicio.find("utf-8", encoding) != std::string::npos;
+}
+
 std::string ConteudoElemento(const std::string& xml, const std::string& tag) {
   const size_t inicio = InicioElemento(xml, tag);
   if (inicio == std::string::npos) return "";

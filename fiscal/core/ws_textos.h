@@ -27,6 +27,8 @@ std::string Linhas(std::initializer_list<std::string> linhas);
 std::string ConteudoRetorno(const std::string& xml, std::initializer_list<const char*> nomes);
 // The text without its XML declaration (the first "<?" up to the next "?>").
 std::string SemDeclaracao(const std::string& xml);
+// Within its first 50 characters the text names "encoding" with "utf-8" after it.
+bool DeclaraUTF8(const std::string& xml);
 // The content of the first element `tag` of the text: after its start tag, up to the
 // following end tag; "" when either is missing.
 std::string ConteudoElemento(const std::string& xml, const std::string& tag);

@@ -58,7 +58,7 @@ std::string DaAssinatura(const std::string& texto) {
 }
 
 // The child element `nome` of `no`, or null.
-const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* no, std::string_view nome) {
+const dfe::TRUViXmlNode* FilhoConhecimentos(const dfe::TRUViXmlNode* no, std::string_view nome) {
   return no != nullptr ? no->Childrens().Find(nome) : nullptr;
 }
 
@@ -66,12 +66,12 @@ const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* no, std::string_view nom
 // SignatureValue is the signed text's): read there, the text is not scanned again.
 bool LerAssinaturaDaArvore(const dfe::TRUViXmlDocument& doc, const std::string& assinado,
                            dfe::TSignature& s) {
-  const dfe::TRUViXmlNode* assinatura = Filho(doc.Root(), "Signature");
-  const dfe::TRUViXmlNode* valor = Filho(assinatura, "SignatureValue");
-  const dfe::TRUViXmlNode* referencia = Filho(Filho(assinatura, "SignedInfo"), "Reference");
-  const dfe::TRUViXmlNode* digest = Filho(referencia, "DigestValue");
+  const dfe::TRUViXmlNode* assinatura = FilhoConhecimentos(doc.Root(), "Signature");
+  const dfe::TRUViXmlNode* valor = FilhoConhecimentos(assinatura, "SignatureValue");
+  const dfe::TRUViXmlNode* referencia = FilhoConhecimentos(FilhoConhecimentos(assinatura, "SignedInfo"), "Reference");
+  const dfe::TRUViXmlNode* digest = FilhoConhecimentos(referencia, "DigestValue");
   const dfe::TRUViXmlNode* certificado =
-      Filho(Filho(Filho(assinatura, "KeyInfo"), "X509Data"), "X509Certificate");
+      FilhoConhecimentos(FilhoConhecimentos(FilhoConhecimentos(assinatura, "KeyInfo"), "X509Data"), "X509Certificate");
   if (valor == nullptr || digest == nullptr || certificado == nullptr) return false;
   const dfe::TRUViXmlAttribute* atributo = referencia->Attributes().Items("URI");
   std::string uri = atributo != nullptr ? atributo->Content() : std::string();
@@ -108,7 +108,7 @@ TLayOutCTe LayoutDoModelo(TModeloCTe m) {
   }
 }
 
-std::string Texto(const dfe::TConteudoCampo& v) {
+std::string TextoConhecimentos(const dfe::TConteudoCampo& v) {
   const std::string* s = std::get_if<std::string>(&v);
   return s != nullptr ? *s : std::string();
 }
@@ -267,9 +267,9 @@ void Conhecimento::Assinar() {
     const std::string uri = leitor.rAtributo("Reference URI=");
     if (!uri.empty()) {
       s.URI = uri;
-      s.DigestValue = Texto(leitor.rCampo(dfe::tcStr, "DigestValue"));
-      s.SignatureValue = Texto(leitor.rCampo(dfe::tcStr, "SignatureValue"));
-      s.X509Certificate = Texto(leitor.rCampo(dfe::tcStr, "X509Certificate"));
+      s.DigestValue = TextoConhecimentos(leitor.rCampo(dfe::tcStr, "DigestValue"));
+      s.SignatureValue = TextoConhecimentos(leitor.rCampo(dfe::tcStr, "SignatureValue"));
+      s.X509Certificate = TextoConhecimentos(leitor.rCampo(dfe::tcStr, "X509Certificate"));
     }
   }
   cte_->infCTeSupl.qrCodCTe = componente.GetURLQRCode(*cte_);

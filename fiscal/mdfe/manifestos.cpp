@@ -27,7 +27,7 @@ namespace mdfe {
 
 namespace {
 
-constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kDeclaracaoUTF8Manifestos = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kQuebraManifestos = "\r\n";
 
 // "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
@@ -38,7 +38,7 @@ bool DeclaraUTF8(const std::string& texto) {
 }
 
 // The text without its first "<?" ... "?>".
-std::string SemDeclaracao(const std::string& texto) {
+std::string SemDeclaracaoManifestos(const std::string& texto) {
   const std::size_t p = texto.find("<?");
   if (p == std::string::npos) return texto;
   const std::size_t q = texto.find("?>", p);
@@ -92,7 +92,7 @@ void TManifesto::SetXMLOriginal(const std::string& valor) {
   if (DeclaraUTF8(valor))
     xmlOriginal_ = valor;
   else
-    xmlOriginal_ = kDeclaracaoUTF8 + rtl::DecodeAnsiFallback(SemDeclaracao(valor));
+    xmlOriginal_ = kDeclaracaoUTF8Manifestos + rtl::DecodeAnsiFallback(SemDeclaracaoManifestos(valor));
   xmlAssinado_ = dfe::ContemAssinatura(xmlOriginal_) ? xmlOriginal_ : "";
 }
 
@@ -386,10 +386,10 @@ bool TManifestos::LoadFromString(const std::string& xml, bool gerarMDFe) {
   std::string texto = xml;
   if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) texto.erase(0, 3);
   if (DeclaraUTF8(texto))
-    texto = SemDeclaracao(texto);
+    texto = SemDeclaracaoManifestos(texto);
   else
     texto = rtl::DecodeAnsiFallback(texto);
-  texto = rtl::Trim(SemDeclaracao(texto));
+  texto = rtl::Trim(SemDeclaracaoManifestos(texto));
 
   while (texto.find("</MDFe>") != std::string::npos) {
     const std::string envoltorio = EnvoltorioInicial(texto);

@@ -17,40 +17,40 @@ struct Leitura {
 };
 
 template <class E>
-std::function<int(bool&)> Ler(E (*f)(bool&, const std::string&), const char* s) {
+std::function<int(bool&)> LerConversao(E (*f)(bool&, const std::string&), const char* s) {
   return [f, s](bool& ok) { return static_cast<int>(f(ok, s)); };
 }
 
 TEST(ConversaoPcn, TextoParaMembroComIndicador) {
   const Leitura casos[] = {
-      {"TpAmb 2", Ler(StrToTpAmb, "2"), taHomologacao, true},
-      {"TpAmb x: the first value", Ler(StrToTpAmb, "x"), taProducao, false},
-      {"TpEmis 9", Ler(StrToTpEmis, "9"), teOffLine, true},
-      {"CRegTrib 0", Ler(StrToCRegTrib, "0"), RTRegimeNormal, true},
-      {"CRegTrib 3", Ler(StrToCRegTrib, "3"), RTRegimeNormal, true},
-      {"CRegTrib 1", Ler(StrToCRegTrib, "1"), RTSimplesNacional, true},
-      {"CRegTrib 2", Ler(StrToCRegTrib, "2"), RTRegimeNormal, false},
-      {"ICMSCST empty", Ler(StrToICMSCST, ""), cstVazio, true},
-      {"ICMSCST 91", Ler(StrToICMSCST, "91"), cstICMSOutraUF, true},
-      {"ICMSCST 90", Ler(StrToICMSCST, "90"), cst90, true},
-      {"ICMSCST 10PART: case ignored", Ler(StrToICMSCST, "10PART"), cstPart10, true},
-      {"ICMSCST 20part", Ler(StrToICMSCST, "20part"), cstPart20, true},
-      {"ICMSCST 72: not in the older list", Ler(StrToICMSCST, "72"), cstVazio, false},
-      {"IndRegra t", Ler(StrToIndRegra, "t"), irTruncamento, true},
-      {"IndRatISSQN s", Ler(StrToIndRatISSQN, "s"), irSim, true},
-      {"CRegTribISSQN 0", Ler(StrToCRegTribISSQN, "0"), RTISSNenhum, true},
-      {"CRegTribISSQN 1", Ler(StrToCRegTribISSQN, "1"), RTISSMicroempresaMunicipal, true},
-      {"CRegTribISSQN 6", Ler(StrToCRegTribISSQN, "6"), RTISSMEEPP, true},
-      {"CMP 10", Ler(StrToCMP, "10"), mpValeAlimentacao, true},
-      {"CMP 15", Ler(StrToCMP, "15"), mpBoletoBancario, true},
-      {"CMP 90", Ler(StrToCMP, "90"), mpSemPagamento, true},
-      {"CMP 06", Ler(StrToCMP, "06"), mpDinheiro, false},
-      {"Orig empty", Ler(StrToOrig, ""), oeVazio, true},
-      {"CSOSN 900", Ler(StrToCSOSN, "900"), csosn900, true},
-      {"PISCST 49", Ler(StrToPISCST, "49"), pis49, true},
-      {"COFINSCST 00", Ler(StrToCOFINSCST, "00"), cof01, false},
-      {"IndIncFisc 2", Ler(StrToIndIncFisc, "2"), iiNao, true},
-      {"ModalPcn 06", Ler(StrToModalPcn, "06"), mdMultimodal, true},
+      {"TpAmb 2", LerConversao(StrToTpAmb, "2"), taHomologacao, true},
+      {"TpAmb x: the first value", LerConversao(StrToTpAmb, "x"), taProducao, false},
+      {"TpEmis 9", LerConversao(StrToTpEmis, "9"), teOffLine, true},
+      {"CRegTrib 0", LerConversao(StrToCRegTrib, "0"), RTRegimeNormal, true},
+      {"CRegTrib 3", LerConversao(StrToCRegTrib, "3"), RTRegimeNormal, true},
+      {"CRegTrib 1", LerConversao(StrToCRegTrib, "1"), RTSimplesNacional, true},
+      {"CRegTrib 2", LerConversao(StrToCRegTrib, "2"), RTRegimeNormal, false},
+      {"ICMSCST empty", LerConversao(StrToICMSCST, ""), cstVazio, true},
+      {"ICMSCST 91", LerConversao(StrToICMSCST, "91"), cstICMSOutraUF, true},
+      {"ICMSCST 90", LerConversao(StrToICMSCST, "90"), cst90, true},
+      {"ICMSCST 10PART: case ignored", LerConversao(StrToICMSCST, "10PART"), cstPart10, true},
+      {"ICMSCST 20part", LerConversao(StrToICMSCST, "20part"), cstPart20, true},
+      {"ICMSCST 72: not in the older list", LerConversao(StrToICMSCST, "72"), cstVazio, false},
+      {"IndRegra t", LerConversao(StrToIndRegra, "t"), irTruncamento, true},
+      {"IndRatISSQN s", LerConversao(StrToIndRatISSQN, "s"), irSim, true},
+      {"CRegTribISSQN 0", LerConversao(StrToCRegTribISSQN, "0"), RTISSNenhum, true},
+      {"CRegTribISSQN 1", LerConversao(StrToCRegTribISSQN, "1"), RTISSMicroempresaMunicipal, true},
+      {"CRegTribISSQN 6", LerConversao(StrToCRegTribISSQN, "6"), RTISSMEEPP, true},
+      {"CMP 10", LerConversao(StrToCMP, "10"), mpValeAlimentacao, true},
+      {"CMP 15", LerConversao(StrToCMP, "15"), mpBoletoBancario, true},
+      {"CMP 90", LerConversao(StrToCMP, "90"), mpSemPagamento, true},
+      {"CMP 06", LerConversao(StrToCMP, "06"), mpDinheiro, false},
+      {"Orig empty", LerConversao(StrToOrig, ""), oeVazio, true},
+      {"CSOSN 900", LerConversao(StrToCSOSN, "900"), csosn900, true},
+      {"PISCST 49", LerConversao(StrToPISCST, "49"), pis49, true},
+      {"COFINSCST 00", LerConversao(StrToCOFINSCST, "00"), cof01, false},
+      {"IndIncFisc 2", LerConversao(StrToIndIncFisc, "2"), iiNao, true},
+      {"ModalPcn 06", LerConversao(StrToModalPcn, "06"), mdMultimodal, true},
   };
   for (const Leitura& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -19,9 +19,9 @@ using qvtest::TPeerResponse;
 using qvtest::TPeerTls;
 using qvtest::TTlsPeer;
 
-constexpr const char* kSoap = "application/soap+xml; charset=utf-8";
+constexpr const char* kSoapHttp = "application/soap+xml; charset=utf-8";
 // From `openssl x509 -in client.pem -noout -subject -nameopt RFC2253`.
-constexpr const char* kClientSubject =
+constexpr const char* kClientSubjectHttp =
     "CN=EMPRESA TESTE LTDA:12345678000195,OU=Certificado PJ A1,O=ICP-Brasil,C=BR";
 const std::string kEnvelope =
     "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
@@ -31,10 +31,10 @@ const std::string kFault =
     "<soap:Fault><soap:Reason><soap:Text>Erro no servidor</soap:Text></soap:Reason></soap:Fault>"
     "</soap:Body></soap:Envelope>";
 
-TPeerResponse Resposta(int status, std::string body) {
+TPeerResponse RespostaHttp(int status, std::string body) {
   TPeerResponse r;
   r.Status = status;
-  r.Headers = {{"Content-Type", kSoap}};
+  r.Headers = {{"Content-Type", kSoapHttp}};
   r.Body = std::move(body);
   return r;
 }
@@ -58,7 +58,7 @@ std::string MensagemDe(const std::function<void()>& chamada) {
 }
 
 TEST(DFeHttp, SoapPostOfEachChoice) {
-  TTlsPeer peer([](const TPeerRequest&) { return Resposta(200, "<retorno>ok</retorno>"); });
+  TTlsPeer peer([](const TPeerRequest&) { return RespostaHttp(200, "<retorno>ok</retorno>"); });
   peer.Start();
   struct Caso {
     dfe::TSSLHttpLib lib;
@@ -79,28 +79,28 @@ TEST(DFeHttp, SoapPostOfEachChoice) {
     http->SetArquivoCA(PkiFile("ca.pem"));
     const std::string resposta =
         http->Enviar(kEnvelope, peer.Url("/ws/NFeAutorizacao4.asmx"),
-                     "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4", kSoap, "", true);
+                     "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4", kSoapHttp, "", true);
     EXPECT_EQ(resposta, "<retorno>ok</retorno>");
     EXPECT_EQ(http->HTTPResultCode(), 200);
     EXPECT_EQ(http->InternalErrorCode(), 0);
-    EXPECT_EQ(http->HeaderResp().GetHeaderValue("content-type"), kSoap);
+    EXPECT_EQ(http->HeaderResp().GetHeaderValue("content-type"), kSoapHttp);
 
     const TPeerRequest got = peer.Requests().back();
     EXPECT_EQ(got.Method, "POST");
     EXPECT_EQ(got.Path, "/ws/NFeAutorizacao4.asmx");
     EXPECT_EQ(got.Body, kEnvelope);  // the UTF-8 bytes as they are
-    EXPECT_EQ(got.Header("Content-Type"), kSoap);
+    EXPECT_EQ(got.Header("Content-Type"), kSoapHttp);
     EXPECT_EQ(got.Header("SOAPAction"),
               "\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"");
     EXPECT_EQ(got.Header("User-Agent"), c.userAgent);
     EXPECT_EQ(got.Header("Accept-Charset"), c.acceptCharset);
     EXPECT_EQ(got.Header("Authorization"), "");
-    EXPECT_EQ(got.ClientSubject, kClientSubject);
+    EXPECT_EQ(got.ClientSubject, kClientSubjectHttp);
   }
 }
 
 TEST(DFeHttp, ClientCertificateIsRequired) {
-  TTlsPeer peer([](const TPeerRequest&) { return Resposta(200, "<ok/>"); });
+  TTlsPeer peer([](const TPeerRequest&) { return RespostaHttp(200, "<ok/>"); });
   peer.Start();
   struct Caso {
     const char* nome;
@@ -120,12 +120,12 @@ TEST(DFeHttp, ClientCertificateIsRequired) {
     dfe::TDFeHttpWinHttp http(ssl);
     http.SetArquivoCA(PkiFile("ca.pem"));
     if (c.aceito) {
-      EXPECT_EQ(http.Enviar(kEnvelope, peer.Url("/ws"), "", kSoap, "", true), "<ok/>");
-      EXPECT_EQ(peer.Requests().back().ClientSubject, kClientSubject);
+      EXPECT_EQ(http.Enviar(kEnvelope, peer.Url("/ws"), "", kSoapHttp, "", true), "<ok/>");
+      EXPECT_EQ(peer.Requests().back().ClientSubject, kClientSubjectHttp);
       continue;
     }
     const std::string msg =
-        MensagemDe([&] { http.Enviar(kEnvelope, peer.Url("/ws"), "", kSoap, "", true); });
+        MensagemDe([&] { http.Enviar(kEnvelope, peer.Url("/ws"), "", kSoapHttp, "", true); });
     EXPECT_EQ(msg.rfind("Erro Interno: 12", 0), 0u) << msg;
     EXPECT_NE(msg.find("\nErro HTTP: 0\nURL: " + peer.Url("/ws") + "\nErro: 12"), std::string::npos)
         << msg;
@@ -135,7 +135,7 @@ TEST(DFeHttp, ClientCertificateIsRequired) {
 }
 
 TEST(DFeHttp, ServerErrorGivesTheCompositeText) {
-  TTlsPeer peer([](const TPeerRequest&) { return Resposta(500, kFault); });
+  TTlsPeer peer([](const TPeerRequest&) { return RespostaHttp(500, kFault); });
   peer.Start();
   dfe::TDFeSSL ssl;
   Configurar(ssl);
@@ -145,16 +145,16 @@ TEST(DFeHttp, ServerErrorGivesTheCompositeText) {
 
   // "Erro Interno: %d", "Erro HTTP: %d", "URL: %s", the error description (none: the
   // exchange itself worked) and the answer, one per line.
-  EXPECT_EQ(MensagemDe([&] { http.Enviar(kEnvelope, url, "acao", kSoap, "Bearer x", true); }),
+  EXPECT_EQ(MensagemDe([&] { http.Enviar(kEnvelope, url, "acao", kSoapHttp, "Bearer x", true); }),
             "Erro Interno: 0\nErro HTTP: 500\nURL: " + url + "\n\n" + kFault);
   EXPECT_EQ(peer.Requests().back().Header("Authorization"), "Bearer x");
-  EXPECT_EQ(http.Enviar(kEnvelope, url, "acao", kSoap, "", false), kFault);
+  EXPECT_EQ(http.Enviar(kEnvelope, url, "acao", kSoapHttp, "", false), kFault);
   EXPECT_EQ(http.HTTPResultCode(), 500);
 }
 
 TEST(DFeHttp, TimeOutGivesUpInTime) {
   TTlsPeer peer([](const TPeerRequest&) {
-    TPeerResponse r = Resposta(200, "<tarde/>");
+    TPeerResponse r = RespostaHttp(200, "<tarde/>");
     r.DelayMs = 6000;
     return r;
   });
@@ -166,7 +166,7 @@ TEST(DFeHttp, TimeOutGivesUpInTime) {
   http.SetArquivoCA(PkiFile("ca.pem"));
   const auto inicio = std::chrono::steady_clock::now();
   const std::string msg =
-      MensagemDe([&] { http.Enviar(kEnvelope, peer.Url("/ws"), "", kSoap, "", true); });
+      MensagemDe([&] { http.Enviar(kEnvelope, peer.Url("/ws"), "", kSoapHttp, "", true); });
   const auto duracao = std::chrono::steady_clock::now() - inicio;
   EXPECT_GE(duracao, std::chrono::milliseconds(1400));
   EXPECT_LT(duracao, std::chrono::milliseconds(4500));
@@ -176,14 +176,14 @@ TEST(DFeHttp, TimeOutGivesUpInTime) {
 
 TEST(DFeHttp, SecretsNeverAppearInErrors) {
   TTlsPeer proxy([](const TPeerRequest&) {
-    TPeerResponse r = Resposta(407, "");
+    TPeerResponse r = RespostaHttp(407, "");
     r.Headers.emplace_back("Proxy-Authenticate", "Basic realm=\"empresa\"");
     return r;
   }, TPeerTls::Plain);
   proxy.Start();
   int portaFechada;
   {
-    TTlsPeer fechado([](const TPeerRequest&) { return Resposta(200, ""); }, TPeerTls::Plain);
+    TTlsPeer fechado([](const TPeerRequest&) { return RespostaHttp(200, ""); }, TPeerTls::Plain);
     fechado.Start();
     portaFechada = fechado.Port();
   }
@@ -197,7 +197,7 @@ TEST(DFeHttp, SecretsNeverAppearInErrors) {
     ssl.SetProxyPass("segredo-do-proxy");
     dfe::TDFeHttpWinHttp http(ssl);
     const std::string url = "https://127.0.0.1:9/ws";
-    const std::string viaEnviar = MensagemDe([&] { http.Enviar(kEnvelope, url, "", kSoap, "", true); });
+    const std::string viaEnviar = MensagemDe([&] { http.Enviar(kEnvelope, url, "", kSoapHttp, "", true); });
     const std::string viaMetodo = MensagemDe([&] { http.HTTPMethod("GET", url); });
     for (const std::string* msg : {&viaEnviar, &viaMetodo}) {
       EXPECT_FALSE(msg->empty());
@@ -212,7 +212,7 @@ TEST(DFeHttp, SecretsNeverAppearInErrors) {
 
 TEST(DFeHttp, AbortFromAnotherThread) {
   TTlsPeer peer([](const TPeerRequest&) {
-    TPeerResponse r = Resposta(200, "<tarde/>");
+    TPeerResponse r = RespostaHttp(200, "<tarde/>");
     r.DelayMs = 8000;
     return r;
   });
@@ -232,7 +232,7 @@ TEST(DFeHttp, AbortFromAnotherThread) {
 }
 
 TEST(DFeHttp, SslVersionsOpenSslLacksAreRefusedBeforeSending) {
-  TTlsPeer peer([](const TPeerRequest&) { return Resposta(200, "<ok/>"); });
+  TTlsPeer peer([](const TPeerRequest&) { return RespostaHttp(200, "<ok/>"); });
   peer.Start();
   for (dfe::TSSLType tipo : {dfe::LT_SSLv2, dfe::LT_SSLv3}) {
     dfe::TDFeSSL ssl;

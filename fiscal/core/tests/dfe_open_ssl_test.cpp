@@ -26,7 +26,7 @@ using namespace dfe;
 
 // Standard output of a shell command, without the final line break; a failing command
 // fails the test.
-std::string Executar(const std::string& comando) {
+std::string ExecutarOpenSsl(const std::string& comando) {
   FILE* p = popen(comando.c_str(), "r");
   if (p == nullptr) {
     ADD_FAILURE() << "popen: " << comando;
@@ -48,21 +48,21 @@ struct TEsperado {
 };
 
 std::string DataLocal(const std::string& textoOpenssl) {  // "notAfter=Dec 12 20:07:08 2036 GMT"
-  return Executar("date -d '" + textoOpenssl.substr(textoOpenssl.find('=') + 1) +
+  return ExecutarOpenSsl("date -d '" + textoOpenssl.substr(textoOpenssl.find('=') + 1) +
                   "' '+%Y-%m-%d %H:%M:%S'");
 }
 
 TEsperado Esperado(const std::string& pem) {
   const std::string x509 = "openssl x509 -in " + pem + " -noout -nameopt utf8,sep_comma_plus_space,sname ";
   TEsperado e;
-  e.serie = Executar(x509 + "-serial").substr(7);
-  e.thumbprint = rtl::StringReplace(Executar(x509 + "-fingerprint -sha1"), ":", "", rtl::rfReplaceAll);
+  e.serie = ExecutarOpenSsl(x509 + "-serial").substr(7);
+  e.thumbprint = rtl::StringReplace(ExecutarOpenSsl(x509 + "-fingerprint -sha1"), ":", "", rtl::rfReplaceAll);
   e.thumbprint = e.thumbprint.substr(e.thumbprint.find('=') + 1);
-  e.subject = Executar(x509 + "-subject").substr(8);
-  e.issuer = Executar(x509 + "-issuer").substr(7);
-  e.derBase64 = Executar("openssl x509 -in " + pem + " -outform DER | base64 -w0");
-  e.inicio = DataLocal(Executar(x509 + "-startdate"));
-  e.fim = DataLocal(Executar(x509 + "-enddate"));
+  e.subject = ExecutarOpenSsl(x509 + "-subject").substr(8);
+  e.issuer = ExecutarOpenSsl(x509 + "-issuer").substr(7);
+  e.derBase64 = ExecutarOpenSsl("openssl x509 -in " + pem + " -outform DER | base64 -w0");
+  e.inicio = DataLocal(ExecutarOpenSsl(x509 + "-startdate"));
+  e.fim = DataLocal(ExecutarOpenSsl(x509 + "-enddate"));
   return e;
 }
 
@@ -76,11 +76,11 @@ protected:
     tzset();
     dir_ = new qvtest::TTempDir();
     const std::string d = dir_->Path();
-    Executar("openssl pkcs12 -in " + qvtest::PkiFile("pf.pfx") +
+    ExecutarOpenSsl("openssl pkcs12 -in " + qvtest::PkiFile("pf.pfx") +
              " -passin pass:senha123 -nokeys -clcerts -out " + d + "/pf.pem");
     // Certificates whose common name carries no number: the number comes from the
     // alternative names (a CPF entry before the CNPJ one, the CNPJ as an OCTET STRING).
-    Executar("openssl genrsa -out " + d + "/k.key 2048 2>/dev/null");
+    ExecutarOpenSsl("openssl genrsa -out " + d + "/k.key 2048 2>/dev/null");
     CriarPfx("pj-san", "/C=BR/O=ICP-Brasil/CN=EMPRESA SEM NUMERO LTDA",
              "otherName:2.16.76.1.3.1;UTF8:0101198052998224725,"
              "otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181");
@@ -94,9 +94,9 @@ protected:
   static void CriarPfx(const std::string& nome, const std::string& subject,
                        const std::string& san) {
     const std::string d = dir_->Path();
-    Executar("openssl req -x509 -key " + d + "/k.key -out " + d + "/" + nome + ".pem -days 30 -subj '" +
+    ExecutarOpenSsl("openssl req -x509 -key " + d + "/k.key -out " + d + "/" + nome + ".pem -days 30 -subj '" +
              subject + "' -addext 'subjectAltName=" + san + "'");
-    Executar("openssl pkcs12 -export -inkey " + d + "/k.key -in " + d + "/" + nome + ".pem -out " + d +
+    ExecutarOpenSsl("openssl pkcs12 -export -inkey " + d + "/k.key -in " + d + "/" + nome + ".pem -out " + d +
              "/" + nome + ".pfx -passout pass:senha123");
   }
   static std::string Arquivo(const std::string& nome) { return dir_->File(nome); }
@@ -276,7 +276,7 @@ TEST_F(OpenSSLTest, AssinaComoOpensslEValidaComAChavePublica) {
     const std::string assinatura = ssl_.CalcHash(dados, digest, outBinary, true);
     ASSERT_EQ(assinatura.size(), 256u);
     // PKCS#1 v1.5 is deterministic: the same bytes as the openssl command with the same key.
-    const std::string deles = Executar(std::string("openssl dgst -") + nome + " -sign " +
+    const std::string deles = ExecutarOpenSsl(std::string("openssl dgst -") + nome + " -sign " +
                                        qvtest::PkiFile("client.key") + " " + Arquivo("dados.bin") +
                                        " | base64 -w0");
     EXPECT_EQ(rtl::EncodeBase64(assinatura), deles);
@@ -320,7 +320,7 @@ TEST_F(OpenSSLTest, CertificadoPublicoValidaAssinaturaDeOutro) {
   const std::string dados = "conteudo assinado";
   rtl::WriteFileBytes(Arquivo("pub.bin"), dados);
   const std::string assinatura = rtl::DecodeBase64(
-      Executar("openssl dgst -sha256 -sign " + qvtest::PkiFile("client.key") + " " +
+      ExecutarOpenSsl("openssl dgst -sha256 -sign " + qvtest::PkiFile("client.key") + " " +
                Arquivo("pub.bin") + " | base64 -w0"));
 
   TDFeSSL ssl;
@@ -338,7 +338,7 @@ TEST_F(OpenSSLTest, CertificadoPublicoValidaAssinaturaDeOutro) {
   // given, never the one read before it.
   const TEsperado outro = Esperado(qvtest::PkiFile("other-client.pem"));
   const std::string assinaturaOutro = rtl::DecodeBase64(
-      Executar("openssl dgst -sha256 -sign " + qvtest::PkiFile("other-client.key") + " " +
+      ExecutarOpenSsl("openssl dgst -sha256 -sign " + qvtest::PkiFile("other-client.key") + " " +
                Arquivo("pub.bin") + " | base64 -w0"));
   for (int volta = 0; volta < 2; ++volta) {
     SCOPED_TRACE(volta);

@@ -23,8 +23,8 @@ namespace {
 
 using dfe::ERUViDFeException;
 
-constexpr const char* kServico = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
-constexpr const char* kAcao =
+constexpr const char* kServicoWebService = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+constexpr const char* kAcaoWebService =
     "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
 constexpr const char* kDados =
     "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
@@ -38,7 +38,7 @@ public:
 
   bool semDefinirURL = false;
   std::string dados = kDados;
-  std::string acao = kAcao;
+  std::string acao = kAcaoWebService;
   std::string respostaLida = "(não lida)";
   int encerrado = 0;
 
@@ -48,7 +48,7 @@ protected:
     SetURL("https://homologacao.exemplo.gov.br/ws/NFeStatusServico4.asmx");
   }
   void DefinirServicoEAction() override {
-    SetServico(kServico);
+    SetServico(kServicoWebService);
     SetSoapAction(acao);
   }
   void DefinirDadosMsg() override { SetDadosMsg(dados); }
@@ -99,7 +99,7 @@ protected:
   std::vector<TTransmissao> enviadas_;
 };
 
-std::string Erro(const std::function<void()>& chamada) {
+std::string ErroWebService(const std::function<void()>& chamada) {
   try {
     chamada();
   } catch (const ERUViDFeException& e) {
@@ -115,9 +115,9 @@ TEST_F(ServicoSoap, EnvelopeSoap12) {
       "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
       "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Header>"
-      "<nfeCabecMsg xmlns=\"" + std::string(kServico) + "\"><cUF>35</cUF><versaoDados>4.00"
+      "<nfeCabecMsg xmlns=\"" + std::string(kServicoWebService) + "\"><cUF>35</cUF><versaoDados>4.00"
       "</versaoDados></nfeCabecMsg></soap12:Header><soap12:Body><nfeDadosMsg xmlns=\"" +
-      kServico + "\">%s</nfeDadosMsg></soap12:Body></soap12:Envelope>";
+      kServicoWebService + "\">%s</nfeDadosMsg></soap12:Body></soap12:Envelope>";
   const std::string assinado =
       "<inutNFe><infInut Id=\"ID1\"/><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>"
       "</inutNFe>";
@@ -126,7 +126,7 @@ TEST_F(ServicoSoap, EnvelopeSoap12) {
     std::string dados, acao, declaracao, acaoEnviada;
   };
   const Caso casos[] = {
-      {"unsigned", kDados, kAcao, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", kAcao},
+      {"unsigned", kDados, kAcaoWebService, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", kAcaoWebService},
       {"signed, no action", assinado, "*", "", ""},
   };
   for (const Caso& c : casos) {
@@ -153,7 +153,7 @@ TEST_F(ServicoSoap, EnvelopeSoap12) {
 TEST_F(ServicoSoap, SemDefinirURLNadaEEnviado) {
   TServicoTeste servico(dfe_);
   servico.semDefinirURL = true;
-  EXPECT_EQ(Erro([&] { servico.Executar(); }), "DefinirURL não implementado para: TServicoTeste");
+  EXPECT_EQ(ErroWebService([&] { servico.Executar(); }), "DefinirURL não implementado para: TServicoTeste");
   EXPECT_TRUE(enviadas_.empty());
   EXPECT_EQ(servico.encerrado, 0);
 
@@ -202,7 +202,7 @@ TEST_F(ServicoSoap, FalhaDeTransmissao) {
       EXPECT_FALSE(servico.Executar());
       EXPECT_EQ(servico.respostaLida, "");
     } else {
-      EXPECT_EQ(Erro([&] { servico.Executar(); }), c.erro);
+      EXPECT_EQ(ErroWebService([&] { servico.Executar(); }), c.erro);
       EXPECT_EQ(log_.back(), "ERRO: " + c.erro);
     }
     EXPECT_EQ(static_cast<int>(enviadas_.size()), c.transmissoes);
@@ -311,7 +311,7 @@ TEST_F(ServicoSoap, EnvioPeloIntegrador) {
       EXPECT_TRUE(servico.Executar());
       EXPECT_EQ(servico.respostaLida, c.lida);
     } else {
-      EXPECT_EQ(Erro([&] { servico.Executar(); }), c.erro);
+      EXPECT_EQ(ErroWebService([&] { servico.Executar(); }), c.erro);
     }
     EXPECT_EQ(integrador.enviados.Values("versaoDados"), "4.00");
     EXPECT_EQ(integrador.enviados.Values("cUF"), "35");

@@ -74,7 +74,7 @@ std::string Entre(const std::string& texto, const std::string& tag) {
   return texto.substr(inicio + tag.size() + 2, fim - inicio - tag.size() - 2);
 }
 
-std::string Erro(const std::function<void()>& chamada) {
+std::string ErroXsLibXml2(const std::function<void()>& chamada) {
   try {
     chamada();
   } catch (const ERUViDFeException& e) {
@@ -234,7 +234,7 @@ TEST_F(AssinadorLibXml2, FalhasDeAssinatura) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(Erro([&] { ssl_.Assinar(c.xml, c.docElement, c.infElement); }), c.esperado);
+    EXPECT_EQ(ErroXsLibXml2([&] { ssl_.Assinar(c.xml, c.docElement, c.infElement); }), c.esperado);
   }
 }
 
@@ -343,7 +343,7 @@ TEST_F(AssinadorLibXml2, AlgoritmoDaVerificacao) {
     SCOPED_TRACE(c.nome);
     std::string msg = "anterior";
     bool ok = false;
-    const std::string erro = Erro([&] { ok = ssl_.VerificarAssinatura(c.xml, msg, "infNFe"); });
+    const std::string erro = ErroXsLibXml2([&] { ok = ssl_.VerificarAssinatura(c.xml, msg, "infNFe"); });
     if (c.esperado.starts_with("Exception: ")) {
       EXPECT_EQ(erro, c.esperado.substr(11));
       continue;

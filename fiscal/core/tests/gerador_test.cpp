@@ -32,7 +32,7 @@ struct CasoCampo {
 const rtl::TDateTime kDataHora = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
 
 // Where the text-based writer differs from the typed one, and how it writes the element.
-const CasoCampo kCasos[] = {
+const CasoCampo kCasosGerador[] = {
     {"um caractere ja e curto", tcStr, 2, 60, 1, "a", "<f>a</f>",
      {A("Tamanho menor que o mínimo permitido [a]")}},
     {"escapa os cinco", tcStr, 1, 60, 1, "a<b&c'd\"e>", "<f>a&lt;b&amp;c&#39;d&quot;e&gt;</f>", {}},
@@ -58,7 +58,7 @@ const CasoCampo kCasos[] = {
 };
 
 TEST(Gerador, WCampoPorTipo) {
-  for (const auto& c : kCasos) {
+  for (const auto& c : kCasosGerador) {
     SCOPED_TRACE(c.nome);
     TGerador g;
     g.Opcoes().TagVaziaNoFormatoResumido = c.ajuste != CasoCampo::kTagVaziaLonga;

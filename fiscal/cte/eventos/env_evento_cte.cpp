@@ -14,7 +14,7 @@ namespace cte {
 
 namespace {
 
-using TNoXml = std::unique_ptr<dfe::TRUViXmlNode>;
+using TNoXmlEnvEvento = std::unique_ptr<dfe::TRUViXmlNode>;
 
 constexpr const char* kMaximoOcorrencias =
     "Número de ocorrências maior que o máximo permitido - Máximo ";
@@ -33,7 +33,7 @@ struct TGrupoPedido {
   const char* idDesc;
 };
 
-constexpr TGrupoPedido kGrupos[] = {
+constexpr TGrupoPedido kGruposEnvEvento[] = {
     {dfe::teCCe, "evCCeCTe", "HP19"},
     {dfe::teCancelamento, "evCancCTe", "EP02"},
     {dfe::teEPEC, "evEPECCTe", "EP02"},
@@ -83,7 +83,7 @@ bool TEventoCTe::GerarXml() {
     return false;
   }
 
-  TNoXml raiz = CriarElemento("eventoCTe", kNamespaceCTe);
+  TNoXmlEnvEvento raiz = CriarElemento("eventoCTe", kNamespaceCTe);
   raiz->SetAttribute("versao", versao_);
   dfe::TRUViXmlNode* r = raiz.get();
   Document().SetRoot(std::move(raiz));
@@ -105,7 +105,7 @@ void TEventoCTe::GerarInfEvento(dfe::TRUViXmlNode& raiz, TInfEventoCollectionIte
   e.Id = "ID" + e.TipoEvento() + dfe::ChaveSemPrefixo(e.chCTe) + Digitos(e.nSeqEvento, digitosSeq);
   if (e.Id.size() < 54) RegistrarAlerta("HP07", "ID", "", "ID de Evento inválido");
 
-  TNoXml inf = CriarElemento("infEvento");
+  TNoXmlEnvEvento inf = CriarElemento("infEvento");
   inf->SetAttribute("Id", e.Id);
   dfe::TRUViXmlNode& g = *inf;
   Campo(g, dfe::tcInt, "HP08", "cOrgao", 1, 2, 1, e.cOrgao());
@@ -132,14 +132,14 @@ void TEventoCTe::GerarInfEvento(dfe::TRUViXmlNode& raiz, TInfEventoCollectionIte
 }
 
 void TEventoCTe::GerarDetEvento(dfe::TRUViXmlNode& infEvento, const TInfEvento& evento) {
-  TNoXml det = CriarElemento("detEvento");
+  TNoXmlEnvEvento det = CriarElemento("detEvento");
   det->SetAttribute("versaoEvento", versao_);
   const TGrupoPedido* grupo = nullptr;
-  for (const TGrupoPedido& gp : kGrupos)
+  for (const TGrupoPedido& gp : kGruposEnvEvento)
     if (gp.tipo == evento.tpEvento) grupo = &gp;
   if (grupo != nullptr) {
     const TDetEvento& d = evento.detEvento;
-    TNoXml ev = CriarElemento(grupo->grupo);
+    TNoXmlEnvEvento ev = CriarElemento(grupo->grupo);
     dfe::TRUViXmlNode& g = *ev;
     Campo(g, dfe::tcStr, grupo->idDesc, "descEvento", 4, 60, 1, evento.DescEvento());
     switch (evento.tpEvento) {
@@ -198,7 +198,7 @@ void TEventoCTe::GerarDetEvento(dfe::TRUViXmlNode& infEvento, const TInfEvento& 
 
 void TEventoCTe::GerarCCe(dfe::TRUViXmlNode& g, const TDetEvento& d) {
   for (const TInfCorrecaoCollectionItem& c : d.infCorrecao) {
-    TNoXml no = CriarElemento("infCorrecao");
+    TNoXmlEnvEvento no = CriarElemento("infCorrecao");
     Campo(*no, dfe::tcStr, "EP04", "grupoAlterado", 1, 20, 1, c.grupoAlterado);
     Campo(*no, dfe::tcStr, "EP05", "campoAlterado", 1, 20, 1, c.campoAlterado);
     Campo(*no, dfe::tcStr, "EP06", "valorAlterado", 1, 500, 1, c.valorAlterado);
@@ -225,7 +225,7 @@ void TEventoCTe::GerarEPEC(dfe::TRUViXmlNode& g, const TDetEvento& d) {
   Campo(g, dfe::tcDe2, "EP06", "vTPrest", 1, 15, 1, d.vTPrest, "Valor total da prestação do serviço");
   Campo(g, dfe::tcDe2, "EP07", "vCarga", 1, 15, 1, d.vCarga, "Valor total da mercadoria");
 
-  TNoXml toma = CriarElemento(versaoDF_ == ve200 ? "toma04" : "toma4");
+  TNoXmlEnvEvento toma = CriarElemento(versaoDF_ == ve200 ? "toma04" : "toma4");
   Campo(*toma, dfe::tcStr, "EP09", "toma", 1, 1, 1, TpTomadorToStr(d.toma), "Tomador do Serviço");
   Campo(*toma, dfe::tcStr, "EP10", "UF", 2, 2, 1, d.UF, "Sigla da UF");
   if (!dfe::UFValida(d.UF)) RegistrarAlerta("EP10", "UF", "Sigla da UF", kConteudoInvalido);
@@ -246,7 +246,7 @@ void TEventoCTe::GerarEPEC(dfe::TRUViXmlNode& g, const TDetEvento& d) {
 
 void TEventoCTe::GerarParte(dfe::TRUViXmlNode& doc, const char* nome, const TInfRemDest& parte,
                             const char* const (&ids)[5]) {
-  TNoXml no = CriarElemento(nome);
+  TNoXmlEnvEvento no = CriarElemento(nome);
   no->AppendChild(EscreverCampoCNPJCPF(ids[0], ids[1], parte.CNPJCPF, 1, true));
   GerarIE(*no, ids[2], parte.IE, parte.UF);
   Campo(*no, dfe::tcStr, ids[3], "UF", 2, 2, 1, parte.UF, "Sigla da UF");
@@ -258,7 +258,7 @@ void TEventoCTe::GerarGTV(dfe::TRUViXmlNode& g, const TDetEvento& d) {
   static const char* const kRem[5] = {"EP15", "EP16", "EP17", "EP18", "EP19"};
   static const char* const kDest[5] = {"EP21", "EP22", "EP23", "EP24", "EP25"};
   for (const TInfGTVCollectionItem& doc : d.infGTV) {
-    TNoXml no = CriarElemento("infGTV");
+    TNoXmlEnvEvento no = CriarElemento("infGTV");
     dfe::TRUViXmlNode& n = *no;
     Campo(n, dfe::tcStr, "EP04", "nDoc", 20, 20, 1, doc.nDoc);
     Campo(n, dfe::tcStr, "EP05", "id", 20, 20, 1, doc.id);
@@ -268,7 +268,7 @@ void TEventoCTe::GerarGTV(dfe::TRUViXmlNode& g, const TDetEvento& d) {
     Campo(n, dfe::tcInt, "EP09", "nDV", 1, 1, 1, doc.nDV);
     Campo(n, dfe::tcDe4, "EP10", "qCarga", 1, 15, 1, doc.qCarga);
     for (const TInfEspecieCollectionItem& e : doc.infEspecie) {
-      TNoXml esp = CriarElemento("infEspecie");
+      TNoXmlEnvEvento esp = CriarElemento("infEspecie");
       Campo(*esp, dfe::tcStr, "EP12", "tpEspecie", 1, 1, 1, EspecieToStr(e.tpEspecie));
       Campo(*esp, dfe::tcDe2, "EP13", "vEspecie", 1, 15, 0, e.vEspecie);
       n.AppendChild(std::move(esp));
@@ -286,7 +286,7 @@ void TEventoCTe::GerarGTV(dfe::TRUViXmlNode& g, const TDetEvento& d) {
 
 void TEventoCTe::GerarInfEntrega(dfe::TRUViXmlNode& g, const TDetEvento& d) {
   for (const TInfEntregaCollectionItem& e : d.infEntrega) {
-    TNoXml no = CriarElemento("infEntrega");
+    TNoXmlEnvEvento no = CriarElemento("infEntrega");
     Campo(*no, dfe::tcStr, "EP12", "chNFe", 44, 44, 1, e.chNFe);
     g.AppendChild(std::move(no));
   }
@@ -323,7 +323,7 @@ void TEventoCTe::GerarEntrega(dfe::TRUViXmlNode& g, const TDetEvento& d, bool in
 
 void TEventoCTe::GerarVincPgto(dfe::TRUViXmlNode& g, const TDetEvento& d) {
   Campo(g, dfe::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
-  TNoXml pgto = CriarElemento("pgto");
+  TNoXmlEnvEvento pgto = CriarElemento("pgto");
   pgto->SetAttribute("nPag", std::to_string(d.pgto.nPag));
   pgto->SetAttribute("idTransacao", d.pgto.idTransacao);
   Campo(*pgto, dfe::tcStr, "#44", "tpMeioPgto", 2, 2, 1, d.pgto.tpMeioPgto,

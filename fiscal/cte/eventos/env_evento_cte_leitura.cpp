@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kBOM = "\xEF\xBB\xBF";
 
-std::string LetrasEDigitos(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
+std::string LetrasEDigitosLeitura(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
 
 }  // namespace
 
@@ -89,8 +89,8 @@ bool TEventoCTe::LerXMLFromString(const std::string& xml) {
   d.pgto.nPag = od.pgto.nPag;
   d.pgto.idTransacao = od.pgto.idTransacao;
   d.pgto.tpMeioPgto = od.pgto.tpMeioPgto;
-  d.pgto.CNPJReceb = LetrasEDigitos(od.pgto.CNPJReceb);
-  d.pgto.CNPJBasePSP = LetrasEDigitos(od.pgto.CNPJBasePSP);
+  d.pgto.CNPJReceb = LetrasEDigitosLeitura(od.pgto.CNPJReceb);
+  d.pgto.CNPJBasePSP = LetrasEDigitosLeitura(od.pgto.CNPJBasePSP);
   d.nProtVincPgto = od.nProtVincPgto;
   for (const TInfCorrecaoCollectionItem& c : od.infCorrecao) d.infCorrecao.Add(c);
   for (const TInfGTVCollectionItem& g : od.infGTV) d.infGTV.Add(g);
@@ -221,8 +221,8 @@ public:
         d.pgto.nPag = static_cast<int>(I(sec, "nPag"));
         d.pgto.idTransacao = S(sec, "idTransacao");
         d.pgto.tpMeioPgto = S(sec, "tpMeioPgto");
-        d.pgto.CNPJReceb = LetrasEDigitos(S(sec, "CNPJReceb"));
-        d.pgto.CNPJBasePSP = LetrasEDigitos(S(sec, "CNPJBasePSP"));
+        d.pgto.CNPJReceb = LetrasEDigitosLeitura(S(sec, "CNPJReceb"));
+        d.pgto.CNPJBasePSP = LetrasEDigitosLeitura(S(sec, "CNPJBasePSP"));
         break;
       case dfe::teCancVinculoPgto:
         d.nProtVincPgto = S(sec, "nProtVincPgto");

@@ -8,7 +8,6 @@
 
 namespace cte {
 
-using eventos::Data;
 using eventos::Filho;
 using eventos::Inteiro;
 using eventos::Texto;
@@ -16,7 +15,7 @@ using TNo = const dfe::TRUViXmlNode*;
 
 namespace {
 
-dfe::TRUViTipoAmbiente Ambiente(const std::string& texto) {
+dfe::TRUViTipoAmbiente AmbienteRetConsSit(const std::string& texto) {
   bool ok = false;
   return dfe::StrToTpAmb(ok, texto);
 }
@@ -46,12 +45,12 @@ bool TRetConsSitCTe::LerXml() {
     TNo raiz = documento.Root();
     versao = dfe::ObterConteudoAtributo(raiz->Attributes().Items("versao"));
     verAplic = Texto(raiz, "verAplic");
-    tpAmb = Ambiente(Texto(raiz, "tpAmb"));
+    tpAmb = AmbienteRetConsSit(Texto(raiz, "tpAmb"));
     cUF = Inteiro(raiz, "cUF");
     nRec = Texto(raiz, "nRec");
     cStat = Inteiro(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
-    dhRecbto = Data(raiz, "dhRecbto", dfe::tcDatHor);
+    dhRecbto = eventos::Data(raiz, "dhRecbto", dfe::tcDatHor);
     chCTe = Texto(raiz, "chCTe");
 
     if (Entre(cStat, {100, 101, 104, 150, 151, 155})) {
@@ -61,7 +60,7 @@ bool TRetConsSitCTe::LerXml() {
           protCTe.tpAmb = dfe::StrToTipoAmbiente(Texto(inf, "tpAmb"));
           protCTe.verAplic = Texto(inf, "verAplic");
           protCTe.chDFe = Texto(inf, "chCTe");
-          protCTe.dhRecbto = Data(inf, "dhRecbto", dfe::tcDatHor);
+          protCTe.dhRecbto = eventos::Data(inf, "dhRecbto", dfe::tcDatHor);
           protCTe.nProt = Texto(inf, "nProt");
           protCTe.digVal = Texto(inf, "digVal");
           protCTe.cStat = Inteiro(inf, "cStat");
@@ -80,13 +79,13 @@ bool TRetConsSitCTe::LerXml() {
       TNo canc = Filho(raiz, "infCanc");
       if (canc == nullptr) canc = Filho(Filho(raiz, "retCancCTe"), "infCanc");
       if (canc != nullptr) {
-        retCancCTe.tpAmb = Ambiente(Texto(canc, "tpAmb"));
+        retCancCTe.tpAmb = AmbienteRetConsSit(Texto(canc, "tpAmb"));
         retCancCTe.verAplic = Texto(canc, "verAplic");
         retCancCTe.cStat = Inteiro(canc, "cStat");
         retCancCTe.xMotivo = Texto(canc, "xMotivo");
         retCancCTe.cUF = Inteiro(canc, "cUF");
         retCancCTe.chCTe = Texto(canc, "chCTe");
-        retCancCTe.dhRecbto = Data(canc, "dhRecbto", dfe::tcDatHor);
+        retCancCTe.dhRecbto = eventos::Data(canc, "dhRecbto", dfe::tcDatHor);
         retCancCTe.nProt = Texto(canc, "nProt");
       }
     }

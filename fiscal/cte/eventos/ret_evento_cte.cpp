@@ -7,11 +7,8 @@
 namespace cte {
 
 using dfe::TRUViXmlNode;
-using eventos::Data;
-using eventos::Decimal;
 using eventos::Filho;
 using eventos::Inteiro;
-using eventos::Moeda;
 using eventos::Texto;
 using TNo = const TRUViXmlNode*;
 
@@ -58,7 +55,7 @@ dfe::RODAdUzodOrurov TipoEvento(const std::string& texto) {
   return StrToTpEventoCTe(ok, texto);
 }
 
-void LerParte(TNo no, TInfRemDest& parte) {
+void LerParteRetEvento(TNo no, TInfRemDest& parte) {
   if (no == nullptr) return;
   parte.CNPJCPF = dfe::LerCNPJCPFNode(no);
   parte.IE = Texto(no, "IE");
@@ -123,7 +120,7 @@ void TRetEventoCTe::LerInfEvento(TNo no) {
   e.SetcOrgao(Inteiro(no, "cOrgao"));
   e.CNPJ = dfe::LerCNPJCPFNode(no);
   e.chCTe = Texto(no, "chCTe");
-  e.dhEvento = Data(no, "dhEvento", dfe::tcDatHor);
+  e.dhEvento = eventos::Data(no, "dhEvento", dfe::tcDatHor);
   e.tpEvento = TipoEvento(Texto(no, "tpEvento"));
   e.nSeqEvento = Inteiro(no, "nSeqEvento");
   LerDetEvento(Filho(no, "detEvento"));
@@ -143,10 +140,10 @@ void TRetEventoCTe::LerDetEvento(TNo no) {
   // The cancellation of a disagreement carries the protocol under its own name.
   if (d.nProt.empty()) d.nProt = Texto(g, "nProtEvPrestDes");
   d.xJust = Texto(g, "xJust");
-  d.vICMS = Moeda(g, "vICMS", dfe::tcDe2);
-  d.vICMSST = Moeda(g, "vICMSST", dfe::tcDe2);
-  d.vTPrest = Moeda(g, "vTPrest", dfe::tcDe2);
-  d.vCarga = Moeda(g, "vCarga", dfe::tcDe2);
+  d.vICMS = eventos::Moeda(g, "vICMS", dfe::tcDe2);
+  d.vICMSST = eventos::Moeda(g, "vICMSST", dfe::tcDe2);
+  d.vTPrest = eventos::Moeda(g, "vTPrest", dfe::tcDe2);
+  d.vCarga = eventos::Moeda(g, "vCarga", dfe::tcDe2);
   // The EPEC taker is written inside toma4 (toma04 in layout 2.00).
   TNo tomador = Filho(g, "toma4");
   if (tomador == nullptr) tomador = Filho(g, "toma04");
@@ -159,24 +156,24 @@ void TRetEventoCTe::LerDetEvento(TNo no) {
   d.UFIni = Texto(g, "UFIni");
   d.UFFim = Texto(g, "UFFim");
   d.tpCTe = StrToTpCTe(ok, Texto(g, "tpCTe"));
-  d.dhEmi = Data(g, "dhEmi", dfe::tcDatHor);
+  d.dhEmi = eventos::Data(g, "dhEmi", dfe::tcDatHor);
   d.xRegistro = Texto(g, "xRegistro");
   d.xOBS = Texto(g, "xOBS");
   if (d.xOBS.empty()) d.xOBS = Texto(g, "xObs");
-  d.dhEntrega = Data(g, "dhEntrega", dfe::tcDatHor);
+  d.dhEntrega = eventos::Data(g, "dhEntrega", dfe::tcDatHor);
   d.nDoc = Texto(g, "nDoc");
   d.xNome = Texto(g, "xNome");
-  d.latitude = Decimal(g, "latitude", dfe::tcDe6);
-  d.longitude = Decimal(g, "longitude", dfe::tcDe6);
+  d.latitude = eventos::Decimal(g, "latitude", dfe::tcDe6);
+  d.longitude = eventos::Decimal(g, "longitude", dfe::tcDe6);
   d.hashEntrega = Texto(g, "hashEntrega");
-  d.dhHashEntrega = Data(g, "dhHashEntrega", dfe::tcDatHor);
+  d.dhHashEntrega = eventos::Data(g, "dhHashEntrega", dfe::tcDatHor);
   d.nProtCE = Texto(g, "nProtCE");
-  d.dhTentativaEntrega = Data(g, "dhTentativaEntrega", dfe::tcDatHor);
+  d.dhTentativaEntrega = eventos::Data(g, "dhTentativaEntrega", dfe::tcDatHor);
   d.nTentativa = Inteiro(g, "nTentativa");
   d.tpMotivo = StrToTpMotivoCTe(ok, Texto(g, "tpMotivo"));
   d.xJustMotivo = Texto(g, "xJustMotivo");
   d.hashTentativaEntrega = Texto(g, "hashTentativaEntrega");
-  d.dhHashTentativaEntrega = Data(g, "dhHashTentativaEntrega", dfe::tcDatHor);
+  d.dhHashTentativaEntrega = eventos::Data(g, "dhHashTentativaEntrega", dfe::tcDatHor);
   d.nProtIE = Texto(g, "nProtIE");
 
   for (TNo c : g->Childrens().FindAll("infCorrecao")) {
@@ -192,33 +189,33 @@ void TRetEventoCTe::LerDetEvento(TNo no) {
     doc.id = Texto(gtv, "id");
     doc.serie = Texto(gtv, "serie");
     doc.subserie = Texto(gtv, "subserie");
-    doc.dEmi = Data(gtv, "dEmi", dfe::tcDat);
+    doc.dEmi = eventos::Data(gtv, "dEmi", dfe::tcDat);
     doc.nDV = Inteiro(gtv, "nDV");
-    doc.qCarga = Moeda(gtv, "qCarga", dfe::tcDe4);
+    doc.qCarga = eventos::Moeda(gtv, "qCarga", dfe::tcDe4);
     doc.placa = Texto(gtv, "placa");
     doc.UF = Texto(gtv, "UF");
     doc.RNTRC = Texto(gtv, "RNTRC");
     for (TNo e : gtv->Childrens().FindAll("infEspecie")) {
       TInfEspecieCollectionItem& especie = doc.infEspecie.New();
       especie.tpEspecie = StrToEspecie(ok, Texto(e, "tpEspecie"));
-      especie.vEspecie = Moeda(e, "vEspecie", dfe::tcDe2);
+      especie.vEspecie = eventos::Moeda(e, "vEspecie", dfe::tcDe2);
     }
-    LerParte(Filho(gtv, "rem"), doc.rem);
-    LerParte(Filho(gtv, "dest"), doc.dest);
+    LerParteRetEvento(Filho(gtv, "rem"), doc.rem);
+    LerParteRetEvento(Filho(gtv, "dest"), doc.dest);
   }
   for (TNo e : g->Childrens().FindAll("infEntrega")) d.infEntrega.New().chNFe = Texto(e, "chNFe");
   if (TNo m = Filho(g, "MDFe")) {
     d.MDFe.chMDFe = Texto(m, "chMDFe");
     d.MDFe.modal = dfe::StrToModalPcn(ok, Texto(m, "modal"));
-    d.MDFe.dhEmi = Data(m, "dhEmi", dfe::tcDatHor);
+    d.MDFe.dhEmi = eventos::Data(m, "dhEmi", dfe::tcDatHor);
     d.MDFe.nProt = Texto(m, "nProt");
-    d.MDFe.dhRecbto = Data(m, "dhRecbto", dfe::tcDatHor);
+    d.MDFe.dhRecbto = eventos::Data(m, "dhRecbto", dfe::tcDatHor);
   }
-  LerParte(Filho(g, "emit"), d.emit);
+  LerParteRetEvento(Filho(g, "emit"), d.emit);
   d.cUFTransito = Inteiro(g, "cUFTransito");
   d.cUnidFiscal = Inteiro(g, "cUnidFiscal");
   d.xUnidFiscal = Texto(g, "xUnidFiscal");
-  d.dhPass = Data(g, "dhPass", dfe::tcDatHor);
+  d.dhPass = eventos::Data(g, "dhPass", dfe::tcDatHor);
   d.CPFFunc = Texto(g, "CPFFunc");
   d.xFunc = Texto(g, "xFunc");
   d.tpTransm = Texto(g, "tpTransm");
@@ -250,7 +247,7 @@ void TRetEventoCTe::LerRetInfEvento(const TRUViXmlNode& no) {
   r.xEvento = Texto(&no, "xEvento");
   r.nSeqEvento = Inteiro(&no, "nSeqEvento");
   r.CNPJDest = Texto(&no, "CNPJDest");
-  r.dhRegEvento = Data(&no, "dhRegEvento", dfe::tcDatHor);
+  r.dhRegEvento = eventos::Data(&no, "dhRegEvento", dfe::tcDatHor);
   r.nProt = Texto(&no, "nProt");
   tpAmb = r.tpAmb;
   cStat = r.cStat;

@@ -22,7 +22,7 @@ using ini::Hora;
 using ini::Moeda;
 using ini::Secao;
 
-std::string LetrasEDigitos(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
+std::string LetrasEDigitosIniWriter(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
 
 class TGravador {
 public:
@@ -548,8 +548,8 @@ void TGravador::PgtoVinc() {
     I(sec, "nPag", p.nPag);
     W(sec, "idTransacao", p.idTransacao);
     W(sec, "tpMeioPgto", p.tpMeioPgto);
-    W(sec, "CNPJReceb", LetrasEDigitos(p.CNPJReceb));
-    W(sec, "CNPJBasePSP", LetrasEDigitos(p.CNPJBasePSP));
+    W(sec, "CNPJReceb", LetrasEDigitosIniWriter(p.CNPJReceb));
+    W(sec, "CNPJBasePSP", LetrasEDigitosIniWriter(p.CNPJBasePSP));
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 constexpr int kLinhasPorFolha = 4;
 constexpr double kMeia = kLargura / 2;
 
-bool PrimeiraPagina(const TBand& b) { return b.Report().PageNumber() == 1; }
+bool PrimeiraPaginaA5(const TBand& b) { return b.Report().PageNumber() == 1; }
 
 // A small box: its caption on top, the value below, clipped to the box.
 void CampoA5(TBand& b, double l, double t, double w, double h, const std::string& titulo, const std::string& valor,
@@ -57,7 +57,7 @@ std::string FaixaA5(const TCTe& c) {
   return p.cStat == 100 ? "" : p.xMotivo;
 }
 
-void Cabecalho(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, const std::string& protocolo) {
+void CabecalhoA5(TBand& b, const TCTe& c, TRUViCTeDACTeRL& d, const std::string& protocolo) {
   const double h = b.Height - 2;
   Caixa(b, 0, 0, 300, h);
   bool expandido = false;
@@ -117,7 +117,7 @@ void Partes(TBand& b, const TCTe& c) {
   BlocoA5(b, kMeia, 18, kMeia, b.Height - 18, "DESTINATÁRIO", Destinatario(c));
 }
 
-void Carga(TBand& b, const TCTe& c) {
+void CargaA5(TBand& b, const TCTe& c) {
   const TInfCarga& g = c.infCTeNorm.infCarga;
   CampoA5(b, 0, 0, 300, 20, "PRODUTO PREDOMINANTE", g.proPred);
   CampoA5(b, 300, 0, 292, 20, "OUTRAS CARACTERÍSTICAS DA CARGA", g.xOutCat);
@@ -146,7 +146,7 @@ void Carga(TBand& b, const TCTe& c) {
   }
 }
 
-void Valores(TBand& b, const TCTe& c) {
+void ValoresA5(TBand& b, const TCTe& c) {
   Rotulo(b, 0, 0, kLargura, 8, "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO", 6, true, THAlign::Center);
   std::string nomes[3], valores[3];
   for (int k = 0; k < c.vPrest.Comp.Count() && k < 12; ++k) {
@@ -165,7 +165,7 @@ void Valores(TBand& b, const TCTe& c) {
   CampoA5(b, 555, 8 + h / 2, 187, h / 2, "VALOR A RECEBER", Moeda(c.vPrest.vRec), 8, true);
 }
 
-void Observacoes(TBand& b, const TCTe& c, const TRUViCTeDACTeRL& d) {
+void ObservacoesA5(TBand& b, const TCTe& c, const TRUViCTeDACTeRL& d) {
   const TRodo& r = c.infCTeNorm.rodo;
   const rtl::TDateTime prevista = r.dPrev > 0 ? r.dPrev : c.Compl.Entrega.comData.dProg;
   CampoA5(b, 0, 0, 120, 18, "RNTRC DA EMPRESA", r.RNTRC);
@@ -230,7 +230,7 @@ void MontarDACTeA5(report::TReport& r, const TCTe& c, TRUViCTeDACTeRL& d, const 
   r.Title = "CT-e: " + NumeroCTe(c.ide.nCT);
   const bool normal = c.ide.tpCTe == tcNormal;
   const bool aereo = c.ide.modal == dfe::mdAereo;
-  auto soNaPrimeira = [](TBand& b, bool& imprimir) { imprimir = PrimeiraPagina(b); };
+  auto soNaPrimeira = [](TBand& b, bool& imprimir) { imprimir = PrimeiraPaginaA5(b); };
 
   // A stub of a CT-e that is not normal keeps its room and shows nothing.
   if (aereo) {
@@ -248,7 +248,7 @@ void MontarDACTeA5(report::TReport& r, const TCTe& c, TRUViCTeDACTeRL& d, const 
   }
   TBand& cab = r.AddBand(report::TBandType::PageHeader, "rlb_02_Cabecalho");
   cab.Height = 104;
-  Cabecalho(cab, c, d, protocolo);
+  CabecalhoA5(cab, c, d, protocolo);
 
   TBand& partes = r.AddBand(report::TBandType::Title, "rlb_03_DadosDACTe");
   partes.Height = 60;
@@ -269,14 +269,14 @@ void MontarDACTeA5(report::TReport& r, const TCTe& c, TRUViCTeDACTeRL& d, const 
   }
   TBand& carga = r.AddBand(report::TBandType::Title, "rlb_04_DadosNotaFiscal");
   carga.Height = 76;
-  if (normal) Carga(carga, c);
+  if (normal) CargaA5(carga, c);
   if (c.ide.tpCTe == tcComplemento) BandaComplemento(r.AddBand(report::TBandType::Title, "rlb_05_Complemento"), c);
   TBand& valores = r.AddBand(report::TBandType::Title, "rlb_06_ValorPrestacao");
   valores.Height = 40;
-  Valores(valores, c);
+  ValoresA5(valores, c);
   TBand& obs = r.AddBand(report::TBandType::Title, "rlb_09_Obs");
   obs.Height = 54;
-  Observacoes(obs, c, d);
+  ObservacoesA5(obs, c, d);
 
   // The documents, two a row, four rows a page; the pages after the first carry only the
   // header, the list's caption and the rows.

@@ -23,7 +23,7 @@ struct TTituloEvento {
   const char* evento;
 };
 
-const TTituloEvento kTitulos[] = {
+const TTituloEvento kTitulosEvento[] = {
     {dfe::teCCe, "CARTA DE CORREÇÃO ELETRÔNICA", "CARTA DE CORREÇÃO ELETRÔNICA"},
     {dfe::teCancelamento, "CANCELAMENTO", "CANCELAMENTO"},
     {dfe::teEPEC, "EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA - EPEC", "EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA"},
@@ -39,7 +39,7 @@ const TTituloEvento kTitulos[] = {
 };
 
 const TTituloEvento* Titulo(dfe::RODAdUzodOrurov tipo) {
-  for (const TTituloEvento& t : kTitulos)
+  for (const TTituloEvento& t : kTitulosEvento)
     if (t.tipo == tipo) return &t;
   return nullptr;
 }
@@ -108,7 +108,7 @@ std::vector<std::string> Condicoes(const TInfEvento& e, std::string& titulo) {
   }
 }
 
-std::string Juntar(const std::vector<std::string>& linhas) {
+std::string JuntarDacteEvento(const std::vector<std::string>& linhas) {
   std::string t;
   for (const std::string& l : linhas) t += (t.empty() ? "" : "\n") + l;
   return t;
@@ -170,7 +170,7 @@ void MontarEvento(report::TReport& r, const TInfEventoCollectionItem& item, cons
     const std::vector<std::string> linhas = Condicoes(e, tituloCondicoes);
     Rotulo(condicoes, 0, 0, kLargura, 12, tituloCondicoes, 10, true);
     Caixa(condicoes, 0, 14, kLargura, 120);
-    if (t != nullptr) Memo(condicoes, 4, 16, kLargura - 8, 116, Juntar(linhas), 8);
+    if (t != nullptr) Memo(condicoes, 4, 16, kLargura - 8, 116, JuntarDacteEvento(linhas), 8);
     if (homologacao) {
       report::TLabel& banner =
           Rotulo(condicoes, 0, 60, kLargura, 24, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 18, true, THAlign::Center);

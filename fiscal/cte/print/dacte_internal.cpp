@@ -293,7 +293,7 @@ const TPeriCollectionItem* Perigoso(const TCTe& c, int i, int& total) {
 namespace {
 
 // A column of a list band: its title in a box and one line per item below.
-void Coluna(TBand& b, double l, double t, double w, double h, const std::string& titulo, const std::string& linhas) {
+void ColunaInternal(TBand& b, double l, double t, double w, double h, const std::string& titulo, const std::string& linhas) {
   Caixa(b, l, t, w, h);
   Rotulo(b, l + 2, t + 1, w - 4, 9, titulo, 7);
   Memo(b, l + 2, t + 10, w - 4, h - 11, linhas, 8);
@@ -326,13 +326,13 @@ void BandaLotacao(TBand& b, const TCTe& c) {
   }
   Rotulo(b, 0, 0, 371, 10, "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR", 7, true, THAlign::Center);
   Rotulo(b, 371, 0, 371, 10, "INFORMAÇÕES REFERENTES AO VALE-PEDÁGIO", 7, true, THAlign::Center);
-  Coluna(b, 0, 10, 80, 52, "TIPO", Juntar(tipo));
-  Coluna(b, 80, 10, 100, 52, "PLACA", Juntar(placa));
-  Coluna(b, 180, 10, 40, 52, "UF", Juntar(uf));
-  Coluna(b, 220, 10, 151, 52, "RNTRC", Juntar(rntrc));
-  Coluna(b, 371, 10, 130, 52, "CNPJ FORNECEDOR", Juntar(forn));
-  Coluna(b, 501, 10, 111, 52, "NÚMERO COMPROVANTE", Juntar(compra));
-  Coluna(b, 612, 10, 130, 52, "CNPJ RESPONSÁVEL", Juntar(resp));
+  ColunaInternal(b, 0, 10, 80, 52, "TIPO", Juntar(tipo));
+  ColunaInternal(b, 80, 10, 100, 52, "PLACA", Juntar(placa));
+  ColunaInternal(b, 180, 10, 40, 52, "UF", Juntar(uf));
+  ColunaInternal(b, 220, 10, 151, 52, "RNTRC", Juntar(rntrc));
+  ColunaInternal(b, 371, 10, 130, 52, "CNPJ FORNECEDOR", Juntar(forn));
+  ColunaInternal(b, 501, 10, 111, 52, "NÚMERO COMPROVANTE", Juntar(compra));
+  ColunaInternal(b, 612, 10, 130, 52, "CNPJ RESPONSÁVEL", Juntar(resp));
   const TMotoCollectionItem* moto = r.moto.Count() > 0 ? &r.moto.Items(0) : nullptr;
   Campo(b, 0, 62, 260, 24, "NOME DO MOTORISTA", moto ? moto->xNome : "");
   Campo(b, 260, 62, 111, 24, "CPF DO MOTORISTA", moto ? dfe::FormatarCPF(moto->CPF) : "");
@@ -392,11 +392,11 @@ void BandaPerigosos(TBand& b, const TCTe& c) {
   }
   b.Height = 40;
   Rotulo(b, 0, 0, kLargura, 10, "INFORMAÇÕES SOBRE OS PRODUTOS PERIGOSOS", 7, true, THAlign::Center);
-  Coluna(b, 0, 10, 80, 28, "NRO. ONU", Juntar(onu));
-  Coluna(b, 80, 10, 250, 28, "NOME APROPRIADO", Juntar(nome));
-  Coluna(b, 330, 10, 190, 28, "CLASSE/SUBCLASSE E RISCO SUBSIDIÁRIO", Juntar(classe));
-  Coluna(b, 520, 10, 100, 28, "GRUPO DE EMBALAGEM", Juntar(grupo));
-  Coluna(b, 620, 10, 122, 28, "QTDE TOTAL PRODUTO", Juntar(qtde));
+  ColunaInternal(b, 0, 10, 80, 28, "NRO. ONU", Juntar(onu));
+  ColunaInternal(b, 80, 10, 250, 28, "NOME APROPRIADO", Juntar(nome));
+  ColunaInternal(b, 330, 10, 190, 28, "CLASSE/SUBCLASSE E RISCO SUBSIDIÁRIO", Juntar(classe));
+  ColunaInternal(b, 520, 10, 100, 28, "GRUPO DE EMBALAGEM", Juntar(grupo));
+  ColunaInternal(b, 620, 10, 122, 28, "QTDE TOTAL PRODUTO", Juntar(qtde));
 }
 
 void BandaComplemento(TBand& b, const TCTe& c) {
@@ -408,8 +408,8 @@ void BandaComplemento(TBand& b, const TCTe& c) {
   }
   b.Height = 40;
   Rotulo(b, 0, 0, kLargura, 10, "CT-e COMPLEMENTADO", 7, true, THAlign::Center);
-  Coluna(b, 0, 10, 371, 28, "CHAVE DO CT-E COMPLEMENTADO", Juntar(colunas[0]));
-  Coluna(b, 371, 10, 371, 28, "CHAVE DO CT-E COMPLEMENTADO", Juntar(colunas[1]));
+  ColunaInternal(b, 0, 10, 371, 28, "CHAVE DO CT-E COMPLEMENTADO", Juntar(colunas[0]));
+  ColunaInternal(b, 371, 10, 371, 28, "CHAVE DO CT-E COMPLEMENTADO", Juntar(colunas[1]));
 }
 
 // --- Originating documents ------------------------------------------------------------------

@@ -103,7 +103,7 @@ const TTabela kTabelas[] = {
     QV_TABELA("Contratantes", kContratantes),    QV_TABELA("Peri", kPeri)};
 #undef QV_TABELA
 
-constexpr const char* kCRLF = "\r\n";
+constexpr const char* kCRLFDamdfe = "\r\n";
 // The public MDF-e consultation portal of the national environment, when the services INI
 // names none.
 constexpr const char* kURLConsulta = "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta";
@@ -176,7 +176,7 @@ std::string MaiusculasSemAcento(const std::string& texto) {
   return r;
 }
 
-std::string Protocolo(const TRUViMDFeDAMDFEFR& d, const TMDFe& m) {
+std::string ProtocoloDamdfe(const TRUViMDFeDAMDFEFR& d, const TMDFe& m) {
   if (m.Ide.tpEmis != dfe::teNormal && d.Protocolo.empty() && m.procMDFe.nProt.empty())
     return "Impressão em contingência. Obrigatória a autorização em 168 horas após esta "
            "impressão (" +
@@ -243,7 +243,7 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
     t.Append();
     S(t, "Id", dfe::ChaveSemPrefixo(m.infMDFe.Id));
     S(t, "Chave", dfe::SepararChaveEmBlocos(m.infMDFe.Id));
-    S(t, "Protocolo", mdfe::Protocolo(*this, m));
+    S(t, "Protocolo", mdfe::ProtocoloDamdfe(*this, m));
     N(t, "tpAmb", Numero(dfe::TipoAmbienteToStr(m.Ide.tpAmb)));
     N(t, "tpEmit", Numero(TpEmitenteMDFeToStr(m.Ide.tpEmit)));
     S(t, "Modelo", m.Ide.modelo);
@@ -266,7 +266,7 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
     R(t, "vCarga", m.tot.vCarga);
     S(t, "URL", URLConsulta(m));
     if (!rtl::Trim(m.infAdic.infCpl).empty())
-      S(t, "OBS", rtl::StringReplace(m.infAdic.infCpl, CaractereQuebraDeLinha(), kCRLF,
+      S(t, "OBS", rtl::StringReplace(m.infAdic.infCpl, CaractereQuebraDeLinha(), kCRLFDamdfe,
                                      rtl::rfReplaceAll | rtl::rfIgnoreCase));
     H(t, "dhIniViagem", m.Ide.dhIniViagem);
     std::string lacres;
@@ -352,29 +352,29 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
         rntrcProp = !rtl::Trim(r.veicTracao.prop.RNTRC).empty() ? r.veicTracao.prop.RNTRC : rntrc;
         cnpjProp = r.veicTracao.prop.CNPJCPF;
         for (const TcondutorCollectionItem& c : r.veicTracao.condutor) {
-          cpf += dfe::FormatarCPF(c.CPF) + kCRLF;
-          nome += c.xNome + kCRLF;
+          cpf += dfe::FormatarCPF(c.CPF) + kCRLFDamdfe;
+          nome += c.xNome + kCRLFDamdfe;
         }
       }
       for (const TveicReboqueCollectionItem& v : r.veicReboque) {
-        placa += kCRLF + Placa(v.placa) + " / " + v.UF;
-        renavam += kCRLF + v.RENAVAM;
-        rntrcProp += kCRLF + (!v.prop.RNTRC.empty() ? v.prop.RNTRC : rntrc);
-        cnpjProp += kCRLF + v.prop.CNPJCPF;
+        placa += kCRLFDamdfe + Placa(v.placa) + " / " + v.UF;
+        renavam += kCRLFDamdfe + v.RENAVAM;
+        rntrcProp += kCRLFDamdfe + (!v.prop.RNTRC.empty() ? v.prop.RNTRC : rntrc);
+        cnpjProp += kCRLFDamdfe + v.prop.CNPJCPF;
       }
       std::string forn, pg, compra, valor;
       const TdispCollection& disp = r.valePed.disp.Count() > 0 ? r.valePed.disp : r.infANTT.valePed.disp;
       const bool antt = r.valePed.disp.Count() == 0;
       for (const TdispCollectionItem& d : disp) {
-        forn += dfe::FormatarCNPJ(d.CNPJForn) + kCRLF;
-        pg += dfe::FormatarCNPJ(d.CNPJPg) + kCRLF;
-        compra += d.nCompra + kCRLF;
-        if (antt) valor += dfe::FormatarNumero("#,#0.00", d.vValePed) + kCRLF;
+        forn += dfe::FormatarCNPJ(d.CNPJForn) + kCRLFDamdfe;
+        pg += dfe::FormatarCNPJ(d.CNPJPg) + kCRLFDamdfe;
+        compra += d.nCompra + kCRLFDamdfe;
+        if (antt) valor += dfe::FormatarNumero("#,#0.00", d.vValePed) + kCRLFDamdfe;
       }
       std::string ciot, ciotDoc;
       for (const TinfCIOTCollectionItem& c : r.infANTT.infCIOT) {
-        ciot += c.CIOT + kCRLF;
-        ciotDoc += DocumentoFormatado(c.CNPJCPF) + kCRLF;
+        ciot += c.CIOT + kCRLFDamdfe;
+        ciotDoc += DocumentoFormatado(c.CNPJCPF) + kCRLFDamdfe;
       }
       S(t, "placa", placa);
       S(t, "RENAVAM", renavam);
@@ -467,7 +467,7 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
       S(t, "infSeg_CNPJ", dfe::FormatarCNPJ(s.CNPJ));
       S(t, "nApol", s.nApol);
       std::string averbacoes;
-      for (const TAverCollectionItem& a : s.aver) averbacoes += (averbacoes.empty() ? "" : kCRLF) + a.nAver;
+      for (const TAverCollectionItem& a : s.aver) averbacoes += (averbacoes.empty() ? "" : kCRLFDamdfe) + a.nAver;
       S(t, "nAver", averbacoes);
       t.Post();
     }

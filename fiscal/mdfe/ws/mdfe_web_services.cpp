@@ -120,11 +120,9 @@ std::string NomeSeguro(const std::string& texto) { return rtl::OnlyAlphaNum(text
 
 }  // namespace ws
 
-using namespace ws;
-
 namespace {
 
-constexpr const char* kModelo = "MDFe";
+constexpr const char* kModeloWebServices = "MDFe";
 
 // gzip with a fixed header (no flags, modification time 0, extra flags 0, system 255), so
 // one manifest always compresses to the same bytes.
@@ -143,7 +141,7 @@ std::string Motivo(const std::string& servico) {
   return "WebService " + servico + ":\r\n- Inativo ou Inoperante tente novamente.";
 }
 
-std::string ComCausa(const std::string& texto, const std::exception& e) {
+std::string ComCausaWebServices(const std::string& texto, const std::exception& e) {
   return texto + "\r\n" + e.what();
 }
 
@@ -176,17 +174,17 @@ void TMDFeWebService::DefinirURL() {
   SetURL("");
   mdfe_.LerServicoDeParams(layout_, versao, url);
   SetURL(url);
-  SetVersaoServico(VersaoTexto(versao));
+  SetVersaoServico(ws::VersaoTexto(versao));
 }
 
 void TMDFeWebService::LerServico(int cUF, dfe::TRUViTipoAmbiente ambiente, double versao) {
   std::string url;
   SetVersaoServico("");
   SetURL("");
-  mdfe_.dfe::TRUViDFe::LerServicoDeParams(kModelo, brasil::UFDoCodigo(cUF), ambiente,
+  mdfe_.dfe::TRUViDFe::LerServicoDeParams(kModeloWebServices, brasil::UFDoCodigo(cUF), ambiente,
                                           LayOutMDFeToServico(layout_), versao, url);
   SetURL(url);
-  SetVersaoServico(VersaoTexto(versao));
+  SetVersaoServico(ws::VersaoTexto(versao));
 }
 
 void TMDFeWebService::DefinirServicoEAcao(const char* servico, const char* acao) {
@@ -202,7 +200,7 @@ std::string TMDFeWebService::GerarVersaoDadosSoap() {
 void TMDFeWebService::EncerrarServico() { mdfe_.SetStatus(stMDFeIdle); }
 
 void TMDFeWebService::ExtrairRetorno(std::initializer_list<const char*> elementos) {
-  SetRetWS(ConteudoRetorno(RetornoWS(), elementos));
+  SetRetWS(ws::ConteudoRetorno(RetornoWS(), elementos));
   VerificarRetorno();
 }
 
@@ -254,7 +252,7 @@ bool TMDFeStatusServico::TratarResposta() {
   TMed = r.tMed;
   dhRetorno = r.dhRetorno;
   xObs = r.xObs;
-  SetMsg(xMotivo + kCRLF + xObs);
+  SetMsg(xMotivo + ws::kCRLF + xObs);
   dfe::TWebServicesConf& w = ConfiguracoesMDFe().WebServices();
   if (w.AjustaAguardaConsultaRet()) w.SetAguardarConsultaRet(TMed * 1000);
   return cStat == 107;
@@ -264,13 +262,13 @@ std::string TMDFeStatusServico::MontarMensagemLog() {
   return "Versão Layout: " + versao + " \r\nAmbiente: " + dfe::TipoAmbienteToStr(tpAmb) +
          "\r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
          "\r\nStatus Descrição: " + xMotivo + "\r\nUF: " + brasil::UFDoCodigo(cUF) +
-         "\r\nRecebimento: " + DataHoraLog(dhRecbto) + "\r\nTempo Médio: " +
-         std::to_string(TMed) + "\r\nRetorno: " + DataHoraLog(dhRetorno) +
+         "\r\nRecebimento: " + ws::DataHoraLog(dhRecbto) + "\r\nTempo Médio: " +
+         std::to_string(TMed) + "\r\nRetorno: " + ws::DataHoraLog(dhRetorno) +
          "\r\nObservação: " + xObs + "\r\n";
 }
 
 std::string TMDFeStatusServico::MontarMensagemErro(const std::exception& e) {
-  return ComCausa("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.", e);
+  return ComCausaWebServices("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.", e);
 }
 
 // ---- Reception ---------------------------------------------------------------------------------
@@ -354,8 +352,8 @@ void TMDFeRecepcao::DefinirDadosMsg() {
 }
 
 bool TMDFeRecepcao::TratarResposta() {
-  std::string ret = ConteudoRetorno(RetornoWS(), {"mdfeRecepcaoLoteResult"});
-  if (rtl::Trim(ret).empty()) ret = ConteudoRetorno(RetornoWS(), {"mdfeRecepcaoResult"});
+  std::string ret = ws::ConteudoRetorno(RetornoWS(), {"mdfeRecepcaoLoteResult"});
+  if (rtl::Trim(ret).empty()) ret = ws::ConteudoRetorno(RetornoWS(), {"mdfeRecepcaoResult"});
   SetRetWS(ret);
   VerificarRetorno();
   if (ret.find("retMDFe") != std::string::npos)
@@ -393,7 +391,7 @@ bool TMDFeRecepcao::TratarResposta() {
     p.digVal = prot.digVal;
     p.xMotivo = prot.xMotivo;
     nfe::TProcDFe proc(VersaoServico(), kAtributoNamespaceMDFe, "mdfeProc", "MDFe");
-    proc.XML_DFe = SemDeclaracao(m.XMLAssinado());
+    proc.XML_DFe = ws::SemDeclaracao(m.XMLAssinado());
     proc.XML_prot = r.XMLprotMDFe;
     m.SetXMLOriginal(proc.GerarXML());
     TArquivosConfMDFe& arquivos = ConfiguracoesMDFe().Arquivos();
@@ -410,10 +408,10 @@ bool TMDFeRecepcao::TratarResposta() {
 std::string TMDFeRecepcao::GerarPrefixoArquivo() {
   if (!Recibo.empty()) {
     SetArqResp("pro-rec");
-    return NomeSeguro(Recibo);
+    return ws::NomeSeguro(Recibo);
   }
   SetArqResp("pro-lot");
-  return NomeSeguro(Lote());
+  return ws::NomeSeguro(Lote());
 }
 
 std::string TMDFeRecepcao::MontarMensagemLog() {
@@ -421,12 +419,12 @@ std::string TMDFeRecepcao::MontarMensagemLog() {
   return "Versão Layout: " + r.versao + " \r\nAmbiente: " + dfe::TipoAmbienteToStr(r.tpAmb) +
          " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " +
          std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo + " \r\nUF: " +
-         brasil::UFDoCodigo(r.cUF) + " \r\ndhRecbto: " + DataHoraLog(r.protMDFe.dhRecbto) +
+         brasil::UFDoCodigo(r.cUF) + " \r\ndhRecbto: " + ws::DataHoraLog(r.protMDFe.dhRecbto) +
          " \r\nchMDFe: " + r.chMDFe + " \r\n";
 }
 
 std::string TMDFeRecepcao::MontarMensagemErro(const std::exception& e) {
-  return ComCausa(Motivo("Recepção MDF-e"), e);
+  return ComCausaWebServices(Motivo("Recepção MDF-e"), e);
 }
 
 // ---- Receipt query -----------------------------------------------------------------------------
@@ -513,7 +511,7 @@ bool TMDFeRecibo::TratarResposta() {
   return cStat == 104;
 }
 
-std::string TMDFeRecibo::GerarPrefixoArquivo() { return NomeSeguro(Recibo); }
+std::string TMDFeRecibo::GerarPrefixoArquivo() { return ws::NomeSeguro(Recibo); }
 
 std::string TMDFeRecibo::MontarMensagemLog() {
   const nfe::TRetConsReciDFe& r = *retorno_;
@@ -582,12 +580,12 @@ std::string TMDFeEnvioWebService::GerarVersaoDadosSoap() {
 }
 
 bool TMDFeEnvioWebService::TratarResposta() {
-  SetRetWS(ConteudoRetorno(RetornoWS(), {"Body"}));
+  SetRetWS(ws::ConteudoRetorno(RetornoWS(), {"Body"}));
   return true;
 }
 
 std::string TMDFeEnvioWebService::MontarMensagemErro(const std::exception& e) {
-  return ComCausa("WebService: " + Servico() + "\r\n- Inativo ou Inoperante tente novamente.", e);
+  return ComCausaWebServices("WebService: " + Servico() + "\r\n- Inativo ou Inoperante tente novamente.", e);
 }
 
 // ---- TWebServices ------------------------------------------------------------------------------

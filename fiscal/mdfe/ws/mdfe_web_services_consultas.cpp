@@ -21,8 +21,6 @@
 
 namespace mdfe {
 
-using namespace ws;
-
 namespace {
 
 constexpr const char* kNsXmlDsig = "http://www.w3.org/2000/09/xmldsig#";
@@ -161,14 +159,14 @@ bool TMDFeConsulta::TratarResposta() {
       p.nProt = Protocolo;
       p.digVal = r.protMDFe.digVal;
       nfe::TProcDFe proc(VersaoServico(), kAtributoNamespaceMDFe, "mdfeProc", "MDFe");
-      proc.XML_DFe = SemDeclaracao(m.XMLOriginal());
+      proc.XML_DFe = ws::SemDeclaracao(m.XMLOriginal());
       proc.XML_prot = r.XMLprotMDFe;
       const std::string novo = proc.GerarXML();
       if (!novo.empty()) m.SetXMLOriginal(novo);
     }
     if (!eventos.empty())
       RetMDFeDFe = "<MDFeDFe><procMDFe versao=" + Aspas(versao) + ">" +
-                   ConteudoElemento(m.XMLOriginal(), "mdfeProc") + "</procMDFe><procEventoMDFe versao=" +
+                   ws::ConteudoElemento(m.XMLOriginal(), "mdfeProc") + "</procMDFe><procEventoMDFe versao=" +
                    Aspas(versao) + ">" + eventos + "</procEventoMDFe></MDFeDFe>";
     if (arquivos.Salvar() && (!arquivos.SalvarApenasMDFeProcessados() || m.Processado())) {
       const TMDFe& d = m.MDFe();
@@ -197,37 +195,37 @@ void TMDFeConsulta::SalvarEventos(const std::string& eventos) {
     if (fecho == std::string::npos) break;
     const std::string elemento = eventos.substr(inicio, fecho + fim.size() - inicio);
     p = fecho + fim.size();
-    const std::string conteudo = ConteudoElemento(elemento, "procEventoMDFe");
+    const std::string conteudo = ws::ConteudoElemento(elemento, "procEventoMDFe");
     const std::string texto = "<procEventoMDFe versao=" + Aspas(versao) + " xmlns=" +
                               Aspas(kNamespaceMDFe) + ">" + conteudo + "</procEventoMDFe>";
     // The name is the event's Id without "ID": code, key and sequence, digits only.
     std::string nome;
     const size_t id = elemento.find("Id=");
     if (id != std::string::npos && id + 4 + 2 < elemento.size())
-      nome = NomeSeguro(elemento.substr(id + 4 + 2, 52));
+      nome = ws::NomeSeguro(elemento.substr(id + 4 + 2, 52));
     if (nome.empty())
       nome = rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now(), rtl::TFormatSettings::Invariant());
     bool ok = false;
-    const dfe::RODAdUzodOrurov tipo = StrToTpEventoMDFe(ok, rtl::Trim(ConteudoElemento(elemento, "tpEvento")));
-    std::string documento = rtl::Trim(ConteudoElemento(elemento, "CNPJ"));
-    if (documento.empty()) documento = rtl::Trim(ConteudoElemento(elemento, "CPF"));
+    const dfe::RODAdUzodOrurov tipo = StrToTpEventoMDFe(ok, rtl::Trim(ws::ConteudoElemento(elemento, "tpEvento")));
+    std::string documento = rtl::Trim(ws::ConteudoElemento(elemento, "CNPJ"));
+    if (documento.empty()) documento = rtl::Trim(ws::ConteudoElemento(elemento, "CPF"));
     rtl::TDateTime data = 0;
-    const std::string dh = rtl::Trim(ConteudoElemento(elemento, "dhEvento"));
+    const std::string dh = rtl::Trim(ws::ConteudoElemento(elemento, "dhEvento"));
     if (dh.size() >= 10) rtl::TryISO8601ToDate(dh.substr(0, 10), data);
-    const std::string pasta = arquivos.GetPathEvento(tipo, NomeSeguro(documento), "", data);
+    const std::string pasta = arquivos.GetPathEvento(tipo, ws::NomeSeguro(documento), "", data);
     if (arquivos.SalvarEvento()) RUViMDFe().Gravar(nome + "-procEventoMDFe.xml", texto, pasta);
     if (eventos.compare(p, 12, "<procInfraSA") == 0) break;
   }
 }
 
-std::string TMDFeConsulta::GerarPrefixoArquivo() { return NomeSeguro(rtl::Trim(chave_)); }
+std::string TMDFeConsulta::GerarPrefixoArquivo() { return ws::NomeSeguro(rtl::Trim(chave_)); }
 
 std::string TMDFeConsulta::MontarMensagemLog() {
   return "Versão Layout: " + versao + " \r\nIdentificador: " + chave_ + " \r\nAmbiente: " +
          dfe::TipoAmbienteToStr(TpAmb) + " \r\nVersão Aplicativo: " + verAplic +
          " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + XMotivo +
          " \r\nUF: " + brasil::UFDoCodigo(cUF) + " \r\nChave Acesso: " + chave_ +
-         " \r\nRecebimento: " + DataHoraLog(DhRecbto) + " \r\nProtocolo: " + Protocolo +
+         " \r\nRecebimento: " + ws::DataHoraLog(DhRecbto) + " \r\nProtocolo: " + Protocolo +
          " \r\nDigest Value: " + protMDFe_->digVal + " \r\n";
 }
 
@@ -324,10 +322,10 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
 
   std::string detalhe;
   if (grupoDetalhe != nullptr) {
-    const std::string det = ConteudoElemento(DadosMsg(), "detEvento");
+    const std::string det = ws::ConteudoElemento(DadosMsg(), "detEvento");
     const std::string g = grupoDetalhe;
-    detalhe = std::string(kDeclaracaoUTF8) + "<" + g + " " + kAtributoNamespaceMDFe + ">" +
-              rtl::Trim(ConteudoElemento(det, g)) + "</" + g + ">";
+    detalhe = std::string(ws::kDeclaracaoUTF8) + "<" + g + " " + kAtributoNamespaceMDFe + ">" +
+              rtl::Trim(ws::ConteudoElemento(det, g)) + "</" + g + ">";
   }
   const double versao = rtl::StrToFloatDef(VersaoServico(), 3.0, rtl::TFormatSettings::Invariant());
   std::string msg;
@@ -368,14 +366,14 @@ bool TMDFeEnvEvento::TratarResposta() {
       destino.xMotivo = ri.xMotivo;
       const std::string proc =
           "<procEventoMDFe versao=" + Aspas(versao) + " xmlns=" + Aspas(kNamespaceMDFe) + ">" +
-          "<eventoMDFe versao=" + Aspas(versao) + ">" + ElementoCompleto(DadosMsg(), "infEvento") +
-          "<Signature xmlns=" + Aspas(kNsXmlDsig) + ">" + ConteudoElemento(DadosMsg(), "Signature") +
+          "<eventoMDFe versao=" + Aspas(versao) + ">" + ws::ElementoCompleto(DadosMsg(), "infEvento") +
+          "<Signature xmlns=" + Aspas(kNsXmlDsig) + ">" + ws::ConteudoElemento(DadosMsg(), "Signature") +
           "</Signature></eventoMDFe><retEventoMDFe versao=" + Aspas(versao) + ">" +
-          ElementoCompleto(RetWS(), "infEvento") + "</retEventoMDFe></procEventoMDFe>";
+          ws::ElementoCompleto(RetWS(), "infEvento") + "</retEventoMDFe></procEventoMDFe>";
       if (arquivos.SalvarEvento()) {
-        const std::string nome = NomeSeguro(dfe::ChaveSemPrefixo(item.InfEvento.Id)) + "-procEventoMDFe.xml";
+        const std::string nome = ws::NomeSeguro(dfe::ChaveSemPrefixo(item.InfEvento.Id)) + "-procEventoMDFe.xml";
         const std::string pasta = arquivos.GetPathEvento(evento_.Evento().Items(0).InfEvento.tpEvento,
-                                                         NomeSeguro(item.InfEvento.CNPJCPF));
+                                                         ws::NomeSeguro(item.InfEvento.CNPJCPF));
         RUViMDFe().Gravar(nome, proc, pasta);
         ri.NomeArquivo = rtl::IncludeTrailingPathDelimiter(pasta) + nome;
         destino.NomeArquivo = ri.NomeArquivo;
@@ -397,7 +395,7 @@ std::string TMDFeEnvEvento::MontarMensagemLog() {
                     " \r\nStatus Código: " + std::to_string(r.cStat) +
                     " \r\nStatus Descrição: " + r.xMotivo + " \r\n";
   if (r.retEvento.Count() > 0)
-    log += "Recebimento: " + DataHoraLog(r.retEvento.Items(0).RetInfEvento.dhRegEvento) + " \r\n";
+    log += "Recebimento: " + ws::DataHoraLog(r.retEvento.Items(0).RetInfEvento.dhRegEvento) + " \r\n";
   return log;
 }
 
@@ -509,8 +507,8 @@ bool TDistribuicaoDFe::TratarResposta() {
     const bool manifesto = doc.schema == dfe::schprocMDFe;
     const bool evento = doc.schema == dfe::schprocEventoMDFe;
     NomeArq.clear();
-    if (manifesto) NomeArq = NomeSeguro(doc.resDFe.chDFe) + "-mdfe.xml";
-    if (evento) NomeArq = NomeSeguro(dfe::ChaveSemPrefixo(doc.procEvento.Id)) + "-procEventoMDFe.xml";
+    if (manifesto) NomeArq = ws::NomeSeguro(doc.resDFe.chDFe) + "-mdfe.xml";
+    if (evento) NomeArq = ws::NomeSeguro(dfe::ChaveSemPrefixo(doc.procEvento.Id)) + "-procEventoMDFe.xml";
     if (NomeArq.empty() || NomeArq[0] == '-') {
       doc.NomeArq.clear();
       continue;
@@ -519,11 +517,11 @@ bool TDistribuicaoDFe::TratarResposta() {
     rtl::TDateTime data = 0;
     if (arquivos.EmissaoPathMDFe())
       data = doc.resDFe.dhEmi != 0 ? doc.resDFe.dhEmi : doc.procEvento.dhEvento;
-    const std::string nome = NomeSeguro(doc.resDFe.xNome);
+    const std::string nome = ws::NomeSeguro(doc.resDFe.xNome);
     const std::string pasta =
-        manifesto ? arquivos.GetPathDownload(nome, NomeSeguro(doc.resDFe.CNPJCPF), NomeSeguro(doc.resDFe.IE), data)
-                  : arquivos.GetPathDownloadEvento(doc.procEvento.tpEvento, nome, NomeSeguro(doc.procEvento.CNPJ),
-                                                   NomeSeguro(doc.resDFe.IE), data);
+        manifesto ? arquivos.GetPathDownload(nome, ws::NomeSeguro(doc.resDFe.CNPJCPF), ws::NomeSeguro(doc.resDFe.IE), data)
+                  : arquivos.GetPathDownloadEvento(doc.procEvento.tpEvento, nome, ws::NomeSeguro(doc.procEvento.CNPJ),
+                                                   ws::NomeSeguro(doc.resDFe.IE), data);
     doc.NomeArq = rtl::IncludeTrailingPathDelimiter(pasta) + NomeArq;
     if (arquivos.Salvar() && (manifesto || arquivos.SalvarEvento()))
       RUViMDFe().Gravar(NomeArq, doc.XML, pasta);
@@ -536,7 +534,7 @@ std::string TDistribuicaoDFe::MontarMensagemLog() {
   const nfe::TRetDistDFeInt& r = *ret_;
   return "Versão Layout: " + r.versao + " \r\nAmbiente: " + dfe::TipoAmbienteToStr(r.tpAmb) +
          " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
-         " \r\nStatus Descrição: " + r.xMotivo + " \r\nResposta: " + DataHoraLog(r.dhResp) +
+         " \r\nStatus Descrição: " + r.xMotivo + " \r\nResposta: " + ws::DataHoraLog(r.dhResp) +
          " \r\nÚltimo NSU: " + std::to_string(r.ultNSU) + " \r\nMáximo NSU: " +
          std::to_string(r.maxNSU) + " \r\n";
 }

@@ -19,10 +19,10 @@ using namespace dfe;
 
 namespace {
 
-constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kNamespaceNFeEnvEvento = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kMaximoOcorrencias =
     "Número de ocorrências maior que o máximo permitido - Máximo ";
-constexpr const char* kConteudoInvalido = "Conteúdo inválido";
+constexpr const char* kConteudoInvalidoEnvEvento = "Conteúdo inválido";
 // The interested actor's fixed conditions of use, written when it may authorise others.
 constexpr const char* kCondicaoUsoAtor =
     "O emitente ou destinatário da NF-e, declara que permite o transportador declarado no campo "
@@ -149,7 +149,7 @@ std::string Documento(const std::string& texto) {
 }
 
 // cOrgaoAutor, tpAutor ("1" when fixo, else the detail's) and verAplic.
-void Autor(TGrupo& g, const TDetEvento& d, const char* idOrgao, const char* idTipo,
+void AutorEnvEvento(TGrupo& g, const TDetEvento& d, const char* idOrgao, const char* idTipo,
            const char* idVersao, bool fixo) {
   g.Campo(tcInt, idOrgao, "cOrgaoAutor", 1, 2, 1, d.cOrgaoAutor);
   g.Campo(tcStr, idTipo, "tpAutor", 1, 1, 1, fixo ? std::string("1") : TipoAutorToStr(d.tpAutor));
@@ -168,10 +168,10 @@ void DocumentoAutor(TGrupo& g, const TInfEvento& inf) {
     doc = doc.substr(3);
   if (doc.size() == 14) {
     g.Campo(tcStr, "HP10", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
-    if (!CNPJValido(doc)) g.Alerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+    if (!CNPJValido(doc)) g.Alerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalidoEnvEvento);
   } else {
     g.Campo(tcStr, "HP11", "CPF", 11, 11, 1, doc, "CPF");
-    if (!CPFValido(doc)) g.Alerta("HP11", "CPF", "CPF", kConteudoInvalido);
+    if (!CPFValido(doc)) g.Alerta("HP11", "CPF", "CPF", kConteudoInvalidoEnvEvento);
   }
 }
 
@@ -184,24 +184,24 @@ void DocumentoDestinatario(TGrupo& g, const TDestinatario& dest) {
   const std::string doc = Documento(dest.CNPJCPF);
   if (doc.size() == 14) {
     g.Campo(tcStr, "HP28", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
-    if (!CNPJValido(doc)) g.Alerta("HP28", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+    if (!CNPJValido(doc)) g.Alerta("HP28", "CNPJ", "CNPJ(MF)", kConteudoInvalidoEnvEvento);
   } else {
     g.Campo(tcStr, "HP29", "CPF", 11, 11, 1, doc, "CPF");
-    if (!CPFValido(doc)) g.Alerta("HP29", "CPF", "CPF", kConteudoInvalido);
+    if (!CPFValido(doc)) g.Alerta("HP29", "CPF", "CPF", kConteudoInvalidoEnvEvento);
   }
 }
 
-void Valores(TGrupo& g, const TDetEvento& d, bool comST) {
+void ValoresEnvEvento(TGrupo& g, const TDetEvento& d, bool comST) {
   g.Campo(tcDe2, "HP32", "vNF", 1, 15, 1, d.vNF, "Valor Total do DF-e");
   g.Campo(tcDe2, "HP33", "vICMS", 1, 15, 1, d.vICMS, "Valor do ICMS");
   if (comST)
     g.Campo(tcDe2, "HP34", "vST", 1, 15, 1, d.vST, "Valor TOTAL Icms substituição Tributária");
 }
 
-void Epec(TGrupo& g, const TInfEvento& inf) {
+void EpecEnvEvento(TGrupo& g, const TInfEvento& inf) {
   const TDetEvento& d = inf.detEvento;
   const TTimeZoneConf& tz = g.Writer().TimeZoneConf();
-  Autor(g, d, "HP20", "HP21", "HP22", true);
+  AutorEnvEvento(g, d, "HP20", "HP21", "HP22", true);
   g.Campo(tcStr, "HP23", "dhEmi", 1, 50, 1, DataHoraComFuso(d.dhEmi, d.cOrgaoAutor, tz));
   g.Campo(tcStr, "HP24", "tpNF", 1, 1, 1, TipoNFeToStr(d.tpNF));
   g.Campo(tcStr, "HP25", "IE", 2, 14, 1, d.IE);
@@ -210,7 +210,7 @@ void Epec(TGrupo& g, const TInfEvento& inf) {
     dest.Campo(tcStr, "HP27", "UF", 2, 2, 1, d.dest.UF);
     DocumentoDestinatario(dest, d.dest);
     dest.Campo(tcStr, "HP31", "IE", 2, 14, 0, d.dest.IE);
-    Valores(dest, d, true);
+    ValoresEnvEvento(dest, d, true);
     return;
   }
   if (!d.dest.UF.empty() && (!d.dest.CNPJCPF.empty() || !d.dest.idEstrangeiro.empty())) {
@@ -218,10 +218,10 @@ void Epec(TGrupo& g, const TInfEvento& inf) {
     dest.Campo(tcStr, "HP27", "UF", 2, 2, 1, d.dest.UF);
     DocumentoDestinatario(dest, d.dest);
   }
-  Valores(g, d, false);
+  ValoresEnvEvento(g, d, false);
 }
 
-void DetPag(TGrupo& g, const TdetPagCollection& lista) {
+void DetPagEnvEvento(TGrupo& g, const TdetPagCollection& lista) {
   for (const TdetPagCollectionItem& p : lista) {
     TGrupo pag = g.Sub("detPag");
     pag.Campo(tcStr, "P22", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag),
@@ -266,11 +266,11 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
   const auto numero = [](int n) { return std::to_string(n); };
   switch (inf.tpEvento) {
     case tePagIntegLibCredPresAdq:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       g.Campo(tcStr, "P23", "indQuitacao", 1, 1, 1, "1");
       break;
     case teImporALCZFM:
-      Autor(g, d, "P20", "P21", "P22", false);
+      AutorEnvEvento(g, d, "P20", "P21", "P22", false);
       for (const auto& i : d.gConsumoZFM) {
         TGrupo item = g.Sub("gConsumo", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "P25", "P26");
@@ -281,7 +281,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gConsumoZFM.Count(), kMaximoItensReforma, "gConsumo");
       break;
     case tePerecPerdaRouboFurtoTranspContratFornec:
-      Autor(g, d, "P20", "P21", "P22", false);
+      AutorEnvEvento(g, d, "P20", "P21", "P22", false);
       for (const auto& i : d.gPerecimentoForn) {
         TGrupo item = g.Sub("gPerecimento", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "P25", "P26");
@@ -293,7 +293,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gPerecimentoForn.Count(), kMaximoItensReforma, "gPerecimento");
       break;
     case teFornecNaoRealizPagAntec:
-      Autor(g, d, "P20", "P21", "P22", false);
+      AutorEnvEvento(g, d, "P20", "P21", "P22", false);
       for (const auto& i : d.gItemNaoFornecido) {
         TGrupo item = g.Sub("gItemNaoFornecido", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "P24", "P25");
@@ -304,7 +304,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gItemNaoFornecido.Count(), kMaximoItensReforma, "gItemNaoFornecido");
       break;
     case teSolicApropCredPres:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       for (const auto& i : d.gCredPres) {
         TGrupo item = g.Sub("gCredPresOper", "nItem", numero(i.nItem));
         item.Campo(tcDe2, "HP22", "vBCCredPres", 1, 15, 1, i.vBCCredPres);
@@ -319,7 +319,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gCredPres.Count(), kMaximoItensReforma, "gCredPres");
       break;
     case teDestItemConsPessoal:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       for (const auto& i : d.gConsumo) {
         TGrupo item = g.Sub("gConsumo", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "HP25", "HP26");
@@ -333,7 +333,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gConsumo.Count(), kMaximoItensReforma, "gConsumo");
       break;
     case tePerecPerdaRouboFurtoTranspContratAqu:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       for (const auto& i : d.gPerecimento) {
         TGrupo item = g.Sub("gPerecimento", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "HP25", "HP26");
@@ -344,11 +344,11 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gPerecimento.Count(), kMaximoItensReforma, "gPerecimento");
       break;
     case teAceiteDebitoApuracaoNotaCredito:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       g.Campo(tcInt, "P23", "indAceitacao", 1, 2, 1, static_cast<int>(d.indAceitacao));
       break;
     case teImobilizacaoItem:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       for (const auto& i : d.gImobilizacao) {
         TGrupo item = g.Sub("gImobilizacao", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "HP25", "HP26");
@@ -359,7 +359,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gImobilizacao.Count(), kMaximoItensReforma, "gImobilizacao");
       break;
     case teSolicApropCredCombustivel:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       for (const auto& i : d.gConsumoComb) {
         TGrupo item = g.Sub("gConsumoComb", "nItem", numero(i.nItem));
         ValoresIBSCBS(item, i, "HP25", "HP26");
@@ -370,7 +370,7 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       g.AlertarMaximo(d.gConsumoComb.Count(), kMaximoItensReforma, "gConsumoComb");
       break;
     case teSolicApropCredBensServicos:
-      Autor(g, d, "HP20", "HP21", "P22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "P22", false);
       for (const auto& i : d.gCredito) {
         TGrupo item = g.Sub("gCredito", "nItem", numero(i.nItem));
         item.Campo(tcDe2, "HP25", "vCredIBS", 1, 15, 1, i.vCredIBS);
@@ -380,11 +380,11 @@ void DetalheReforma(TGrupo& g, const TInfEvento& inf) {
       break;
     case teManifPedTransfCredIBSSucessao:
     case teManifPedTransfCredCBSSucessao:
-      Autor(g, d, "P20", "P21", "P22", false);
+      AutorEnvEvento(g, d, "P20", "P21", "P22", false);
       g.Campo(tcStr, "P23", "indAceitacao", 8, 8, 1, IndAceitacaoToStr(d.indAceitacao));
       break;
     case teAtualizacaoDataPrevisaoEntrega:
-      Autor(g, d, "P20", "P21", "P22", false);
+      AutorEnvEvento(g, d, "P20", "P21", "P22", false);
       // A date is written in ten characters ("YYYY-MM-DD").
       g.Campo(tcDat, "P23", "dPrevEntrega", 10, 10, 1, d.dPrevEntrega);
       break;
@@ -410,7 +410,7 @@ void DetEvento(TGrupo& g, const TInfEvento& inf) {
       g.Campo(tcStr, "HP21", "xJust", 15, 255, 1, d.xJust);
       break;
     case teCancSubst:
-      Autor(g, d, "HP20", "HP21", "HP22", true);
+      AutorEnvEvento(g, d, "HP20", "HP21", "HP22", true);
       g.Campo(tcStr, "HP23", "nProt", 15, 17, 1, d.nProt);
       g.Campo(tcStr, "HP24", "xJust", 15, 255, 1, d.xJust);
       g.Campo(tcStr, "HP25", "chNFeRef", 44, 44, 1, d.chNFeRef, "Chave do DFe");
@@ -427,7 +427,7 @@ void DetEvento(TGrupo& g, const TInfEvento& inf) {
       g.Campo(tcStr, "HP20", "xJust", 15, 255, 1, d.xJust);
       break;
     case teEPECNFe:
-      Epec(g, inf);
+      EpecEnvEvento(g, inf);
       break;
     case tePedProrrog1:
     case tePedProrrog2:
@@ -444,7 +444,7 @@ void DetEvento(TGrupo& g, const TInfEvento& inf) {
       g.Campo(tcStr, "HP21", "nProt", 15, 17, 1, d.nProt);
       break;
     case teComprEntregaNFe:
-      Autor(g, d, "HP20", "HP21", "HP22", true);
+      AutorEnvEvento(g, d, "HP20", "HP21", "HP22", true);
       g.Campo(tcStr, "HP23", "dhEntrega", 25, 25, 1,
               DataHoraComFuso(d.dhEntrega, d.cOrgaoAutor, tz), "Data de emissão");
       g.Campo(tcStr, "HP24", "nDoc", 2, 20, 1, d.nDoc);
@@ -456,11 +456,11 @@ void DetEvento(TGrupo& g, const TInfEvento& inf) {
               DataHoraComFuso(d.dhHashComprovante, d.cOrgaoAutor, tz), "Data de emissão");
       break;
     case teCancComprEntregaNFe:
-      Autor(g, d, "HP20", "HP21", "HP22", true);
+      AutorEnvEvento(g, d, "HP20", "HP21", "HP22", true);
       g.Campo(tcStr, "HP23", "nProtEvento", 15, 17, 1, d.nProtEvento);
       break;
     case teAtorInteressadoNFe:
-      Autor(g, d, "HP20", "HP21", "HP22", false);
+      AutorEnvEvento(g, d, "HP20", "HP21", "HP22", false);
       for (const TautXMLCollectionItem& a : d.autXML)
         g.Sub("autXML").Anexar(g.Writer().EscreverCampoCNPJCPF("HP24", "HP25", a.CNPJCPF, 1, true));
       g.AlertarMaximo(d.autXML.Count(), 1, "autXML");
@@ -492,7 +492,7 @@ void DetEvento(TGrupo& g, const TInfEvento& inf) {
       break;
     case teConcFinanceira:
       g.Campo(tcStr, "P20", "verAplic", 1, 20, 1, d.verAplic);
-      DetPag(g, d.detPag);
+      DetPagEnvEvento(g, d.detPag);
       break;
     case teCancConcFinanceira:
       g.Campo(tcStr, "P22", "verAplic", 1, 20, 1, d.verAplic);
@@ -510,7 +510,7 @@ void DetEvento(TGrupo& g, const TInfEvento& inf) {
   }
 }
 
-void InfEvento(TGrupo& g, TEventoNFe& w, const TInfEvento& inf) {
+void InfEventoEnvEvento(TGrupo& g, TEventoNFe& w, const TInfEvento& inf) {
   const int cOrgao = inf.cOrgao();
   g.Campo(tcInt, "HP08", "cOrgao", 1, 2, 1, cOrgao);
   g.Campo(tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(inf.tpAmb),
@@ -537,11 +537,11 @@ std::unique_ptr<TRUViXmlNode> GerarEvento(TEventoNFe& w, TInfEventoCollectionIte
   // "ID" + 6 + 44 + 2: anything else is refused by the authority; the Id is never cut.
   if (rtl::UTF8Length(inf.id) != 54) w.RegistrarAlerta("HP07", "ID", "", "ID de Evento inválido");
 
-  auto evento = w.CriarElemento("evento", kNamespaceNFe);
+  auto evento = w.CriarElemento("evento", kNamespaceNFeEnvEvento);
   evento->SetAttribute("versao", w.Versao());
   TGrupo g(w, *evento);
   TGrupo infEvento = g.Sub("infEvento", "Id", inf.id);
-  InfEvento(infEvento, w, inf);
+  InfEventoEnvEvento(infEvento, w, inf);
   if (!item.signature.URI.empty()) evento->AppendChild(w.EscreverAssinatura(item.signature));
   return evento;
 }
@@ -563,7 +563,7 @@ TEventoNFe::~TEventoNFe() = default;
 bool TEventoNFe::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
-  Document().SetRoot(CriarElemento("envEvento", kNamespaceNFe));
+  Document().SetRoot(CriarElemento("envEvento", kNamespaceNFeEnvEvento));
   TRUViXmlNode& raiz = *Document().Root();
   raiz.SetAttribute("versao", versao_);
   raiz.AppendChild(EscreverCampo(tcInt64, "#1", "idLote", 1, 15, 1, idLote_, "Numero do Lote"));

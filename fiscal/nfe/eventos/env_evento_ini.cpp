@@ -14,6 +14,7 @@
 #include "fiscal/nfe/eventos/evento_class.h"
 #include "fiscal/nfe/eventos/env_evento_grupos.h"
 #include "fiscal/nfe/eventos/env_evento_internal.h"
+#include "fiscal/nfe/intercambio/ini_intercambio.h"
 #include "fiscal/nfe/model/conversao_nfe.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
@@ -29,19 +30,15 @@ using eventos::LerNumero;
 
 namespace {
 
-constexpr const char* kFim = "FIM";
-
-std::string Numerada(const char* nome, int n, int digitos = 3) {
-  return nome + rtl::IntToStrZero(n, digitos);
-}
+constexpr const char* kFimEnvEventoIni = "FIM";
 
 // A numbered series ends at the first section whose sentinel is "FIM" or empty or, with
 // `comDigito`, holds no digit.
 bool Sentinela(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave,
                bool comDigito = false) {
-  const std::string v = ini.ReadString(secao, chave, kFim);
+  const std::string v = ini.ReadString(secao, chave, kFimEnvEventoIni);
   if (comDigito) return !rtl::OnlyNumber(v).empty();
-  return !v.empty() && v != kFim;
+  return !v.empty() && v != kFimEnvEventoIni;
 }
 
 // An INI section as the detail of an event (n 0) or as the item n of a numbered group,
@@ -71,7 +68,7 @@ public:
     return static_cast<int>(eventos::LerInteiro(Texto("nItem", ""), 0));
   }
   std::unique_ptr<eventos::TFonte> Grupo(const char* nome, bool sempre) const override {
-    const std::string secao = n_ == 0 ? std::string(nome) : Numerada(nome, n_);
+    const std::string secao = n_ == 0 ? std::string(nome) : intercambio::Numerada(nome, n_);
     if (!sempre && !ini_.SectionExists(secao)) return nullptr;
     return std::make_unique<TFonteIni>(ini_, secao, n_);
   }
@@ -79,7 +76,7 @@ public:
   void Itens(const char* nome, const char* sentinela, bool comDigito,
              const std::function<void(const eventos::TFonte&)>& ler) const override {
     for (int n = 1;; ++n) {
-      const std::string secao = Numerada(nome, n);
+      const std::string secao = intercambio::Numerada(nome, n);
       if (!Sentinela(ini_, secao, sentinela, comDigito)) break;
       ler(TFonteIni(ini_, secao, n));
     }
@@ -96,8 +93,8 @@ private:
 void AutXML(const rtl::TMemIniFile& ini, TDetEvento& d) {
   for (int n = 1;; ++n) {
     const std::string doc = rtl::UpperCase(
-        rtl::OnlyAlphaNum(ini.ReadString(Numerada("autXML", n, 2), "CNPJCPF", kFim)));
-    if (doc.empty() || doc == kFim) break;
+        rtl::OnlyAlphaNum(ini.ReadString(intercambio::Numerada("autXML", n, 2), "CNPJCPF", kFimEnvEventoIni)));
+    if (doc.empty() || doc == kFimEnvEventoIni) break;
     d.autXML.New().CNPJCPF = doc;
   }
 }
@@ -148,7 +145,7 @@ bool TEventoNFe::LerFromIni(const std::string& iniOuArquivo, bool cce) {
   const std::string idLoteCCe = ini.ReadString("CCE", "idLote", "0");
   idLote_ = eventos::LerInteiro(ini.ReadString("EVENTO", "idLote", idLoteCCe), 0);
   for (int n = 1;; ++n) {
-    const std::string sec = Numerada("EVENTO", n);
+    const std::string sec = intercambio::Numerada("EVENTO", n);
     if (!Sentinela(ini, sec, "chNFe")) break;
     LerEvento(ini, sec, cce, evento_.New().InfEvento);
   }

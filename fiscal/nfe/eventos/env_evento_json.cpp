@@ -27,7 +27,7 @@ using rtl::TJson;
 
 namespace {
 
-std::string Texto(const TJson& o, const char* chave) { return o.GetString(chave); }
+std::string TextoEnvEventoJson(const TJson& o, const char* chave) { return o.GetString(chave); }
 
 // A JSON number (or a string holding one) read exactly to four decimals; anything else 0.
 rtl::Currency MoedaDe(const TJson& o, const char* chave) {
@@ -83,26 +83,26 @@ private:
   TJson o_;
 };
 
-void InfEvento(const TJson& inf, TInfEvento& e) {
+void InfEventoJson(const TJson& inf, TInfEvento& e) {
   bool ok = false;
   e.SetcOrgao(inf.GetInteger("cOrgao"));
-  e.CNPJ = Texto(inf, "CNPJ");
-  e.chNFe = Texto(inf, "chNFe");
+  e.CNPJ = TextoEnvEventoJson(inf, "CNPJ");
+  e.chNFe = TextoEnvEventoJson(inf, "chNFe");
   e.dhEvento = DataISO(inf, "dhEvento");
-  e.tpEvento = StrToTipoEventoNFe(ok, Texto(inf, "tpEvento"));
-  e.nSeqEvento = static_cast<int>(eventos::LerInteiro(Texto(inf, "nSeqEvento"), 1));
-  e.versaoEvento = rtl::Trim(Texto(inf, "versaoEvento"));
+  e.tpEvento = StrToTipoEventoNFe(ok, TextoEnvEventoJson(inf, "tpEvento"));
+  e.nSeqEvento = static_cast<int>(eventos::LerInteiro(TextoEnvEventoJson(inf, "nSeqEvento"), 1));
+  e.versaoEvento = rtl::Trim(TextoEnvEventoJson(inf, "versaoEvento"));
   if (e.versaoEvento.empty()) e.versaoEvento = "1.00";
   const TJson det = inf["detEvento"];
   if (!det.IsObject()) return;
   TDetEvento& d = e.detEvento;
-  d.versao = Texto(det, "versao");
-  d.descEvento = Texto(det, "descEvento");
+  d.versao = TextoEnvEventoJson(det, "versao");
+  d.descEvento = TextoEnvEventoJson(det, "descEvento");
   eventos::LerDetalhe(e.tpEvento, TFonteJson(det), d);
   // The one authorised party of the detail, an object rather than an array.
   const TJson aut = det["autXML"];
   if (e.tpEvento == teAtorInteressadoNFe && aut.IsObject())
-    d.autXML.New().CNPJCPF = Texto(aut, "CNPJCPF");
+    d.autXML.New().CNPJCPF = TextoEnvEventoJson(aut, "CNPJCPF");
 }
 
 }  // namespace
@@ -127,9 +127,9 @@ bool TEventoNFe::LerFromJSON(const std::string& jsonOuArquivo) {
   for (int i = 0; i < lista.Count(); ++i) {
     const TJson e = lista[static_cast<std::size_t>(i)];
     if (!e.IsObject()) continue;
-    versao_ = Texto(e, "versao");
+    versao_ = TextoEnvEventoJson(e, "versao");
     const TJson inf = e["infEvento"];
-    if (inf.IsObject()) InfEvento(inf, evento_.New().InfEvento);
+    if (inf.IsObject()) InfEventoJson(inf, evento_.New().InfEvento);
   }
   return true;
 }

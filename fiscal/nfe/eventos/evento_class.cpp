@@ -118,7 +118,7 @@ const TTextosEvento* TextosDe(RODAdUzodOrurov tipo) {
   return nullptr;
 }
 
-bool Digito(char c) { return c >= '0' && c <= '9'; }
+bool DigitoEventoClass(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ const std::string& TDetEvento::xCondUso() const {
 
 int TInfEvento::cOrgao() const {
   if (cOrgao_ != 0) return cOrgao_;
-  if (chNFe.size() < 2 || !Digito(chNFe[0]) || !Digito(chNFe[1])) return 0;
+  if (chNFe.size() < 2 || !DigitoEventoClass(chNFe[0]) || !DigitoEventoClass(chNFe[1])) return 0;
   return (chNFe[0] - '0') * 10 + (chNFe[1] - '0');
 }
 

@@ -20,13 +20,6 @@ namespace {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
-int ValorHex(char c) {
-  if (Digito(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The value of the last name of the chain read first, each earlier name with it as default.
 std::string TextoDaCadeia(const rtl::TMemIniFile& ini, const std::string& secao,
                           std::initializer_list<const char*> chaves, const std::string& padrao) {

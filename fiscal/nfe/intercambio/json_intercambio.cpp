@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "fiscal/nfe/intercambio/texto_intercambio.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
@@ -12,11 +13,6 @@
 namespace nfe::intercambio {
 
 namespace {
-
-const rtl::TFormatSettings& ComPonto() {
-  static const rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
-  return fs;
-}
 
 // The value rounded to 15 significant digits: its shortest form is then the general form of
 // the interchange. Whole values are kept as integers, so that 4.0 is written 4.

@@ -16,13 +16,13 @@ using intercambio::Numerada;
 
 namespace {
 
-std::string Item(int n) { return rtl::IntToStrZero(n, 3); }
+std::string ItemIniReader(int n) { return rtl::IntToStrZero(n, 3); }
 
 }  // namespace
 
 void TNFeIniReader::LerItens(const TLeitor& l) const {
   for (int n = 1;; ++n) {
-    const std::string nnn = Item(n);
+    const std::string nnn = ItemIniReader(n);
     const std::string& sec = l.Secao("Produto" + nnn, "det" + nnn);
     // "Codigo" comes before "cProd" in this one test; a key present but empty does not end
     // the list.
@@ -89,7 +89,7 @@ void TNFeIniReader::LerProduto(const TLeitor& l, const std::string& sec,
 void TNFeIniReader::LerDetalhesProduto(const TLeitor& l, TDetCollectionItem& item,
                                        int n) const {
   TProd& p = item.Prod;
-  const std::string nnn = Item(n);
+  const std::string nnn = ItemIniReader(n);
   bool ok = false;
 
   // These four lists end at an empty key only.
@@ -119,7 +119,7 @@ void TNFeIniReader::LerDetalhesProduto(const TLeitor& l, TDetCollectionItem& ite
     r.cAgreg = l.Ler(sec, "cAgreg");
   }
   for (int d = 1;; ++d) {
-    const std::string ddd = nnn + Item(d);
+    const std::string ddd = nnn + ItemIniReader(d);
     const std::string sec = "DI" + ddd;
     // The old name before the tag, unlike the other keys.
     const std::string nDi = l.Texto(sec, {"NumeroDI", "nDi"});
@@ -137,7 +137,7 @@ void TNFeIniReader::LerDetalhesProduto(const TLeitor& l, TDetCollectionItem& ite
     di.CNPJ = l.Ler(sec, "CNPJ");
     di.UFTerceiro = l.Ler(sec, "UFTerceiro");
     for (int a = 1;; ++a) {
-      const std::string aaa = ddd + Item(a);
+      const std::string aaa = ddd + ItemIniReader(a);
       const std::string& adi = l.Secao("LADI" + aaa, "adi" + aaa);
       const std::string nAdicao = l.Texto(adi, {"nAdicao", "NumeroAdicao"}, kFim);
       if (nAdicao.empty() || nAdicao == kFim) break;
@@ -220,7 +220,7 @@ void TNFeIniReader::LerDetalhesProduto(const TLeitor& l, TDetCollectionItem& ite
 }
 
 void TNFeIniReader::LerCombustivel(const TLeitor& l, TDetCollectionItem& item, int n) const {
-  const std::string nnn = Item(n);
+  const std::string nnn = ItemIniReader(n);
   const std::string& sec = l.Secao("Combustivel" + nnn, "comb" + nnn);
   if (!l.Preenchido(sec, "cProdANP")) return;
   TComb& c = *item.Prod.comb;
@@ -276,7 +276,7 @@ void TNFeIniReader::LerCombustivel(const TLeitor& l, TDetCollectionItem& item, i
 // ---- Item taxes ----------------------------------------------------------------------------
 
 void TNFeIniReader::LerImpostoItem(const TLeitor& l, TImposto& imposto, int n) const {
-  const std::string nnn = Item(n);
+  const std::string nnn = ItemIniReader(n);
   bool ok = false;
   LerICMS(l, imposto, n);
 
@@ -353,7 +353,7 @@ void TNFeIniReader::LerImpostoItem(const TLeitor& l, TImposto& imposto, int n) c
 }
 
 void TNFeIniReader::LerICMS(const TLeitor& l, TImposto& imposto, int n) const {
-  const std::string sec = "ICMS" + Item(n);
+  const std::string sec = "ICMS" + ItemIniReader(n);
   std::string situacao = l.Ler(sec, "CST", kFim);
   if (situacao.empty() || situacao == kFim) situacao = l.Ler(sec, "CSOSN", kFim);
   if (situacao.empty() || situacao == kFim) return;
@@ -425,7 +425,7 @@ void TNFeIniReader::LerICMS(const TLeitor& l, TImposto& imposto, int n) const {
 }
 
 void TNFeIniReader::LerPISCOFINS(const TLeitor& l, TImposto& imposto, int n) const {
-  const std::string nnn = Item(n);
+  const std::string nnn = ItemIniReader(n);
   bool ok = false;
 
   const std::string pis = "PIS" + nnn;

@@ -3,6 +3,7 @@
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/nfe/intercambio/ini_intercambio.h"
+#include "fiscal/nfe/intercambio/json_intercambio.h"
 #include "fiscal/nfe/model/nfe.h"
 #include "fiscal/nfe/notas_fiscais_owner.h"
 #include "platform/rtl/datetime.h"
@@ -18,7 +19,7 @@ using intercambio::TEscritorIni;
 
 namespace {
 
-bool Preenchido(const std::string& s) { return !rtl::Trim(s).empty(); }
+using intercambio::Preenchido;
 
 }  // namespace
 

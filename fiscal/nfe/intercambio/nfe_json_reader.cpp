@@ -11,12 +11,25 @@
 
 namespace nfe {
 
-using namespace intercambio;
 using rtl::TJson;
 
 namespace {
 
-void Endereco(const TJson& o, TEndereco& e) {
+using intercambio::JLerCNPJCPF;
+using intercambio::JLerData;
+using intercambio::JLerDataHora;
+using intercambio::JLerInteiro;
+using intercambio::JLerLista;
+using intercambio::JLerReal;
+using intercambio::JLerTexto;
+using intercambio::JLerValor;
+using intercambio::JObjeto;
+using intercambio::LerArquivoTexto;
+using intercambio::PareceJson;
+using intercambio::PodeSerArquivo;
+using intercambio::TryLerNumero;
+
+void EnderecoJsonReader(const TJson& o, TEndereco& e) {
   e.xLgr = JLerTexto(o, "xLgr");
   e.nro = JLerTexto(o, "nro");
   e.xCpl = JLerTexto(o, "xCpl");
@@ -32,7 +45,7 @@ void Endereco(const TJson& o, TEndereco& e) {
   e.fone = JLerTexto(o, "fone");
 }
 
-void Local(const TJson& infNFe, const char* nome, TLocalRetiradaEntrega& l) {
+void LocalJsonReader(const TJson& infNFe, const char* nome, TLocalRetiradaEntrega& l) {
   const TJson o = JObjeto(infNFe, nome);
   if (o.IsNull()) return;
   JLerCNPJCPF(o, l.CNPJCPF);
@@ -78,8 +91,8 @@ bool TNFeJSONReader::LerJSON(const std::string& AJSONString) const {
   Ler_emit(JObjeto(infNFe, "emit"));
   Ler_avulsa(JObjeto(infNFe, "avulsa"));
   Ler_dest(JObjeto(infNFe, "dest"));
-  Local(infNFe, "retirada", *FNFe.Retirada);
-  Local(infNFe, "entrega", *FNFe.Entrega);
+  LocalJsonReader(infNFe, "retirada", *FNFe.Retirada);
+  LocalJsonReader(infNFe, "entrega", *FNFe.Entrega);
   Ler_autXML(infNFe);
   Ler_det(infNFe);
   Ler_total(JObjeto(infNFe, "total"));
@@ -181,7 +194,7 @@ void TNFeJSONReader::Ler_emit(const TJson& o) const {
   e.CNAE = JLerTexto(o, "CNAE");
   e.CRT = StrToCRT(ok, JLerTexto(o, "CRT"));
   e.ISUFEmit = JLerTexto(o, "ISUFEmit");
-  if (const TJson ender = JObjeto(o, "enderEmit"); !ender.IsNull()) Endereco(ender, e.EnderEmit);
+  if (const TJson ender = JObjeto(o, "enderEmit"); !ender.IsNull()) EnderecoJsonReader(ender, e.EnderEmit);
 }
 
 void TNFeJSONReader::Ler_avulsa(const TJson& o) const {
@@ -215,7 +228,7 @@ void TNFeJSONReader::Ler_dest(const TJson& o) const {
   d.ISUF = JLerTexto(o, "ISUF");
   d.IM = JLerTexto(o, "IM");
   d.Email = JLerTexto(o, "email");
-  if (const TJson ender = JObjeto(o, "enderDest"); !ender.IsNull()) Endereco(ender, d.EnderDest);
+  if (const TJson ender = JObjeto(o, "enderDest"); !ender.IsNull()) EnderecoJsonReader(ender, d.EnderDest);
 }
 
 void TNFeJSONReader::Ler_autXML(const TJson& infNFe) const {

@@ -9,10 +9,18 @@
 
 namespace nfe {
 
-using namespace intercambio;
 using rtl::TJson;
 
 namespace {
+
+using intercambio::JLerCNPJCPF;
+using intercambio::JLerData;
+using intercambio::JLerInteiro;
+using intercambio::JLerLista;
+using intercambio::JLerReal;
+using intercambio::JLerTexto;
+using intercambio::JLerValor;
+using intercambio::JObjeto;
 
 
 // Every member of the ICMS groups: a group present sets them all, absent keys included.

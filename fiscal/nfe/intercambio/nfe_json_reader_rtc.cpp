@@ -9,13 +9,19 @@
 
 namespace nfe {
 
-using namespace intercambio;
 using rtl::TJson;
 
 namespace {
 
+using intercambio::JArray;
+using intercambio::JElemento;
+using intercambio::JLerInteiro;
+using intercambio::JLerReal;
+using intercambio::JLerTexto;
+using intercambio::JObjeto;
+
 template <class G>
-void DifDevTribRed(const TJson& o, G& g) {
+void DifDevTribRedJsonReader(const TJson& o, G& g) {
   if (const TJson e = JObjeto(o, "gDif"); !e.IsNull()) {
     g.gDif.pDif = JLerReal(e, "pDif");
     g.gDif.vDif = JLerReal(e, "vDif");
@@ -102,17 +108,17 @@ void TNFeJSONReader::Ler_gIBSCBS(const TJson& o, TgIBSCBS& g) const {
   if (const TJson e = JObjeto(o, "gIBSUF"); !e.IsNull()) {
     g.gIBSUF.pIBSUF = JLerReal(e, "pIBSUF");
     g.gIBSUF.vIBSUF = JLerReal(e, "vIBSUF");
-    DifDevTribRed(e, g.gIBSUF);
+    DifDevTribRedJsonReader(e, g.gIBSUF);
   }
   if (const TJson e = JObjeto(o, "gIBSMun"); !e.IsNull()) {
     g.gIBSMun.pIBSMun = JLerReal(e, "pIBSMun");
     g.gIBSMun.vIBSMun = JLerReal(e, "vIBSMun");
-    DifDevTribRed(e, g.gIBSMun);
+    DifDevTribRedJsonReader(e, g.gIBSMun);
   }
   if (const TJson e = JObjeto(o, "gCBS"); !e.IsNull()) {
     g.gCBS.pCBS = JLerReal(e, "pCBS");
     g.gCBS.vCBS = JLerReal(e, "vCBS");
-    DifDevTribRed(e, g.gCBS);
+    DifDevTribRedJsonReader(e, g.gCBS);
     if (const TJson z = JObjeto(e, "gALCZFMCBS"); !z.IsNull()) {
       // No empty code: a group without one does not read.
       g.gCBS.gALCZFMCBS.tpALCZFMCBS = dfe::StrToTpALCZFMCBS(JLerTexto(z, "tpALCZFMCBS"));

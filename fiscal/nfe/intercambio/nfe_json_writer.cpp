@@ -9,10 +9,19 @@
 
 namespace nfe {
 
-using namespace intercambio;
 using rtl::TJson;
 
 namespace {
+
+using intercambio::JCNPJCPF;
+using intercambio::JData;
+using intercambio::JDataHora;
+using intercambio::JInteiro;
+using intercambio::JReal;
+using intercambio::JTexto;
+using intercambio::JValor;
+using intercambio::Preenchido;
+using intercambio::Regional;
 
 void Endereco(TJson& o, const TEndereco& e) {
   JTexto(o, "xLgr", e.xLgr);

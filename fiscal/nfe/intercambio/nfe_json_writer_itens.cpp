@@ -9,12 +9,19 @@
 
 namespace nfe {
 
-using namespace intercambio;
 using dfe::TCSTIcms;
 using dfe::TCSOSNIcms;
 using rtl::TJson;
 
 namespace {
+
+using intercambio::JCNPJCPF;
+using intercambio::JData;
+using intercambio::JInteiro;
+using intercambio::JReal;
+using intercambio::JTexto;
+using intercambio::JValor;
+using intercambio::Preenchido;
 
 const rtl::Currency kZero;
 

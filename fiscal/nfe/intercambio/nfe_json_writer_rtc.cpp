@@ -12,10 +12,14 @@
 
 namespace nfe {
 
-using namespace intercambio;
 using rtl::TJson;
 
 namespace {
+
+using intercambio::JInteiro;
+using intercambio::JReal;
+using intercambio::JTexto;
+using intercambio::Preenchido;
 
 // gDif, gDevTrib and gRed of a share group, each under its own value.
 template <class G>

@@ -12,11 +12,6 @@ namespace nfe::intercambio {
 
 namespace {
 
-const rtl::TFormatSettings& ComPonto() {
-  static const rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
-  return fs;
-}
-
 bool Contem(const std::string& texto, char c) { return texto.find(c) != std::string::npos; }
 
 // UTF-16 after its byte-order mark; an unpaired surrogate or a trailing odd byte becomes
@@ -61,6 +56,13 @@ std::string NumeroComPonto(const std::string& texto) {
   return r;
 }
 
+bool EscapeEm(const std::string& texto, std::size_t i) {
+  return texto[i] == '\\' && i + 3 < texto.size() && texto[i + 1] == 'x' &&
+         ValorHex(texto[i + 2]) >= 0 && ValorHex(texto[i + 3]) >= 0;
+}
+
+}  // namespace
+
 int ValorHex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -68,12 +70,10 @@ int ValorHex(char c) {
   return -1;
 }
 
-bool EscapeEm(const std::string& texto, std::size_t i) {
-  return texto[i] == '\\' && i + 3 < texto.size() && texto[i + 1] == 'x' &&
-         ValorHex(texto[i + 2]) >= 0 && ValorHex(texto[i + 3]) >= 0;
+const rtl::TFormatSettings& ComPonto() {
+  static const rtl::TFormatSettings fs = rtl::TFormatSettings::Invariant();
+  return fs;
 }
-
-}  // namespace
 
 bool PareceIni(const std::string& texto) {
   return Contem(texto, '[') && Contem(texto, ']') && Contem(texto, '=');

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/rtl/currency.h"
+#include "platform/rtl/format_settings.h"
 
 namespace nfe::intercambio {
 
@@ -28,6 +29,12 @@ std::string TrocarEscapesHex(const std::string& texto);
 // The inverse for one value: CR, LF and a "\" that would start such an escape are written
 // as "\xHH", so that the value stays on its line and reads back as it was.
 std::string EscaparHex(const std::string& texto);
+
+// The value of a hexadecimal digit, either case; -1 for any other character.
+int ValorHex(char c);
+
+// Invariant settings: "." marks decimals.
+const rtl::TFormatSettings& ComPonto();
 
 // "," and "." both mark decimals; when several appear only the last counts and the others
 // are dropped ("1.234,56" and "1,234.56" are 1234.56). Try* answer false, leaving `valor`

@@ -29,7 +29,6 @@
 namespace nfe {
 namespace {
 
-using teste::Erro;
 using teste::kCNPJCertificado;
 
 // The official schema of each request, by the service that received it.
@@ -142,7 +141,7 @@ TEST_F(ComponenteSefaz, LoteSincronoEAssincronoRecebemProtocoloDaPropriaNota) {
 TEST_F(ComponenteSefaz, RejeicaoFicaNaNotaComoDado) {
   peer_->RejectNextNote(301, "Uso Denegado: Irregularidade fiscal do emitente");
   NotaFiscal& nota = teste::NovaNota(nfe_, 3);
-  EXPECT_EQ(Erro([&] { nfe_.Enviar(3, false, false); }),
+  EXPECT_EQ(teste::Erro([&] { nfe_.Enviar(3, false, false); }),
             "Nota(s) não confirmadas:\r\n3->301-Uso Denegado: Irregularidade fiscal do "
             "emitente\r\n");
   EXPECT_EQ(nota.cStat(), 301);
@@ -155,11 +154,11 @@ TEST_F(ComponenteSefaz, RejeicaoFicaNaNotaComoDado) {
 TEST_F(ComponenteSefaz, RespostaPerdidaDepoisDuplicidadeEConsultaDoProtocolo) {
   peer_->DropNextLotReply();
   NotaFiscal& nota = teste::NovaNota(nfe_, 4);
-  EXPECT_NE(Erro([&] { nfe_.Enviar(4, false, true); }), "(nenhum erro)");
+  EXPECT_NE(teste::Erro([&] { nfe_.Enviar(4, false, true); }), "(nenhum erro)");
   EXPECT_FALSE(nota.Confirmada());
 
   // The authority has the note already: 204, as data of the lot service.
-  EXPECT_NE(Erro([&] { nfe_.Enviar(4, false, true); }).find("Duplicidade de NF-e"),
+  EXPECT_NE(teste::Erro([&] { nfe_.Enviar(4, false, true); }).find("Duplicidade de NF-e"),
             std::string::npos);
   EXPECT_EQ(nfe_.WebServices().Enviar().cStat(), 204);
   EXPECT_FALSE(nota.Confirmada());
@@ -172,7 +171,7 @@ TEST_F(ComponenteSefaz, RespostaPerdidaDepoisDuplicidadeEConsultaDoProtocolo) {
   nfe_.NotasFiscais().Clear();
   NotaFiscal& outra = teste::NovaNota(nfe_, 4);
   outra.NFe().Ide.cNF = 87654321;
-  EXPECT_NE(Erro([&] { nfe_.Enviar(4, false, true); }).find("diferença na Chave de Acesso"),
+  EXPECT_NE(teste::Erro([&] { nfe_.Enviar(4, false, true); }).find("diferença na Chave de Acesso"),
             std::string::npos);
   EXPECT_EQ(nfe_.WebServices().Enviar().cStat(), 539);
   EXPECT_FALSE(outra.Confirmada());

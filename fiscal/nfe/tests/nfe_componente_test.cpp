@@ -26,8 +26,6 @@
 namespace nfe {
 namespace {
 
-using teste::Erro;
-
 class Componente : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -157,7 +155,7 @@ TEST_F(Componente, EntradaErradaRecusadaAntesDeEnviar) {
     nfe.SetOnTransmit([&](const std::string&, const std::string&, const std::string&,
                           const std::string&, std::string&, int&, int&) { transmitiu = true; });
     c.preparar(nfe);
-    EXPECT_EQ(Erro([&] { c.chamar(nfe); }), c.mensagem);
+    EXPECT_EQ(teste::Erro([&] { c.chamar(nfe); }), c.mensagem);
     EXPECT_FALSE(transmitiu);
     // The lot limits are checked before any note is signed.
     for (int i = 0; i < nfe.NotasFiscais().Count(); ++i)
@@ -174,7 +172,7 @@ TEST_F(Componente, LoteDeMaisDe512000CaracteresNaoSai) {
     nota.SetXMLAssinado("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe>" +
                         std::string(enchimento, 'x') + "</infNFe></NFe>");
     envio.SetLote("1");
-    return Erro([&] { envio.Executar(); });
+    return teste::Erro([&] { envio.Executar(); });
   };
 
   // The request's frame around the note, measured once.
@@ -192,7 +190,7 @@ TEST_F(Componente, LoteDeMaisDe512000CaracteresNaoSai) {
 }
 
 // The text of the first element `tag` of the request.
-std::string Campo(const std::string& xml, const std::string& tag) {
+std::string CampoComponente(const std::string& xml, const std::string& tag) {
   const size_t inicio = xml.find("<" + tag + ">");
   if (inicio == std::string::npos) return "";
   const size_t de = inicio + tag.size() + 2;
@@ -225,7 +223,7 @@ TEST_F(Componente, ProtocoloSoEntraNaNotaDeMesmaChaveEDigest) {
                            const std::string&, std::string& resposta, int& http, int& interno) {
       const size_t id = dados.find("Id=\"NFe");
       std::string chave = dados.substr(id + 7, 44);
-      std::string digest = Campo(dados, "DigestValue");
+      std::string digest = CampoComponente(dados, "DigestValue");
       if (c.protocolo == kOutraChave) chave = chave.substr(0, 43) + (chave[43] == '1' ? "2" : "1");
       if (c.protocolo == kDigestEmOutraCaixa)
         for (char& ch : digest)
@@ -248,7 +246,7 @@ TEST_F(Componente, ProtocoloSoEntraNaNotaDeMesmaChaveEDigest) {
       http = 200;
       interno = 0;
     });
-    const std::string erro = Erro([&] { nfe_.Enviar(nNF, false, true); });
+    const std::string erro = teste::Erro([&] { nfe_.Enviar(nNF, false, true); });
     if (c.protocolo == kDigestEmOutraCaixa)
       EXPECT_EQ(erro, c.erro + nota.NumID() + " não confere.");
     else if (*c.erro)

@@ -23,7 +23,7 @@ namespace nfe {
 namespace {
 
 // The company of the test PKI's client certificate.
-constexpr const char* kCNPJCertificado = "12345678000195";
+constexpr const char* kCNPJCertificadoNotasFiscais = "12345678000195";
 constexpr const char* kUrlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
 
 // The version-2 QR-code form for the note's key, with a fixed digest part: the form itself
@@ -156,7 +156,7 @@ public:
 };
 
 template <class F>
-std::string Erro(F&& chamada) {
+std::string ErroNotasFiscais(F&& chamada) {
   try {
     chamada();
   } catch (const rtl::Exception& e) {
@@ -178,7 +178,7 @@ protected:
   NotaFiscal& NovaNota(const TNFe& modelo) {
     NotaFiscal& nota = notas_.Add();
     nota.NFe() = modelo;
-    nota.NFe().Emit.CNPJCPF = kCNPJCertificado;
+    nota.NFe().Emit.CNPJCPF = kCNPJCertificadoNotasFiscais;
     return nota;
   }
 
@@ -218,13 +218,13 @@ TEST_F(NotasFiscais, NovaNotaTemOsPadroesDaConfiguracao) {
 }
 
 TEST_F(NotasFiscais, DonoAusenteEIndiceForaDaLista) {
-  EXPECT_EQ(Erro([] { TNotasFiscais semDono(nullptr); }), "AOwner deve ser do tipo TRUViNFe");
+  EXPECT_EQ(ErroNotasFiscais([] { TNotasFiscais semDono(nullptr); }), "AOwner deve ser do tipo TRUViNFe");
   notas_.Add();
   EXPECT_NO_THROW(notas_.Items(0));
   for (int indice : {-1, 1}) {
     SCOPED_TRACE(indice);
     EXPECT_THROW(notas_.Items(indice), rtl::EArgumentOutOfRangeException);
-    EXPECT_EQ(Erro([&] { notas_.Items(indice); }), "Argument out of range");
+    EXPECT_EQ(ErroNotasFiscais([&] { notas_.Items(indice); }), "Argument out of range");
   }
   NotaFiscal& primeira = notas_.Insert(0);
   EXPECT_EQ(&notas_.Items(0), &primeira);
@@ -257,12 +257,12 @@ TEST_F(NotasFiscais, NomeCompletoDoArquivo) {
   for (const char* id : {"", "NFe", "NFe35/../../etc/passwd"}) {
     SCOPED_TRACE(id);
     nota.NFe().infNFe.ID = id;
-    EXPECT_EQ(Erro([&] { nota.CalcularNomeArquivoCompleto("", "/dados"); }),
+    EXPECT_EQ(ErroNotasFiscais([&] { nota.CalcularNomeArquivoCompleto("", "/dados"); }),
               "ID Inválido. Impossível Salvar XML");
   }
   // A text without a key (generating would have built one).
   nota.SetXMLOriginal("<NFe/>");
-  EXPECT_EQ(Erro([&] { nota.GravarXML(); }), "ID Inválido. Impossível Salvar XML");
+  EXPECT_EQ(ErroNotasFiscais([&] { nota.GravarXML(); }), "ID Inválido. Impossível Salvar XML");
 }
 
 TEST_F(NotasFiscais, GravarXMLSalvaPelaChaveNaPastaConfigurada) {
@@ -466,7 +466,7 @@ TEST_F(NotasFiscais, CarregaArquivo) {
   EXPECT_FALSE(notas_.Items(2).Cancelada());
 
   const std::string falta = tmp_.File("falta.xml");
-  EXPECT_EQ(Erro([&] { notas_.LoadFromFile(falta); }), "Arquivo: " + falta + " não encontrado.");
+  EXPECT_EQ(ErroNotasFiscais([&] { notas_.LoadFromFile(falta); }), "Arquivo: " + falta + " não encontrado.");
 }
 
 TEST_F(NotasFiscais, NotaQueNaoLeSaiDaLista) {
@@ -538,7 +538,7 @@ TEST_F(NotasFiscais, AssinarNFeSemQRCodeESemGravarQuandoSoProcessadas) {
 
   NotaFiscal& outra = NovaNota(exemplos::NotaUmItem());
   outra.NFe().Emit.CNPJCPF = exemplos::kCNPJEmitente;  // another company's note
-  EXPECT_EQ(Erro([&] { outra.Assinar(); }),
+  EXPECT_EQ(ErroNotasFiscais([&] { outra.Assinar(); }),
             "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
 }
 
@@ -549,7 +549,7 @@ TEST_F(NotasFiscais, ValidarSemNFeNoTexto) {
   for (bool completo : {true, false}) {
     SCOPED_TRACE(completo);
     Conf().Geral().SetExibirErroSchema(completo);
-    const std::string erro = Erro([&] { nota.Validar(); });
+    const std::string erro = ErroNotasFiscais([&] { nota.Validar(); });
     EXPECT_EQ(nota.ErroValidacao(), "Falha na validação dos dados da nota: 321\r\n");
     EXPECT_EQ(nota.ErroValidacaoCompleto(), nota.ErroValidacao() + "\r\nNFe não encontrada no XML");
     EXPECT_EQ(erro, completo ? nota.ErroValidacaoCompleto() : nota.ErroValidacao());
@@ -606,11 +606,11 @@ TEST_F(NotasFiscais, ChecagensDaLista) {
 
 TEST_F(NotasFiscais, ImprimirExigeODANFE) {
   NotaFiscal& nota = notas_.Add();
-  EXPECT_EQ(Erro([&] { nota.Imprimir(); }), "Componente DANFe não associado.");
+  EXPECT_EQ(ErroNotasFiscais([&] { nota.Imprimir(); }), "Componente DANFe não associado.");
   Conf().Geral().SetModeloDF(moNFCe);
-  EXPECT_EQ(Erro([&] { nota.ImprimirPDF(); }), "Componente DANFCe não associado.");
-  EXPECT_EQ(Erro([&] { notas_.Imprimir(); }), "Componente DANFE não associado.");
-  EXPECT_EQ(Erro([&] { notas_.ImprimirResumidoPDF(); }), "Componente DANFE não associado.");
+  EXPECT_EQ(ErroNotasFiscais([&] { nota.ImprimirPDF(); }), "Componente DANFCe não associado.");
+  EXPECT_EQ(ErroNotasFiscais([&] { notas_.Imprimir(); }), "Componente DANFE não associado.");
+  EXPECT_EQ(ErroNotasFiscais([&] { notas_.ImprimirResumidoPDF(); }), "Componente DANFE não associado.");
 }
 
 TEST_F(NotasFiscais, ImprimirPDFDaNotaPelaPosicao) {
@@ -639,7 +639,7 @@ TEST_F(NotasFiscais, ImprimirPDFDaNotaPelaPosicao) {
 
 TEST_F(NotasFiscais, EnviarEmailComXMLEPDF) {
   NotaFiscal& nota = NovaNota(exemplos::NotaUmItem());
-  EXPECT_EQ(Erro([&] { nota.EnviarEmail("cliente@example.com", "NF-e"); }),
+  EXPECT_EQ(ErroNotasFiscais([&] { nota.EnviarEmail("cliente@example.com", "NF-e"); }),
             "Componente ZORiDudi não associado");
 
   TEmailTeste email;
@@ -683,7 +683,7 @@ TEST_F(NotasFiscais, IniEJSONPeloIntercambio) {
   EXPECT_EQ(notas_.GerarJSON(), "{\"nNF\":77}");
 
   componente_.intercambio_.falhar = true;
-  EXPECT_EQ(Erro([&] { notas_.LoadFromIni("x"); }), "INI inválido");
+  EXPECT_EQ(ErroNotasFiscais([&] { notas_.LoadFromIni("x"); }), "INI inválido");
   EXPECT_EQ(notas_.Count(), 2);
 }
 

@@ -44,7 +44,7 @@ std::string SHA1Maiusculo(const std::string& texto) {
   return rtl::SHA1Hex(rtl::Utf8ToCp1252(texto), true);
 }
 
-std::string Valor(rtl::Currency v) {
+std::string ValorQrCode(rtl::Currency v) {
   static const rtl::TFormatSettings kPonto = rtl::TFormatSettings::Invariant();
   return rtl::FormatCurr("0.00", v, kPonto);
 }
@@ -107,7 +107,7 @@ std::string TextoV1(const TDadosQRCode& d, const std::string& base, const std::s
   char token[16];
   std::snprintf(token, sizeof token, "%06d", idToken);
   p += "&dhEmi=" + Hexa(escrita::DataHoraComFuso(d.dEmi, d.cUF, fuso, d.fusoEmi), minusculo) +
-       "&vNF=" + Valor(d.vNF) + "&vICMS=" + Valor(d.vICMS) +
+       "&vNF=" + ValorQrCode(d.vNF) + "&vICMS=" + ValorQrCode(d.vICMS) +
        "&digVal=" + Hexa(d.digestValue, minusculo) + "&cIdToken=" + token;
   const std::string hash = SHA1Maiusculo(p + csc);
   return base + (base.find('?') == std::string::npos ? "?" : "&") + p + "&cHashQRCode=" + hash;
@@ -120,7 +120,7 @@ std::string TextoV2(const TDadosQRCode& d, const std::string& base, const std::s
       d.chave + "|" + std::to_string(digito) + "|" + dfe::TipoAmbienteToStr(d.tpAmb) + "|";
   if (Offline(d)) {
     ExigirDigest(d);
-    p += DoisDigitos(rtl::DayOf(d.dEmi)) + "|" + Valor(d.vNF) + "|" +
+    p += DoisDigitos(rtl::DayOf(d.dEmi)) + "|" + ValorQrCode(d.vNF) + "|" +
          Hexa(d.digestValue, HexMinusculo(d.cUF)) + "|";
   }
   const std::string token = std::to_string(idToken);
@@ -138,7 +138,7 @@ std::string TextoV3(const TDadosQRCode& d, const std::string& base, dfe::TRUViDF
       tipo = "1";
     else if (d.destinatario.size() == 11)
       tipo = "2";
-    p += "|" + DoisDigitos(rtl::DayOf(d.dEmi)) + "|" + Valor(d.vNF) + "|" + tipo + "|" +
+    p += "|" + DoisDigitos(rtl::DayOf(d.dEmi)) + "|" + ValorQrCode(d.vNF) + "|" + tipo + "|" +
          d.destinatario;
     const std::string assinatura =
         componente.SSL().CalcHash(rtl::Utf8ToCp1252(p), dfe::dgstSHA1, dfe::outBase64, true);

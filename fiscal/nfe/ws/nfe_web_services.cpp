@@ -67,7 +67,17 @@ bool HorarioVeraoBrasil(rtl::TDateTime momento, const std::string& uf) {
 
 }  // namespace ws_nfe
 
-using namespace ws_nfe;
+namespace {
+
+using ws_nfe::ConteudoRetorno;
+using ws_nfe::DataHoraLog;
+using ws_nfe::HorarioVeraoBrasil;
+using ws_nfe::Linhas;
+using ws_nfe::VersaoComPonto;
+using ws_nfe::kAtributoNamespaceNFe;
+using ws_nfe::kCRLF;
+
+}  // namespace
 
 // --- TNFeWebService -------------------------------------------------------------------------
 

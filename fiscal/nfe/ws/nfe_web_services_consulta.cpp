@@ -21,15 +21,23 @@
 
 namespace nfe {
 
-using namespace ws_nfe;
-
 namespace {
+
+using ws_nfe::ConteudoElemento;
+using ws_nfe::DataHoraLog;
+using ws_nfe::Linhas;
+using ws_nfe::NomeSeguro;
+using ws_nfe::PrimeiroAtributo;
+using ws_nfe::SalvarNota;
+using ws_nfe::SemDeclaracao;
+using ws_nfe::kAtributoNamespaceNFe;
+using ws_nfe::kDeclaracaoUTF8;
 
 // The 52 characters of an event Id after its "ID": event type, key and sequence.
 constexpr size_t kTamanhoIdEvento = 52;
 
 // "YYYY-MM-DD" at the start of the text; 0 when it is not a date.
-rtl::TDateTime DataISO(const std::string& texto) {
+rtl::TDateTime DataISOConsulta(const std::string& texto) {
   if (texto.size() < 10 || texto[4] != '-' || texto[7] != '-') return 0;
   const std::string ano = texto.substr(0, 4), mes = texto.substr(5, 2), dia = texto.substr(8, 2);
   if (!rtl::StrIsNumber(ano) || !rtl::StrIsNumber(mes) || !rtl::StrIsNumber(dia)) return 0;
@@ -280,7 +288,7 @@ void TNFeConsulta::SalvarEventos(std::string eventos, const std::string& versaoE
     if (autor.empty()) autor = TextoDaTag(bloco, "CPF");
     const std::string pasta = rtl::IncludeTrailingPathDelimiter(
         ConfiguracoesNFe().Arquivos().GetPathEvento(tipo, autor, "",
-                                                    DataISO(TextoDaTag(bloco, "dhEvento"))));
+                                                    DataISOConsulta(TextoDaTag(bloco, "dhEvento"))));
     if (ConfiguracoesNFe().Arquivos().SalvarEvento())
       RUViNFe().Gravar(prefixo + "-procEventoNFe.xml", texto, pasta);
   }

@@ -18,7 +18,14 @@
 
 namespace nfe {
 
-using namespace ws_nfe;
+namespace {
+
+using ws_nfe::DataHoraLog;
+using ws_nfe::Linhas;
+using ws_nfe::kAtributoNamespaceNFe;
+using ws_nfe::kCRLF;
+
+}  // namespace
 
 // --- TDistribuicaoDFe -------------------------------------------------------------------------
 

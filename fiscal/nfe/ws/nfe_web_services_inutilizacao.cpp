@@ -19,9 +19,14 @@
 
 namespace nfe {
 
-using namespace ws_nfe;
-
 namespace {
+
+using ws_nfe::DataHoraLog;
+using ws_nfe::Linhas;
+using ws_nfe::NomeSeguro;
+using ws_nfe::SemDeclaracao;
+using ws_nfe::kAtributoNamespaceNFe;
+using ws_nfe::kDeclaracaoUTF8;
 
 constexpr int kTamanhoMinimoJustificativa = 15;
 

@@ -28,9 +28,17 @@
 
 namespace nfe {
 
-using namespace ws_nfe;
-
 namespace {
+
+using ws_nfe::DataHoraLog;
+using ws_nfe::Linhas;
+using ws_nfe::NomeSeguro;
+using ws_nfe::SalvarNota;
+using ws_nfe::SemDeclaracao;
+using ws_nfe::VersaoComPonto;
+using ws_nfe::kAtributoNamespaceNFe;
+using ws_nfe::kCRLF;
+using ws_nfe::kDeclaracaoUTF8;
 
 // The request text of a lot, after compression when compressed, in characters.
 constexpr size_t kTamanhoMaximoDadosMsg = 512000;

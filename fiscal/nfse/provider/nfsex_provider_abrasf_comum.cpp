@@ -103,8 +103,9 @@ std::vector<dfe::TRUViXmlNode*> Filhos(const dfe::TRUViXmlNode* e, const std::st
 
 dfe::TRUViXmlNode* PrimeiroFilho(const dfe::TRUViXmlNode* e,
                                  std::initializer_list<const char*> nomes) {
+  if (e == nullptr) return nullptr;
   for (const char* n : nomes)
-    if (dfe::TRUViXmlNode* f = Filho(e, n)) return f;
+    if (dfe::TRUViXmlNode* f = e->Childrens().FindAnyNs(n)) return f;
   return nullptr;
 }
 

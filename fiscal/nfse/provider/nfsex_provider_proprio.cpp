@@ -12,14 +12,8 @@ namespace nfse {
 
 namespace {
 
-void AdicionarErro(TNFSeWebserviceResponse& r, const std::string& codigo,
-                   const std::string& descricao) {
-  TNFSeEventoCollectionItem& e = r.Erros.New();
-  e.Codigo = codigo;
-  e.Descricao = descricao;
-}
-
-constexpr const char* kNaoImplementado = "Serviço não implementado pelo Provedor.";
+using abrasf::AdicionarErro;
+using abrasf::kNaoImplementado;
 
 }  // namespace
 

@@ -37,7 +37,7 @@ struct TUsarIni {
   rtl::TMemIniFile* anterior_;
 };
 
-std::string Indice(int i, int digitos) { return rtl::IntToStrZero(i, digitos); }
+std::string IndiceGravarIni(int i, int digitos) { return rtl::IntToStrZero(i, digitos); }
 
 bool Vazio(const std::string& s) { return rtl::Trim(s).empty(); }
 
@@ -118,9 +118,9 @@ void TNFSeIniWriter::DocumentarCampo(int numero, const std::string& texto) {
 void TNFSeIniWriter::DocumentarIndice(const std::string& base, int digitos, int maximo) {
   if (!Documentar) return;
   const int casas = static_cast<int>(rtl::IntToStr(maximo).size());
-  secao_ = base + Indice(1, digitos);
+  secao_ = base + IndiceGravarIni(1, digitos);
   ini_->WriteString(secao_, kDocIndice,
-                    "O Indice varia de " + Indice(1, casas) + " até " + Indice(maximo, casas) +
+                    "O Indice varia de " + IndiceGravarIni(1, casas) + " até " + IndiceGravarIni(maximo, casas) +
                         ", deve ser informado com " + rtl::IntToStr(casas) + " digito(s).");
 }
 
@@ -513,7 +513,7 @@ void TNFSeIniWriter::GerarItem(int indice) {
   const TNFSe& n = NFSe();
   const TItemServicoCollectionItem& it = n.Servico.ItemServico.Items(indice);
   IRUViNFSeXProvider& p = Provider();
-  Secao("Itens" + Indice(indice + 1, 3));
+  Secao("Itens" + IndiceGravarIni(indice + 1, 3));
   Texto("Descricao", TrocarQuebraDeLinha(it.Descricao));
   Texto("ItemListaServico", it.ItemListaServico);
   Texto("xItemListaServico", it.xItemListaServico);
@@ -728,7 +728,7 @@ void TNFSeIniWriter::GerarItemSemItens() {
 
 void TNFSeIniWriter::GerarEnderecoServico(int indice) {
   const TEndereco& e = NFSe().Servico.ItemServico.Items(indice).Endereco;
-  Secao("EnderecoServico" + Indice(indice + 1, 3));
+  Secao("EnderecoServico" + IndiceGravarIni(indice + 1, 3));
   if (!(GerarSecaoOpcional || !e.Endereco.empty())) return;
   Texto("EnderecoInformado", Provider().SimNaoOpcToStr(e.EnderecoInformado));
   Texto("TipoLogradouro", e.TipoLogradouro);
@@ -763,7 +763,7 @@ void TNFSeIniWriter::GerarDocumentosDeducao() {
   DocumentarIndice("DocumentosDeducaoReducao", 4, 1000);
   for (int i = 0; i < docs.Count(); ++i) {
     const TDocDeducaoCollectionItem& d = docs.Items(i);
-    Secao("DocumentosDeducaoReducao" + Indice(i + 1, 4));
+    Secao("DocumentosDeducaoReducao" + IndiceGravarIni(i + 1, 4));
     Texto("chNFSe", d.chNFSe);
     Texto("chNFe", d.chNFe);
     Texto("nDocFisc", d.nDocFisc);
@@ -783,7 +783,7 @@ void TNFSeIniWriter::GerarDocumentosDeducao() {
 
     DocumentarIndice("Fornecedor", 4, 1000);
     const TInfoPessoa& f = d.fornec;
-    Secao("Fornecedor" + Indice(i + 1, 4));
+    Secao("Fornecedor" + IndiceGravarIni(i + 1, 4));
     if (!(GerarSecaoOpcional || !f.Identificacao.CpfCnpj.empty())) continue;
     Texto("CNPJCPF", f.Identificacao.CpfCnpj);
     Texto("InscricaoMunicipal", f.Identificacao.InscricaoMunicipal);
@@ -863,7 +863,7 @@ void TNFSeIniWriter::GerarDeducoes() {
   DocumentarIndice("Deducoes", 3, 999);
   for (int i = 0; i < ded.Count(); ++i) {
     const TDeducaoCollectionItem& d = ded.Items(i);
-    Secao("Deducoes" + Indice(i + 1, 3));
+    Secao("Deducoes" + IndiceGravarIni(i + 1, 3));
     Texto("TipoDeducao", p.TipoDeducaoToStr(d.TipoDeducao));
     Texto("CNPJCPF", d.CpfCnpjReferencia);
     Texto("NumeroNFReferencia", d.NumeroNFReferencia);
@@ -983,7 +983,7 @@ void TNFSeIniWriter::GerarItensPedido() {
   const TgItemPedCollection& itens = NFSe().Servico.infoCompl.gItemPed;
   DocumentarIndice("gItemPed", 2, 99);
   for (int i = 0; i < itens.Count(); ++i) {
-    Secao("gItemPed" + Indice(i + 1, 2));
+    Secao("gItemPed" + IndiceGravarIni(i + 1, 2));
     Texto("xItemPed", itens.Items(i).xItemPed);
     PularLinha();
   }
@@ -1027,7 +1027,7 @@ void TNFSeIniWriter::GerarQuartos() {
   DocumentarSecao("dos Quartos - Provedor iiBrasil");
   for (int i = 0; i < quartos.Count(); ++i) {
     const TQuartoCollectionItem& q = quartos.Items(i);
-    Secao("Quartos" + Indice(i + 1, 3));
+    Secao("Quartos" + IndiceGravarIni(i + 1, 3));
     Inteiro("CodigoInternoQuarto", q.CodigoInternoQuarto);
     Inteiro("QtdHospedes", q.QtdHospedes);
     DataHora("CheckIn", q.CheckIn);
@@ -1044,7 +1044,7 @@ void TNFSeIniWriter::GerarDespesas() {
   DocumentarSecao("das Despesas - Provedor Infisc (layout próprio)");
   for (int i = 0; i < despesas.Count(); ++i) {
     const TDespesaCollectionItem& d = despesas.Items(i);
-    Secao("Despesas" + Indice(i + 1, 3));
+    Secao("Despesas" + IndiceGravarIni(i + 1, 3));
     Texto("nItemDesp", d.nItemDesp);
     Texto("xDesp", d.xDesp);
     DataHora("dDesp", d.dDesp);
@@ -1060,7 +1060,7 @@ void TNFSeIniWriter::GerarGenericos() {
   DocumentarSecao("dos Genericos - Provedor IPM (layout próprio)");
   for (int i = 0; i < genericos.Count(); ++i) {
     const TGenericosCollectionItem& g = genericos.Items(i);
-    Secao("Genericos" + Indice(i + 1, 1));
+    Secao("Genericos" + IndiceGravarIni(i + 1, 1));
     Texto("Titulo", g.Titulo);
     Texto("Descricao", g.Descricao);
     PularLinha();
@@ -1072,7 +1072,7 @@ void TNFSeIniWriter::GerarImpostos() {
   DocumentarIndice("Impostos", 3, 999);
   for (int i = 0; i < impostos.Count(); ++i) {
     const TImpostoCollectionItem& imp = impostos.Items(i);
-    Secao("Impostos" + Indice(i + 1, 3));
+    Secao("Impostos" + IndiceGravarIni(i + 1, 3));
     Inteiro("Codigo", imp.Codigo);
     Texto("Descricao", imp.Descricao);
     Numero("Aliquota", imp.Aliquota);
@@ -1085,7 +1085,7 @@ void TNFSeIniWriter::GerarEmails() {
   const TemailCollection& emails = NFSe().email;
   DocumentarIndice("Email", 1, 9);
   for (int i = 0; i < emails.Count(); ++i) {
-    Secao("Email" + Indice(i + 1, 1));
+    Secao("Email" + IndiceGravarIni(i + 1, 1));
     Texto("emailCC", emails.Items(i).emailCC);
     PularLinha();
   }
@@ -1127,7 +1127,7 @@ void TNFSeIniWriter::GerarParcelas() {
   DocumentarIndice("Parcelas", 2, 99);
   for (int i = 0; i < parcelas.Count(); ++i) {
     const TParcelasCollectionItem& pc = parcelas.Items(i);
-    Secao("Parcelas" + Indice(i + 1, 2));
+    Secao("Parcelas" + IndiceGravarIni(i + 1, 2));
     Texto("Parcela", pc.Parcela);
     Data("DataVencimento", pc.DataVencimento);
     Numero("Valor", pc.Valor);

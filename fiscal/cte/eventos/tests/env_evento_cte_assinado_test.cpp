@@ -16,7 +16,7 @@
 namespace cte {
 namespace {
 
-constexpr const char* kChave = "35250111222333000181570010000001231123456780";
+constexpr const char* kChaveAssinado = "35250111222333000181570010000001231123456780";
 
 exemplos::TSaida Verificar(const std::string& xml) {
   qvtest::TTempDir pasta;
@@ -38,7 +38,7 @@ TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando)
   TInfEvento& e = pedido.Evento().New().InfEvento;
   e.tpAmb = dfe::taHomologacao;
   e.CNPJ = "11222333000181";
-  e.chCTe = kChave;
+  e.chCTe = kChaveAssinado;
   e.dhEvento = rtl::EncodeDateTime(2025, 1, 16, 9, 0, 0, 0);
   e.tpEvento = dfe::teCancelamento;
   e.nSeqEvento = 1;
@@ -64,7 +64,7 @@ TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando)
   lido.SetVersao("4.00");
   lido.SetTimeZoneConf(fuso);
   ASSERT_TRUE(lido.LerXMLFromString(assinado));
-  EXPECT_EQ(lido.Evento().Items(0).signature.URI, std::string("#ID110111") + kChave + "001");
+  EXPECT_EQ(lido.Evento().Items(0).signature.URI, std::string("#ID110111") + kChaveAssinado + "001");
   ASSERT_TRUE(lido.GerarXml());
   const exemplos::TSaida denovo = Verificar(lido.XmlEnvio());
   EXPECT_EQ(denovo.codigo, 0) << denovo.texto << lido.XmlEnvio();

@@ -16,9 +16,9 @@ namespace {
 
 using exemplos::Fixture;
 
-constexpr const char* kChave = "35250111222333000181570010000001231123456780";
+constexpr const char* kChaveLeitura = "35250111222333000181570010000001231123456780";
 
-std::string Mensagem(const std::function<void()>& f) {
+std::string MensagemLeitura(const std::function<void()>& f) {
   try {
     f();
   } catch (const rtl::Exception& e) {
@@ -35,19 +35,19 @@ TEST(LeituraPedido, EventoProcessadoComMarcaDeOrdemDosBytes) {
   ASSERT_TRUE(pedido.LerXMLFromString(xml));
   const TInfEventoCollectionItem& item = pedido.Evento().Items(0);
   EXPECT_EQ(item.XML, xml);
-  EXPECT_EQ(item.InfEvento.chCTe, kChave);
+  EXPECT_EQ(item.InfEvento.chCTe, kChaveLeitura);
   EXPECT_EQ(item.InfEvento.tpEvento, dfe::teCancelamento);
   EXPECT_EQ(item.InfEvento.detEvento.xJust, "Cancelamento solicitado pelo usuario");
   EXPECT_EQ(item.InfEvento.detEvento.xCondUso(), kCondicaoUsoCCe);
   EXPECT_EQ(item.RetInfEvento.cStat, 135);
   EXPECT_EQ(item.RetInfEvento.nProt, "135250000000099");
-  EXPECT_EQ(item.signature.URI, std::string("#ID110111") + kChave + "001");
+  EXPECT_EQ(item.signature.URI, std::string("#ID110111") + kChaveLeitura + "001");
 
   qvtest::TTempDir pasta;
   qvtest::WriteFile(pasta.File("evento.xml"), xml);
   ASSERT_TRUE(pedido.LerXML(pasta.File("evento.xml")));
   EXPECT_EQ(pedido.Evento().Count(), 2);
-  EXPECT_EQ(Mensagem([&] { pedido.LerXML(pasta.File("nada.xml")); }),
+  EXPECT_EQ(MensagemLeitura([&] { pedido.LerXML(pasta.File("nada.xml")); }),
             "Arquivo: " + pasta.File("nada.xml") + " não encontrado.");
 }
 
@@ -70,9 +70,9 @@ TEST(LeituraPedido, SecoesNumeradasEPadroes) {
   TEventoCTe pedido;
   ASSERT_TRUE(pedido.LerFromIni(
       "[EVENTO]\nidLote=77\n"
-      "[EVENTO001]\nchCTe=" + std::string(kChave) + "\ntpEvento=110111\nnProt=135250000000001\n"
+      "[EVENTO001]\nchCTe=" + std::string(kChaveLeitura) + "\ntpEvento=110111\nnProt=135250000000001\n"
       "xJust=Cancelamento solicitado\ndhEvento=16/01/2025 09:00:00\n"
-      "[EVENTO003]\nchCTe=" + kChave + "\ntpEvento=110111\n"));
+      "[EVENTO003]\nchCTe=" + kChaveLeitura + "\ntpEvento=110111\n"));
   ASSERT_EQ(pedido.Evento().Count(), 1);
   EXPECT_EQ(pedido.idLote(), 77);
   const TInfEvento& e = pedido.Evento().Items(0).InfEvento;
@@ -137,11 +137,11 @@ TEST(LeituraPedido, DocumentosDaGTVEEntregas) {
 TEST(LeituraPedido, RecusasDoINI) {
   TEventoCTe pedido;
   pedido.Evento().New();
-  EXPECT_EQ(Mensagem([&] { pedido.LerFromIni(""); }), "String INI informada não é válida.");
-  EXPECT_EQ(Mensagem([&] { pedido.LerFromIni("<eventoCTe/>"); }), "String INI informada não é válida.");
-  EXPECT_EQ(Mensagem([&] { pedido.LerFromIni(std::string(300, 'a')); }),
+  EXPECT_EQ(MensagemLeitura([&] { pedido.LerFromIni(""); }), "String INI informada não é válida.");
+  EXPECT_EQ(MensagemLeitura([&] { pedido.LerFromIni("<eventoCTe/>"); }), "String INI informada não é válida.");
+  EXPECT_EQ(MensagemLeitura([&] { pedido.LerFromIni(std::string(300, 'a')); }),
             "String INI informada não é válida.");
-  EXPECT_EQ(Mensagem([&] { pedido.LerFromIni("/nao/existe.ini"); }),
+  EXPECT_EQ(MensagemLeitura([&] { pedido.LerFromIni("/nao/existe.ini"); }),
             "Arquivo: /nao/existe.ini não encontrado.");
   EXPECT_EQ(pedido.Evento().Count(), 1);  // a bad argument leaves the events
   EXPECT_THROW(pedido.LerFromIni("[EVENTO001]\nchCTe=A\ndhEvento=ontem\n"), rtl::EConvertError);

@@ -21,12 +21,12 @@ namespace {
 using exemplos::Fixture;
 using exemplos::ValidarSchema;
 
-constexpr const char* kChave = "35250111222333000181570010000001231123456780";
+constexpr const char* kChaveEnvEventoCte = "35250111222333000181570010000001231123456780";
 constexpr const char* kChaveNFe = "35250111444777000161550010000012341000012340";
-constexpr const char* kProt = "135250000000001";
+constexpr const char* kProtEnvEventoCte = "135250000000001";
 constexpr const char* kHash = "q1F7Y2hD7uQ3v0t1Kq3oE8V7yB0=";
 
-bool Contem(const std::string& texto, const std::string& parte) {
+bool ContemEnvEventoCte(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
@@ -44,7 +44,7 @@ protected:
     TInfEvento& e = pedido_.Evento().New().InfEvento;
     e.tpAmb = dfe::taHomologacao;
     e.CNPJ = "11.222.333/0001-81";
-    e.chCTe = kChave;
+    e.chCTe = kChaveEnvEventoCte;
     e.dhEvento = rtl::EncodeDateTime(2025, 1, 16, 9, 0, 0, 0);
     e.tpEvento = tipo;
     e.nSeqEvento = 1;
@@ -68,8 +68,8 @@ TEST_F(PedidoEvento, IdPorVersaoDoLayout) {
     SCOPED_TRACE(c.versao);
     pedido_.SetVersao(c.versao);
     ASSERT_TRUE(pedido_.GerarXml());
-    EXPECT_EQ(e.Id, std::string("ID110111") + kChave + c.sequencia);
-    EXPECT_FALSE(Contem(Alertas(), "ID de Evento"));
+    EXPECT_EQ(e.Id, std::string("ID110111") + kChaveEnvEventoCte + c.sequencia);
+    EXPECT_FALSE(ContemEnvEventoCte(Alertas(), "ID de Evento"));
   }
   EXPECT_EQ(e.Id.size(), 54u);
 
@@ -77,8 +77,8 @@ TEST_F(PedidoEvento, IdPorVersaoDoLayout) {
   e.nSeqEvento = 0;
   ASSERT_TRUE(pedido_.GerarXml());
   EXPECT_EQ(e.Id, "ID11011100");
-  EXPECT_TRUE(Contem(Alertas(), "ID:HP07/ID() - ID de Evento inválido")) << Alertas();
-  EXPECT_TRUE(Contem(pedido_.XmlEnvio(), "<infEvento Id=\"ID11011100\">"));
+  EXPECT_TRUE(ContemEnvEventoCte(Alertas(), "ID:HP07/ID() - ID de Evento inválido")) << Alertas();
+  EXPECT_TRUE(ContemEnvEventoCte(pedido_.XmlEnvio(), "<infEvento Id=\"ID11011100\">"));
 }
 
 TEST_F(PedidoEvento, MensagemSemQuebrasDeLinhaEAutorPelaChave) {
@@ -90,13 +90,13 @@ TEST_F(PedidoEvento, MensagemSemQuebrasDeLinhaEAutorPelaChave) {
   const std::string& xml = pedido_.XmlEnvio();
   EXPECT_EQ(xml.find('\r'), std::string::npos);
   EXPECT_EQ(xml.find('\n'), std::string::npos);
-  EXPECT_TRUE(Contem(xml, "<CNPJ>11222333000181</CNPJ>")) << xml;
-  EXPECT_FALSE(Contem(xml, "Signature"));  // no URI, no signature
+  EXPECT_TRUE(ContemEnvEventoCte(xml, "<CNPJ>11222333000181</CNPJ>")) << xml;
+  EXPECT_FALSE(ContemEnvEventoCte(xml, "Signature"));  // no URI, no signature
 
   // A key of an issuer with a CPF (model 57, emission type 3) puts the author in CPF.
   e.chCTe = "35250100012345678909570010000001233123456783";
   ASSERT_TRUE(pedido_.GerarXml());
-  EXPECT_TRUE(Contem(pedido_.XmlEnvio(), "<CPF>12345678909</CPF>")) << pedido_.XmlEnvio();
+  EXPECT_TRUE(ContemEnvEventoCte(pedido_.XmlEnvio(), "<CPF>12345678909</CPF>")) << pedido_.XmlEnvio();
 }
 
 TEST_F(PedidoEvento, UmPedidoLevaUmEvento) {
@@ -105,7 +105,7 @@ TEST_F(PedidoEvento, UmPedidoLevaUmEvento) {
   Novo(dfe::teCancelamento);
   EXPECT_FALSE(pedido_.GerarXml());
   EXPECT_EQ(pedido_.XmlEnvio(), "");
-  EXPECT_TRUE(Contem(Alertas(), "Máximo 1 (2 eventos informados)")) << Alertas();
+  EXPECT_TRUE(ContemEnvEventoCte(Alertas(), "Máximo 1 (2 eventos informados)")) << Alertas();
 }
 
 TEST_F(PedidoEvento, CondicoesDeUsoSempreOTextoFixo) {
@@ -128,31 +128,31 @@ TEST_F(PedidoEvento, GruposDeCadaFormaDoLayout) {
   pedido_.SetVersao("2.00");
   ASSERT_TRUE(pedido_.GerarXml());
   std::string xml = pedido_.XmlEnvio();
-  EXPECT_TRUE(Contem(xml, "<toma04>")) << xml;
-  EXPECT_FALSE(Contem(xml, "<tpCTe>"));
-  EXPECT_FALSE(Contem(xml, "<dhEmi>"));
+  EXPECT_TRUE(ContemEnvEventoCte(xml, "<toma04>")) << xml;
+  EXPECT_FALSE(ContemEnvEventoCte(xml, "<tpCTe>"));
+  EXPECT_FALSE(ContemEnvEventoCte(xml, "<dhEmi>"));
   pedido_.SetVersao("3.00");
   ASSERT_TRUE(pedido_.GerarXml());
   xml = pedido_.XmlEnvio();
-  EXPECT_TRUE(Contem(xml, "<IE>ISENTO</IE></toma4>")) << xml;
-  EXPECT_TRUE(Contem(xml, "<tpCTe>0</tpCTe><dhEmi>2025-01-16T08:30:00-03:00</dhEmi>")) << xml;
+  EXPECT_TRUE(ContemEnvEventoCte(xml, "<IE>ISENTO</IE></toma4>")) << xml;
+  EXPECT_TRUE(ContemEnvEventoCte(xml, "<tpCTe>0</tpCTe><dhEmi>2025-01-16T08:30:00-03:00</dhEmi>")) << xml;
   d.IE = "110.042.490.114";
   ASSERT_TRUE(pedido_.GerarXml());
-  EXPECT_TRUE(Contem(pedido_.XmlEnvio(), "<IE>110042490114</IE>"));
+  EXPECT_TRUE(ContemEnvEventoCte(pedido_.XmlEnvio(), "<IE>110042490114</IE>"));
   d.IE.clear();
   ASSERT_TRUE(pedido_.GerarXml());
-  EXPECT_FALSE(Contem(pedido_.XmlEnvio(), "<IE>"));
-  EXPECT_FALSE(Contem(Alertas(), "EP13"));
+  EXPECT_FALSE(ContemEnvEventoCte(pedido_.XmlEnvio(), "<IE>"));
+  EXPECT_FALSE(ContemEnvEventoCte(Alertas(), "EP13"));
 
   e.tpEvento = dfe::teInsucessoEntregaCTe;
   d.tpMotivo = tmRecusa;
   d.xJustMotivo = "UMA JUSTIFICATIVA QUALQUER DO MOTORISTA";
   ASSERT_TRUE(pedido_.GerarXml());
-  EXPECT_FALSE(Contem(pedido_.XmlEnvio(), "xJustMotivo"));
+  EXPECT_FALSE(ContemEnvEventoCte(pedido_.XmlEnvio(), "xJustMotivo"));
 
   e.tpEvento = dfe::teEncerramento;  // no group of its own in the CT-e
   ASSERT_TRUE(pedido_.GerarXml());
-  EXPECT_TRUE(Contem(pedido_.XmlEnvio(), "<detEvento versaoEvento=\"3.00\"></detEvento>"))
+  EXPECT_TRUE(ContemEnvEventoCte(pedido_.XmlEnvio(), "<detEvento versaoEvento=\"3.00\"></detEvento>"))
       << pedido_.XmlEnvio();
 }
 
@@ -172,7 +172,7 @@ TEST_F(PedidoEvento, CartaDeCorrecaoAlemDoLimite) {
     ++n;
   EXPECT_EQ(n, 991u);
   EXPECT_EQ(pedido_.ListaDeAlertas().Count(), 1) << Alertas();
-  EXPECT_TRUE(Contem(Alertas(), "ID:#1/infCorrecao() - Número de ocorrências maior que o máximo "
+  EXPECT_TRUE(ContemEnvEventoCte(Alertas(), "ID:#1/infCorrecao() - Número de ocorrências maior que o máximo "
                                 "permitido - Máximo 990"));
 }
 
@@ -180,8 +180,8 @@ TEST_F(PedidoEvento, NomeDoArquivoPorTipo) {
   Novo(dfe::teCancelamento);
   EXPECT_EQ(pedido_.ObterNomeArquivo(dfe::teCancelamento), "42-can-eve.xml");
   EXPECT_EQ(pedido_.ObterNomeArquivo(dfe::teCCe), "42-cce.xml");
-  EXPECT_EQ(pedido_.ObterNomeArquivo(dfe::teEPEC), std::string(kChave) + "-ped-epec.xml");
-  EXPECT_EQ(pedido_.ObterNomeArquivo(dfe::teComprEntregaCTe), std::string(kChave) + "-comp-entr.xml");
+  EXPECT_EQ(pedido_.ObterNomeArquivo(dfe::teEPEC), std::string(kChaveEnvEventoCte) + "-ped-epec.xml");
+  EXPECT_EQ(pedido_.ObterNomeArquivo(dfe::teComprEntregaCTe), std::string(kChaveEnvEventoCte) + "-comp-entr.xml");
   try {
     pedido_.ObterNomeArquivo(dfe::teComprEntrega);
     FAIL() << "sem erro";
@@ -201,7 +201,7 @@ struct TTipoCaso {
   const char* xsd;
 };
 
-const TTipoCaso kTipos[] = {
+const TTipoCaso kTiposEnvEventoCte[] = {
     {dfe::teCCe, "evCCeCTe", "evCCeCTe_v4.00.xsd"},
     {dfe::teCancelamento, "evCancCTe", "evCancCTe_v4.00.xsd"},
     {dfe::teEPEC, "evEPECCTe", "evEPECCTe_v4.00.xsd"},
@@ -220,12 +220,12 @@ void Preencher(TInfEventoCollectionItem& item, dfe::RODAdUzodOrurov tipo) {
   TInfEvento& e = item.InfEvento;
   e.tpAmb = dfe::taHomologacao;
   e.CNPJ = "11222333000181";
-  e.chCTe = kChave;
+  e.chCTe = kChaveEnvEventoCte;
   e.dhEvento = rtl::EncodeDateTime(2025, 1, 16, 9, 0, 0, 0);
   e.tpEvento = tipo;
   e.nSeqEvento = 1;
   TDetEvento& d = e.detEvento;
-  d.nProt = kProt;
+  d.nProt = kProtEnvEventoCte;
   d.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
   d.xOBS = "SERVICO NAO FOI PRESTADO CONFORME CONTRATADO";
   d.vICMS = 180;
@@ -309,7 +309,7 @@ TEST_P(PedidoPorTipo, PassaNosSchemasDoPedidoEDoDetalhe) {
   EXPECT_TRUE(detalhe.valido) << detalhe.mensagens << pedido.XmlEnvio();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tipos, PedidoPorTipo, ::testing::ValuesIn(kTipos),
+INSTANTIATE_TEST_SUITE_P(Tipos, PedidoPorTipo, ::testing::ValuesIn(kTiposEnvEventoCte),
                          [](const ::testing::TestParamInfo<TTipoCaso>& i) {
                            return std::string(i.param.grupo);
                          });

@@ -14,17 +14,17 @@ namespace {
 
 using exemplos::Fixture;
 
-constexpr const char* kChave = "35250111222333000181570010000001231123456780";
-constexpr const char* kNS = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
+constexpr const char* kChaveRetConsSit = "35250111222333000181570010000001231123456780";
+constexpr const char* kNSRetConsSit = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
 
 std::string Resposta(int cStat, const std::string& corpo) {
-  return std::string("<retConsSitCTe ") + kNS + " versao=\"4.00\"><tpAmb>2</tpAmb><cStat>" +
+  return std::string("<retConsSitCTe ") + kNSRetConsSit + " versao=\"4.00\"><tpAmb>2</tpAmb><cStat>" +
          std::to_string(cStat) + "</cStat><xMotivo>M</xMotivo><cUF>35</cUF>" + corpo +
          "</retConsSitCTe>";
 }
 
 const std::string kProt =
-    std::string("<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chCTe>") + kChave +
+    std::string("<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chCTe>") + kChaveRetConsSit +
     "</chCTe><nProt>135250000000001</nProt><cStat>100</cStat><infFisco><cMsg>7</cMsg>"
     "<xMsg>AVISO</xMsg></infFisco></infProt></protCTe>";
 
@@ -43,7 +43,7 @@ TEST(RespostaSituacao, AutorizadoComEventosProcessados) {
   EXPECT_EQ(r.cStat, 100);
   EXPECT_EQ(r.cUF, 35);
   EXPECT_EQ(r.protCTe.nProt, "135250000000001");
-  EXPECT_EQ(r.protCTe.chDFe, kChave);
+  EXPECT_EQ(r.protCTe.chDFe, kChaveRetConsSit);
   EXPECT_EQ(r.protCTe.tpAmb, dfe::taHomologacao);
   EXPECT_EQ(r.protCTe.dhRecbto, rtl::EncodeDateTime(2025, 1, 15, 10, 21, 1, 0));
   EXPECT_EQ(r.XMLprotCTe.rfind("<protCTe versao=\"4.00\"><infProt>", 0), 0u) << r.XMLprotCTe;
@@ -73,7 +73,7 @@ TEST(RespostaSituacao, CanceladoComProtocoloERegistroDoCancelamento) {
   EXPECT_EQ(r.protCTe.nProt, "135250000000001");
   EXPECT_EQ(r.retCancCTe.cStat, 101);
   EXPECT_EQ(r.retCancCTe.nProt, "135250000000099");
-  EXPECT_EQ(r.retCancCTe.chCTe, kChave);
+  EXPECT_EQ(r.retCancCTe.chCTe, kChaveRetConsSit);
   EXPECT_EQ(r.retCancCTe.dhRecbto, rtl::EncodeDateTime(2025, 1, 16, 9, 0, 0, 0));
 
   // The cancellation record at the root is read too.

@@ -21,7 +21,7 @@ using exemplos::ValidarSchema;
 constexpr const char* kChave = "35250111222333000181570010000001231123456780";
 constexpr const char* kNS = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
 
-TRetEventoCTe Ler(const std::string& xml) {
+TRetEventoCTe LerRetEvento(const std::string& xml) {
   TRetEventoCTe r;
   r.XmlRetorno = xml;
   EXPECT_TRUE(r.LerXml()) << r.Erro();
@@ -69,7 +69,7 @@ TEST(RespostaEvento, RetornoRegistradoPreencheOItemZero) {
   const std::string xml = Fixture("eventos/ret_evento_cte_135.xml");
   const exemplos::TVeredito v = ValidarSchema(xml, "retEventoCTe_v4.00.xsd");
   ASSERT_TRUE(v.valido) << v.mensagens;
-  const TRetEventoCTe r = Ler(xml);
+  const TRetEventoCTe r = LerRetEvento(xml);
   ASSERT_EQ(r.retEvento.Count(), 1);
   const TRetInfEvento& i = r.retEvento.Items(0).RetInfEvento;
   EXPECT_EQ(i.cStat, 135);
@@ -84,7 +84,7 @@ TEST(RespostaEvento, RetornoRegistradoPreencheOItemZero) {
 }
 
 TEST(RespostaEvento, DoisResultadosEOUltimoNoObjeto) {
-  const TRetEventoCTe r = Ler(std::string("<retEventoCTe ") + kNS +
+  const TRetEventoCTe r = LerRetEvento(std::string("<retEventoCTe ") + kNS +
                               "><infEvento><cStat>135</cStat></infEvento>"
                               "<infEvento><cStat>573</cStat><xMotivo>Duplicidade</xMotivo></infEvento></retEventoCTe>");
   EXPECT_EQ(r.retEvento.Count(), 2);
@@ -96,7 +96,7 @@ TEST(RespostaEvento, EventoProcessadoEmTodasAsFormas) {
   const std::string proc = Fixture("eventos/proc_evento_cte_canc.xml");
   const exemplos::TVeredito v = ValidarSchema(proc, "procEventoCTe_v4.00.xsd");
   ASSERT_TRUE(v.valido) << v.mensagens;
-  const TRetEventoCTe r = Ler(proc);
+  const TRetEventoCTe r = LerRetEvento(proc);
   EXPECT_EQ(r.versao, "4.00");
   EXPECT_EQ(r.InfEvento.Id, std::string("ID110111") + kChave + "001");
   EXPECT_EQ(r.InfEvento.tpEvento, dfe::teCancelamento);
@@ -112,14 +112,14 @@ TEST(RespostaEvento, EventoProcessadoEmTodasAsFormas) {
     const std::string para = de[1] == '/' ? "</evento>" : "<evento";
     semResposta.replace(semResposta.find(de), std::string(de).size(), para);
   }
-  const TRetEventoCTe s = Ler(semResposta);
+  const TRetEventoCTe s = LerRetEvento(semResposta);
   EXPECT_EQ(s.InfEvento.detEvento.nProt, "135250000000001");
   EXPECT_EQ(s.retEvento.Count(), 0);
 
   TRetEventoCTe sem;
   sem.XmlRetorno = std::string("<procEventoCTe ") + kNS + "><retEventoCTe/></procEventoCTe>";
   EXPECT_FALSE(sem.LerXml());
-  EXPECT_EQ(Ler("<retConsSitCTe/>").retEvento.Count(), 0);
+  EXPECT_EQ(LerRetEvento("<retConsSitCTe/>").retEvento.Count(), 0);
   TRetEventoCTe vazio;
   EXPECT_FALSE(vazio.LerXml());
   vazio.XmlRetorno = "<retEventoCTe><infEvento>";
@@ -129,7 +129,7 @@ TEST(RespostaEvento, EventoProcessadoEmTodasAsFormas) {
 
 TEST(RespostaEvento, LeOndeOPedidoEscreve) {
   // The EPEC taker inside toma4, the payment's attributes and the multimodal register.
-  const TRetEventoCTe epec = Ler(
+  const TRetEventoCTe epec = LerRetEvento(
       std::string("<eventoCTe ") + kNS + "><infEvento><tpEvento>110113</tpEvento><detEvento>"
       "<evEPECCTe><toma4><toma>3</toma><UF>RJ</UF><CPF>12345678909</CPF><IE>ISENTO</IE></toma4>"
       "<dhEmi>2025-01-16T08:30:00-03:00</dhEmi></evEPECCTe></detEvento></infEvento></eventoCTe>");
@@ -140,14 +140,14 @@ TEST(RespostaEvento, LeOndeOPedidoEscreve) {
   EXPECT_EQ(d.IE, "ISENTO");
   EXPECT_EQ(d.dhEmi, rtl::EncodeDateTime(2025, 1, 16, 8, 30, 0, 0));
 
-  const TRetEventoCTe vinc = Ler(
+  const TRetEventoCTe vinc = LerRetEvento(
       std::string("<eventoCTe ") + kNS + "><infEvento><tpEvento>110300</tpEvento><detEvento>"
       "<evVincPgto><pgto nPag=\"2\" idTransacao=\"TX-9\"><tpMeioPgto>17</tpMeioPgto></pgto>"
       "</evVincPgto></detEvento></infEvento></eventoCTe>");
   EXPECT_EQ(vinc.InfEvento.detEvento.pgto.nPag, 2);
   EXPECT_EQ(vinc.InfEvento.detEvento.pgto.idTransacao, "TX-9");
 
-  const TRetEventoCTe multi = Ler(
+  const TRetEventoCTe multi = LerRetEvento(
       std::string("<eventoCTe ") + kNS + "><infEvento><tpEvento>110160</tpEvento><detEvento>"
       "<evRegMultimodal><xRegistro>REGISTRO DO MULTIMODAL</xRegistro></evRegMultimodal>"
       "</detEvento></infEvento></eventoCTe>");

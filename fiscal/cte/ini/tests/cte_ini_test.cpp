@@ -62,12 +62,12 @@ std::string Mensagem(const std::string& ini, TVersaoCTe versao = ve400) {
 
 // ---- The pair --------------------------------------------------------------------------------
 
-struct TCaso {
+struct TCasoCteIni {
   const char* fixture;
   const char* xsd;
 };
 
-const TCaso kCasos[] = {
+const TCasoCteIni kCasosCteIni[] = {
     {"cte_normal_57.xml", "procCTe_v4.00.xsd"},   {"cte_substituto_57.xml", "cte_v4.00.xsd"},
     {"cte_complemento_57.xml", "cte_v4.00.xsd"},  {"cte_outros_57.xml", "cte_v4.00.xsd"},
     {"cte_aereo_57.xml", "cte_v4.00.xsd"},        {"cte_ferrov_57.xml", "cte_v4.00.xsd"},
@@ -75,11 +75,11 @@ const TCaso kCasos[] = {
     {"gtve_64.xml", "procGTVe_v4.00.xsd"},        {"ctesimp_57.xml", "procCTeSimp_v4.00.xsd"},
 };
 
-class IdaEVoltaIni : public ::testing::TestWithParam<TCaso> {};
+class IdaEVoltaIni : public ::testing::TestWithParam<TCasoCteIni> {};
 
 TEST_P(IdaEVoltaIni, XmlDoIniLidoDeNovoIgualAoDoXml) {
   QV_REQUIRE_SCHEMAS();
-  const TCaso& caso = GetParam();
+  const TCasoCteIni& caso = GetParam();
   TCTe origem;
   exemplos::LerFixture(caso.fixture, origem);
   const std::string esperado = Xml(origem);
@@ -96,8 +96,8 @@ TEST_P(IdaEVoltaIni, XmlDoIniLidoDeNovoIgualAoDoXml) {
   EXPECT_TRUE(v.valido) << v.mensagens << obtido;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modelos, IdaEVoltaIni, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<TCaso>& i) {
+INSTANTIATE_TEST_SUITE_P(Modelos, IdaEVoltaIni, ::testing::ValuesIn(kCasosCteIni),
+                         [](const ::testing::TestParamInfo<TCasoCteIni>& i) {
                            std::string nome = i.param.fixture;
                            return nome.substr(0, nome.find('.'));
                          });
@@ -265,7 +265,7 @@ TEST(CTeIni, CodigosForaDaLista) {
   const struct {
     const char* ini;
     const char* mensagem;
-  } kCasos[] = {
+  } kCasosCteIni[] = {
       {"[ide]\ntpImp=9\n", "Valor string inválido para TRUViTipoImpressao: 9"},
       {"[ide]\nmodal=07\n", "Valor string inválido para TModal: 07"},
       {"[ide]\nforPag=9\n", "sem erro"},
@@ -277,7 +277,7 @@ TEST(CTeIni, CodigosForaDaLista) {
       {"[ide]\nmod=57\n[duto]\ndIni=01/02/2025\nclassDuto=7\n",
        "Valor string inválido para TclassDuto: 7"},
   };
-  for (const auto& c : kCasos) {
+  for (const auto& c : kCasosCteIni) {
     SCOPED_TRACE(c.ini);
     EXPECT_EQ(Mensagem(c.ini), c.mensagem);
   }

@@ -51,7 +51,7 @@ protected:
     return dacte_.ArquivoPDF();
   }
 
-  void Conferir(const std::vector<TCaso>& casos) {
+  void ConferirBandas(const std::vector<TCaso>& casos) {
     for (const TCaso& caso : casos) {
       SCOPED_TRACE(caso.nome);
       const std::string texto = Texto(Imprimir(caso.nome, caso.fixture, caso.ajuste));
@@ -72,7 +72,7 @@ void Producao(TCTe& c) {
 }
 
 TEST_F(DacteBandas, RetratoImprimeOsGruposDeCadaConhecimento) {
-  Conferir({
+  ConferirBandas({
       {"aereo",
        "cte_aereo_fluxo_57.xml",
        {},
@@ -191,7 +191,7 @@ TEST_F(DacteBandas, A5QuatroLinhasDeDocumentosPorFolha) {
 
 TEST_F(DacteBandas, A5ImprimeSuasProprisBandas) {
   dacte_.TamanhoPapel = tpA5;
-  Conferir({
+  ConferirBandas({
       {"a5 normal",
        "cte_normal_57.xml",
        {},

@@ -23,7 +23,7 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave55 = "35240311222333000181550010000001231123456788";
+constexpr const char* kChave55Assinado = "35240311222333000181550010000001231123456788";
 
 struct TSaida {
   int codigo = -1;
@@ -46,7 +46,7 @@ bool TemPrograma(const std::string& nome) {
   return Rodar("command -v " + nome + " >/dev/null").codigo == 0;
 }
 
-std::string Schema(const std::string& relativo) {
+std::string SchemaAssinado(const std::string& relativo) {
   return qvtest::SchemasDir() + "/nfe/" + relativo;
 }
 
@@ -78,7 +78,7 @@ protected:
     TInfEvento& e = lote_.Evento().New().InfEvento;
     e.tpAmb = taHomologacao;
     e.CNPJ = "11222333000181";
-    e.chNFe = kChave55;
+    e.chNFe = kChave55Assinado;
     e.dhEvento = rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
     e.tpEvento = tipo;
     e.nSeqEvento = 1;
@@ -207,7 +207,7 @@ TEST_F(EventoNFeAssinado, LotesDeCadaTipoValidosEAssinados) {
     EXPECT_EQ(lote_.ListaDeAlertas().Text(), "");
     const std::string arquivo = pasta_.File("lote.xml");
     qvtest::WriteFile(arquivo, Assinar());
-    const TSaida schema = Xmllint(arquivo, Schema(c.schema));
+    const TSaida schema = Xmllint(arquivo, SchemaAssinado(c.schema));
     EXPECT_EQ(schema.codigo, 0) << schema.texto << qvtest::ReadFile(arquivo);
     const TSaida assinatura = Xmlsec(arquivo);
     EXPECT_EQ(assinatura.codigo, 0) << assinatura.texto;
@@ -250,10 +250,10 @@ TEST_F(EventoNFeAssinado, ProcessadoSalvoAposResposta135) {
     EXPECT_EQ(ret->cStat, 135);
 
     const std::string nome = NomeArquivoProcEventoNFe(enviado.id);
-    EXPECT_EQ(nome, std::string(c.codigo) + kChave55 + "01-procEventoNFe.xml");
+    EXPECT_EQ(nome, std::string(c.codigo) + kChave55Assinado + "01-procEventoNFe.xml");
     const std::string arquivo = pasta_.File(nome);
     qvtest::WriteFile(arquivo, GerarProcEventoNFe(eventos_[0], *ret, "1.00"));
-    const TSaida schema = Xmllint(arquivo, Schema(c.schemaProc));
+    const TSaida schema = Xmllint(arquivo, SchemaAssinado(c.schemaProc));
     EXPECT_EQ(schema.codigo, 0) << schema.texto << qvtest::ReadFile(arquivo);
     const TSaida assinatura = Xmlsec(arquivo);
     EXPECT_EQ(assinatura.codigo, 0) << assinatura.texto;

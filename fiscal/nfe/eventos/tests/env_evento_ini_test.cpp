@@ -17,12 +17,12 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave = "35240311222333000181550010000001231123456788";
+constexpr const char* kChaveEnvEventoIni = "35240311222333000181550010000001231123456788";
 
-std::string Evento(int n, const std::string& tipo, const std::string& chaves = "") {
+std::string EventoEnvEventoIni(int n, const std::string& tipo, const std::string& chaves = "") {
   char secao[16];
   std::snprintf(secao, sizeof secao, "[EVENTO%03d]\n", n);
-  return secao + std::string("chNFe=") + kChave + "\ntpEvento=" + tipo + "\n" + chaves;
+  return secao + std::string("chNFe=") + kChaveEnvEventoIni + "\ntpEvento=" + tipo + "\n" + chaves;
 }
 
 using nfe_teste::Erro;
@@ -49,7 +49,7 @@ TEST(EventoNFeIni, NumeroDoLote) {
 TEST(EventoNFeIni, SecoesNumeradasAteAPrimeiraAusente) {
   TEventoNFe lote;
   lote.Evento().New();
-  ASSERT_TRUE(lote.LerFromIni(Evento(1, "110111") + Evento(3, "110111")));
+  ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "110111") + EventoEnvEventoIni(3, "110111")));
   ASSERT_EQ(lote.Evento().Count(), 1);  // cleared first, then 001 only
   const TInfEvento& e = lote.Evento().Items(0).InfEvento;
   // Defaults of the keys not written.
@@ -63,7 +63,7 @@ TEST(EventoNFeIni, SecoesNumeradasAteAPrimeiraAusente) {
 TEST(EventoNFeIni, TodosCartaDeCorrecao) {
   TEventoNFe lote;
   ASSERT_TRUE(lote.LerFromIni(
-      Evento(1, "110111", "xCorrecao=Altera\\xE7\\xE3o do endere\\xE7o\nxCondUso=x\n"), true));
+      EventoEnvEventoIni(1, "110111", "xCorrecao=Altera\\xE7\\xE3o do endere\\xE7o\nxCondUso=x\n"), true));
   const TInfEvento& e = lote.Evento().Items(0).InfEvento;
   EXPECT_EQ(e.tpEvento, teCCe);
   EXPECT_EQ(e.detEvento.xCorrecao, "Alteração do endereço");
@@ -84,7 +84,7 @@ TEST(EventoNFeIni, LeitoresDeNumeroEData) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.valor);
     TEventoNFe lote;
-    ASSERT_TRUE(lote.LerFromIni(Evento(1, "110140", std::string("vNF=") + c.valor + "\n")));
+    ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "110140", std::string("vNF=") + c.valor + "\n")));
     EXPECT_EQ(lote.Evento().Items(0).InfEvento.detEvento.vNF, c.vNF);
   }
 
@@ -105,7 +105,7 @@ TEST(EventoNFeIni, LeitoresDeNumeroEData) {
   for (const CasoData& c : datas) {
     SCOPED_TRACE(c.texto);
     TEventoNFe lote;
-    ASSERT_TRUE(lote.LerFromIni(Evento(1, "110111", std::string("dhEvento=") + c.texto + "\n")));
+    ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "110111", std::string("dhEvento=") + c.texto + "\n")));
     EXPECT_EQ(lote.Evento().Items(0).InfEvento.dhEvento, c.esperado);
   }
 }
@@ -116,7 +116,7 @@ TEST(EventoNFeIni, GruposPorEvento) {
   const std::string itens =
       "[itemPedido001]\nnumItem=1\nqtdeItem=2,5\n[itemPedido002]\nnumItem=2\n";
   TEventoNFe lote;
-  ASSERT_TRUE(lote.LerFromIni(Evento(1, "111500") + Evento(2, "111501") + itens));
+  ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "111500") + EventoEnvEventoIni(2, "111501") + itens));
   ASSERT_EQ(lote.Evento().Count(), 2);
   for (int i = 0; i < 2; ++i) {
     const TitemPedidoCollection& lista = lote.Evento().Items(i).InfEvento.detEvento.itemPedido;
@@ -125,7 +125,7 @@ TEST(EventoNFeIni, GruposPorEvento) {
   }
 
   // gControleEstoque is read whether or not its section exists.
-  ASSERT_TRUE(lote.LerFromIni(Evento(1, "211120") + "[gConsumo001]\nnItem=1\nvIBS=1,5\n"));
+  ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "211120") + "[gConsumo001]\nnItem=1\nvIBS=1,5\n"));
   const TgConsumoCollection& consumo = lote.Evento().Items(0).InfEvento.detEvento.gConsumo;
   ASSERT_EQ(consumo.Count(), 1);
   EXPECT_EQ(consumo.Items(0).gControleEstoque.uConsumo, "");
@@ -133,15 +133,15 @@ TEST(EventoNFeIni, GruposPorEvento) {
   EXPECT_DOUBLE_EQ(consumo.Items(0).vIBS, 1.5);
 
   // A payment series ends at a vPag without digits.
-  ASSERT_TRUE(lote.LerFromIni(Evento(1, "110750") +
+  ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "110750") +
                               "[detPag001]\nvPag=10\n[detPag002]\nvPag=x\n[detPag003]\nvPag=5\n"));
   EXPECT_EQ(lote.Evento().Items(0).InfEvento.detEvento.detPag.Count(), 1);
 }
 
 TEST(EventoNFeIni, AutorDaEntregaFrustradaEUF) {
   TEventoNFe lote;
-  ASSERT_TRUE(lote.LerFromIni(Evento(1, "110192", "UF=AM\n") + Evento(2, "110111") +
-                              Evento(3, "110193", "cOrgaoAutor=35\n")));
+  ASSERT_TRUE(lote.LerFromIni(EventoEnvEventoIni(1, "110192", "UF=AM\n") + EventoEnvEventoIni(2, "110111") +
+                              EventoEnvEventoIni(3, "110193", "cOrgaoAutor=35\n")));
   EXPECT_EQ(lote.Evento().Items(0).InfEvento.detEvento.cOrgaoAutor, 92);
   EXPECT_EQ(lote.Evento().Items(0).InfEvento.detEvento.UF, "AM");
   EXPECT_EQ(lote.Evento().Items(0).InfEvento.detEvento.nTentativa, 1);
@@ -151,13 +151,13 @@ TEST(EventoNFeIni, AutorDaEntregaFrustradaEUF) {
 
 TEST(EventoNFeIni, CodigoInvalidoInterrompeALeitura) {
   TEventoNFe lote;
-  EXPECT_EQ(Erro([&] { lote.LerFromIni(Evento(1, "110111") + Evento(2, "212110")); }),
+  EXPECT_EQ(Erro([&] { lote.LerFromIni(EventoEnvEventoIni(1, "110111") + EventoEnvEventoIni(2, "212110")); }),
             "Valor string inválido para TIndAceitacao: ");
   ASSERT_EQ(lote.Evento().Count(), 2);
   EXPECT_EQ(lote.Evento().Items(1).InfEvento.tpEvento, teManifPedTransfCredIBSSucessao);
-  EXPECT_EQ(Erro([&] { lote.LerFromIni(Evento(1, "110140", "tpNF=5\n")); }),
+  EXPECT_EQ(Erro([&] { lote.LerFromIni(EventoEnvEventoIni(1, "110140", "tpNF=5\n")); }),
             "Valor string inválido para TTipoNFe: 5");
-  EXPECT_EQ(Erro([&] { lote.LerFromIni(Evento(1, "211110") + "[gCredPresOper001]\nnItem=1\n"
+  EXPECT_EQ(Erro([&] { lote.LerFromIni(EventoEnvEventoIni(1, "211110") + "[gCredPresOper001]\nnItem=1\n"
                                        "cCredPres=99\n"); }),
             "Valor string inválido para TcCredPres: 99");
 }
@@ -165,7 +165,7 @@ TEST(EventoNFeIni, CodigoInvalidoInterrompeALeitura) {
 TEST(EventoNFeIni, TextoOuArquivo) {
   qvtest::TTempDir pasta;
   const std::string arquivo = pasta.File("eventos.ini");
-  qvtest::WriteFile(arquivo, Evento(1, "110110", "xCorrecao=Corre\xE7\xE3o\n"));  // Windows-1252
+  qvtest::WriteFile(arquivo, EventoEnvEventoIni(1, "110110", "xCorrecao=Corre\xE7\xE3o\n"));  // Windows-1252
   TEventoNFe lote;
   ASSERT_TRUE(lote.LerFromIni(arquivo));
   EXPECT_EQ(lote.Evento().Items(0).InfEvento.detEvento.xCorrecao, "Correção");

@@ -15,11 +15,11 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave = "35240311222333000181550010000001231123456788";
+constexpr const char* kChaveEnvEventoIntercambio = "35240311222333000181550010000001231123456788";
 constexpr const char* kChaveRef = "35240311222333000181550010000001251123456782";
 constexpr const char* kHash = "q1rPGMM1cMQ7NmUgGFZtvkGLzDg=";
 
-struct TCaso {
+struct TCasoEnvEventoIntercambio {
   const char* codigo;  // tpEvento
   RODAdUzodOrurov tipo;
   std::string ini;   // keys of the section EVENTO001 (and further sections)
@@ -27,15 +27,15 @@ struct TCaso {
   std::function<void(const TDetEvento&)> conferir;
 };
 
-std::string Ini(const TCaso& c) {
-  return std::string("[EVENTO]\nidLote=42\n[EVENTO001]\nchNFe=") + kChave +
+std::string IniEnvEventoIntercambio(const TCasoEnvEventoIntercambio& c) {
+  return std::string("[EVENTO]\nidLote=42\n[EVENTO001]\nchNFe=") + kChaveEnvEventoIntercambio +
          "\ncOrgao=35\nCNPJ=11222333000181\ndhEvento=05/03/2024 14:07:09\ntpEvento=" + c.codigo +
          "\nnSeqEvento=1\nversaoEvento=1.00\n" + c.ini + "\n";
 }
 
-std::string Json(const TCaso& c) {
+std::string JsonEnvEventoIntercambio(const TCasoEnvEventoIntercambio& c) {
   return std::string(R"({"envEvento":{"idLote":"42","evento":[{"versao":"1.00","infEvento":{)") +
-         R"("cOrgao":35,"CNPJ":"11222333000181","chNFe":")" + kChave +
+         R"("cOrgao":35,"CNPJ":"11222333000181","chNFe":")" + kChaveEnvEventoIntercambio +
          R"(","dhEvento":"2024-03-05T14:07:09-03:00","tpEvento":")" + c.codigo +
          R"(","nSeqEvento":"1","versaoEvento":"1.00","detEvento":{"versao":"1.00",)" +
          R"("descEvento":"-")" + (c.json.empty() ? "" : "," + c.json) + "}}}]}}";
@@ -54,7 +54,7 @@ void ConferirAutor(const TDetEvento& d) {
   EXPECT_EQ(d.verAplic, "QV-1.0");
 }
 
-const TCaso kCasos[] = {
+const TCasoEnvEventoIntercambio kCasosEnvEventoIntercambio[] = {
     {"110110", teCCe, "xCorrecao=Correcao do endereco de entrega",
      R"("xCorrecao":"Correcao do endereco de entrega")",
      [](const TDetEvento& d) {
@@ -121,16 +121,16 @@ const TCaso kCasos[] = {
        EXPECT_EQ(d.itemPedido.Items(0).numItem, 2);
      }},
     {"111502", teCanPedProrrog1,
-     std::string("idPedidoCancelado=ID111500") + kChave + "01\nnProt=135240000000003",
-     std::string(R"("idPedidoCancelado":"ID111500)") + kChave +
+     std::string("idPedidoCancelado=ID111500") + kChaveEnvEventoIntercambio + "01\nnProt=135240000000003",
+     std::string(R"("idPedidoCancelado":"ID111500)") + kChaveEnvEventoIntercambio +
          R"(01","nProt":"135240000000003")",
      [](const TDetEvento& d) {
-       EXPECT_EQ(d.idPedidoCancelado, std::string("ID111500") + kChave + "01");
+       EXPECT_EQ(d.idPedidoCancelado, std::string("ID111500") + kChaveEnvEventoIntercambio + "01");
        EXPECT_EQ(d.nProt, "135240000000003");
      }},
     {"111503", teCanPedProrrog2,
-     std::string("idPedidoCancelado=ID111501") + kChave + "01\nnProt=135240000000004",
-     std::string(R"("idPedidoCancelado":"ID111501)") + kChave +
+     std::string("idPedidoCancelado=ID111501") + kChaveEnvEventoIntercambio + "01\nnProt=135240000000004",
+     std::string(R"("idPedidoCancelado":"ID111501)") + kChaveEnvEventoIntercambio +
          R"(01","nProt":"135240000000004")",
      [](const TDetEvento& d) { EXPECT_EQ(d.nProt, "135240000000004"); }},
     {"110130", teComprEntregaNFe,
@@ -281,15 +281,15 @@ const TCaso kCasos[] = {
     {"211120", teDestItemConsPessoal,
      kAutor + "[gConsumo001]\nnItem=1\nvIBS=1,50\nvCBS=2,25\n"
               "[gControleEstoque001]\nqConsumo=3,125\nuConsumo=UN\n"
-              "[DFeReferenciado001]\nnItem=4\nchaveAcesso=" + kChave,
+              "[DFeReferenciado001]\nnItem=4\nchaveAcesso=" + kChaveEnvEventoIntercambio,
      kAutorJson + R"(,"gConsumo":[{"nItem":1,"vIBS":1.5,"vCBS":2.25,"gControleEstoque":)"
                   R"({"qConsumo":3.125,"uConsumo":"UN"},"DFeReferenciado":{"nItem":4,)"
-                  R"("chaveAcesso":")" + kChave + "\"}}]",
+                  R"("chaveAcesso":")" + kChaveEnvEventoIntercambio + "\"}}]",
      [](const TDetEvento& d) {
        ASSERT_EQ(d.gConsumo.Count(), 1);
        EXPECT_DOUBLE_EQ(d.gConsumo.Items(0).gControleEstoque.qConsumo, 3.125);
        EXPECT_EQ(d.gConsumo.Items(0).DFeReferenciado.nItem, 4);
-       EXPECT_EQ(d.gConsumo.Items(0).DFeReferenciado.chaveAcesso, kChave);
+       EXPECT_EQ(d.gConsumo.Items(0).DFeReferenciado.chaveAcesso, kChaveEnvEventoIntercambio);
      }},
     {"211124", tePerecPerdaRouboFurtoTranspContratAqu,
      kAutor + "[gPerecimento001]\nnItem=1\nvIBS=1,50\nvCBS=2,25\n"
@@ -349,25 +349,25 @@ const TCaso kCasos[] = {
 TEST(EventoNFeIntercambio, CadaTipoPorIniEJsonAteOXml) {
   TTimeZoneConf tz;
   tz.SetModoDeteccao(tzPCN);
-  const auto conferir = [](const TCaso& c, const TEventoNFe& lote, const char* origem) {
+  const auto conferir = [](const TCasoEnvEventoIntercambio& c, const TEventoNFe& lote, const char* origem) {
     SCOPED_TRACE(origem);
     ASSERT_EQ(lote.Evento().Count(), 1);
     const TInfEvento& e = lote.Evento().Items(0).InfEvento;
     EXPECT_EQ(e.tpEvento, c.tipo);
-    EXPECT_EQ(e.chNFe, kChave);
+    EXPECT_EQ(e.chNFe, kChaveEnvEventoIntercambio);
     EXPECT_EQ(e.cOrgao(), 35);
     EXPECT_EQ(e.CNPJ, "11222333000181");
     EXPECT_EQ(e.dhEvento, rtl::EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
     EXPECT_EQ(e.nSeqEvento, 1);
     c.conferir(e.detEvento);
   };
-  for (const TCaso& c : kCasos) {
+  for (const TCasoEnvEventoIntercambio& c : kCasosEnvEventoIntercambio) {
     SCOPED_TRACE(c.codigo);
     TEventoNFe ini, json, volta;
     ini.SetTimeZoneConf(tz);
     json.SetTimeZoneConf(tz);
-    ASSERT_TRUE(ini.LerFromIni(Ini(c)));
-    ASSERT_TRUE(json.LerFromJSON(Json(c)));
+    ASSERT_TRUE(ini.LerFromIni(IniEnvEventoIntercambio(c)));
+    ASSERT_TRUE(json.LerFromJSON(JsonEnvEventoIntercambio(c)));
     EXPECT_EQ(ini.idLote(), 42);
     EXPECT_EQ(json.idLote(), 42);
     conferir(c, ini, "INI");

@@ -15,12 +15,12 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave = "35240311222333000181550010000001231123456788";
+constexpr const char* kChaveEnvEventoJson = "35240311222333000181550010000001231123456788";
 
 // One event of type `tipo` whose detEvento holds `detalhe`.
 std::string Evento(const std::string& tipo, const std::string& detalhe,
                    const std::string& infEvento = "") {
-  return std::string(R"({"versao":"1.00","infEvento":{"chNFe":")") + kChave +
+  return std::string(R"({"versao":"1.00","infEvento":{"chNFe":")") + kChaveEnvEventoJson +
          R"(","tpEvento":")" + tipo + "\"" + infEvento + R"(,"detEvento":{)" + detalhe + "}}}";
 }
 
@@ -44,7 +44,7 @@ TEST(EventoNFeJson, ElementosDoArray) {
   const TInfEvento& e = lote.Evento().Items(0).InfEvento;
   EXPECT_EQ(e.versaoEvento, "1.00");
   EXPECT_EQ(e.nSeqEvento, 1);
-  EXPECT_EQ(e.chNFe, kChave);
+  EXPECT_EQ(e.chNFe, kChaveEnvEventoJson);
 
   ASSERT_TRUE(lote.LerFromJSON(Lote(Evento("110111", "", R"(,"nSeqEvento":"x")"))));
   EXPECT_EQ(lote.Evento().Items(0).InfEvento.nSeqEvento, 1);

@@ -15,8 +15,8 @@ using namespace dfe;
 constexpr const char* kNs = "http://www.portalfiscal.inf.br/nfe";
 // Made-up keys with valid check digits: models 55 and 65 of the CNPJ 11222333000181, and a
 // model-55 key of series 920 of a CPF issuer (52998224725).
-constexpr const char* kChave55 = "35240311222333000181550010000001231123456788";
-constexpr const char* kChave65 = "35240311222333000181650010000001241123456788";
+constexpr const char* kChave55EnvEvento = "35240311222333000181550010000001231123456788";
+constexpr const char* kChave65EnvEvento = "35240311222333000181650010000001241123456788";
 constexpr const char* kChaveCPF = "35240300052998224725559200000000011123456782";
 
 int Ocorrencias(const std::string& texto, const std::string& trecho) {
@@ -40,7 +40,7 @@ protected:
     lote_.SetidLote(42);
   }
 
-  TInfEvento& Novo(RODAdUzodOrurov tipo, const std::string& chave = kChave55) {
+  TInfEvento& Novo(RODAdUzodOrurov tipo, const std::string& chave = kChave55EnvEvento) {
     TInfEvento& e = lote_.Evento().New().InfEvento;
     e.tpAmb = taHomologacao;
     e.CNPJ = "11.222.333/0001-81";
@@ -66,8 +66,8 @@ TEST_F(EventoNFeEscrita, CancelamentoCompleto) {
   const std::string esperado =
       std::string("<envEvento xmlns=\"") + kNs + "\" versao=\"1.00\"><idLote>42</idLote>" +
       "<evento xmlns=\"" + kNs + "\" versao=\"1.00\">" +
-      "<infEvento Id=\"ID110111" + kChave55 + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" +
-      "<CNPJ>11222333000181</CNPJ><chNFe>" + kChave55 + "</chNFe>" +
+      "<infEvento Id=\"ID110111" + kChave55EnvEvento + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" +
+      "<CNPJ>11222333000181</CNPJ><chNFe>" + kChave55EnvEvento + "</chNFe>" +
       "<dhEvento>2024-03-05T14:07:09-03:00</dhEvento><tpEvento>110111</tpEvento>" +
       "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>" +
       "<detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>" +
@@ -76,7 +76,7 @@ TEST_F(EventoNFeEscrita, CancelamentoCompleto) {
       "</infEvento></evento></envEvento>";
   EXPECT_EQ(Gerar(), esperado);
   EXPECT_EQ(Alertas(lote_), "");
-  EXPECT_EQ(e.id, "ID110111" + std::string(kChave55) + "01");
+  EXPECT_EQ(e.id, "ID110111" + std::string(kChave55EnvEvento) + "01");
 }
 
 TEST_F(EventoNFeEscrita, IdDoEventoTem54CaracteresOuAlerta) {
@@ -86,12 +86,12 @@ TEST_F(EventoNFeEscrita, IdDoEventoTem54CaracteresOuAlerta) {
     std::string id;
     bool alerta;
   } const casos[] = {
-      {kChave55, 1, std::string("ID110111") + kChave55 + "01", false},
-      {std::string("NFe") + kChave55, 12, std::string("ID110111") + kChave55 + "12", false},
+      {kChave55EnvEvento, 1, std::string("ID110111") + kChave55EnvEvento + "01", false},
+      {std::string("NFe") + kChave55EnvEvento, 12, std::string("ID110111") + kChave55EnvEvento + "12", false},
       // Refused, never cut: a 43-digit key or a three-digit sequence.
-      {std::string(kChave55).substr(0, 43), 1,
-       "ID110111" + std::string(kChave55).substr(0, 43) + "01", true},
-      {kChave55, 100, std::string("ID110111") + kChave55 + "100", true},
+      {std::string(kChave55EnvEvento).substr(0, 43), 1,
+       "ID110111" + std::string(kChave55EnvEvento).substr(0, 43) + "01", true},
+      {kChave55EnvEvento, 100, std::string("ID110111") + kChave55EnvEvento + "100", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.id);
@@ -114,14 +114,14 @@ TEST_F(EventoNFeEscrita, DocumentoDoAutor) {
     RODAdUzodOrurov tipo;
     std::string chave, cnpj, esperado;
   } const casos[] = {
-      {"issuer CNPJ", teCancelamento, kChave55, "11222333000181", "<CNPJ>11222333000181</CNPJ>"},
-      {"from the key", teCancelamento, kChave55, "", "<CNPJ>11222333000181</CNPJ>"},
+      {"issuer CNPJ", teCancelamento, kChave55EnvEvento, "11222333000181", "<CNPJ>11222333000181</CNPJ>"},
+      {"from the key", teCancelamento, kChave55EnvEvento, "", "<CNPJ>11222333000181</CNPJ>"},
       {"CPF issuer, series 920", teCancelamento, kChaveCPF, "00052998224725",
        "<CPF>52998224725</CPF>"},
       {"CPF issuer, from the key", teCancelamento, kChaveCPF, "", "<CPF>52998224725</CPF>"},
       {"recipient's manifestation keeps 14", teManifDestCiencia, kChaveCPF, "00052998224725",
        "<CNPJ>00052998224725</CNPJ>"},
-      {"person", teManifDestCiencia, kChave55, "529.982.247-25", "<CPF>52998224725</CPF>"},
+      {"person", teManifDestCiencia, kChave55EnvEvento, "529.982.247-25", "<CPF>52998224725</CPF>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -155,14 +155,14 @@ TEST_F(EventoNFeEscrita, DestinatarioDoEpecPorModelo) {
     TDestinatario dest;
     std::string esperado;
   } const casos[] = {
-      {"model 55: dest with the amounts", kChave55, {"SP", "52998224725", "", ""},
+      {"model 55: dest with the amounts", kChave55EnvEvento, {"SP", "52998224725", "", ""},
        "<IE>123456789012</IE><dest><UF>SP</UF><CPF>52998224725</CPF><vNF>1500.00</vNF>"
        "<vICMS>180.00</vICMS><vST>12.34</vST></dest></detEvento>"},
-      {"model 55, foreigner", kChave55, {"EX", "", "AB12345", ""},
+      {"model 55, foreigner", kChave55EnvEvento, {"EX", "", "AB12345", ""},
        "<dest><UF>EX</UF><idEstrangeiro>AB12345</idEstrangeiro><vNF>1500.00</vNF>"},
-      {"model 65 without state: no dest", kChave65, {"", "52998224725", "", ""},
+      {"model 65 without state: no dest", kChave65EnvEvento, {"", "52998224725", "", ""},
        "<IE>123456789012</IE><vNF>1500.00</vNF><vICMS>180.00</vICMS></detEvento>"},
-      {"model 65 with state", kChave65, {"SP", "11222333000181", "", ""},
+      {"model 65 with state", kChave65EnvEvento, {"SP", "11222333000181", "", ""},
        "<dest><UF>SP</UF><CNPJ>11222333000181</CNPJ></dest><vNF>1500.00</vNF>"
        "<vICMS>180.00</vICMS></detEvento>"},
   };
@@ -186,7 +186,7 @@ TEST_F(EventoNFeEscrita, DestinatarioDoEpecPorModelo) {
                             "<tpNF>1</tpNF>"))
         << xml;
     EXPECT_TRUE(Contem(xml, c.esperado)) << xml;
-    EXPECT_EQ(Contem(xml, "<vST>"), c.chave == kChave55);
+    EXPECT_EQ(Contem(xml, "<vST>"), c.chave == kChave55EnvEvento);
   }
 }
 
@@ -312,8 +312,8 @@ TEST_F(EventoNFeEscrita, AlertasDeConteudo) {
   TDetEvento& subst = Novo(teCancSubst).detEvento;
   subst.nProt = "135240000000001";
   subst.xJust = "curta";
-  subst.chNFeRef = std::string(kChave55).substr(0, 43) + "0";
-  TDetEvento& cce = Novo(teCCe, std::string(kChave55).substr(0, 43) + "0").detEvento;
+  subst.chNFeRef = std::string(kChave55EnvEvento).substr(0, 43) + "0";
+  TDetEvento& cce = Novo(teCCe, std::string(kChave55EnvEvento).substr(0, 43) + "0").detEvento;
   cce.xCorrecao = "Correcao do endereco de entrega";
   const std::string xml = Gerar();
   const std::string alertas = Alertas(lote_);
@@ -329,7 +329,7 @@ TEST_F(EventoNFeEscrita, AlertasDeConteudo) {
 TEST_F(EventoNFeEscrita, NomeDoArquivoDoLote) {
   lote_.SetidLote(15);
   EXPECT_THROW(lote_.ObterNomeArquivo(teEPECNFe), rtl::EArgumentOutOfRangeException);
-  Novo(teEPECNFe, std::string("../NFe") + kChave55);
+  Novo(teEPECNFe, std::string("../NFe") + kChave55EnvEvento);
   struct Caso {
     RODAdUzodOrurov tipo;
     std::string esperado;
@@ -338,12 +338,12 @@ TEST_F(EventoNFeEscrita, NomeDoArquivoDoLote) {
       {teCancelamento, "15-can-eve.xml"},
       {teCancSubst, "15-can-eve.xml"},
       {teManifDestOperNaoRealizada, "15-man-des.xml"},
-      {teEPECNFe, std::string("NFe") + kChave55 + "-ped-epec.xml"},
-      {tePedProrrog2, std::string("NFe") + kChave55 + "-ped-prorr.xml"},
-      {teCanPedProrrog1, std::string("NFe") + kChave55 + "-can-prorr.xml"},
-      {teComprEntregaNFe, std::string("NFe") + kChave55 + "-comp-entr.xml"},
-      {teCancComprEntregaNFe, std::string("NFe") + kChave55 + "-can-entr.xml"},
-      {teAtorInteressadoNFe, std::string("NFe") + kChave55 + "-ator-inter.xml"},
+      {teEPECNFe, std::string("NFe") + kChave55EnvEvento + "-ped-epec.xml"},
+      {tePedProrrog2, std::string("NFe") + kChave55EnvEvento + "-ped-prorr.xml"},
+      {teCanPedProrrog1, std::string("NFe") + kChave55EnvEvento + "-can-prorr.xml"},
+      {teComprEntregaNFe, std::string("NFe") + kChave55EnvEvento + "-comp-entr.xml"},
+      {teCancComprEntregaNFe, std::string("NFe") + kChave55EnvEvento + "-can-entr.xml"},
+      {teAtorInteressadoNFe, std::string("NFe") + kChave55EnvEvento + "-ator-inter.xml"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.esperado);

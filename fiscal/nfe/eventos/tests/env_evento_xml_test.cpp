@@ -14,18 +14,18 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave = "35240311222333000181550010000001231123456788";
+constexpr const char* kChaveEnvEventoXml = "35240311222333000181550010000001231123456788";
 constexpr const char* kCorrecao = "Correção do endereço de entrega: Rua das Flores, 100";
 
-std::string Fixture(const std::string& nome) {
+std::string FixtureEnvEventoXml(const std::string& nome) {
   return qvtest::FixturePath("nfe/eventos/" + nome);
 }
 
 TEST(EventoNFeLeituraXml, CartaDeCorrecaoProcessada) {
   TEventoNFe lote;
   lote.SetidLote(77);
-  ASSERT_TRUE(lote.LerXML(Fixture("procEventoNFe-cce.xml")));
-  ASSERT_TRUE(lote.LerXML(Fixture("retEnvEvento-tres-eventos.xml")));
+  ASSERT_TRUE(lote.LerXML(FixtureEnvEventoXml("procEventoNFe-cce.xml")));
+  ASSERT_TRUE(lote.LerXML(FixtureEnvEventoXml("retEnvEvento-tres-eventos.xml")));
   EXPECT_EQ(lote.idLote(), 77);
   EXPECT_EQ(lote.Versao(), "1.00");
   ASSERT_EQ(lote.Evento().Count(), 2);
@@ -36,7 +36,7 @@ TEST(EventoNFeLeituraXml, CartaDeCorrecaoProcessada) {
   EXPECT_EQ(cce.InfEvento.detEvento.xCorrecao, kCorrecao);
   EXPECT_EQ(cce.signature.DigestValue, "q1rPGMM1cMQ7NmUgGFZtvkGLzDg=");
   EXPECT_EQ(cce.RetInfEvento.nProt, "135240000000202");
-  EXPECT_EQ(cce.XML, qvtest::ReadFile(Fixture("procEventoNFe-cce.xml")));
+  EXPECT_EQ(cce.XML, qvtest::ReadFile(FixtureEnvEventoXml("procEventoNFe-cce.xml")));
 
   // A reply: no event, and the first of its answers.
   const TInfEventoCollectionItem& resposta = lote.Evento().Items(1);
@@ -51,12 +51,12 @@ TEST(EventoNFeLeituraXml, TextoVazioOuArquivoAusente) {
   ASSERT_EQ(lote.Evento().Count(), 1);
   EXPECT_EQ(lote.Evento().Items(0).XML, "");
 
-  EXPECT_THROW(lote.LerXML(Fixture("nao-existe.xml")), rtl::EFOpenError);
+  EXPECT_THROW(lote.LerXML(FixtureEnvEventoXml("nao-existe.xml")), rtl::EFOpenError);
   EXPECT_EQ(lote.Evento().Count(), 1);
 }
 
 TEST(EventoNFeLeituraXml, CodificacoesDoArquivo) {
-  const std::string utf8 = qvtest::ReadFile(Fixture("procEventoNFe-cce.xml"));
+  const std::string utf8 = qvtest::ReadFile(FixtureEnvEventoXml("procEventoNFe-cce.xml"));
   // UTF-16LE of an ASCII-and-Latin-1 text: each code point in two bytes.
   std::string utf16 = "\xFF\xFE";
   const std::string latin1 = rtl::Utf8ToCp1252(utf8);
@@ -88,7 +88,7 @@ TEST(EventoNFeLeituraXml, GruposCopiadosParaOLote) {
   const std::string cabecalho =
       std::string("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
                   "<infEvento Id=\"x\"><cOrgao>92</cOrgao><tpAmb>2</tpAmb><chNFe>") +
-      kChave + "</chNFe>";
+      kChaveEnvEventoXml + "</chNFe>";
   const std::string ator =
       cabecalho +
       "<tpEvento>110150</tpEvento><detEvento versao=\"1.00\"><cOrgaoAutor>35</cOrgaoAutor>"
@@ -123,7 +123,7 @@ TEST(EventoNFeLeituraXml, GruposCopiadosParaOLote) {
 TEST(EventoNFeLeituraXml, FalhaGuardaOQueFoiLido) {
   // An unknown cCredPres stops the reading after the event's own fields.
   const std::string xml =
-      std::string("<evento><infEvento Id=\"ID9\"><tpAmb>1</tpAmb><chNFe>") + kChave +
+      std::string("<evento><infEvento Id=\"ID9\"><tpAmb>1</tpAmb><chNFe>") + kChaveEnvEventoXml +
       "</chNFe><tpEvento>211110</tpEvento><detEvento><gCredPresOper><cCredPres>77</cCredPres>"
       "</gCredPresOper></detEvento></infEvento></evento>";
   TEventoNFe lote;

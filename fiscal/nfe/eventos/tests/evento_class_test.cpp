@@ -9,7 +9,7 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave = "35240311222333000181550010000001231123456788";
+constexpr const char* kChaveEventoClass = "35240311222333000181550010000001231123456788";
 
 TEST(EventoNFeModelo, CodigoDoOrgaoVemDaChaveQuandoNaoInformado) {
   struct Caso {
@@ -17,9 +17,9 @@ TEST(EventoNFeModelo, CodigoDoOrgaoVemDaChaveQuandoNaoInformado) {
     std::string chave;
     int esperado;
   } const casos[] = {
-      {0, kChave, 35},
-      {91, kChave, 91},
-      {0, std::string("NFe") + kChave, 0},  // letters first: no state code
+      {0, kChaveEventoClass, 35},
+      {91, kChaveEventoClass, 91},
+      {0, std::string("NFe") + kChaveEventoClass, 0},  // letters first: no state code
       {0, "", 0},
       {0, "3", 0},
   };

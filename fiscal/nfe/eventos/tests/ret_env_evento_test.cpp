@@ -12,20 +12,20 @@ namespace {
 using namespace nfe;
 using namespace dfe;
 
-constexpr const char* kChave = "35240311222333000181550010000001231123456788";
+constexpr const char* kChaveRetEnvEvento = "35240311222333000181550010000001231123456788";
 
 std::string Fixture(const std::string& nome) {
   return qvtest::ReadFile(qvtest::FixturePath("nfe/eventos/" + nome));
 }
 
-bool Ler(TRetEventoNFe& r, const std::string& xml) {
+bool LerRetEnvEvento(TRetEventoNFe& r, const std::string& xml) {
   r.XmlRetorno = xml;
   return r.LerXml();
 }
 
 TEST(EventoNFeRetorno, RespostaComVariosEventos) {
   TRetEventoNFe r;
-  ASSERT_TRUE(Ler(r, Fixture("retEnvEvento-tres-eventos.xml"))) << r.MsgErro;
+  ASSERT_TRUE(LerRetEnvEvento(r, Fixture("retEnvEvento-tres-eventos.xml"))) << r.MsgErro;
   EXPECT_EQ(r.idLote, 43);
   EXPECT_EQ(r.tpAmb, taHomologacao);
   EXPECT_EQ(r.cStat, 128);
@@ -49,13 +49,13 @@ TEST(EventoNFeRetorno, RespostaComVariosEventos) {
   EXPECT_EQ(c.nProt, "");
 
   // A second reply appends.
-  ASSERT_TRUE(Ler(r, Fixture("retEnvEvento-cce-135.xml")));
+  ASSERT_TRUE(LerRetEnvEvento(r, Fixture("retEnvEvento-cce-135.xml")));
   EXPECT_EQ(r.retEvento.Count(), 4);
 }
 
 TEST(EventoNFeRetorno, RespostaCasadaPorChaveTipoESequencia) {
   TRetEventoNFe r;
-  ASSERT_TRUE(Ler(r, Fixture("retEnvEvento-tres-eventos.xml")));
+  ASSERT_TRUE(LerRetEnvEvento(r, Fixture("retEnvEvento-tres-eventos.xml")));
   struct Caso {
     std::string chave;
     RODAdUzodOrurov tipo;
@@ -63,12 +63,12 @@ TEST(EventoNFeRetorno, RespostaCasadaPorChaveTipoESequencia) {
     int cStat;  // 0: no answer
     const char* nProt;
   } const casos[] = {
-      {kChave, teCCe, 1, 135, "135240000000201"},
-      {kChave, teCCe, 2, 135, "135240000000202"},
-      {std::string("NFe") + kChave, teCCe, 2, 135, "135240000000202"},
-      {kChave, teCancelamento, 1, 573, ""},
-      {kChave, teCCe, 3, 0, ""},
-      {kChave, teManifDestCiencia, 1, 0, ""},
+      {kChaveRetEnvEvento, teCCe, 1, 135, "135240000000201"},
+      {kChaveRetEnvEvento, teCCe, 2, 135, "135240000000202"},
+      {std::string("NFe") + kChaveRetEnvEvento, teCCe, 2, 135, "135240000000202"},
+      {kChaveRetEnvEvento, teCancelamento, 1, 573, ""},
+      {kChaveRetEnvEvento, teCCe, 3, 0, ""},
+      {kChaveRetEnvEvento, teManifDestCiencia, 1, 0, ""},
       {"35240311222333000181550010000001251123456782", teCCe, 1, 0, ""},
       {"", teCCe, 1, 0, ""},
   };
@@ -87,25 +87,25 @@ TEST(EventoNFeRetorno, RespostaCasadaPorChaveTipoESequencia) {
 
 TEST(EventoNFeRetorno, ChavesPendentesDaResposta) {
   TRetEventoNFe r;
-  ASSERT_TRUE(Ler(r, Fixture("retEnvEvento-epec-pendentes.xml")));
+  ASSERT_TRUE(LerRetEnvEvento(r, Fixture("retEnvEvento-epec-pendentes.xml")));
   ASSERT_EQ(r.retEvento.Count(), 1);
   const TRetInfEvento& a = r.retEvento.Items(0).RetInfEvento;
   EXPECT_EQ(a.cStat, 136);
   EXPECT_EQ(a.tpEvento, teEPECNFe);
   EXPECT_EQ(a.cOrgaoAutor, 35);
   ASSERT_EQ(a.chNFePend.Count(), 2);
-  EXPECT_EQ(a.chNFePend.Items(0).ChavePend, kChave);
+  EXPECT_EQ(a.chNFePend.Items(0).ChavePend, kChaveRetEnvEvento);
   EXPECT_EQ(a.chNFePend.Items(1).ChavePend, "35240311222333000181650010000001241123456788");
 }
 
 TEST(EventoNFeRetorno, EventoProcessado) {
   TRetEventoNFe r;
   r.tpAmb = taProducao;
-  ASSERT_TRUE(Ler(r, Fixture("procEventoNFe-cce.xml"))) << r.MsgErro;
+  ASSERT_TRUE(LerRetEnvEvento(r, Fixture("procEventoNFe-cce.xml"))) << r.MsgErro;
   const TInfEvento& e = r.InfEvento;
   EXPECT_EQ(r.versao, "1.00");
   EXPECT_EQ(r.tpAmb, taProducao);  // the root has no tpAmb
-  EXPECT_EQ(e.id, "ID110110" + std::string(kChave) + "02");
+  EXPECT_EQ(e.id, "ID110110" + std::string(kChaveRetEnvEvento) + "02");
   EXPECT_EQ(e.cOrgao(), 35);
   EXPECT_EQ(e.tpAmb, taHomologacao);
   EXPECT_EQ(e.CNPJ, "11222333000181");
@@ -137,7 +137,7 @@ const char* kCancelamentoProcessado =
 
 TEST(EventoNFeRetorno, CancelamentoProcessadoSemCondicoesDeUso) {
   TRetEventoNFe r;
-  ASSERT_TRUE(Ler(r, kCancelamentoProcessado)) << r.MsgErro;
+  ASSERT_TRUE(LerRetEnvEvento(r, kCancelamentoProcessado)) << r.MsgErro;
   EXPECT_EQ(r.InfEvento.CNPJ, "52998224725");  // from CPF
   EXPECT_EQ(r.InfEvento.detEvento.nProt, "135240000000001");
   EXPECT_EQ(r.InfEvento.detEvento.xJust, "Erro na digitacao do pedido");
@@ -158,7 +158,7 @@ TEST(EventoNFeRetorno, GruposNumeradosPelaPosicao) {
       "<gConsumo><vIBS>0.30</vIBS><vCBS>0.40</vCBS></gConsumo>"
       "</detEvento></infEvento></evento>";
   TRetEventoNFe r;
-  ASSERT_TRUE(Ler(r, xml)) << r.MsgErro;
+  ASSERT_TRUE(LerRetEnvEvento(r, xml)) << r.MsgErro;
   const TgConsumoCollection& g = r.InfEvento.detEvento.gConsumo;
   ASSERT_EQ(g.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(g.Items(i).nItem, i + 1);
@@ -197,20 +197,20 @@ TEST(EventoNFeRetorno, FalhasDeLeitura) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     TRetEventoNFe r;
-    EXPECT_FALSE(Ler(r, c.xml));
+    EXPECT_FALSE(LerRetEnvEvento(r, c.xml));
     EXPECT_NE(r.MsgErro, "");
     EXPECT_EQ(r.InfEvento.id, c.idLido);
   }
   // The answer is appended before its fields are read.
   TRetEventoNFe r;
-  EXPECT_FALSE(Ler(r, casos[6].xml));
+  EXPECT_FALSE(LerRetEnvEvento(r, casos[6].xml));
   EXPECT_EQ(r.cStat, 128);
   EXPECT_EQ(r.retEvento.Count(), 1);
 }
 
 TEST(EventoNFeRetorno, OutrasRaizes) {
   TRetEventoNFe r;
-  EXPECT_TRUE(Ler(r, "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>"));
+  EXPECT_TRUE(LerRetEnvEvento(r, "<retConsSitNFe><cStat>100</cStat></retConsSitNFe>"));
   EXPECT_EQ(r.cStat, 0);
   EXPECT_EQ(r.signature.URI, "");
 
@@ -218,21 +218,21 @@ TEST(EventoNFeRetorno, OutrasRaizes) {
   std::string proc = Fixture("procEventoNFe-cce.xml");
   proc = proc.substr(proc.find("<procEventoNFe"));
   TRetEventoNFe w;
-  ASSERT_TRUE(Ler(w, "<NFeDFe><procNFe/>" + proc + std::string(kCancelamentoProcessado) +
+  ASSERT_TRUE(LerRetEnvEvento(w, "<NFeDFe><procNFe/>" + proc + std::string(kCancelamentoProcessado) +
                          "</NFeDFe>"))
       << w.MsgErro;
   EXPECT_EQ(w.InfEvento.tpEvento, teCCe);
   EXPECT_EQ(w.retEvento.Count(), 1);
   TRetEventoNFe vazio;
-  EXPECT_FALSE(Ler(vazio, "<NFeDFe><procNFe/></NFeDFe>"));
+  EXPECT_FALSE(LerRetEnvEvento(vazio, "<NFeDFe><procNFe/></NFeDFe>"));
 }
 
 TEST(EventoNFeRetorno, NomeDoArquivoDoEventoProcessado) {
   struct Caso {
     std::string id, esperado;
   } const casos[] = {
-      {std::string("ID110111") + kChave + "01",
-       std::string("110111") + kChave + "01-procEventoNFe.xml"},
+      {std::string("ID110111") + kChaveRetEnvEvento + "01",
+       std::string("110111") + kChaveRetEnvEvento + "01-procEventoNFe.xml"},
       {"ID11/../22", "1122-procEventoNFe.xml"},
   };
   for (const Caso& c : casos) EXPECT_EQ(NomeArquivoProcEventoNFe(c.id), c.esperado);

@@ -19,10 +19,10 @@
 namespace nfe {
 namespace {
 
-constexpr const char* kChave = "NFe35240311222333000181550010000001231123456788";
+constexpr const char* kChaveNfeIni = "NFe35240311222333000181550010000001231123456788";
 
 // The reader as the note list sets it up: layout 4.00, homologation, normal emission.
-TNFe Ler(const std::string& ini) {
+TNFe LerNfeIni(const std::string& ini) {
   TNFe n;
   TNFeIniReader r(n);
   r.SetVersaoDF(ve400);
@@ -32,7 +32,7 @@ TNFe Ler(const std::string& ini) {
   return n;
 }
 
-std::string Erro(const std::function<void()>& f) {
+std::string ErroNfeIni(const std::function<void()>& f) {
   try {
     f();
   } catch (const rtl::Exception& e) {
@@ -42,7 +42,7 @@ std::string Erro(const std::function<void()>& f) {
 }
 
 std::string Gravar(TNFe& n, TpcnModeloDF modelo = moNFe) {
-  if (n.infNFe.ID.empty()) n.infNFe.ID = kChave;
+  if (n.infNFe.ID.empty()) n.infNFe.ID = kChaveNfeIni;
   TNFeIniWriter w(n);
   w.SetModeloDF(modelo);
   return w.GravarIni();
@@ -62,18 +62,18 @@ bool TemSecao(const std::string& texto, const std::string& secao) {
 // ---- Frame and line rules ----------------------------------------------------------------
 
 TEST(NFeIniLeitura, ArgumentoQueNaoEIniNemArquivo) {
-  EXPECT_EQ(Erro([] { Ler(""); }), "String INI informada não é válida.");
-  EXPECT_EQ(Erro([] { Ler("<NFe></NFe>"); }), "String INI informada não é válida.");
-  EXPECT_EQ(Erro([] { Ler("{\"NFe\":1}"); }), "String INI informada não é válida.");
-  EXPECT_EQ(Erro([] { Ler(std::string(255, 'a')); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni(""); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("<NFe></NFe>"); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("{\"NFe\":1}"); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni(std::string(255, 'a')); }), "String INI informada não é válida.");
   // Brackets without "=" are no INI text, and a bracketed name is refused like JSON.
-  EXPECT_EQ(Erro([] { Ler("[Identificacao]"); }), "String INI informada não é válida.");
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("[Identificacao]"); }), "String INI informada não é válida.");
   // A text without "=" is a file name.
-  EXPECT_EQ(Erro([] { Ler("/nao/existe/nota.ini"); }), "Arquivo: /nao/existe/nota.ini não encontrado.");
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("/nao/existe/nota.ini"); }), "Arquivo: /nao/existe/nota.ini não encontrado.");
 }
 
 TEST(NFeIniLeitura, LinhasComentariosSecaoRepetidaEChaveRepetida) {
-  const TNFe n = Ler(
+  const TNFe n = LerNfeIni(
       "natOp=antes de qualquer secao\r\n"
       "  [Identificacao]  \r\n"
       "; nNF=1\r\n"
@@ -88,29 +88,29 @@ TEST(NFeIniLeitura, LinhasComentariosSecaoRepetidaEChaveRepetida) {
 }
 
 TEST(NFeIniLeitura, EscapesHexDentroDoValorNaoQuebramALinha) {
-  const TNFe n = Ler("[Identificacao]\nnatOp=LINHA 1\\x0D\\x0AxJust=2\nxJust=ok \\xE9 \\xZZ\n");
+  const TNFe n = LerNfeIni("[Identificacao]\nnatOp=LINHA 1\\x0D\\x0AxJust=2\nxJust=ok \\xE9 \\xZZ\n");
   EXPECT_EQ(n.Ide.natOp, "LINHA 1\r\nxJust=2");
   EXPECT_EQ(n.Ide.xJust, "ok \xC3\xA9 \\xZZ");  // é, and an escape without hex digits kept
 }
 
 TEST(NFeIniLeitura, TextoUtf8OuWindows1252) {
-  EXPECT_EQ(Ler("[Identificacao]\nnatOp=VENDA \xC3\xA0 VISTA\n").Ide.natOp,
+  EXPECT_EQ(LerNfeIni("[Identificacao]\nnatOp=VENDA \xC3\xA0 VISTA\n").Ide.natOp,
             "VENDA \xC3\xA0 VISTA");  // UTF-8 stays as it is
-  EXPECT_EQ(Ler("[Identificacao]\nnatOp=VENDA \xE0 VISTA\n").Ide.natOp,
+  EXPECT_EQ(LerNfeIni("[Identificacao]\nnatOp=VENDA \xE0 VISTA\n").Ide.natOp,
             "VENDA \xC3\xA0 VISTA");  // a text that is not UTF-8 is Windows-1252
 }
 
 TEST(NFeIniLeitura, ExportacaoPorQualquerDosEstados) {
   // As the writer leaves a 4.00 note: "UFembarq" empty beside "UFSaidaPais".
-  TNFe n = Ler("[Exporta]\nUFembarq=\nxLocEmbarq=\nUFSaidaPais=SP\nxLocExporta=SANTOS\n");
+  TNFe n = LerNfeIni("[Exporta]\nUFembarq=\nxLocEmbarq=\nUFSaidaPais=SP\nxLocExporta=SANTOS\n");
   EXPECT_EQ(n.exporta->UFSaidaPais, "SP");
   EXPECT_EQ(n.exporta->xLocExporta, "SANTOS");
-  EXPECT_EQ(Ler("[exporta]\nUFembarq=PR\n").exporta->UFembarq, "PR");
-  EXPECT_EQ(Ler("[exporta]\nxLocExporta=SANTOS\n").exporta->xLocExporta, "");
+  EXPECT_EQ(LerNfeIni("[exporta]\nUFembarq=PR\n").exporta->UFembarq, "PR");
+  EXPECT_EQ(LerNfeIni("[exporta]\nxLocExporta=SANTOS\n").exporta->xLocExporta, "");
 }
 
 TEST(NFeIniLeitura, NumerosInteirosEDatas) {
-  const TNFe n = Ler(
+  const TNFe n = LerNfeIni(
       "[Identificacao]\ncNF=0x1F\nnNF=12abc\ndhEmi=04/03/2025 10:11:12-03:00\n"
       "dPrevEntrega=05.03.2025Z\n"
       "[Total]\nvProd=1.234,56\nvNF=1,234.56\nvDesc=abc\nvFrete=0,00005\n");
@@ -123,16 +123,16 @@ TEST(NFeIniLeitura, NumerosInteirosEDatas) {
   EXPECT_EQ(n.Total.ICMSTot.vDesc, rtl::Currency());
   EXPECT_EQ(n.Total.ICMSTot.vFrete, rtl::Currency());  // 0.5 ten-thousandths, ties to even
   // Day first: an ISO date reads in the regional order and does not parse.
-  EXPECT_NE(Erro([] { Ler("[Identificacao]\ndhEmi=2025-03-04 10:00\n"); }).find("dhEmi"),
+  EXPECT_NE(ErroNfeIni([] { LerNfeIni("[Identificacao]\ndhEmi=2025-03-04 10:00\n"); }).find("dhEmi"),
             std::string::npos);
 }
 
 TEST(NFeIniLeitura, AmbienteETipoDeEmissaoPadrao) {
   TNFe n;
   TNFeIniReader r(n);
-  EXPECT_EQ(Erro([&] { r.LerIni("[Identificacao]\ntpEmis=1\n"); }),
+  EXPECT_EQ(ErroNfeIni([&] { r.LerIni("[Identificacao]\ntpEmis=1\n"); }),
             "Valor string inválido para TRUViTipoAmbiente: 0");
-  EXPECT_EQ(Erro([&] { r.LerIni("[Identificacao]\ntpAmb=1\n"); }),
+  EXPECT_EQ(ErroNfeIni([&] { r.LerIni("[Identificacao]\ntpAmb=1\n"); }),
             "Valor string inválido para TRUViTipoEmissao: 0");
   r.SetAmbiente(2);
   r.SettpEmis(9);
@@ -144,7 +144,7 @@ TEST(NFeIniLeitura, AmbienteETipoDeEmissaoPadrao) {
 }
 
 TEST(NFeIniLeitura, IdentificacaoPadroesEApelidos) {
-  TNFe n = Ler("[ide]\nEmissao=01/02/2025\ndhEmi=03/02/2025 08:00:00\nFinalidade=0\n");
+  TNFe n = LerNfeIni("[ide]\nEmissao=01/02/2025\ndhEmi=03/02/2025 08:00:00\nFinalidade=0\n");
   EXPECT_EQ(n.Ide.dEmi, rtl::EncodeDateTime(2025, 2, 3, 8, 0, 0, 0));
   EXPECT_EQ(n.Ide.modelo, 65);
   EXPECT_EQ(n.Ide.serie, 1);
@@ -153,7 +153,7 @@ TEST(NFeIniLeitura, IdentificacaoPadroesEApelidos) {
   EXPECT_EQ(n.Ide.indIntermed, iiSemOperacao);
   EXPECT_EQ(n.Ide.tpNF, dfe::tnSaida);
   // An empty tag stands, and wins over a filled alias.
-  n = Ler("[Identificacao]\nEmissao=01/02/2025\ndhEmi=\n");
+  n = LerNfeIni("[Identificacao]\nEmissao=01/02/2025\ndhEmi=\n");
   EXPECT_EQ(n.Ide.dEmi, 0);
 }
 
@@ -168,53 +168,53 @@ TEST(NFeIniLeitura, EmitenteEstadoNumeroEMunicipio) {
   EXPECT_EQ(n.Ide.cMunFG, 3550308);
   EXPECT_EQ(n.Emit.EnderEmit.nro, "SEM NUMERO");
   EXPECT_EQ(n.Emit.CRT, crtRegimeNormal);
-  EXPECT_EQ(Ler("[Emitente]\nUF=sp\n").Ide.cUF, 0);
-  EXPECT_EQ(Ler("[Emitente]\nnro=\nNumero=12\n").Emit.EnderEmit.nro, "");
-  EXPECT_EQ(Ler("[Identificacao]\ncMunFG=1\n[Emitente]\ncMunFG=2\n").Ide.cMunFG, 1);
+  EXPECT_EQ(LerNfeIni("[Emitente]\nUF=sp\n").Ide.cUF, 0);
+  EXPECT_EQ(LerNfeIni("[Emitente]\nnro=\nNumero=12\n").Emit.EnderEmit.nro, "");
+  EXPECT_EQ(LerNfeIni("[Identificacao]\ncMunFG=1\n[Emitente]\ncMunFG=2\n").Ide.cMunFG, 1);
 }
 
 TEST(NFeIniLeitura, FimDasListas) {
   // NFref: 1 and 3 without 2; a kind outside the list gives an empty entry.
-  TNFe n = Ler(
+  TNFe n = LerNfeIni(
       "[NFref001]\nrefNFe=35240311222333000181550010000001231123456788\n"
       "[NFref003]\nrefCTe=1\n");
   ASSERT_EQ(n.Ide.NFref.Count(), 1);
-  n = Ler("[NFref001]\nTipo=XYZ\n[NFref002]\nTipo=CTe\nrefCTe=99\n");
+  n = LerNfeIni("[NFref001]\nTipo=XYZ\n[NFref002]\nTipo=CTe\nrefCTe=99\n");
   ASSERT_EQ(n.Ide.NFref.Count(), 2);
   EXPECT_EQ(n.Ide.NFref.Items(1).refCTe, "99");
   // autXML in two digits, reduced to letters and digits.
-  n = Ler("[autXML01]\nCNPJ=11.222.333/0001-81\n[autXML002]\nCPF=123.456.789-09\n");
+  n = LerNfeIni("[autXML01]\nCNPJ=11.222.333/0001-81\n[autXML002]\nCPF=123.456.789-09\n");
   ASSERT_EQ(n.autXML.Count(), 2);
   EXPECT_EQ(n.autXML.Items(0).CNPJCPF, "11222333000181");
   // Volumes end where all six keys are empty; seals per volume.
-  n = Ler("[Volume001]\nMarca=ACME\n[lacres001001]\nnLacre=L1\n[Lacre001002]\nnLacre=L2\n"
+  n = LerNfeIni("[Volume001]\nMarca=ACME\n[lacres001001]\nnLacre=L1\n[Lacre001002]\nnLacre=L2\n"
           "[Volume002]\nesp=\n[Volume003]\nqVol=3\n");
   ASSERT_EQ(n.Transp.Vol.Count(), 1);
   EXPECT_EQ(n.Transp.Vol.Items(0).marca, "ACME");
   ASSERT_EQ(n.Transp.Vol.Items(0).Lacres.Count(), 2);
   // Payments: tPag without its leading zero is cash; the last positive change counts.
-  n = Ler("[pag001]\ntPag=3\nvPag=10\nvTroco=5\ntBand=\n[pag002]\ntPag=17\nvTroco=0\n");
+  n = LerNfeIni("[pag001]\ntPag=3\nvPag=10\nvTroco=5\ntBand=\n[pag002]\ntPag=17\nvTroco=0\n");
   ASSERT_EQ(n.pag.Count(), 2);
   EXPECT_EQ(n.pag.Items(0).tPag, fpDinheiro);
   EXPECT_EQ(n.pag.vTroco, rtl::Currency(5));
   // Items: "Produto" or "det" by number; "Codigo" decides the end.
-  n = Ler("[Produto001]\ncProd=A\n[det002]\nCodigo=\n[det003]\nCodigo=FIM\ncProd=C\n");
+  n = LerNfeIni("[Produto001]\ncProd=A\n[det002]\nCodigo=\n[det003]\nCodigo=FIM\ncProd=C\n");
   ASSERT_EQ(n.Det.Count(), 2);
   EXPECT_EQ(n.Det.Items(1).Prod.nItem, 2);
   EXPECT_EQ(n.Det.Items(1).Prod.cProd, "");
 }
 
 TEST(NFeIniLeitura, ErrosDasConversoesEstritas) {
-  EXPECT_EQ(Erro([] { Ler("[Produto001]\ncProd=A\ntpCredPresIBSZFM=9\n"); }),
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("[Produto001]\ncProd=A\ntpCredPresIBSZFM=9\n"); }),
             "Valor string inválido para TTpCredPresIBSZFM: 9");
-  EXPECT_EQ(Erro([] { Ler("[Produto001]\ncProd=A\n[ICMS001]\nCST=99\n"); }),
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("[Produto001]\ncProd=A\n[ICMS001]\nCST=99\n"); }),
             "Valor string inválido para TCSTIcms: 99");
-  EXPECT_EQ(Erro([] { Ler("[ISSQNtot]\ncRegTrib=9\n"); }),
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("[ISSQNtot]\ncRegTrib=9\n"); }),
             "Valor string inválido para TRegTribISSQN: 9");
-  EXPECT_EQ(Erro([] { Ler("[Produto001]\ncProd=A\n[ISSQN001]\nvBC=10\ncMunFG=3550308\n"); }),
+  EXPECT_EQ(ErroNfeIni([] { LerNfeIni("[Produto001]\ncProd=A\n[ISSQN001]\nvBC=10\ncMunFG=3550308\n"); }),
             "Valor string inválido para TindIncentivo: ");
-  EXPECT_EQ(Erro([] {
-              Ler("[Produto001]\ncProd=A\n[IBSCBS001]\nCST=000\n[gIBSCBS001]\nvBC=1\n"
+  EXPECT_EQ(ErroNfeIni([] {
+              LerNfeIni("[Produto001]\ncProd=A\n[IBSCBS001]\nCST=000\n[gIBSCBS001]\nvBC=1\n"
                   "[gALCZFMCBS001]\ntpALCZFMCBS=3\n");
             }),
             "Valor string inválido para TtpALCZFMCBS: 3");
@@ -229,7 +229,7 @@ TEST(NFeIniLeitura, ErrosDasConversoesEstritas) {
 }
 
 TEST(NFeIniLeitura, GruposDoItem) {
-  const TNFe n = Ler(
+  const TNFe n = LerNfeIni(
       "[Produto001]\ncProd=A\nqCom=2\nvUnCom=1,5\nuCom=UN\n"
       "[ICMS001]\nCST=\nCSOSN=102\n"
       "[IPI001]\nCST=07\nvIPI=5\n"
@@ -266,7 +266,7 @@ TEST(NFeIniEscrita, TextoDoExportado) {
   EXPECT_EQ(Valor(texto, "Identificacao", "dhCont"), "04/03/2025 05:06:07");
   EXPECT_EQ(Valor(texto, "Emitente", "xCpl"), "SALA 1\\x0D\\x0AANDAR \\x5Cx41");
   // Read back: the empty date, and the text as it was.
-  const TNFe lida = Ler(texto);
+  const TNFe lida = LerNfeIni(texto);
   EXPECT_EQ(lida.Ide.dEmi, 0);
   EXPECT_EQ(lida.Emit.EnderEmit.xCpl, "SALA 1\r\nANDAR \\x41");
   EXPECT_EQ(lida.Ide.dhCont, n.Ide.dhCont);
@@ -275,11 +275,11 @@ TEST(NFeIniEscrita, TextoDoExportado) {
 TEST(NFeIniEscrita, ChaveInvalidaELimitesDaNumeracao) {
   TNFe n;
   TNFeIniWriter w(n);
-  EXPECT_EQ(Erro([&] { w.GravarIni(); }), "NFe Inconsistente para gerar INI. Chave Inválida.");
-  n.infNFe.ID = kChave;
+  EXPECT_EQ(ErroNfeIni([&] { w.GravarIni(); }), "NFe Inconsistente para gerar INI. Chave Inválida.");
+  n.infNFe.ID = kChaveNfeIni;
   TDetCollectionItem& item = n.Det.New();
   for (int k = 0; k < 10; ++k) item.Prod.CredPresumido.New().cCredPresumido = "X";
-  EXPECT_EQ(Erro([&] { w.GravarIni(); }),
+  EXPECT_EQ(ErroNfeIni([&] { w.GravarIni(); }),
             "NFe Inconsistente para gerar INI. gCred do item 1 com mais de 9 itens.");
 }
 
@@ -290,7 +290,7 @@ TEST(NFeIniEscrita, PagamentosETrocoNoUltimo) {
   const std::string texto = Gravar(n);
   EXPECT_EQ(Valor(texto, "pag001", "vTroco"), "(ausente)");
   EXPECT_EQ(Valor(texto, "pag003", "vTroco"), "2,5");
-  EXPECT_EQ(Ler(texto).pag.vTroco, rtl::Currency(2.5));
+  EXPECT_EQ(LerNfeIni(texto).pag.vTroco, rtl::Currency(2.5));
   TNFe semPagamento;
   EXPECT_FALSE(TemSecao(Gravar(semPagamento), "pag001"));
 }
@@ -305,7 +305,7 @@ TEST(NFeIniEscrita, SecoesNumeradasSemLacunas) {
   const std::string texto = Gravar(n);
   EXPECT_EQ(Valor(texto, "NFRef001", "Tipo"), "CTe");
   EXPECT_EQ(Valor(texto, "detExport001001", "nDraw"), "20240001");
-  const TNFe lida = Ler(texto);
+  const TNFe lida = LerNfeIni(texto);
   ASSERT_EQ(lida.Ide.NFref.Count(), 1);
   ASSERT_EQ(lida.Det.Items(0).Prod.detExport.Count(), 1);
   EXPECT_EQ(lida.Det.Items(0).Prod.detExport.Items(0).nDraw, "20240001");
@@ -326,7 +326,7 @@ TEST(NFeIniEscrita, SituacoesDoICMSEPIS) {
   EXPECT_EQ(Valor(texto, "ICMS001", "CST"), "10");
   EXPECT_EQ(Valor(texto, "PIS001", "vBC"), "(ausente)");
   EXPECT_EQ(Valor(texto, "COFINS001", "vCOFINS"), "7,6");
-  const TNFe lida = Ler(texto);
+  const TNFe lida = LerNfeIni(texto);
   const TImposto& i = lida.Det.Items(0).Imposto;
   EXPECT_EQ(i.ICMS.CST, dfe::cst10);
   EXPECT_EQ(i.COFINS.vBC, rtl::Currency(100));

@@ -18,7 +18,7 @@
 namespace nfe {
 namespace {
 
-std::string Erro(const std::function<void()>& f) {
+std::string ErroNfeJson(const std::function<void()>& f) {
   try {
     f();
   } catch (const rtl::Exception& e) {
@@ -35,7 +35,7 @@ std::string Nota(const std::string& membros, const std::string& ide = "",
          (membros.empty() ? "" : "," + membros) + "}}}";
 }
 
-TNFe Ler(const std::string& json) {
+TNFe LerNfeJson(const std::string& json) {
   TNFe n;
   TNFeJSONReader(n).LerJSON(json);
   return n;
@@ -63,13 +63,13 @@ std::string Imposto(TNFe& n, std::initializer_list<const char*> caminho) {
 }
 
 TEST(NFeJSONLeitura, MoldeEChavesObrigatorias) {
-  EXPECT_EQ(Erro([] { Ler("{}"); }), "Objeto JSON incorreto. Chave \"NFe\" não encontrada");
-  EXPECT_EQ(Erro([] { Ler(R"({"NFe":{}})"); }),
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson("{}"); }), "Objeto JSON incorreto. Chave \"NFe\" não encontrada");
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson(R"({"NFe":{}})"); }),
             "Objeto JSON incorreto. Chave \"infNFe\" não encontrada");
-  EXPECT_EQ(Erro([] { Ler("nota.json"); }), "String JSON informada não é válida");
-  EXPECT_EQ(Erro([] { Ler(""); }), "String JSON informada não é válida");
-  EXPECT_THROW(Ler("[1,2]"), rtl::EJsonError);
-  EXPECT_THROW(Ler("{\"NFe\":}"), rtl::EJsonError);
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson("nota.json"); }), "String JSON informada não é válida");
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson(""); }), "String JSON informada não é válida");
+  EXPECT_THROW(LerNfeJson("[1,2]"), rtl::EJsonError);
+  EXPECT_THROW(LerNfeJson("{\"NFe\":}"), rtl::EJsonError);
   // Only an empty infNFe: the version, the recipient's indicator and the emptied lists.
   TNFe n;
   n.autXML.New().CNPJCPF = "11222333000181";
@@ -83,7 +83,7 @@ TEST(NFeJSONLeitura, MoldeEChavesObrigatorias) {
 }
 
 TEST(NFeJSONLeitura, ValoresEConversoes) {
-  const TNFe n = Ler(Nota(
+  const TNFe n = LerNfeJson(Nota(
       R"("Id":"NFe35240311222333000181550010000001231123456788","versao":"4,00",)"
       R"("emit":{"CNPJ":"11222333000181","xNome":35,"CRT":"9","enderEmit":{"cPais":0}},)"
       R"("total":{"ICMSTot":{"vNF":"10.5","vProd":0.00005},"vNFTot":true})",
@@ -104,17 +104,17 @@ TEST(NFeJSONLeitura, ValoresEConversoes) {
 }
 
 TEST(NFeJSONLeitura, ErrosDeTipoECodigo) {
-  EXPECT_EQ(Erro([] { Ler(Nota(R"("dest":{"xNome":"A"})")); }),
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson(Nota(R"("dest":{"xNome":"A"})")); }),
             "Valor string inválido para TindIEDest: ");
-  EXPECT_EQ(Erro([] { Ler(Nota(R"("total":{"vNFTot":"dez"})")); }),
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson(Nota(R"("total":{"vNFTot":"dez"})")); }),
             "'dez' is not a valid floating point value");
-  EXPECT_THROW(Ler(Nota(R"("emit":{"xNome":{"a":1}})")), rtl::EJsonError);
-  EXPECT_THROW(Ler(Nota(R"("det":{"nItem":1})")), rtl::EJsonError);
-  EXPECT_THROW(Ler(Nota(R"("det":[1])")), rtl::EJsonError);
-  EXPECT_EQ(Erro([] { Ler(R"({"NFe":{"infNFe":{"ide":{"tpNF":""}}}})"); }),
+  EXPECT_THROW(LerNfeJson(Nota(R"("emit":{"xNome":{"a":1}})")), rtl::EJsonError);
+  EXPECT_THROW(LerNfeJson(Nota(R"("det":{"nItem":1})")), rtl::EJsonError);
+  EXPECT_THROW(LerNfeJson(Nota(R"("det":[1])")), rtl::EJsonError);
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson(R"({"NFe":{"infNFe":{"ide":{"tpNF":""}}}})"); }),
             "Valor string inválido para TTipoNFe: ");
-  EXPECT_EQ(Erro([] {
-              Ler(Nota(R"("det":[{"imposto":{"IBSCBS":{"CST":"000","gIBSCBS":{"vBC":1,)"
+  EXPECT_EQ(ErroNfeJson([] {
+              LerNfeJson(Nota(R"("det":[{"imposto":{"IBSCBS":{"CST":"000","gIBSCBS":{"vBC":1,)"
                        R"("gCBS":{"pCBS":1,"gALCZFMCBS":{"tpALCZFMCBS":""}}}}}}])"));
             }),
             "Valor string inválido para TtpALCZFMCBS: ");
@@ -184,7 +184,7 @@ TEST(NFeJSONEscrita, GruposOpcionais) {
   estrangeiro.Dest.idEstrangeiro = "AB123";
   EXPECT_NE(Em(Gerar(estrangeiro), {"dest"}), "(ausente)");
   EXPECT_EQ(Em(Gerar(estrangeiro), {"total", "retTrib"}), "(ausente)");
-  const TNFe lida = Ler(texto);
+  const TNFe lida = LerNfeJson(texto);
   EXPECT_EQ(lida.exporta->xLocExporta, "SANTOS");
   EXPECT_EQ(lida.Total.retTrib->vIRRF, rtl::Currency(1.5));
 }
@@ -206,15 +206,15 @@ TEST(NFeJSONEscrita, ICMSPorSituacaoERegime) {
   icms.CST = dfe::cstPart10;
   EXPECT_NE(Imposto(n, {"ICMS", "ICMSPart", "CST"}), "(ausente)");
   EXPECT_EQ(Imposto(n, {"ICMS", "ICMSPart", "CST"}), "\"10\"");
-  EXPECT_EQ(Ler(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cstPart10);
+  EXPECT_EQ(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cstPart10);
   icms.CST = dfe::cstRep60;
-  EXPECT_EQ(Ler(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cstRep60);
+  EXPECT_EQ(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cstRep60);
   icms.CST = dfe::cst41;
   EXPECT_NE(Imposto(n, {"ICMS", "ICMS40"}), "(ausente)");
-  EXPECT_EQ(Ler(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cst41);
+  EXPECT_EQ(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cst41);
 
   // The later group read sets every member.
-  const TNFe dois = Ler(Nota(
+  const TNFe dois = LerNfeJson(Nota(
       R"("det":[{"imposto":{"ICMS":{"ICMS00":{"CST":"00","vBC":1},"ICMS10":{"CST":"10"}}}}])"));
   EXPECT_EQ(dois.Det.Items(0).Imposto.ICMS.CST, dfe::cst10);
   EXPECT_EQ(dois.Det.Items(0).Imposto.ICMS.vBC, rtl::Currency());
@@ -235,12 +235,12 @@ TEST(NFeJSONEscrita, IPIPISECOFINS) {
   EXPECT_EQ(Imposto(n, {"IPI", "IPITrib"}), R"({"CST":"50","qUnid":2,"vUnid":1.5,"vIPI":0})");
   EXPECT_EQ(Imposto(n, {"PIS"}), R"({"PISOutr":{"CST":"50","vBC":100,"pPIS":1.65,"vPIS":1.65}})");
   EXPECT_EQ(Imposto(n, {"COFINS"}), R"({"COFINSOutr":{"CST":"99","vBC":100,"pCOFINS":0}})");
-  const TNFe lida = Ler(Gerar(n));
+  const TNFe lida = LerNfeJson(Gerar(n));
   EXPECT_EQ(lida.Det.Items(0).Imposto.PIS.vBC, rtl::Currency(100));
 
   // An IPI without its group: 53 on an entry note, 03 on an exit note.
   const auto ipiSemGrupo = [](const char* tpNF) {
-    return Ler(Nota(R"("det":[{"imposto":{"IPI":{"cEnq":"999"}}}])", "", tpNF))
+    return LerNfeJson(Nota(R"("det":[{"imposto":{"IPI":{"cEnq":"999"}}}])", "", tpNF))
         .Det.Items(0)
         .Imposto.IPI->CST;
   };
@@ -264,7 +264,7 @@ TEST(NFeJSONEscrita, IBSCBSPorCSTEModelo) {
             R"("pAliqEfetRegCBS":0,"vTribRegCBS":0},"vCBS":0.9})");
   g.CST = dfe::cst620;
   EXPECT_EQ(Imposto(n, {"IBSCBS", "gIBSCBSMono"}), R"({"vTotIBSMonoItem":0,"vTotCBSMonoItem":0})");
-  EXPECT_TRUE(Ler(Gerar(n)).Det.Items(0).Imposto.IBSCBS->gIBSCBSMono.Informado);
+  EXPECT_TRUE(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.IBSCBS->gIBSCBSMono.Informado);
   g.CST = dfe::cstNenhum;
   EXPECT_EQ(Imposto(n, {"IBSCBS"}), "(ausente)");
 }

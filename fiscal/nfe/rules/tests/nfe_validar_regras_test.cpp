@@ -121,16 +121,16 @@ std::string Esperado(const std::vector<std::string>& linhas) {
 
 // Each row: a small change to the valid base note of its model and every line it must give,
 // in order (none: the note passes).
-struct TCaso {
+struct TCasoValidarRegras {
   const char* nome;
   int modelo;
   void (*mudar)(TEntrada&);
   std::vector<std::string> linhas;
 };
 
-void Conferir(const TCaso* casos, std::size_t quantos) {
+void ConferirValidarRegras(const TCasoValidarRegras* casos, std::size_t quantos) {
   for (std::size_t i = 0; i < quantos; ++i) {
-    const TCaso& c = casos[i];
+    const TCasoValidarRegras& c = casos[i];
     SCOPED_TRACE(c.nome);
     TEntrada e = Base(c.modelo);
     c.mudar(e);
@@ -142,8 +142,8 @@ void Conferir(const TCaso* casos, std::size_t quantos) {
 }
 
 template <std::size_t N>
-void Conferir(const TCaso (&casos)[N]) {
-  Conferir(casos, N);
+void ConferirValidarRegras(const TCasoValidarRegras (&casos)[N]) {
+  ConferirValidarRegras(casos, N);
 }
 
 void DestinoRJ(TEntrada& e) {
@@ -171,7 +171,7 @@ void InterestadualNaMesmaUF(TEntrada& e) {
 
 // ---- Frame, identification, dates and parties ---------------------------------------------------
 
-const TCaso kIdentificacao[] = {
+const TCasoValidarRegras kIdentificacao[] = {
     {"base 55 passa", 55, [](TEntrada&) {}, {}},
     {"base 65 passa", 65, [](TEntrada&) {}, {}},
     {"UF autorizadora diferente", 55, [](TEntrada& e) { e.conf.CodigoUF = 33; },
@@ -419,7 +419,7 @@ const TCaso kIdentificacao[] = {
      {"705-Rejeição: NFC-e com data de entrada/saída"}},
 };
 
-TEST(NFeValidarRegras, IdentificacaoDatasEParticipantes) { Conferir(kIdentificacao); }
+TEST(NFeValidarRegras, IdentificacaoDatasEParticipantes) { ConferirValidarRegras(kIdentificacao); }
 
 // ---- Items and totals ----------------------------------------------------------------------------
 
@@ -434,7 +434,7 @@ void GLP(TEntrada& e, double pGLP, double pGNn) {
   p.comb->pGNn = pGNn;
 }
 
-const TCaso kItensETotais[] = {
+const TCasoValidarRegras kItensETotais[] = {
     {"NCM de 7 dígitos", 55, [](TEntrada& e) { Item(e).Prod.NCM = "8471501"; },
      {"777-Rejeição: Obrigatória a informação do NCM completo [nItem: 1]"}},
     // NCM "00": a service, whose PIS and COFINS count on the ISSQN side and whose vProd stays
@@ -711,7 +711,7 @@ const TCaso kItensETotais[] = {
      {}},
 };
 
-TEST(NFeValidarRegras, ItensETotais) { Conferir(kItensETotais); }
+TEST(NFeValidarRegras, ItensETotais) { ConferirValidarRegras(kItensETotais); }
 
 // Every item line carries its own nItem, in list order.
 TEST(NFeValidarRegras, LinhasDeItemComOnItemDeCada) {
@@ -767,7 +767,7 @@ const char kNFCeComFrete[] = "753-Rejeição: NFC-e com Frete";
 const char kFormasPagamentoNFCe[] =
     "769-Rejeição: NFC-e deve possuir o grupo de Formas de Pagamento";
 
-const TCaso kTransportePagamentos[] = {
+const TCasoValidarRegras kTransportePagamentos[] = {
     {"CNPJ do transportador inválido", 55,
      [](TEntrada& e) { e.nfe.Transp.Transporta->CNPJCPF = "11.444.777/0001-62"; },
      {"542-Rejeição: CNPJ do Transportador inválido"}},
@@ -997,7 +997,7 @@ const TCaso kTransportePagamentos[] = {
      {"767-Rejeição: NFC-e com somatório dos pagamentos diferente do total da Nota Fiscal"}},
 };
 
-TEST(NFeValidarRegras, TransporteCobrancaPagamentosENFCe) { Conferir(kTransportePagamentos); }
+TEST(NFeValidarRegras, TransporteCobrancaPagamentosENFCe) { ConferirValidarRegras(kTransportePagamentos); }
 
 // ---- The frame ----------------------------------------------------------------------------------
 

@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* kWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 
-class TComponente : public dfe::TRUViDFe {
+class TComponenteServicosIni : public dfe::TRUViDFe {
 public:
-  TComponente()
+  TComponenteServicosIni()
       : dfe::TRUViDFe([](dfe::TRUViDFe& d) { return std::make_unique<TConfiguracoesNFe>(&d); }) {
     RegistrarRecursosNFe();
     Configuracoes().Arquivos().SetIniServicos("");  // no file beside the test program
@@ -29,7 +29,7 @@ struct TServico {
   double versao = 0;
 };
 
-TServico Buscar(TComponente& c, const std::string& modelo, const std::string& uf,
+TServico Buscar(TComponenteServicosIni& c, const std::string& modelo, const std::string& uf,
                 dfe::TRUViTipoAmbiente amb, const std::string& nome) {
   TServico s;
   s.versao = 4;
@@ -73,7 +73,7 @@ TEST(NFeServicosIni, EnderecosPublicadosENomesDosServicos) {
        "https://www1.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx",
        "NFeDistribuicaoDFe", "nfeDistDFeInteresse", 1.0},
   };
-  TComponente c;
+  TComponenteServicosIni c;
   for (const Caso& k : kCasos) {
     SCOPED_TRACE(std::string(k.modelo) + "_" + k.uf + " " + k.nome);
     const TServico s = Buscar(c, k.modelo, k.uf, k.amb, k.nome);
@@ -90,7 +90,7 @@ TEST(NFeServicosIni, TodoEstadoAlcancaOsServicosEAsPaginasDeConsulta) {
                         "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
   const char* kServicos[] = {"NfeStatusServico",     "NfeAutorizacao",  "NfeRetAutorizacao",
                              "NfeConsultaProtocolo", "NfeInutilizacao", "RecepcaoEvento"};
-  TComponente c;
+  TComponenteServicosIni c;
   for (const char* modelo : {"NFe", "NFCe"})
     for (dfe::TRUViTipoAmbiente amb : {dfe::taProducao, dfe::taHomologacao})
       for (const char* uf : kUFs) {

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kWsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/";
 constexpr const char* kNFe = "http://www.portalfiscal.inf.br/nfe";
 
-std::string Campo(const std::string& xml, const std::string& tag, size_t de = 0) {
+std::string CampoSefazPeer(const std::string& xml, const std::string& tag, size_t de = 0) {
   const size_t a = xml.find("<" + tag + ">", de);
   if (a == std::string::npos) return "";
   const size_t b = a + tag.size() + 2;
@@ -35,7 +35,7 @@ void Substituir(std::string& t, const std::string& de, const std::string& por) {
 }
 
 // Modulus 11 with weights 2 to 9 from the right, as the layout defines the key's digit.
-std::string ComDigito(const std::string& k43) {
+std::string ComDigitoSefazPeer(const std::string& k43) {
   int soma = 0, peso = 2;
   for (size_t i = k43.size(); i-- > 0;) {
     soma += (k43[i] - '0') * peso;
@@ -78,7 +78,7 @@ protected:
     std::string t = qvtest::ReadFile(qvtest::FixturePath("nfe/sefaz/distribuicao-nfe.xml"));
     char numero[16];
     std::snprintf(numero, sizeof numero, "%09d", nNF);
-    chave = ComDigito(std::string("352405112223330001815500") + "1" + numero + "1" + "12345678");
+    chave = ComDigitoSefazPeer(std::string("352405112223330001815500") + "1" + numero + "1" + "12345678");
     for (auto [de, por] : {std::pair<std::string, std::string>{"{{chNFe}}", chave},
                            {"{{Id}}", "NFe" + chave},
                            {"{{cNF}}", "12345678"},
@@ -190,9 +190,9 @@ TEST_F(SefazPeer, IniDeServicosLevaTodoEstadoAoPeer) {
 TEST_F(SefazPeer, StatusEmOperacao107) {
   const std::string r = Pedir("NFeStatusServico4", "nfeStatusServicoNF", kStatus,
                               "4.00-PL_010d/retConsStatServ_v4.00.xsd");
-  EXPECT_EQ(Campo(r, "cStat"), "107");
-  EXPECT_EQ(Campo(r, "cUF"), "35");
-  EXPECT_TRUE(std::regex_match(Campo(r, "dhRecbto"),
+  EXPECT_EQ(CampoSefazPeer(r, "cStat"), "107");
+  EXPECT_EQ(CampoSefazPeer(r, "cUF"), "35");
+  EXPECT_TRUE(std::regex_match(CampoSefazPeer(r, "dhRecbto"),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d-03:00)")));
   ASSERT_EQ(peer_->RequestsTo("NFeStatusServico4").size(), 1u);
   EXPECT_EQ(peer_->Requests()[0].CStat, 107);
@@ -217,7 +217,7 @@ TEST_F(SefazPeer, MensagemForaDoSchemaRecebe225) {
   };
   for (const Caso& c : kCasos) {
     SCOPED_TRACE(c.servico);
-    EXPECT_EQ(Campo(Pedir(c.servico, c.operacao, c.mensagem, c.schema), "cStat"), "225");
+    EXPECT_EQ(CampoSefazPeer(Pedir(c.servico, c.operacao, c.mensagem, c.schema), "cStat"), "225");
     EXPECT_FALSE(peer_->RequestsTo(c.servico).back().Detail.empty());
   }
 }
@@ -225,26 +225,26 @@ TEST_F(SefazPeer, MensagemForaDoSchemaRecebe225) {
 TEST_F(SefazPeer, LoteAssincronoDepoisDuplicidadeZipadaEConsulta) {
   std::string chave;
   const std::string nota = Nota(501, chave);
-  const std::string digest = Campo(nota, "DigestValue");
+  const std::string digest = CampoSefazPeer(nota, "DigestValue");
   peer_->SetReceiptQueriesInProcessing(1);
 
   const std::string recibo = Pedir("NFeAutorizacao4", "nfeAutorizacaoLote", Lote(nota, false),
                                    "4.00-PL_010d/retEnviNFe_v4.00.xsd");
-  ASSERT_EQ(Campo(recibo, "cStat"), "103");
-  const std::string nRec = Campo(recibo, "nRec");
+  ASSERT_EQ(CampoSefazPeer(recibo, "cStat"), "103");
+  const std::string nRec = CampoSefazPeer(recibo, "nRec");
   const std::string consulta = std::string("<consReciNFe versao=\"4.00\" xmlns=\"") + kNFe +
                                "\"><tpAmb>2</tpAmb><nRec>" + nRec + "</nRec></consReciNFe>";
   const char* kRet = "4.00-PL_010d/retConsReciNFe_v4.00.xsd";
-  EXPECT_EQ(Campo(Pedir("NFeRetAutorizacao4", "nfeRetAutorizacaoLote", consulta, kRet), "cStat"),
+  EXPECT_EQ(CampoSefazPeer(Pedir("NFeRetAutorizacao4", "nfeRetAutorizacaoLote", consulta, kRet), "cStat"),
             "105");
   const std::string lote = Pedir("NFeRetAutorizacao4", "nfeRetAutorizacaoLote", consulta, kRet);
-  EXPECT_EQ(Campo(lote, "cStat"), "104");
+  EXPECT_EQ(CampoSefazPeer(lote, "cStat"), "104");
   const size_t prot = lote.find("<protNFe");
   ASSERT_NE(prot, std::string::npos);
-  EXPECT_EQ(Campo(lote, "cStat", prot), "100");
-  EXPECT_EQ(Campo(lote, "chNFe", prot), chave);
-  EXPECT_EQ(Campo(lote, "digVal", prot), digest);
-  const std::string nProt = Campo(lote, "nProt", prot);
+  EXPECT_EQ(CampoSefazPeer(lote, "cStat", prot), "100");
+  EXPECT_EQ(CampoSefazPeer(lote, "chNFe", prot), chave);
+  EXPECT_EQ(CampoSefazPeer(lote, "digVal", prot), digest);
+  const std::string nProt = CampoSefazPeer(lote, "nProt", prot);
   EXPECT_TRUE(std::regex_match(nProt, std::regex(R"(\d{15})"))) << nProt;
 
   // The same note again, synchronous and zipped: 204 naming the first lot's receipt.
@@ -254,13 +254,13 @@ TEST_F(SefazPeer, LoteAssincronoDepoisDuplicidadeZipadaEConsulta) {
   ASSERT_EQ(Rodar("gzip -c '" + dir_.File("lote.xml") + "' | base64 -w0", zip), 0);
   const std::string dup = Pedir("NFeAutorizacao4", "nfeAutorizacaoLoteZip", zip,
                                 "4.00-PL_010d/retEnviNFe_v4.00.xsd", "nfeDadosMsgZip");
-  EXPECT_EQ(Campo(dup, "cStat"), "104");
-  EXPECT_EQ(Campo(dup, "cStat", dup.find("<protNFe")), "204");
+  EXPECT_EQ(CampoSefazPeer(dup, "cStat"), "104");
+  EXPECT_EQ(CampoSefazPeer(dup, "cStat", dup.find("<protNFe")), "204");
   EXPECT_NE(dup.find("[nRec:" + nRec + "]"), std::string::npos) << dup;
 
   const std::string sit = ConsultaProtocolo(chave);
-  EXPECT_EQ(Campo(sit, "cStat"), "100");
-  EXPECT_EQ(Campo(sit, "nProt"), nProt);
+  EXPECT_EQ(CampoSefazPeer(sit, "cStat"), "100");
+  EXPECT_EQ(CampoSefazPeer(sit, "nProt"), nProt);
 }
 
 TEST_F(SefazPeer, RespostaPerdidaDeixaNotaAutorizadaParaAConsulta) {
@@ -271,7 +271,7 @@ TEST_F(SefazPeer, RespostaPerdidaDeixaNotaAutorizadaParaAConsulta) {
                       std::string("<nfeDadosMsg xmlns=\"") + kWsdl + "NFeAutorizacao4\">" +
                           Lote(nota, true) + "</nfeDadosMsg>"),
                net::ENetError);
-  EXPECT_EQ(Campo(ConsultaProtocolo(chave), "cStat"), "100");
+  EXPECT_EQ(CampoSefazPeer(ConsultaProtocolo(chave), "cStat"), "100");
 }
 
 TEST_F(SefazPeer, CancelamentoRegistradoEConsultaCancelada) {
@@ -279,7 +279,7 @@ TEST_F(SefazPeer, CancelamentoRegistradoEConsultaCancelada) {
   const std::string nota = Nota(503, chave);
   const std::string autorizada = Pedir("NFeAutorizacao4", "nfeAutorizacaoLote", Lote(nota, true),
                                        "4.00-PL_010d/retEnviNFe_v4.00.xsd");
-  const std::string nProt = Campo(autorizada, "nProt");
+  const std::string nProt = CampoSefazPeer(autorizada, "nProt");
   ASSERT_FALSE(nProt.empty()) << autorizada;
 
   const std::string id = "ID110111" + chave + "01";
@@ -300,14 +300,14 @@ TEST_F(SefazPeer, CancelamentoRegistradoEConsultaCancelada) {
               "infEvento");
   const char* kRet = "evento-cancelamento-1.00/retEnvEventoCancNFe_v1.00.xsd";
   const std::string r = Pedir("NFeRecepcaoEvento4", "nfeRecepcaoEvento", evento, kRet);
-  EXPECT_EQ(Campo(r, "cStat"), "128");
-  EXPECT_EQ(Campo(r, "cStat", r.find("<retEvento")), "135");
+  EXPECT_EQ(CampoSefazPeer(r, "cStat"), "128");
+  EXPECT_EQ(CampoSefazPeer(r, "cStat", r.find("<retEvento")), "135");
   // Sent twice, the same event is a duplicate.
   const std::string de_novo = Pedir("NFeRecepcaoEvento4", "nfeRecepcaoEvento", evento, kRet);
-  EXPECT_EQ(Campo(de_novo, "cStat", de_novo.find("<retEvento")), "573");
+  EXPECT_EQ(CampoSefazPeer(de_novo, "cStat", de_novo.find("<retEvento")), "573");
 
   const std::string sit = ConsultaProtocolo(chave);
-  EXPECT_EQ(Campo(sit, "cStat"), "101");
+  EXPECT_EQ(CampoSefazPeer(sit, "cStat"), "101");
   EXPECT_NE(sit.find("<procEventoNFe"), std::string::npos);
 }
 
@@ -318,7 +318,7 @@ TEST_F(SefazPeer, DistribuicaoEntregaDocumentosCompactadosValidos) {
           "\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ><distNSU><ultNSU>"
           "000000000000000</ultNSU></distNSU></distDFeInt></nfeDadosMsg>",
       "distdfe-1.01/retDistDFeInt_v1.01.xsd", "nfeDistDFeInteresse", "nfeDistDFeInteresseResult");
-  EXPECT_EQ(Campo(r, "cStat"), "138");
+  EXPECT_EQ(CampoSefazPeer(r, "cStat"), "138");
   const std::regex doc(R"re(<docZip NSU="(\d{15})" schema="([^"]+)">([^<]+)</docZip>)re");
   int n = 0;
   for (std::sregex_iterator i(r.begin(), r.end(), doc), fim; i != fim; ++i, ++n) {
@@ -344,7 +344,7 @@ TEST_F(SefazPeer, DistribuicaoEntregaDocumentosCompactadosValidos) {
         << saida;
   }
   EXPECT_EQ(n, 4);
-  EXPECT_EQ(Campo(r, "ultNSU"), "000000000000004");
+  EXPECT_EQ(CampoSefazPeer(r, "ultNSU"), "000000000000004");
 }
 
 }  // namespace

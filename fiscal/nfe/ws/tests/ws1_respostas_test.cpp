@@ -19,7 +19,6 @@
 namespace nfe {
 namespace {
 
-using teste::Erro;
 
 constexpr const char* kEnvelope =
     "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
@@ -45,7 +44,7 @@ std::string ComDigito(const std::string& k43) {
 }
 
 // The protocol element of an authorised note, as the 4.00 replies carry it.
-std::string Protocolo(const std::string& chave, const std::string& digest) {
+std::string ProtocoloWs1Respostas(const std::string& chave, const std::string& digest) {
   return "<protNFe versao=\"4.00\"><infProt Id=\"ID135240000000077\"><tpAmb>2</tpAmb>"
          "<verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
          chave +
@@ -93,11 +92,11 @@ TEST_F(Respostas, LoteSincronoRespondidoComReciboSegueOReciboAteOProtocolo) {
                "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>351000000000077</nRec>"
                "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
                "<dhRecbto>2024-05-10T10:31:01-03:00</dhRecbto>" +
-               Protocolo(nota.NumID(), nota.NFe().signature.DigestValue) + "</retConsReciNFe>" +
+               ProtocoloWs1Respostas(nota.NumID(), nota.NFe().signature.DigestValue) + "</retConsReciNFe>" +
                kFimEnvelope;
   });
 
-  EXPECT_EQ(Erro([&] { nfe_.WebServices().Envia(1, true); }), "(nenhum erro)");
+  EXPECT_EQ(teste::Erro([&] { nfe_.WebServices().Envia(1, true); }), "(nenhum erro)");
   ASSERT_EQ(enviados.size(), 2u);
   EXPECT_EQ(Campo(enviados[0], "indSinc"), "1");
   EXPECT_EQ(nfe_.WebServices().Enviar().Recibo(), "351000000000077");
@@ -141,12 +140,12 @@ TEST_F(Respostas, ConsultaSoTomaOProtocoloDaChaveConsultada) {
                  "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>100</cStat>"
                  "<xMotivo>Autorizado o uso da NF-e</xMotivo><cUF>35</cUF>"
                  "<dhRecbto>2024-05-12T08:00:00-03:00</dhRecbto><chNFe>" +
-                 c.chaveRaiz + "</chNFe>" + Protocolo(c.chaveProtocolo, "AAAA") +
+                 c.chaveRaiz + "</chNFe>" + ProtocoloWs1Respostas(c.chaveProtocolo, "AAAA") +
                  "</retConsSitNFe>" + kFimEnvelope;
       http = 200;
       interno = 0;
     });
-    const std::string erro = Erro([&] { nfe_.Consultar(); });
+    const std::string erro = teste::Erro([&] { nfe_.Consultar(); });
     if (c.aceita) {
       EXPECT_EQ(erro, "(nenhum erro)");
     } else {

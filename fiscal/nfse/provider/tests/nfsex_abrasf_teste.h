@@ -92,7 +92,7 @@ inline std::string Fixture(const std::string& nome) {
 
 // xmlsec1 over every signature of a signed message (only the last with `soUltima`), its Id
 // attributes named by `ids` ("LoteRps", ...).
-inline TResultado VerificarAssinatura(const std::string& xml, const std::vector<std::string>& ids,
+inline TResultado VerificarAssinaturaIds(const std::string& xml, const std::vector<std::string>& ids,
                                       bool soUltima = false) {
   qvtest::TTempDir dir;
   const std::string arquivo = dir.File("assinado.xml");

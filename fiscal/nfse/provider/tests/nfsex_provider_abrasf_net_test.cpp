@@ -132,7 +132,7 @@ TEST(ProvedorABRASFv2, LoteSincronoAssinadoEValido) {
     EXPECT_TRUE(v.ok) << pasta << ": " << v.saida;
   }
   const TResultado a =
-      VerificarAssinatura(r.ArquivoEnvio, {"LoteRps", "InfDeclaracaoPrestacaoServico"});
+      VerificarAssinaturaIds(r.ArquivoEnvio, {"LoteRps", "InfDeclaracaoPrestacaoServico"});
   EXPECT_TRUE(a.ok) << a.saida;
 
   EXPECT_EQ(r.Protocolo, "P7");
@@ -291,7 +291,7 @@ TEST(ProvedorABRASFv2, RespostasDoMunicipio) {
     }
     ConferirFixture("abrasf-v2-cancelamento.xml", r.ArquivoEnvio);
     ValidarNasTresVersoes(r.ArquivoEnvio);
-    const TResultado a = VerificarAssinatura(r.ArquivoEnvio, {"InfPedidoCancelamento"});
+    const TResultado a = VerificarAssinaturaIds(r.ArquivoEnvio, {"InfPedidoCancelamento"});
     EXPECT_TRUE(a.ok) << a.saida;
     EXPECT_EQ(r.RetCancelamento.Sucesso, "Sim");
     EXPECT_EQ(r.RetCancelamento.Situacao, "Cancelado");
@@ -340,7 +340,7 @@ TEST(ProvedorABRASFv1, LoteAssincronoValidoEAssinado) {
   EXPECT_EQ(r.ArquivoEnvio.find("CpfCnpj></LoteRps"), std::string::npos);
   const TResultado v = ValidarSchema(r.ArquivoEnvio, "1.00", "nfse.xsd");
   EXPECT_TRUE(v.ok) << v.saida;
-  const TResultado a = VerificarAssinatura(r.ArquivoEnvio, {"LoteRps", "InfRps"});
+  const TResultado a = VerificarAssinaturaIds(r.ArquivoEnvio, {"LoteRps", "InfRps"});
   EXPECT_TRUE(a.ok) << a.saida;
 }
 

@@ -20,8 +20,8 @@ namespace {
 
 // A municipality served by the vendor's class that the table picks, at the peer.
 template <class P>
-struct TCenario {
-  TCenario(const std::string& provedor, const std::string& versao, const std::string& params = "") {
+struct TCenarioFornecedores {
+  TCenarioFornecedores(const std::string& provedor, const std::string& versao, const std::string& params = "") {
     MunicipioABRASF(t, provedor, versao, peer.Url(), params);
     t.nfse.Configuracoes().Geral().SetConsultaAposCancelar(false);
     t.nfse.Configuracoes().Geral().SetConsultaLoteAposEnvio(false);
@@ -104,7 +104,7 @@ TEST(ProvedoresABRASF, SemNamespaceDoFornecedor) {
 // aliquot forms of its writer, escaped inside "xml"; the cancellation under p1 with its three
 // declarations and a signature that covers it; the escaped answer read.
 TEST(ProvedoresABRASF, ISSNet100) {
-  TCenario<TRUViNFSeProviderISSNet> c("ISSNet", "1.00");
+  TCenarioFornecedores<TRUViNFSeProviderISSNet> c("ISSNet", "1.00");
   c.t.Notas(1);
   TNFSe& n = c.t.nfse.NotasFiscais().Items(0).NFSe();
   n.Servico.ItemListaServico = "01.07";
@@ -131,7 +131,7 @@ TEST(ProvedoresABRASF, ISSNet100) {
   EXPECT_NE(r.ArquivoEnvio.find("<tc:Aliquota>0.05"), std::string::npos);
   EXPECT_EQ(r.ArquivoEnvio.find(" Id="), std::string::npos);
   EXPECT_EQ(r.ArquivoEnvio.find("versao"), std::string::npos);
-  const TResultado lote = VerificarAssinatura(r.ArquivoEnvio, {});
+  const TResultado lote = VerificarAssinaturaIds(r.ArquivoEnvio, {});
   EXPECT_TRUE(lote.ok) << lote.saida;
 
   const std::string confirmacao =
@@ -155,11 +155,11 @@ TEST(ProvedoresABRASF, ISSNet100) {
                                      "><Pedido><tc:InfPedidoCancelamento>",
                                  0),
             0u);
-  const TResultado canc = VerificarAssinatura(Carga(c.peer.Ultimo().Body, "xml"), {});
+  const TResultado canc = VerificarAssinaturaIds(Carga(c.peer.Ultimo().Body, "xml"), {});
   EXPECT_TRUE(canc.ok) << canc.saida;
 
   // The aliquot as given when the municipality asks for it.
-  TCenario<TRUViNFSeProviderISSNet> d("ISSNet", "1.00", "NaoDividir100:1");
+  TCenarioFornecedores<TRUViNFSeProviderISSNet> d("ISSNet", "1.00", "NaoDividir100:1");
   d.t.Notas(1);
   d.peer.Responder(
       Envelope("<R><RecepcionarLoteRpsResult>&lt;EnviarLoteRpsResposta/&gt;"
@@ -173,7 +173,7 @@ TEST(ProvedoresABRASF, ISSNet100) {
 // cancellation names municipality 5002704; the escaped CompNfse of a query by RPS is loaded.
 TEST(ProvedoresABRASF, ISSNet204) {
   QV_REQUIRE_SCHEMAS();
-  TCenario<TRUViNFSeProviderISSNet204> c("ISSNet", "2.04");
+  TCenarioFornecedores<TRUViNFSeProviderISSNet204> c("ISSNet", "2.04");
   c.t.Notas(1);
   c.peer.Responder(
       Envelope("<R><EnviarLoteRpsSincronoResposta><Protocolo>P</Protocolo>"
@@ -185,9 +185,9 @@ TEST(ProvedoresABRASF, ISSNet204) {
   EXPECT_TRUE(v.ok) << v.saida;
   // Without identifiers each signature covers its own document: the batch's in the batch,
   // the RPS's in the RPS as signed.
-  const TResultado a = VerificarAssinatura(r.ArquivoEnvio, {}, true);
+  const TResultado a = VerificarAssinaturaIds(r.ArquivoEnvio, {}, true);
   EXPECT_TRUE(a.ok) << a.saida;
-  const TResultado rps = VerificarAssinatura(c.t.nfse.NotasFiscais().Items(0).XmlRps, {});
+  const TResultado rps = VerificarAssinaturaIds(c.t.nfse.NotasFiscais().Items(0).XmlRps, {});
   EXPECT_TRUE(rps.ok) << rps.saida;
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"),
             "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono");
@@ -220,7 +220,7 @@ TEST(ProvedoresABRASF, ISSNet204) {
 // the form sent, and the schema check on the form with the namespace.
 TEST(ProvedoresABRASF, Pronim) {
   QV_REQUIRE_SCHEMAS();
-  TCenario<TRUViNFSeProviderPronim203> c("Pronim", "2.03");
+  TCenarioFornecedores<TRUViNFSeProviderPronim203> c("Pronim", "2.03");
   c.t.Notas(1);
   c.peer.Responder(
       Envelope("<R><EnviarLoteRpsSincronoResult><EnviarLoteRpsSincronoResposta>"
@@ -240,10 +240,10 @@ TEST(ProvedoresABRASF, Pronim) {
   EXPECT_EQ(corpo.find(" xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos);
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"),
             std::string(kNsFornecedor) + "INFSEGeracao/EnviarLoteRpsSincrono");
-  const TResultado a = VerificarAssinatura(r.ArquivoEnvio, {"LoteRps"});
+  const TResultado a = VerificarAssinaturaIds(r.ArquivoEnvio, {"LoteRps"});
   EXPECT_TRUE(a.ok) << a.saida;
 
-  TCenario<TRUViNFSeProviderPronim> v1("Pronim", "1.00");
+  TCenarioFornecedores<TRUViNFSeProviderPronim> v1("Pronim", "1.00");
   v1.t.nfse.Configuracoes().Arquivos().SetPathSchemas(qvtest::SchemasDir() + "/nfse-abrasf/1.00/");
   v1.Provedor().ConfigSchemas().Validar = true;
   v1.t.Notas(1);
@@ -274,7 +274,7 @@ TEST(ProvedoresABRASF, Pronim) {
   carga = rtl::StringReplace(rtl::StringReplace(carga, "&lt;", "<", rtl::rfReplaceAll), "&gt;", ">",
                              rtl::rfReplaceAll);
   EXPECT_EQ(carga, r1.ArquivoEnvio);
-  const TResultado a1 = VerificarAssinatura(carga, {"LoteRps", "InfRps"});
+  const TResultado a1 = VerificarAssinaturaIds(carga, {"LoteRps", "InfRps"});
   EXPECT_TRUE(a1.ok) << a1.saida;
 }
 
@@ -317,7 +317,7 @@ TEST(ProvedoresABRASF, Pronim202EscritaPelaNota) {
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nome);
-    TCenario<TRUViNFSeProviderPronim202> c("Pronim", "2.02", k.params);
+    TCenarioFornecedores<TRUViNFSeProviderPronim202> c("Pronim", "2.02", k.params);
     c.t.Notas(1);
     TNotaFiscal& nota = c.t.nfse.NotasFiscais().Items(0);
     k.ajustar(nota.NFSe());
@@ -330,7 +330,7 @@ TEST(ProvedoresABRASF, Pronim202EscritaPelaNota) {
 // Fiorilli: the batch number as an integer and the login after the message in every
 // operation element.
 TEST(ProvedoresABRASF, Fiorilli200) {
-  TCenario<TRUViNFSeProviderFiorilli200> c("Fiorilli", "2.00");
+  TCenarioFornecedores<TRUViNFSeProviderFiorilli200> c("Fiorilli", "2.00");
   c.t.Notas(1);
   c.peer.Responder(
       Envelope("<ns2:x xmlns:ns2=\"urn:x\"><EnviarLoteRpsSincronoResposta>"
@@ -350,7 +350,7 @@ TEST(ProvedoresABRASF, Fiorilli200) {
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "recepcionarLoteRpsSincrono");
   if (!qvtest::SchemasDir().empty()) {
     const TResultado a =
-        VerificarAssinatura(r.ArquivoEnvio, {"LoteRps", "InfDeclaracaoPrestacaoServico"});
+        VerificarAssinaturaIds(r.ArquivoEnvio, {"LoteRps", "InfDeclaracaoPrestacaoServico"});
     EXPECT_TRUE(a.ok) << a.saida;
   }
   ASSERT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"E160", "X202"}));
@@ -360,7 +360,7 @@ TEST(ProvedoresABRASF, Fiorilli200) {
 // ModernizacaoPublica: the RPS identified as rps12A1, header and message travel as escaped
 // text, the signed batch verified once unescaped, and its Erro list read.
 TEST(ProvedoresABRASF, ModernizacaoPublica202) {
-  TCenario<TRUViNFSeProviderModernizacaoPublica202> c("ModernizacaoPublica", "2.02");
+  TCenarioFornecedores<TRUViNFSeProviderModernizacaoPublica202> c("ModernizacaoPublica", "2.02");
   c.t.Notas(1);
   TNFSe& n = c.t.nfse.NotasFiscais().Items(0).NFSe();
   n.IdentificacaoRps.Numero = "12";
@@ -381,7 +381,7 @@ TEST(ProvedoresABRASF, ModernizacaoPublica202) {
   EXPECT_EQ(Carga(corpo, "Nfsedadosmsg"), r.ArquivoEnvio);
   EXPECT_EQ(Carga(corpo, "Nfsecabecmsg"), c.Provedor().ConfigMsgDados().DadosCabecalho);
   EXPECT_NE(corpo.find("<Nfsecabecmsg>&lt;cabecalho versao=&quot;2.02&quot;"), std::string::npos);
-  const TResultado a = VerificarAssinatura(Carga(corpo, "Nfsedadosmsg"),
+  const TResultado a = VerificarAssinaturaIds(Carga(corpo, "Nfsedadosmsg"),
                                            {"LoteRps", "InfDeclaracaoPrestacaoServico"});
   EXPECT_TRUE(a.ok) << a.saida;
   EXPECT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"E1", "L0001", "X202"}));
@@ -392,7 +392,7 @@ TEST(ProvedoresABRASF, ModernizacaoPublica202) {
 // ISSDigital: the password and phrase right before the first </Prestador> of the four
 // queries, none in a cancellation, blank in every saved copy.
 TEST(ProvedoresABRASF, ISSDigital200) {
-  TCenario<TRUViNFSeProviderISSDigital200> c("ISSDigital", "2.00");
+  TCenarioFornecedores<TRUViNFSeProviderISSDigital200> c("ISSDigital", "2.00");
   c.t.nfse.Configuracoes().Geral().SetSalvar(true);
   c.t.nfse.Configuracoes().WebServices().SetSalvar(true);
   c.t.nfse.Configuracoes().Geral().Emitente().WSFraseSecr = "frase <secreta>";
@@ -438,7 +438,7 @@ TEST(ProvedoresABRASF, ISSDigital200) {
 // SilTecnologia: a refused 2.03 emission answered with a bare <return> text is one error with
 // that text; the 1.00 form presents no client certificate.
 TEST(ProvedoresABRASF, SilTecnologia) {
-  TCenario<TRUViNFSeProviderSilTecnologia203> c("SilTecnologia", "2.03");
+  TCenarioFornecedores<TRUViNFSeProviderSilTecnologia203> c("SilTecnologia", "2.03");
   c.t.Notas(1);
   c.peer.Responder(
       Envelope("<ns2:recepcionarLoteRpsSincronoResponse xmlns:ns2=\"urn:x\">"
@@ -452,7 +452,7 @@ TEST(ProvedoresABRASF, SilTecnologia) {
             std::string::npos);
   EXPECT_FALSE(c.peer.Ultimo().ClientSubject.empty());
 
-  TCenario<TRUViNFSeProviderSilTecnologia> v1("SilTecnologia", "1.00");
+  TCenarioFornecedores<TRUViNFSeProviderSilTecnologia> v1("SilTecnologia", "1.00");
   v1.t.Notas(1);
   v1.peer.Responder(
       Envelope("<R><return><EnviarLoteRpsResposta><Protocolo>S1</Protocolo>"
@@ -461,7 +461,7 @@ TEST(ProvedoresABRASF, SilTecnologia) {
   EXPECT_EQ(v1.t.nfse.WebService().Emite.Protocolo, "S1");
   EXPECT_TRUE(v1.peer.Ultimo().ClientSubject.empty());
   ConferirFixture("siltecnologia-lote.xml", v1.t.nfse.WebService().Emite.ArquivoEnvio);
-  const TResultado a = VerificarAssinatura(v1.t.nfse.WebService().Emite.ArquivoEnvio, {});
+  const TResultado a = VerificarAssinaturaIds(v1.t.nfse.WebService().Emite.ArquivoEnvio, {});
   EXPECT_TRUE(a.ok) << a.saida;
 }
 

@@ -67,5 +67,3 @@ TEST(ControleQt, ModeloEWidgetNosDoisSentidos) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -1,7 +1,8 @@
-// The main of a gui test program: the QApplication, offscreen unless the environment chose
-// another platform, with its runtime folder in a fresh 0700 temporary folder. Also the
-// event-loop waits the tests share. The offscreen platform's notes that it cannot do what a
-// window manager does (raise, size hints) are dropped from the output.
+// The main of a module's gui test program (cmake/qv_gui_test_main.cpp): the QApplication,
+// offscreen unless the environment chose another platform, with its runtime folder in a
+// fresh 0700 temporary folder, then the tests of the file that --qv_test_file names. Also
+// the event-loop waits the tests share. The offscreen platform's notes that it cannot do
+// what a window manager does (raise, size hints) are dropped from the output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "cmake/qv_test_file.h"
 #include "tests/support/test_support.h"
 
 namespace qvtest {
@@ -32,7 +34,7 @@ inline int RunGuiTests(int argc, char** argv) {
   ::chmod(runtime.Path().c_str(), 0700);
   qputenv("XDG_RUNTIME_DIR", runtime.Path().c_str());
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return RunTestFile(argc, argv);
 }
 
 // Runs the event loop for `ms` milliseconds.

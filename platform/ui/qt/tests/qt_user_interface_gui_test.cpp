@@ -355,5 +355,3 @@ TEST(QtUserInterface, OpenDocumentAnswersNotFoundWithoutCallingTheDesktop) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

@@ -70,5 +70,3 @@ TEST(TrayIcon, NotifyWithoutAnIconHandsKindAndDurationToNotifySend) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }

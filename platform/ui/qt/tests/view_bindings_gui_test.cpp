@@ -147,5 +147,3 @@ TEST(ViewBindings, WindowFromTheBindingsDrawsToAPng) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) { return qvtest::RunGuiTests(argc, argv); }
