@@ -233,6 +233,13 @@ rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, std::string_view 
 
 rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, std::string_view nome,
                                       dfe::TRUViTipoCampo tipo) const {
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  if ((tipo == dfe::tcDat || tipo == dfe::tcDatHor) && TextoBruto(pai, nome, no, bruto)) {
+    double valor = 0;
+    if (bruto.empty()) return 0;
+    if (dfe::LerDataHoraSimples(bruto, valor)) return valor;
+  }
   try {
     const dfe::TConteudoCampo v = ObterConteudo(Filho(pai, nome), tipo);
     const double* d = std::get_if<double>(&v);
@@ -245,7 +252,11 @@ rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, std::string_view 
 rtl::TDateTime TDFeRTCXmlReader::DataHora(const TRUViXmlNode* pai, std::string_view nome,
                                           dfe::TFusoLido& fuso) const {
   const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
-  fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  // The offset is ASCII: the raw text gives the same one as its decoded copy.
+  fuso.Guardar(valor, TextoBruto(pai, nome, no, bruto) ? dfe::FusoDoTexto(bruto)
+                                                       : dfe::FusoDoTexto(Texto(pai, nome)));
   return valor;
 }
 
