@@ -13,6 +13,7 @@
 // the rtl errors named at each call. Not thread-safe: one document, one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -246,6 +247,10 @@ public:
   ~TRUViXmlNode();
   TRUViXmlNode(const TRUViXmlNode&) = delete;
   TRUViXmlNode& operator=(const TRUViXmlNode&) = delete;
+  // Wrappers are made and freed by the hundred for each document read: the freed ones are
+  // kept on their thread for the next (see xml_document.cpp).
+  static void* operator new(std::size_t tamanho);
+  static void operator delete(void* p, std::size_t tamanho) noexcept;
 
   TRUViXmlDocument* Document() const { return document_; }
   _xmlNode* XmlNode() const { return node_; }
