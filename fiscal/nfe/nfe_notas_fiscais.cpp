@@ -163,11 +163,20 @@ std::string_view TextoDasNotas(const std::string& bytes, std::string& copia) {
   return copia;
 }
 
+// texto.find(procurado, de): the C library's search skips through the many "<" of XML text
+// that find stops at one by one.
+std::size_t Achar(std::string_view texto, std::string_view procurado, std::size_t de) {
+  if (de > texto.size()) return std::string_view::npos;
+  const void* p = memmem(texto.data() + de, texto.size() - de, procurado.data(), procurado.size());
+  return p == nullptr ? std::string_view::npos
+                      : static_cast<std::size_t>(static_cast<const char*>(p) - texto.data());
+}
+
 // Position of the next "<tag" at or after `de` that is a whole start tag; npos when none.
 std::size_t AchaInicioTag(std::string_view texto, const std::string& tag, std::size_t de) {
   const std::string abre = "<" + tag;
-  for (std::size_t p = texto.find(abre, de); p != std::string::npos;
-       p = texto.find(abre, p + 1)) {
+  for (std::size_t p = Achar(texto, abre, de); p != std::string::npos;
+       p = Achar(texto, abre, p + 1)) {
     const std::size_t q = p + abre.size();
     if (q >= texto.size()) return std::string::npos;
     const char c = texto[q];
@@ -204,7 +213,7 @@ public:
       return false;
     }
     const std::string fecha = std::string("</") + kNomes[tag] + ">";
-    const std::size_t fim = texto_.find(fecha, inicio);
+    const std::size_t fim = Achar(texto_, fecha, inicio);
     if (fim == std::string::npos) {
       motivo = std::string("o elemento <") + kNomes[tag] + "> que começa no caractere " +
                std::to_string(inicio + 1) + " não termina (falta " + fecha + ")";
