@@ -175,21 +175,6 @@ bool LerDecimalSimples(std::string_view texto, double& valor) {
 }
 
 
-int CasasDecimais(TRUViTipoCampo tipo) {
-  switch (tipo) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-  }
-}
-
 void TSignature::Clear() { *this = TSignature(); }
 
 std::string TSignature::GerarXML() const {

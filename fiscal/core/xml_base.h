@@ -17,7 +17,20 @@
 namespace dfe {
 
 // The decimal places of a decimal field kind (tcDe1 to tcDe10); 0 for every other kind.
-int CasasDecimais(TRUViTipoCampo tipo);
+constexpr int CasasDecimais(TRUViTipoCampo tipo) {
+  switch (tipo) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+  }
+}
 
 class TRUViXmlAttribute;
 class TRUViXmlNode;
