@@ -136,12 +136,12 @@ namespace {
 bool MesmoNome(const xmlChar* nome, std::string_view procurado) {
   if (nome == nullptr) return procurado.empty();
   const char* n = reinterpret_cast<const char*>(nome);
-  if (procurado.empty()) return n[0] == '\0';
-  // Most names that differ do so in their first two characters.
-  if (n[0] != procurado[0]) return false;
-  if (procurado.size() == 1) return n[1] == '\0';
-  return n[1] == procurado[1] && std::strncmp(n, procurado.data(), procurado.size()) == 0 &&
-         n[procurado.size()] == '\0';
+  // Names are short, and most that differ do so in their first characters.
+  for (const char c : procurado) {
+    if (*n == '\0' || *n != c) return false;
+    ++n;
+  }
+  return *n == '\0';
 }
 
 // The name after its first ":" (all of it when there is none).
