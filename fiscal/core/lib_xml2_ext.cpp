@@ -170,10 +170,13 @@ private:
 // its own over the thread's vocabulary (above).
 class TContextoLeitura {
 public:
+  static constexpr std::size_t kMargemMaxima = 256;
+
   ~TContextoLeitura() { Liberar(); }
 
-  // A context ready for a new parse of `buffer`, or null when libxml2 cannot make one.
-  xmlParserCtxtPtr Preparar(const char* buffer, std::size_t size) {
+  // A context ready for a new parse of `buffer` (followed by `margem` blanks), or null when
+  // libxml2 cannot make one.
+  xmlParserCtxtPtr Preparar(const char* buffer, std::size_t size, std::size_t margem) {
     const unsigned geracao = Geracao().load(std::memory_order_acquire);
     // A context of another thread made before a clean-up is left behind: freeing it now
     // would reach into libxml2's state of then.
@@ -203,6 +206,13 @@ public:
     xmlParserInputBufferPtr entrada =
         xmlParserInputBufferCreateMem(buffer, static_cast<int>(size), XML_CHAR_ENCODING_NONE);
     if (entrada == nullptr) return Descartar();
+    if (margem > 0) {
+      static const std::string kBrancos(kMargemMaxima, ' ');
+      if (xmlParserInputBufferPush(entrada, static_cast<int>(margem), kBrancos.data()) < 0) {
+        xmlFreeParserInputBuffer(entrada);
+        return Descartar();
+      }
+    }
     xmlParserInputPtr fluxo = xmlNewIOInputStream(ctxt_, entrada, XML_CHAR_ENCODING_NONE);
     if (fluxo == nullptr) {
       xmlFreeParserInputBuffer(entrada);
@@ -280,12 +290,11 @@ TContextoLeitura& ContextoDaThread() {
 // Parses with the thread's context rather than xmlReadMemory: a context made by libxml2
 // starts from its process defaults, and a caller that turned on entity substitution or
 // external-DTD loading there would otherwise re-enable both for every later parse.
-xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const char* encoding,
-                    int options) {
-  VerificarTamanhoXml(size);
+xmlDocPtr Analisar(const char* buffer, std::size_t size, std::size_t margem, const char* url,
+                   const char* encoding, int options) {
   xmlResetLastError();
   TContextoLeitura& contexto = ContextoDaThread();
-  xmlParserCtxtPtr ctxt = contexto.Preparar(buffer, size);
+  xmlParserCtxtPtr ctxt = contexto.Preparar(buffer, size, margem);
   if (ctxt == nullptr) return nullptr;
   bool doctype = false;
   ctxt->_private = &doctype;
@@ -315,6 +324,33 @@ xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const
     throw ERUViXmlException(
         "Documento XML recusado: a declaração DOCTYPE não é aceita (nenhum documento fiscal "
         "usa DTD).");
+  return doc;
+}
+
+// Documents up to this size are parsed with blanks after their bytes, which the parse skips
+// past the root element: the parser asks its input for more at every step through the last
+// 250 bytes of a document, about an eighth of a small note's parse, and with the blanks it
+// always has enough. Only where the bytes are read as they are: no encoding given or detected
+// that would turn the blanks into other characters.
+constexpr std::size_t kMaiorComMargem = std::size_t{1} << 20;
+
+std::size_t MargemDe(const char* buffer, std::size_t size, const char* encoding) {
+  if (encoding != nullptr || size < 4 || size > kMaiorComMargem) return 0;
+  const xmlCharEncoding detectada =
+      xmlDetectCharEncoding(reinterpret_cast<const xmlChar*>(buffer), 4);
+  return detectada == XML_CHAR_ENCODING_NONE || detectada == XML_CHAR_ENCODING_UTF8
+             ? TContextoLeitura::kMargemMaxima
+             : 0;
+}
+
+// A document that does not parse with the blanks is parsed again without them, so that its
+// error is the one of its own bytes.
+xmlDocPtr LerSeguro(const char* buffer, std::size_t size, const char* url, const char* encoding,
+                    int options) {
+  VerificarTamanhoXml(size);
+  const std::size_t margem = MargemDe(buffer, size, encoding);
+  xmlDocPtr doc = Analisar(buffer, size, margem, url, encoding, options);
+  if (doc == nullptr && margem > 0) doc = Analisar(buffer, size, 0, url, encoding, options);
   return doc;
 }
 

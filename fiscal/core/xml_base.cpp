@@ -75,9 +75,50 @@ rtl::TFormatSettings FormatoDatas(const char* ordem) {
   return fs;
 }
 
+bool Digitos(std::string_view texto, std::size_t inicio, std::size_t quantos, int& valor) {
+  valor = 0;
+  for (std::size_t i = inicio; i < inicio + quantos; ++i) {
+    if (texto[i] < '0' || texto[i] > '9') return false;
+    valor = valor * 10 + (texto[i] - '0');
+  }
+  return true;
+}
+
+// "±hh:mm" with two digits in each place.
+bool FusoCompleto(std::string_view texto) {
+  int horas = 0, minutos = 0;
+  return texto.size() == 6 && (texto[0] == '+' || texto[0] == '-') && Digitos(texto, 1, 2, horas) &&
+         texto[3] == ':' && Digitos(texto, 4, 2, minutos);
+}
+
+}  // namespace
+
+bool LerDataHoraSimples(std::string_view texto, double& valor) {
+  int ano = 0, mes = 0, dia = 0;
+  if (texto.size() < 10 || !Digitos(texto, 0, 4, ano) || texto[4] != '-' ||
+      !Digitos(texto, 5, 2, mes) || texto[7] != '-' || !Digitos(texto, 8, 2, dia) || ano == 0)
+    return false;
+  if (texto.size() == 10) return rtl::TryEncodeDate(ano, mes, dia, valor);
+  int hora = 0, minuto = 0, segundo = 0;
+  if (texto.size() < 19 || texto[10] != 'T' || !Digitos(texto, 11, 2, hora) || texto[13] != ':' ||
+      !Digitos(texto, 14, 2, minuto) || texto[16] != ':' || !Digitos(texto, 17, 2, segundo))
+    return false;
+  const std::string_view resto = texto.substr(19);
+  if (!resto.empty() && resto != "Z" && !FusoCompleto(resto)) return false;
+  rtl::TDateTime data = 0, tempo = 0;
+  if (!rtl::TryEncodeDate(ano, mes, dia, data) || !rtl::TryEncodeTime(hora, minuto, segundo, 0, tempo))
+    return false;
+  valor = rtl::EncodeDateTime(ano, mes, dia, hora, minuto, segundo, 0);
+  return true;
+}
+
+namespace {
+
 // A date and optional time written year first (as "2024-01-15T10:30:00-03:00"), read as the
 // local date and time written; the zone offset and fractions of a second are dropped.
 rtl::TDateTime LerDataHoraAMD(const std::string& texto) {
+  double simples = 0;
+  if (LerDataHoraSimples(texto, simples)) return simples;
   std::string s = Trocar(rtl::UpperCase(rtl::Trim(texto)), "Z", "");
   std::size_t corte = s.find('T');
   if (corte == std::string::npos) corte = s.find(' ');
@@ -133,21 +174,6 @@ bool LerDecimalSimples(std::string_view texto, double& valor) {
   return true;
 }
 
-
-int CasasDecimais(TRUViTipoCampo tipo) {
-  switch (tipo) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return 0;
-  }
-}
 
 void TSignature::Clear() { *this = TSignature(); }
 
@@ -337,15 +363,15 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
                        "> com conteúdo inválido. " + texto);
 }
 
-std::string FusoDoTexto(const std::string& texto) {
-  const std::string t = rtl::Trim(texto);
+std::string FusoDoTexto(std::string_view texto) {
+  const std::string_view t = texto::Aparar(texto);
   std::size_t corte = t.find('T');
-  if (corte == std::string::npos) corte = t.find(' ');
-  if (corte == std::string::npos) return {};
-  const std::string hora = t.substr(corte + 1);
+  if (corte == std::string_view::npos) corte = t.find(' ');
+  if (corte == std::string_view::npos) return {};
+  const std::string_view hora = t.substr(corte + 1);
   if (!hora.empty() && (hora.back() == 'Z' || hora.back() == 'z')) return "+00:00";
   const std::size_t sinal = hora.find_last_of("+-");
-  if (sinal == std::string::npos) return {};
+  if (sinal == std::string_view::npos) return {};
   std::string digitos;
   for (std::size_t i = sinal + 1; i < hora.size(); ++i) {
     const char c = hora[i];

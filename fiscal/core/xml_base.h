@@ -17,7 +17,20 @@
 namespace dfe {
 
 // The decimal places of a decimal field kind (tcDe1 to tcDe10); 0 for every other kind.
-int CasasDecimais(TRUViTipoCampo tipo);
+constexpr int CasasDecimais(TRUViTipoCampo tipo) {
+  switch (tipo) {
+    case tcDe1: return 1;
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe5: return 5;
+    case tcDe6: return 6;
+    case tcDe7: return 7;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return 0;
+  }
+}
 
 class TRUViXmlAttribute;
 class TRUViXmlNode;
@@ -84,6 +97,10 @@ std::optional<TConteudoCampo> LerConteudoNumerico(const std::string& texto, TRUV
 // more digits, read as LerConteudoNumerico reads it; false for any other text (which then
 // needs the general reading).
 bool LerDecimalSimples(std::string_view texto, double& valor);
+// The date or date-time every note writes, "yyyy-mm-dd" or "yyyy-mm-ddThh:nn:ss" followed by
+// nothing, "Z" or "±hh:mm", read as LerConteudoNode reads the date kinds; false for any other
+// text and for a date or time out of range (which then needs the general reading).
+bool LerDataHoraSimples(std::string_view texto, double& valor);
 // The layout version of a versao attribute: blanks around it ignored, "." or "," as the
 // decimal mark (only the last one counts, the others are dropped: "4,00" and "4.00" are 4).
 // A text that is no number raises rtl::EConvertError.
@@ -96,7 +113,7 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo);
 // The UTC offset that ends an ISO 8601 date-time text ("2024-05-10T10:30:00-03:00"): "+hh:mm"
 // or "-hh:mm" (also read from "+hhmm" and "+hh"), "+00:00" for "Z"; "" when the text has no
 // time or no offset, or the offset is not a valid one (hours above 14, minutes above 59).
-std::string FusoDoTexto(const std::string& texto);
+std::string FusoDoTexto(std::string_view texto);
 // Where an element stands, for error messages: the local names from below the nearest
 // ancestor whose name is one of `raizes` (from the document's root when none is) down to
 // `no`, joined by "/", then `filho` when it is not empty (a child that may be missing); an

@@ -136,12 +136,12 @@ namespace {
 bool MesmoNome(const xmlChar* nome, std::string_view procurado) {
   if (nome == nullptr) return procurado.empty();
   const char* n = reinterpret_cast<const char*>(nome);
-  if (procurado.empty()) return n[0] == '\0';
-  // Most names that differ do so in their first two characters.
-  if (n[0] != procurado[0]) return false;
-  if (procurado.size() == 1) return n[1] == '\0';
-  return n[1] == procurado[1] && std::strncmp(n, procurado.data(), procurado.size()) == 0 &&
-         n[procurado.size()] == '\0';
+  // Names are short, and most that differ do so in their first characters.
+  for (const char c : procurado) {
+    if (*n == '\0' || *n != c) return false;
+    ++n;
+  }
+  return *n == '\0';
 }
 
 // The name after its first ":" (all of it when there is none).
@@ -245,6 +245,8 @@ void TrazerParaDocumento(xmlNodePtr no, xmlDocPtr destino) {
 
 TRUViXmlNode* TRUViXMLNodeList::Envolver(_xmlNode* filho) const {
   if (filho->_private != nullptr) return static_cast<TRUViXmlNode*>(filho->_private);
+  // Readers wrap a few children of each group they meet: room for them at once.
+  if (items_.capacity() == 0) items_.reserve(4);
   items_.push_back(std::make_unique<TRUViXmlNode>(parent_->document_, filho));
   return items_.back().get();
 }
@@ -451,6 +453,54 @@ TRUViXmlNamespace* TRUViXMLNamespaceList::Add(const std::string& ns, const std::
 void TRUViXMLNamespaceList::Remove(TRUViXmlNamespace* item) { RemoverDaLista(items_, item); }
 
 // ---- Node ------------------------------------------------------------------------------
+
+namespace {
+
+// The freed wrappers of a thread, for its next ones: glibc has no quick bin for blocks of a
+// wrapper's size, so each free past its small per-size cache merges with its neighbours, and
+// a reader frees hundreds at once. Bounded, and released when the thread ends; a wrapper
+// freed after that (by a static destroyed later) goes straight back to the heap.
+struct TReservaDeNos {
+  static constexpr int kMaximo = 4096;
+  void* livres = nullptr;  // each free block holds the next one
+  int quantos = 0;
+  bool encerrada = false;
+  ~TReservaDeNos() {
+    while (livres != nullptr) {
+      void* p = livres;
+      livres = *static_cast<void**>(p);
+      ::operator delete(p);
+    }
+    quantos = 0;
+    encerrada = true;
+  }
+};
+
+thread_local TReservaDeNos tReservaDeNos;
+
+}  // namespace
+
+void* TRUViXmlNode::operator new(std::size_t tamanho) {
+  TReservaDeNos& reserva = tReservaDeNos;
+  if (tamanho != sizeof(TRUViXmlNode) || reserva.livres == nullptr) return ::operator new(tamanho);
+  void* p = reserva.livres;
+  reserva.livres = *static_cast<void**>(p);
+  --reserva.quantos;
+  return p;
+}
+
+void TRUViXmlNode::operator delete(void* p, std::size_t tamanho) noexcept {
+  if (p == nullptr) return;
+  TReservaDeNos& reserva = tReservaDeNos;
+  if (tamanho != sizeof(TRUViXmlNode) || reserva.encerrada ||
+      reserva.quantos >= TReservaDeNos::kMaximo) {
+    ::operator delete(p);
+    return;
+  }
+  *static_cast<void**>(p) = reserva.livres;
+  reserva.livres = p;
+  ++reserva.quantos;
+}
 
 TRUViXmlNode::TRUViXmlNode(TRUViXmlDocument* document, _xmlNode* node)
     : document_(document), node_(node), namespaces_(this), childrens_(this), attributes_(this) {

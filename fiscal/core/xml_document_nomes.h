@@ -14,13 +14,13 @@ namespace dfe {
 
 // The bit of a name: from its first two characters, the sixth (or the last, when shorter)
 // and its length up to six, so that "cEAN" and "cEANTrib", or "vUnCom" and "vUnTrib", differ.
-inline uint64_t XmlNameBit(std::string_view name) {
+// Always inline: a name written in the code then gets its bit where it is written.
+[[gnu::always_inline]] inline uint64_t XmlNameBit(std::string_view name) {
   const std::size_t n = name.size() < 6 ? name.size() : 6;
-  const auto em = [&](std::size_t i) -> uint32_t {
-    return i < n ? static_cast<unsigned char>(name[i]) : 0u;
-  };
-  const uint32_t chave =
-      em(0) | em(1) << 8 | (n == 0 ? 0u : em(n - 1)) << 16 | static_cast<uint32_t>(n) << 24;
+  const uint32_t primeiro = n > 0 ? static_cast<unsigned char>(name[0]) : 0u;
+  const uint32_t segundo = n > 1 ? static_cast<unsigned char>(name[1]) : 0u;
+  const uint32_t ultimo = n > 0 ? static_cast<unsigned char>(name[n - 1]) : 0u;
+  const uint32_t chave = primeiro | segundo << 8 | ultimo << 16 | static_cast<uint32_t>(n) << 24;
   return uint64_t{1} << ((chave * 0x9E3779B1u) >> 26);
 }
 

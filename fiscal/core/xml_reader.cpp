@@ -6,9 +6,14 @@
 
 namespace dfe {
 
-TRUViXmlReader::TRUViXmlReader() : document_(std::make_unique<TRUViXmlDocument>()) {}
+TRUViXmlReader::TRUViXmlReader() = default;
 
 TRUViXmlReader::~TRUViXmlReader() = default;
+
+TRUViXmlDocument& TRUViXmlReader::Documento() const {
+  if (!document_) document_ = std::make_unique<TRUViXmlDocument>();
+  return *document_;
+}
 
 TConteudoCampo TRUViXmlReader::ObterConteudo(const TRUViXmlNode* node,
                                              TRUViTipoCampo tipo) const {

@@ -24,9 +24,10 @@ public:
   TRUViXmlReader(const TRUViXmlReader&) = delete;
   TRUViXmlReader& operator=(const TRUViXmlReader&) = delete;
 
-  // Created without a root.
-  TRUViXmlDocument& Document() { return *document_; }
-  const TRUViXmlDocument& Document() const { return *document_; }
+  // Created without a root, when first asked for: a reader given an element of a document
+  // of its own (as the note list reads) never needs it.
+  TRUViXmlDocument& Document() { return Documento(); }
+  const TRUViXmlDocument& Document() const { return Documento(); }
   const std::string& Arquivo() const { return arquivo_; }
   void SetArquivo(std::string arquivo) { arquivo_ = std::move(arquivo); }
 
@@ -49,7 +50,9 @@ public:
   std::string ObterCNPJCPF(const TRUViXmlNode* node) const;
 
 private:
-  std::unique_ptr<TRUViXmlDocument> document_;
+  TRUViXmlDocument& Documento() const;
+
+  mutable std::unique_ptr<TRUViXmlDocument> document_;
   std::string arquivo_;
 };
 

@@ -1,6 +1,8 @@
 #include "fiscal/nfe/nfe_notas_fiscais.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <variant>
 
@@ -8,6 +10,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/leitor.h"
 #include "fiscal/core/lib_xml2_ext.h"
+#include "fiscal/core/xml_document.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "fiscal/nfe/rules/nfe_validar_regras.h"
 #include "fiscal/nfe/xml/nfe_xml_reader.h"
@@ -118,13 +121,40 @@ std::string TextoXmlEmUTF8(std::string bytes) {
   return SemDeclaracao(texto);
 }
 
+// rtl::IsValidUTF8 of a text of many notes, eight bytes at a time over the ASCII that
+// nearly all of it is: a character of several bytes holds no ASCII byte, so each run of
+// other bytes is checked on its own.
+bool Utf8Valido(std::string_view texto) {
+  const char* p = texto.data();
+  const char* const fim = p + texto.size();
+  while (p < fim) {
+    if (fim - p >= 8) {
+      uint64_t bloco;
+      std::memcpy(&bloco, p, sizeof bloco);
+      if ((bloco & 0x8080808080808080ull) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+      continue;
+    }
+    const char* q = p;
+    while (q < fim && static_cast<unsigned char>(*q) >= 0x80) ++q;
+    if (!rtl::IsValidUTF8(std::string_view(p, static_cast<std::size_t>(q - p)))) return false;
+    p = q;
+  }
+  return true;
+}
+
 // The text the notes are searched in: the caller's own bytes past a byte-order mark and a
 // leading declaration when they are UTF-8 already, as nearly every text is (a text of
 // thousands of notes is not copied); else TextoXmlEmUTF8's copy, kept in `copia`.
 std::string_view TextoDasNotas(const std::string& bytes, std::string& copia) {
   std::string_view texto(bytes);
   if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
-  if (!CodificacaoLatina(CodificacaoDeclarada(texto)) && rtl::IsValidUTF8(texto)) {
+  if (!CodificacaoLatina(CodificacaoDeclarada(texto)) && Utf8Valido(texto)) {
     std::size_t inicio = 0, fim = 0;
     if (!LocalizarDeclaracao(texto, inicio, fim)) return texto;
     if (inicio == 0) return texto.substr(fim);
@@ -133,11 +163,20 @@ std::string_view TextoDasNotas(const std::string& bytes, std::string& copia) {
   return copia;
 }
 
+// texto.find(procurado, de): the C library's search skips through the many "<" of XML text
+// that find stops at one by one.
+std::size_t Achar(std::string_view texto, std::string_view procurado, std::size_t de) {
+  if (de > texto.size()) return std::string_view::npos;
+  const void* p = memmem(texto.data() + de, texto.size() - de, procurado.data(), procurado.size());
+  return p == nullptr ? std::string_view::npos
+                      : static_cast<std::size_t>(static_cast<const char*>(p) - texto.data());
+}
+
 // Position of the next "<tag" at or after `de` that is a whole start tag; npos when none.
 std::size_t AchaInicioTag(std::string_view texto, const std::string& tag, std::size_t de) {
   const std::string abre = "<" + tag;
-  for (std::size_t p = texto.find(abre, de); p != std::string::npos;
-       p = texto.find(abre, p + 1)) {
+  for (std::size_t p = Achar(texto, abre, de); p != std::string::npos;
+       p = Achar(texto, abre, p + 1)) {
     const std::size_t q = p + abre.size();
     if (q >= texto.size()) return std::string::npos;
     const char c = texto[q];
@@ -174,7 +213,7 @@ public:
       return false;
     }
     const std::string fecha = std::string("</") + kNomes[tag] + ">";
-    const std::size_t fim = texto_.find(fecha, inicio);
+    const std::size_t fim = Achar(texto_, fecha, inicio);
     if (fim == std::string::npos) {
       motivo = std::string("o elemento <") + kNomes[tag] + "> que começa no caractere " +
                std::to_string(inicio + 1) + " não termina (falta " + fecha + ")";
@@ -217,9 +256,7 @@ INotasFiscaisOwner& ExigirOwner(INotasFiscaisOwner* owner) {
 // --- NotaFiscal ---------------------------------------------------------------------------
 
 NotaFiscal::NotaFiscal(TNotasFiscais& lista)
-    : lista_(lista),
-      nfe_(std::make_unique<TNFe>()),
-      intercambio_(lista.RUViNFe().CriarIntercambio(*nfe_)) {
+    : lista_(lista), nfe_(std::make_unique<TNFe>()) {
   const TConfiguracoesNFe& conf = Configuracoes();
   TIde& ide = nfe_->Ide;
   ide.tpNF = dfe::tnSaida;
@@ -244,8 +281,19 @@ INotasFiscaisOwner& NotaFiscal::Owner() const { return lista_.RUViNFe(); }
 TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return lista_.Configuracoes(); }
 
 INFeIntercambio& NotaFiscal::Intercambio() const {
+  if (!intercambio_) intercambio_ = Owner().CriarIntercambio(*nfe_);
   if (!intercambio_) throw ERUViNFeException("Intercâmbio INI/JSON da NFe não associado");
   return *intercambio_;
+}
+
+const NotaFiscal::TResultados& NotaFiscal::Resultados() const {
+  static const TResultados kNenhum;
+  return resultados_ ? *resultados_ : kNenhum;
+}
+
+NotaFiscal::TResultados& NotaFiscal::EditarResultados() {
+  if (!resultados_) resultados_ = std::make_unique<TResultados>();
+  return *resultados_;
 }
 
 INFeDANFEReport& NotaFiscal::ExigirDANFE() const {
@@ -257,33 +305,36 @@ INFeDANFEReport& NotaFiscal::ExigirDANFE() const {
   return *danfe;
 }
 
-void NotaFiscal::SetXMLOriginal(const std::string& valor) { DefinirXMLOriginal(valor, false); }
+void NotaFiscal::SetXMLOriginal(const std::string& valor) {
+  DefinirXMLOriginal(TextoOriginal(valor, false));
+}
 
-void NotaFiscal::DefinirXMLOriginal(std::string_view valor, bool utf8) {
-  if (DeclaraUTF8(valor)) {
-    xmlOriginal_ = valor;
-  } else {
-    // Of its exact size: a list keeps thousands of these, and a concatenation leaves room
-    // for as much again. A UTF-8 text without a declaration, as the list hands its notes
-    // over, is copied once.
-    std::string_view corpo = valor;
-    std::string semDeclaracao;
-    std::size_t inicio = 0, fim = 0;
-    if (LocalizarDeclaracao(corpo, inicio, fim)) {
-      semDeclaracao = SemDeclaracao(std::string(valor));
-      corpo = semDeclaracao;
-    }
-    std::string convertido;
-    if (!utf8 && !rtl::IsValidUTF8(corpo)) {
-      convertido = rtl::Cp1252ToUtf8(corpo);
-      corpo = convertido;
-    }
-    const std::string_view declaracao = kDeclaracaoUTF8;
-    std::string texto;
-    texto.reserve(declaracao.size() + corpo.size());
-    texto.append(declaracao).append(corpo);
-    xmlOriginal_ = std::move(texto);
+std::string NotaFiscal::TextoOriginal(std::string_view valor, bool utf8) {
+  if (DeclaraUTF8(valor)) return std::string(valor);
+  // Of its exact size: a list keeps thousands of these, and a concatenation leaves room for
+  // as much again. A UTF-8 text without a declaration, as the list hands its notes over, is
+  // copied once.
+  std::string_view corpo = valor;
+  std::string semDeclaracao;
+  std::size_t inicio = 0, fim = 0;
+  if (LocalizarDeclaracao(corpo, inicio, fim)) {
+    semDeclaracao = SemDeclaracao(std::string(valor));
+    corpo = semDeclaracao;
   }
+  std::string convertido;
+  if (!utf8 && !rtl::IsValidUTF8(corpo)) {
+    convertido = rtl::Cp1252ToUtf8(corpo);
+    corpo = convertido;
+  }
+  const std::string_view declaracao = kDeclaracaoUTF8;
+  std::string texto;
+  texto.reserve(declaracao.size() + corpo.size());
+  texto.append(declaracao).append(corpo);
+  return texto;
+}
+
+void NotaFiscal::DefinirXMLOriginal(std::string texto) {
+  xmlOriginal_ = std::move(texto);
   xmlAssinado_.clear();
   assinadoNoOriginal_ = dfe::ContemAssinatura(xmlOriginal_);
 }
@@ -336,8 +387,9 @@ std::string NotaFiscal::GerarXML(bool manterArvore) {
   if (!nomeArq_.empty() && nfe_->infNFe.ID != idAnterior)
     nomeArq_ = CalcularNomeArquivoCompleto("", rtl::ExtractFilePath(nomeArq_));
 
-  alertas_.clear();
-  for (const std::string& alerta : writer_->ListaDeAlertas()) alertas_ += alerta + kQuebra;
+  std::string alertas;
+  for (const std::string& alerta : writer_->ListaDeAlertas()) alertas += alerta + kQuebra;
+  if (resultados_ || !alertas.empty()) EditarResultados().alertas = std::move(alertas);
   return xmlOriginal_;
 }
 
@@ -387,8 +439,10 @@ std::string NotaFiscal::ElementoNFe() const {
 }
 
 void NotaFiscal::Validar() {
-  erroValidacao_.clear();
-  erroValidacaoCompleto_.clear();
+  if (resultados_) {
+    resultados_->erroValidacao.clear();
+    resultados_->erroValidacaoCompleto.clear();
+  }
   const std::string elemento = ElementoNFe();
   std::string mensagem;
   bool valido = false;
@@ -404,11 +458,12 @@ void NotaFiscal::Validar() {
     valido = Owner().DFe().SSL().Validar(elemento, schema, mensagem);
   }
   if (valido) return;
-  erroValidacao_ = "Falha na validação dos dados da nota: " + rtl::IntToStr(nfe_->Ide.nNF) +
-                   kQuebra + alertas_;
-  erroValidacaoCompleto_ = erroValidacao_ + kQuebra + mensagem;
-  throw ERUViNFeException(Configuracoes().Geral().ExibirErroSchema() ? erroValidacaoCompleto_
-                                                                     : erroValidacao_);
+  TResultados& r = EditarResultados();
+  r.erroValidacao = "Falha na validação dos dados da nota: " + rtl::IntToStr(nfe_->Ide.nNF) +
+                    kQuebra + r.alertas;
+  r.erroValidacaoCompleto = r.erroValidacao + kQuebra + mensagem;
+  throw ERUViNFeException(Configuracoes().Geral().ExibirErroSchema() ? r.erroValidacaoCompleto
+                                                                     : r.erroValidacao);
 }
 
 bool NotaFiscal::VerificarAssinatura() {
@@ -420,8 +475,8 @@ bool NotaFiscal::VerificarAssinatura() {
   else
     valida = Owner().DFe().SSL().VerificarAssinatura(elemento, mensagem, "infNFe");
   if (!valida)
-    erroValidacao_ = "Falha na validação da assinatura da nota: " +
-                     rtl::IntToStr(nfe_->Ide.nNF) + kQuebra + mensagem;
+    EditarResultados().erroValidacao = "Falha na validação da assinatura da nota: " +
+                                       rtl::IntToStr(nfe_->Ide.nNF) + kQuebra + mensagem;
   return valida;
 }
 
@@ -434,7 +489,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
   regras.CodigoUF = conf.WebServices().UFCodigo();
   regras.UF = conf.WebServices().UF();
   return ValidarRegrasNFe(*nfe_, regras, dfe::DataHoraAtualFusoConfigurado(conf.WebServices()),
-                          erroRegrasdeNegocios_);
+                          EditarResultados().erroRegrasdeNegocios);
 }
 
 bool NotaFiscal::LerXML(const std::string& xml) {
@@ -444,12 +499,17 @@ bool NotaFiscal::LerXML(const std::string& xml) {
 }
 
 void NotaFiscal::LerXMLOriginal() {
-  // A reader of its own, gone with the parsed document, its dictionary and its copy of the
-  // text once read: a list of thousands of notes must not keep them alive.
-  // The text is parsed where it is kept, not through a copy of it in the reader.
+  // The text is parsed where it is kept, not through a copy of it in a reader.
+  dfe::TRUViXmlDocument documento;
+  documento.LoadFromXml(xmlOriginal_);
+  LerDocumento(documento);
+}
+
+void NotaFiscal::LerDocumento(const dfe::TRUViXmlDocument& documento) {
+  // A reader of its own, gone once read: a list of thousands of notes must not keep one
+  // alive for each. The loader refuses a text without a root element.
   TNFeXmlReader leitor(nfe_.get());
-  leitor.Document().LoadFromXml(xmlOriginal_);
-  leitor.LerElemento(*leitor.Document().Root());
+  leitor.LerElemento(*documento.Root());
 }
 
 bool NotaFiscal::LerArqIni(const std::string& ini) {
@@ -687,11 +747,19 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFe) {
   const dfe::TSerieDeLeituras serie;
   std::string_view peca;
   while (divisor.Proxima(peca, motivoCarga_)) {
+    // The text is UTF-8 already (TextoDasNotas): each note is kept as it is cut out. It is
+    // parsed before its note is made: the parse takes the small blocks the last note's tree
+    // left free, so that the note's large blocks do not have to sort through them.
+    std::string original = NotaFiscal::TextoOriginal(peca, true);
+    dfe::TRUViXmlDocument documento;
+    documento.LoadFromXml(original);
     AdicionarLendo([&](NotaFiscal& nota) {
-      // The text is UTF-8 already (TextoDasNotas): each note is kept as it is cut out.
-      nota.DefinirXMLOriginal(peca, true);
-      nota.LerXMLOriginal();
-      if (gerarNFe) nota.GerarXML();
+      nota.DefinirXMLOriginal(std::move(original));
+      nota.LerDocumento(documento);
+      if (gerarNFe) {
+        documento.Clear();  // the tree is not needed while the note is written
+        nota.GerarXML();
+      }
     });
     adicionou = true;
   }

@@ -25,6 +25,10 @@ class TStream;
 class TStringList;
 }  // namespace rtl
 
+namespace dfe {
+class TRUViXmlDocument;
+}  // namespace dfe
+
 namespace nfe {
 
 class TConfiguracoesNFe;
@@ -70,13 +74,13 @@ public:
   // Id has none.
   std::string NumID() const;
   // The writer's alerts of the last generation, each followed by CR LF.
-  const std::string& Alertas() const { return alertas_; }
+  const std::string& Alertas() const { return Resultados().alertas; }
   // Of the last Validar or VerificarAssinatura: the short text, and (Validar) that text, a
   // line break and the validator's message.
-  const std::string& ErroValidacao() const { return erroValidacao_; }
-  const std::string& ErroValidacaoCompleto() const { return erroValidacaoCompleto_; }
+  const std::string& ErroValidacao() const { return Resultados().erroValidacao; }
+  const std::string& ErroValidacaoCompleto() const { return Resultados().erroValidacaoCompleto; }
   // The failed-rule lines of the last ValidarRegrasdeNegocios.
-  const std::string& ErroRegrasdeNegocios() const { return erroRegrasdeNegocios_; }
+  const std::string& ErroRegrasdeNegocios() const { return Resultados().erroRegrasdeNegocios; }
 
   // Copies the configuration into the writer, writes the model and keeps the text as
   // XMLOriginal (the writer sets infNFe.ID, Ide.cNF and Ide.cDV); when the Id changed and
@@ -153,32 +157,45 @@ private:
   // GerarXML; with manterArvore the writer's tree is left built, for Assinar to sign it
   // where it stands.
   std::string GerarXML(bool manterArvore);
-  // SetXMLOriginal of a text known to be UTF-8 (`utf8`: not checked again), and the reading
-  // of XMLOriginal into the model that LerXML does after it.
-  void DefinirXMLOriginal(std::string_view valor, bool utf8);
+  // The text SetXMLOriginal keeps for `valor` (`utf8`: known to be UTF-8, not checked again).
+  static std::string TextoOriginal(std::string_view valor, bool utf8);
+  // Keeps a text made by TextoOriginal as XMLOriginal.
+  void DefinirXMLOriginal(std::string texto);
+  // Reads into the model XMLOriginal (as LerXML does after setting it), or the document
+  // parsed from it.
   void LerXMLOriginal();
+  void LerDocumento(const dfe::TRUViXmlDocument& documento);
   const std::string& Assinado() const { return assinadoNoOriginal_ ? xmlOriginal_ : xmlAssinado_; }
   // The text of XMLAssinado, else XMLOriginal, with the NFe element alone.
   std::string ElementoNFe() const;
+  // Made on first use, as Resultados: a list loads thousands of notes that never use them.
   INFeIntercambio& Intercambio() const;
   // The linked report, else "Componente DA<NFe|NFCe> não associado.".
   INFeDANFEReport& ExigirDANFE() const;
+
+  // The texts of the last generation and checks.
+  struct TResultados {
+    std::string alertas;
+    std::string erroValidacao;
+    std::string erroValidacaoCompleto;
+    std::string erroRegrasdeNegocios;
+  };
+  // The note's own, made when written; while it has none, empty ones shared by every note.
+  const TResultados& Resultados() const;
+  TResultados& EditarResultados();
 
   TNotasFiscais& lista_;
   // Declared first so that it is freed last: the writer and the interchange are bound to it.
   std::unique_ptr<TNFe> nfe_;
   // Made by the first GerarXML.
   std::unique_ptr<TNFeXmlWriter> writer_;
-  std::unique_ptr<INFeIntercambio> intercambio_;
+  mutable std::unique_ptr<INFeIntercambio> intercambio_;
+  std::unique_ptr<TResultados> resultados_;
   std::string nomeArq_;
   std::string xmlOriginal_;
   // The signed text; when assinadoNoOriginal_ it is xmlOriginal_ itself, kept once.
   std::string xmlAssinado_;
   bool assinadoNoOriginal_ = false;
-  std::string alertas_;
-  std::string erroValidacao_;
-  std::string erroValidacaoCompleto_;
-  std::string erroRegrasdeNegocios_;
 };
 
 class TNotasFiscais {

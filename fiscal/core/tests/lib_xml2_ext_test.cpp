@@ -11,6 +11,12 @@
 #include "platform/rtl/streams.h"
 #include "tests/support/test_support.h"
 
+// libxml2's own parse, beside which the binding's is checked (its header would make every
+// wrapper's name ambiguous here).
+extern "C" _xmlDoc* xmlReadMemory(const char* buffer, int size, const char* url,
+                                  const char* encoding, int options);
+extern "C" void xmlResetLastError();
+
 namespace dfe {
 namespace {
 
@@ -18,6 +24,9 @@ namespace {
 constexpr int kNoEnt = 1 << 1;
 constexpr int kDtdLoad = 1 << 2;
 constexpr int kDtdAttr = 1 << 3;
+constexpr int kNoError = 1 << 5;
+constexpr int kNoWarning = 1 << 6;
+constexpr int kNoNet = 1 << 11;
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
@@ -214,6 +223,33 @@ TEST(LibXml2Ext, FalhasDeParseDeixamAMensagemDaBiblioteca) {
   EXPECT_EQ(UltimoErroLibXml2("sem erro"), "sem erro");
   EXPECT_EQ(xmlParseDoc(nullptr), nullptr);
   EXPECT_EQ(xmlReadMemory("<r/>", -1, nullptr, nullptr, 0), nullptr);
+}
+
+// Small documents are parsed with blanks after their bytes: every cut of a note, whole or
+// broken anywhere, reads (or fails, with its message) as libxml2 alone reads those bytes.
+TEST(LibXml2Ext, CadaCorteDeUmaNotaLeComoALibxml2Sozinha) {
+  const std::string nota =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NFe xmlns=\"http://www.portalfiscal"
+      ".inf.br/nfe\"><infNFe Id=\"NFe35\" versao=\"4.00\"><ide><natOp>VENDA &amp; CIA</natOp>"
+      "</ide><!-- c --><det nItem=\"1\"><xProd>A\xC3\x87\xC3\x9A""CAR <![CDATA[<x>]]></xProd>"
+      "</det></infNFe></NFe>\n<!-- fim --><?pi x?>  ";
+  const int puras = kNoNet | kNoError | kNoWarning;
+  // From one byte: libxml2 alone takes no empty input at all.
+  for (std::size_t n = 1; n <= nota.size(); ++n) {
+    SCOPED_TRACE(n);
+    const int tamanho = static_cast<int>(n);
+    _xmlDoc* nosso = xmlReadMemory(nota.data(), tamanho, nullptr, nullptr, 0);
+    const std::string erroNosso = nosso == nullptr ? UltimoErroLibXml2("") : "";
+    ::xmlResetLastError();
+    _xmlDoc* puro = ::xmlReadMemory(nota.data(), tamanho, nullptr, nullptr, puras);
+    const std::string erroPuro = puro == nullptr ? UltimoErroLibXml2("") : "";
+    ASSERT_EQ(nosso == nullptr, puro == nullptr);
+    EXPECT_EQ(erroNosso, erroPuro);
+    if (nosso == nullptr) continue;
+    EXPECT_EQ(Serializado(nosso), Serializado(puro));
+    xmlFreeDoc(nosso);
+    xmlFreeDoc(puro);
+  }
 }
 
 }  // namespace

@@ -204,6 +204,9 @@ TEST(XmlBase, LerConteudoNodeDatasEHoras) {
       {"2024-01-15T10:30:45-03:00", tcDatHor, "2024-01-15 10:30:45"},  // the offset is not applied
       {"2024-01-15T10:30:45+05:30", tcDatHor, "2024-01-15 10:30:45"},
       {"2024-01-15T10:30:45Z", tcDatHor, "2024-01-15 10:30:45"},
+      {"2024-02-29T23:59:59-03:00", tcDatHor, "2024-02-29 23:59:59"},
+      {"2024-01-15t10:30:45z", tcDatHor, "2024-01-15 10:30:45"},
+      {"2024-01-15T10:30:45-0300", tcDatHor, "2024-01-15 10:30:45"},
       {"2024-01-15 10:30:45.123", tcDatHor, "2024-01-15 10:30:45"},
       {"2024-01-15T10:30", tcDatHor, "2024-01-15 10:30:00"},
       {"2024-01-15", tcDat, "2024-01-15 00:00:00"},
@@ -229,7 +232,8 @@ TEST(XmlBase, LerConteudoNodeDatasEHoras) {
     EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", std::get<double>(lido)), c.esperado);
   }
 
-  for (const char* ruim : {"2024-13-01", "2024-02-30T10:00:00", "ab:cd"}) {
+  for (const char* ruim : {"2024-13-01", "2024-02-30T10:00:00", "2023-02-29", "2024-01-15T24:00:00",
+                           "2024-01-15T10:60:00-03:00", "ab:cd"}) {
     SCOPED_TRACE(ruim);
     TRUViXmlDocument doc("v");
     doc.Root()->SetContent(ruim);

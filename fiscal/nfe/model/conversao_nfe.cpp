@@ -1,5 +1,6 @@
 #include "fiscal/nfe/model/conversao_nfe.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -14,9 +15,16 @@ namespace nfe {
 namespace detail {
 
 // The codes are ASCII and the system's case folding keeps byte lengths, so texts of another
-// length never match and the folded comparison runs only on candidates.
+// length never match and the folded comparison runs only on candidates; only a letter
+// equals another character ignoring case, so a code without letters (most are digits)
+// matches its own bytes alone.
 bool MesmoCodigo(const std::string& s, std::string_view codigo) {
-  return s.size() == codigo.size() && rtl::AnsiSameText(s, std::string(codigo));
+  if (s.size() != codigo.size()) return false;
+  if (s == codigo) return true;
+  const bool temLetra = std::any_of(codigo.begin(), codigo.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+  return temLetra && rtl::AnsiSameText(s, std::string(codigo));
 }
 
 void ValorInvalido(std::string_view tipo, const std::string& s) {

@@ -71,11 +71,13 @@ std::string Conteudo(const dfe::TRUViXmlNode* no) {
 }  // namespace
 
 TProcDFe::TProcDFe(std::string versao, std::string nameSpace, std::string tagGrupo,
-                   std::string tagDFe)
-    : versao_(std::move(versao)),
-      nameSpace_(std::move(nameSpace)),
-      tagGrupo_(std::move(tagGrupo)),
-      tagDFe_(std::move(tagDFe)) {}
+                   std::string tagDFe) {
+  TForma& forma = *forma_;
+  forma.versao = std::move(versao);
+  forma.nameSpace = std::move(nameSpace);
+  forma.tagGrupo = std::move(tagGrupo);
+  forma.tagDFe = std::move(tagDFe);
+}
 
 void TProcDFe::Assign(const TProcDFe& source) {
   PathDFe = source.PathDFe;
@@ -98,14 +100,15 @@ void TProcDFe::Assign(const TProcDFe& source) {
 }
 
 std::string TProcDFe::GerarXML() {
-  const std::string tagProt = "prot" + tagDFe_;
-  const std::string tagChave = "ch" + tagDFe_;
-  const std::string abreProt = "<" + tagProt + " versao=\"" + Escapar(versao_) + "\">";
+  const TForma& forma = forma_.Ler();
+  const std::string tagProt = "prot" + forma.tagDFe;
+  const std::string tagChave = "ch" + forma.tagDFe;
+  const std::string abreProt = "<" + tagProt + " versao=\"" + Escapar(forma.versao) + "\">";
 
   if (XML_DFe.empty() && XML_prot.empty()) {
     nProt = rtl::OnlyNumber(nProt);
     const std::string documento = LerArquivo(PathDFe);
-    chDFe = Entre(documento, "Id=\"" + tagDFe_, "\"");
+    chDFe = Entre(documento, "Id=\"" + forma.tagDFe, "\"");
     if (rtl::Trim(chDFe).empty())
       throw rtl::Exception(std::string("Numero da chave da DFe:") + "Nenhum valor informado");
 
@@ -120,7 +123,7 @@ std::string TProcDFe::GerarXML() {
                   Elemento("verAplic", Escapar(verAplic)) +
                   Elemento(tagChave, Escapar(chDFe)) +
                   Elemento("dhRecbto", DataHora(dhRecbto) + dfe::FusoHorarioDaUF(
-                                                                timeZoneConf_, uf, dhRecbto,
+                                                                forma.timeZoneConf, uf, dhRecbto,
                                                                 dhRecbtoFuso)) +
                   Elemento("nProt", Escapar(nProt)) + Elemento("digVal", Escapar(digVal)) +
                   Elemento("cStat", rtl::IntToStr(cStat)) +
@@ -175,19 +178,19 @@ std::string TProcDFe::GerarXML() {
   }
 
   if (XML_DFe.empty() || XML_prot.empty()) return "";
-  const std::string abreDFe = "<" + tagDFe_ + " xmlns";
+  const std::string abreDFe = "<" + forma.tagDFe + " xmlns";
   const std::size_t inicio = XML_DFe.find(abreDFe);
   if (inicio == std::string::npos) return "";
   const std::size_t de = inicio + abreDFe.size();
-  const std::size_t fim = XML_DFe.find("</" + tagDFe_ + ">", de);
+  const std::size_t fim = XML_DFe.find("</" + forma.tagDFe + ">", de);
   if (fim == std::string::npos) return "";
 
-  std::string r = "<" + tagGrupo_;
-  if (!nameSpace_.empty()) r += " " + nameSpace_;
-  r += " versao=\"" + Escapar(versao_) + "\">";
-  r += abreDFe + XML_DFe.substr(de, fim - de) + "</" + tagDFe_ + ">";
+  std::string r = "<" + forma.tagGrupo;
+  if (!forma.nameSpace.empty()) r += " " + forma.nameSpace;
+  r += " versao=\"" + Escapar(forma.versao) + "\">";
+  r += abreDFe + XML_DFe.substr(de, fim - de) + "</" + forma.tagDFe + ">";
   r += XML_prot;
-  r += "</" + tagGrupo_ + ">";
+  r += "</" + forma.tagGrupo + ">";
   return r;
 }
 

@@ -11,6 +11,7 @@
 
 #include "fiscal/core/auxiliar.h"  // TTimeZoneConf
 #include "fiscal/core/dfe_conversao.h"
+#include "fiscal/nfe/model/grupo_opcional.h"
 #include "platform/rtl/datetime.h"
 
 namespace nfe {
@@ -47,8 +48,8 @@ public:
   // machine's (tzSistema, the default), the state's standard one (tzPCN; the state is the
   // first two letters of verAplic, or, when they are "SV", that of the key's state code) or
   // the configured text (tzManual).
-  const dfe::TTimeZoneConf& TimeZoneConf() const { return timeZoneConf_; }
-  void SetTimeZoneConf(const dfe::TTimeZoneConf& valor) { timeZoneConf_ = valor; }
+  const dfe::TTimeZoneConf& TimeZoneConf() const { return forma_->timeZoneConf; }
+  void SetTimeZoneConf(const dfe::TTimeZoneConf& valor) { forma_->timeZoneConf = valor; }
 
   std::string PathDFe;             // file of the signed document
   std::string PathRetConsReciDFe;  // file of a batch-receipt reply
@@ -69,11 +70,15 @@ public:
   std::string XML_prot;  // the protocol element text
 
 private:
-  std::string versao_;
-  std::string nameSpace_;
-  std::string tagGrupo_;
-  std::string tagDFe_;
-  dfe::TTimeZoneConf timeZoneConf_;
+  // What only GerarXML reads, apart: the protocol of every note read carries none of it.
+  struct TForma {
+    std::string versao;
+    std::string nameSpace;
+    std::string tagGrupo;
+    std::string tagDFe;
+    dfe::TTimeZoneConf timeZoneConf;
+  };
+  TGrupoOpcional<TForma> forma_;
 };
 
 }  // namespace nfe

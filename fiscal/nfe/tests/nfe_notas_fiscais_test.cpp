@@ -436,6 +436,7 @@ TEST_F(NotasFiscais, CodificacaoDoTextoCarregado) {
   };
   const Caso kCasos[] = {
       {"sem declaração: UTF-8", utf8},
+      {"sem declaração: Windows-1252", latin1},
       {"marca de ordem UTF-8", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8},
       {"ISO-8859-1 declarado", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin1},
       {"windows-1252 declarado", "<?xml version='1.0' encoding='windows-1252'?>\n" + latin1},

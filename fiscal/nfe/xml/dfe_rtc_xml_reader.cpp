@@ -151,7 +151,15 @@ bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome
   return true;
 }
 
-const TRUViXmlNode* TDFeRTCXmlReader::Filho(const TRUViXmlNode* pai, std::string_view nome) {
+bool TDFeRTCXmlReader::Ausente(const TRUViXmlNode* pai, uint64_t bit) {
+  if (pai == nullptr) return true;
+  const TEsbocos& e = tEsbocos;
+  if (e.escopos == 0 || e.pais[e.ultimo] != pai->XmlNode()) return false;
+  const dfe::TXmlCursorFilhos& c = e.cursores[e.ultimo];
+  return c.iniciado && (c.nomes & bit) == 0;
+}
+
+const TRUViXmlNode* TDFeRTCXmlReader::BuscarFilho(const TRUViXmlNode* pai, std::string_view nome) {
   if (pai == nullptr) return nullptr;
   if (tEsbocos.escopos == 0) return pai->Childrens().Find(nome);
   return pai->Childrens().ItemOf(tEsbocos.Procurar(pai->XmlNode(), nome));
@@ -163,7 +171,7 @@ std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* no) const {
   return s == nullptr ? std::string() : std::move(*s);
 }
 
-std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* pai, std::string_view nome) const {
+std::string TDFeRTCXmlReader::LerTexto(const TRUViXmlNode* pai, std::string_view nome) const {
   const _xmlNode* no = nullptr;
   std::string_view bruto;
   if (TextoBruto(pai, nome, no, bruto)) return dfe::XmlText(bruto);
@@ -191,14 +199,6 @@ int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* no) const {
   return static_cast<int>(Digitos(no, "", std::numeric_limits<int>::max()));
 }
 
-int TDFeRTCXmlReader::Inteiro(const TRUViXmlNode* pai, std::string_view nome) const {
-  return static_cast<int>(Digitos(pai, nome, std::numeric_limits<int>::max()));
-}
-
-int64_t TDFeRTCXmlReader::Inteiro64(const TRUViXmlNode* pai, std::string_view nome) const {
-  return static_cast<int64_t>(Digitos(pai, nome, std::numeric_limits<int64_t>::max()));
-}
-
 double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* no, dfe::TRUViTipoCampo tipo) const {
   const dfe::TConteudoCampo v = ObterConteudo(no, tipo);
   if (const double* d = std::get_if<double>(&v)) return std::isfinite(*d) ? *d : 0;
@@ -206,8 +206,8 @@ double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* no, dfe::TRUViTipoCampo tip
   return 0;
 }
 
-double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* pai, std::string_view nome,
-                                 dfe::TRUViTipoCampo tipo) const {
+double TDFeRTCXmlReader::LerDecimal(const TRUViXmlNode* pai, std::string_view nome,
+                                    dfe::TRUViTipoCampo tipo) const {
   const _xmlNode* no = nullptr;
   std::string_view bruto;
   if (dfe::CasasDecimais(tipo) > 0 && TextoBruto(pai, nome, no, bruto)) {
@@ -218,8 +218,8 @@ double TDFeRTCXmlReader::Decimal(const TRUViXmlNode* pai, std::string_view nome,
   return Decimal(Filho(pai, nome), tipo);
 }
 
-rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, std::string_view nome,
-                                      dfe::TRUViTipoCampo tipo) const {
+rtl::Currency TDFeRTCXmlReader::LerMoeda(const TRUViXmlNode* pai, std::string_view nome,
+                                         dfe::TRUViTipoCampo tipo) const {
   const _xmlNode* no = nullptr;
   std::string_view bruto;
   int64_t bruta = 0;
@@ -233,6 +233,13 @@ rtl::Currency TDFeRTCXmlReader::Moeda(const TRUViXmlNode* pai, std::string_view 
 
 rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, std::string_view nome,
                                       dfe::TRUViTipoCampo tipo) const {
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  if ((tipo == dfe::tcDat || tipo == dfe::tcDatHor) && TextoBruto(pai, nome, no, bruto)) {
+    double valor = 0;
+    if (bruto.empty()) return 0;
+    if (dfe::LerDataHoraSimples(bruto, valor)) return valor;
+  }
   try {
     const dfe::TConteudoCampo v = ObterConteudo(Filho(pai, nome), tipo);
     const double* d = std::get_if<double>(&v);
@@ -245,7 +252,11 @@ rtl::TDateTime TDFeRTCXmlReader::Data(const TRUViXmlNode* pai, std::string_view 
 rtl::TDateTime TDFeRTCXmlReader::DataHora(const TRUViXmlNode* pai, std::string_view nome,
                                           dfe::TFusoLido& fuso) const {
   const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
-  fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));
+  const _xmlNode* no = nullptr;
+  std::string_view bruto;
+  // The offset is ASCII: the raw text gives the same one as its decoded copy.
+  fuso.Guardar(valor, TextoBruto(pai, nome, no, bruto) ? dfe::FusoDoTexto(bruto)
+                                                       : dfe::FusoDoTexto(Texto(pai, nome)));
   return valor;
 }
 

@@ -14,11 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
+#include "fiscal/core/xml_base.h"  // CasasDecimais
+#include "fiscal/core/xml_document_nomes.h"
 #include "fiscal/core/xml_reader.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
 #include "platform/rtl/currency.h"
@@ -32,25 +35,53 @@ protected:
   TDFeRTCXmlReader() = default;
 
   // ---- Typed leaf reads, through ObterConteudo ---------------------------------------------
+  // Most fields a layout lists are absent from a note: each read below first asks Ausente,
+  // inline, so that the name's bit is worked out where the name is written.
   // The first child of `pai` named `nome` exactly; null when `pai` is null or has none.
-  static const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* pai, std::string_view nome);
+  [[gnu::always_inline]]
+  static const dfe::TRUViXmlNode* Filho(const dfe::TRUViXmlNode* pai, std::string_view nome) {
+    return Ausente(pai, dfe::XmlNameBit(nome)) ? nullptr : BuscarFilho(pai, nome);
+  }
   // The child's trimmed text ("" when absent).
-  std::string Texto(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
+  [[gnu::always_inline]]
+  std::string Texto(const dfe::TRUViXmlNode* pai, std::string_view nome) const {
+    return Ausente(pai, dfe::XmlNameBit(nome)) ? std::string() : LerTexto(pai, nome);
+  }
   std::string Texto(const dfe::TRUViXmlNode* no) const;
   // tcInt: the digits of the text in order; 0 when there are none. A number that does not
   // fit the field (32 bits for Inteiro, 64 for Inteiro64) raises rtl::EConvertError naming
   // the element, never becomes 0.
-  int Inteiro(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
+  [[gnu::always_inline]]
+  int Inteiro(const dfe::TRUViXmlNode* pai, std::string_view nome) const {
+    return Ausente(pai, dfe::XmlNameBit(nome))
+               ? 0
+               : static_cast<int>(Digitos(pai, nome, std::numeric_limits<int>::max()));
+  }
   int Inteiro(const dfe::TRUViXmlNode* no) const;
-  int64_t Inteiro64(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
+  [[gnu::always_inline]]
+  int64_t Inteiro64(const dfe::TRUViXmlNode* pai, std::string_view nome) const {
+    return Ausente(pai, dfe::XmlNameBit(nome))
+               ? 0
+               : static_cast<int64_t>(Digitos(pai, nome, std::numeric_limits<int64_t>::max()));
+  }
   // A decimal kind: the full value of the text ("." or "," as separator); 0 when it is no
   // number.
+  [[gnu::always_inline]]
   double Decimal(const dfe::TRUViXmlNode* pai, std::string_view nome,
-                 dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
+                 dfe::TRUViTipoCampo tipo = dfe::tcDe2) const {
+    return Ausente(pai, dfe::XmlNameBit(nome)) && dfe::CasasDecimais(tipo) > 0
+               ? 0
+               : LerDecimal(pai, nome, tipo);
+  }
   double Decimal(const dfe::TRUViXmlNode* no, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
   // Decimal brought to four places; a value a Currency cannot hold reads as 0.
+  [[gnu::always_inline]]
   rtl::Currency Moeda(const dfe::TRUViXmlNode* pai, std::string_view nome,
-                      dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
+                      dfe::TRUViTipoCampo tipo = dfe::tcDe2) const {
+    return Ausente(pai, dfe::XmlNameBit(nome)) && dfe::CasasDecimais(tipo) > 0
+               ? rtl::Currency()
+               : LerMoeda(pai, nome, tipo);
+  }
   // tcDat, tcDatHor or tcHor: the date and time as written, an offset discarded; 0 when
   // absent; a text that is no date raises rtl::EConvertError naming the element.
   rtl::TDateTime Data(const dfe::TRUViXmlNode* pai, std::string_view nome,
@@ -146,6 +177,16 @@ protected:
   void Ler_gEstornoCredTot(const dfe::TRUViXmlNode* no, TgEstornoCred& g) const;
 
 private:
+  // True when `pai` is null, or is the group the thread's reading met last and none of its
+  // children has a name of `bit` (XmlNameBit): the child is then surely absent. False says
+  // nothing: the reads below look for it.
+  static bool Ausente(const dfe::TRUViXmlNode* pai, uint64_t bit);
+  static const dfe::TRUViXmlNode* BuscarFilho(const dfe::TRUViXmlNode* pai, std::string_view nome);
+  std::string LerTexto(const dfe::TRUViXmlNode* pai, std::string_view nome) const;
+  double LerDecimal(const dfe::TRUViXmlNode* pai, std::string_view nome,
+                    dfe::TRUViTipoCampo tipo) const;
+  rtl::Currency LerMoeda(const dfe::TRUViXmlNode* pai, std::string_view nome,
+                         dfe::TRUViTipoCampo tipo) const;
   // The leaf `nome` of `pai` (null when absent) and, when it can be read straight from the
   // tree, its trimmed text as libxml2 holds it ("" when absent); false when it must be read
   // through its wrapper.

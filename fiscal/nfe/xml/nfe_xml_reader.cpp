@@ -33,7 +33,9 @@ double VersaoDoLayout(const std::string& atributo) {
     else if (texto[i] != '.' && texto[i] != ',')
       numero += texto[i];
   }
-  const long double valor = rtl::StrToFloat(numero, rtl::TFormatSettings::Invariant());
+  // Made once: the settings hold tables of names, dearer to build than the whole attribute.
+  static const rtl::TFormatSettings kInvariante = rtl::TFormatSettings::Invariant();
+  const long double valor = rtl::StrToFloat(numero, kInvariante);
   if (!(std::fabs(valor) <= std::numeric_limits<double>::max()))
     throw rtl::EConvertError("'" + texto + "' is not a valid floating point value");
   return static_cast<double>(valor);

@@ -223,6 +223,15 @@ TEST(ProcDFe, AssignCopiaOsCamposEMantemOsTextosDoConstrutor) {
   EXPECT_EQ(copia.nProt, "941240000000001");
   EXPECT_EQ(copia.cStat, 100);
   EXPECT_EQ(copia.GerarXML(), Esperado(kProt));  // still an nfeProc of NFe
+
+  // A copy, unlike Assign, takes the constructor texts along, and keeps them of its own.
+  TProcDFe antigo("3.10", kNS, "nfeProc", "NFe");
+  antigo.XML_DFe = kNFe;
+  antigo.XML_prot = kProt;
+  TProcDFe copiaInteira = antigo;
+  antigo = NovoProcNFe();
+  EXPECT_EQ(copiaInteira.GerarXML(),
+            std::string("<nfeProc ") + kNS + " versao=\"3.10\">" + kNFe + kProt + "</nfeProc>");
 }
 
 }  // namespace
