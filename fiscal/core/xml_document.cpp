@@ -454,54 +454,6 @@ void TRUViXMLNamespaceList::Remove(TRUViXmlNamespace* item) { RemoverDaLista(ite
 
 // ---- Node ------------------------------------------------------------------------------
 
-namespace {
-
-// The freed wrappers of a thread, for its next ones: glibc has no quick bin for blocks of a
-// wrapper's size, so each free past its small per-size cache merges with its neighbours, and
-// a reader frees hundreds at once. Bounded, and released when the thread ends; a wrapper
-// freed after that (by a static destroyed later) goes straight back to the heap.
-struct TReservaDeNos {
-  static constexpr int kMaximo = 4096;
-  void* livres = nullptr;  // each free block holds the next one
-  int quantos = 0;
-  bool encerrada = false;
-  ~TReservaDeNos() {
-    while (livres != nullptr) {
-      void* p = livres;
-      livres = *static_cast<void**>(p);
-      ::operator delete(p);
-    }
-    quantos = 0;
-    encerrada = true;
-  }
-};
-
-thread_local TReservaDeNos tReservaDeNos;
-
-}  // namespace
-
-void* TRUViXmlNode::operator new(std::size_t tamanho) {
-  TReservaDeNos& reserva = tReservaDeNos;
-  if (tamanho != sizeof(TRUViXmlNode) || reserva.livres == nullptr) return ::operator new(tamanho);
-  void* p = reserva.livres;
-  reserva.livres = *static_cast<void**>(p);
-  --reserva.quantos;
-  return p;
-}
-
-void TRUViXmlNode::operator delete(void* p, std::size_t tamanho) noexcept {
-  if (p == nullptr) return;
-  TReservaDeNos& reserva = tReservaDeNos;
-  if (tamanho != sizeof(TRUViXmlNode) || reserva.encerrada ||
-      reserva.quantos >= TReservaDeNos::kMaximo) {
-    ::operator delete(p);
-    return;
-  }
-  *static_cast<void**>(p) = reserva.livres;
-  reserva.livres = p;
-  ++reserva.quantos;
-}
-
 TRUViXmlNode::TRUViXmlNode(TRUViXmlDocument* document, _xmlNode* node)
     : document_(document), node_(node), namespaces_(this), childrens_(this), attributes_(this) {
   if (document == nullptr) throw ERUViXmlException("XmlDocument não pode ser nulo.");

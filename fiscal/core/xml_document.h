@@ -247,13 +247,10 @@ public:
   ~TRUViXmlNode();
   TRUViXmlNode(const TRUViXmlNode&) = delete;
   TRUViXmlNode& operator=(const TRUViXmlNode&) = delete;
-  // Wrappers are made and freed by the hundred for each document read: the freed ones are
-  // kept on their thread for the next (see xml_document.cpp).
-  static void* operator new(std::size_t tamanho);
-  static void operator delete(void* p, std::size_t tamanho) noexcept;
 
-  // Writers make and drop wrappers by the hundred for each document: each thread keeps the
-  // blocks of the ones it freed (a few thousand at most) for the next (xml_no_blocos.cpp).
+  // Writers and readers make and drop wrappers by the hundred for each document: each thread
+  // keeps the blocks of the ones it freed (a few thousand at most) for the next
+  // (xml_no_blocos.cpp).
   static void* operator new(std::size_t tamanho);
   static void operator delete(void* bloco, std::size_t tamanho) noexcept;
 
