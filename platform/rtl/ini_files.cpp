@@ -36,8 +36,9 @@ struct Section {
 };
 
 const Entry* FindKey(const Section& s, const std::string& ident) {
+  // The folding keeps byte lengths: a key of another size is never the one.
   for (const Entry& e : s.entries)
-    if (e.pair && AnsiSameText(e.key, ident)) return &e;
+    if (e.pair && e.key.size() == ident.size() && AnsiSameText(e.key, ident)) return &e;
   return nullptr;
 }
 

@@ -106,11 +106,17 @@ char BaseLetter(char32_t c) {
   return 0;
 }
 
+// `map` takes ASCII to ASCII, as both case maps do: the ASCII run a text starts with (all of
+// it, for nearly every key and name) is mapped in place on a copy.
 template <class F>
 std::string MapCodePoints(const std::string& s, F map) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
+  std::string out = s;
+  std::size_t i = 0;
+  for (; i < out.size() && static_cast<uchar>(out[i]) < 0x80; ++i)
+    out[i] = static_cast<char>(map(static_cast<uchar>(out[i])));
+  if (i == out.size()) return out;
+  out.resize(i);
+  for (; i < s.size();) {
     const Decoded d = DecodeAt(s, i);
     if (d.valid)
       AppendUtf8(out, map(d.cp));
@@ -141,6 +147,15 @@ template <class Key>
 int CompareBy(std::string_view a, std::string_view b, Key key) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
+    // An ASCII byte is its own code point.
+    const auto ua = static_cast<uchar>(a[i]), ub = static_cast<uchar>(b[j]);
+    if (ua < 0x80 && ub < 0x80) {
+      const char32_t ka = key(ua), kb = key(ub);
+      if (ka != kb) return ka < kb ? -1 : 1;
+      ++i;
+      ++j;
+      continue;
+    }
     const Decoded da = DecodeAt(a, i);
     const Decoded db = DecodeAt(b, j);
     const char32_t ka = key(da.cp), kb = key(db.cp);
@@ -153,9 +168,23 @@ int CompareBy(std::string_view a, std::string_view b, Key key) {
   return 0;
 }
 
+// FoldEqual past the size check: the ASCII start of both (all of nearly every key) is
+// compared byte by byte.
+[[gnu::noinline]] bool FoldEqualSameSize(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i) {
+    const auto ua = static_cast<uchar>(a[i]), ub = static_cast<uchar>(b[i]);
+    if ((ua | ub) >= 0x80) break;
+    if (ua != ub && AsciiLower(static_cast<char>(ua)) != AsciiLower(static_cast<char>(ub)))
+      return false;
+  }
+  return i == a.size() ||
+         CompareBy(a.substr(i), b.substr(i), [](char32_t c) { return ToLowerCp(c); }) == 0;
+}
+
 // Equal under AnsiLowerCase; lengths must match since the folding keeps byte lengths.
-bool FoldEqual(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareBy(a, b, ToLowerCp) == 0;
+inline bool FoldEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && FoldEqualSameSize(a, b);
 }
 
 
@@ -273,8 +302,13 @@ std::string LowerCase(const std::string& s) {
   return out;
 }
 
-std::string AnsiUpperCase(const std::string& s) { return MapCodePoints(s, ToUpperCp); }
-std::string AnsiLowerCase(const std::string& s) { return MapCodePoints(s, ToLowerCp); }
+// Lambdas rather than the functions themselves, so the maps are inlined.
+std::string AnsiUpperCase(const std::string& s) {
+  return MapCodePoints(s, [](char32_t c) { return ToUpperCp(c); });
+}
+std::string AnsiLowerCase(const std::string& s) {
+  return MapCodePoints(s, [](char32_t c) { return ToLowerCp(c); });
+}
 
 bool SameText(const std::string& a, const std::string& b) { return CompareText(a, b) == 0; }
 

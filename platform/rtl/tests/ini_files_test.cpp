@@ -90,6 +90,21 @@ TEST(IniFiles, ReadsKeysWithoutCaseInFileOrder) {
   EXPECT_FALSE(ini.ValueExists("Geral", "linha sem igual"));
   EXPECT_FALSE(ini.ValueExists("Nenhuma", "Vazio"));
 
+  // Deleting the first of duplicate keys uncovers the second; writing a key in another case,
+  // or one added after a delete, changes the entry found.
+  ini.DeleteKey("geral", "AMBIENTE");
+  EXPECT_EQ(ini.ReadString("Geral", "Ambiente", "<def>"), "1");
+  ini.WriteString("GERAL", "EXTRA", "não");
+  ini.WriteString("Geral", "Nova", "x");
+  ini.DeleteKey("Geral", "Caminho");
+  EXPECT_EQ(ini.ReadString("geral", "extra", "<def>"), "não");
+  EXPECT_EQ(ini.ReadString("geral", "NOVA", "<def>"), "x");
+  EXPECT_EQ(ini.ReadString("geral", "caminho", "<def>"), "<def>");
+  EXPECT_EQ(ini.ReadString("Configuração", "razão", "<def>"), "João & Cia");
+  ini.ReadSectionValues("geral", list);
+  EXPECT_EQ(ItemsIniFiles(list), (LinesIniFiles{"Url=https://h/ws?a=1&b==2", "Vazio=",
+                                "ambiente=1", "linha sem igual", "Extra=não", "Nova=x"}));
+
   TMemIniFile onlyHeader;
   onlyHeader.SetText("[Vazia]\r\n");
   EXPECT_FALSE(onlyHeader.SectionExists("Vazia"));  // as the original: no key, no section
