@@ -1,7 +1,6 @@
 #include "fiscal/nfe/nfe_notas_fiscais.h"
 
 #include <cctype>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <variant>
@@ -121,40 +120,13 @@ std::string TextoXmlEmUTF8(std::string bytes) {
   return SemDeclaracao(texto);
 }
 
-// rtl::IsValidUTF8 of a text of many notes, eight bytes at a time over the ASCII that
-// nearly all of it is: a character of several bytes holds no ASCII byte, so each run of
-// other bytes is checked on its own.
-bool Utf8Valido(std::string_view texto) {
-  const char* p = texto.data();
-  const char* const fim = p + texto.size();
-  while (p < fim) {
-    if (fim - p >= 8) {
-      uint64_t bloco;
-      std::memcpy(&bloco, p, sizeof bloco);
-      if ((bloco & 0x8080808080808080ull) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(*p) < 0x80) {
-      ++p;
-      continue;
-    }
-    const char* q = p;
-    while (q < fim && static_cast<unsigned char>(*q) >= 0x80) ++q;
-    if (!rtl::IsValidUTF8(std::string_view(p, static_cast<std::size_t>(q - p)))) return false;
-    p = q;
-  }
-  return true;
-}
-
 // The text the notes are searched in: the caller's own bytes past a byte-order mark and a
 // leading declaration when they are UTF-8 already, as nearly every text is (a text of
 // thousands of notes is not copied); else TextoXmlEmUTF8's copy, kept in `copia`.
 std::string_view TextoDasNotas(const std::string& bytes, std::string& copia) {
   std::string_view texto(bytes);
   if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
-  if (!CodificacaoLatina(CodificacaoDeclarada(texto)) && Utf8Valido(texto)) {
+  if (!CodificacaoLatina(CodificacaoDeclarada(texto)) && rtl::IsValidUTF8(texto)) {
     std::size_t inicio = 0, fim = 0;
     if (!LocalizarDeclaracao(texto, inicio, fim)) return texto;
     if (inicio == 0) return texto.substr(fim);

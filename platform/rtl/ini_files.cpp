@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -24,23 +26,85 @@ namespace rtl {
 
 namespace {
 
+// A key's signature: its size and a hash of its ASCII bytes, folded, in order. Keys equal
+// under AnsiSameText have one signature, since the folding keeps byte lengths and maps
+// ASCII only to ASCII, so the lookup compares texts only where signatures meet.
+uint32_t Signature(std::string_view key) {
+  uint32_t h = 2166136261u;
+  for (const char c : key) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) continue;
+    if (b >= 'A' && b <= 'Z') b += 32;
+    h = (h ^ b) * 16777619u;
+  }
+  return h ^ static_cast<uint32_t>(key.size()) << 24;
+}
+
 struct Entry {
   std::string key;    // the whole line when !pair
   std::string value;
   bool pair = true;   // false: a line without "=", kept as it is
+  uint32_t signature = 0;
 };
 
+Entry Pair(std::string key, std::string value) {
+  const uint32_t signature = Signature(key);
+  return Entry{std::move(key), std::move(value), true, signature};
+}
+
+// A section's lines in the file's order. Past a dozen keys, an open-addressing table of
+// their signatures finds a key without walking them all (an NF-e's tax groups hold some
+// sixty); keys are placed in order, so of duplicate keys the first is met first.
 struct Section {
+  static constexpr std::size_t kIndexFrom = 12;
+
   std::string name;
   std::vector<Entry> entries;
+  std::vector<uint32_t> slots;  // position + 1 of a pair, 0 free; empty below kIndexFrom
+
+  void Add(Entry e) {
+    entries.push_back(std::move(e));
+    if (slots.empty() || entries.size() * 2 > slots.size()) {
+      if (entries.size() > kIndexFrom) Reindex();
+    } else if (entries.back().pair) {
+      Place(entries.size() - 1);
+    }
+  }
+  void Erase(std::size_t position) {
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
+    slots.clear();
+    if (entries.size() > kIndexFrom) Reindex();
+  }
+  const Entry* Find(const std::string& ident) const {
+    const uint32_t signature = Signature(ident);
+    if (slots.empty()) {
+      for (const Entry& e : entries)
+        if (e.signature == signature && e.pair && AnsiSameText(e.key, ident)) return &e;
+      return nullptr;
+    }
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t h = signature & mask; slots[h] != 0; h = (h + 1) & mask) {
+      const Entry& e = entries[slots[h] - 1];
+      if (e.signature == signature && AnsiSameText(e.key, ident)) return &e;
+    }
+    return nullptr;
+  }
+
+private:
+  void Reindex() {
+    slots.assign(std::bit_ceil(entries.size() * 4), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].pair) Place(i);
+  }
+  void Place(std::size_t position) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t h = entries[position].signature & mask;
+    while (slots[h] != 0) h = (h + 1) & mask;
+    slots[h] = static_cast<uint32_t>(position + 1);
+  }
 };
 
-const Entry* FindKey(const Section& s, const std::string& ident) {
-  // The folding keeps byte lengths: a key of another size is never the one.
-  for (const Entry& e : s.entries)
-    if (e.pair && e.key.size() == ident.size() && AnsiSameText(e.key, ident)) return &e;
-  return nullptr;
-}
+const Entry* FindKey(const Section& s, const std::string& ident) { return s.Find(ident); }
 
 using detail::OsReason;
 
@@ -98,8 +162,13 @@ void ReplaceFile(const std::string& fileName, const std::string& bytes) {
 }  // namespace
 
 struct TMemIniFile::Data {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   std::vector<Section> sections;
   std::unordered_map<std::string, std::size_t> index;  // AnsiLowerCase(name) -> position
+  // The section the last write went to: a file is written (and loaded) section by section,
+  // so most writes name it again, spelt the same, and skip the folding and the hash.
+  std::size_t lastWritten = kNone;
 
   const Section* Find(const std::string& name) const {
     const auto it = index.find(AnsiLowerCase(name));
@@ -109,12 +178,19 @@ struct TMemIniFile::Data {
     return const_cast<Section*>(std::as_const(*this).Find(name));
   }
   Section& FindOrAdd(const std::string& name) {
-    if (Section* s = Find(name)) return *s;
+    if (lastWritten < sections.size() && sections[lastWritten].name == name)
+      return sections[lastWritten];
+    if (Section* s = Find(name)) {
+      lastWritten = static_cast<std::size_t>(s - sections.data());
+      return *s;
+    }
     index.emplace(AnsiLowerCase(name), sections.size());
-    sections.push_back(Section{name, {}});
+    lastWritten = sections.size();
+    sections.push_back(Section{name, {}, {}});
     return sections.back();
   }
   void Reindex() {
+    lastWritten = kNone;
     index.clear();
     for (std::size_t i = 0; i < sections.size(); ++i)
       index.emplace(AnsiLowerCase(sections[i].name), i);
@@ -134,9 +210,9 @@ struct TMemIniFile::Data {
       if (!current) continue;
       const std::size_t eq = s.find('=');
       if (eq == std::string::npos)
-        current->entries.push_back(Entry{s, {}, false});
+        current->Add(Entry{s, {}, false, 0});
       else
-        current->entries.push_back(Entry{Trim(s.substr(0, eq)), Trim(s.substr(eq + 1)), true});
+        current->Add(Pair(Trim(s.substr(0, eq)), Trim(s.substr(eq + 1))));
     }
     return d;
   }
@@ -162,7 +238,8 @@ void TMemIniFile::Load() {
   *data_ = Data::Parse(lines);
 }
 
-void TMemIniFile::Edit(const std::function<bool(Data&)>& change) {
+template <class Change>
+void TMemIniFile::Edit(Change&& change) {
   if (!writeThrough_) {
     change(*data_);
     return;
@@ -179,11 +256,17 @@ void TMemIniFile::Edit(const std::function<bool(Data&)>& change) {
 
 // --- Reading -----------------------------------------------------------------------------
 
-std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
-                                    const std::string& def) const {
+const std::string* TMemIniFile::FindValue(const std::string& section,
+                                          const std::string& ident) const {
   const Section* s = data_->Find(section);
   const Entry* e = s ? FindKey(*s, ident) : nullptr;
-  return e ? e->value : def;
+  return e ? &e->value : nullptr;
+}
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
+                                    const std::string& def) const {
+  const std::string* value = FindValue(section, ident);
+  return value ? *value : def;
 }
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
@@ -271,7 +354,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& ide
       if (e->value == value) return false;
       e->value = value;
     } else {
-      s.entries.push_back(Entry{ident, value, true});
+      s.Add(Pair(ident, value));
     }
     return true;
   });
@@ -323,7 +406,7 @@ void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident
     Section* s = d.Find(section);
     const Entry* e = s ? FindKey(*s, ident) : nullptr;
     if (!e) return false;
-    s->entries.erase(s->entries.begin() + (e - s->entries.data()));
+    s->Erase(static_cast<std::size_t>(e - s->entries.data()));
     return true;
   });
 }

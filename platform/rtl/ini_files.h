@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +32,8 @@ public:
   // with an empty value reads "".
   std::string ReadString(const std::string& section, const std::string& ident,
                          const std::string& def) const;
+  // The same value in place, nullptr when either is missing; valid until the next change.
+  const std::string* FindValue(const std::string& section, const std::string& ident) const;
   // Decimal, or hexadecimal after "$" or "0x"; `def` when missing or not an integer in range.
   int ReadInteger(const std::string& section, const std::string& ident, int def) const;
   int64_t ReadInt64(const std::string& section, const std::string& ident, int64_t def) const;
@@ -100,7 +101,8 @@ protected:
 private:
   struct Data;
   // Applies `change`, which returns whether it changed anything.
-  void Edit(const std::function<bool(Data&)>& change);
+  template <class Change>
+  void Edit(Change&& change);
   void Load();
 
   std::string fileName_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "platform/rtl/rtl_internal.h"
@@ -249,7 +251,21 @@ std::string ReverseString(const std::string& s) { return std::string(s.rbegin(),
 // --- UTF-8 -------------------------------------------------------------------------------
 
 bool IsValidUTF8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    // Eight bytes at a time over the ASCII that nearly every text is.
+    if (n - i >= 8) {
+      uint64_t block;
+      std::memcpy(&block, s.data() + i, sizeof block);
+      if ((block & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<uchar>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const Decoded d = DecodeAt(s, i);
     if (!d.valid) return false;
     i += d.len;

@@ -20,15 +20,24 @@ namespace {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
-// The value of the last name of the chain read first, each earlier name with it as default.
+// The value of the first name of the chain that the section holds, `padrao` when none.
 std::string TextoDaCadeia(const rtl::TMemIniFile& ini, const std::string& secao,
                           std::initializer_list<const char*> chaves, const std::string& padrao) {
-  std::string valor = padrao;
-  for (auto it = chaves.end(); it != chaves.begin();) {
-    --it;
-    valor = ini.ReadString(secao, *it, valor);
-  }
-  return valor;
+  for (const char* chave : chaves)
+    if (const std::string* valor = ini.FindValue(secao, chave)) return *valor;
+  return padrao;
+}
+
+// Blanks as rtl::Trim sees them (every byte up to the space), without a copy.
+std::string_view Aparado(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string SemEscapes(std::string_view s) {
+  return s.find("\\x") == std::string_view::npos ? std::string(s)
+                                                  : TrocarEscapesHex(std::string(s));
 }
 
 }  // namespace
@@ -72,24 +81,24 @@ void CarregarIni(const std::string& argumento, rtl::TMemIniFile& ini) {
   ini.Clear();
   std::string secao;
   bool emSecao = false;
+  const std::string_view todo(texto);
   std::size_t inicio = 0;
-  while (inicio <= texto.size()) {
-    std::size_t fim = texto.find_first_of("\r\n", inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    const std::string linha =
-        rtl::Trim(std::string(std::string_view(texto).substr(inicio, fim - inicio)));
-    inicio = fim + (texto.compare(fim, 2, "\r\n") == 0 ? 2 : 1);
+  while (inicio <= todo.size()) {
+    std::size_t fim = inicio;
+    while (fim < todo.size() && todo[fim] != '\r' && todo[fim] != '\n') ++fim;
+    const std::string_view linha = Aparado(todo.substr(inicio, fim - inicio));
+    inicio = fim + (todo.compare(fim, 2, "\r\n") == 0 ? 2 : 1);
     if (linha.empty() || linha[0] == ';') continue;
     if (linha[0] == '[' && linha.back() == ']') {
-      secao = TrocarEscapesHex(rtl::Trim(linha.substr(1, linha.size() - 2)));
+      secao = SemEscapes(Aparado(linha.substr(1, linha.size() - 2)));
       emSecao = true;
       continue;
     }
     const std::size_t igual = linha.find('=');
-    if (!emSecao || igual == std::string::npos) continue;
+    if (!emSecao || igual == std::string_view::npos) continue;
     // Writing again replaces the value in place: the later line of a key counts.
-    ini.WriteString(secao, TrocarEscapesHex(rtl::TrimRight(linha.substr(0, igual))),
-                    TrocarEscapesHex(rtl::TrimLeft(linha.substr(igual + 1))));
+    ini.WriteString(secao, SemEscapes(Aparado(linha.substr(0, igual))),
+                    SemEscapes(Aparado(linha.substr(igual + 1))));
   }
 }
 
@@ -167,13 +176,13 @@ std::string TLeitorIni::Texto(const std::string& secao, std::initializer_list<co
 
 int64_t TLeitorIni::Inteiro(const std::string& secao, std::initializer_list<const char*> chaves,
                             int64_t padrao) const {
-  int64_t valor = padrao;
-  for (auto it = chaves.end(); it != chaves.begin();) {
-    --it;
+  // The first name whose text is an integer counts.
+  for (const char* chave : chaves) {
+    const std::string* texto = ini_.FindValue(secao, chave);
     int64_t lido = 0;
-    if (TryLerInteiro(ini_.ReadString(secao, *it, std::string()), lido)) valor = lido;
+    if (texto && TryLerInteiro(*texto, lido)) return lido;
   }
-  return valor;
+  return padrao;
 }
 
 rtl::Currency TLeitorIni::Valor(const std::string& secao,

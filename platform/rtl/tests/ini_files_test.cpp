@@ -112,6 +112,36 @@ TEST(IniFiles, ReadsKeysWithoutCaseInFileOrder) {
   EXPECT_EQ(ItemsIniFiles(list), LinesIniFiles{"Vazia"});
 }
 
+// A section of many keys is searched through its index: the same answers as a short one.
+TEST(IniFiles, LargeSectionFindsAsAShortOne) {
+  std::string text = "[Itens]\n";
+  for (int i = 0; i < 100; ++i) {
+    text += "Chave" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    if (i == 40) text += "Ação=primeira\nsem igual\nAÇÃO=segunda\n";
+  }
+  TMemIniFile ini;
+  ini.SetText(text);
+  EXPECT_EQ(ini.ReadString("itens", "CHAVE0", ""), "0");
+  EXPECT_EQ(ini.ReadString("itens", "chave99", ""), "99");
+  EXPECT_EQ(ini.ReadString("itens", "chave100", "<def>"), "<def>");
+  EXPECT_EQ(ini.ReadString("itens", "ação", ""), "primeira");
+  EXPECT_FALSE(ini.ValueExists("itens", "sem igual"));
+
+  ini.DeleteKey("Itens", "AÇÃO");
+  EXPECT_EQ(ini.ReadString("itens", "Ação", ""), "segunda");
+  for (int i = 0; i < 300; ++i) ini.WriteString("ITENS", "Nova" + std::to_string(i), "n");
+  ini.WriteString("Itens", "CHAVE7", "sete");
+  ini.DeleteKey("Itens", "chave8");
+  EXPECT_EQ(ini.ReadString("itens", "chave7", ""), "sete");
+  EXPECT_EQ(ini.ReadString("itens", "chave8", "<def>"), "<def>");
+  EXPECT_EQ(ini.ReadString("itens", "NOVA299", ""), "n");
+  EXPECT_EQ(ini.ReadString("itens", "ação", ""), "segunda");
+  TStringList keys;
+  ini.ReadSection("Itens", keys);
+  EXPECT_EQ(keys.Count(), 100 + 2 - 1 + 300 - 1);
+  EXPECT_EQ(keys[7], "Chave7");
+}
+
 TEST(IniFiles, NumbersAndBooleans) {
   struct Case {
     std::string text;
