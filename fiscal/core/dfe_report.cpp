@@ -142,7 +142,8 @@ std::string TRUViDFeReport::MontarCaminhoPDF(const std::string& pasta) { return 
 
 std::string TRUViDFeReport::FormatarQuantidade(double dValor, bool dForcarDecimais) const {
   const double inteira = std::trunc(dValor);
-  if (!(dValor - inteira > 0) && !dForcarDecimais) return rtl::FloatToStr(dValor, BrasilDfeReport());
+  if (!(dValor - inteira > 0) && !dForcarDecimais)
+    return rtl::FloatToStr(dValor, BrasilDfeReport());
   if (casasDecimais_.Formato == tdetMascara) return FormatarNumero(casasDecimais_.MaskqCom, dValor);
   return FormatarNumero(MascaraPadrao(casasDecimais_.qCom()), dValor);
 }

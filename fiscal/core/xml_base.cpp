@@ -106,7 +106,8 @@ bool LerDataHoraSimples(std::string_view texto, double& valor) {
   const std::string_view resto = texto.substr(19);
   if (!resto.empty() && resto != "Z" && !FusoCompleto(resto)) return false;
   rtl::TDateTime data = 0, tempo = 0;
-  if (!rtl::TryEncodeDate(ano, mes, dia, data) || !rtl::TryEncodeTime(hora, minuto, segundo, 0, tempo))
+  if (!rtl::TryEncodeDate(ano, mes, dia, data) ||
+      !rtl::TryEncodeTime(hora, minuto, segundo, 0, tempo))
     return false;
   valor = rtl::EncodeDateTime(ano, mes, dia, hora, minuto, segundo, 0);
   return true;
@@ -204,9 +205,9 @@ std::string PrepararTextoXml(bool retirarEspacos, std::string texto, bool retira
       retirarAcentos && !texto::SoAscii(texto) ? rtl::RemoveAccents(texto) : std::move(texto);
   if (retirarEspacos && s.find("  ") != std::string::npos) s = ColapsarBrancos(s);
   if (substituirQuebras && s.find_first_of("\r\n") != std::string::npos &&
-      !texto::Aparar(s).empty())
+      !rtl::TrimView(s).empty())
     s = rtl::ChangeLineBreak(s, quebraLinha);
-  const std::string_view aparado = texto::Aparar(s);
+  const std::string_view aparado = rtl::TrimView(s);
   if (aparado.size() == s.size()) return s;
   return std::string(aparado);
 }
@@ -320,7 +321,7 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
   if (node != nullptr) {
     texto = node->Content();
     // Fields seldom carry blanks around their text: trimmed in place, no copy.
-    const std::string_view aparado = texto::Aparar(texto);
+    const std::string_view aparado = rtl::TrimView(texto);
     if (aparado.size() != texto.size()) texto = std::string(aparado);
   }
   if (std::optional<TConteudoCampo> numero =
@@ -364,7 +365,7 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
 }
 
 std::string FusoDoTexto(std::string_view texto) {
-  const std::string_view t = texto::Aparar(texto);
+  const std::string_view t = rtl::TrimView(texto);
   std::size_t corte = t.find('T');
   if (corte == std::string_view::npos) corte = t.find(' ');
   if (corte == std::string_view::npos) return {};

@@ -118,9 +118,6 @@ inline std::string Decodificar(std::string_view s) {
   return Utf8Valido(s) ? std::string(s) : rtl::Cp1252ToUtf8(s);
 }
 
-// rtl::IsBlank: a control character or a blank.
-inline bool Branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // Text that every cleaning step of the writers (PrepararTextoXml) and SetContent take as it
 // stands: plain printable ASCII without "<", a double blank or a blank at either end, as
 // nearly every field is.
@@ -134,14 +131,6 @@ inline bool TextoLimpo(std::string_view s) {
     anterior = c;
   }
   return true;
-}
-
-// rtl::Trim, on a view.
-inline std::string_view Aparar(std::string_view s) {
-  std::size_t i = 0, n = s.size();
-  while (i < n && Branco(s[i])) ++i;
-  while (n > i && Branco(s[n - 1])) --n;
-  return s.substr(i, n - i);
 }
 
 }  // namespace dfe::texto

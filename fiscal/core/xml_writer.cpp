@@ -29,7 +29,7 @@ const rtl::TFormatSettings& ComPonto() {
 }
 
 // rtl::Trim with one copy instead of two.
-std::string Aparado(std::string_view s) { return std::string(texto::Aparar(s)); }
+std::string Aparado(std::string_view s) { return std::string(rtl::TrimView(s)); }
 
 // TDateTime range of years 1..9999; anything outside (or not finite) is no date.
 bool DataNoIntervalo(long double v) {
@@ -454,8 +454,8 @@ std::unique_ptr<TRUViXmlNode> TRUViXmlWriter::EscreverCampo(
     int ocorrencias, const TValorCampo& valor, std::string_view descricao, bool parseTextoXml,
     std::string_view atributo) {
   if (ocorrencias < 0) return nullptr;
-  const std::string_view idCampo = texto::Aparar(id);
-  const std::string_view tagCampo = texto::Aparar(tag);
+  const std::string_view idCampo = rtl::TrimView(id);
+  const std::string_view tagCampo = rtl::TrimView(tag);
   const std::string atributoCampo = Aparado(atributo);
 
   const TRUViXmlWriterOptions& op = *opcoes_;
@@ -497,7 +497,7 @@ bool TextoRapido(TRUViTipoCampo tipo, int min, int max, int ocorrencias, const T
   switch (tipo) {
     case tcStr: {
       if (valor.Tipo() != TValorCampo::TTipo::Texto) return false;
-      texto = texto::Aparar(valor.Texto());
+      texto = rtl::TrimView(valor.Texto());
       vazio = texto.empty();
       if (vazio) return max >= 0 && !(ocorrencias == 1 && min > 0);
       const int tamanho = static_cast<int>(texto.size());
@@ -546,7 +546,7 @@ void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, TText
                                  const TValorCampo& valor, TTextoDoCampo descricao,
                                  bool parseTextoXml) {
   if (ocorrencias < 0) return;
-  const std::string_view tagCampo = texto::Aparar(tag);
+  const std::string_view tagCampo = rtl::TrimView(tag);
   if (!prefixoPadrao_.empty() || tagCampo.empty()) {
     grupo.AppendLeaf(EscreverCampo(tipo, id.Vista(), tag, min, max, ocorrencias, valor,
                                    descricao.Vista(), parseTextoXml));
@@ -575,7 +575,7 @@ void TRUViXmlWriter::AnexarCampo(TRUViXmlNode& grupo, TRUViTipoCampo tipo, TText
       campo::TRegras{.legado = false, .decimalChar = op.DecimalChar,
                      .suprimirDecimais = op.SuprimirDecimais});
   for (const auto& alerta : c.alertas)
-    RegistrarAlerta(texto::Aparar(id.Vista()), tagCampo, descricao.Vista(), alerta);
+    RegistrarAlerta(rtl::TrimView(id.Vista()), tagCampo, descricao.Vista(), alerta);
 
   if (op.SomenteValidar || (c.vazio && ocorrencias != 1)) return;
   std::string conteudo;
@@ -607,7 +607,7 @@ TRUViXmlWriter::TNivel::TNivel(TRUViXmlWriter& writer, std::string_view tag)
 
 void TRUViXmlWriter::RegistrarAlerta(std::string_view id, std::string_view tag,
                                      std::string_view descricao, std::string_view alerta) {
-  if (texto::Aparar(alerta).empty()) return;
+  if (rtl::TrimView(alerta).empty()) return;
   std::string s = Trocar(opcoes_->FormatoAlerta, "%TAGNIVEL%", tagNivel_);
   s = Trocar(s, "%TAG%", std::string(tag));
   s = Trocar(s, "%ID%", std::string(id));

@@ -104,8 +104,6 @@ private:
   }
 };
 
-const Entry* FindKey(const Section& s, const std::string& ident) { return s.Find(ident); }
-
 using detail::OsReason;
 
 [[noreturn]] void CreateError(const std::string& fileName, int err) {
@@ -259,7 +257,7 @@ void TMemIniFile::Edit(Change&& change) {
 const std::string* TMemIniFile::FindValue(const std::string& section,
                                           const std::string& ident) const {
   const Section* s = data_->Find(section);
-  const Entry* e = s ? FindKey(*s, ident) : nullptr;
+  const Entry* e = s ? s->Find(ident) : nullptr;
   return e ? &e->value : nullptr;
 }
 
@@ -333,7 +331,7 @@ bool TMemIniFile::SectionExists(const std::string& section) const {
 
 bool TMemIniFile::ValueExists(const std::string& section, const std::string& ident) const {
   const Section* s = data_->Find(section);
-  return s && FindKey(*s, ident);
+  return s && s->Find(ident);
 }
 
 void TMemIniFile::GetStrings(TStringList& list) const {
@@ -350,7 +348,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& ide
                               const std::string& value) {
   Edit([&](Data& d) {
     Section& s = d.FindOrAdd(section);
-    if (Entry* e = const_cast<Entry*>(FindKey(s, ident))) {
+    if (Entry* e = const_cast<Entry*>(s.Find(ident))) {
       if (e->value == value) return false;
       e->value = value;
     } else {
@@ -404,7 +402,7 @@ void TMemIniFile::EraseSection(const std::string& section) {
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
   Edit([&](Data& d) {
     Section* s = d.Find(section);
-    const Entry* e = s ? FindKey(*s, ident) : nullptr;
+    const Entry* e = s ? s->Find(ident) : nullptr;
     if (!e) return false;
     s->Erase(static_cast<std::size_t>(e - s->entries.data()));
     return true;

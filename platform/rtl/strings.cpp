@@ -292,7 +292,14 @@ std::string UTF8Copy(const std::string& s, int index, int count) {
 
 // --- Blanks and case ---------------------------------------------------------------------
 
-std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
+
+std::string_view TrimView(std::string_view s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && IsBlank(s[i])) ++i;
+  while (n > i && IsBlank(s[n - 1])) --n;
+  return s.substr(i, n - i);
+}
 
 std::string TrimLeft(const std::string& s) {
   std::size_t i = 0;

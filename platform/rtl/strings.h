@@ -44,6 +44,8 @@ void AppendUtf8(std::string& out, char32_t cp);
 std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
+// Trim as a view of `s`, without a copy.
+std::string_view TrimView(std::string_view s);
 
 // ASCII letters only.
 std::string UpperCase(const std::string& s);

@@ -343,7 +343,8 @@ TEST_F(AssinadorLibXml2, AlgoritmoDaVerificacao) {
     SCOPED_TRACE(c.nome);
     std::string msg = "anterior";
     bool ok = false;
-    const std::string erro = ErroXsLibXml2([&] { ok = ssl_.VerificarAssinatura(c.xml, msg, "infNFe"); });
+    const std::string erro =
+        ErroXsLibXml2([&] { ok = ssl_.VerificarAssinatura(c.xml, msg, "infNFe"); });
     if (c.esperado.starts_with("Exception: ")) {
       EXPECT_EQ(erro, c.esperado.substr(11));
       continue;

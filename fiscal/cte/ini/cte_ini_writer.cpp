@@ -22,7 +22,9 @@ using ini::Hora;
 using ini::Moeda;
 using ini::Secao;
 
-std::string LetrasEDigitosIniWriter(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
+std::string LetrasEDigitosIniWriter(const std::string& s) {
+  return rtl::UpperCase(rtl::OnlyAlphaNum(s));
+}
 
 class TGravador {
 public:

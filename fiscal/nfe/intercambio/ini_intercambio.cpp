@@ -28,13 +28,6 @@ std::string TextoDaCadeia(const rtl::TMemIniFile& ini, const std::string& secao,
   return padrao;
 }
 
-// Blanks as rtl::Trim sees them (every byte up to the space), without a copy.
-std::string_view Aparado(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 std::string SemEscapes(std::string_view s) {
   return s.find("\\x") == std::string_view::npos ? std::string(s)
                                                   : TrocarEscapesHex(std::string(s));
@@ -86,19 +79,19 @@ void CarregarIni(const std::string& argumento, rtl::TMemIniFile& ini) {
   while (inicio <= todo.size()) {
     std::size_t fim = inicio;
     while (fim < todo.size() && todo[fim] != '\r' && todo[fim] != '\n') ++fim;
-    const std::string_view linha = Aparado(todo.substr(inicio, fim - inicio));
+    const std::string_view linha = rtl::TrimView(todo.substr(inicio, fim - inicio));
     inicio = fim + (todo.compare(fim, 2, "\r\n") == 0 ? 2 : 1);
     if (linha.empty() || linha[0] == ';') continue;
     if (linha[0] == '[' && linha.back() == ']') {
-      secao = SemEscapes(Aparado(linha.substr(1, linha.size() - 2)));
+      secao = SemEscapes(rtl::TrimView(linha.substr(1, linha.size() - 2)));
       emSecao = true;
       continue;
     }
     const std::size_t igual = linha.find('=');
     if (!emSecao || igual == std::string_view::npos) continue;
     // Writing again replaces the value in place: the later line of a key counts.
-    ini.WriteString(secao, SemEscapes(Aparado(linha.substr(0, igual))),
-                    SemEscapes(Aparado(linha.substr(igual + 1))));
+    ini.WriteString(secao, SemEscapes(rtl::TrimView(linha.substr(0, igual))),
+                    SemEscapes(rtl::TrimView(linha.substr(igual + 1))));
   }
 }
 

@@ -286,9 +286,9 @@ void TNFeConsulta::SalvarEventos(std::string eventos, const std::string& versaoE
     const dfe::RODAdUzodOrurov tipo = StrToTipoEventoNFe(ok, TextoDaTag(bloco, "tpEvento"));
     std::string autor = TextoDaTag(bloco, "CNPJ");
     if (autor.empty()) autor = TextoDaTag(bloco, "CPF");
+    const rtl::TDateTime quando = DataISOConsulta(TextoDaTag(bloco, "dhEvento"));
     const std::string pasta = rtl::IncludeTrailingPathDelimiter(
-        ConfiguracoesNFe().Arquivos().GetPathEvento(tipo, autor, "",
-                                                    DataISOConsulta(TextoDaTag(bloco, "dhEvento"))));
+        ConfiguracoesNFe().Arquivos().GetPathEvento(tipo, autor, "", quando));
     if (ConfiguracoesNFe().Arquivos().SalvarEvento())
       RUViNFe().Gravar(prefixo + "-procEventoNFe.xml", texto, pasta);
   }

@@ -63,7 +63,8 @@ std::string Imposto(TNFe& n, std::initializer_list<const char*> caminho) {
 }
 
 TEST(NFeJSONLeitura, MoldeEChavesObrigatorias) {
-  EXPECT_EQ(ErroNfeJson([] { LerNfeJson("{}"); }), "Objeto JSON incorreto. Chave \"NFe\" não encontrada");
+  EXPECT_EQ(ErroNfeJson([] { LerNfeJson("{}"); }),
+            "Objeto JSON incorreto. Chave \"NFe\" não encontrada");
   EXPECT_EQ(ErroNfeJson([] { LerNfeJson(R"({"NFe":{}})"); }),
             "Objeto JSON incorreto. Chave \"infNFe\" não encontrada");
   EXPECT_EQ(ErroNfeJson([] { LerNfeJson("nota.json"); }), "String JSON informada não é válida");
