@@ -90,8 +90,8 @@ void TCTeXmlWriter::Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo,
                           std::string_view id, std::string_view tag, int min, int max,
                           int ocorrencias, const dfe::TValorCampo& valor,
                           std::string_view descricao) {
-  grupo.AppendLeaf(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao,
-                                 !TextoSemTratamento(tipo, Opcoes().DecimalChar)));
+  AnexarCampo(grupo, tipo, id, tag, min, max, ocorrencias, valor, descricao,
+              !TextoSemTratamento(tipo, Opcoes().DecimalChar));
 }
 
 void TCTeXmlWriter::Invalido(std::string_view id, std::string_view tag,
