@@ -113,11 +113,13 @@ TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comI
   }
 
   // The note queried is the XML the row keeps, which is the one that was sent; only a row
-  // without one is rebuilt, signed so that its digest can be compared. A stored XML that
-  // does not load is never replaced by a rebuild.
+  // never issued is rebuilt, signed so that its digest can be compared. A stored XML that
+  // does not load, or an issued note whose XML is gone, is never replaced by a rebuild: the
+  // authority's answer about the stored key is recorded without a document.
+  const bool semXML = rtl::Trim(linha.xml).empty() && linha.Emitida();
   try {
     std::string motivo;
-    if (!CarregaXMLAcoesNfce(form, linha.xml, false, &motivo)) {
+    if (!semXML && !CarregaXMLAcoesNfce(form, linha.xml, false, &motivo)) {
       if (!rtl::Trim(linha.xml).empty()) {
         ErroConsulta(r, TextoXMLInvalido(linha, motivo));
         return {};
@@ -147,12 +149,38 @@ TConsultaNota ConsultaNota(TForm_EnviarDFe& form, RespostaEnvioDFe& r, bool comI
     return {consulta.cStat() != 0, consulta.cStat()};
   }
 
-  nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
   const int cStat = consulta.cStat();
   const TSituacao s = SituacaoAcoesNfce(cStat, nfe.WebServices().Retorno().cStat());
   r.retCod = s.retCod;
   r.retTitulo = "CONSULTA realizada com sucesso.";
   r.retMsg = s.retCod == kRetFalha ? consulta.XMotivo() : s.texto;
+  if (semXML) {
+    r.retMsg = TextoXMLAusente(linha, cStat == kCStatNaoConsta
+                                          ? "a SEFAZ não conhece a chave " + linha.chave +
+                                                ", e a nota não é gerada de novo sob outra chave"
+                                          : rtl::Trim(std::to_string(cStat) + " - " +
+                                                      consulta.XMotivo()));
+    if (s.status.empty() || s.status == "P") {
+      r.retCod = kRetFalha;
+      return {true, cStat};
+    }
+    // What the authority holds of the key the consumer has is recorded; the document
+    // itself must come back from where it was kept.
+    ExecutaAcoesNfce(
+        "update nota set sincronizado = 'N', status = :status, nfe_codstatus = :cstat,\n"
+        "  nfe_motivo = :motivo, nfe_datarecibo = :datarecibo, nfe_protocolo = :protocolo,\n"
+        "  nfe_digval = coalesce(nullif(:digval, ''), nfe_digval), envio_pendente = 'N'\n"
+        "where codigo = :codigo",
+        {{"status", s.status},
+         {"cstat", cStat},
+         {"motivo", consulta.XMotivo()},
+         {"datarecibo", common::TValorSQL::DataHora(consulta.DhRecbto())},
+         {"protocolo", consulta.Protocolo()},
+         {"digval", consulta.protNFe().digVal},
+         {"codigo", linha.codigo}});
+    return {true, cStat};
+  }
+  nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
   // A situation the query does not tell (an unknown key, a refusal of the query itself)
   // leaves the row as it is: a note waiting in contingency must keep its marks.
   if (s.status.empty()) return {true, cStat};
@@ -349,7 +377,7 @@ void InutilizaNFCe(TForm_EnviarDFe& form, const std::string& xJust, RespostaEnvi
   // A note already issued (offline, or sent with its fate unknown) keeps its number: the
   // authority would grant the voiding of a number it never saw, and the signed XML that the
   // consumer holds would be overwritten and never transmitted.
-  if (linha.XMLEmitido()) {
+  if (linha.Emitida()) {
     r.retCod = kRetFalha;
     r.retTitulo = "Erro na INUTILIZAÇÃO DA NOTA";
     r.retMsg = "A nota já foi emitida e aguarda a transmissão: envie ou consulte a nota em vez "

@@ -124,6 +124,12 @@ std::string TextoXMLInvalido(const TLinhaNota& linha, const std::string& motivo)
          " inválido: " + motivo;
 }
 
+std::string TextoXMLAusente(const TLinhaNota& linha, const std::string& situacao) {
+  return "XML armazenado da nota " + (linha.numero.empty() ? std::to_string(linha.codigo)
+                                                            : linha.numero) +
+         " ausente: " + situacao;
+}
+
 std::string SemAspas(const std::string& texto) {
   return rtl::StringReplace(texto, "\"", "", rtl::rfReplaceAll);
 }
@@ -359,15 +365,33 @@ void XMLInvalido(RespostaEnvioDFe& r, const TLinhaNota& linha, const std::string
   Log("NOTA CODIGO " + std::to_string(linha.codigo) + " " + nfce::SemAspas(r.retMsg));
 }
 
-enum class TCarga { NaoEmitida, Carregada, Invalida };
+enum class TCarga { NaoEmitida, Carregada, Invalida, Ausente };
 
 // A note already issued (offline, or sent and waiting for its outcome) is loaded as the row
 // keeps it, so that its key and digest stay those of the document the consumer or the
-// authority has. A stored text that does not give exactly one note stops the road: it is
-// never rebuilt under another key; `motivo` says why.
+// authority has. A stored text that does not give exactly one note, or none at all, stops
+// the road: it is never rebuilt under another key; `motivo` says why.
 TCarga CarregaNotaEmitida(nfe::TRUViNFe& nfe, const TLinhaNota& linha, std::string& motivo) {
-  if (!linha.XMLEmitido()) return TCarga::NaoEmitida;
+  if (!linha.Emitida()) return TCarga::NaoEmitida;
+  if (rtl::Trim(linha.xml).empty()) return TCarga::Ausente;
   return nfce::CarregaUmaNota(nfe, linha.xml, motivo) ? TCarga::Carregada : TCarga::Invalida;
+}
+
+// An issued note whose stored XML is gone: the query by the key it was issued under decides
+// (nfce::ConsultaNota records what the authority holds of it); nothing is built or sent. The
+// answer always names the missing document.
+void ConsultaXMLAusente(TForm_EnviarDFe& form, const TLinhaNota& linha, RespostaEnvioDFe& r,
+                        bool comInterface) {
+  const nfce::TConsultaNota c = nfce::ConsultaNota(form, r, comInterface);
+  if (!c.respondeu) {
+    const std::string erro = r.retMsg;
+    r.retCod = kRetFalha;
+    r.retMsg = nfce::TextoXMLAusente(
+        linha, "a SEFAZ não respondeu à consulta da chave " + linha.chave +
+                   (erro.empty() ? std::string() : " (" + rtl::Trim(erro) + ")"));
+  }
+  if (r.retCod != kRetSucesso) r.retTitulo = "XML ARMAZENADO AUSENTE!";
+  Log("NOTA CODIGO " + std::to_string(linha.codigo) + " " + nfce::SemAspas(r.retMsg));
 }
 
 // Generates, signs and validates a built note, or only validates an issued one. The error
@@ -443,13 +467,9 @@ void GravaContingencia(TForm_EnviarDFe& form) {
 }
 
 // A refusal of the note itself (not of the lot's transport): the authority holds nothing
-// under its key, so the journal's mark goes and the row gets back what it had before the
-// document was written ahead.
+// under its key, so the row gets back what it had before the document was written ahead.
 void DesfazEnvioPendente(const TLinhaNota& linha) {
-  ExecutaEnviaNfce(
-      "update nota set envio_pendente = 'N', chave_nfe = nullif(:chave, ''), nfe_xml = nullif(:xml, '')\n"
-      "where codigo = :codigo",
-      {{"chave", linha.chave}, {"xml", linha.xml}, {"codigo", linha.codigo}});
+  emission::DesfazEnvioPendente(kEnvioNota, linha.codigo, linha.chave, linha.xml);
 }
 
 void AvisaWhatsapp(const TLinhaNota& linha, const std::string& nome, const std::string& numero) {
@@ -529,6 +549,26 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
     }
     case TTipoEnvio::DuplicidadeChave: {
       const std::string texto = e.erro.empty() ? e.xMotivo : e.erro;
+      if (linha.Emitida()) {
+        // The key went to the consumer or the authority before this send: it is kept, the
+        // row stops, and the query by that key decides what the authority holds of it.
+        DesfazEnvioPendente(linha);
+        ContaTentativa(linha, interativo);
+        if (interativo) form.ImprimirAposEnvio = false;
+        RespostaEnvioDFe consulta;
+        nfce::ConsultaNota(form, consulta, interativo);
+        if (consulta.retCod == kRetSucesso) {
+          r = consulta;
+          break;
+        }
+        r.retCod = kRetFalha;
+        r.retTitulo = "(FALHA AO ENVIAR NOTA) Duplicidade de NFCe, com diferenca na Chave de Acesso!";
+        r.retMsg = rtl::Trim(texto) + kCR + "A nota mantém a chave " + linha.chave +
+                   ", já emitida, e não é gerada de novo sob outra chave.";
+        Log("NOTA CODIGO " + codigo + " " + nfce::SemAspas(r.retMsg));
+        break;
+      }
+      // Built in this send: the key cleared is the one this send wrote.
       if (interativo) {
         GravaRetornoNFCe(0, "A", "", "", "", "", "0", "", 0, 0, TPendenciaEnvio::Resolvida);
         form.ImprimirAposEnvio = false;
@@ -684,6 +724,18 @@ void EnviaNFCe(TForm_EnviarDFe& form, bool pedecpf, const std::string& cpfcnpj,
     ContaTentativa(linha, true);
     return;
   }
+  if (carga == TCarga::Ausente) {
+    if (offline) {
+      r.retCod = kRetFalha;
+      r.retTitulo = "XML ARMAZENADO AUSENTE!";
+      r.retMsg = nfce::TextoXMLAusente(linha, "a SEFAZ está fora do ar e a chave " + linha.chave +
+                                                  " não pôde ser consultada");
+    } else {
+      ConsultaXMLAusente(form, linha, r, true);
+    }
+    if (r.retCod != kRetSucesso) ContaTentativa(linha, true);
+    return;
+  }
   // A note sent before whose answer was never recorded is asked about first: the authority
   // may hold it already.
   if (!offline && carga == TCarga::Carregada && linha.EnvioPendente()) {
@@ -799,6 +851,11 @@ void EnviaNFCeContingencia(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
       ContaTentativa(linha, false);
       return;
     }
+    if (carga == TCarga::Ausente) {
+      ConsultaXMLAusente(form, linha, r, false);
+      if (r.retCod != kRetSucesso) ContaTentativa(linha, false);
+      return;
+    }
     if (carga == TCarga::Carregada && linha.EnvioPendente()) {
       switch (Recupera(form, r, false)) {
         case TRecuperacao::Registrada:
@@ -839,7 +896,8 @@ void EnviaNFCeContingencia(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
 std::string CondicaoReenvioNFCe() {
   return "nota.tipo = 4 and nota.empresa = :empresa and ("
          "(nota.status = 'F' and nota.nfe_protocolo = 'CONTINGENCIA' and nota.nfe_codstatus = -1)"
-         " or (coalesce(nota.nfe_xml, '') <> '' and nota.status not in ('F', 'C', 'I', 'D')"
+         " or ((coalesce(nota.nfe_xml, '') <> '' or coalesce(nota.chave_nfe, '') <> '')"
+         " and nota.status not in ('F', 'C', 'I', 'D')"
          " and (nota.status in ('R', 'P') or nota.envio_pendente = 'S')))";
 }
 

@@ -56,11 +56,15 @@ struct TLinhaNota {
   // under reconciliation ("R"), a lot in processing ("P"), or a transmission begun (the
   // journal's mark). It is asked about by key before it goes again.
   bool EnvioPendente() const {
-    return !xml.empty() && !Encerrada() && (envioPendente || status == "R" || status == "P");
+    return (!xml.empty() || !chave.empty()) && !Encerrada() &&
+           (envioPendente || status == "R" || status == "P");
   }
-  // Its XML went to the authority (or to the consumer, offline) and is kept in the row:
-  // sent again, it goes as it is, never rebuilt under another key.
-  bool XMLEmitido() const { return !xml.empty() && (EmContingencia() || EnvioPendente()); }
+  // Its document was issued (to the consumer, offline) or went to the authority: its key is
+  // the one they hold, so the row is sent as it was issued and never rebuilt under another
+  // key, even when its stored XML is gone.
+  bool Emitida() const { return EmContingencia() || EnvioPendente(); }
+  // Issued, and its XML kept in the row.
+  bool XMLEmitido() const { return !xml.empty() && Emitida(); }
 };
 
 // CADNFE._cod_nota as a number; rtl::Exception "Código de nota inválido: '<text>'." for
@@ -97,6 +101,8 @@ bool CarregaUmaNota(nfe::TRUViNFe& nfe, const std::string& xml, std::string& mot
 
 // "XML armazenado da nota <número> inválido: " + why it did not load.
 std::string TextoXMLInvalido(const TLinhaNota& linha, const std::string& motivo);
+// "XML armazenado da nota <número> ausente: " + what the authority holds of its key.
+std::string TextoXMLAusente(const TLinhaNota& linha, const std::string& situacao);
 
 // The text with its double quotes removed, as the activity log keeps replies.
 std::string SemAspas(const std::string& texto);

@@ -306,4 +306,70 @@ TEST_F(EnvioFalhas, DoisEnviosNaMesmaLinha) {
   EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
 }
 
+// An issued note whose stored XML became empty is not a note never issued: nothing is
+// rebuilt or sent under another key; the query by the key the consumer holds decides, and
+// the row waits, counting its attempts, until the document is put back.
+TEST_F(EnvioFalhas, XMLArmazenadoApagadoNaoGeraOutraChave) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  for (const char* vazio : {"null", "''"}) {
+    SCOPED_TRACE(vazio);
+    Sql(std::string("update nota set nfe_xml = ") + vazio + " where codigo = 100");
+    Ciclo();
+    EXPECT_NE(Log().find("XML armazenado da nota 1 ausente: a SEFAZ não conhece a chave " + chave),
+              std::string::npos)
+        << Log();
+    EXPECT_TRUE(sefaz_->RequestsTo("NFeAutorizacao4").empty());
+    EXPECT_EQ(Valor("select chave_nfe from nota where codigo = 100"), chave);
+    EXPECT_EQ(Valor("select concat(status, ' ', nfe_protocolo, ' ', nfe_codstatus) from nota"
+                    " where codigo = 100"),
+              "F CONTINGENCIA -1");
+  }
+  EXPECT_EQ(Valor("select tentativas_envio from nota where codigo = 100"), "2");
+
+  GravaXML(xmlOffline_);
+  Ciclo();
+  AutorizadaUmaVez(chave);
+}
+
+// The reply to the resend was lost, so the authority holds the offline key; then the stored
+// XML is lost too. The query by the stored key records the authorisation of the note the
+// consumer holds: no note is authorised under another key.
+TEST_F(EnvioFalhas, XMLApagadoDepoisDeRespostaPerdida) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  sefaz_->DropNextLotReply();
+  Ciclo();
+  PendenteComAChave(chave);
+  Sql("update nota set nfe_xml = null where codigo = 100");
+  Ciclo();
+  const auto autorizadas = sefaz_->Authorised();
+  ASSERT_EQ(autorizadas.size(), 1u) << Log();
+  EXPECT_EQ(autorizadas[0].chNFe, chave);
+  EXPECT_EQ(sefaz_->RequestsTo("NFeAutorizacao4").size(), 1u);
+  EXPECT_EQ(Valor("select concat(status, ' ', nfe_codstatus, ' ', envio_pendente, ' ',"
+                  " chave_nfe, ' ', nfe_protocolo) from nota where codigo = 100"),
+            "F 100 N " + chave + " " + autorizadas[0].nProt);
+  EXPECT_NE(Log().find("XML armazenado da nota 1 ausente: 100"), std::string::npos) << Log();
+}
+
+// A 539 for the key the consumer was given: the key and its document stay, and the row stops
+// for the operator; the branch never clears a key this send did not write.
+TEST_F(EnvioFalhas, DuplicidadeComOutraChaveMantemAChaveEmitida) {
+  EmiteOffline();
+  if (HasFatalFailure()) return;
+  const std::string chave = Chave(xmlOffline_);
+  sefaz_->RejectNextNote(539, "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso");
+  Ciclo();
+  EXPECT_EQ(Valor("select concat(status, ' ', nfe_protocolo, ' ', nfe_codstatus, ' ',"
+                  " envio_pendente, ' ', tentativas_envio) from nota where codigo = 100"),
+            "F CONTINGENCIA -1 N 1");
+  EXPECT_EQ(Valor("select chave_nfe from nota where codigo = 100"), chave);
+  EXPECT_EQ(Valor("select nfe_xml from nota where codigo = 100"), xmlOffline_);
+  EXPECT_NE(Log().find("A nota mantém a chave " + chave), std::string::npos) << Log();
+  EXPECT_TRUE(sefaz_->Authorised().empty());
+}
+
 }  // namespace

@@ -40,6 +40,12 @@ CREATE TABLE gnre (
   numero_recibo VARCHAR(20),
   cancelada_local DATETIME,
   motivo TEXT,
+  -- The send journal (emission/envio_nota.h): the batch as it went out, S from that moment
+  -- until its answer is recorded, and the process that claimed the row and since when.
+  xml_enviado LONGTEXT,
+  envio_pendente CHAR(1) NOT NULL DEFAULT 'N',
+  envio_dono VARCHAR(80),
+  envio_reserva DATETIME,
   KEY ix_gnre_fila (empresa, status)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -126,6 +132,11 @@ CREATE TABLE cte_emissao (
   motivo_cancelamento VARCHAR(255),
   data_cancelamento DATETIME,
   protocolo_cancelamento VARCHAR(20),
+  -- The send journal (emission/envio_nota.h): S from the moment the signed CT-e is written
+  -- into chave_cte and xml_enviado until the authority's answer about it is recorded.
+  envio_pendente CHAR(1) NOT NULL DEFAULT 'N',
+  envio_dono VARCHAR(80),
+  envio_reserva DATETIME,
   KEY ix_cte_emissao_fila (empresa, status),
   KEY ix_cte_emissao_chave (chave_cte)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -61,7 +61,7 @@ bool CodigoDaTabela(int cStat, bool porXML) {
 
 bool EmitidaSemResposta(const TLinhaNota& l) {
   return l.EmContingencia() ||
-         (!l.xml.empty() && !l.Encerrada() &&
+         ((!l.xml.empty() || !l.chave.empty()) && !l.Encerrada() &&
           (l.envioPendente || l.status == "R" || l.status == "P" || l.status == "X"));
 }
 

@@ -125,20 +125,16 @@ void Grava(const std::string& sql, const common::TParametrosSQL& parametros) {
 }
 
 // Sent without a recorded answer: the journal's mark, a duplicate under reconciliation, a
-// lot in processing, a time-out.
+// lot in processing, a time-out. Its key stays even when its stored XML is gone.
 bool EnvioEmAberto(const TLinhaNota& l) {
-  return !l.xml.empty() && !l.Encerrada() &&
+  return (!l.xml.empty() || !l.chave.empty()) && !l.Encerrada() &&
          (l.envioPendente || l.status == "R" || l.status == "P" || l.status == "X");
 }
 
-// A refusal of the note: the authority holds nothing under its key, so the journal's mark
-// goes and the row gets back what it had before the document was written ahead.
+// A refusal of the note: the authority holds nothing under its key, so the row gets back
+// what it had before the document was written ahead.
 void DesfazEnvioPendente(const TLinhaNota& linha) {
-  Grava(
-      "update nota set envio_pendente = 'N', chave_nfe = nullif(:chave, ''),\n"
-      "  nfe_xml = nullif(:xml, '')\n"
-      "where codigo = :codigo",
-      {{"chave", linha.chave}, {"xml", linha.xml}, {"codigo", linha.codigo}});
+  emission::DesfazEnvioPendente(kEnvioNota, linha.codigo, linha.chave, linha.xml);
 }
 
 void ContaTentativa(int codigo, const std::string& motivo, bool marcaErro) {
@@ -368,6 +364,26 @@ void TForm_EnviarNotaEletronica::Envia() {
       Label13.SetCaption("Esta nota já foi gerada em contingência e não será gerada!");
       MemoResp.Clear();
       TAcoesConsole::MostraFinal(*this, false, false);
+      return;
+    }
+    if (rtl::Trim(inicio.xml).empty()) {
+      // Issued, and its XML gone: the query by the key it was issued under records what the
+      // authority holds of it; nothing is rebuilt under another key.
+      nfe_->NotasFiscais().Clear();
+      bool respondeu = false;
+      const int cStat = TAcoesConsole::ConsultaChave(*this, inicio.chave, respondeu, false);
+      const std::string xMotivo = nfe_->WebServices().Consulta().XMotivo();
+      enviardireto = false;
+      const std::string texto = nfce::TextoXMLAusente(
+          inicio, !respondeu ? "a SEFAZ não respondeu à consulta da chave " + inicio.chave
+                  : cStat == nfce::kCStatNaoConsta
+                      ? "a SEFAZ não conhece a chave " + inicio.chave +
+                            ", e a nota não é gerada de novo sob outra chave"
+                      : rtl::Trim(std::to_string(cStat) + " - " + xMotivo));
+      Falha(texto, "XML ARMAZENADO AUSENTE!");
+      console::Log("NOTA CODIGO " + cod + " " + nfce::SemAspas(texto));
+      if (inicio.EmContingencia() && (!respondeu || cStat == nfce::kCStatNaoConsta))
+        ContaTentativa(inicio.codigo, texto, true);
       return;
     }
     std::string motivo;

@@ -95,6 +95,12 @@ using TRUViDFeOnTransmit = std::function<void(
 using TRUViDFeOnTransmitError = std::function<void(
     int httpError, int internalError, const std::string& url, const std::string& dadosEnviados,
     const std::string& soapAction, bool& retentar, bool& tratado)>;
+// Told of each exchange once its message is built, before the first byte goes out: the
+// service's class name and the message (the document, lot or event, signed). The send
+// journal commits what is about to go here; whatever it raises ends the exchange with
+// nothing sent.
+using TRUViDFeAntesDeTransmitir =
+    std::function<void(const std::string& servico, const std::string& mensagem)>;
 // Told of the envelope sent and the HTTP status after the answer was read.
 using TRUViDFeOnTransmitted = std::function<void(const std::string& xml, int httpResultCode)>;
 // One log line; setting tratado stops the raise of GerarException and Gravar.
@@ -125,6 +131,8 @@ public:
   void SetOnTransmit(TRUViDFeOnTransmit handler) { onTransmit_ = std::move(handler); }
   const TRUViDFeOnTransmitError& OnTransmitError() const { return onTransmitError_; }
   void SetOnTransmitError(TRUViDFeOnTransmitError h) { onTransmitError_ = std::move(h); }
+  const TRUViDFeAntesDeTransmitir& OnAntesDeTransmitir() const { return onAntesDeTransmitir_; }
+  void SetOnAntesDeTransmitir(TRUViDFeAntesDeTransmitir h) { onAntesDeTransmitir_ = std::move(h); }
   const TRUViDFeOnTransmitted& OnTransmitted() const { return onTransmitted_; }
   void SetOnTransmitted(TRUViDFeOnTransmitted handler) { onTransmitted_ = std::move(handler); }
   const TRUViNotifyEvent& OnStatusChange() const { return onStatusChange_; }
@@ -254,6 +262,7 @@ private:
   TRUViDFeOnTransmit onTransmit_;
   TRUViDFeOnTransmitError onTransmitError_;
   TRUViDFeOnTransmitted onTransmitted_;
+  TRUViDFeAntesDeTransmitir onAntesDeTransmitir_;
   TRUViNotifyEvent onStatusChange_;
   TRUViGravarLog onGerarLog_;
 

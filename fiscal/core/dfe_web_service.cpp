@@ -72,6 +72,7 @@ bool TDFeWebService::Executar() {
     if (owner_.Integrador() != nullptr) PrepararIntegrador();
     MontarEnvelopeSoap();
     GravarEnvio();
+    if (owner_.OnAntesDeTransmitir()) owner_.OnAntesDeTransmitir()(ClassName(), dadosMsg_);
     try {
       EnviarEnvelope();
       // The answer is logged and saved whether or not it could be read.

@@ -2,8 +2,10 @@
 // component derives one class per service, which says where the service lives and what it is
 // called (DefinirURL, DefinirServicoEAction), builds the message (DefinirDadosMsg) and reads
 // the answer (TratarResposta); the base runs the one sequence of Executar: prepare, wrap the
-// message in a SOAP 1.2 envelope, save the request, transmit (through the owner's OnTransmit,
-// the owner's Integrador bridge or the SSL facade's Enviar), read the answer, save it, log.
+// message in a SOAP 1.2 envelope, save the request, hand the message to the owner's
+// OnAntesDeTransmitir (the send journal's write-ahead), transmit (through the owner's
+// OnTransmit, the owner's Integrador bridge or the SSL facade's Enviar), read the answer,
+// save it, log.
 //
 // Saved exchange files, through the owner's Gravar into Arquivos().PathSalvar(), each name
 // GerarPrefixoArquivo() (by default the local time "yyyymmddhhnnss") + "-" + ArqEnv/ArqResp:

@@ -198,7 +198,7 @@ std::string OcultarCredenciais(const std::string& texto) {
 
 TRUViNFSeXWebservice::TRUViNFSeXWebservice(TRUViNFSeX& owner, TMetodo metodo,
                                            const std::string& url, const std::string& method)
-    : owner_(owner), method_(method), url_(url) {
+    : owner_(owner), metodo_(metodo), method_(method), url_(url) {
   const TPartes p = PartesDoMetodo(metodo);
   arqEnv_ = p.envio;
   arqResp_ = p.resposta;
@@ -261,6 +261,7 @@ std::string TRUViNFSeXWebservice::Executar(const std::string& soapAction,
   envio_ = DefinirMsgEnvio(message, soapAction, soapHeader, namespaces);
   SalvarEnvio(envio_, msgOrig_);
   VerificarValidadeCertificado();
+  if (owner_.OnAntesDeTransmitir()) owner_.OnAntesDeTransmitir()(MetodoDescricao(metodo_), envio_);
   EnviarDados(soapAction);
   SalvarRetornoSoap(retorno_);
   htmlRetorno_ = ExtrairHtmlRetorno(retorno_);

@@ -4,8 +4,10 @@
 // and reads Envio, Retorno and HtmlRetorno before it frees the client.
 //
 // Executar wraps the message (DefinirMsgEnvio of the transport), saves the request files,
-// checks the certificate's validity, sends through the component's OnTransmit or its single
-// HTTP client (with the OnTransmitError retry loop), saves the raw answer, raises its SOAP
+// checks the certificate's validity, hands the request to the component's
+// OnAntesDeTransmitir (named by the service's MetodoDescricao), sends through the
+// component's OnTransmit or its single HTTP client (with the OnTransmitError retry loop),
+// saves the raw answer, raises its SOAP
 // fault and returns the element of the answer named by the tag path. Every failure is an
 // ERUViDFeException. Saved files never hold the web-service credentials: the password,
 // phrase and token elements, JSON members and multipart parts are blanked in the copy.
@@ -148,6 +150,7 @@ private:
   void Gravar(const std::string& nome, const std::string& conteudo, bool comoXml);
 
   TRUViNFSeX& owner_;
+  TMetodo metodo_;
   std::string prefixo_;
   std::string path_;
   std::string htmlRetorno_;
