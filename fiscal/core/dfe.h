@@ -96,9 +96,10 @@ using TRUViDFeOnTransmitError = std::function<void(
     int httpError, int internalError, const std::string& url, const std::string& dadosEnviados,
     const std::string& soapAction, bool& retentar, bool& tratado)>;
 // Told of each exchange once its message is built, before the first byte goes out: the
-// service's class name and the message (the document, lot or event, signed). The send
-// journal commits what is about to go here; whatever it raises ends the exchange with
-// nothing sent.
+// service's class name and the message as it goes in the body (the lot or event, signed;
+// a service that zips its body passes the zipped text, and the signed document is then the
+// component's own). The send journal commits what is about to go here; whatever it raises
+// ends the exchange with nothing sent.
 using TRUViDFeAntesDeTransmitir =
     std::function<void(const std::string& servico, const std::string& mensagem)>;
 // Told of the envelope sent and the HTTP status after the answer was read.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
@@ -259,6 +260,72 @@ TEST_F(MDFeWebServices, EncerramentoETrocaRecusada) {
   EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.EnviarEvento(4); }), "Lote de evento processado");
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 128);
   EXPECT_EQ(ev.Evento().Items(0).RetInfEvento.cStat, 0);
+}
+
+// Every road of the manifest (reception, cancellation, closing, driver inclusion) hands its
+// message to the write-ahead handler once built and signed, before the authority sees a
+// byte; a handler that cannot commit it stops the exchange with nothing sent.
+TEST_F(MDFeWebServices, EscritaAntecipadaAntesDeCadaEnvio) {
+  struct TVisto {
+    std::string servico, mensagem;
+    size_t pedidosAntes;
+  };
+  std::vector<TVisto> vistos;
+  // The reception's body is the manifest gzipped: the signed document is the list's.
+  mdfe_.SetOnAntesDeTransmitir([&](const std::string& servico, const std::string& mensagem) {
+    vistos.push_back({servico,
+                      servico == "TMDFeRecepcao" ? mdfe_.Manifestos().Items(0).XMLAssinado()
+                                                 : mensagem,
+                      peer_->Requests().size()});
+  });
+  const std::string chave = Autorizado();
+  const std::string protocolo = mdfe_.Manifestos().Items(0).MDFe().procMDFe.nProt;
+  TEventoMDFe& ev = mdfe_.EventoMDFe();
+  const auto evento = [&](dfe::RODAdUzodOrurov tipo, int seq) -> TInfEvento& {
+    ev.Evento().Clear();
+    TInfEvento& e = ev.Evento().New().InfEvento;
+    e.chMDFe = chave;
+    e.dhEvento = rtl::Now();
+    e.tpEvento = tipo;
+    e.nSeqEvento = seq;
+    e.detEvento.nProt = protocolo;
+    return e;
+  };
+  TInfEvento& condutor = evento(dfe::teInclusaoCondutor, 1);
+  condutor.detEvento.xNome = "JOSE DA SILVA";
+  condutor.detEvento.CPF = "12345678909";
+  ASSERT_TRUE(mdfe_.EnviarEvento(5)) << mdfe_.WebServices().EnvEvento.Msg();
+  TInfEvento& encerramento = evento(dfe::teEncerramento, 1);
+  encerramento.detEvento.dtEnc = rtl::Date();
+  encerramento.detEvento.cUF = 33;
+  encerramento.detEvento.cMun = 3304557;
+  ASSERT_TRUE(mdfe_.EnviarEvento(6)) << mdfe_.WebServices().EnvEvento.Msg();
+
+  const auto pedidos = peer_->Requests();
+  size_t envios = 0;
+  for (const TVisto& v : vistos) {
+    SCOPED_TRACE(v.servico);
+    if (v.servico != "TMDFeRecepcao" && v.servico != "TMDFeEnvEvento") continue;
+    ASSERT_LT(v.pedidosAntes, pedidos.size());
+    // What was there to commit is what the authority then received, signed.
+    EXPECT_NE(v.mensagem.find("<Signature"), std::string::npos);
+    EXPECT_NE(v.mensagem.find(chave), std::string::npos);
+    const auto assinatura = [](const std::string& xml) {
+      const size_t a = xml.find("<SignatureValue>");
+      return a == std::string::npos ? std::string() : xml.substr(a, xml.find('<', a + 1) - a);
+    };
+    EXPECT_EQ(assinatura(v.mensagem), assinatura(pedidos[v.pedidosAntes].Message));
+    ++envios;
+  }
+  EXPECT_EQ(envios, 3u);
+
+  evento(dfe::teCancelamento, 1).detEvento.xJust = "Cancelado por erro de digitacao";
+  const size_t antes = peer_->Requests().size();
+  mdfe_.SetOnAntesDeTransmitir([](const std::string& servico, const std::string&) {
+    if (servico == "TMDFeEnvEvento") throw dfe::ERUViDFeException("diário indisponível");
+  });
+  EXPECT_EQ(ErroMdfeWebServices([&] { mdfe_.EnviarEvento(7); }), "diário indisponível");
+  EXPECT_EQ(peer_->Requests().size(), antes);
 }
 
 TEST_F(MDFeWebServices, NaoEncerradosEDistribuicao) {
