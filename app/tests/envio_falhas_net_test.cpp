@@ -7,11 +7,9 @@
 // was given. The program itself (quorvantix-monitor --headless --once) plays the second
 // process where one is needed.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "app/tests/contingencia_teste.h"
+#include "app/tests/programa_teste.h"
 #include "emission/envia_nfce.h"
 #include "emission/enviar_dfe.h"
 #include "platform/db/query.h"
@@ -124,37 +123,11 @@ protected:
 
   // Starts one run of the program (start-up and one main cycle); its output goes to `saida`.
   pid_t Inicia(const std::string& saida) {
-    const std::string exe = Pasta() + "quorvantix-monitor";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(trabalho_.c_str()) != 0)
-        ::_exit(126);
-      ::setenv("QUORVANTIX_SETTINGS", configuracao_.c_str(), 1);
-      ::execl(exe.c_str(), exe.c_str(), "--headless", "--once", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    return pid;
+    return qvtest::IniciaPrograma(Pasta() + "quorvantix-monitor", trabalho_, configuracao_, saida,
+                                  {"--headless", "--once"});
   }
-
-  // Waits for the run; its exit status, -SIGNAL when killed, 999 when it had to be killed
-  // after `limite`.
   static int Espera(pid_t pid, std::chrono::seconds limite = std::chrono::seconds(60)) {
-    const auto fim = std::chrono::steady_clock::now() + limite;
-    int estado = 0;
-    for (;;) {
-      const pid_t r = ::waitpid(pid, &estado, WNOHANG);
-      if (r == pid) break;
-      if (r < 0) return -1;
-      if (std::chrono::steady_clock::now() > fim) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &estado, 0);
-        return 999;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (WIFSIGNALED(estado)) return -WTERMSIG(estado);
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return qvtest::EsperaPrograma(pid, limite);
   }
 
   bool contas_ = false;
