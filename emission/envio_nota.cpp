@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,13 @@ namespace emission {
 namespace {
 
 std::string Tabela(const TTabelaEnvio& t) { return t.tabela; }
+
+// The rows this process holds, so that a claim taken inside another of the same row (a road
+// run from within another) neither asks the database again nor releases the outer one.
+std::set<std::pair<std::string, int>>& ReservasDoProcesso() {
+  static std::set<std::pair<std::string, int>> reservas;
+  return reservas;
+}
 
 TEventoPendente LeEventoPendente(const db::TQuery& q) {
   TEventoPendente p;
@@ -59,6 +67,10 @@ const std::string& IdentificacaoProcesso() {
 
 TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
     : tabela_(tabela), codigo_(codigo) {
+  if (ReservasDoProcesso().count({Tabela(tabela_), codigo_})) {
+    obtida_ = true;
+    return;
+  }
   db::TConnection& erp = common::Cad().erp;
   db::TQuery q(&erp);
   // Found rows: a claim renewed by its own holder still counts as one row.
@@ -71,7 +83,11 @@ TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
   q.ParamByName("espera").SetAsInteger(common::Settings().ReservaEnvioSegundos());
   q.ExecSQL();
   obtida_ = q.RowsAffected() == 1;
-  if (obtida_) return;
+  if (obtida_) {
+    ReservasDoProcesso().insert({Tabela(tabela_), codigo_});
+    propria_ = true;
+    return;
+  }
   db::TQuery quem(&erp);
   quem.SetSQL("select envio_dono, envio_reserva from " + Tabela(tabela_) +
               " where codigo = :codigo");
@@ -85,7 +101,8 @@ TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
 }
 
 TReservaEnvio::~TReservaEnvio() {
-  if (!obtida_) return;
+  if (!propria_) return;
+  ReservasDoProcesso().erase({Tabela(tabela_), codigo_});
   try {
     db::TQuery q(&common::Cad().erp);
     q.SetSQL("update " + Tabela(tabela_) +
@@ -216,16 +233,18 @@ void AtualizaEstruturaEnvio() {
       "  where table_schema = database() and column_name in ('envio_pendente', 'envio_dono',\n"
       "    'envio_reserva') and table_name in ('nota', 'cte_emissao', 'gnre'))\n"
       "  + (select count(*) from information_schema.columns where table_schema = database()\n"
-      "    and table_name = 'gnre' and column_name = 'xml_enviado')\n"
+      "    and ((table_name = 'gnre' and column_name = 'xml_enviado')\n"
+      "      or (table_name = 'nota' and column_name = 'sat_sessao')))\n"
       "  + (select count(*) from information_schema.tables where table_schema = database()\n"
       "    and table_name = 'envio_evento')");
   q.Open();
-  if (q.Fields(0).AsInteger() == 11) return;
+  if (q.Fields(0).AsInteger() == 12) return;
   static constexpr const char* kColunas =
       "  add column if not exists envio_pendente char(1) not null default 'N',\n"
       "  add column if not exists envio_dono varchar(80) null,\n"
       "  add column if not exists envio_reserva datetime null";
-  erp.ExecuteDirect(std::string("alter table nota\n") + kColunas);
+  erp.ExecuteDirect(std::string("alter table nota\n") + kColunas +
+                    ",\n  add column if not exists sat_sessao int null");
   erp.ExecuteDirect(std::string("alter table cte_emissao\n") + kColunas);
   erp.ExecuteDirect(std::string("alter table gnre\n") + kColunas +
                     ",\n  add column if not exists xml_enviado longtext null");

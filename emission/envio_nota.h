@@ -55,10 +55,11 @@ class TReservaEnvio {
 public:
   // Claims row `codigo` of `tabela` for this process. Not obtained when another process
   // holds a claim younger than the setting; db::EDatabaseError / common::EErroSQL pass out.
+  // Inside a claim of the same row held here it is obtained at once and releases nothing.
   TReservaEnvio(const TTabelaEnvio& tabela, int codigo);
   // A row of nota.
   explicit TReservaEnvio(int codigo) : TReservaEnvio(kEnvioNota, codigo) {}
-  // Releases a claim obtained here; a failure to release is not raised (the claim then
+  // Releases a claim this object took; a failure to release is not raised (the claim then
   // runs out by itself).
   ~TReservaEnvio();
   TReservaEnvio(const TReservaEnvio&) = delete;
@@ -75,6 +76,7 @@ private:
   const TTabelaEnvio& tabela_;
   int codigo_;
   bool obtida_ = false;
+  bool propria_ = false;  // taken by this object, which releases it
   std::string dono_, desde_;
 };
 

@@ -36,6 +36,21 @@ std::string DecodificarSePossivel(const std::string& texto) {
   }
 }
 
+// A configured certificate past its validity fails before anything is sent.
+void VerificaValidadeCertificado(const TDFeWebService& ws) {
+  const TCertificadosConf& certificados = ws.Configuracoes().Certificados();
+  const bool temCertificado = !certificados.NumeroSerie().empty() ||
+                              !certificados.DadosPFX().empty() ||
+                              !certificados.ArquivoPFX().empty();
+  if (temCertificado && certificados.VerificarValidade()) {
+    const rtl::TDateTime vencimento = ws.Owner().SSL().CertDataVenc();
+    if (rtl::Now() > vencimento)
+      throw ERUViDFeException(
+          "Data de Validade do Certificado já expirou: " +
+          rtl::FormatDateTime("dd/mm/yyyy", vencimento, rtl::TFormatSettings::Brazil()));
+  }
+}
+
 }  // namespace
 
 TDFeWebService::TDFeWebService(TRUViDFe& owner)
@@ -72,7 +87,11 @@ bool TDFeWebService::Executar() {
     if (owner_.Integrador() != nullptr) PrepararIntegrador();
     MontarEnvelopeSoap();
     GravarEnvio();
-    if (owner_.OnAntesDeTransmitir()) owner_.OnAntesDeTransmitir()(ClassName(), dadosMsg_);
+    if (owner_.OnAntesDeTransmitir()) {
+      // An exchange that cannot go out must not be journaled as sent.
+      VerificaValidadeCertificado(*this);
+      owner_.OnAntesDeTransmitir()(ClassName(), dadosMsg_);
+    }
     try {
       EnviarEnvelope();
       // The answer is logged and saved whether or not it could be read.
@@ -181,21 +200,11 @@ void TDFeWebService::GravarEnvio() {
                   ContemAssinatura(envelopeSoap_));
 }
 
+
 void TDFeWebService::EnviarEnvelope() {
   retWS_.clear();
   retornoWS_.clear();
-
-  const TCertificadosConf& certificados = Configuracoes().Certificados();
-  const bool temCertificado = !certificados.NumeroSerie().empty() ||
-                              !certificados.DadosPFX().empty() ||
-                              !certificados.ArquivoPFX().empty();
-  if (temCertificado && certificados.VerificarValidade()) {
-    const rtl::TDateTime vencimento = owner_.SSL().CertDataVenc();
-    if (rtl::Now() > vencimento)
-      throw ERUViDFeException(
-          "Data de Validade do Certificado já expirou: " +
-          rtl::FormatDateTime("dd/mm/yyyy", vencimento, rtl::TFormatSettings::Brazil()));
-  }
+  VerificaValidadeCertificado(*this);
 
   if ((mimeType_.empty() || rtl::ContainsText(mimeType_, "xml")) && !envelopeSoap_.empty() &&
       !ContemAssinatura(envelopeSoap_) && !ws::DeclaraUTF8(envelopeSoap_))
