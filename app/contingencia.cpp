@@ -1,6 +1,7 @@
 #include "app/contingencia.h"
 
 #include <exception>
+#include <set>
 
 #include "app/tela_quorvantix.h"
 #include "app/ws_liberacao_kz.h"
@@ -8,6 +9,7 @@
 #include "common/dados_nfe.h"
 #include "common/sql.h"
 #include "emission/envia_nfce.h"
+#include "emission/envio_nota.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -96,7 +98,27 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
   }
 }
 
-void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
+// The company's notes whose events went out without a recorded answer, each settled once.
+void LiquidaEventos(TForm_TelaQuorvantix& form, int empresa, const TLiquidaEventos& liquida) {
+  std::set<int> notas;
+  for (const emission::TEventoPendente& p :
+       emission::EventosPendentesEmpresa(emission::kEnvioNota, empresa))
+    notas.insert(p.codigo);
+  for (const int codigo : notas) {
+    ui::Ui().ProcessMessages();
+    try {
+      TornaNotaAtual(codigo);
+      form.Log("Consultando eventos pendentes da nota Código:" + rtl::IntToStr(codigo));
+      const std::string retorno = liquida();
+      if (!rtl::Trim(retorno).empty()) form.Log("Retorno SEFAZ eventos da nota: " + retorno);
+    } catch (const rtl::Exception& e) {
+      form.Log("Erro ao consultar eventos da nota: " + e.Message);
+    }
+  }
+}
+
+void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
+              const TLiquidaEventos& liquida) {
   const int empresa = form.parametros.FieldByName("empresa").AsInteger();
   db::TConnection* erp = &common::Cad().erp;
 
@@ -137,13 +159,15 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
     EnviaNotas(form, notas, reenvia);
   }
   notas.Close();
+  if (liquida) LiquidaEventos(form, empresa, liquida);
 }
 
 }  // namespace
 
-void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia) {
+void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
+                            const TLiquidaEventos& liquida) {
   try {
-    Verifica(form, reenvia);
+    Verifica(form, reenvia, liquida);
   } catch (...) {
     try {
       GravaBatimento();

@@ -19,6 +19,10 @@ class TForm_TelaQuorvantix;
 // message of the answer ("" when there is nothing to report). Raises when the resend itself
 // fails; the note's attempts and status are the routine's to record.
 using TReenviaNota = std::function<std::string()>;
+// Settles the pending events (the send journal's) of the note current in the NF-e data
+// module, opened as for TReenviaNota, and returns the text to log ("" when nothing was
+// pending). Raises when the settlement itself fails.
+using TLiquidaEventos = std::function<std::string()>;
 
 // The duty for the company of the current row of form.parametros. Lines of MemoDados, each
 // after the time stamp: "Verificando contingencia..........", then either "Sem notas em
@@ -38,6 +42,13 @@ using TReenviaNota = std::function<std::string()>;
 // conexão COM SERVIDOR."). The heartbeat parametros_nota.monitorparado is written
 // in every case. A selection that cannot be read logs its message and raises rtl::EAbort;
 // other database failures raise as they are.
-void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia);
+//
+// Then, when `liquida` is given and the company's notes have events that went out without a
+// recorded answer (one selection of the send journal; nothing else when there is none), each
+// such note is made current and settled by `liquida`: the line "Consultando eventos
+// pendentes da nota Código:" + codigo, then "Retorno SEFAZ eventos da nota: " + its text, or
+// "Erro ao consultar eventos da nota: " + the failure.
+void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
+                            const TLiquidaEventos& liquida = {});
 
 }  // namespace monitor

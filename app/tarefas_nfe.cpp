@@ -4,6 +4,7 @@
 #include "app/tela_quorvantix.h"
 #include "emission/enviar_dfe.h"
 #include "emission/envia_nfce.h"
+#include "emission/eventos_nota.h"
 #include "emission/importador_nota_entrada.h"
 #include "emission/notas_recebidas.h"
 #include "fiscal/nfe/nfe.h"
@@ -31,6 +32,12 @@ TTarefasNFe::TTarefasNFe() : PastaPrograma(rtl::ProgramPath()) {
     emission::RespostaEnvioDFe resposta;
     emission::EnviaNFCeContingencia(envio, resposta);
     return resposta.retMsg;
+  };
+  LiquidaEventos = [this] {
+    emission::TForm_EnviarDFe envio;
+    envio.PastaPrograma = PastaPrograma;
+    envio.nfe().Configuracoes().Arquivos().SetIniServicos(PastaPrograma + kServicos);
+    return emission::LiquidaEventosNotaAtual(envio);
   };
   ConsultaNotaServico = [this](int codigo) {
     return emission::ConsultaNotaServicoPendente(codigo, PastaPrograma);
@@ -89,7 +96,7 @@ bool TTarefasNFe::CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) {
 }
 
 bool TTarefasNFe::EnviaNotasContingencia(TForm_TelaQuorvantix& form) {
-  monitor::EnviaNotasContingencia(form, ReenviaNota);
+  monitor::EnviaNotasContingencia(form, ReenviaNota, LiquidaEventos);
   return true;
 }
 

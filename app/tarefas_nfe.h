@@ -23,7 +23,7 @@ public:
   // CarregaConfiguracaoNFe (configura_nfe.h) of form.nfe() with PastaPrograma + "ERP.INI"
   // and the window's parametros and parametros_nota.
   bool CarregaConfiguracaoNFe(TForm_TelaQuorvantix& form) override;
-  // EnviaNotasContingencia (contingencia.h) with ReenviaNota.
+  // EnviaNotasContingencia (contingencia.h) with ReenviaNota and LiquidaEventos.
   bool EnviaNotasContingencia(TForm_TelaQuorvantix& form) override;
   // VerificarNFSeAssincrono (nfse_assincrono.h) with ConsultaNotaServico and PausaNotaServico.
   bool VerificarNFSeAssincrono(TForm_TelaQuorvantix& form) override;
@@ -42,6 +42,9 @@ public:
   // The resend of one note. By default a send dialog that is never shown runs the send
   // routines' EnviaNFCeContingencia and the answer's message comes back.
   TReenviaNota ReenviaNota;
+  // The settlement of one note's pending events: by default an unshown send dialog runs
+  // emission::LiquidaEventosNotaAtual.
+  TLiquidaEventos LiquidaEventos;
   // The query of one pending service note: by default the service-note dialog, unshown,
   // on the program's folder; and the pause after each note.
   TConsultaNotaServico ConsultaNotaServico;

@@ -9,6 +9,8 @@
 #include "common/sql.h"
 #include "emission/enviar_dfe.h"
 #include "emission/envia_nfce_internal.h"
+#include "emission/envio_nota.h"
+#include "emission/eventos_nota.h"
 #include "emission/gera_nfce.h"
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/core/dfe_util.h"
@@ -94,6 +96,20 @@ void ErroConsulta(RespostaEnvioDFe& r, const std::string& erro) {
   r.retCod = kRetFalha;
   r.retTitulo = "Erro na CONSULTA da nota fiscal";
   r.retMsg = std::string("Erro na CONSULTA da nota fiscal. Mensagem: ") + kCR + kCR + erro;
+}
+
+void CanceladaNFCe(RespostaEnvioDFe& r, int cStat) {
+  r.retCod = kRetSucesso;
+  r.retTitulo = "Nota CANCELADA com sucesso.";
+  r.retMsg = "Código de retorno da Receita: " + std::to_string(cStat);
+}
+
+// The cancellation went out and its fate is unknown: it is not told as refused.
+void SemRespostaCancelamentoNFCe(RespostaEnvioDFe& r, const std::string& erro) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "Cancelamento enviado sem resposta da SEFAZ.";
+  r.retMsg = "O cancelamento da nota foi enviado e a SEFAZ não respondeu: ele é consultado "
+             "antes de qualquer novo envio." + std::string(kCR) + kCR + erro;
 }
 
 }  // namespace
@@ -295,8 +311,27 @@ void CancelaNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
   nfce::Configura(form, r, true);
   nfe::TRUViNFe& nfe = form.nfe();
   r.retTitulo = "Enviando Cancelamento de Nota Fiscal Eletrônica, por favor aguarde...";
+  const TReservaEnvio reserva(nfce::CodigoNotaAtual());
+  if (!reserva.Obtida()) {
+    r.retCod = kRetFalha;
+    r.retTitulo = "NOTA EM ENVIO!";
+    r.retMsg = reserva.TextoEmUso("A nota " + common::CADNFE()._cod_nota);
+    return;
+  }
   const TLinhaNota linha = nfce::LeNotaAtual();
   if (linha.protocolo == nfce::kContingencia) return;
+
+  // An event sent before without a recorded answer is asked about first: the note may be
+  // cancelled at the authority already.
+  const TLiquidacaoEventos antes = LiquidaEventosNota(nfe, linha.codigo);
+  if (antes.cancelada) {
+    CanceladaNFCe(r, antes.cancelamento.cStat);
+    return;
+  }
+  if (antes.Pendente()) {
+    SemRespostaCancelamentoNFCe(r, antes.Texto());
+    return;
+  }
 
   if (!CarregaXMLAcoesNfce(form, linha.xml, true)) {
     r.retCod = kRetFalha;
@@ -321,52 +356,37 @@ void CancelaNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
   }
 
   const nfe::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
-  try {
-    nfe::TEventoNFe& lote = nfe.EventoNFe();
-    lote.Evento().Clear();
-    lote.SetidLote(1);
-    nfe::TInfEvento& evento = lote.Evento().New().InfEvento;
-    evento.chNFe = nota.NumID();
-    evento.CNPJ = nota.NFe().Emit.CNPJCPF;
-    evento.dhEvento = dfe::DataHoraAtualFusoConfigurado(nfe.Configuracoes().WebServices());
-    evento.tpEvento = dfe::teCancelamento;
-    evento.detEvento.xJust = justificativa;
-    nfe.EnviarEvento(1);
-  } catch (const rtl::Exception& e) {
-    r.retCod = kRetFalha;
-    r.retTitulo = "A Nota foi não cancelada.";
-    r.retMsg = std::string("Erro no  cancelamento da nota fiscal. Mensagem: ") + kCR + kCR + e.what();
-    return;
+  const std::string chave = nota.NumID();
+  nfe::TEventoNFe& lote = nfe.EventoNFe();
+  lote.Evento().Clear();
+  lote.SetidLote(1);
+  nfe::TInfEvento& evento = lote.Evento().New().InfEvento;
+  evento.chNFe = chave;
+  evento.CNPJ = nota.NFe().Emit.CNPJCPF;
+  evento.dhEvento = dfe::DataHoraAtualFusoConfigurado(nfe.Configuracoes().WebServices());
+  evento.tpEvento = dfe::teCancelamento;
+  evento.detEvento.xJust = justificativa;
+  const TResultadoEvento e = EnviaEventoNota(nfe, linha.codigo, [&](const TEventoRegistrado& reg) {
+    GravaCancelamentoNota(linha.codigo, reg, false);
+  });
+  switch (e.destino) {
+    case TResultadoEvento::Registrado:
+      CanceladaNFCe(r, e.registro.cStat);
+      return;
+    case TResultadoEvento::Recusado:
+      r.retCod = kRetFalha;
+      r.retTitulo = "A Nota NÃO foi cancelada.";
+      r.retMsg = "Motivo: " + e.motivoLote + " - " + (e.erro.empty() ? e.xMotivo : e.erro);
+      return;
+    case TResultadoEvento::Pendente:
+      SemRespostaCancelamentoNFCe(r, e.erro);
+      return;
+    case TResultadoEvento::NaoEnviado:
+      r.retCod = kRetFalha;
+      r.retTitulo = "A Nota foi não cancelada.";
+      r.retMsg = std::string("Erro no  cancelamento da nota fiscal. Mensagem: ") + kCR + kCR + e.erro;
+      return;
   }
-
-  const nfe::TRetEventoNFe& lote = nfe.WebServices().EnvEvento().EventoRetorno();
-  const nfe::TRetInfEvento* ret =
-      lote.retEvento.Count() > 0 ? &lote.retEvento.Items(0).RetInfEvento : nullptr;
-  const int cStat = ret ? ret->cStat : 0;
-  // Registered (135, 155 out of time) or cancelled already (101, 218).
-  if (cStat != 135 && cStat != 155 && cStat != 101 && cStat != 218) {
-    r.retCod = kRetFalha;
-    r.retTitulo = "A Nota NÃO foi cancelada.";
-    r.retMsg = "Motivo: " + lote.xMotivo + " - " + (ret ? ret->xMotivo : std::string());
-    return;
-  }
-  r.retCod = kRetSucesso;
-  r.retTitulo = "Nota CANCELADA com sucesso.";
-  r.retMsg = "Código de retorno da Receita: " + std::to_string(cStat);
-  ExecutaAcoesNfce(
-      "update nota set status = 'C', sincronizado = 'N', chave_nfe = :chave,\n"
-      "  nfe_datacancelamento = :data, nfe_codstatus = :cstat, nfe_motivo = :motivo,\n"
-      "  nfe_protocolocan = coalesce(nullif(:protocolo, ''), nfe_protocolocan),\n"
-      "  nfe_xml_cancelamento = coalesce(nullif(:xml, ''), nfe_xml_cancelamento)\n"
-      "where codigo = :codigo",
-      {{"chave", ret->chNFe.empty() ? nota.NumID() : ret->chNFe},
-       {"data", common::TValorSQL::DataHora(ret->dhRegEvento != 0 ? ret->dhRegEvento
-                                                                  : rtl::Now())},
-       {"cstat", cStat},
-       {"motivo", lote.xMotivo},
-       {"protocolo", ret->nProt},
-       {"xml", ret->XML},
-       {"codigo", linha.codigo}});
 }
 
 void InutilizaNFCe(TForm_EnviarDFe& form, const std::string& xJust, RespostaEnvioDFe& r) {

@@ -25,10 +25,13 @@ struct RespostaEnvioDFe;
 void ImprimeNFCe(TForm_EnviarDFe& form);
 
 // Cancels the current row by event with a justification of at least 15 characters asked
-// in an input box. The row becomes "C" only when the authority registered the cancellation
-// (135, 155) or reports the note cancelled already (101, 218); any other answer is -1 with
-// its reason and leaves the row. A row still in offline contingency is not cancelled
-// (answer 0).
+// in an input box, on the send journal (eventos_nota.h): the row is claimed (another sender:
+// -1 "NOTA EM ENVIO!"), its pending events are settled first by the protocol query, and the
+// event is written ahead before it goes out. The row becomes "C" when the authority
+// registered the cancellation (135, 155), or when it holds it already (573, 101, 218) and the
+// query lists it; any other answer is -1 with its reason and leaves the row. No answer, or a
+// failure after the event went out, is -1 "Cancelamento enviado sem resposta da SEFAZ." and
+// leaves the event pending. A row still in offline contingency is not cancelled (answer 0).
 void CancelaNFCe(TForm_EnviarDFe& form, RespostaEnvioDFe& resposta);
 
 // Queries the current row's key and writes the situation found into the row (100 "F",

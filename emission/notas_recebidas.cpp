@@ -1,5 +1,6 @@
 #include "emission/notas_recebidas.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "common/dialogos.h"
 #include "common/sql.h"
 #include "common/texto.h"
+#include "emission/envio_nota.h"
+#include "emission/eventos_nota.h"
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/nfe/eventos/env_evento.h"
@@ -287,12 +290,76 @@ void ConsultaNSU(const TAmbienteNotasRecebidas& a) {
         5000);
 }
 
+namespace {
+
+// The received notes' rows as the send journal names them: their manifestations are
+// journaled events (envio_evento) without a row claim, since the authority registers one
+// manifestation of a type per key and answers a duplicate 573.
+constexpr TTabelaEnvio kEnvioNotaImportada{"nota_importada", "chave", "xml"};
+
+// Event 210210 for one row, written ahead; its answer recorded in the row together with the
+// journal's settlement. A failure is logged and leaves the row as it was (a manifestation
+// that went out stays pending and is sent again, as the authority takes a duplicate).
+void ManifestaLinha(const TAmbienteNotasRecebidas& a, int codigoLinha, const std::string& chave) {
+  const std::string codigo = rtl::IntToStr(codigoLinha);
+  try {
+    TRespostaManifestacao r;
+    std::string idEvento;
+    {
+      const auto escrita = EscritaAntecipadaEvento(*a.nfe, kEnvioNotaImportada, codigoLinha);
+      r = EnviaManifestacao(*a.nfe, chave, a.cnpj, dfe::teManifDestCiencia);
+      idEvento = EventoDoLote(*a.nfe, "").idEvento;
+    }
+    const std::string status = rtl::IntToStr(r.cStat);
+    a.Log("Ciência enviada. Nota=" + codigo + " Chave=" + chave + " Status=" + status + " " +
+          r.xMotivo);
+    if (r.cStat == 0) {
+      a.Log("Erro ao enviar Ciência. Nota=" + codigo + ": sem resposta da SEFAZ para o evento");
+      return;
+    }
+    const nfe::TNFeEnvEvento& servico = a.nfe->WebServices().EnvEvento();
+    const nfe::TRetEventoNFe& lote = servico.EventoRetorno();
+    const std::string nProt =
+        lote.retEvento.Count() > 0 ? lote.retEvento.Items(0).RetInfEvento.nProt : std::string();
+    const auto registra = [&](const std::string& sql) {
+      db::EmTransacao(common::Cad().erp, [&] {
+        ExecutaSQL(sql, "E", {{"codigo", codigoLinha}});
+        ResolveEvento(kEnvioNotaImportada, idEvento, r.cStat, r.xMotivo, nProt, servico.RetWS());
+      });
+    };
+    if (r.cStat == 135 || r.cStat == 573 || r.cStat == 596) {
+      registra("update nota_importada set status = 'M', data_manifesto = curdate() where"
+               " codigo = :codigo");
+      a.Log("Ciência da Nota=" + codigo + " Chave=" + chave + " registrado/duplicado/após prazo");
+    } else if (r.cStat == 650) {
+      registra("update nota_importada set status = 'R', data_manifesto = curdate() where"
+               " codigo = :codigo");
+      a.Log("Ciência recusada pela SEFAZ. Status=" + status + " " + r.xMotivo);
+    } else {
+      registra("update nota_importada set status = 'C' where codigo = :codigo");
+      a.Log("Falha ao registrar ciência da nota. Status=" + status + " " + r.xMotivo);
+    }
+    Pausa(a, kPausaEvento);
+  } catch (const rtl::Exception& e) {
+    a.Log("Erro ao enviar Ciência. Nota=" + codigo + ": " + e.Message);
+  }
+}
+
+}  // namespace
+
 void ManifestaCiencia(const TAmbienteNotasRecebidas& a) {
   struct TLinha {
     int codigo = 0;
     std::string chave;
   };
+  // Manifestations that went out without a recorded answer come first, whatever the
+  // selection below would take: each is sent again and its answer recorded.
   std::vector<TLinha> linhas;
+  for (const TEventoPendente& p : EventosPendentesEmpresa(kEnvioNotaImportada, a.empresa))
+    if (std::none_of(linhas.begin(), linhas.end(),
+                     [&p](const TLinha& l) { return l.codigo == p.codigo; }))
+      linhas.push_back({p.codigo, p.evento.chave});
+  const size_t pendentes = linhas.size();
   {
     db::TQuery q(&common::Cad().erp);
     q.SetSQL(
@@ -301,8 +368,12 @@ void ManifestaCiencia(const TAmbienteNotasRecebidas& a) {
         " datediff(curdate(), data_emissao) < 60 order by codigo limit 20");
     q.ParamByName("empresa").SetAsInteger(a.empresa);
     q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      linhas.push_back({q.FieldByName("codigo").AsInteger(), q.FieldByName("chave").AsString()});
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int codigo = q.FieldByName("codigo").AsInteger();
+      if (std::none_of(linhas.begin(), linhas.begin() + static_cast<long>(pendentes),
+                       [codigo](const TLinha& l) { return l.codigo == codigo; }))
+        linhas.push_back({codigo, q.FieldByName("chave").AsString()});
+    }
   }
   if (linhas.empty()) return;
   Progresso(a, 0, static_cast<int>(linhas.size()));
@@ -312,34 +383,7 @@ void ManifestaCiencia(const TAmbienteNotasRecebidas& a) {
   for (const TLinha& l : linhas) {
     Pump(a);
     Progresso(a, ++posicao, static_cast<int>(linhas.size()));
-    const std::string codigo = rtl::IntToStr(l.codigo);
-    const std::string chave = common::SoNumeros(l.chave);
-    try {
-      const TRespostaManifestacao r =
-          EnviaManifestacao(*a.nfe, chave, a.cnpj, dfe::teManifDestCiencia);
-      const std::string status = rtl::IntToStr(r.cStat);
-      a.Log("Ciência enviada. Nota=" + codigo + " Chave=" + chave + " Status=" + status + " " +
-            r.xMotivo);
-      if (r.cStat == 135 || r.cStat == 573 || r.cStat == 596) {
-        ExecutaSQL("update nota_importada set status = 'M', data_manifesto = curdate() where"
-                   " codigo = :codigo",
-                   "E", {{"codigo", l.codigo}});
-        a.Log("Ciência da Nota=" + codigo + " Chave=" + chave +
-              " registrado/duplicado/após prazo");
-      } else if (r.cStat == 650) {
-        ExecutaSQL("update nota_importada set status = 'R', data_manifesto = curdate() where"
-                   " codigo = :codigo",
-                   "E", {{"codigo", l.codigo}});
-        a.Log("Ciência recusada pela SEFAZ. Status=" + status + " " + r.xMotivo);
-      } else {
-        ExecutaSQL("update nota_importada set status = 'C' where codigo = :codigo", "E",
-                   {{"codigo", l.codigo}});
-        a.Log("Falha ao registrar ciência da nota. Status=" + status + " " + r.xMotivo);
-      }
-      Pausa(a, kPausaEvento);
-    } catch (const rtl::Exception& e) {
-      a.Log("Erro ao enviar Ciência. Nota=" + codigo + ": " + e.Message);
-    }
+    ManifestaLinha(a, l.codigo, common::SoNumeros(l.chave));
   }
 }
 

@@ -87,9 +87,12 @@ void VinculaNotasImportadas(int empresa);
 // and an error balloon; the linking step and the starting-NSU query raise to the caller.
 void ConsultaNSU(const TAmbienteNotasRecebidas& a);
 
-// Event 210210 for up to 20 rows without data_manifesto, with a key and emitted less than
-// 60 days ago; each outcome recorded by codigo. A failure of one row is logged and the row
-// left as it was; a failure of the selection raises.
+// Event 210210 for the rows whose manifestation went out without a recorded answer (the
+// send journal's pending events of nota_importada), then for up to 20 rows without
+// data_manifesto, with a key and emitted less than 60 days ago; each written ahead before it
+// goes out and its outcome recorded by codigo in the transaction that settles the journal. A
+// failure of one row is logged and the row left as it was; a failure of the selection
+// raises.
 void ManifestaCiencia(const TAmbienteNotasRecebidas& a);
 
 // The full XML of one key: stored on the company's row of that key and NSU ("S"), or every

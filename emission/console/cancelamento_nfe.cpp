@@ -1,9 +1,13 @@
 // The console's cancellation of an NF-e, by its XML or by its key, and the notice e-mail.
 //
 // By XML the note is the row's stored XML, or a file that must be this row's note (its cNF
-// the row's code and, when the row has a key, that key). An accepted cancellation writes the
-// row and its log line at once; the query and the notice that follow cannot undo it, and a
-// notice that fails is reported on its own.
+// the row's code and, when the row has a key, that key). Both ways go through the send
+// journal (emission/eventos_nota.h): the row is claimed, its pending events are settled by
+// the protocol query first, and the event is written ahead before it goes out. A registered
+// cancellation (135, 155), or one the authority holds already (573, 101, 151, 218) that the
+// query lists, writes the row and its log line at once; the query and the notice that follow
+// cannot undo it, and a notice that fails is reported on its own. No answer leaves the event
+// pending and is never told as a refusal.
 #include <exception>
 #include <string>
 
@@ -15,6 +19,8 @@
 #include "emission/console/console_internal.h"
 #include "emission/console/saidas_internal.h"
 #include "emission/console/saidas_nfe.h"
+#include "emission/envio_nota.h"
+#include "emission/eventos_nota.h"
 #include "fiscal/core/dfe_mail.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/nfe/eventos/env_evento.h"
@@ -44,7 +50,7 @@ constexpr const char* kEnviando =
     "Enviando Cancelamento de Nota Fiscal Eletrônica, por favor aguarde...";
 
 // The event lot of one cancellation.
-void EnviaCancelamento(nfe::TRUViNFe& nfe, const std::string& chave, const std::string& cnpj,
+void MontaCancelamento(nfe::TRUViNFe& nfe, const std::string& chave, const std::string& cnpj,
                        const std::string& protocolo, const std::string& justificativa) {
   nfe::TEventoNFe& lote = nfe.EventoNFe();
   lote.Evento().Clear();
@@ -56,38 +62,19 @@ void EnviaCancelamento(nfe::TRUViNFe& nfe, const std::string& chave, const std::
   evento.tpEvento = dfe::teCancelamento;
   evento.detEvento.xJust = justificativa;
   evento.detEvento.nProt = protocolo;
-  nfe.EnviarEvento(1);
 }
 
-const nfe::TRetInfEvento* PrimeiraResposta(const nfe::TRetEventoNFe& lote) {
-  return lote.retEvento.Count() > 0 ? &lote.retEvento.Items(0).RetInfEvento : nullptr;
-}
-
-// The row of an accepted cancellation; `chave` also binds the row's key when not empty.
-void GravaCancelamento(const nfe::TRetEventoNFe& lote, const nfe::TRetInfEvento& ret, int codigo,
-                       bool exigeChave) {
-  common::TParametrosSQL p = {{"chave", ret.chNFe},
-                              {"data", common::TValorSQL::DataHora(ret.dhRegEvento)},
-                              {"cstat", std::to_string(ret.cStat)},
-                              {"motivo", lote.xMotivo},
-                              {"protocolo", ret.nProt},
-                              {"xml", ret.XML},
-                              {"codigo", codigo}};
-  if (exigeChave) p.emplace_back("chave_linha", ret.chNFe);
-  common::ExecutaSQL(
-      std::string("update nota set status = 'C', sincronizado = 'N', chave_nfe = :chave,\n"
-                  "  nfe_datacancelamento = :data, nfe_codstatus = :cstat, nfe_motivo = :motivo,\n"
-                  "  nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml\n"
-                  "where codigo = :codigo") +
-          (exigeChave ? " and chave_nfe = :chave_linha" : ""),
-      "E", p);
+// A cancellation that went out without a usable answer: the event stays pending.
+std::string TextoSemResposta(const std::string& erro) {
+  return "Cancelamento enviado sem resposta da SEFAZ: ele é consultado antes de qualquer novo "
+         "envio. " + erro;
 }
 
 // The notice's body: key, date, reason and protocol, a blank line between them.
-std::string TextoAviso(const nfe::TRetEventoNFe& lote, const nfe::TRetInfEvento& ret) {
-  return "CHAVE DA NOTA: " + ret.chNFe + "\r\n\r\nDATA DO CANCELAMENTO: " +
-         rtl::FormatDateTime("dd/mm/yyyy", ret.dhRegEvento) + "\r\n\r\nMOTIVO: " + lote.xMotivo +
-         "\r\n\r\nPROTOCOLO CANCELAMENTO: " + ret.nProt;
+std::string TextoAviso(const TEventoRegistrado& r) {
+  return "CHAVE DA NOTA: " + r.chNFe + "\r\n\r\nDATA DO CANCELAMENTO: " +
+         rtl::FormatDateTime("dd/mm/yyyy", r.dhRegEvento) + "\r\n\r\nMOTIVO: " + r.xMotivo +
+         "\r\n\r\nPROTOCOLO CANCELAMENTO: " + r.nProt;
 }
 
 // The notice to the client; an error of its own goes to a box and the cancellation stands.
@@ -140,18 +127,34 @@ void TSaidasNotaEletronica::Cancelar(TForm_EnviarNotaEletronica& f, bool porChav
     f.MostraPainel(kEnviando);
     const std::string erro = "Erro no cancelamento por CHAVE da nota fiscal";
     try {
-      EnviaCancelamento(nfe, rtl::Trim(chave), Parametro(m.qparametros, "cnpj"),
-                        rtl::Trim(protocolo), justificativa);
-      const nfe::TRetEventoNFe& lote = nfe.WebServices().EnvEvento().EventoRetorno();
-      const nfe::TRetInfEvento* ret = PrimeiraResposta(lote);
-      if (ret != nullptr && (ret->cStat == 101 || ret->cStat == 135 || ret->cStat == 151 ||
-                             ret->cStat == 155)) {
-        GravaCancelamento(lote, *ret, codigo, true);
-        f.SincronizarBaseOrigem(codigo);
+      const TReservaEnvio reserva(codigo);
+      if (!reserva.Obtida()) {
+        f.Falha(reserva.TextoEmUso("A nota " + std::to_string(codigo)), erro);
+        return;
       }
-      console::PoeNoMemo(f.MemoResp, nfe.WebServices().EnvEvento().RetWS());
-      f.MostrarXMLResposta(f.MemoResp, f.WBResposta);
-      f.lerronota.SetCaption(f.MemoResp.Lines().Text());
+      const TLiquidacaoEventos antes = LiquidaEventosNota(nfe, codigo);
+      if (antes.Pendente()) {
+        f.Falha(antes.Texto(), erro);
+        return;
+      }
+      if (antes.cancelada) {
+        f.SincronizarBaseOrigem(codigo);
+        f.lerronota.SetCaption(antes.Texto());
+      } else {
+        MontaCancelamento(nfe, rtl::Trim(chave), Parametro(m.qparametros, "cnpj"),
+                          rtl::Trim(protocolo), justificativa);
+        const TResultadoEvento e =
+            EnviaEventoNota(nfe, codigo, [codigo](const TEventoRegistrado& r) {
+              GravaCancelamentoNota(codigo, r, true);
+            });
+        if (e.destino == TResultadoEvento::NaoEnviado) throw rtl::Exception(e.erro);
+        if (e.destino == TResultadoEvento::Registrado) f.SincronizarBaseOrigem(codigo);
+        console::PoeNoMemo(f.MemoResp, e.retorno);
+        f.MostrarXMLResposta(f.MemoResp, f.WBResposta);
+        f.lerronota.SetCaption(e.destino == TResultadoEvento::Pendente
+                                   ? TextoSemResposta(e.erro)
+                                   : f.MemoResp.Lines().Text());
+      }
       f.Label13EmVermelho = false;
       f.Label13.SetCaption("Retorno cancelamento por CHAVE:");
     } catch (const rtl::EAbort&) {
@@ -163,9 +166,47 @@ void TSaidasNotaEletronica::Cancelar(TForm_EnviarNotaEletronica& f, bool porChav
   }
 
   f.MostraPainel(kEnviando);
-  const TLinhaNota linha = nfce::LeNotaAtual();
-  nfe::TNotasFiscais& notas = nfe.NotasFiscais();
   const std::string problema = "Problema no envio do cancelamento por XML da nota fiscal";
+  const TReservaEnvio reserva(codigo);
+  if (!reserva.Obtida()) {
+    f.Falha(reserva.TextoEmUso("A nota " + std::to_string(codigo)), problema);
+    return;
+  }
+  const TLinhaNota linha = nfce::LeNotaAtual();
+  // The accepted cancellation: its row is written; the log, the origin, the query and the
+  // notice follow and cannot undo it.
+  const auto aceito = [&](const TEventoRegistrado& r) {
+    common::RegistraLog("NOTA", "C", "CANCELOU NOTA CODIGO: " + m._cod_nota);
+    f.SincronizarBaseOrigem(codigo);
+    const std::string aviso = TextoAviso(r);
+    f.lerronota.SetCaption(f.MemoResp.Lines().Text() + "\r\nENVIANDO EMAIL PARA CLIENTE .....");
+    f.Label13EmVermelho = false;
+    f.Label13.SetCaption("NFE cancelada por XML:");
+    f.panelenviando.Visible = false;
+    f.panelenviando.Changed();
+    f.ConsultaPorXML();
+    EnviarEmailCancelamento(f, *mail_, aviso);
+  };
+  try {
+    const TLiquidacaoEventos antes = LiquidaEventosNota(nfe, codigo);
+    if (antes.cancelada) {
+      console::PoeNoMemo(f.MemoResp, antes.cancelamento.retorno);
+      aceito(antes.cancelamento);
+      return;
+    }
+    if (antes.Pendente()) {
+      f.lerronota.SetCaption(TextoSemResposta(antes.Texto()));
+      f.Label13.SetCaption("Retorno cancelamento por XML:");
+      return;
+    }
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const rtl::Exception& e) {
+    f.lerronota.SetCaption(std::string("Erro no  cancelamento da nota fiscal. Erro: ") + e.what());
+    f.Label13.SetCaption("Retorno cancelamento por XML:");
+    return;
+  }
+  nfe::TNotasFiscais& notas = nfe.NotasFiscais();
   if (!linha.xml.empty()) {
     std::string motivo;
     if (!nfce::CarregaUmaNota(nfe, linha.xml, motivo)) {
@@ -206,27 +247,21 @@ void TSaidasNotaEletronica::Cancelar(TForm_EnviarNotaEletronica& f, bool porChav
   }
   try {
     const nfe::NotaFiscal& nota = notas.Items(0);
-    EnviaCancelamento(nfe, nota.NumID(), nota.NFe().Emit.CNPJCPF, "", justificativa);
-    const nfe::TRetEventoNFe& lote = nfe.WebServices().EnvEvento().EventoRetorno();
-    const nfe::TRetInfEvento* ret = PrimeiraResposta(lote);
-    const int cStat = ret ? ret->cStat : 0;
-    console::PoeNoMemo(f.MemoResp, nfe.WebServices().EnvEvento().RetWS());
+    MontaCancelamento(nfe, nota.NumID(), nota.NFe().Emit.CNPJCPF, "", justificativa);
+    const TResultadoEvento e = EnviaEventoNota(nfe, codigo, [codigo](const TEventoRegistrado& r) {
+      GravaCancelamentoNota(codigo, r, false);
+    });
+    if (e.destino == TResultadoEvento::NaoEnviado) throw rtl::Exception(e.erro);
+    console::PoeNoMemo(f.MemoResp, e.retorno);
     f.MostrarXMLResposta(f.MemoResp, f.WBResposta);
-    f.lerronota.SetCaption("Código de retorno da Receita: " + std::to_string(cStat));
-    if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 218) {
-      GravaCancelamento(lote, *ret, codigo, false);
-      common::RegistraLog("NOTA", "C", "CANCELOU NOTA CODIGO: " + m._cod_nota);
-      f.SincronizarBaseOrigem(codigo);
-      const std::string aviso = TextoAviso(lote, *ret);
-      f.lerronota.SetCaption(f.MemoResp.Lines().Text() + "\r\nENVIANDO EMAIL PARA CLIENTE .....");
-      f.Label13EmVermelho = false;
-      f.Label13.SetCaption("NFE cancelada por XML:");
-      f.panelenviando.Visible = false;
-      f.panelenviando.Changed();
-      f.ConsultaPorXML();
-      EnviarEmailCancelamento(f, *mail_, aviso);
-    } else if (cStat == 501) {
-      f.lerronota.SetCaption("NFe não cancelada. Motivo: " + lote.xMotivo);
+    f.lerronota.SetCaption("Código de retorno da Receita: " + std::to_string(e.cStat));
+    if (e.destino == TResultadoEvento::Registrado) {
+      aceito(e.registro);
+    } else if (e.destino == TResultadoEvento::Pendente) {
+      f.lerronota.SetCaption(TextoSemResposta(e.erro));
+      f.Label13.SetCaption("Retorno cancelamento por XML:");
+    } else if (e.cStat == 501) {
+      f.lerronota.SetCaption("NFe não cancelada. Motivo: " + e.motivoLote);
       f.Label13.SetCaption("Retorno cancelamento por XML:");
     }
   } catch (const rtl::EAbort&) {

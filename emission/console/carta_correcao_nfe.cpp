@@ -1,6 +1,9 @@
 // The console's correction letters (cartacorrecao rows): send, query, print and e-mail.
 //
-// A letter goes with the next sequence number after the note's registered letters. A query
+// A letter goes with the next sequence number after the note's registered letters, on the
+// send journal (emission/eventos_nota.h): the note's row is claimed, its pending events are
+// settled first, and the letter is written ahead (with its sequence) before it goes out; a
+// letter the authority holds already (573) is settled by the query. A query
 // marks it registered only when the authority returns a correction-letter event of that
 // number: that event's XML, protocol and date are stored; otherwise the row stays as it is.
 #include <exception>
@@ -14,6 +17,8 @@
 #include "emission/console/console_internal.h"
 #include "emission/console/saidas_internal.h"
 #include "emission/console/saidas_nfe.h"
+#include "emission/envio_nota.h"
+#include "emission/eventos_nota.h"
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_mail.h"
 #include "fiscal/core/dfe_util.h"
@@ -85,11 +90,42 @@ void TSaidasNotaEletronica::CartaCorrecao(TForm_EnviarNotaEletronica& f, const s
       f.Falha("Carta de correção não encontrada!", "Aviso!");
       return;
     }
+    const std::string titulo = "Erro ao enviar Carta de correção Online.";
+    const TReservaEnvio reserva(carta.nota);
+    if (!reserva.Obtida()) {
+      f.Falha(reserva.TextoEmUso("A nota " + std::to_string(carta.nota)), titulo);
+      return;
+    }
+    try {
+      // A letter sent before without a recorded answer is asked about first.
+      const TLiquidacaoEventos antes = LiquidaEventosNota(nfe, carta.nota);
+      if (antes.Pendente()) {
+        f.Falha("Carta de correção enviada sem resposta da SEFAZ: ela é consultada antes de "
+                "qualquer novo envio. " + antes.Texto(),
+                titulo);
+        return;
+      }
+      if (!LeCarta(f.carta, carta)) throw rtl::Exception("Carta de correção não encontrada.");
+      if (carta.status == "F" && antes.registrados > 0) {
+        // This letter went before and the authority holds it: now it is recorded.
+        CartaCorrecao(f, "email");
+        console::PoeNoMemo(f.MemoResp, carta.xml);
+        f.MostrarXMLResposta(f.MemoResp, f.WBResposta);
+        f.lerronota.SetCaption(antes.Texto());
+        f.Label13EmVermelho = false;
+        f.Label13.SetCaption("Retorno do envio da Carta de correção Online:");
+        return;
+      }
+    } catch (const rtl::EAbort&) {
+      throw;
+    } catch (const rtl::Exception& e) {
+      f.Falha(std::string("Erro: ") + e.what(), titulo);
+      return;
+    }
     if (carta.status == "F") {
       f.Falha("Carta de correção já enviada anteriormente!", "Aviso!");
       return;
     }
-    const std::string titulo = "Erro ao enviar Carta de correção Online.";
     try {
       nfe::TEventoNFe& lote = nfe.EventoNFe();
       lote.Evento().Clear();
@@ -109,28 +145,34 @@ void TSaidasNotaEletronica::CartaCorrecao(TForm_EnviarNotaEletronica& f, const s
       ev.detEvento.descEvento = carta.descricao;
       ev.detEvento.xCorrecao = f.Correcao;
       lote.GerarXml();
-      nfe.EnviarEvento(1);
-      const nfe::TRetEventoNFe& ret = nfe.WebServices().EnvEvento().EventoRetorno();
-      const std::string resposta = nfe.WebServices().EnvEvento().RetWS();
-      const nfe::TRetInfEvento* r =
-          ret.retEvento.Count() > 0 ? &ret.retEvento.Items(0).RetInfEvento : nullptr;
-      const int cStat = r ? r->cStat : 0;
-      if (cStat == 128 || cStat == 129 || cStat == 135 || cStat == 136) {
+      // The letter's sequence goes with the event written ahead: the query's settlement
+      // finds the letter by it.
+      const int codigoCarta = f.carta;
+      const TResultadoEvento e = EnviaEventoNota(
+          nfe, carta.nota,
+          [codigoCarta, sequencia](const TEventoRegistrado& r) {
+            GravaCartaCorrecao(codigoCarta, sequencia, r);
+          },
+          [codigoCarta, sequencia] {
+            common::ExecutaSQL("update cartacorrecao set nseqevento = :seq where codigo = :carta",
+                               "E", {{"seq", sequencia}, {"carta", codigoCarta}});
+          });
+      if (e.destino == TResultadoEvento::NaoEnviado) throw rtl::Exception(e.erro);
+      const std::string& resposta = e.retorno;
+      if (e.destino == TResultadoEvento::Registrado) {
+        CartaCorrecao(f, "email");
+      } else if (e.destino == TResultadoEvento::Recusado) {
+        // Not registered: the letter keeps the sequence it had and gets the reply.
+        if (e.cStat > 136) common::MensagemInformacao("Entrou aqui retorno de erro:" + resposta);
         common::ExecutaSQL(
-            "update cartacorrecao set status = 'F', retorno = :retorno, xml = :xml,"
-            " protocolo = :protocolo, dataregistro = :data, nseqevento = :seq where codigo = :carta",
+            "update cartacorrecao set retorno = :retorno, nseqevento = :seq where codigo = :carta",
             "E",
             {{"retorno", common::RemoveAcentos(resposta)},
-             {"xml", r->XML},
-             {"protocolo", r->nProt},
-             {"data", common::TValorSQL::DataHora(r->dhRegEvento)},
-             {"seq", sequencia},
+             {"seq", carta.nseqevento > 0 ? common::TValorSQL(carta.nseqevento) : common::TValorSQL()},
              {"carta", f.carta}});
-        CartaCorrecao(f, "email");
-      } else if (cStat > 136) {
-        common::MensagemInformacao("Entrou aqui retorno de erro:" + resposta);
-        common::ExecutaSQL("update cartacorrecao set retorno = :retorno where codigo = :carta", "E",
-                           {{"retorno", common::RemoveAcentos(resposta)}, {"carta", f.carta}});
+      } else {
+        throw rtl::Exception("Carta de correção enviada sem resposta da SEFAZ: ela é consultada "
+                             "antes de qualquer novo envio. " + e.erro);
       }
       console::PoeNoMemo(f.MemoResp, resposta);
       f.MostrarXMLResposta(f.MemoResp, f.WBResposta);

@@ -356,11 +356,26 @@ TEST_F(EnviaNFCeNet, CancelamentoRegistrado) {
   EXPECT_EQ(Coluna("nfe_protocolocan"), CampoEnviaNfce(resposta, "nProt", resposta.find("<retEvento")));
   EXPECT_NE(Coluna("nfe_xml_cancelamento").find("procEventoNFe"), std::string::npos);
 
-  // A second cancellation is refused (573): the answer says so and the row is left alone.
-  Sql("update nota set status = 'F' where codigo = 100");
+  // A row that lost its cancellation (put back to "F" here) is cancelled again: the
+  // authority answers 573 for the event it holds, and the protocol query records that
+  // cancellation instead of telling the operator the note was not cancelled.
+  Sql("update nota set status = 'F', nfe_protocolocan = null where codigo = 100");
   const RespostaEnvioDFe de_novo = cancela("Erro de digitacao no valor");
-  EXPECT_EQ(de_novo.retCod, emission::kRetFalha);
-  EXPECT_EQ(de_novo.retTitulo, "A Nota NÃO foi cancelada.");
+  EXPECT_EQ(de_novo.retCod, emission::kRetSucesso) << de_novo.retMsg;
+  EXPECT_EQ(de_novo.retTitulo, "Nota CANCELADA com sucesso.");
+  EXPECT_NE(peer_->RequestsTo("NFeRecepcaoEvento4").at(1).Reply.find("<cStat>573</cStat>"),
+            std::string::npos);
+  EXPECT_EQ(Coluna("status"), "C");
+  EXPECT_EQ(Coluna("nfe_protocolocan"), CampoEnviaNfce(resposta, "nProt", resposta.find("<retEvento")));
+
+  // A refusal of the event itself leaves the row and tells the reason.
+  Sql("update nota set status = 'F' where codigo = 100");
+  peer_->AnswerNextEvents({{222, "Rejeição: Protocolo de Autorização de Uso difere do cadastrado"}});
+  Sql("delete from envio_evento");
+  const RespostaEnvioDFe recusado = cancela("Erro de digitacao no valor");
+  EXPECT_EQ(recusado.retTitulo, "A Nota NÃO foi cancelada.");
+  EXPECT_NE(recusado.retMsg.find("Protocolo de Autorização de Uso difere"), std::string::npos)
+      << recusado.retMsg;
   EXPECT_EQ(Coluna("status"), "F");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ protected:
             r.Message, evento ? "evento-manifestacao-1.00" : "distdfe-1.01",
             evento ? "envConfRecebto_v1.00.xsd" : "distDFeInt_v1.01.xsd");
         EXPECT_TRUE(v.valido) << v.mensagens << r.Message;
+        // A reply cut on purpose is no answer to judge.
+        if (r.Detail == "conexão derrubada no meio da resposta") continue;
         const auto resposta = nfe::exemplos::ValidarSchema(
             Entre(r.Reply, evento ? "<retEnvEvento" : "<retDistDFeInt",
                   evento ? "</retEnvEvento>" : "</retDistDFeInt>"),
@@ -314,6 +317,78 @@ TEST_F(NotasRecebidas, DownloadPorChave) {
   Sql("update nota_importada set status = 'N' where status = 'M'");
   emission::BaixaNotasManifestadas(a_);
   EXPECT_TRUE(NoLog("] Nenhuma nota pendente de download (status M).")) << Log();
+}
+
+// A manifestation that went out while its row could not record the answer (the reply lost,
+// the row's write refused, the database link killed) waits in the send journal: the next
+// run sends it again even when the row has left the selection, and the authority's duplicate
+// answer (573) records it. The authority registers it once.
+TEST_F(NotasRecebidas, CienciaSemRespostaGravadaSaiDeNovo) {
+  const struct {
+    const char* nome;
+    std::function<void()> falha, desfaz;
+  } kCasos[] = {
+      {"resposta perdida", [this] { peer_->DropNextEventReply(); }, [] {}},
+      {"gravação recusada",
+       [this] {
+         Sql("CREATE TRIGGER recusa_ciencia BEFORE UPDATE ON nota_importada FOR EACH ROW BEGIN"
+             " IF NEW.status = 'M' THEN"
+             " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gravação recusada pelo teste';"
+             " END IF; END");
+       },
+       [this] { Sql("DROP TRIGGER recusa_ciencia"); }},
+      {"conexão derrubada",
+       [this] {
+         peer_->SetOnEventRegistered([this](const std::string&, const std::string&, int) {
+           db::TQuery q(&Conn());
+           q.SetSQL("select id from information_schema.processlist where db = database()"
+                    " and id <> connection_id()");
+           q.Open();
+           std::vector<std::string> ids;
+           for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0).AsString());
+           q.Close();
+           for (const std::string& id : ids) Sql("KILL CONNECTION " + id);
+         });
+       },
+       [this] {
+         peer_->SetOnEventRegistered(nullptr);
+         Cad().erp.Disconnect();
+         Cad().erp.Connect();
+       }},
+  };
+  int n = 0;
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.nome);
+    const std::string chave =
+        "35241211222333000181550010000000" + std::to_string(10 + n) + "1123456780";
+    Sql("insert into nota_importada (codigo, empresa, chave, nsu, status, data_emissao) values"
+        " (" + std::to_string(20 + n) + ", 1, '" + chave + "', " + std::to_string(20 + n) +
+        ", 'N', curdate())");
+    const std::string linha = "select concat(status, ' ', coalesce(data_manifesto = curdate(), '-'))"
+                              " from nota_importada where codigo = " + std::to_string(20 + n);
+    c.falha();
+    emission::ManifestaCiencia(a_);
+    c.desfaz();
+    EXPECT_EQ(Valor(linha), "N -") << Log();
+    EXPECT_EQ(Valor("select count(*) from envio_evento where tabela = 'nota_importada' and"
+                    " pendente = 'S' and chave = '" + chave + "'"),
+              "1");
+    Sql("update nota_importada set data_emissao = curdate() - interval 90 day where codigo = " +
+        std::to_string(20 + n));
+    emission::ManifestaCiencia(a_);
+    EXPECT_EQ(Valor(linha), "M 1") << Log();
+    EXPECT_EQ(Valor("select concat(pendente, ' ', cstat) from envio_evento where chave = '" +
+                    chave + "'"),
+              "N 573");
+    int registrados = 0;
+    for (const auto& e : peer_->RegisteredEvents()) registrados += e.chNFe == chave;
+    EXPECT_EQ(registrados, 1);
+    ++n;
+  }
+  // Nothing pending, nothing selectable: no event goes out.
+  const size_t enviados = peer_->RequestsTo("NFeRecepcaoEvento4").size();
+  emission::ManifestaCiencia(a_);
+  EXPECT_EQ(peer_->RequestsTo("NFeRecepcaoEvento4").size(), enviados);
 }
 
 }  // namespace

@@ -515,6 +515,12 @@ struct TSefazPeer::Impl {
   int DistribuicaoCStat = 0;
   std::string DistribuicaoMotivo;
   std::vector<std::pair<int, std::string>> RespostasEventos;  // forced, in order
+  bool DerrubarProximoEvento = false;
+  bool DerrubarProximaConsulta = false;
+  int AtrasoProximaConsulta = 0;
+  std::function<void(const std::string&, const std::string&, int)> AoRegistrarEvento;
+  std::function<void(const std::string&)> AoConsultar;
+  std::vector<TSefazPeer::TRegisteredEvent> EventosRegistradosLista;
 
   std::string Preencher(const std::string& modelo, const TValores& valores) const {
     std::string t = Modelos.at(modelo);
@@ -834,12 +840,22 @@ struct TSefazPeer::Impl {
          {"nProt", registrado ? "<nProt>" + nProt + "</nProt>" : ""}});
     if (registrado) {
       EventosRegistrados.insert(chave + tp + seq);
+      const std::string proc =
+          Preencher("procEventoNFe.xml",
+                    {{"evento", SemDeclaracaoSefazPeer(IsoladoSefazPeer(evento))}, {"retEvento", retEvento}});
       if (nota != Notas.end()) {
-        nota->second.eventos.push_back(
-            Preencher("procEventoNFe.xml",
-                      {{"evento", SemDeclaracaoSefazPeer(IsoladoSefazPeer(evento))}, {"retEvento", retEvento}}));
+        nota->second.eventos.push_back(proc);
         if (cancelamento) nota->second.situacao = cStat == 155 ? 151 : 101;
       }
+      TSefazPeer::TRegisteredEvent r;
+      r.chNFe = chave;
+      r.tpEvento = tp;
+      r.nProt = nProt;
+      r.procEventoNFe = proc;
+      r.nSeqEvento = SoDigitos(seq, seq.size()) && !seq.empty() ? std::stoi(seq) : 0;
+      r.cStat = cStat;
+      EventosRegistradosLista.push_back(r);
+      if (AoRegistrarEvento) AoRegistrarEvento(chave, tp, r.nSeqEvento);
     }
     return retEvento;
   }
@@ -1245,8 +1261,21 @@ struct TSefazPeer::Impl {
       AtrasoProximoLote = 0;
       registro.Detail = "resposta retida por " + std::to_string(resposta.DelayMs) + " ms";
     }
-    if (s->tipo == TTipoServico::Lote && DerrubarProximoLote && rejeicao == 0) {
-      DerrubarProximoLote = false;
+    if (s->tipo == TTipoServico::Protocolo && rejeicao == 0) {
+      if (AoConsultar) AoConsultar(EmSefazPeer(m, {"chNFe"}));
+      if (AtrasoProximaConsulta > 0) {
+        resposta.DelayMs = AtrasoProximaConsulta;
+        AtrasoProximaConsulta = 0;
+        registro.Detail = "resposta retida por " + std::to_string(resposta.DelayMs) + " ms";
+      }
+    }
+    const bool derrubar = rejeicao == 0 && ((s->tipo == TTipoServico::Lote && DerrubarProximoLote) ||
+                                            (s->tipo == TTipoServico::Evento && DerrubarProximoEvento) ||
+                                            (s->tipo == TTipoServico::Protocolo && DerrubarProximaConsulta));
+    if (derrubar) {
+      if (s->tipo == TTipoServico::Lote) DerrubarProximoLote = false;
+      if (s->tipo == TTipoServico::Evento) DerrubarProximoEvento = false;
+      if (s->tipo == TTipoServico::Protocolo) DerrubarProximaConsulta = false;
       // Headers announce the whole reply; half of it goes out before the connection closes.
       resposta.ContentLength = int64_t(resposta.Body.size());
       resposta.Body.resize(resposta.Body.size() / 2);
@@ -1446,6 +1475,37 @@ void TSefazPeer::AnswerNextEvents(std::vector<std::pair<int, std::string>> answe
 void TSefazPeer::SetLateCancellation(bool late) {
   std::lock_guard lock(impl_->Mutex);
   impl_->ForaDoPrazo = late;
+}
+
+void TSefazPeer::DropNextEventReply() {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->DerrubarProximoEvento = true;
+}
+
+void TSefazPeer::SetOnEventRegistered(
+    std::function<void(const std::string&, const std::string&, int)> hook) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->AoRegistrarEvento = std::move(hook);
+}
+
+void TSefazPeer::DropNextQueryReply() {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->DerrubarProximaConsulta = true;
+}
+
+void TSefazPeer::DelayNextQueryReply(int ms) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->AtrasoProximaConsulta = ms < 0 ? 0 : ms;
+}
+
+void TSefazPeer::SetOnQueried(std::function<void(const std::string&)> hook) {
+  std::lock_guard lock(impl_->Mutex);
+  impl_->AoConsultar = std::move(hook);
+}
+
+std::vector<TSefazPeer::TRegisteredEvent> TSefazPeer::RegisteredEvents() const {
+  std::lock_guard lock(impl_->Mutex);
+  return impl_->EventosRegistradosLista;
 }
 
 void TSefazPeer::SetOnAuthorised(std::function<void(const std::string&)> hook) {

@@ -11,7 +11,8 @@
 // note's chNFe and digVal, 204 (same key again), 539 (same number, other key), 297 (bad signature),
 // 225 for any message failing its schema; protocol query 100, 101/151 once cancelled, a denial's
 // code once denied, 217 unknown;
-// events 128 with 135 or 155 each (217, 222, 297, 573 refused); voiding 102; registry 111;
+// events 128 with 135 or 155 each (217, 222, 297, 573 refused), listed by the protocol query of
+// their note; voiding 102; registry 111;
 // distribution 138 with four zipped documents of another company addressed to the requester (137
 // when none is left), or the documents a test sets, page by page; manifestation events 135
 // (573 again), or the answers a test queues.
@@ -102,6 +103,24 @@ public:
   // recording of it. The hook must not call the peer. Empty: none.
   void SetOnAuthorised(std::function<void(const std::string& chNFe)> hook);
 
+  // The next event lot is processed as usual (its events are registered here) but the
+  // connection closes in the middle of the reply, so the client sees no answer; once.
+  void DropNextEventReply();
+  // Called on the peer's thread each time an event is registered, before its lot's reply goes
+  // out. The hook must not call the peer. Empty: none.
+  void SetOnEventRegistered(std::function<void(const std::string& chNFe,
+                                               const std::string& tpEvento, int nSeqEvento)>
+                                hook);
+  // The next protocol query is answered as usual but the connection closes in the middle of
+  // the reply; once.
+  void DropNextQueryReply();
+  // The next protocol query's reply waits `ms` milliseconds, or until the client hangs up;
+  // once.
+  void DelayNextQueryReply(int ms);
+  // Called on the peer's thread before each protocol query's reply goes out. The hook must
+  // not call the peer. Empty: none.
+  void SetOnQueried(std::function<void(const std::string& chNFe)> hook);
+
   // --- Distribution and recipient events (each takes effect from the next request) ---
   // One document the distribution delivers to a requester: its NSU and kind ("resNFe",
   // "procNFe", "resEvento" or "procEventoNFe") of the requester's note number `Note` (each
@@ -134,6 +153,14 @@ public:
     std::string chNFe, nProt, digVal;
   };
   std::vector<TAuthorisation> Authorised() const;
+  // The events registered so far (135 or 155), in order: of notes authorised here and of
+  // any other key (the recipient's manifestations), with the processed event kept.
+  struct TRegisteredEvent {
+    std::string chNFe, tpEvento, nProt, procEventoNFe;
+    int nSeqEvento = 0;
+    int cStat = 0;
+  };
+  std::vector<TRegisteredEvent> RegisteredEvents() const;
 
   // Oldest first.
   std::vector<TSefazRequest> Requests() const;
