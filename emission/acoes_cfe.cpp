@@ -2,16 +2,22 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "common/atividade.h"
 #include "common/dados.h"
 #include "common/dados_nfe.h"
 #include "common/dialogos.h"
 #include "common/sql.h"
+#include "emission/envia_nfce_internal.h"
+#include "emission/envio_nota.h"
 #include "emission/gera_nfce.h"
 #include "emission/grupos_nfe.h"
 #include "emission/sat_cfe_ruvisat.h"
 #include "fiscal/core/dfe_util.h"
+#include "fiscal/core/xml_document.h"
 #include "fiscal/sat/cfe.h"
 #include "fiscal/sat/cfe_canc.h"
 #include "platform/db/connection.h"
@@ -405,6 +411,374 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
   return true;
 }
 
+// --- The send journal ------------------------------------------------------------------------
+
+namespace {
+
+// The sale's call to the device as the journal writes it ahead: the session number it goes
+// under (what the device's query asks by) and the sale's data as the device gets them.
+constexpr TTabelaEnvio kEnvioVendaSAT{"nota", "sat_sessao", "nfe_xml"};
+// A cancellation in the event journal; its identifier carries the session it went under.
+constexpr const char* kTipoCancelamentoCFe = "CFeCanc";
+// ConsultarNumeroSessao: the device holds no command of that session.
+constexpr int kSessaoInexistenteSAT = 11003;
+
+// The device's own answers about a sale or a cancellation (issued or refused); any other
+// code (none at all, another command's) says nothing about it.
+bool RespostaDeVendaCFe(int codigo) { return codigo >= 6000 && codigo <= 6099; }
+bool RespostaDeCancelamentoCFe(int codigo) { return codigo >= 7000 && codigo <= 7099; }
+
+// The row as an action finds it once claimed, with the session of a sale that went to the
+// device without its answer recorded.
+struct TLinhaCFe : nfce::TLinhaNota {
+  bool temSessao = false;
+  int sessao = 0;
+};
+
+TLinhaCFe LeLinhaCFe() {
+  TLinhaCFe l;
+  static_cast<nfce::TLinhaNota&>(l) = nfce::LeNotaAtual();
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select sat_sessao from nota where codigo = :codigo");
+  q.ParamByName("codigo").SetAsInteger(l.codigo);
+  q.Open();
+  l.temSessao = !q.IsEmpty() && !q.FieldByName("sat_sessao").IsNull();
+  l.sessao = l.temSessao ? q.FieldByName("sat_sessao").AsInteger() : 0;
+  return l;
+}
+
+// The journal's write-ahead bound to the SAT interface for the guard's life: each command
+// `comando` is handed to `gravar` with its session and data before the device gets it; what
+// `gravar` raises stops the command with nothing sent. The earlier handler is put back at
+// the end.
+class TEscritaAntecipadaSAT {
+public:
+  using TGravar = std::function<void(int sessao, const std::string& dados)>;
+  TEscritaAntecipadaSAT(ISATCFe& sat, std::string comando, TGravar gravar)
+      : sat_(sat), anterior_(sat.OnAntesDeTransmitir) {
+    sat_.OnAntesDeTransmitir = [this, comando = std::move(comando), gravar = std::move(gravar),
+                                anterior = anterior_](const std::string& c, int sessao,
+                                                      const std::string& dados) {
+      if (anterior) anterior(c, sessao, dados);
+      if (c != comando) return;
+      gravar(sessao, dados);
+      gravada_ = true;
+      sessao_ = sessao;
+    };
+  }
+  ~TEscritaAntecipadaSAT() { sat_.OnAntesDeTransmitir = anterior_; }
+  TEscritaAntecipadaSAT(const TEscritaAntecipadaSAT&) = delete;
+  TEscritaAntecipadaSAT& operator=(const TEscritaAntecipadaSAT&) = delete;
+
+  // Whether the command was committed: from then on the device may hold it.
+  bool Gravada() const { return gravada_; }
+  int Sessao() const { return sessao_; }
+
+private:
+  ISATCFe& sat_;
+  TAntesDeTransmitirSAT anterior_;
+  bool gravada_ = false;
+  int sessao_ = 0;
+};
+
+void LogCFe(int codigoNota, const std::string& texto) {
+  common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) + " " + nfce::SemAspas(texto), "G",
+                      "NOTA");
+}
+
+// A send that did not end with the sale recorded: its line in the activity log, erro_envio
+// "S" and one more attempt, together.
+void ContaFalhaCFe(int codigoNota, const std::string& texto) {
+  db::EmTransacao(common::Cad().erp, [&] {
+    common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) + nfce::SemAspas(texto), "G", "NOTA");
+    common::ExecutaSQL(
+        "update nota set erro_envio = 'S', tentativas_envio = coalesce(tentativas_envio, 0) + 1\n"
+        "where codigo = :codigo",
+        "E", {{"codigo", codigoNota}});
+  });
+}
+
+// Another process holds the row: nothing is sent, the row is left as it is.
+void EmUsoCFe(const TReservaEnvio& reserva, int codigoNota, const std::string& titulo,
+              RespostaEnvioDFe& r) {
+  r.retCod = kRetFalha;
+  r.retTitulo = titulo;
+  if (reserva.Dono().empty()) {
+    r.retMsg = "Atenção! Não foram encontrados registro para a nota " + CADNFE()._cod_nota;
+    return;
+  }
+  r.retMsg = reserva.TextoEmUso("A nota " + std::to_string(codigoNota)) +
+             ": ela não é enviada de novo agora.";
+  LogCFe(codigoNota, r.retMsg);
+}
+
+bool PerguntaImprimirCFe() {
+  return rtl::Trim(TextoAcoesCfe(CADNFE().qparametros, "perguntaimprimenfce")) != "S" ||
+         common::CaixaMensagem("Deseja imprimir o recibo da CF-e?", "Imprimir recibo CF-e",
+                               ui::mtConfirmation, {ui::mbYes, ui::mbNo}) == ui::mrYes;
+}
+
+// The sale went to the device under `sessao` and its fate is unknown: the row keeps the
+// session, the data and the mark, and the next send asks the device first.
+void SemRespostaVendaCFe(const TLinhaCFe& linha, int sessao, const std::string& causa,
+                         RespostaEnvioDFe& r) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "CUPOM FISCAL SEM RESPOSTA DO SAT!";
+  r.retMsg = "Falha ao enviar: " + causa + kCRAcoesCfe + kCRAcoesCfe + "A venda foi ao SAT na sessão " +
+             std::to_string(sessao) + ": o próximo envio da nota consulta o SAT sobre ela antes de "
+             "enviar de novo.";
+  ContaFalhaCFe(linha.codigo, r.retMsg);
+}
+
+// The sale the device issued (its CF-e in sat.CFe()) into the row, with its number, the
+// links of the order or receivables and the activity log, in one transaction that clears
+// the journal's mark; the answer is success only once it returned.
+bool RegistraVendaCFe(ISATCFe& sat, const TLinhaCFe& linha, int sessao, RespostaEnvioDFe& r) {
+  const sat::TRUViSATResposta& a = sat.Resposta();
+  const sat::TCFe& c = sat.CFe();
+  const std::string numero = std::to_string(c.ide.nCFe);
+  const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
+  const std::string detalhe = CincoLinhas(a);
+  try {
+    db::EmTransacao(common::Cad().erp, [&] {
+      if (rtl::StrToIntDef(linha.numero, 0) == 0) {
+        common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
+                           {{"nota", numero}, {"codigo", linha.codigo}});
+      }
+      GravaRetornoCFe(a.codigoDeRetorno, "F", chave, rtl::Now(), c.ide.dEmi(), sat.CFe().AsXMLString(), "",
+                      std::to_string(a.numeroSessao), a.mensagemRetorno, chave);
+      if (linha.protocolo != nfce::kContingencia) {
+        if (linha.tipomovimento == "PEDIDO") {
+          common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
+                             {{"n", numero}, {"codigo", linha.codigo}});
+          common::ExecutaSQL("update ct_receber set nota = :n where movimento = :mov and tipo = 'PEDIDO'", "E",
+                             {{"n", numero}, {"mov", linha.movimento}});
+        } else if (linha.tipomovimento == "CT_RECEBER") {
+          common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
+                             {{"n", numero}, {"codigo", linha.codigo}});
+          common::ExecutaSQL("update ct_receber set nota = :n where cod_nota = :codigo", "E",
+                             {{"n", numero}, {"codigo", linha.codigo}});
+        }
+      }
+      common::RegistraLog("NOTA CODIGO " + std::to_string(linha.codigo) + " Numero da nota: " + numero, "G",
+                          "NOTA");
+    });
+  } catch (const rtl::Exception& e) {
+    // The device holds the sale: the row keeps its session, so the next send records this
+    // CF-e instead of issuing another.
+    r.retCod = kRetFalha;
+    r.retTitulo = "CUPOM FISCAL EMITIDO, MAS NÃO GRAVADO NA NOTA!";
+    r.retMsg = "O SAT autorizou o cupom " + chave + " (nº " + numero + "), mas a nota não foi atualizada: " +
+               e.what() + kCRAcoesCfe + kCRAcoesCfe + detalhe + kCRAcoesCfe +
+               "O próximo envio da nota grava o cupom que o SAT guarda na sessão " + std::to_string(sessao) +
+               ".";
+    return false;
+  }
+  r.retCod = kRetSucesso;
+  r.retTitulo = "(ENVIO COM SUCESSO) Cupom Fiscal enviado com sucesso!";
+  r.retMsg = detalhe;
+  return true;
+}
+
+// The device refused the sale: it holds nothing of it, so what was written ahead goes (the
+// row gets back `xmlAnterior`) together with the refusal's marks.
+void RegistraRecusaCFe(ISATCFe& sat, const TLinhaCFe& linha, bool gravada,
+                       const std::string& xmlAnterior, RespostaEnvioDFe& r) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio do cupom fiscal eletrônico!";
+  r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCRAcoesCfe + kCRAcoesCfe +
+             CincoLinhas(sat.Resposta());
+  db::EmTransacao(common::Cad().erp, [&] {
+    if (gravada) DesfazEnvioPendente(kEnvioVendaSAT, linha.codigo, "", xmlAnterior);
+    ContaFalhaCFe(linha.codigo, r.retMsg);
+  });
+}
+
+// The device's answer about the sale of `sessao` (the send's own or a recovered one) into
+// the row; true when it is recorded as issued.
+bool RegistraRespostaVendaCFe(ISATCFe& sat, const TLinhaCFe& linha, bool gravada, int sessao,
+                              const std::string& xmlAnterior, RespostaEnvioDFe& r) {
+  const int codigo = sat.Resposta().codigoDeRetorno;
+  if (codigo == 6000) return RegistraVendaCFe(sat, linha, sessao, r);
+  if (!gravada || RespostaDeVendaCFe(codigo)) {
+    RegistraRecusaCFe(sat, linha, gravada, xmlAnterior, r);
+    return false;
+  }
+  SemRespostaVendaCFe(linha, sessao,
+                      codigo == 0 ? std::string("o SAT não respondeu à venda")
+                                  : "resposta " + std::to_string(codigo) + " do SAT: " +
+                                        sat.Resposta().mensagemRetorno,
+                      r);
+  return false;
+}
+
+// Writes the sale ahead as the device gets it (session, data and the journal's mark), runs
+// it (the stored data when `guardado` is given, never rebuilt) and records the answer; true
+// when the sale is recorded as issued.
+bool TransmiteVendaCFe(ISATCFe& sat, const TLinhaCFe& linha, const std::string* guardado,
+                       RespostaEnvioDFe& r) {
+  // A row sent before had its earlier document replaced by the first write-ahead.
+  const std::string xmlAnterior = linha.envioPendente ? std::string() : linha.xml;
+  TEscritaAntecipadaSAT escrita(sat, kComandoVendaSAT, [&](int sessao, const std::string& dados) {
+    GravaEnvioPendente(kEnvioVendaSAT, linha.codigo, std::to_string(sessao), dados);
+  });
+  try {
+    if (guardado)
+      sat.EnviarDadosVenda(*guardado);
+    else
+      sat.EnviarDadosVenda();
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const rtl::Exception& e) {
+    if (escrita.Gravada()) {
+      SemRespostaVendaCFe(linha, escrita.Sessao(), e.what(), r);
+      return false;
+    }
+    r.retCod = kRetFalha;
+    r.retTitulo = "FALHA AO ENVIAR CUPOM FISCAL!";
+    r.retMsg = std::string("Falha ao enviar: ") + e.what();
+    return false;
+  }
+  return RegistraRespostaVendaCFe(sat, linha, escrita.Gravada(), escrita.Sessao(), xmlAnterior, r);
+}
+
+enum class TRecuperacaoCFe {
+  Registrada,    // the device's answer about the session is in the row
+  Desconhecida,  // the device holds nothing of that session: the stored data go again
+  SemResposta,   // nothing usable came back: the row waits for the next send
+};
+
+// A sale that went to the device without a recorded answer is asked about by its session
+// before anything is built or sent.
+TRecuperacaoCFe RecuperaVendaCFe(ISATCFe& sat, const TLinhaCFe& linha, bool& emitida,
+                                 RespostaEnvioDFe& r) {
+  try {
+    sat.ConsultarNumeroSessao(linha.sessao);
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const rtl::Exception& e) {
+    SemRespostaVendaCFe(linha, linha.sessao, std::string("consulta da sessão: ") + e.what(), r);
+    return TRecuperacaoCFe::SemResposta;
+  }
+  const sat::TRUViSATResposta& a = sat.Resposta();
+  if (a.codigoDeRetorno == kSessaoInexistenteSAT) return TRecuperacaoCFe::Desconhecida;
+  if (!RespostaDeVendaCFe(a.codigoDeRetorno)) {
+    SemRespostaVendaCFe(linha, linha.sessao,
+                        "consulta da sessão: resposta " + std::to_string(a.codigoDeRetorno) + " do SAT: " +
+                            a.mensagemRetorno,
+                        r);
+    return TRecuperacaoCFe::SemResposta;
+  }
+  emitida = RegistraRespostaVendaCFe(sat, linha, true, linha.sessao, "", r);
+  return TRecuperacaoCFe::Registrada;
+}
+
+// Why the sale's data kept in the row cannot go to the device again; "" when they can.
+std::string MotivoVendaGuardadaCFe(const std::string& xml) {
+  if (rtl::Trim(xml).empty()) return "ausente";
+  try {
+    dfe::TRUViXmlDocument d;
+    d.LoadFromXml(xml);
+    if (d.Root() == nullptr || d.Root()->Name() != "CFe")
+      return "inválido: o documento não é uma venda do SAT (<CFe>)";
+  } catch (const dfe::ERUViXmlException& e) {
+    return std::string("inválido: ") + e.what();
+  }
+  return "";
+}
+
+std::string IdCancelamentoCFe(const std::string& chave, int sessao) {
+  return std::string(kTipoCancelamentoCFe) + chave + "-" + std::to_string(sessao);
+}
+int SessaoCancelamentoCFe(const std::string& idEvento) {
+  const std::size_t traco = idEvento.rfind('-');
+  return traco == std::string::npos ? -1 : rtl::StrToIntDef(idEvento.substr(traco + 1), -1);
+}
+
+// The cancellation went to the device under `sessao` and its fate is unknown: the event
+// stays pending and the next cancellation asks the device first.
+void SemRespostaCancelamentoCFe(int codigoNota, int sessao, const std::string& causa,
+                                RespostaEnvioDFe& r) {
+  r.retCod = kRetFalha;
+  r.retTitulo = "CANCELAMENTO DO CUPOM FISCAL SEM RESPOSTA DO SAT!";
+  r.retMsg = std::string("Erro no cancelamento do cupom fiscal. Mensagem: ") + kCRAcoesCfe + kCRAcoesCfe + causa +
+             kCRAcoesCfe + kCRAcoesCfe + "O cancelamento foi ao SAT na sessão " + std::to_string(sessao) +
+             ": o próximo cancelamento da nota consulta o SAT sobre ela antes de enviar de novo.";
+  LogCFe(codigoNota, r.retMsg);
+}
+
+// The cancellation the device carried out (its document in sat.CFeCanc()) into the row and,
+// when it was written ahead as `idEvento`, the event settled, in one transaction.
+void RegistraCancelamentoCFe(ISATCFe& sat, int codigoNota, const std::string& chave,
+                             const std::string& idEvento, RespostaEnvioDFe& r) {
+  const sat::TRUViSATResposta& a = sat.Resposta();
+  const std::string xml = sat.CFeCanc().AsXMLString();
+  try {
+    db::EmTransacao(common::Cad().erp, [&] {
+      // The key column holds the 44 digits; the prefixed cancellation key would not fit it.
+      common::ExecutaSQL(
+          "update nota set status = 'C', chave_nfe = :chave, nfe_datacancelamento = :quando,\n"
+          "  nfe_codstatus = :codstatus, nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml\n"
+          "where codigo = :codigo",
+          "E",
+          {{"chave", chave},
+           {"quando", common::TValorSQL::DataHora(rtl::Now())},
+           {"codstatus", a.codigoDeRetorno},
+           {"protocolo", std::to_string(a.numeroSessao)},
+           {"xml", xml},
+           {"codigo", codigoNota}});
+      if (!idEvento.empty())
+        ResolveEvento(kEnvioNota, idEvento, a.codigoDeRetorno, a.mensagemRetorno,
+                      std::to_string(a.numeroSessao), xml);
+    });
+  } catch (const rtl::Exception& e) {
+    r.retCod = kRetFalha;
+    r.retTitulo = "CUPOM FISCAL CANCELADO NO SAT, MAS NÃO GRAVADO NA NOTA!";
+    r.retMsg = "O SAT cancelou o cupom " + chave + ", mas a nota não foi atualizada: " + e.what() +
+               kCRAcoesCfe + "O próximo cancelamento da nota grava o que o SAT guarda na sessão " +
+               std::to_string(a.numeroSessao) + ".";
+    return;
+  }
+  r.retCod = kRetSucesso;
+  r.retTitulo = "Nota CANCELADA com sucesso.";
+  r.retMsg = "Código de retorno da Receita: " + std::to_string(a.codigoDeRetorno);
+}
+
+// The row's cancellations sent without a recorded answer, asked about by their sessions:
+// false when one settled the action (recorded, or no usable answer; `r` says which), true
+// when none is left and a cancellation may go.
+bool RecuperaCancelamentosCFe(ISATCFe& sat, int codigoNota, RespostaEnvioDFe& r) {
+  for (const TEventoPendente& p : EventosPendentes(kEnvioNota, codigoNota)) {
+    if (p.evento.tipo != kTipoCancelamentoCFe) continue;
+    const int sessao = SessaoCancelamentoCFe(p.evento.idEvento);
+    try {
+      sat.ConsultarNumeroSessao(sessao);
+    } catch (const rtl::EAbort&) {
+      throw;
+    } catch (const rtl::Exception& e) {
+      SemRespostaCancelamentoCFe(codigoNota, sessao, std::string("consulta da sessão: ") + e.what(), r);
+      return false;
+    }
+    const sat::TRUViSATResposta& a = sat.Resposta();
+    if (a.codigoDeRetorno == 7000) {
+      RegistraCancelamentoCFe(sat, codigoNota, p.evento.chave, p.evento.idEvento, r);
+      return false;
+    }
+    if (a.codigoDeRetorno != kSessaoInexistenteSAT && !RespostaDeCancelamentoCFe(a.codigoDeRetorno)) {
+      SemRespostaCancelamentoCFe(codigoNota, sessao,
+                                 "consulta da sessão: resposta " + std::to_string(a.codigoDeRetorno) +
+                                     " do SAT: " + a.mensagemRetorno,
+                                 r);
+      return false;
+    }
+    // Refused, or never reached the device: it holds no cancellation of that session.
+    ResolveEvento(kEnvioNota, p.evento.idEvento, a.codigoDeRetorno, a.mensagemRetorno, "", "");
+  }
+  return true;
+}
+
+}  // namespace
+
 // --- The actions -----------------------------------------------------------------------------
 
 void GravaRetornoCFe(int codigoRetorno, const std::string& status, const std::string& chave,
@@ -415,7 +789,8 @@ void GravaRetornoCFe(int codigoRetorno, const std::string& status, const std::st
       "update nota set status = :status, sincronizado = 'N', tipo = 21, chave_nfe = :chave,\n"
       "  nfe_recibo = :recibo, nfe_datarecibo = :datarecibo, dataemissao = :dataemissao,\n"
       "  hora_emissao = current_time, nfe_codstatus = :codstatus, nfe_motivo = :motivo,\n"
-      "  nfe_protocolo = :protocolo, nfe_digval = :digval, nfe_xml = :xml\n"
+      "  nfe_protocolo = :protocolo, nfe_digval = :digval, nfe_xml = :xml,\n"
+      "  envio_pendente = 'N', sat_sessao = null\n"
       "where codigo = :codigo",
       "E",
       {{"status", status},
@@ -451,109 +826,86 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
     cad._empresa2 = anterior;
     cad._empresa = empresa;
   }
+  const int codigoNota = CodigoNotaAcoesCfe();
+  const TReservaEnvio reserva(kEnvioNota, codigoNota);
+  if (!reserva.Obtida()) {
+    EmUsoCFe(reserva, codigoNota, "CUPOM FISCAL EM ENVIO!", r);
+    return;
+  }
+  // Read once claimed: the row may have been settled since it was chosen.
   CADNFE().nota.Close();
   CADNFE().nota.Open();
-  if (CADNFE().nota.FieldByName("nfe_codstatus").AsInteger() == 6000) {
+  const TLinhaCFe linha = LeLinhaCFe();
+  if (linha.codstatus == 6000) {
     r.retCod = kRetFalha;
     r.retTitulo = "CUPOM FISCAL AUTORIZADO!";
     r.retMsg = "Este cupom fiscal já se encontra autorizado pelo SAT!!!";
+    return;
+  }
+  if (linha.envioPendente && !linha.temSessao) {
+    // Another family's document went out from this row without its answer: the SAT knows
+    // nothing of it, and a CF-e would be a second document of the same sale.
+    r.retCod = kRetFalha;
+    r.retTitulo = "FALHA AO ENVIAR CUPOM FISCAL!";
+    r.retMsg = "A nota " + std::to_string(codigoNota) +
+               " tem um documento enviado sem resposta registrada que não é uma venda do SAT: "
+               "ela não é enviada como CF-e.";
+    LogCFe(codigoNota, r.retMsg);
     return;
   }
   if (!ConfiguraEInicializa(form, sat, &r)) return;
   bool imprimir = false;
   {
     TDesInicializa fim{sat};
-    if (!GeraCFe(sat, pedecpf, cpfcnpj, obsnota, true)) {
-      r.retCod = kRetFalha;
-      r.retTitulo = "FALHA AO GERAR CUPOM FISCAL!";
-      r.retMsg = "Não foi possível carregar os dados para o envio!";
-      return;
-    }
-    ProcessaAcoesCfe();
-    try {
-      sat.CFe().GerarXML(true);
-    } catch (const std::exception& e) {
-      r.retCod = kRetFalha;
-      r.retTitulo = "FALHA AO PROCESSAR CUPOM FISCAL!";
-      r.retMsg = std::string("Falha de validação: ") + e.what();
-      return;
-    }
-    try {
-      sat.EnviarDadosVenda();
-    } catch (const rtl::EAbort&) {
-      throw;
-    } catch (const std::exception& e) {
-      r.retCod = kRetFalha;
-      r.retTitulo = "FALHA AO ENVIAR CUPOM FISCAL!";
-      r.retMsg = std::string("Falha ao enviar: ") + e.what();
-      return;
-    }
-    const sat::TRUViSATResposta& a = sat.Resposta();
-    const int codigoNota = CodigoNotaAcoesCfe();
-    const std::string detalhe = CincoLinhas(a);
-    if (a.codigoDeRetorno == 6000) {
-      const sat::TCFe& c = sat.CFe();
-      const std::string numero = std::to_string(c.ide.nCFe);
-      const std::string chave = rtl::OnlyNumber(c.infCFe.ID);
-      try {
-        db::EmTransacao(common::Cad().erp, [&] {
-          if (rtl::StrToIntDef(rtl::Trim(TextoAcoesCfe(CADNFE().nota, "nota")), 0) == 0) {
-            common::ExecutaSQL("update nota set nota = :nota where codigo = :codigo", "E",
-                               {{"nota", numero}, {"codigo", codigoNota}});
+    const std::string* guardado = nullptr;
+    if (linha.envioPendente) {
+      bool emitida = false;
+      switch (RecuperaVendaCFe(sat, linha, emitida, r)) {
+        case TRecuperacaoCFe::Registrada:
+          imprimir = emitida && PerguntaImprimirCFe();
+          break;
+        case TRecuperacaoCFe::SemResposta:
+          return;
+        case TRecuperacaoCFe::Desconhecida:
+          if (const std::string motivo = MotivoVendaGuardadaCFe(linha.xml); !motivo.empty()) {
+            // Never rebuilt: a new build would be a second sale if the device holds the first.
+            r.retCod = kRetFalha;
+            r.retTitulo = motivo == "ausente" ? "XML ARMAZENADO AUSENTE!" : "XML ARMAZENADO INVÁLIDO!";
+            r.retMsg = "XML armazenado da nota " + std::to_string(codigoNota) + " " + motivo +
+                       " (venda da sessão " + std::to_string(linha.sessao) +
+                       ", que o SAT não conhece)";
+            LogCFe(codigoNota, r.retMsg);
+            return;
           }
-          GravaRetornoCFe(a.codigoDeRetorno, "F", chave, rtl::Now(), c.ide.dEmi(), sat.CFe().AsXMLString(), "",
-                          std::to_string(a.numeroSessao), a.mensagemRetorno, chave);
-          const std::string protocolo = TextoAcoesCfe(CADNFE().nota, "nfe_protocolo");
-          const std::string tipoMov = TextoAcoesCfe(CADNFE().nota, "tipomovimento");
-          if (protocolo != "CONTINGENCIA") {
-            if (tipoMov == "PEDIDO") {
-              common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
-                                 {{"n", numero}, {"codigo", codigoNota}});
-              common::ExecutaSQL("update ct_receber set nota = :n where movimento = :mov and tipo = 'PEDIDO'", "E",
-                                 {{"n", numero}, {"mov", CADNFE().nota.FieldByName("movimento").AsInteger()}});
-            } else if (tipoMov == "CT_RECEBER") {
-              common::ExecutaSQL("update pedido set numnota = :n where cod_nota = :codigo", "E",
-                                 {{"n", numero}, {"codigo", codigoNota}});
-              common::ExecutaSQL("update ct_receber set nota = :n where cod_nota = :codigo", "E",
-                                 {{"n", numero}, {"codigo", codigoNota}});
-            }
-          }
-          common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) + " Numero da nota: " + numero, "G",
-                              "NOTA");
-        });
-      } catch (const std::exception& e) {
-        // The device holds the sale: the operator must not send it again as a new one.
-        r.retCod = kRetFalha;
-        r.retTitulo = "CUPOM FISCAL EMITIDO, MAS NÃO GRAVADO NA NOTA!";
-        r.retMsg = "O SAT autorizou o cupom " + chave + " (nº " + numero +
-                   "), mas a nota não foi atualizada: " + e.what() + kCRAcoesCfe + kCRAcoesCfe + detalhe;
-        return;
+          guardado = &linha.xml;
+          break;
       }
-      r.retCod = kRetSucesso;
-      r.retTitulo = "(ENVIO COM SUCESSO) Cupom Fiscal enviado com sucesso!";
-      r.retMsg = detalhe;
-      imprimir = rtl::Trim(TextoAcoesCfe(CADNFE().qparametros, "perguntaimprimenfce")) != "S" ||
-                 common::CaixaMensagem("Deseja imprimir o recibo da CF-e?", "Imprimir recibo CF-e",
-                                       ui::mtConfirmation, {ui::mbYes, ui::mbNo}) == ui::mrYes;
-    } else {
-      r.retCod = kRetFalha;
-      r.retTitulo = "(PROBLEMAS NO ENVIO DE NOTA) Erro no envio do cupom fiscal eletrônico!";
-      r.retMsg = std::string("CFe COM PROBLEMAS NO ENVIO. VERIFICAR!") + kCRAcoesCfe + kCRAcoesCfe + detalhe;
-      db::EmTransacao(common::Cad().erp, [&] {
-        common::RegistraLog("NOTA CODIGO " + std::to_string(codigoNota) +
-                                rtl::StringReplace(r.retMsg, "\"", "", rtl::rfReplaceAll),
-                            "G", "NOTA");
-        common::ExecutaSQL(
-            "update nota set erro_envio = 'S', tentativas_envio = coalesce(tentativas_envio, 0) + 1\n"
-            "where codigo = :codigo",
-            "E", {{"codigo", codigoNota}});
-      });
+    }
+    if (!linha.envioPendente || guardado) {
+      if (!guardado) {
+        if (!GeraCFe(sat, pedecpf, cpfcnpj, obsnota, true)) {
+          r.retCod = kRetFalha;
+          r.retTitulo = "FALHA AO GERAR CUPOM FISCAL!";
+          r.retMsg = "Não foi possível carregar os dados para o envio!";
+          return;
+        }
+        ProcessaAcoesCfe();
+        try {
+          sat.CFe().GerarXML(true);
+        } catch (const rtl::Exception& e) {
+          r.retCod = kRetFalha;
+          r.retTitulo = "FALHA AO PROCESSAR CUPOM FISCAL!";
+          r.retMsg = std::string("Falha de validação: ") + e.what();
+          return;
+        }
+      }
+      imprimir = TransmiteVendaCFe(sat, linha, guardado, r) && PerguntaImprimirCFe();
     }
   }
   if (imprimir) {
     try {
       sat.ImprimirExtrato();
-    } catch (const std::exception& e) {
+    } catch (const rtl::Exception& e) {
       // The sale is recorded: a printer fault only costs the receipt, which can be reprinted.
       common::CaixaMensagem(std::string("Cupom emitido, mas o extrato não foi impresso: ") + e.what(),
                             form.Caption, ui::mtWarning);
@@ -563,10 +915,23 @@ void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::stri
 
 void CancelaCFe(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r) {
   r = RespostaEnvioDFe();
+  const int codigoNota = CodigoNotaAcoesCfe();
+  const TReservaEnvio reserva(kEnvioNota, codigoNota);
+  if (!reserva.Obtida()) {
+    EmUsoCFe(reserva, codigoNota, "O Cupom Fiscal NÃO foi cancelado.", r);
+    return;
+  }
+  if (LeLinhaCFe().status == "C") {
+    r.retCod = kRetFalha;
+    r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
+    r.retMsg = "Este cupom fiscal já se encontra cancelado.";
+    return;
+  }
   if (!ConfiguraEInicializa(form, sat, &r)) return;
   TDesInicializa fim{sat};
   r.retTitulo = "Enviando Cancelamento do Cupom Fiscal Eletrônico, por favor aguarde...";
   try {
+    if (!RecuperaCancelamentosCFe(sat, codigoNota, r)) return;
     CarregaXMLCFe(form, sat);
     if (sat.CFe().infCFe.ID.empty()) {
       r.retCod = kRetFalha;
@@ -577,32 +942,47 @@ void CancelaCFe(TForm_EnviarDFe& form, ISATCFe& sat, RespostaEnvioDFe& r) {
     sat.CFe2CFeCanc();
     const std::string dados = sat.CFeCanc().GerarXML(true);
     const std::string chCanc = sat.CFeCanc().infCFe.chCanc;
-    sat.CancelarUltimaVenda(chCanc, dados);
+    const std::string chave = rtl::OnlyNumber(chCanc);
+    TEscritaAntecipadaSAT escrita(sat, kComandoCancelamentoSAT, [&](int sessao, const std::string& d) {
+      TEventoEnviado e;
+      e.chave = chave;
+      e.idEvento = IdCancelamentoCFe(chave, sessao);
+      e.tipo = kTipoCancelamentoCFe;
+      e.xml = d;
+      GravaEventoPendente(kEnvioNota, codigoNota, e);
+    });
+    try {
+      sat.CancelarUltimaVenda(chCanc, dados);
+    } catch (const rtl::EAbort&) {
+      throw;
+    } catch (const rtl::Exception& e) {
+      if (!escrita.Gravada()) throw;
+      SemRespostaCancelamentoCFe(codigoNota, escrita.Sessao(), e.what(), r);
+      return;
+    }
     const sat::TRUViSATResposta& a = sat.Resposta();
+    const std::string idEvento = escrita.Gravada() ? IdCancelamentoCFe(chave, escrita.Sessao()) : "";
     if (a.codigoDeRetorno == 7000) {
-      r.retCod = kRetSucesso;
-      r.retTitulo = "Nota CANCELADA com sucesso.";
-      r.retMsg = "Código de retorno da Receita: " + std::to_string(a.codigoDeRetorno);
-      // The key column holds the 44 digits; the prefixed cancellation key would not fit it.
-      common::ExecutaSQL(
-          "update nota set status = 'C', chave_nfe = :chave, nfe_datacancelamento = :quando,\n"
-          "  nfe_codstatus = :codstatus, nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml\n"
-          "where codigo = :codigo",
-          "E",
-          {{"chave", rtl::OnlyNumber(chCanc)},
-           {"quando", common::TValorSQL::DataHora(rtl::Now())},
-           {"codstatus", a.codigoDeRetorno},
-           {"protocolo", std::to_string(a.numeroSessao)},
-           {"xml", sat.CFeCanc().AsXMLString()},
-           {"codigo", CodigoNotaAcoesCfe()}});
-    } else {
+      RegistraCancelamentoCFe(sat, codigoNota, chave, idEvento, r);
+    } else if (!escrita.Gravada() || RespostaDeCancelamentoCFe(a.codigoDeRetorno)) {
+      if (!idEvento.empty())
+        ResolveEvento(kEnvioNota, idEvento, a.codigoDeRetorno, a.mensagemRetorno, "", "");
       r.retCod = kRetFalha;
       r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
       r.retMsg = "Motivo: " + a.mensagemRetorno;
+    } else {
+      SemRespostaCancelamentoCFe(codigoNota, escrita.Sessao(),
+                                 a.codigoDeRetorno == 0
+                                     ? std::string("o SAT não respondeu ao cancelamento")
+                                     : "resposta " + std::to_string(a.codigoDeRetorno) + " do SAT: " +
+                                           a.mensagemRetorno,
+                                 r);
     }
   } catch (const rtl::EAbort&) {
     throw;
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
+    // Raised before the cancellation went out (loading the receipt, the write-ahead) or
+    // when recording a refusal: the device holds no cancellation of this send.
     r.retCod = kRetFalha;
     r.retTitulo = "O Cupom Fiscal NÃO foi cancelado.";
     r.retMsg = std::string("Erro no cancelamento do cupom fiscal. Mensagem: ") + kCRAcoesCfe + kCRAcoesCfe + e.what();

@@ -5,6 +5,31 @@
 // (sat_cfe.h) that TComplementosCFeSAT supplies; the device is initialised for one action
 // and released at its end. Configuration failures answer -2 after the box "Não foi possível
 // carregar as configurações. " + CR CR + the cause. Main thread only.
+//
+// The sale and the cancellation go through the send journal (envio_nota.h). The row is
+// claimed before anything is built; another process's claim answers -1 "... está sendo
+// enviada por outro processo (...)" and leaves the row alone. Once the device has drawn
+// the command's session number, and before it gets the command, the session and the data
+// as the device gets them are committed: a sale into the row (sat_sessao, nfe_xml, the
+// journal's mark), a cancellation into envio_evento (tipo "CFeCanc", its identifier
+// "CFeCanc" + key + "-" + session). How a sale ends, by what the device answered:
+//   6000 issued             1, tipo 21 "F" with the CF-e's key, number and the signed CF-e
+//                           the device returned, the session as protocol; mark off
+//   6001-6099 refused       -1, the row as before the send (no session, nfe_xml back),
+//                           erro_envio "S", one more attempt; mark off
+//   nothing usable          -1 "CUPOM FISCAL SEM RESPOSTA DO SAT!": session, data and mark
+//   (no answer, an error    kept; erro_envio "S", one more attempt
+//   once it went out)
+//   issued, write failed    -1 "CUPOM FISCAL EMITIDO, MAS NÃO GRAVADO NA NOTA!": session,
+//                           data and mark kept
+// A row whose mark is on is asked about first by the device's query of its session: 6000
+// records that CF-e, 6001-6099 the refusal, 11003 (unknown session) sends the stored data
+// again unchanged (never rebuilt: data that are missing or not a <CFe> stop the row naming
+// them), anything else leaves the row for the next send. A cancellation ends the same way:
+// 7000 records it in the row and settles its event in one transaction, 7001-7099 settle the
+// event as refused, and nothing usable keeps it pending; the next cancellation asks the
+// device about each pending one first (7000 recorded; refused or unknown settled, then sent
+// anew). Success is told only once the row holds the answer.
 #pragma once
 
 #include <memory>
@@ -30,7 +55,8 @@ bool GeraCFe(ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj, const std::
              bool mostraMensagens);
 void EnviaCFe(TForm_EnviarDFe& form, ISATCFe& sat, bool pedecpf, const std::string& cpfcnpj,
               const std::string& obsnota, int empresa, RespostaEnvioDFe& r);
-// The device's answer into the current row (tipo 21), every value bound.
+// The device's answer into the current row (tipo 21), every value bound; the journal's mark
+// and the sale's session go in the same statement.
 void GravaRetornoCFe(int codigoRetorno, const std::string& status, const std::string& chave,
                      rtl::TDateTime dataRecibo, rtl::TDateTime dataEmissao, const std::string& xml,
                      const std::string& digest, const std::string& protocolo,

@@ -894,7 +894,7 @@ void EnviaNFCeContingencia(TForm_EnviarDFe& form, RespostaEnvioDFe& r) {
 }
 
 std::string CondicaoReenvioNFCe() {
-  return "nota.tipo = 4 and nota.empresa = :empresa and ("
+  return "nota.tipo = 4 and nota.empresa = :empresa and nota.sat_sessao is null and ("
          "(nota.status = 'F' and nota.nfe_protocolo = 'CONTINGENCIA' and nota.nfe_codstatus = -1)"
          " or ((coalesce(nota.nfe_xml, '') <> '' or coalesce(nota.chave_nfe, '') <> '')"
          " and nota.status not in ('F', 'C', 'I', 'D')"

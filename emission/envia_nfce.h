@@ -78,7 +78,8 @@ inline constexpr int kTentativasReenvio = 5;
 // The rows of company :empresa the resend works (an SQL condition on `nota` with that one
 // parameter): NFC-e (tipo 4) emitted offline (status "F", protocol "CONTINGENCIA", status
 // code -1), and NFC-e not settled whose XML went to the authority without a recorded answer
-// ("R", "P", or the journal's mark).
+// ("R", "P", or the journal's mark); never a row whose CF-e sale waits for its SAT device's
+// answer (sat_sessao, acoes_cfe.h).
 std::string CondicaoReenvioNFCe();
 
 // Opens `q` (on the ERP connection) on the rows the contingency resend takes for company

@@ -21,6 +21,15 @@ TSATCFeRUViSAT::TSATCFeRUViSAT()
   sat_->NumeroTentativasValidarSessao = 2;
   sat_->OnGetcodigoDeAtivacao = [this](std::string& c) { c = codigo_; };
   sat_->OnGetsignAC = [this](std::string& c) { c = signAC_; };
+  // Inside the command's bracket, with its session drawn: an empty answer lets the driver
+  // call the device.
+  sat_->OnEnviarDadosVenda = [this](const std::string& dados, std::string&) {
+    if (OnAntesDeTransmitir) OnAntesDeTransmitir(kComandoVendaSAT, sat_->numeroSessao(), dados);
+  };
+  sat_->OnCancelarUltimaVenda = [this](const std::string& dados, std::string&) {
+    if (OnAntesDeTransmitir)
+      OnAntesDeTransmitir(kComandoCancelamentoSAT, sat_->numeroSessao(), dados);
+  };
   // The component's log shows the commands it sends: the activation code and the signAC
   // never reach the file.
   sat_->OnGravarLog = [this](const std::string& linha, bool& tratado) {
@@ -98,9 +107,13 @@ void TSATCFeRUViSAT::InicializaCFe() { sat_->InicializaCFe(); }
 sat::TCFe& TSATCFeRUViSAT::CFe() { return sat_->CFe(); }
 sat::TCFeCanc& TSATCFeRUViSAT::CFeCanc() { return sat_->CFeCanc(); }
 void TSATCFeRUViSAT::EnviarDadosVenda() { sat_->EnviarDadosVenda(); }
+void TSATCFeRUViSAT::EnviarDadosVenda(const std::string& dados) { sat_->EnviarDadosVenda(dados); }
 void TSATCFeRUViSAT::CFe2CFeCanc() { sat_->CFe2CFeCanc(); }
 void TSATCFeRUViSAT::CancelarUltimaVenda(const std::string& chave, const std::string& dados) {
   sat_->CancelarUltimaVenda(chave, dados);
+}
+void TSATCFeRUViSAT::ConsultarNumeroSessao(int numeroSessao) {
+  sat_->ConsultarNumeroSessao(numeroSessao);
 }
 void TSATCFeRUViSAT::ConsultarStatusOperacional() { sat_->ConsultarStatusOperacional(); }
 void TSATCFeRUViSAT::ImprimirExtrato() { sat_->ImprimirExtrato(); }

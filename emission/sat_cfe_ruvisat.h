@@ -28,8 +28,10 @@ public:
   sat::TCFe& CFe() override;
   sat::TCFeCanc& CFeCanc() override;
   void EnviarDadosVenda() override;
+  void EnviarDadosVenda(const std::string& dados) override;
   void CFe2CFeCanc() override;
   void CancelarUltimaVenda(const std::string& chave, const std::string& dados) override;
+  void ConsultarNumeroSessao(int numeroSessao) override;
   void ConsultarStatusOperacional() override;
   void ImprimirExtrato() override;
   const sat::TRUViSATResposta& Resposta() override;

@@ -2,10 +2,9 @@
 // interface's adapter against the emulated device library.
 #include "emission/acoes_cfe.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "emission/tests/envio_nfce_teste.h"
+#include "emission/tests/cfe_sat_teste.h"
 #include "fiscal/sat/cfe.h"
 #include "platform/db/query.h"
 #include "platform/rtl/files.h"
@@ -14,63 +13,17 @@ namespace {
 
 using emission::RespostaEnvioDFe;
 
-// The emulated device, kept loaded by the test so that its script outlives the component's
-// release of the library at the end of each action.
-class TEmulador {
-public:
-  TEmulador() : h_(dlopen(QV_SAT_EMULADOR, RTLD_NOW)) {
-    if (h_) f_ = reinterpret_cast<void (*)(const char*, const char*)>(dlsym(h_, "EmuladorConfigurar"));
-  }
-  ~TEmulador() {
-    if (h_) dlclose(h_);
-  }
-  void operator()(const char* chave, const char* valor) {
-    ASSERT_NE(f_, nullptr);
-    f_(chave, valor);
-  }
-
-private:
-  void* h_;
-  void (*f_)(const char*, const char*) = nullptr;
-};
-
-class AcoesCFeDb : public qvtest::TEnvioNFCeTest {
+class AcoesCFeDb : public qvtest::TCFeSATTest {
 protected:
   void SetUp() override {
     complementos_ = &cfe_;
-    qvtest::TEnvioNFCeTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    Emulador("reiniciar", "");
-    Emulador("codigoDeAtivacao", "S3GR3D0-AT1V");
-    Sql("update parametros_nota set utiliza_sat = 'S', sat_modelo = 2, sat_ambiente = 2,"
-        " sat_codativacao = 'S3GR3D0-AT1V', sat_chavetravenquist = 'SGR-SAT SISTEMA DE GESTAO'");
-    Sql("update parametros set insc_municipal = '12345', perguntaimprimenfce = 'N'");
-    Ini({{"SAT", "NOME_DLL", QV_SAT_EMULADOR},
-         {"IMPRESSORAS", "CAIXA", dir_.File("caixa.bin")},
-         {"IMPRESSORAS", "TIPOCAIXA", "EPSON"}});
-    Cad().parametros_nota.Close();
-    Cad().parametros_nota.Open();
+    qvtest::TCFeSATTest::SetUp();
   }
 
-  RespostaEnvioDFe Acao(const std::string& acao) {
-    AbreNota();
-    auto f = NovoForm();
-    f->acao = acao;
-    f->Timer1Timer();
-    return f->resposta;
-  }
-
-  std::string Coluna(const std::string& coluna) {
-    db::TQuery q(&Conn());
-    q.SetSQL("select " + coluna + " as v from nota where codigo = 100");
-    q.Open();
-    return q.FieldByName("v").AsString();
-  }
   std::string Impresso() {
     return rtl::FileExists(dir_.File("caixa.bin")) ? qvtest::ReadFile(dir_.File("caixa.bin")) : "";
   }
 
-  TEmulador Emulador;
   emission::TComplementosCFeSAT cfe_;
 };
 

@@ -28,6 +28,7 @@ public:
   sat::TCFe& CFe() override { return cfe_; }
   sat::TCFeCanc& CFeCanc() override { return canc_; }
   void EnviarDadosVenda() override {
+    if (OnAntesDeTransmitir) OnAntesDeTransmitir(emission::kComandoVendaSAT, 4712 + comandos, cfe_.GerarXML(true));
     Responde(codigoVenda, "Emitido com sucesso + conteudo notas.");
     if (codigoVenda != 6000) return;
     cfe_.infCFe.ID = kChaveAcoesCfeStub;
@@ -40,9 +41,12 @@ public:
     canc_.Clear();
     canc_.infCFe.chCanc = "CFe" + cfe_.infCFe.ID;
   }
-  void CancelarUltimaVenda(const std::string&, const std::string&) override {
+  void EnviarDadosVenda(const std::string&) override { EnviarDadosVenda(); }
+  void CancelarUltimaVenda(const std::string&, const std::string& dados) override {
+    if (OnAntesDeTransmitir) OnAntesDeTransmitir(emission::kComandoCancelamentoSAT, 4712 + comandos, dados);
     Responde(codigoCancelamento, "Cupom cancelado com sucesso + conteudo CF-e-SAT cancelado.");
   }
+  void ConsultarNumeroSessao(int) override { Responde(11003, "Sessão não existe"); }
   void ConsultarStatusOperacional() override {
     Responde(codigoStatus, "Resposta com Sucesso.");
     status_.NSERIE = "900001234";

@@ -4,7 +4,12 @@
  * the last sale can be cancelled by its key; every answer is kept by session for
  * ConsultarNumeroSessao. EmuladorConfigurar scripts it: "codigoDeAtivacao", "ocupado" (the
  * next commands answer "in processing"), "divergir" (the next N answers carry another
- * session number), "falhar" (the next sale is refused), "reiniciar".
+ * session number), "falhar" (the next sale is refused), "perder" (the next N sales or
+ * cancellations are carried out and kept by session, but their answer never reaches the
+ * caller), "ignorar" (the next N sales or cancellations never reach the device: nothing is
+ * done and nothing answered), "reiniciar". EmuladorAoEmitir names a function called once a
+ * sale or cancellation is issued, before its answer goes back; EmuladorEstado tells what the
+ * device did: "vendas" and "cancelamentos" issued since "reiniciar", "chave" of the last sale.
  * Built without ExtrairLogs (QV_SEM_EXTRAIR_LOGS) or ConsultarUltimaSessaoFiscal
  * (QV_SEM_ULTIMA_SESSAO) for the variants a binding must refuse or accept. Not thread-safe. */
 #include <stddef.h>
@@ -25,6 +30,12 @@ static char ultimoEmit_[32] = "";
 static char ultimoTotal_[32] = "0.00";
 static char ultimoDoc_[32] = "";
 static int ultimaSessaoVenda_ = -1;
+static int perder_ = 0;
+static int ignorar_ = 0;
+static int vendas_ = 0;
+static int cancelamentos_ = 0;
+static char ultimaEmitida_[64] = "";
+static void (*aoEmitir_)(const char* comando) = NULL;
 
 #define MEMORIA 32
 static struct {
@@ -189,24 +200,59 @@ QV_EXPORT void EmuladorConfigurar(const char* chave, const char* valor) {
   if (strcmp(chave, "ocupado") == 0) ocupado_ = atoi(valor);
   if (strcmp(chave, "divergir") == 0) divergir_ = atoi(valor);
   if (strcmp(chave, "falhar") == 0) falhar_ = atoi(valor);
+  if (strcmp(chave, "perder") == 0) perder_ = atoi(valor);
+  if (strcmp(chave, "ignorar") == 0) ignorar_ = atoi(valor);
   if (strcmp(chave, "reiniciar") == 0) {
-    ocupado_ = divergir_ = falhar_ = 0;
+    ocupado_ = divergir_ = falhar_ = perder_ = ignorar_ = vendas_ = cancelamentos_ = 0;
+    ultimaEmitida_[0] = 0;
+    aoEmitir_ = NULL;
     snprintf(codigo_, sizeof codigo_, "12345678");
   }
+}
+
+QV_EXPORT void EmuladorAoEmitir(void (*f)(const char* comando)) { aoEmitir_ = f; }
+
+QV_EXPORT const char* EmuladorEstado(const char* chave) {
+  static char buf[64];
+  buf[0] = 0;
+  if (strcmp(chave, "vendas") == 0) snprintf(buf, sizeof buf, "%d", vendas_);
+  if (strcmp(chave, "cancelamentos") == 0) snprintf(buf, sizeof buf, "%d", cancelamentos_);
+  if (strcmp(chave, "chave") == 0) snprintf(buf, sizeof buf, "%s", ultimaEmitida_);
+  return buf;
+}
+
+/* What a sale or cancellation hands back: nothing while its answers are to be lost. */
+static const char* Entregar(const char* resposta) {
+  if (perder_ > 0) {
+    --perder_;
+    return "";
+  }
+  return resposta;
+}
+
+/* A sale or cancellation issued: counted, told to the test, then answered. */
+static const char* Emitido(const char* comando, int* contador, const char* resposta) {
+  ++*contador;
+  if (aoEmitir_) aoEmitir_(comando);
+  return Entregar(resposta);
 }
 
 QV_EXPORT const char* EnviarDadosVenda(int sessao, const char* codigo, const char* dados) {
   char cnpjEmit[32], chave[64], total[32], cpf[32], buf[256], prefixo[1024], totais[640];
   char *xml, *b64;
   Texto r = {0};
-  if (!CodigoValido(codigo)) return Simples(sessao, "06001", "Código de ativação inválido");
-  if (ocupado_ > 0) return Simples(sessao, "06098", "");
+  if (ignorar_ > 0) {
+    --ignorar_;
+    return "";
+  }
+  if (!CodigoValido(codigo)) return Entregar(Simples(sessao, "06001", "Código de ativação inválido"));
+  if (ocupado_ > 0) return Entregar(Simples(sessao, "06098", ""));
   if (falhar_ > 0) {
     --falhar_;
-    return Simples(sessao, "06010", "Erro de validação do conteúdo.");
+    return Entregar(Simples(sessao, "06010", "Erro de validação do conteúdo."));
   }
   if (!strstr(dados, "<CFe>") || !strstr(dados, "encoding=\"UTF-8\""))
-    return Simples(sessao, "06010", "Erro de validação do conteúdo.");
+    return Entregar(Simples(sessao, "06010", "Erro de validação do conteúdo."));
   Conteudo(strstr(dados, "<emit>") ? strstr(dados, "<emit>") : dados, "CNPJ", cnpjEmit, sizeof cnpjEmit);
   Conteudo(strstr(dados, "<dest>") ? strstr(dados, "<dest>") : "", "CPF", cpf, sizeof cpf);
   if (!cpf[0]) Conteudo(strstr(dados, "<dest>") ? strstr(dados, "<dest>") : "", "CNPJ", cpf, sizeof cpf);
@@ -278,11 +324,12 @@ QV_EXPORT const char* EnviarDadosVenda(int sessao, const char* codigo, const cha
   snprintf(ultimoEmit_, sizeof ultimoEmit_, "%s", cnpjEmit);
   snprintf(ultimoTotal_, sizeof ultimoTotal_, "%s", total);
   snprintf(ultimoDoc_, sizeof ultimoDoc_, "%s", cpf);
+  snprintf(ultimaEmitida_, sizeof ultimaEmitida_, "%s", chave);
   ultimaSessaoVenda_ = sessao;
   {
     const char* resposta = Responder(sessao, r.s);
     free(r.s);
-    return resposta;
+    return Emitido("EnviarDadosVenda", &vendas_, resposta);
   }
 }
 
@@ -290,10 +337,14 @@ QV_EXPORT const char* CancelarUltimaVenda(int sessao, const char* codigo, const 
                                           const char* dados) {
   char buf[4096], novaChave[64];
   char* b64;
-  if (!CodigoValido(codigo)) return Simples(sessao, "07001", "Código de ativação inválido");
+  if (ignorar_ > 0) {
+    --ignorar_;
+    return "";
+  }
+  if (!CodigoValido(codigo)) return Entregar(Simples(sessao, "07001", "Código de ativação inválido"));
   if (!ultimaChave_[0] || strncmp(chave, "CFe", 3) != 0 || strcmp(chave + 3, ultimaChave_) != 0 ||
       !strstr(dados, "<CFeCanc>"))
-    return Simples(sessao, "07007", "Cupom não é o último emitido.");
+    return Entregar(Simples(sessao, "07007", "Cupom não é o último emitido."));
   ++nCFe_;
   MontarChave(novaChave, ultimoEmit_, nCFe_, sessao);
   snprintf(buf, sizeof buf,
@@ -322,7 +373,7 @@ QV_EXPORT const char* CancelarUltimaVenda(int sessao, const char* codigo, const 
     {
       const char* resposta = Responder(sessao, r.s);
       free(r.s);
-      return resposta;
+      return Emitido("CancelarUltimaVenda", &cancelamentos_, resposta);
     }
   }
 }
