@@ -19,6 +19,7 @@
 #include "common/valores.h"
 #include "emission/acoes_nfse_internal.h"
 #include "emission/configura_nfe.h"
+#include "emission/envio_nota.h"
 #include "fiscal/core/dfe_mail.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/nfse/model/nfsex_class.h"
@@ -48,15 +49,7 @@ using namespace nfse;
 using nfsei::Inteiro;
 using nfsei::Texto;
 
-namespace {
-
-constexpr const char* kFalhaConfiguracao = "Não foi possível carregar as configurações. \r\r";
-// "E233" and "Lote já processado" take the next lot; past this the last answer stands.
-constexpr int kTentativasLote = 3;
-
-void Executa(const std::string& sql, const common::TParametrosSQL& p) {
-  common::ExecutaSQL(sql, "E", p);
-}
+namespace nfsei {
 
 int CodigoNota() { return rtl::StrToIntDef(rtl::Trim(common::CADNFE()._cod_nota), 0); }
 
@@ -65,7 +58,6 @@ int EmpresaAtual() {
   return e != 0 ? e : common::Cad()._empresa;
 }
 
-// The configuration, or -2 with the box (and its text in the triple).
 bool Configura(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r, bool nacional) {
   try {
     if (c.DANFSe() != nullptr) c.NFSeX().SetDANFSE(c.DANFSe());
@@ -75,23 +67,41 @@ bool Configura(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r,
     throw;
   } catch (const std::exception& e) {
     r.retCod = kRetRecusada;
-    r.retMsg = kFalhaConfiguracao + std::string(e.what());
+    r.retMsg = "Não foi possível carregar as configurações. \r\r" + std::string(e.what());
     common::MensagemFalha(r.retMsg);
     return false;
   }
 }
 
-// The number to the order, the receivable and the schedule of the note, bound.
 void GravaNumeroOrigens(const std::string& numero, int codigo) {
   const common::TParametrosSQL p = {{"numero", numero}, {"codigo", codigo}};
-  Executa("update pedido set numnotaservico = :numero where cod_notaservico = :codigo", p);
-  Executa("update ct_receber set nota_servico = :numero where cod_notaservico = :codigo", p);
-  Executa("update agenda set nota = :numero where cod_nota = :codigo", p);
+  common::ExecutaSQL("update pedido set numnotaservico = :numero where cod_notaservico = :codigo",
+                     "E", p);
+  common::ExecutaSQL("update ct_receber set nota_servico = :numero where cod_notaservico = :codigo",
+                     "E", p);
+  common::ExecutaSQL("update agenda set nota = :numero where cod_nota = :codigo", "E", p);
 }
 
 std::string ArquivoNota(TRUViNFSeX& nfse) {
   nfse::TNotaFiscal& n = nfse.NotasFiscais().Items(0);
   return n.NFSe().InfID.ID + "-NFs.xml";
+}
+
+}  // namespace nfsei
+
+using nfsei::ArquivoNota;
+using nfsei::CodigoNota;
+using nfsei::Configura;
+using nfsei::EmpresaAtual;
+using nfsei::GravaNumeroOrigens;
+
+namespace {
+
+// "E233" and "Lote já processado" take the next lot; past this the last answer stands.
+constexpr int kTentativasLote = 3;
+
+void Executa(const std::string& sql, const common::TParametrosSQL& p) {
+  common::ExecutaSQL(sql, "E", p);
 }
 
 bool Contem(const std::string& texto, const std::string& parte) {
@@ -216,143 +226,9 @@ void ConfiguraNFSe(TForm_EnviarDFe& form, TRUViNFSeX& nfse, bool permitePadraoNa
 
 // --- Send --------------------------------------------------------------------------------
 
-namespace {
-
-enum class TFimEnvio { Terminado, NovoLote };
-
-TFimEnvio UmEnvio(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r,
-                  bool& imprimir) {
-  TRUViNFSeX& nfse = c.NFSeX();
-  r = RespostaEnvioDFe();
-  if (!Configura(form, c, r, true)) return TFimEnvio::Terminado;
-
-  const bool nacional = nfsei::PadraoNacional();
-  bool erroTotal = false;
-  std::string aviso;
-  const bool gerado = nacional ? GeraDPSPadraoNacional(nfse, erroTotal, aviso)
-                               : GeraRPS(nfse, erroTotal, aviso);
-  if (!gerado) {
-    r.retCod = kRetFalha;
-    r.retTitulo = "FALHA AO GERAR NOTA!";
-    r.retMsg = nacional ? "Não foi possível carregar os dados para o envio (Padrão Nacional)!"
-                        : "Não foi possível carregar os dados para o envio!";
-    if (!aviso.empty()) r.retMsg += "\r" + aviso;
-    return TFimEnvio::Terminado;
-  }
-  if (erroTotal) {
-    r.retMsg = aviso;
-    return TFimEnvio::Terminado;
-  }
-
-  common::TCADNFE& m = common::CADNFE();
-  const int codigo = CodigoNota();
-  const int empresa = EmpresaAtual();
-  TNotasFiscais& notas = nfse.NotasFiscais();
-  const std::string lote = notas.NumeroLote;
-  const std::string rps = notas.Items(0).NFSe().IdentificacaoRps.Numero;
-  try {
-    // Written ahead: the RPS number the note goes out with, so that a lost answer is found
-    // again by that number and never sent under another.
-    Executa("update nota set nota = :nota where codigo = :codigo", {{"nota", rps}, {"codigo", codigo}});
-
-    const TGeralConfNFSe& g = nfse.Configuracoes().Geral();
-    const auto aguardar = [&c](int ms) { c.Aguarda(ms); };
-    if (nacional) {
-      nfse.Emitir(lote, meUnitario, imprimir);
-      r.retMsg = MontaRetornoNFSe(nfse, tmGerar, r.retCod, r.retTitulo, c.xmlEnvio, c.xmlRetorno,
-                                  aguardar);
-    } else {
-      const int metodo = Inteiro(m.qparametros_nota, "metodo_envio");
-      if (metodo >= 0 && metodo <= 2) {
-        static const TmodoEnvio kModos[] = {meLoteSincrono, meLoteAssincrono, meAutomatico};
-        nfse.Emitir(lote, kModos[metodo], imprimir);
-        r.retMsg = MontaRetornoNFSe(nfse, tmRecepcionar, r.retCod, r.retTitulo, c.xmlEnvio,
-                                    c.xmlRetorno, aguardar);
-      }
-    }
-
-    if (r.retCod == kRetSucesso) {
-      // proIPM 1.01 answers the issued note as the list's second.
-      const int indice =
-          g.Provedor() == proIPM && g.Versao() == ve101 && notas.Count() > 1 ? 1 : 0;
-      nfse::TNotaFiscal& emitida = notas.Items(indice);
-      const TNFSe& n = emitida.NFSe();
-      const TNFSeEmiteResponse& e = nfse.WebService().Emite;
-      // The number the authority gave; the builder's RPS number stands in the note until a
-      // reader replaces it.
-      const std::string numero = !e.NumeroNota.empty() ? e.NumeroNota : n.Numero;
-      std::string chave;
-      if (nacional) chave = !e.Protocolo.empty() ? e.Protocolo : e.Link;
-      else chave = n.ChaveAcesso;
-      const std::string xml = emitida.XmlNfse().empty() ? emitida.XmlRps : emitida.XmlNfse();
-      db::EmTransacao(common::Cad().erp, [&] {
-        Executa("update nota set status = 'F', numero = :numero, dataemissao = :dataemissao,"
-                " nota = :nota, nfe_datarecibo = :data_recibo, nfe_codstatus = :codstatus,"
-                " nfe_motivo = :motivo, nfe_protocolo = :protocolo, chave_nfe = :chave,"
-                " nfe_digval = :digval, loterps = :loterps, nfe_xml = :xml where codigo = :codigo",
-                {{"numero", numero},
-                 {"dataemissao", common::TValorSQL::Data(notas.Items(0).NFSe().DataEmissao)},
-                 {"nota", rps},
-                 {"data_recibo", common::TValorSQL::DataHora(n.DataEmissao)},
-                 {"codstatus", "100"},
-                 {"motivo", ""},
-                 {"protocolo", e.Protocolo},
-                 {"chave", chave},
-                 {"digval", n.CodigoVerificacao.empty() ? e.CodigoVerificacao : n.CodigoVerificacao},
-                 {"loterps", rtl::StrToIntDef(lote, 0)},
-                 {"xml", xml},
-                 {"codigo", codigo}});
-        Executa("update parametros set loteservico = loteservico + 1, numnota2 = numnota2 + 1"
-                " where empresa = :empresa",
-                {{"empresa", empresa}});
-        GravaNumeroOrigens(numero, codigo);
-      });
-      EnviaEmailNFSe(form, c);
-    } else {
-      const std::string& t = r.retMsg;
-      const bool pendente = Contem(t, "Time out") || Contem(rtl::UpperCase(t), "TIMEOUT") ||
-                            Contem(t, "Lote aguardando processamento");
-      if (!pendente && (Contem(t, "E233") || Contem(t, "Lote já processado"))) {
-        Executa("update parametros set loteservico = loteservico + 1 where empresa = :empresa",
-                {{"empresa", empresa}});
-        return TFimEnvio::NovoLote;
-      }
-      notas.GerarNFSe();
-      notas.Items(0).GravarXML(ArquivoNota(nfse), nfse.Configuracoes().Arquivos().PathSalvar(),
-                               txmlNFSe);
-      ui::Ui().ProcessMessages();
-      db::EmTransacao(common::Cad().erp, [&] {
-        Executa("update parametros set loteservico = loteservico + 1, numnota2 = :rps + 1"
-                " where empresa = :empresa",
-                {{"rps", rtl::StrToIntDef(rps, 0)}, {"empresa", empresa}});
-        Executa("update nota set nfe_recibo = :lote, nfe_codstatus = :lote, nfe_protocolo = '',"
-                " nota = :nota, nfe_xml = :xml where codigo = :codigo",
-                {{"lote", lote},
-                 {"nota", rps},
-                 {"xml", pendente ? c.xmlRetorno : notas.Items(0).XmlRps},
-                 {"codigo", codigo}});
-      });
-      if (!pendente) throw rtl::Exception(r.retMsg);
-    }
-    std::string obs = "NOTA CODIGO " + std::to_string(codigo) + " " + r.retMsg;
-    obs.erase(std::remove(obs.begin(), obs.end(), '"'), obs.end());
-    common::RegistraLog("NOTA", "G", obs);
-  } catch (const rtl::EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    r.retCod = kRetFalha;
-    r.retTitulo = "FALHA AO ENVIAR NOTA";
-    r.retMsg = e.what();
-    imprimir = false;
-  }
-  return TFimEnvio::Terminado;
-}
-
-}  // namespace
-
 void EnviaNFSe(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r, bool imprimir) {
   for (int tentativa = 1;; ++tentativa) {
-    if (UmEnvio(form, c, r, imprimir) == TFimEnvio::Terminado) return;
+    if (nfsei::UmEnvio(form, c, r, imprimir) == nfsei::TFimEnvio::Terminado) return;
     if (tentativa == kTentativasLote) {
       // The municipality keeps refusing the lot numbers: the last answer stands.
       r.retCod = kRetFalha;
@@ -530,16 +406,37 @@ void Limpa(RespostaEnvioDFe& r, TComplementosNFSe& c) {
 constexpr const char* kPromptCodigo =
     "Cancelar NFSe. 1- Erro emissão / 2 - Serviço não concluído / 3 - RPS Cancelado na Emissão";
 
+// ConsultaNFSeAtual for a row whose claim the caller holds.
+void ConsultaReservada(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r);
+
 }  // namespace
 
 void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r) {
   TRUViNFSeX& nfse = c.NFSeX();
   Limpa(r, c);
   if (!Configura(form, c, r, true)) return;
-  r.retTitulo = "Enviando Cancelamento de Nota Fiscal Eletrônica, por favor aguarde...";
+  const int codigoNota = CodigoNota();
+  const TReservaEnvio reserva(codigoNota);
+  if (!reserva.Obtida()) {
+    nfsei::EmEnvio(r, reserva, codigoNota);
+    return;
+  }
   common::TCADNFE& m = common::CADNFE();
   m.nota.Close();
   m.nota.Open();
+  const nfsei::TLinhaNFSe linha = nfsei::LeLinha(codigoNota);
+  // A cancellation that went out without a recorded answer is asked about before another.
+  const nfsei::TEventos pendentes = nfsei::LiquidaEventos(c, linha, r);
+  if (pendentes == nfsei::TEventos::Registrado || pendentes == nfsei::TEventos::SemResposta)
+    return;
+  Limpa(r, c);
+  if (linha.status == "C") {
+    r.retCod = kRetFalha;
+    r.retTitulo = "NOTA JÁ CANCELADA!";
+    r.retMsg = "A nota de serviço " + nfsei::Identificacao(linha) + " já está cancelada.";
+    return;
+  }
+  r.retTitulo = "Enviando Cancelamento de Nota Fiscal Eletrônica, por favor aguarde...";
   if (!CarregaNota(form, nfse, Texto(m.nota, "nfe_xml"))) {
     r.retCod = kRetFalha;
     r.retTitulo = "Não foi selecionado nenhuma nota fiscal!";
@@ -549,6 +446,8 @@ void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvio
   nfse::TNotaFiscal& nota = nfse.NotasFiscais().Items(0);
   const TNFSe& n = nota.NFSe();
   const bool nacional = nfsei::PadraoNacional();
+  TEventoEnviado evento;
+  bool gravado = false;
   if (nacional) {
     std::string codigo = "1", motivo;
     if (!c.PedeTexto("Cancelar NFSe", kPromptCodigo, codigo)) return;
@@ -563,8 +462,23 @@ void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvio
     p.tpEvento = teCancelamento;
     p.cMotivo = rtl::StrToIntDef(rtl::Trim(codigo), 1);
     p.xMotivo = motivo;
+    // Written ahead: the exact signed request, under its own identifier, before it goes.
+    TEscritaAntecipada escrita(nfse, {MetodoDescricao(tmEnviarEvento)},
+                               [&](const std::string&, const std::string& corpo) {
+                                 TEventoEnviado e;
+                                 e.chave = p.chNFSe;
+                                 e.xml = nfsei::EventoNacionalEnviado(corpo);
+                                 e.idEvento = nfsei::IdDoElemento(e.xml, "infPedReg");
+                                 e.tipo = "101101";
+                                 if (e.idEvento.empty())
+                                   throw rtl::Exception("O pedido de cancelamento assinado não "
+                                                        "tem o identificador de infPedReg");
+                                 GravaEventoPendente(kEnvioNota, codigoNota, e);
+                                 evento = e;
+                               });
     nfse.EnviarEvento(ev);
     r.retMsg = MontaRetornoNFSe(nfse, tmEnviarEvento, r.retCod, r.retTitulo, c.xmlEnvio, c.xmlRetorno);
+    gravado = escrita.Gravada();
   } else {
     const TnfseProvedor pv = nfse.Configuracoes().Geral().Provedor();
     const TVersaoNFSe ver = nfse.Configuracoes().Geral().Versao();
@@ -621,39 +535,134 @@ void CancelaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvio
           !c.PedeTexto("", "Tipo (1 = NFSe, 2 = Rps):", resposta))
         return;
     }
+    TEventoEnviado e;
+    e.chave = nfsei::ChaveRps(n.IdentificacaoRps.Numero, n.IdentificacaoRps.Serie);
+    e.idEvento = "CANC" + std::to_string(codigoNota) + "-" + ic.NumeroNFSe;
+    e.tipo = "CANCELAR";
+    TEscritaAntecipada escrita(nfse, {MetodoDescricao(tmCancelarNFSe)},
+                               [&](const std::string&, const std::string&) {
+                                 e.xml = nfse.WebService().CancelaNFSe.ArquivoEnvio;
+                                 GravaEventoPendente(kEnvioNota, codigoNota, e);
+                                 evento = e;
+                               });
     nfse.CancelarNFSe(ic);
     r.retMsg = MontaRetornoNFSe(nfse, tmCancelarNFSe, r.retCod, r.retTitulo, c.xmlEnvio, c.xmlRetorno);
+    gravado = escrita.Gravada();
   }
 
+  // A refusal (a cancellation the authority holds already among them) and a lost answer are
+  // both settled by the query, which asks about the pending request first.
   if (r.retCod != kRetSucesso) {
-    ConsultaNFSeAtual(form, c, r);
+    ConsultaReservada(form, c, r);
     return;
   }
   const TWebServices& ws = nfse.WebService();
-  const int codigoNota = CodigoNota();
-  db::EmTransacao(common::Cad().erp, [&] {
-    Executa("update nota set status = 'C', nfe_datacancelamento = :data, nfe_codstatus = '101',"
-            " nfe_protocolocan = :protocolo, nfe_xml = :xml where codigo = :codigo",
-            {{"data", common::TValorSQL::DataHora(nacional ? ws.EnviarEvento.Data : ws.CancelaNFSe.DataCanc)},
-             {"protocolo", nacional ? ws.EnviarEvento.idEvento
-                                    : ws.CancelaNFSe.RetCancelamento.Pedido.CodigoCancelamento},
-             {"xml", nota.XmlNfse()},
-             {"codigo", codigoNota}});
-    common::RegistraLog("NOTA", "C", "CANCELOU NOTA DE SERVICO CODIGO: " + std::to_string(codigoNota));
-  });
+  const std::string protocolo =
+      nacional ? ws.EnviarEvento.idEvento : ws.CancelaNFSe.RetCancelamento.Pedido.CodigoCancelamento;
+  try {
+    db::EmTransacao(common::Cad().erp, [&] {
+      nfsei::GravaCancelamento(codigoNota,
+                               nacional ? ws.EnviarEvento.Data : ws.CancelaNFSe.DataCanc, protocolo,
+                               nota.XmlNfse());
+      if (gravado)
+        ResolveEvento(kEnvioNota, evento.idEvento, 0, "Evento registrado", protocolo,
+                      nacional ? ws.EnviarEvento.ArquivoRetorno : ws.CancelaNFSe.ArquivoRetorno);
+    });
+  } catch (const rtl::Exception& e) {
+    // Registered, not recorded: the request waits in the journal for the next query.
+    r.retCod = kRetFalha;
+    r.retTitulo = "FALHA AO GRAVAR CANCELAMENTO";
+    r.retMsg = "O cancelamento da nota de serviço " + nfsei::Identificacao(linha) +
+               " foi aceito e não pôde ser gravado (" + e.what() +
+               "): a próxima consulta da nota o registra.";
+    return;
+  }
   nfsei::Aviso("Nota cancelada com sucesso!", r.retMsg);
 }
 
 // --- Consult ------------------------------------------------------------------------------
 
 void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r) {
-  TRUViNFSeX& nfse = c.NFSeX();
   Limpa(r, c);
   if (!Configura(form, c, r, true)) return;
+  const int codigoNota = CodigoNota();
+  const TReservaEnvio reserva(codigoNota);
+  if (!reserva.Obtida()) {
+    nfsei::EmEnvio(r, reserva, codigoNota);
+    return;
+  }
+  ConsultaReservada(form, c, r);
+}
+
+namespace {
+
+void ErroNoRecebivel(const std::string& erro, int codigoNota) {
+  Executa("update ct_receber set erro = :erro where cod_notaservico = :codigo",
+          {{"erro", erro}, {"codigo", codigoNota}});
+}
+
+// The row is settled; a printer that fails only adds its reason to the answer.
+void ImprimeConsultada(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r) {
+  try {
+    ImprimeNFSe(form, c);
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    r.retMsg += std::string("\rImpressão: ") + e.what();
+  }
+}
+
+void ConsultaLinha(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r);
+
+void ConsultaReservada(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r) {
+  try {
+    ConsultaLinha(form, c, r);
+  } catch (const rtl::EAbort&) {
+    throw;
+  } catch (const rtl::Exception&) {
+    // What the query found may not be in the row: no success is told.
+    if (r.retCod == kRetSucesso) r.retCod = kRetFalha;
+    throw;
+  }
+}
+
+void ConsultaLinha(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvioDFe& r) {
+  TRUViNFSeX& nfse = c.NFSeX();
   common::TCADNFE& m = common::CADNFE();
   m.nota.Close();
   m.nota.Open();
   const int codigoNota = CodigoNota();
+  const nfsei::TLinhaNFSe linha = nfsei::LeLinha(codigoNota);
+  if (linha.pendente) {
+    // Sent without a recorded answer: the query by its DPS or RPS records what the authority
+    // holds; sending again is the send's business.
+    switch (nfsei::Recupera(c, linha, r)) {
+      case nfsei::TRecuperacao::Emitida:
+        ImprimeConsultada(form, c, r);
+        return;
+      case nfsei::TRecuperacao::Desconhecida:
+        r.retMsg = "A nota de serviço " + nfsei::Identificacao(linha) +
+                   " foi enviada sem resposta registrada e não consta na consulta: o próximo "
+                   "envio manda o documento guardado.\r" + r.retMsg;
+        break;
+      case nfsei::TRecuperacao::SemResposta:
+        break;
+    }
+    r.retCod = kRetFalha;
+    ErroNoRecebivel(r.retMsg, codigoNota);
+    return;
+  }
+  switch (nfsei::LiquidaEventos(c, linha, r)) {
+    case nfsei::TEventos::Registrado:
+      ImprimeConsultada(form, c, r);
+      return;
+    case nfsei::TEventos::SemResposta:
+      return;
+    case nfsei::TEventos::Nenhum:
+    case nfsei::TEventos::NaoConsta:
+      break;
+  }
+  Limpa(r, c);
   const bool nacional = nfsei::PadraoNacional();
   const std::string xml = Texto(m.nota, "nfe_xml");
   std::string chave = rtl::Trim(Texto(m.nota, "chave_nfe"));
@@ -674,8 +683,7 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
     chave = nfse.WebService().ConsultaNFSeporRps.idNota;
     if (r.retCod != kRetSucesso || chave.empty()) {
       if (r.retCod == kRetSucesso) r.retCod = kRetFalha;
-      Executa("update ct_receber set erro = :erro where cod_notaservico = :codigo",
-              {{"erro", r.retMsg}, {"codigo", codigoNota}});
+      ErroNoRecebivel(r.retMsg, codigoNota);
       return;
     }
     Executa("update nota set chave_nfe = :chave where codigo = :codigo",
@@ -710,22 +718,12 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
   const TWebServices& ws = nfse.WebService();
   if (!nacional) {
     const TNFSe& n = notas.Items(0).NFSe();
-    std::string numero = n.IdentificacaoRps.Numero, serie = n.IdentificacaoRps.Serie;
-    if (g.Provedor() == proIPM) {
-      numero = Texto(m.nota, "nota");
-      serie = Texto(m.nota, "serie");
-    }
-    std::string tipo = "1";
-    if (g.Provedor() == proSigep) tipo = "R1";
-    else if (g.Provedor() == proAgili) tipo = "-2";
-    if (g.Provedor() == proISSDSF || g.Provedor() == proSiat) serie = "99";
-    const std::string verificacao =
-        g.Provedor() == proGiap || g.Provedor() == proGoverna ? n.CodigoVerificacao : "";
     if (ipm101) {
       nfse.ConsultarLoteRps(Texto(m.nota, "nfe_protocolo"), Texto(m.nota, "nfe_recibo"));
       r.retMsg = MontaRetornoNFSe(nfse, tmConsultarLote, r.retCod, r.retTitulo, c.xmlEnvio, c.xmlRetorno);
     } else {
-      nfse.ConsultarNFSePorRps(numero, serie, tipo, verificacao);
+      nfsei::ConsultaPorRps(nfse, n.IdentificacaoRps.Numero, n.IdentificacaoRps.Serie,
+                            n.CodigoVerificacao, linha);
       r.retMsg = MontaRetornoNFSe(nfse, tmConsultarNFSePorRps, r.retCod, r.retTitulo, c.xmlEnvio,
                                   c.xmlRetorno);
     }
@@ -747,8 +745,7 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
 
   if (r.retCod != kRetSucesso || notas.Count() == 0) {
     if (r.retCod == kRetSucesso) r.retCod = kRetFalha;
-    Executa("update ct_receber set erro = :erro where cod_notaservico = :codigo",
-            {{"erro", r.retMsg}, {"codigo", codigoNota}});
+    ErroNoRecebivel(r.retMsg, codigoNota);
     return;
   }
 
@@ -759,26 +756,21 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
                                   ? ws.ConsultaNFSe.ArquivoRetorno
                                   : ultima.XmlNfse();
   db::EmTransacao(common::Cad().erp, [&] {
-    // Empty values keep what the row has: a query never blanks a recorded number or date.
-    common::TParametrosSQL p = {{"numero", n.Numero}, {"codigo", codigoNota}};
-    std::string sql = "update nota set numero = :numero";
-    if (rtl::StrToIntDef(rtl::Trim(rps), 0) != 0) {
-      sql += ", nota = :nota";
-      p.push_back({"nota", rps});
-    }
-    if (n.DataEmissao > 0) {
-      sql += ", dataemissao = :dataemissao";
-      p.push_back({"dataemissao", common::TValorSQL::Data(n.DataEmissao)});
-    }
     if (!cancelada) {
-      p.push_back({"protocolo", n.CodigoVerificacao});
-      p.push_back({"chave", !n.ChaveAcesso.empty() ? n.ChaveAcesso : chave});
-      p.push_back({"xml", xmlNota});
-      Executa(sql + ", status = 'F', nfe_protocolo = :protocolo, chave_nfe = :chave,"
-                    " nfe_motivo = '', nfe_codstatus = '100', nfe_xml = :xml where codigo = :codigo",
-              p);
-      GravaNumeroOrigens(n.Numero, codigoNota);
-    } else if (!nacional) {
+      nfsei::TNFSeConsultada gravar;
+      gravar.codigo = codigoNota;
+      gravar.numero = n.Numero;
+      gravar.rps = rps;
+      gravar.dataEmissao = n.DataEmissao;
+      gravar.verificacao = n.CodigoVerificacao;
+      gravar.chave = !n.ChaveAcesso.empty() ? n.ChaveAcesso : chave;
+      gravar.xml = xmlNota;
+      nfsei::GravaNFSeConsultada(gravar);
+      return;
+    }
+    common::TParametrosSQL p;
+    const std::string sql = nfsei::AtualizaConsultada(n.Numero, rps, n.DataEmissao, codigoNota, p);
+    if (!nacional) {
       p.push_back({"motivo", n.MotivoCancelamento});
       p.push_back({"data", common::TValorSQL::DataHora(n.NfseCancelamento.DataHora)});
       p.push_back({"protocolo", n.CodigoVerificacao});
@@ -801,15 +793,10 @@ void ConsultaNFSeAtual(TForm_EnviarDFe& form, TComplementosNFSe& c, RespostaEnvi
               p);
     }
   });
-  // The row is settled; a printer that fails only adds its reason to the answer.
-  try {
-    ImprimeNFSe(form, c);
-  } catch (const rtl::EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    r.retMsg += std::string("\rImpressão: ") + e.what();
-  }
+  ImprimeConsultada(form, c, r);
 }
+
+}  // namespace
 
 // --- The complements ----------------------------------------------------------------------
 

@@ -254,13 +254,13 @@ TEST_F(TarefasNFSeDb, NotaDoReceberAutorizadaNoAmbienteNacional) {
 TEST_F(TarefasNFSeDb, DpsRecusadaNaoEhDadaComoEnviada) {
   QV_REQUIRE_SCHEMAS();
   RotaNacional();
-  nacional_.RecusarProximo("E0014", "DPS ja utilizada");
+  nacional_.RecusarProximo("E0312", "Data de competencia posterior a emissao");
   Receber(801, 10);
   EXPECT_TRUE(Gera());
   // The answer's text may take several lines of the log.
   const std::string log = SemCarimboTarefasNfse(form_->MemoDados.Lines().Text());
   EXPECT_EQ(log.rfind("Erro ao gerar e enviar a nota do cliente TOMADORA LTDA: ", 0), 0u) << log;
-  EXPECT_NE(log.find("E0014"), std::string::npos) << log;
+  EXPECT_NE(log.find("E0312"), std::string::npos) << log;
   EXPECT_EQ(log.find("Nota gerada e enviada"), std::string::npos) << log;
   const std::string nota = NotaDe(801);
   EXPECT_EQ(Valor("select status from nota where codigo = " + nota), "A");

@@ -158,20 +158,71 @@ TPeerResponse Json(const std::string& corpo, int status = 200, int atraso = 0) {
 
 // --- National environment -------------------------------------------------------------------
 
+// The answer whose connection closes halfway (the headers announce all of it).
+void Perder(TPeerResponse& r) {
+  r.ContentLength = static_cast<int64_t>(r.Body.size());
+  r.Body.resize(r.Body.size() / 2);
+}
+
+// The answer of a link that drops before the request is read: headers announce a body that
+// never comes.
+TPeerResponse Caida() {
+  TPeerResponse r;
+  r.ContentLength = 64;
+  return r;
+}
+
+// What a request did that a test's hook is told about, once the peer's lock is released.
+struct TProcessado {
+  std::string operacao, id;
+};
+
+// A request through the switches both peers share (m, cair, perder, gancho) and the peer's
+// own Processar.
+template <class TPeer>
+TPeerResponse AtenderComFalhas(TPeer& p, const TPeerRequest& q) {
+  TProcessado feito;
+  TNFSeAoProcessar g;
+  TPeerResponse r;
+  {
+    std::lock_guard<std::mutex> l(p.m);
+    if (p.cair) {
+      p.cair = false;
+      return Caida();
+    }
+    r = p.Processar(q, feito);
+    if (!feito.operacao.empty()) {
+      g = p.gancho;
+      if (p.perder) {
+        p.perder = false;
+        Perder(r);
+      }
+    }
+  }
+  if (g) g(feito.operacao, feito.id);
+  return r;
+}
+
 struct TNFSeNacionalPeer::Impl {
   struct TNota {
     std::string chave, documento, dps;
     bool cancelada = false;
+    int cancelamentos = 0;
   };
   mutable std::mutex m;
   std::map<std::string, TNota> porDps;       // DPS id -> note
   std::map<std::string, std::string> porChave;  // key -> DPS id
+  std::vector<std::string> ordem;               // DPS ids in the order issued
   std::map<std::string, int> recebidas;
   std::vector<TNFSeRequisicao> requisicoes;
   std::string recusaCodigo, recusaTexto;
   int atraso = 0;
   int numero = 0;
+  bool perder = false, cair = false;
+  TNFSeAoProcessar gancho;
   std::unique_ptr<TTlsPeer> servidor;
+
+  TPeerResponse Atender(const TPeerRequest& q) { return AtenderComFalhas(*this, q); }
 
   TPeerResponse Registrar(TNFSeRequisicao q, TPeerResponse r) {
     q.Resposta = r.Body;
@@ -197,13 +248,13 @@ struct TNFSeNacionalPeer::Impl {
         "</cStat><dhProc>" + Agora() + "</dhProc><nDFSe>" + std::to_string(numero) +
         "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome></emit><valores><vLiq>"
         "0.00</vLiq></valores>" + SemDeclaracao(dps) + "</infNFSe></NFSe>";
-    porDps[id] = TNota{chave, doc, dps, false};
+    porDps[id] = TNota{chave, doc, dps, false, 0};
     porChave[chave] = id;
+    ordem.push_back(id);
     return chave;
   }
 
-  TPeerResponse Atender(const TPeerRequest& q) {
-    std::lock_guard<std::mutex> l(m);
+  TPeerResponse Processar(const TPeerRequest& q, TProcessado& feito) {
     const size_t base = q.Path.find("/sefin");
     const std::string caminho = base == std::string::npos ? q.Path : q.Path.substr(base + 6);
     TNFSeRequisicao r;
@@ -221,6 +272,7 @@ struct TNFSeNacionalPeer::Impl {
       if (porDps.count(id) != 0)
         return Registrar(r, Json(Erro("E0014", "DPS já utilizada para emissão de NFS-e."), 400));
       const std::string chave = Emitida(id, r.Documento);
+      feito = {"nfse", id};
       const int espera = atraso;
       atraso = 0;
       return Registrar(r, Json("{\"tipoAmbiente\":2,\"dataHoraProcessamento\":\"" + Agora() +
@@ -253,7 +305,12 @@ struct TNFSeNacionalPeer::Impl {
       if (q.Method == "POST" && resto.find("/eventos") != std::string::npos) {
         r.Operacao = "evento";
         r.Documento = Gunzip(DeBase64(MembroJson(q.Body, "pedidoRegistroEventoXmlGZipB64")));
+        ++nota.cancelamentos;
+        if (nota.cancelada)
+          return Registrar(r, Json(Erro("E0840", "Já existe evento de cancelamento para a NFS-e."),
+                                   400));
         nota.cancelada = true;
+        feito = {"evento", chave};
         return Registrar(r, Json("{\"dataHoraProcessamento\":\"" + Agora() +
                                      "\",\"eventoXmlGZipB64\":\"" + Base64(Gzip(evento)) + "\"}",
                                  201));
@@ -306,6 +363,31 @@ void TNFSeNacionalPeer::AtrasarProximo(int ms) {
   impl_->atraso = ms;
 }
 
+void TNFSeNacionalPeer::PerderProximaResposta() {
+  std::lock_guard<std::mutex> l(impl_->m);
+  impl_->perder = true;
+}
+
+void TNFSeNacionalPeer::CairProximaConexao() {
+  std::lock_guard<std::mutex> l(impl_->m);
+  impl_->cair = true;
+}
+
+void TNFSeNacionalPeer::SetAoProcessar(TNFSeAoProcessar gancho) {
+  std::lock_guard<std::mutex> l(impl_->m);
+  impl_->gancho = std::move(gancho);
+}
+
+std::vector<TNFSeEmitida> TNFSeNacionalPeer::Notas() const {
+  std::lock_guard<std::mutex> l(impl_->m);
+  std::vector<TNFSeEmitida> r;
+  for (const std::string& id : impl_->ordem) {
+    const Impl::TNota& n = impl_->porDps.at(id);
+    r.push_back({id, n.chave, n.documento, impl_->recebidas[id], n.cancelada, n.cancelamentos});
+  }
+  return r;
+}
+
 std::vector<TNFSeRequisicao> TNFSeNacionalPeer::Requisicoes() const {
   std::lock_guard<std::mutex> l(impl_->m);
   return impl_->requisicoes;
@@ -354,14 +436,20 @@ struct TNFSeMunicipioPeer::Impl {
   struct TNota {
     std::string numero, verificacao, rps, serie, emissao;
     bool cancelada = false;
+    int recebidas = 0, cancelamentos = 0;
   };
   mutable std::mutex m;
   std::map<std::string, TNota> porRps;  // number + "/" + series
+  std::vector<std::string> ordem;       // the same keys in the order issued
   std::vector<TNFSeRequisicao> requisicoes;
   std::vector<std::string> lotes;
   std::string recusaCodigo, recusaTexto;
   int recusas = 0, atraso = 0, numero = 100;
+  bool perder = false, cair = false;
+  TNFSeAoProcessar gancho;
   std::unique_ptr<TTlsPeer> servidor;
+
+  TPeerResponse Atender(const TPeerRequest& q) { return AtenderComFalhas(*this, q); }
 
   std::string CompNfse(const TNota& n) const {
     std::string c = "<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"N" + n.numero + "\"><Numero>" +
@@ -387,8 +475,7 @@ struct TNFSeMunicipioPeer::Impl {
            "</ErroMensagem></Erro></ListaMensagemRetorno></" + raiz + ">";
   }
 
-  TPeerResponse Atender(const TPeerRequest& q) {
-    std::lock_guard<std::mutex> l(m);
+  TPeerResponse Processar(const TPeerRequest& q, TProcessado& feito) {
     TNFSeRequisicao r;
     r.Caminho = q.Path;
     const size_t op = q.Body.find("<def:");
@@ -409,27 +496,34 @@ struct TNFSeMunicipioPeer::Impl {
         --recusas;
         resposta = Erro(raiz, recusaCodigo, recusaTexto);
       } else {
-        TNota n;
-        n.rps = Conteudo(Conteudo(r.Documento, "IdentificacaoRps"), "Numero");
-        n.serie = Conteudo(Conteudo(r.Documento, "IdentificacaoRps"), "Serie");
-        TNota& nota = porRps[n.rps + "/" + n.serie];
-        if (nota.numero.empty()) {
-          n.numero = std::to_string(++numero);
-          n.verificacao = "CV" + n.numero;
-          n.emissao = Agora().substr(0, 19);
-          nota = n;
+        const std::string rps = Conteudo(Conteudo(r.Documento, "IdentificacaoRps"), "Numero");
+        const std::string serie = Conteudo(Conteudo(r.Documento, "IdentificacaoRps"), "Serie");
+        const std::string id = rps + "/" + serie;
+        TNota& nota = porRps[id];
+        ++nota.recebidas;
+        if (!nota.numero.empty()) {
+          // The municipality converts an RPS once; the same RPS again is refused.
+          resposta = Erro(raiz, "E10", "RPS já informado.");
+        } else {
+          nota.rps = rps;
+          nota.serie = serie;
+          nota.numero = std::to_string(++numero);
+          nota.verificacao = "CV" + nota.numero;
+          nota.emissao = Agora().substr(0, 19);
+          ordem.push_back(id);
+          feito = {"lote", id};
+          resposta = "<" + raiz + " xmlns=\"" + kNsAbrasf + "\"><NumeroLote>" + lote +
+                     "</NumeroLote><DataRecebimento>" + nota.emissao +
+                     "</DataRecebimento><Protocolo>P" + lote + "-" + nota.numero +
+                     "</Protocolo><ListaNfse>" + CompNfse(nota) + "</ListaNfse></" + raiz + ">";
+          espera = atraso;
+          atraso = 0;
         }
-        resposta = "<" + raiz + " xmlns=\"" + kNsAbrasf + "\"><NumeroLote>" + lote +
-                   "</NumeroLote><DataRecebimento>" + nota.emissao +
-                   "</DataRecebimento><Protocolo>P" + lote + "-" + nota.numero +
-                   "</Protocolo><ListaNfse>" + CompNfse(nota) + "</ListaNfse></" + raiz + ">";
-        espera = atraso;
-        atraso = 0;
       }
     } else if (o == "ConsultarNfsePorRps") {
       const std::string id = Conteudo(r.Documento, "IdentificacaoRps");
       const auto it = porRps.find(Conteudo(id, "Numero") + "/" + Conteudo(id, "Serie"));
-      resposta = it == porRps.end()
+      resposta = it == porRps.end() || it->second.numero.empty()
                      ? Erro("ConsultarNfseRpsResposta", "E92", "RPS não encontrado.")
                      : "<ConsultarNfseRpsResposta xmlns=\"" + std::string(kNsAbrasf) + "\">" +
                            CompNfse(it->second) + "</ConsultarNfseRpsResposta>";
@@ -437,11 +531,15 @@ struct TNFSeMunicipioPeer::Impl {
       const std::string numeroNfse = Conteudo(Conteudo(r.Documento, "IdentificacaoNfse"), "Numero");
       TNota* achada = nullptr;
       for (auto& [k, n] : porRps)
-        if (n.numero == numeroNfse) achada = &n;
+        if (!n.numero.empty() && n.numero == numeroNfse) achada = &n;
+      if (achada != nullptr) ++achada->cancelamentos;
       if (achada == nullptr) {
         resposta = Erro("CancelarNfseResposta", "E79", "NFS-e não encontrada.");
+      } else if (achada->cancelada) {
+        resposta = Erro("CancelarNfseResposta", "E80", "NFS-e já cancelada.");
       } else {
         achada->cancelada = true;
+        feito = {"cancelamento", numeroNfse};
         resposta = "<CancelarNfseResposta xmlns=\"" + std::string(kNsAbrasf) +
                    "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido>"
                    "<InfPedidoCancelamento Id=\"C" + numeroNfse + "\"><IdentificacaoNfse><Numero>" +
@@ -502,7 +600,32 @@ std::vector<TNFSeRequisicao> TNFSeMunicipioPeer::Requisicoes() const {
 
 int TNFSeMunicipioPeer::Emitidas() const {
   std::lock_guard<std::mutex> l(impl_->m);
-  return static_cast<int>(impl_->porRps.size());
+  return static_cast<int>(impl_->ordem.size());
+}
+
+void TNFSeMunicipioPeer::PerderProximaResposta() {
+  std::lock_guard<std::mutex> l(impl_->m);
+  impl_->perder = true;
+}
+
+void TNFSeMunicipioPeer::CairProximaConexao() {
+  std::lock_guard<std::mutex> l(impl_->m);
+  impl_->cair = true;
+}
+
+void TNFSeMunicipioPeer::SetAoProcessar(TNFSeAoProcessar gancho) {
+  std::lock_guard<std::mutex> l(impl_->m);
+  impl_->gancho = std::move(gancho);
+}
+
+std::vector<TNFSeEmitida> TNFSeMunicipioPeer::Notas() const {
+  std::lock_guard<std::mutex> l(impl_->m);
+  std::vector<TNFSeEmitida> r;
+  for (const std::string& id : impl_->ordem) {
+    const Impl::TNota& n = impl_->porRps.at(id);
+    r.push_back({id, n.numero, impl_->CompNfse(n), n.recebidas, n.cancelada, n.cancelamentos});
+  }
+  return r;
 }
 
 std::vector<std::string> TNFSeMunicipioPeer::Lotes() const {

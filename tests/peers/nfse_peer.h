@@ -1,20 +1,25 @@
 // Local NFS-e services for tests, each on a TTlsPeer of the test PKI:
 //   TNFSeNacionalPeer   the national environment's REST API (client certificate required):
 //                       POST <base>/nfse takes {"dpsXmlGZipB64"} and issues one NFS-e per DPS
-//                       identifier (the same DPS again answers E0014); GET <base>/dps/<id>
-//                       gives the key of an issued DPS; GET <base>/nfse/<key> the issued
-//                       document; POST <base>/nfse/<key>/eventos cancels (event 101101);
-//                       GET <base>/nfse/<key>/eventos/101101/001 gives that event.
+//                       identifier (the same DPS again answers E0014, without the key);
+//                       GET <base>/dps/<id> gives the key of an issued DPS (404 E404 for one
+//                       never issued); GET <base>/nfse/<key> the issued document;
+//                       POST <base>/nfse/<key>/eventos cancels (event 101101; a second
+//                       cancellation of the key answers E0840); GET <base>/nfse/<key>/eventos
+//                       /101101/001 gives that event (404 E404 while there is none).
 //   TNFSeMunicipioPeer  a municipality on the ABRASF 2.02 system "ModernizacaoPublica"
 //                       (SOAP 1.1, the message as escaped text): synchronous and asynchronous
 //                       lots, generation, query by RPS and cancellation, one NFS-e per RPS
-//                       number and series.
+//                       number and series (an RPS received before answers E10 "RPS já
+//                       informado.", a note cancelled before E80 "NFS-e já cancelada.").
 // Both remember what they issued while they live, record every request and let a test queue
-// a refusal or delay the next answer (the note is issued all the same, as a server does when
-// its answer is lost). Started on construction, stopped on destruction; the switches may be
-// used from any thread. Linked only into test programs.
+// a refusal, delay the next answer or drop it (the note is issued all the same, as a server
+// does when its answer is lost), and call a hook between issuing and answering. Started on
+// construction, stopped on destruction; the switches may be used from any thread. Linked
+// only into test programs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +33,23 @@ struct TNFSeRequisicao {
   std::string Caminho;   // the request path
   std::string Documento; // the document received (the DPS, the event request, the ABRASF message)
   std::string Resposta;  // the HTTP body answered
+};
+
+// Called on the peer's thread once a note is issued ("nfse" / "lote", with the DPS
+// identifier / "<RPS number>/<series>") or a cancellation registered ("evento" /
+// "cancelamento", with the NFS-e key / number), before the answer goes out: where a test
+// injects a fault between the authority's acceptance and the client's recording of it. The
+// peer's lock is not held, but the peer serves no other connection meanwhile.
+using TNFSeAoProcessar = std::function<void(const std::string& operacao, const std::string& id)>;
+
+// One note the peer issued.
+struct TNFSeEmitida {
+  std::string Id;         // DPS identifier / "<RPS number>/<series>"
+  std::string Chave;      // national key / NFS-e number
+  std::string Documento;  // the issued NFS-e as the peer sends it (national) / CompNfse
+  int Recebidas = 0;      // how many times the DPS / RPS was received
+  bool Cancelada = false;
+  int Cancelamentos = 0;  // cancellation requests received for it
 };
 
 class TNFSeNacionalPeer {
@@ -47,8 +69,17 @@ public:
   void RecusarProximo(const std::string& codigo, const std::string& descricao);
   // The next DPS is issued but answered only after `ms` milliseconds; once.
   void AtrasarProximo(int ms);
+  // The next DPS or event is processed as usual (issued, registered) but the connection
+  // closes in the middle of its answer, so the client sees none; once.
+  void PerderProximaResposta();
+  // The next request is not processed: the connection closes before any answer, as a link
+  // that drops on the way in; once.
+  void CairProximaConexao();
+  void SetAoProcessar(TNFSeAoProcessar gancho);
 
   std::vector<TNFSeRequisicao> Requisicoes() const;
+  // The notes issued, in order.
+  std::vector<TNFSeEmitida> Notas() const;
   // DPS identifiers issued so far, and how many times each was received.
   int Emitidas() const;
   int Recebidas(const std::string& idDps) const;
@@ -76,8 +107,15 @@ public:
   void RecusarLotes(const std::string& codigo, const std::string& mensagem, int vezes = 1);
   // The next lot is issued but answered only after `ms` milliseconds; once.
   void AtrasarProximo(int ms);
+  // The next lot or cancellation is processed as usual but the connection closes in the
+  // middle of its answer; once.
+  void PerderProximaResposta();
+  void CairProximaConexao();
+  void SetAoProcessar(TNFSeAoProcessar gancho);
 
   std::vector<TNFSeRequisicao> Requisicoes() const;
+  // The notes issued, in order.
+  std::vector<TNFSeEmitida> Notas() const;
   int Emitidas() const;
   // The lot numbers received, in order.
   std::vector<std::string> Lotes() const;
