@@ -36,12 +36,18 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
   common::TCad& cad = common::Cad();
   const int empresa = form.parametros.FieldByName("empresa").AsInteger();
   db::TQuery qnfse(&cad.erp);
+  // Besides the lotes waiting, the rows the send journal holds open: a lote or a
+  // cancellation that went out without its recorded answer, whatever the send method.
   qnfse.SetSQL(
-      "select codigo, nota, tipo, movimento, chave_nfe, empresa, usuario, tentativas_envio\n"
+      "select codigo, nota, tipo, movimento, chave_nfe, empresa, usuario, tentativas_envio,\n"
+      "  envio_pendente = 'S' or exists (select 1 from envio_evento e where e.tabela = 'nota'\n"
+      "    and e.registro = nota.codigo and e.pendente = 'S') as em_aberto\n"
       "from nota\n"
-      "where empresa = :empresa and tipo = 1 and status = 'A'\n"
+      "where empresa = :empresa and tipo = 1 and (status = 'A'\n"
       "  and coalesce(nfe_recibo, '') <> '' and coalesce(nfe_codstatus, 0) <> 100\n"
       "  and coalesce(tentativas_envio, 0) <= 3\n"
+      "  or envio_pendente = 'S' or exists (select 1 from envio_evento e\n"
+      "    where e.tabela = 'nota' and e.registro = nota.codigo and e.pendente = 'S'))\n"
       "order by nota");
   try {
     qnfse.ParamByName("empresa").SetAsInteger(empresa);
@@ -64,7 +70,8 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
       }
       ui::Ui().ProcessMessages();
       const std::string nota = qnfse.FieldByName("nota").AsString();
-      if (cadnfe.qparametros_nota.FieldByName("metodo_envio").AsInteger() == 1) {
+      if (cadnfe.qparametros_nota.FieldByName("metodo_envio").AsInteger() == 1 ||
+          qnfse.FieldByName("em_aberto").AsInteger() == 1) {
         try {
           const int codigo = qnfse.FieldByName("codigo").AsInteger();
           form.Log("Enviando nota de serviço nº: " + nota + " Código:" + rtl::IntToStr(codigo));

@@ -1,6 +1,8 @@
 // The monitor's asynchronous NFS-e duty: the service notes of the cycle's company whose lote
 // is still being processed (status "A", a lote receipt, status code other than 100, at most
-// 3 send attempts) are queried one by one through the service-note dialog, unshown; an
+// 3 send attempts) are queried one by one through the service-note dialog, unshown, when
+// the company sends asynchronously; so are, whatever the method, the notes whose lote or
+// cancellation went out without a recorded answer (the send journal's, envio_nota.h). An
 // answer with a message raises a warning balloon and a log line. Main thread only.
 #pragma once
 

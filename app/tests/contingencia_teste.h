@@ -19,6 +19,7 @@
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "platform/db/query.h"
 #include "tests/peers/sefaz_peer.h"
+#include "tests/support/conexoes_teste.h"
 
 namespace qvtest {
 
@@ -86,17 +87,7 @@ protected:
   // Kills every session of the test database but the test's own (the ERP connection's):
   // what a dropped link does to the send routines. Safe from the peer's thread while the
   // main thread waits for its answer.
-  void DerrubaConexoes() {
-    db::TQuery q(&Conn());
-    q.SetSQL(
-        "select id from information_schema.processlist where db = database()"
-        " and id <> connection_id()");
-    q.Open();
-    std::vector<std::string> ids;
-    for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0).AsString());
-    q.Close();
-    for (const std::string& id : ids) Sql("KILL CONNECTION " + id);
-  }
+  void DerrubaConexoes() { qvtest::DerrubaConexoes(Conn()); }
 
   // Status, status code and attempts of the row.
   std::string Estado() {

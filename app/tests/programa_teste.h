@@ -4,13 +4,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/test_support.h"
 
 namespace qvtest {
 
@@ -54,6 +61,45 @@ inline int EsperaPrograma(pid_t pid, std::chrono::seconds limite = std::chrono::
   }
   if (WIFSIGNALED(estado)) return -WTERMSIG(estado);
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// Readies the program to run against database `banco` of the test server (QV_DB_*): the
+// program folder `pasta` gets the executable `exe`, the working folder `trabalho` its ERP.INI,
+// and the settings file `configuracao` the accounts' passwords (`senha` + "-pelix" and
+// + "-monitor") and the claim's time-out after what it holds. Creates the server account
+// 'pelix' on `teste`: the test needs RESOURCE_LOCK conta_monitor and ApagaContasPrograma at
+// its end.
+inline void PreparaPrograma(db::TConnection& teste, const std::string& banco,
+                            const std::string& exe, const std::string& pasta,
+                            const std::string& trabalho, const std::string& configuracao,
+                            const std::string& senha, int reservaSegundos) {
+  teste.ExecuteDirect("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
+  teste.ExecuteDirect("CREATE USER 'pelix'@'%' IDENTIFIED BY '" + senha + "-pelix'");
+  teste.ExecuteDirect("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
+  const std::string copia = rtl::IncludeTrailingPathDelimiter(pasta) + "quorvantix-monitor";
+  WriteFile(copia, ReadFile(exe));
+  ::chmod(copia.c_str(), 0700);
+  rtl::ForceDirectories(trabalho);
+  rtl::TMemIniFile ini(rtl::IncludeTrailingPathDelimiter(trabalho) + "ERP.INI");
+  for (const char* chave : {"HOST", "PORT"}) {
+    const char* v = std::getenv((std::string("QV_DB_") + chave).c_str());
+    ini.WriteString("MONITOR", chave, v ? v : "");
+  }
+  ini.WriteString("MONITOR", "DATABASE", banco);
+  ini.UpdateFile();
+  WriteFile(configuracao, ReadFile(configuracao) + "\n[monitor]\nsenha_pelix=" + senha +
+                              "-pelix\nsenha_monitor=" + senha + "-monitor\n[envio]\nreserva=" +
+                              std::to_string(reservaSegundos) + "\n");
+  ::chmod(configuracao.c_str(), 0600);
+}
+
+// Drops the server accounts PreparaPrograma made and the program's start-up added; a failure
+// is not raised (the next PreparaPrograma drops them first).
+inline void ApagaContasPrograma(db::TConnection& teste) {
+  try {
+    teste.ExecuteDirect("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace qvtest

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <random>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "common/valores.h"
 #include "emission/configura_nfe.h"
 #include "emission/enviar_dfe.h"
+#include "emission/envio_nota.h"
 #include "emission/servico/rota_mt.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
@@ -26,6 +28,7 @@
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
+#include "fiscal/nfse_legacy/ws/nfse_operacoes.h"
 #include "fiscal/nfse_legacy/ws/nfse_web_services.h"
 #include "platform/db/connection.h"
 #include "printing/nfse_legacy/danfse_rl_class.h"
@@ -112,6 +115,8 @@ TForm_EnviarNotaServico::TForm_EnviarNotaServico(std::string pastaPrograma,
   c.WebServices().SetSalvar(true);
   c.Geral().SetSalvar(true);
   nfse_->SetOnGerarLog([this](const std::string& linha, bool&) { Log(linha); });
+  const std::string ca = common::Settings().ArquivoCASefaz();
+  if (!ca.empty()) nfse_->SSL().SetArquivoCA(ca);
 }
 
 TForm_EnviarNotaServico::~TForm_EnviarNotaServico() = default;
@@ -788,185 +793,526 @@ void TForm_EnviarNotaServico::GravarAguardando(int codigoNota, const std::string
        {"codigo", codigoNota}});
 }
 
+// --- The send journal ----------------------------------------------------------------------
+
+namespace {
+
+// Every exchange the component starts while this lives, in order: the last one's answer
+// decides what the municipality holds.
+class TTrocasNFSe {
+public:
+  explicit TTrocasNFSe(dfe::TRUViDFe& c) : c_(c), anterior_(c.OnAntesDeTransmitir()) {
+    c_.SetOnAntesDeTransmitir([this](const std::string& s, const std::string& m) {
+      if (anterior_) anterior_(s, m);
+      servicos_.push_back(s);
+    });
+  }
+  ~TTrocasNFSe() { c_.SetOnAntesDeTransmitir(anterior_); }
+  TTrocasNFSe(const TTrocasNFSe&) = delete;
+  TTrocasNFSe& operator=(const TTrocasNFSe&) = delete;
+  std::string Ultima(const std::string& padrao) const {
+    return servicos_.empty() ? padrao : servicos_.back();
+  }
+
+private:
+  dfe::TRUViDFe& c_;
+  dfe::TRUViDFeAntesDeTransmitir anterior_;
+  std::vector<std::string> servicos_;
+};
+
+bool CanceladaNFSe(const TNFSe& n) {
+  // Any cancellation mark counts, whatever year the cancellation is dated.
+  return n.NfseCancelamento.DataHora != 0 || n.Cancelada == nfse_legacy::snSim ||
+         n.Status == nfse_legacy::srCancelado;
+}
+
+void MensagensNFSe(const nfse_legacy::TMsgRetornoCollection& lista, TRespostaMunicipio& r) {
+  for (int i = 0; i < lista.Count(); ++i) {
+    const nfse_legacy::TMsgRetornoItem& m = lista.Items(i);
+    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
+    r.mensagens.emplace_back(m.Codigo, m.Mensagem);
+  }
+}
+
+std::string TextoMensagens(const TRespostaMunicipio& r) {
+  std::string t;
+  for (const auto& [codigo, texto] : r.mensagens)
+    t += (t.empty() ? "" : "; ") + (codigo.empty() ? texto : codigo + " - " + texto);
+  return t;
+}
+
+// What exchange `servico` of the component brought back; `protocolo` the lote's receipt
+// known before it.
+TRespostaMunicipio RespostaDe(nfse_legacy::TRUViNFSe& c, const std::string& servico,
+                              const std::string& protocolo) {
+  nfse_legacy::TWebServices& ws = c.WebServices();
+  TRespostaMunicipio r;
+  r.protocolo = protocolo;
+  const auto nota = [&] {
+    nfse_legacy::TNotasFiscais& notas = c.NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+      const nfse_legacy::NotaFiscal& n = notas.Items(i);
+      if (!n.Confirmada() || n.NFSe().Numero.empty()) continue;
+      r.numero = n.NFSe().Numero;
+      r.cancelada = CanceladaNFSe(n.NFSe());
+      return;
+    }
+  };
+  const auto lista = [&](nfse_legacy::TNFSeWebService& op) {
+    r.respondeu = !rtl::Trim(op.RetWS()).empty();
+    if (op.RetornoNFSe()) MensagensNFSe(op.RetornoNFSe()->ListaNFSe().MsgRetorno, r);
+    nota();
+  };
+  if (servico == "TNFSeEnviarLoteRPS") {
+    nfse_legacy::TNFSeEnviarLoteRPS& op = ws.EnviarLoteRPS();
+    r.respondeu = !rtl::Trim(op.RetWS()).empty();
+    if (!op.Protocolo.empty()) r.protocolo = op.Protocolo;
+    if (op.RetEnvLote()) MensagensNFSe(op.RetEnvLote()->InfRec().MsgRetorno, r);
+  } else if (servico == "TNFSeEnviarSincrono") {
+    nfse_legacy::TNFSeEnviarSincrono& op = ws.EnviarSincrono();
+    if (!op.Protocolo.empty()) r.protocolo = op.Protocolo;
+    if (op.NotaRetornada()) {
+      lista(op);
+    } else {
+      r.respondeu = !rtl::Trim(op.RetWS()).empty();
+      if (op.RetEnvLote()) MensagensNFSe(op.RetEnvLote()->InfRec().MsgRetorno, r);
+    }
+  } else if (servico == "TNFSeConsultarSituacaoLoteRPS") {
+    nfse_legacy::TNFSeConsultarSituacaoLoteRPS& op = ws.ConsSitLoteRPS();
+    r.respondeu = !rtl::Trim(op.RetWS()).empty();
+    if (op.RetSitLote()) MensagensNFSe(op.RetSitLote()->InfSit().MsgRetorno, r);
+  } else if (servico == "TNFSeConsultarLoteRPS") {
+    lista(ws.ConsLote());
+  } else if (servico == "TNFSeConsultarNFSeRPS") {
+    lista(ws.ConsNFSeRps());
+  }
+  return r;
+}
+
+// The note of the list the NFS-e `numero` came back in (RespostaDe found it there).
+const nfse_legacy::NotaFiscal& NotaRetornada(nfse_legacy::TNotasFiscais& notas,
+                                             const std::string& numero) {
+  for (int i = 0; i < notas.Count(); ++i)
+    if (notas.Items(i).Confirmada() && notas.Items(i).NFSe().Numero == numero)
+      return notas.Items(i);
+  throw rtl::Exception("NFS-e " + numero + " não está na lista de notas.");
+}
+
+// The row as the journal's steps read it once claimed.
+struct TLinhaServico {
+  std::string status, rps, serie, lote, protocolo, xml, chave, numero;
+  bool pendente = false;
+};
+
+TLinhaServico LeLinhaServico(int codigoNota) {
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select status, envio_pendente, nota, serie, nfe_recibo, loterps, nfe_protocolo,"
+           " nfe_xml, chave_nfe, numero from nota where codigo = :codigo");
+  q.ParamByName("codigo").SetAsInteger(codigoNota);
+  q.Open();
+  TLinhaServico l;
+  if (q.IsEmpty())
+    throw rtl::Exception("Nota de serviço " + std::to_string(codigoNota) + " não encontrada.");
+  l.status = TextoEnviarNotaServico(q, "status");
+  l.pendente = TextoEnviarNotaServico(q, "envio_pendente") == "S";
+  l.rps = rtl::Trim(TextoEnviarNotaServico(q, "nota"));
+  l.serie = TextoEnviarNotaServico(q, "serie");
+  l.lote = rtl::Trim(TextoEnviarNotaServico(q, "nfe_recibo"));
+  if (l.lote.empty() || l.lote == "0") l.lote = rtl::Trim(TextoEnviarNotaServico(q, "loterps"));
+  l.protocolo = rtl::Trim(TextoEnviarNotaServico(q, "nfe_protocolo"));
+  l.xml = TextoEnviarNotaServico(q, "nfe_xml");
+  l.chave = TextoEnviarNotaServico(q, "chave_nfe");
+  l.numero = TextoEnviarNotaServico(q, "numero");
+  return l;
+}
+
+// A lote refused: the municipality holds nothing of it, so the row gets back what it had
+// before the write-ahead, loses the receipt, and keeps the reasons.
+void GravaRecusaNFSe(int codigoNota, const std::string& chave, const std::string& xml,
+                     const std::string& motivo) {
+  db::EmTransacao(common::Cad().erp, [&] {
+    DesfazEnvioPendente(kEnvioNota, codigoNota, chave, xml);
+    Executar("update nota set nfe_recibo = null, nfe_protocolo = null, nfe_codstatus = null,"
+             " nfe_motivo = :motivo where codigo = :codigo",
+             {{"motivo", motivo}, {"codigo", codigoNota}});
+    Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
+             {{"erro", motivo}, {"codigo", codigoNota}});
+  });
+}
+
+std::string ValorAssinatura(const std::string& xml) {
+  const std::size_t a = xml.find("<SignatureValue>");
+  const std::size_t b = xml.find("</SignatureValue>", a);
+  return a == std::string::npos || b == std::string::npos ? "" : xml.substr(a, b - a);
+}
+
+}  // namespace
+
+TDesfechoNFSe ClassificaRespostaNFSe(const TRespostaMunicipio& r) {
+  if (!r.respondeu)
+    return r.protocolo.empty() ? TDesfechoNFSe::SemResposta : TDesfechoNFSe::Aguardando;
+  if (!r.numero.empty()) return r.cancelada ? TDesfechoNFSe::Cancelada : TDesfechoNFSe::Emitida;
+  // The component may have read the texts without their accents.
+  const auto alguma = [&](std::initializer_list<const char*> codigos,
+                          std::initializer_list<const char*> textos) {
+    for (const auto& [codigo, texto] : r.mensagens) {
+      const std::string t = common::RemoveAcentos(texto);
+      for (const char* c : codigos)
+        if (codigo == c) return true;
+      for (const char* p : textos)
+        if (ContemSemCaixa(t, p)) return true;
+    }
+    return false;
+  };
+  if (alguma({"E10"}, {"RPS ja informado"})) return TDesfechoNFSe::Duplicada;
+  if (alguma({}, {"aguardando processamento"})) return TDesfechoNFSe::Aguardando;
+  if (alguma({"E92", "E86"}, {"nao encontrad", "inexistente"}))
+    return TDesfechoNFSe::Desconhecida;
+  if (!r.mensagens.empty()) return TDesfechoNFSe::Recusada;
+  return r.protocolo.empty() ? TDesfechoNFSe::SemResposta : TDesfechoNFSe::Aguardando;
+}
+
+void TForm_EnviarNotaServico::Falha(const std::string& titulo, const std::string& mensagem) {
+  retCod = -1;
+  retTitulo = titulo;
+  retMsg = mensagem;
+  lerronota = mensagem;
+  Log(titulo + ": " + mensagem);
+}
+
+bool TForm_EnviarNotaServico::TransmiteLote(int codigoNota, const std::string& lote,
+                                            const std::string& rps,
+                                            const std::string& armazenado) {
+  common::TCADNFE& m = common::CADNFE();
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  nfse_legacy::TWebServices& ws = nfse_->WebServices();
+  const bool reenvio = !armazenado.empty();
+  const bool assincrono = metodoEnvio_ != 0;
+  const TLinhaServico antes = LeLinhaServico(codigoNota);
+  TTrocasNFSe trocas(*nfse_);
+  std::string enviado;
+  TEscritaAntecipada escrita(
+      *nfse_, {assincrono ? "TNFSeEnviarLoteRPS" : "TNFSeEnviarSincrono"},
+      [&](const std::string&, const std::string&) {
+        const nfse_legacy::NotaFiscal& n = notas.Items(0);
+        enviado = n.XMLAssinado().empty() ? n.XMLOriginal() : n.XMLAssinado();
+        if (reenvio && ValorAssinatura(enviado) != ValorAssinatura(armazenado))
+          throw rtl::Exception("RPS " + rps + " da nota de serviço " + std::to_string(codigoNota) +
+                               " difere do armazenado: nada foi enviado.");
+        db::EmTransacao(common::Cad().erp, [&] {
+          GravaEnvioPendente(kEnvioNota, codigoNota, antes.chave, enviado,
+                             {{"status", "A"},
+                              {"nota", rps},
+                              {"loterps", rtl::StrToIntDef(lote, 0)},
+                              {"nfe_recibo", lote},
+                              {"nfe_protocolo", TValorSQL()}});
+          // The lote number is spent once it goes out; the RPS counter follows the RPS.
+          if (!reenvio)
+            Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
+                     " where empresa = :empresa",
+                     {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
+        });
+      });
+  std::string falha;
+  try {
+    if (reenvio)
+      assincrono ? ws.Envia(lote) : ws.EnviaSincrono(lote);
+    else
+      assincrono ? nfse_->Enviar(lote, false) : nfse_->EnviarSincrono(lote, false);
+  } catch (const rtl::Exception& e) {
+    // Before the write-ahead nothing went out.
+    if (!escrita.Gravada()) throw;
+    falha = e.Message;
+  }
+  const std::string envio = assincrono ? "TNFSeEnviarLoteRPS" : "TNFSeEnviarSincrono";
+  const TRespostaMunicipio r = RespostaDe(
+      *nfse_, trocas.Ultima(envio),
+      assincrono ? ws.EnviarLoteRPS().Protocolo : ws.EnviarSincrono().Protocolo);
+  const std::string bruto = assincrono ? ws.EnviarLoteRPS().RetWS() : ws.EnviarSincrono().RetWS();
+  memoRespWS = bruto;
+  const std::string mensagens = TextoMensagens(r);
+  const std::string cod = std::to_string(codigoNota);
+  switch (ClassificaRespostaNFSe(r)) {
+    case TDesfechoNFSe::Emitida: {
+      const nfse_legacy::NotaFiscal& nota = NotaRetornada(notas, r.numero);
+      const TNFSe& n = nota.NFSe();
+      TResultadoEnvio e;
+      e.numero = n.Numero;
+      e.protocolo = n.Protocolo.empty() ? r.protocolo : n.Protocolo;
+      e.codigo = n.CodigoVerificacao;
+      e.situacao = n.Situacao;
+      e.rps = n.IdentificacaoRps.Numero.empty() ? rps : n.IdentificacaoRps.Numero;
+      e.dataRecebimento = n.DataEmissao;
+      e.xml = nota.XMLNFSe();
+      Label40 = "Nota Fiscal enviada com sucesso!";
+      lerronota = "Numero: " + e.numero + "\rprotocolo: " + e.protocolo +
+                  "\rcodigo verificação: " + e.codigo + "\rdata recebimento : " +
+                  rtl::FormatDateTime("dd/mm/yyyy", e.dataRecebimento) + "\rsituacao : " +
+                  e.situacao + "\ridentificacao rps : " + e.rps;
+      db::EmTransacao(common::Cad().erp, [&] {
+        Executar("update nota set status = 'F', numero = :numero, dataemissao = curdate(),"
+                 " nota = :rps, nfe_recibo = '0', nfe_datarecibo = :data, nfe_codstatus = 100,"
+                 " nfe_motivo = '', nfe_protocolo = :protocolo, chave_nfe = :chave,"
+                 " nfe_digval = '', loterps = :lote, nfe_xml = :xml, envio_pendente = 'N'"
+                 " where codigo = :codigo",
+                 {{"numero", e.numero}, {"rps", e.rps},
+                  {"data", TValorSQL::DataHora(e.dataRecebimento)}, {"protocolo", e.protocolo},
+                  {"chave", e.codigo}, {"lote", rtl::StrToIntDef(lote, 0)}, {"xml", e.xml},
+                  {"codigo", codigoNota}});
+        PropagarNumero(codigoNota, e.numero);
+      });
+      MemoResp += e.xml;
+      numero = e.numero;
+      return true;
+    }
+    case TDesfechoNFSe::Aguardando:
+      db::EmTransacao(common::Cad().erp, [&] {
+        GravarAguardando(codigoNota, lote, r.protocolo, rps, enviado);
+      });
+      Log("Lote " + lote + " da nota " + cod + " aguardando processamento" +
+          (falha.empty() ? "" : ": " + falha));
+      lerronota =
+          "Lote " + lote + " aguardando processamento: " + (falha.empty() ? mensagens : falha);
+      // A resend is left to the next query: the lote it answers for is the stored one.
+      if (!reenvio && rtl::Trim(cidcod_) != "4101804") {
+        Pausa(Exibido ? 2000 : 0);
+        ConsultaLoteRPSReservada(Exibido);
+      }
+      return false;
+    case TDesfechoNFSe::Cancelada:
+    case TDesfechoNFSe::Duplicada: {
+      // The municipality holds this RPS: its query tells what became of it.
+      Log("RPS " + rps + " da nota " + cod + " já informado na prefeitura: consultando.");
+      std::string semNFSe;
+      bool desconhecida = false;
+      if (ConsultaPorRps(codigoNota, Exibido, semNFSe, desconhecida)) return true;
+      Falha("Falha ao enviar nota " + m._cod_nota,
+            "RPS " + rps + " já informado na prefeitura, NFS-e não encontrada: " + semNFSe);
+      return false;
+    }
+    case TDesfechoNFSe::Recusada:
+      // Nothing of it is held there: the row is as before the send, the reasons recorded.
+      GravaRecusaNFSe(codigoNota, antes.chave, antes.xml, mensagens);
+      MemoResp += (falha.empty() ? mensagens : falha) + "\r\n";
+      Label40 = "Erro no envio da Nota Fiscal.";
+      Falha("Falha ao enviar nota " + m._cod_nota, "Lote " + lote + " recusado: " + mensagens);
+      return false;
+    case TDesfechoNFSe::Desconhecida:
+    case TDesfechoNFSe::SemResposta:
+      break;
+  }
+  // Sent, its fate unknown: the row keeps what went out and its mark for the query.
+  Label40 = "Erro no envio da Nota Fiscal.";
+  Falha("Falha ao enviar nota " + m._cod_nota,
+        "Lote " + lote + " da nota " + cod + " enviado sem resposta da prefeitura: " +
+            (falha.empty() ? mensagens : falha));
+  return false;
+}
+
+bool TForm_EnviarNotaServico::ConsultaPorRps(int codigoNota, bool exibirTela, std::string& falha,
+                                             bool& desconhecida) {
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  nfse_legacy::TWebServices& ws = nfse_->WebServices();
+  desconhecida = false;
+  falha.clear();
+  // The protocol of a lote sent from this list is not the NFS-e's: only the answer's counts.
+  notas.Items(0).NFSe().Protocolo.clear();
+  const TNFSe rpsLido = notas.Items(0).NFSe();
+  try {
+    nfse_->ConsultarNFSeporRps(rpsLido.IdentificacaoRps.Numero, rpsLido.IdentificacaoRps.Serie,
+                               nfse_legacy::TipoRPSToStr(rpsLido.IdentificacaoRps.Tipo), "", 0);
+  } catch (const rtl::Exception& e) {
+    falha = e.Message;
+  }
+  const std::string bruto = ws.ConsNFSeRps().RetWS();
+  if (exibirTela) {
+    MemoResp = bruto;
+    memoRespWS = bruto;
+    lerronota = bruto;
+    Label40 = "Retorno consulta por XML:";
+  }
+  const TRespostaMunicipio r = RespostaDe(*nfse_, "TNFSeConsultarNFSeRPS", "");
+  const TDesfechoNFSe d = ClassificaRespostaNFSe(r);
+  if (d != TDesfechoNFSe::Emitida && d != TDesfechoNFSe::Cancelada) {
+    desconhecida = d == TDesfechoNFSe::Desconhecida;
+    if (falha.empty()) falha = TextoMensagens(r);
+    return false;
+  }
+  const nfse_legacy::NotaFiscal& nota = NotaRetornada(notas, r.numero);
+  const TNFSe& n = nota.NFSe();
+  const bool cancelada = uf_ == "MT" ? ContemSemCaixa(bruto, "NOTA CANCELADA") : CanceladaNFSe(n);
+  if (!cancelada) {
+    if (lerronota.empty())
+      lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA AUTORIZADA.";
+    // The lote's protocol stays when the NFS-e does not carry one.
+    db::EmTransacao(common::Cad().erp, [&] {
+      Executar("update nota set status = 'F', numero = :numero, nota = :rps,"
+               " dataemissao = :data, nfe_protocolo = coalesce(nullif(:protocolo, ''),"
+               " nfe_protocolo), chave_nfe = :chave, nfe_motivo = '', nfe_codstatus = 100,"
+               " nfe_xml = :xml, envio_pendente = 'N' where codigo = :codigo",
+               {{"numero", n.Numero}, {"rps", n.IdentificacaoRps.Numero},
+                {"data", TValorSQL::DataHora(n.DataEmissao)}, {"protocolo", n.Protocolo},
+                {"chave", n.CodigoVerificacao}, {"xml", nota.XMLNFSe()}, {"codigo", codigoNota}});
+      PropagarNumero(codigoNota, n.Numero);
+    });
+    numero = n.Numero;
+  } else {
+    if (lerronota.empty())
+      lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA CANCELADA.";
+    db::EmTransacao(common::Cad().erp, [&] {
+      Executar("update nota set status = 'C', numero = :numero, nota = :rps,"
+               " dataemissao = :data, nfe_datacancelamento = :cancelamento,"
+               " nfe_protocolocan = :codigocanc, nfe_motivo = :motivo, nfe_codstatus = 101,"
+               " nfe_xml_cancelamento = :xml, envio_pendente = 'N' where codigo = :codigo",
+               {{"numero", n.Numero}, {"rps", n.IdentificacaoRps.Numero},
+                {"data", TValorSQL::DataHora(n.DataEmissao)},
+                {"cancelamento", TValorSQL::DataHora(n.NfseCancelamento.DataHora)},
+                {"codigocanc", n.NfseCancelamento.Pedido.CodigoCancelamento},
+                {"motivo", n.MotivoCancelamento}, {"xml", nota.XMLNFSe()},
+                {"codigo", codigoNota}});
+      // A cancellation sent without its answer is settled with it.
+      for (const TEventoPendente& p : EventosPendentes(kEnvioNota, codigoNota))
+        ResolveEvento(kEnvioNota, p.evento.idEvento, 101, "Cancelamento registrado na prefeitura",
+                      n.NfseCancelamento.Pedido.CodigoCancelamento, nota.XMLNFSe());
+    });
+  }
+  if (exibirTela) MemoResp += nota.XMLNFSe();
+  // Last: the mail reloads the notes list that `nota` belongs to.
+  if (!cancelada && enviardireto) btnenviaemailClick();
+  return true;
+}
+
+bool TForm_EnviarNotaServico::RecuperaLote(int codigoNota, bool exibirTela) {
+  common::TCADNFE& m = common::CADNFE();
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  const TLinhaServico linha = LeLinhaServico(codigoNota);
+  const std::string nome = "nota de serviço " + std::to_string(codigoNota);
+  const std::string titulo = "Falha ao consultar nota " + m._cod_nota;
+  // What went out is what is asked about and, when unknown there, sent again.
+  if (rtl::Trim(linha.xml).empty())
+    throw rtl::Exception("XML armazenado da " + nome + " ausente: o RPS " + linha.rps +
+                         " foi enviado no lote " + linha.lote + " sem resposta registrada.");
+  const auto carrega = [&] {
+    notas.Clear();
+    std::string porque;
+    try {
+      if (!notas.LoadFromString(linha.xml, false) || notas.Count() != 1 ||
+          notas.Items(0).NFSe().IdentificacaoRps.Numero.empty())
+        porque = "o RPS não pôde ser lido";
+      else if (nfse_->Configuracoes().Geral().ConfigAssinar().RPS &&
+               ValorAssinatura(notas.Items(0).XMLAssinado()).empty())
+        porque = "o RPS não está assinado";
+    } catch (const std::exception& e) {
+      porque = e.what();
+    }
+    if (!porque.empty()) throw rtl::Exception("XML armazenado da " + nome + " inválido: " + porque);
+  };
+  carrega();
+
+  std::string falha;
+  bool desconhecida = false;
+  if (ConsultaPorRps(codigoNota, exibirTela, falha, desconhecida)) return true;
+  if (!desconhecida) {
+    Falha(titulo, falha.empty() ? "sem resposta da prefeitura" : falha);
+    return false;
+  }
+  if (!linha.protocolo.empty()) {
+    // Not issued under that RPS: the lote's own query tells whether it waits or was refused.
+    carrega();
+    TTrocasNFSe trocas(*nfse_);
+    try {
+      nfse_->ConsultarLoteRps(linha.lote, linha.protocolo);
+    } catch (const rtl::Exception& e) {
+      falha = e.Message;
+    }
+    const TRespostaMunicipio r =
+        RespostaDe(*nfse_, trocas.Ultima("TNFSeConsultarLoteRPS"), linha.protocolo);
+    switch (ClassificaRespostaNFSe(r)) {
+      case TDesfechoNFSe::Emitida:
+      case TDesfechoNFSe::Cancelada:
+      case TDesfechoNFSe::Duplicada:
+        // Issued meanwhile: the query by RPS records it.
+        carrega();
+        if (ConsultaPorRps(codigoNota, exibirTela, falha, desconhecida)) return true;
+        Falha(titulo, falha);
+        return false;
+      case TDesfechoNFSe::Recusada:
+        // What the row held before that send is gone with the write-ahead.
+        GravaRecusaNFSe(codigoNota, linha.chave, "", TextoMensagens(r));
+        Falha(titulo, "Lote " + linha.lote + " recusado: " + TextoMensagens(r));
+        return false;
+      case TDesfechoNFSe::Desconhecida:
+        break;
+      case TDesfechoNFSe::Aguardando:
+      case TDesfechoNFSe::SemResposta:
+        Falha(titulo, falha.empty() ? "Lote " + linha.lote + " aguardando processamento" : falha);
+        return false;
+    }
+  }
+  if (uf_ == "MT") {
+    Falha(titulo, "RPS " + linha.rps +
+                      " desconhecido na prefeitura; a rota de MT não o envia de novo.");
+    return false;
+  }
+  // Unknown there: the stored RPS goes again, under its lote and RPS number.
+  Log("RPS " + linha.rps + " da " + nome + " desconhecido na prefeitura: enviado de novo no lote " +
+      linha.lote + ".");
+  carrega();
+  return TransmiteLote(codigoNota, linha.lote, linha.rps, linha.xml);
+}
+
 void TForm_EnviarNotaServico::EnviarLoteRPS() {
   common::TCADNFE& m = common::CADNFE();
   nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
   notas.Clear();
   Label40 = "Enviando a Nota Fiscal de Serviço Eletrônica ....por favor aguarde...";
   lerronota.clear();
-  if (!MontaRPS()) {
-    enviardireto = false;
-    lerronota = "Erro ao gerar nota!";
-    throw rtl::EAbort(lerronota);
-  }
-  if (_abortado) {
-    Label40.clear();
+  const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
+  TReservaEnvio reserva(kEnvioNota, codigoNota);
+  if (!reserva.Obtida()) {
+    Label40 = "Erro no envio da Nota Fiscal.";
+    Falha("Falha ao enviar nota " + m._cod_nota,
+          reserva.TextoEmUso("Nota de serviço " + m._cod_nota));
     return;
   }
-  const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
-  const std::string lote = notas.NumeroLote();
-  const std::string rps = notas.Items(0).NFSe().IdentificacaoRps.Numero;
-  const TParametrosSQL empresa = {{"empresa", _empresa}};
+  // Read again once claimed: another sender may have settled it meanwhile.
+  const TLinhaServico linha = LeLinhaServico(codigoNota);
+  if (linha.status == "F" || linha.status == "C") {
+    Falha("Falha ao enviar nota " + m._cod_nota,
+          "Nota de serviço " + m._cod_nota + " já processada pela prefeitura (NFS-e " +
+              linha.numero + ").");
+    return;
+  }
   bool sucesso = false;
-  std::string bruto;
-  try {
-    // Written ahead: the RPS and its lote are on the row before the first byte goes out, so
-    // a reply lost after the municipality took the lote is recovered by a query.
-    const auto gravarAntes = [&](const std::string& loteEnviado, const std::string& xml) {
-      Executar(
-          "update nota set nota = :rps, loterps = :lote, nfe_xml = :xml where codigo = :codigo",
-          {{"rps", rps}, {"lote", rtl::StrToIntDef(loteEnviado, 0)}, {"xml", xml},
-           {"codigo", codigoNota}});
-    };
-    // The lote counter moves on, the RPS counter follows the RPS, and the row waits for the
-    // query with its lote.
-    const auto aguardar = [&](const std::string& loteEnviado, const std::string& protocolo,
-                              const std::string& xml) {
-      Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
-               " where empresa = :empresa",
-               {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
-      GravarAguardando(codigoNota, loteEnviado, protocolo, rps, xml);
-    };
-    TResultadoEnvio r;
-    std::string loteEnviado = lote;
-    std::string enviadoXml;
-    if (uf_ == "MT") {
-      enviadoXml = PrepararRpsMT();
-      loteEnviado = numeroLote;
-      gravarAntes(loteEnviado, enviadoXml);
-      EnviaLoteMT(enviadoXml);
-      std::string resposta;
-      const auto respondeu = [&] {
-        return ContemSemCaixa(resposta, "COD") && ContemSemCaixa(resposta, "RPS");
-      };
-      for (int tentativa = 0; tentativa < 5 && !respondeu(); ++tentativa) {
-        if (tentativa > 0)
-          std::this_thread::sleep_for(std::chrono::milliseconds(intervaloConsultaMT));
-        resposta = ConsultaLoteMT();
-      }
-      bruto = lerronota;
-      if (!respondeu()) {
-        // The lote may have reached the municipality: it stays queryable, never sent again.
-        db::EmTransacao(common::Cad().erp, [&] { aguardar(loteEnviado, "", enviadoXml); });
-        memoRespWS = bruto;
-        lerronota = "Erro ao enviar Lote RPS, por favor, tente novamente.";
-        retCod = -1;
-        retTitulo = "Falha ao enviar nota " + m._cod_nota;
-        retMsg = lerronota;
-        Avisar(lerronota);
-        return;
-      }
-      r.enviado = true;
-      r.rps = ValorTagMT(resposta, "COD");
-      r.numero = ValorTagMT(resposta, "RPS");
-      r.dataRecebimento = rtl::Now();
-      r.xml = bruto;
-    } else {
-      enviadoXml = SalvarRps();
-      gravarAntes(lote, enviadoXml);
-      std::string falha;
-      bool comFalha = false;
-      try {
-        // No printed form is linked in this build: the component prints nothing.
-        r.enviado =
-            metodoEnvio_ != 0 ? nfse_->Enviar(lote, false) : nfse_->EnviarSincrono(lote, false);
-      } catch (const rtl::Exception& e) {
-        falha = e.Message;
-        comFalha = true;
-      }
-      nfse_legacy::TWebServices& ws = nfse_->WebServices();
-      bruto = metodoEnvio_ != 0 ? ws.EnviarLoteRPS().RetWS() : ws.EnviarSincrono().RetWS();
-      const std::string protocolo =
-          metodoEnvio_ != 0 ? ws.EnviarLoteRPS().Protocolo : ws.EnviarSincrono().Protocolo;
-      const TNFSe& n = notas.Items(0).NFSe();
-      if (comFalha) {
-        const bool tempo = falha.find("Time out") != std::string::npos ||
-                           rtl::UpperCase(falha).find("TIMEOUT") != std::string::npos;
-        const bool aguardando = falha.find("Lote aguardando processamento") != std::string::npos ||
-                                rtl::Trim(falha).empty();
-        // The municipality may hold the lote: it is queried later, never sent again.
-        const bool recebido = tempo || aguardando || !protocolo.empty();
-        if (!recebido) {
-          MemoResp += falha + "\r\n";
-          memoRespWS += falha + "\r\n";
-          throw rtl::Exception(falha);
-        }
-        db::EmTransacao(common::Cad().erp, [&] {
-          aguardar(lote, n.Protocolo.empty() ? protocolo : n.Protocolo, enviadoXml);
-        });
-        Log("Lote " + lote + " da nota " + std::to_string(codigoNota) +
-            " gravado para consulta: " + falha);
-        lerronota = "Lote " + lote + " aguardando processamento: " + falha;
-        if (aguardando && !tempo && rtl::Trim(cidcod_) != "4101804") {
-          std::this_thread::sleep_for(std::chrono::milliseconds(Exibido ? 2000 : 0));
-          ConsultaLoteRPS(Exibido);
-        }
-        return;
-      }
-      r.numero = n.Numero;
-      r.protocolo = n.Protocolo.empty() ? protocolo : n.Protocolo;
-      r.codigo = n.CodigoVerificacao;
-      r.situacao = n.Situacao;
-      r.rps = n.IdentificacaoRps.Numero;
-      r.dataRecebimento = n.DataEmissao;
-      r.xml = notas.Items(0).XMLNFSe();
+  if (!linha.pendente) {
+    m.nota.Close();
+    m.nota.Open();
+    if (!MontaRPS()) {
+      enviardireto = false;
+      lerronota = "Erro ao gerar nota!";
+      throw rtl::EAbort(lerronota);
     }
-    if (r.enviado) {
-      const std::string& numeroNFSe = r.numero;
-      Label40 = numeroNFSe.empty() ? "PROBLEMA NO ENVIO DA NOTA, NOTA NÃO RETORNADA!"
-                                   : "Nota Fiscal enviada com sucesso!";
-      lerronota = "Numero: " + numeroNFSe + "\rprotocolo: " + r.protocolo +
-                  "\rcodigo verificação: " + r.codigo + "\rdata recebimento : " +
-                  rtl::FormatDateTime("dd/mm/yyyy", r.dataRecebimento) + "\rsituacao : " +
-                  r.situacao + "\ridentificacao rps : " + r.rps;
-      if (!numeroNFSe.empty()) {
-        try {
-          db::EmTransacao(common::Cad().erp, [&] {
-            Executar("update nota set status = 'F', numero = :numero, dataemissao = curdate(),"
-                     " nota = :rps, nfe_recibo = '0', nfe_datarecibo = :data, nfe_codstatus = 100,"
-                     " nfe_motivo = '', nfe_protocolo = :protocolo, chave_nfe = :chave,"
-                     " nfe_digval = '', loterps = :lote, nfe_xml = :xml where codigo = :codigo",
-                     {{"numero", numeroNFSe}, {"rps", r.rps},
-                      {"data", TValorSQL::DataHora(r.dataRecebimento)}, {"protocolo", r.protocolo},
-                      {"chave", r.codigo}, {"lote", rtl::StrToIntDef(loteEnviado, 0)},
-                      {"xml", r.xml}, {"codigo", codigoNota}});
-            Executar("update parametros set loteservico = loteservico + 1,"
-                     " numnota2 = numnota2 + 1 where empresa = :empresa",
-                     empresa);
-            PropagarNumero(codigoNota, numeroNFSe);
-          });
-        } catch (const std::exception& e) {
-          // The NFS-e exists: keep the lote queryable and show what came back.
-          lerronota = "NFS-e " + numeroNFSe + " autorizada, mas não gravada: " + e.what() +
-                      "\r" + r.xml;
-          Log(lerronota);
-          db::EmTransacao(common::Cad().erp, [&] {
-            GravarAguardando(codigoNota, loteEnviado, r.protocolo, rps, enviadoXml);
-          });
-          throw;
-        }
-        MemoResp += r.xml;
-        sucesso = true;
-        numero = numeroNFSe;
-      } else {
-        db::EmTransacao(common::Cad().erp, [&] {
-          aguardar(loteEnviado, r.protocolo, enviadoXml);
-          Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
-                   {{"erro", lerronota}, {"codigo", codigoNota}});
-        });
-        Avisar("PROBLEMAS NO ENVIO DA NOTA! NOTA NÃO CONFIRMADA NA PREFEITURA, FAVOR TENTAR "
-               "ENVIO NOVAMENTE.");
-      }
+    if (_abortado) {
+      Label40.clear();
+      return;
+    }
+  }
+  const std::string lote = notas.Count() > 0 ? notas.NumeroLote() : linha.lote;
+  const std::string rps =
+      notas.Count() > 0 ? notas.Items(0).NFSe().IdentificacaoRps.Numero : linha.rps;
+  try {
+    if (uf_ == "MT") {
+      sucesso = EnviarLoteMT(codigoNota, linha.pendente ? linha.lote : "", rps);
+    } else if (linha.pendente) {
+      // Sent before without its answer: asked about, never built again.
+      sucesso = RecuperaLote(codigoNota, Exibido);
+    } else {
+      SalvarRps();
+      sucesso = TransmiteLote(codigoNota, lote, rps, "");
     }
   } catch (const rtl::EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    try {
-      Executar("update parametros set loteservico = loteservico + 1 where empresa = :empresa",
-               empresa);
-    } catch (const std::exception& f) {
-      Log(std::string("Contador de lote não atualizado: ") + f.what());
-    }
     const std::string msg = e.what();
     lerronota = msg.empty() ? "Erro desconhecido ao enviar NFSe, tente novamente"
                             : "Erro ao enviar NFSe erro: " + msg;
@@ -977,28 +1323,158 @@ void TForm_EnviarNotaServico::EnviarLoteRPS() {
     retMsg = msg;
     Log(lerronota);
   }
-  memoRespWS = bruto;
   if (!sucesso) {
-    if (lerronota.empty()) lerronota = bruto;
+    if (lerronota.empty()) lerronota = memoRespWS;
     if (Label40.empty()) Label40 = "Retorno envio da Nota Fiscal.";
-  } else {
-    Log("Nota de serviço " + m._cod_nota + " autorizada: NFS-e " + numero);
-    // Homologation notes are not mailed.
-    if (nfse_->Configuracoes().WebServices().Ambiente() == dfe::taProducao) btnenviaemailClick();
+    return;
   }
+  Log("Nota de serviço " + m._cod_nota + " autorizada: NFS-e " + numero);
+  // Homologation notes are not mailed.
+  if (nfse_->Configuracoes().WebServices().Ambiente() == dfe::taProducao) btnenviaemailClick();
+}
+
+bool TForm_EnviarNotaServico::EnviarLoteMT(int codigoNota, const std::string& lotePendente,
+                                           const std::string& rps) {
+  common::TCADNFE& m = common::CADNFE();
+  std::string enviadoXml;
+  if (lotePendente.empty()) {
+    enviadoXml = PrepararRpsMT();
+    // The route has no component to bind: the write-ahead is made here, before the send.
+    db::EmTransacao(common::Cad().erp, [&] {
+      GravaEnvioPendente(kEnvioNota, codigoNota, LeLinhaServico(codigoNota).chave, enviadoXml,
+                         {{"status", "A"},
+                          {"nota", rps},
+                          {"loterps", rtl::StrToIntDef(numeroLote, 0)},
+                          {"nfe_recibo", numeroLote},
+                          {"nfe_protocolo", TValorSQL()}});
+      Executar("update parametros set loteservico = loteservico + 1, numnota2 = :prox"
+               " where empresa = :empresa",
+               {{"prox", rtl::StrToIntDef(rps, 0) + 1}, {"empresa", _empresa}});
+    });
+    EnviaLoteMT(enviadoXml);
+  } else {
+    // Sent before: only its lote is asked about.
+    numeroLote = lotePendente;
+    enviadoXml = LeLinhaServico(codigoNota).xml;
+  }
+  std::string resposta;
+  const auto respondeu = [&] {
+    return ContemSemCaixa(resposta, "COD") && ContemSemCaixa(resposta, "RPS");
+  };
+  for (int tentativa = 0; tentativa < 5 && !respondeu(); ++tentativa) {
+    if (tentativa > 0) Pausa(intervaloConsultaMT);
+    resposta = ConsultaLoteMT();
+  }
+  const std::string bruto = lerronota;
+  memoRespWS = bruto;
+  if (!respondeu()) {
+    // The lote may have reached the municipality: it stays queryable, never sent again.
+    db::EmTransacao(common::Cad().erp, [&] {
+      GravarAguardando(codigoNota, numeroLote, "", rps, enviadoXml);
+    });
+    lerronota = "Erro ao enviar Lote RPS, por favor, tente novamente.";
+    retCod = -1;
+    retTitulo = "Falha ao enviar nota " + m._cod_nota;
+    retMsg = lerronota;
+    Avisar(lerronota);
+    return false;
+  }
+  const std::string rpsMT = ValorTagMT(resposta, "COD");
+  const std::string numeroNFSe = ValorTagMT(resposta, "RPS");
+  Label40 = numeroNFSe.empty() ? "PROBLEMA NO ENVIO DA NOTA, NOTA NÃO RETORNADA!"
+                               : "Nota Fiscal enviada com sucesso!";
+  lerronota = "Numero: " + numeroNFSe +
+              "\rprotocolo: \rcodigo verificação: \rdata recebimento : " +
+              rtl::FormatDateTime("dd/mm/yyyy", rtl::Now()) +
+              "\rsituacao : \ridentificacao rps : " + rpsMT;
+  if (numeroNFSe.empty()) {
+    db::EmTransacao(common::Cad().erp, [&] {
+      GravarAguardando(codigoNota, numeroLote, "", rps, enviadoXml);
+      Executar("update ct_receber set erro = :erro where cod_notaservico = :codigo",
+               {{"erro", lerronota}, {"codigo", codigoNota}});
+    });
+    Avisar("PROBLEMAS NO ENVIO DA NOTA! NOTA NÃO CONFIRMADA NA PREFEITURA, FAVOR TENTAR "
+           "ENVIO NOVAMENTE.");
+    return false;
+  }
+  db::EmTransacao(common::Cad().erp, [&] {
+    Executar("update nota set status = 'F', numero = :numero, dataemissao = curdate(),"
+             " nota = :rps, nfe_recibo = '0', nfe_datarecibo = :data, nfe_codstatus = 100,"
+             " nfe_motivo = '', nfe_protocolo = '', chave_nfe = '', nfe_digval = '',"
+             " loterps = :lote, nfe_xml = :xml, envio_pendente = 'N' where codigo = :codigo",
+             {{"numero", numeroNFSe}, {"rps", rpsMT}, {"data", TValorSQL::DataHora(rtl::Now())},
+              {"lote", rtl::StrToIntDef(numeroLote, 0)}, {"xml", bruto}, {"codigo", codigoNota}});
+    PropagarNumero(codigoNota, numeroNFSe);
+  });
+  MemoResp += bruto;
+  numero = numeroNFSe;
+  return true;
 }
 
 // --- Query ---------------------------------------------------------------------------------
 
+bool TForm_EnviarNotaServico::ResolveCancelamentosPendentes(int codigoNota) {
+  const std::vector<TEventoPendente> pendentes = EventosPendentes(kEnvioNota, codigoNota);
+  if (pendentes.empty()) return false;
+  nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
+  notas.Clear();
+  const std::string xml = LeLinhaServico(codigoNota).xml;
+  if (xml.empty() || !notas.LoadFromString(xml, true) || notas.Count() == 0)
+    throw rtl::Exception("XML armazenado da nota de serviço " + std::to_string(codigoNota) +
+                         " inválido: a NFS-e do cancelamento pendente não pôde ser lida");
+  std::string falha;
+  bool desconhecida = false;
+  // Recorded cancelled, the pending ones go with the same statement's transaction.
+  if (ConsultaPorRps(codigoNota, false, falha, desconhecida)) {
+    if (LeLinhaServico(codigoNota).status == "C") return true;
+    // Not cancelled there: those cancellations did not take, and a new one may go.
+    const std::string resposta = nfse_->WebServices().ConsNFSeRps().RetWS();
+    db::EmTransacao(common::Cad().erp, [&] {
+      for (const TEventoPendente& p : pendentes)
+        ResolveEvento(kEnvioNota, p.evento.idEvento, 0, "NFS-e não cancelada na prefeitura", "",
+                      resposta);
+    });
+    return false;
+  }
+  if (falha.empty()) falha = "sem resposta da prefeitura";
+  throw rtl::Exception("Cancelamento da nota de serviço " + std::to_string(codigoNota) +
+                       " enviado sem resposta registrada; a consulta não o confirmou: " + falha);
+}
+
 void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
+  common::TCADNFE& m = common::CADNFE();
+  const std::string cod = m._cod_nota;
+  try {
+    TReservaEnvio reserva(kEnvioNota, rtl::StrToIntDef(rtl::Trim(cod), 0));
+    if (!reserva.Obtida()) {
+      Label40 = "Retorno da consulta por XML da nota fiscal";
+      Falha("Falha ao consultar nota " + cod, reserva.TextoEmUso("Nota de serviço " + cod));
+      return;
+    }
+    ConsultaLoteRPSReservada(exibirTela);
+  } catch (const std::exception& e) {
+    Falha("Falha ao consultar nota " + cod, e.what());
+  }
+}
+
+void TForm_EnviarNotaServico::ConsultaLoteRPSReservada(bool exibirTela) {
   common::TCADNFE& m = common::CADNFE();
   Label40 = "Enviando consulta por XML";
   lerronota.clear();
   const std::string cod = m._cod_nota;
   try {
     const int codigoNota = rtl::StrToIntDef(rtl::Trim(cod), 0);
-    std::string xml = common::ExecutaSQL("select nfe_xml from nota where codigo = :codigo", "C",
-                                         {{"codigo", codigoNota}});
+    // A cancellation sent without its answer is settled first.
+    if (ResolveCancelamentosPendentes(codigoNota)) {
+      lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA CANCELADA.";
+      return;
+    }
+    const TLinhaServico linha = LeLinhaServico(codigoNota);
+    if (linha.pendente) {
+      RecuperaLote(codigoNota, exibirTela);
+      return;
+    }
+    std::string xml = linha.xml;
     if (xml.empty()) {
       // No RPS was stored: it is built from the row (a wrong item total refuses).
       if (!MontaRPS()) return;
@@ -1008,6 +1484,7 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
       Executar("update nota set nfe_xml = :xml where codigo = :codigo",
                {{"xml", gerado}, {"codigo", codigoNota}});
       m.nota.Close();
+      m.nota.Open();
       m.itens.Close();
       xml = gerado;
     }
@@ -1015,66 +1492,13 @@ void TForm_EnviarNotaServico::ConsultaLoteRPS(bool exibirTela) {
     notas.Clear();
     notas.LoadFromString(xml, true);
     if (notas.Count() == 0) throw rtl::Exception("XML da nota não pôde ser lido.");
-    const TNFSe rpsLido = notas.Items(0).NFSe();
-    nfse_legacy::TWebServices& ws = nfse_->WebServices();
-    nfse_->ConsultarNFSeporRps(rpsLido.IdentificacaoRps.Numero, rpsLido.IdentificacaoRps.Serie,
-                               nfse_legacy::TipoRPSToStr(rpsLido.IdentificacaoRps.Tipo), "", 0);
-    const std::string bruto = ws.ConsNFSeRps().RetWS();
-    const nfse_legacy::NotaFiscal& nota = notas.Items(0);
-    if (!nota.Confirmada() || nota.NFSe().Numero.empty()) {
-      Label40 = "Retorno consulta por XML:";
-      lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA NÃO ENCONTRADA NA PREFEITURA.";
-      Log(lerronota);
-      return;
-    }
-    if (exibirTela) {
-      MemoResp = bruto;
-      memoRespWS = bruto;
-      lerronota = bruto;
-      Label40 = "Retorno consulta por XML:";
-    }
-    const TNFSe& r = nota.NFSe();
-    bool enviarEmail = false;
-    bool cancelada;
-    if (uf_ == "MT")
-      cancelada = ContemSemCaixa(bruto, "NOTA CANCELADA");
-    else
-      // Any cancellation mark counts, whatever year the cancellation is dated.
-      cancelada = r.NfseCancelamento.DataHora != 0 || r.Cancelada == nfse_legacy::snSim ||
-                  r.Status == nfse_legacy::srCancelado;
-    if (!cancelada) {
-      if (lerronota.empty())
-        lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA AUTORIZADA.";
-      db::EmTransacao(common::Cad().erp, [&] {
-        Executar("update nota set status = 'F', numero = :numero, nota = :rps,"
-                 " dataemissao = :data, nfe_protocolo = :protocolo, chave_nfe = :chave,"
-                 " nfe_motivo = '', nfe_codstatus = 100, nfe_xml = :xml where codigo = :codigo",
-                 {{"numero", r.Numero}, {"rps", r.IdentificacaoRps.Numero},
-                  {"data", TValorSQL::DataHora(r.DataEmissao)}, {"protocolo", r.Protocolo},
-                  {"chave", r.CodigoVerificacao}, {"xml", nota.XMLNFSe()},
-                  {"codigo", codigoNota}});
-        PropagarNumero(codigoNota, r.Numero);
-      });
-      enviarEmail = enviardireto;
-    } else {
-      if (lerronota.empty())
-        lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA CANCELADA.";
-      db::EmTransacao(common::Cad().erp, [&] {
-        Executar("update nota set status = 'C', numero = :numero, nota = :rps,"
-                 " dataemissao = :data, nfe_datacancelamento = :cancelamento,"
-                 " nfe_protocolocan = :codigocanc, nfe_motivo = :motivo, nfe_codstatus = 101,"
-                 " nfe_xml_cancelamento = :xml where codigo = :codigo",
-                 {{"numero", r.Numero}, {"rps", r.IdentificacaoRps.Numero},
-                  {"data", TValorSQL::DataHora(r.DataEmissao)},
-                  {"cancelamento", TValorSQL::DataHora(r.NfseCancelamento.DataHora)},
-                  {"codigocanc", r.NfseCancelamento.Pedido.CodigoCancelamento},
-                  {"motivo", r.MotivoCancelamento}, {"xml", nota.XMLNFSe()},
-                  {"codigo", codigoNota}});
-      });
-    }
-    if (exibirTela) MemoResp += nota.XMLNFSe();
-    // Last: the mail reloads the notes list that `nota` belongs to.
-    if (enviarEmail) btnenviaemailClick();
+    std::string falha;
+    bool desconhecida = false;
+    if (ConsultaPorRps(codigoNota, exibirTela, falha, desconhecida)) return;
+    if (!falha.empty()) throw rtl::Exception(falha);
+    Label40 = "Retorno consulta por XML:";
+    lerronota = "Retorno da Consulta por XML da nota fiscal: NOTA NÃO ENCONTRADA NA PREFEITURA.";
+    Log(lerronota);
   } catch (const rtl::EAbort& e) {
     retCod = -1;
     retTitulo = "Falha ao consultar nota " + cod;
@@ -1129,9 +1553,21 @@ void TForm_EnviarNotaServico::ConsultarErros() {
 bool TForm_EnviarNotaServico::CancelarNFSe(const std::string& codigoCancelamento) {
   common::TCADNFE& m = common::CADNFE();
   const int codigoNota = rtl::StrToIntDef(rtl::Trim(m._cod_nota), 0);
+  const std::string sucesso =
+      nfse_->Configuracoes().Geral().Provedor() == nfse_legacy::proElotech
+          ? "Nota cancelada com sucesso!"
+          : "Nota cancelada com sucesso! é necessário realizar uma consulta para atualizar "
+            "os dados da nota.";
   try {
-    const std::string xml = common::ExecutaSQL(
-        "select nfe_xml from nota where codigo = :codigo", "C", {{"codigo", codigoNota}});
+    TReservaEnvio reserva(kEnvioNota, codigoNota);
+    if (!reserva.Obtida())
+      throw rtl::Exception(reserva.TextoEmUso("Nota de serviço " + m._cod_nota));
+    // One sent before without its answer is settled first; it may be the one asked for.
+    if (ResolveCancelamentosPendentes(codigoNota)) {
+      Avisar(sucesso);
+      return true;
+    }
+    const std::string xml = LeLinhaServico(codigoNota).xml;
     nfse_legacy::TNotasFiscais& notas = nfse_->NotasFiscais();
     notas.Clear();
     if (xml.empty() || !notas.LoadFromString(xml, true) || notas.Count() == 0) {
@@ -1140,14 +1576,42 @@ bool TForm_EnviarNotaServico::CancelarNFSe(const std::string& codigoCancelamento
     }
     const TNFSe n = notas.Items(0).NFSe();
     nfse_legacy::TWebServices& ws = nfse_->WebServices();
+    TEventoEnviado evento;
+    evento.chave = n.Numero;
+    evento.idEvento = "NFSE" + std::to_string(codigoNota) + "-" + n.Numero + "-CANC";
+    evento.tipo = "CancNFSe";
+    TEscritaAntecipada escrita(*nfse_, {"TNFSeCancelarNFSe"},
+                               [&](const std::string&, const std::string& mensagem) {
+                                 evento.xml = mensagem;
+                                 GravaEventoPendente(kEnvioNota, codigoNota, evento);
+                               });
     std::string falhaConsulta;
     try {
       ws.CancelaNFSe(codigoCancelamento, n.Numero, "", "", n.CodigoVerificacao, n.SeriePrestacao,
                      n.IdentificacaoRps.Numero, n.IdentificacaoRps.Serie, 0, "");
     } catch (const rtl::Exception& e) {
+      // Nothing went out before the write-ahead; after it, the answer decides.
+      if (!escrita.Gravada()) throw;
+      nfse_legacy::TNFSeCancelarNFSe& c = ws.CancNFSe();
       // The cancellation stands when the municipality confirmed it, even if the follow-up
       // query failed.
-      if (ws.CancNFSe().DataHora() == 0) throw;
+      if (c.DataHora() == 0) {
+        TRespostaMunicipio r;
+        if (c.RetCancNFSe()) MensagensNFSe(c.RetCancNFSe()->InfCanc().MsgRetorno, r);
+        // Nothing usable came back: the cancellation stays pending for the query.
+        if (rtl::Trim(c.RetWS()).empty() || r.mensagens.empty()) throw;
+        bool jaCancelada = false;
+        for (const auto& [codigo, texto] : r.mensagens)
+          jaCancelada = jaCancelada || codigo == "E79" ||
+                        ContemSemCaixa(common::RemoveAcentos(texto), "ja esta cancelada");
+        // Already cancelled there: the query records it.
+        if (jaCancelada && ResolveCancelamentosPendentes(codigoNota)) {
+          Avisar(sucesso);
+          return true;
+        }
+        ResolveEvento(kEnvioNota, evento.idEvento, 0, TextoMensagens(r), "", c.RetWS());
+        throw;
+      }
       falhaConsulta = e.Message;
     }
     nfse_legacy::TNFSeCancelarNFSe& c = ws.CancNFSe();
@@ -1163,14 +1627,13 @@ bool TForm_EnviarNotaServico::CancelarNFSe(const std::string& codigoCancelamento
                " nfe_protocolocan = :protocolo, nfe_xml_cancelamento = :xml where codigo = :codigo",
                {{"data", TValorSQL::DataHora(c.DataHora())}, {"protocolo", protocolo},
                 {"xml", c.RetornoWS()}, {"codigo", codigoNota}});
+      ResolveEvento(kEnvioNota, evento.idEvento, 101, "Cancelamento confirmado pela prefeitura",
+                    protocolo, c.RetornoWS());
       common::RegistraLog("NOTA", "C", "CANCELOU NOTA DE SERVICO CODIGO: " +
                                            std::to_string(codigoNota));
     });
     if (!falhaConsulta.empty()) Log("Consulta após o cancelamento: " + falhaConsulta);
-    Avisar(nfse_->Configuracoes().Geral().Provedor() == nfse_legacy::proElotech
-               ? "Nota cancelada com sucesso!"
-               : "Nota cancelada com sucesso! é necessário realizar uma consulta para atualizar "
-                 "os dados da nota.");
+    Avisar(sucesso);
     return true;
   } catch (const std::exception& e) {
     retCod = -1;

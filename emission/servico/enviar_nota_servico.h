@@ -8,12 +8,36 @@
 //
 // Unshown, no modal box is raised: every message goes to the triple and to OnLog. Every
 // value from the dialog or an answer reaches SQL as a bound parameter, and one answer's
-// updates share one transaction. Once the municipality may hold the lote (a time-out, a
-// failed follow-up query, a database error after the NFS-e number came back), the row keeps
-// status "A" with its lote in nfe_recibo and the signed RPS in nfe_xml, so the next query
-// records the NFS-e once and no second RPS is built. Printing, the PDF and the mail go
-// through the printed form linked to the component (RUViNFSe1().SetDANFSE); without one
-// they fail with the component's "Componente DANFSE não associado.". Main thread only.
+// updates share one transaction. Printing, the PDF and the mail go through the printed form
+// linked to the component (RUViNFSe1().SetDANFSE); without one they fail with the
+// component's "Componente DANFSE não associado.". Main thread only.
+//
+// Every send, query and cancellation goes through the send journal (envio_nota.h) on the
+// row: it is claimed first (a row another process holds answers -1 with "Nota de serviço
+// <n> está sendo enviada por outro processo (...)" and is left alone) and read again. Before
+// the lote's first byte goes out, the row holds its RPS number (nota), lote (loterps,
+// nfe_recibo), the exact signed RPS (nfe_xml) and the journal's mark, and the company's lote
+// counter has moved on. How a lote send ends, by what the municipality answered
+// (ClassificaRespostaNFSe):
+//   NFS-e issued             0, "F" with the number, verification code (chave_nfe), the
+//                            receipt's protocol and the NFS-e XML, mark off; the order,
+//                            receivable and schedule get the number
+//   lote received, waiting   -1 from the query that follows, "A" with the lote as receipt
+//                            and status code, the protocol, mark on
+//   "RPS já informado" (E10) the query by RPS settles it (the municipality holds the RPS)
+//   refused                  -1 with the municipality's messages, "A" without receipt or
+//                            protocol, nfe_motivo the messages, nfe_xml as before the send,
+//                            mark off; the same RPS number goes in the next attempt
+//   no usable answer         -1, "A" with what was written ahead, mark on
+// A row whose mark is on went to the municipality with its fate unknown: the next send or
+// query (the monitor's duty included) asks first by the RPS (ConsultarNfsePorRps) and
+// records what is there; an RPS not found there is asked about by its lote's protocol when
+// one came back (ConsultarLoteRps: still waiting, refused, or issued meanwhile), and an RPS
+// the municipality knows in neither way goes again as it was stored, under its lote and RPS
+// number (the component keeps the stored signature). A stored RPS that is missing or does
+// not load stops the row ("XML armazenado da nota de serviço <n> ausente|inválido: ...")
+// and is never rebuilt. A cancellation is written ahead into envio_evento; one pending is
+// settled by the query by RPS before another goes.
 #pragma once
 
 #include <functional>
@@ -251,6 +275,29 @@ private:
                         const std::string& rps, const std::string& xml);
   std::string SalvarRps();
   std::string PrepararRpsMT();
+  // --- The send journal ---
+  // The lote with the RPS of the notes list transmitted by the company's send method and
+  // its answer recorded; true when the NFS-e came back and is recorded. `armazenado` is the
+  // stored signed RPS of a resend (loaded, the component's signature kept), empty for a
+  // fresh send (the component signs).
+  bool TransmiteLote(int codigoNota, const std::string& lote, const std::string& rps,
+                     const std::string& armazenado);
+  // The row whose lote went out without its answer: the query by RPS, then the lote's by
+  // its protocol, and a resend of the stored RPS when the municipality knows neither.
+  bool RecuperaLote(int codigoNota, bool exibirTela);
+  // The query by RPS of the first RPS of the notes list, the NFS-e recorded (with the
+  // pending cancellations when it came back cancelled); true then. Otherwise `falha` gets
+  // the failure or the municipality's messages and `desconhecida` whether the RPS is
+  // unknown there.
+  bool ConsultaPorRps(int codigoNota, bool exibirTela, std::string& falha, bool& desconhecida);
+  // The fixed route of MT through the journal; `lotePendente` the lote of a row sent
+  // without its answer, only queried.
+  bool EnviarLoteMT(int codigoNota, const std::string& lotePendente, const std::string& rps);
+  void ConsultaLoteRPSReservada(bool exibirTela);
+  // The cancellations of the row sent without a recorded answer, settled by the query by
+  // RPS; true when the municipality holds the NFS-e cancelled (and the row now says so).
+  bool ResolveCancelamentosPendentes(int codigoNota);
+  void Falha(const std::string& titulo, const std::string& mensagem);
   mt::TRotaMT RotaMT() const;
   // A tag's value, with the notice "Não foi encontrado o parâmetro: <tag>" when absent.
   std::string ValorTagMT(const std::string& xml, const std::string& tag);
@@ -316,6 +363,30 @@ private:
   IComplementosNotaServico* complementos_;
   IComplementosEnviarDFe* complementosDFe_;
 };
+
+// What an answer of the municipality about a lote or an RPS says of the note sent.
+enum class TDesfechoNFSe {
+  Emitida,      // the NFS-e came back
+  Cancelada,    // the NFS-e came back cancelled
+  Aguardando,   // the lote was received and waits to be processed
+  Duplicada,    // the RPS was informed before: the municipality holds it
+  Desconhecida, // neither the RPS nor the lote is known there
+  Recusada,     // refused: nothing of it is held there
+  SemResposta,  // nothing usable came back
+};
+struct TRespostaMunicipio {
+  bool respondeu = false;  // an answer was read (its body not empty)
+  std::string numero;      // the NFS-e number that came back
+  bool cancelada = false;
+  std::string protocolo;   // the lote's receipt protocol, from this or an earlier answer
+  std::vector<std::pair<std::string, std::string>> mensagens;  // code, text
+};
+// In this order: nothing read is SemResposta (Aguardando when the lote's protocol came
+// before); a number Emitida or Cancelada; a message "RPS já informado" (E10) Duplicada, one
+// "aguardando processamento" Aguardando, one of an RPS or protocol not found (E92, E86, "não
+// encontrad", "inexistente") Desconhecida, any other Recusada; no message Aguardando with a
+// protocol, else SemResposta. Texts are compared in capitals, with or without accents.
+TDesfechoNFSe ClassificaRespostaNFSe(const TRespostaMunicipio& r);
 
 // The monitor's asynchronous NFS-e duty, for one pending note: the dialog unshown on note
 // `codigoNota`, LerConfiguracao, ConsultaLoteRPS(false); the triple comes back (retCod 0 and

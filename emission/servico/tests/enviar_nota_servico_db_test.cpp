@@ -12,6 +12,7 @@
 #include "common/dados_nfe.h"
 #include "common/tests/cad_db_fixture.h"
 #include "emission/servico/enviar_nota_servico.h"
+#include "emission/servico/tests/nota_servico_teste.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "fiscal/nfse_legacy/ws/tests/nfse_ws_teste.h"
@@ -59,38 +60,7 @@ protected:
     rtl::ForceDirectories(pasta_);
     qvtest::WriteFile(pasta_ + "ERP.INI", "[WebServiceServico]\nAmbiente=Teste\n");
 
-    Sql("insert into parametros (empresa, cnpj, insc_municipal, razao, fantasia, uf, cidcod,"
-        " cidade, tipoempresa, regimetributacaoservico, loteservico, numnota2, cnae,"
-        " codigotributacaomunicipio) values (1, '12.345.678/0001-95', '1234', 'PRESTADOR"
-        " EXEMPLO LTDA', 'EXEMPLO', 'GO', '5208707', 'GOIANIA', 0, 1, 0, 12, '4120400',"
-        " '070201')");
-    db::TQuery q(&Conn());
-    q.SetSQL("insert into parametros_nota (empresa, certificado, senha_certificado,"
-             " vencimento_cerficado, metodo_envio, userweb, senhaweb, arquivo_ini)"
-             " values (1, :pfx, :senha, '2099-12-31', :metodo, 'usuario', 's3gr3d0', :ini)");
-    q.ParamByName("pfx").SetAsBlob(qvtest::ReadFile(qvtest::PkiFile("client.pfx")));
-    q.ParamByName("senha").SetAsString(qvtest::kPkiPassword);
-    q.ParamByName("metodo").SetAsInteger(1);
-    q.ParamByName("ini").SetAsString(municipio_->Dir().Path());
-    q.ExecSQL();
-    Sql("insert into cidade (codigo, sigla, nome, uf) values (1, '5208707', 'GOIANIA', 'GO')");
-    Sql("insert into cliente (codigo, razao, fantasia, tipo, cnpj, endereco, numero, cep, cidade,"
-        " fone1, email) values (10, 'TOMADOR EXEMPLO LTDA', 'TOMADOR', 0, '11222333000181',"
-        " 'RUA DAS FLORES', '100', '74000-000', 1, '6233334444',"
-        " 'contas@tomador.com.br;outro@tomador.com.br')");
-    Sql("insert into naturezanota (codigo, descricao, servico) values (7, 'PRESTACAO', 1)");
-    Sql("insert into produto (codigo, nome, descricao, class_fiscal) values"
-        " (1, 'PINTURA', 'PINTURA DE FACHADA', '07.02')");
-    Sql("insert into pedido (codigo, empresa, cliente, cod_notaservico) values (700, 1, 10, 300)");
-    Sql("insert into ct_receber (codigo, empresa, movimento, tipo, valor, cod_notaservico)"
-        " values (800, 1, 700, 'PEDIDO', 1000, 300)");
-    Sql("insert into agenda (codigo, empresa, cliente, cod_nota) values (900, 1, 10, 300)");
-    Sql("insert into nota (codigo, empresa, tipo, status, serie, nota, saidaentrada, data,"
-        " natureza, cliente, movimento, tipomovimento, totalservico, total, valorissqn,"
-        " aliquotaiss, situacaotributaria, respretencao) values (300, 1, 1, 'A', 'A', '12', 'S',"
-        " now(), 7, 10, 700, 'PEDIDO', 1000, 1000, 50, 5, 2, 2)");
-    Sql("insert into items_nota (codigo, cod_nota, item, produto, quantidade, valor, desconto,"
-        " total, origem_mercadoria, data) values (601, 300, 1, 1, 2.5, 400, 0, 1000, '0', now())");
+    qvtest::InsereNotaServico300(Conn(), municipio_->Dir().Path());
   }
   void TearDown() override {
     cadnfe_.reset();
@@ -104,13 +74,7 @@ protected:
 
   // The dialog unshown on note 300, configured, its waits recorded instead of slept.
   std::unique_ptr<emission::TForm_EnviarNotaServico> Dialogo() {
-    cadnfe_->_cod_nota = "300";
-    cadnfe_->nota.Close();
-    cadnfe_->nota.Open();
-    auto f = std::make_unique<emission::TForm_EnviarNotaServico>(pasta_);
-    f->codigo = "300";
-    f->OnLog = [this](const std::string& l) { log_ += l + "\n"; };
-    f->LerConfiguracao();
+    auto f = qvtest::DialogoNota300(*cadnfe_, pasta_, log_);
     Ajustar(f->RUViNFSe1());
     return f;
   }
@@ -291,6 +255,56 @@ TEST_F(NotaServicoDb, CancellationMarksTheNoteCancelled) {
   EXPECT_NE(Coluna("nfe_xml_cancelamento").find("CancelarNfseResposta"), std::string::npos);
 }
 
+TEST(ClassificaRespostaNFSe, EachAnswerHasItsOutcome) {
+  using emission::TDesfechoNFSe;
+  using M = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* caso;
+    bool respondeu;
+    const char* numero;
+    bool cancelada;
+    const char* protocolo;
+    M mensagens;
+    TDesfechoNFSe esperado;
+  } casos[] = {
+      {"nothing read", false, "", false, "", {}, TDesfechoNFSe::SemResposta},
+      {"nothing read after the receipt", false, "", false, "P1", {}, TDesfechoNFSe::Aguardando},
+      {"the NFS-e", true, "456", false, "", {}, TDesfechoNFSe::Emitida},
+      {"the NFS-e cancelled", true, "456", true, "", {}, TDesfechoNFSe::Cancelada},
+      {"a number wins over messages", true, "456", false, "", {{"E10", "RPS já informado."}},
+       TDesfechoNFSe::Emitida},
+      {"duplicate by code", true, "", false, "P1", {{"E10", "x"}}, TDesfechoNFSe::Duplicada},
+      {"duplicate by text", true, "", false, "", {{"", "x"}, {"", "Rps ja informado"}},
+       TDesfechoNFSe::Duplicada},
+      {"read with its accents", true, "", false, "", {{"", "RPS já informado."}},
+       TDesfechoNFSe::Duplicada},
+      {"unknown without accents", true, "", false, "", {{"", "Nota nao encontrada"}},
+       TDesfechoNFSe::Desconhecida},
+      {"waiting", true, "", false, "", {{"E180", "Lote aguardando processamento"}},
+       TDesfechoNFSe::Aguardando},
+      {"RPS unknown", true, "", false, "", {{"E92", "RPS não encontrado."}},
+       TDesfechoNFSe::Desconhecida},
+      {"protocol unknown", true, "", false, "P1", {{"E86", "Protocolo inexistente."}},
+       TDesfechoNFSe::Desconhecida},
+      {"RPS inexistente", true, "", false, "", {{"E4", "RPS inexistente"}},
+       TDesfechoNFSe::Desconhecida},
+      {"refused", true, "", false, "P1", {{"E160", "Inscricao municipal invalida."}},
+       TDesfechoNFSe::Recusada},
+      {"received, no message", true, "", false, "P1", {}, TDesfechoNFSe::Aguardando},
+      {"an empty answer", true, "", false, "", {}, TDesfechoNFSe::SemResposta},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    emission::TRespostaMunicipio r;
+    r.respondeu = c.respondeu;
+    r.numero = c.numero;
+    r.cancelada = c.cancelada;
+    r.protocolo = c.protocolo;
+    r.mensagens = c.mensagens;
+    EXPECT_EQ(emission::ClassificaRespostaNFSe(r), c.esperado);
+  }
+}
+
 // The municipal ISS service of MT: each request is answered once its Content-Length of body
 // is in; a send gets a plain acknowledgement, each query the next of `consultas`.
 class RotaMTDb : public NotaServicoDb {
@@ -372,6 +386,31 @@ TEST_F(RotaMTDb, FiveQueriesWithoutTheNFSeLeaveTheLoteQueryable) {
   EXPECT_EQ(Coluna("nfe_recibo"), f->numeroLote);
   EXPECT_NE(Coluna("nfe_xml").find("<Numero>12</Numero>"), std::string::npos);  // the RPS
   EXPECT_EQ(Coluna("loteservico", "parametros", "empresa = 1"), "1");
+}
+
+// A lote of the route that went without its answer is only asked about again, under its
+// own number: the RPS is never sent twice.
+TEST_F(RotaMTDb, ALoteSentWithoutItsAnswerIsOnlyQueried) {
+  consultas_ = {"<r>&lt;Mensagem&gt;Lote em processamento&lt;/Mensagem&gt;</r>"};
+  std::string lote;
+  {
+    auto f = DialogoMT();
+    f->EnviarLoteRPS();
+    lote = f->numeroLote;
+  }
+  EXPECT_EQ(Coluna("concat(status, envio_pendente)"), "AS");
+  consultas_ = {"<r>&lt;Mensagem&gt;&lt;COD&gt;12&lt;/COD&gt;&lt;RPS&gt;789&lt;/RPS&gt;"
+                "&lt;/Mensagem&gt;</r>"};
+  auto f = DialogoMT();
+  f->EnviarLoteRPS();
+  EXPECT_EQ(f->retCod, 0) << f->retMsg << log_;
+  EXPECT_EQ(f->numeroLote, lote);
+  EXPECT_EQ(Coluna("concat(status, envio_pendente, numero)"), "FN789");
+  const std::vector<std::string> pedidos = iss_.Received(7);
+  ASSERT_EQ(pedidos.size(), 7u);
+  int envios = 0;
+  for (const std::string& p : pedidos) envios += p.find("<wsdlns:Operacao>1<") != std::string::npos;
+  EXPECT_EQ(envios, 1);
 }
 
 TEST_F(RotaMTDb, QueryWithoutASendAsksForOne) {
