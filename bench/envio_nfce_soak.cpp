@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +31,6 @@
 #include "emission/enviar_dfe.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/files.h"
-#include "platform/rtl/ini_files.h"
 
 namespace {
 
@@ -42,11 +39,6 @@ using emission::RespostaEnvioDFe;
 int Tamanho(const char* variavel, int padrao) {
   const char* v = std::getenv(variavel);
   return v && *v ? std::atoi(v) : padrao;
-}
-
-std::string Ambiente(const char* nome) {
-  const char* v = std::getenv(nome);
-  return v ? v : "";
 }
 
 enum TFalha {
@@ -167,45 +159,10 @@ protected:
     q.ExecSQL();
   }
 
-  // The monitor program, for the processes killed while they query: the program folder, a
-  // working folder with its ERP.INI and a private settings file with the accounts.
-  void PreparaPrograma() {
-    Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-    Sql("CREATE USER 'pelix'@'%' IDENTIFIED BY 'senha-pelix-soak'");
-    Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
-    contas_ = true;
-    qvtest::WriteFile(Pasta() + "quorvantix-monitor", qvtest::ReadFile(QV_MONITOR_EXE));
-    ::chmod((Pasta() + "quorvantix-monitor").c_str(), 0700);
-    trabalho_ = dir_.File("trabalho");
-    rtl::ForceDirectories(trabalho_);
-    rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
-    ini.WriteString("MONITOR", "HOST", Ambiente("QV_DB_HOST"));
-    ini.WriteString("MONITOR", "PORT", Ambiente("QV_DB_PORT"));
-    ini.WriteString("MONITOR", "DATABASE", Db().Name());
-    ini.WriteString("MONITOR", "MONITORAR", "1");
-    ini.UpdateFile();
-    configuracao_ = dir_.File("monitor.conf");
-    // A claim of a killed process runs out at once: the next round may take the row over.
-    qvtest::WriteFile(configuracao_,
-                      qvtest::ReadFile(dir_.File("q.conf")) +
-                          "\n[monitor]\nsenha_pelix=senha-pelix-soak\nsenha_monitor=senha-mon-soak\n"
-                          "[envio]\nreserva=0\n");
-    ::chmod(configuracao_.c_str(), 0600);
-  }
-
   void TearDown() override {
     if (sefaz_) sefaz_->SetOnQueried(nullptr);
-    if (contas_) {
-      try {
-        Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-      } catch (const std::exception&) {
-      }
-    }
     TContingenciaTest::TearDown();
   }
-
-  bool contas_ = false;
-  std::string trabalho_, configuracao_;
 };
 
 TEST_F(Soak, NenhumaNotaPerdidaNemDuplicada) {
@@ -231,7 +188,9 @@ TEST_F(Soak, NenhumaNotaPerdidaNemDuplicada) {
   }
   const std::string servicos = sefaz_->ServicosIni();
   Servicos(servicos);
-  PreparaPrograma();
+  // The monitor program, for the processes killed while they query; a claim of a killed
+  // process runs out in a second, so that the next round may take the row over.
+  PreparaPrograma(QV_MONITOR_EXE, 1);
   // The claim of a killed process runs out at once for this process too.
   qvtest::WriteFile(dir_.File("q.conf"),
                     qvtest::ReadFile(dir_.File("q.conf")) + "\n[envio]\nreserva=1\n");
@@ -336,8 +295,7 @@ TEST_F(Soak, NenhumaNotaPerdidaNemDuplicada) {
         sefaz_->SetOnQueried([&filho, &mortos](const std::string&) {
           if (filho > 0 && ::kill(filho, SIGKILL) == 0) ++mortos;
         });
-        filho = qvtest::IniciaPrograma(Pasta() + "quorvantix-monitor", trabalho_, configuracao_,
-                                       dir_.File("morto.log"), {"--headless", "--once"});
+        filho = Inicia(dir_.File("morto.log"));
         qvtest::EsperaPrograma(filho);
         sefaz_->SetOnQueried(nullptr);
         if (std::getenv("QV_SOAK_DIAG"))

@@ -12,6 +12,7 @@
 
 #include "app/tarefas_nfe.h"
 #include "app/tela_quorvantix.h"
+#include "app/tests/programa_teste.h"
 #include "emission/envia_nfce.h"
 #include "emission/enviar_dfe.h"
 #include "emission/tests/envio_nfce_teste.h"
@@ -41,6 +42,7 @@ protected:
   void TearDown() override {
     form_.reset();
     sefaz_.reset();
+    if (contas_) ApagaContasPrograma(Conn());
     TEnvioNFCeTest::TearDown();
   }
 
@@ -95,9 +97,33 @@ protected:
                  " from nota where codigo = 100");
   }
 
+  // The monitor program `exe` readied in the program folder for a second process: the
+  // working folder "trabalho" (its ERP.INI with MONITORAR on) and the settings "monitor.conf"
+  // (this test's, the accounts, the claim's time-out). The accounts go at TearDown.
+  void PreparaPrograma(const std::string& exe, int reservaSegundos) {
+    contas_ = true;
+    trabalho_ = dir_.File("trabalho");
+    configuracao_ = dir_.File("monitor.conf");
+    WriteFile(configuracao_, ReadFile(dir_.File("q.conf")));
+    qvtest::PreparaPrograma(Conn(), Db().Name(), exe, Pasta(), trabalho_, configuracao_,
+                            "senha-teste", reservaSegundos);
+    rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
+    ini.WriteString("MONITOR", "MONITORAR", "1");
+    ini.UpdateFile();
+  }
+  // One run of the program from the working folder; its output goes to `saida`.
+  pid_t Inicia(const std::string& saida,
+               const std::vector<std::string>& argumentos = {"--headless", "--once"}) {
+    CriaContaPrograma(Conn(), "senha-teste");
+    return IniciaPrograma(Pasta() + "quorvantix-monitor", trabalho_, configuracao_, saida,
+                          argumentos);
+  }
+
   std::unique_ptr<TSefazPeer> sefaz_;
   std::unique_ptr<monitor::TForm_TelaQuorvantix> form_;
   std::string xmlOffline_;
+  bool contas_ = false;
+  std::string trabalho_, configuracao_;
 };
 
 }  // namespace qvtest

@@ -61,12 +61,6 @@ protected:
   }
   void TearDown() override {
     if (sefaz_) sefaz_->SetOnEventRegistered(nullptr);
-    if (qvtest::TTestDatabase::Configured() && contas_) {
-      try {
-        Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-      } catch (const std::exception&) {
-      }
-    }
     TContingenciaTest::TearDown();
   }
 
@@ -117,34 +111,8 @@ protected:
 
   // --- The program as a second process ---
 
-  void PreparaPrograma(int reservaSegundos) {
-    contas_ = true;
-    Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-    Sql("CREATE USER 'pelix'@'%' IDENTIFIED BY 'senha-pelix-eventos'");
-    Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
-    qvtest::WriteFile(Pasta() + "quorvantix-monitor", qvtest::ReadFile(QV_MONITOR_EXE));
-    ::chmod((Pasta() + "quorvantix-monitor").c_str(), 0700);
-    trabalho_ = dir_.File("trabalho");
-    rtl::ForceDirectories(trabalho_);
-    rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
-    ini.WriteString("MONITOR", "HOST", EnvEventos("QV_DB_HOST"));
-    ini.WriteString("MONITOR", "PORT", EnvEventos("QV_DB_PORT"));
-    ini.WriteString("MONITOR", "DATABASE", Db().Name());
-    ini.WriteString("MONITOR", "MONITORAR", "1");
-    ini.UpdateFile();
-    configuracao_ = dir_.File("monitor.conf");
-    qvtest::WriteFile(configuracao_,
-                      qvtest::ReadFile(dir_.File("q.conf")) +
-                          "\n[monitor]\nsenha_pelix=senha-pelix-eventos\n"
-                          "senha_monitor=senha-mon-eventos\n[envio]\nreserva=" +
-                          std::to_string(reservaSegundos) + "\n");
-    ::chmod(configuracao_.c_str(), 0600);
-  }
   // One run of the monitor (start-up and one main cycle).
-  pid_t Monitor(const std::string& saida) {
-    return qvtest::IniciaPrograma(Pasta() + "quorvantix-monitor", trabalho_, configuracao_, saida,
-                                  {"--headless", "--once"});
-  }
+  pid_t Monitor(const std::string& saida) { return Inicia(saida); }
   // This test program as the dialog of another process: it runs EventosFilho.CancelaNFCe.
   pid_t Dialogo(const std::string& saida) {
     ::setenv("QV_EVENTOS_FILHO_DB", Db().Name().c_str(), 1);
@@ -167,8 +135,6 @@ protected:
   }
 
   std::string chave_;
-  bool contas_ = false;
-  std::string trabalho_, configuracao_;
 };
 
 // The reply lost after the authority registered the cancellation: the operator is not told
@@ -240,7 +206,7 @@ TEST_F(EventosFalhas, ConexaoDerrubadaEntreEnvioEGravacao) {
 // fresh start of the program takes the row over once the dead process's claim runs out, and
 // its one cycle settles the event.
 TEST_F(EventosFalhas, ProcessoMortoEntreEnvioEGravacao) {
-  PreparaPrograma(2);
+  PreparaPrograma(QV_MONITOR_EXE, 2);
   pid_t filho = 0;
   sefaz_->SetOnEventRegistered(
       [&filho](const std::string&, const std::string&, int) { ::kill(filho, SIGKILL); });
@@ -263,7 +229,7 @@ TEST_F(EventosFalhas, ProcessoMortoEntreEnvioEGravacao) {
 // Two senders on one row: while the dialog's cancellation is inside its transmission, the
 // program runs its cycle; it finds the row taken and asks the authority nothing.
 TEST_F(EventosFalhas, DoisEnviosNaMesmaLinha) {
-  PreparaPrograma(600);
+  PreparaPrograma(QV_MONITOR_EXE, 600);
   int rcSegundo = -1;
   sefaz_->SetOnEventRegistered([&](const std::string&, const std::string&, int) {
     // The peer answers nobody meanwhile: a query of the second sender would hang until the

@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,8 +22,6 @@
 #include "emission/enviar_dfe.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/files.h"
-#include "platform/rtl/ini_files.h"
 #include "platform/rtl/strings.h"
 
 namespace {
@@ -33,21 +29,10 @@ namespace {
 using emission::RespostaEnvioDFe;
 using qvtest::Entre;
 
-std::string EnvEnvioFalhas(const char* nome) {
-  const char* v = std::getenv(nome);
-  return v ? v : "";
-}
-
 class EnvioFalhas : public qvtest::TContingenciaTest {
 protected:
   void TearDown() override {
     if (sefaz_) sefaz_->SetOnAuthorised(nullptr);
-    if (qvtest::TTestDatabase::Configured() && contas_) {
-      try {
-        Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-      } catch (const std::exception&) {
-      }
-    }
     TContingenciaTest::TearDown();
   }
 
@@ -94,44 +79,15 @@ protected:
 
   // --- The program as a second process ---
 
-  // The program folder gets the executable and the authority's services; the working folder
-  // its ERP.INI; a private settings file the accounts, the authority's CA and the claim's
-  // time-out.
+  // The program readied, with the authority's services in its folder.
   void PreparaPrograma(int reservaSegundos) {
-    contas_ = true;
-    Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-    Sql("CREATE USER 'pelix'@'%' IDENTIFIED BY 'senha-pelix-falhas'");
-    Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
-    qvtest::WriteFile(Pasta() + "quorvantix-monitor", qvtest::ReadFile(QV_MONITOR_EXE));
-    ::chmod((Pasta() + "quorvantix-monitor").c_str(), 0700);
+    TContingenciaTest::PreparaPrograma(QV_MONITOR_EXE, reservaSegundos);
     Servicos(sefaz_->ServicosIni());
-    trabalho_ = dir_.File("trabalho");
-    rtl::ForceDirectories(trabalho_);
-    rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
-    ini.WriteString("MONITOR", "HOST", EnvEnvioFalhas("QV_DB_HOST"));
-    ini.WriteString("MONITOR", "PORT", EnvEnvioFalhas("QV_DB_PORT"));
-    ini.WriteString("MONITOR", "DATABASE", Db().Name());
-    ini.WriteString("MONITOR", "MONITORAR", "1");
-    ini.UpdateFile();
-    configuracao_ = dir_.File("monitor.conf");
-    qvtest::WriteFile(configuracao_,
-                      qvtest::ReadFile(dir_.File("q.conf")) +
-                          "\n[monitor]\nsenha_pelix=senha-pelix-falhas\nsenha_monitor=senha-mon-falhas\n"
-                          "[envio]\nreserva=" + std::to_string(reservaSegundos) + "\n");
-    ::chmod(configuracao_.c_str(), 0600);
   }
 
-  // Starts one run of the program (start-up and one main cycle); its output goes to `saida`.
-  pid_t Inicia(const std::string& saida) {
-    return qvtest::IniciaPrograma(Pasta() + "quorvantix-monitor", trabalho_, configuracao_, saida,
-                                  {"--headless", "--once"});
-  }
   static int Espera(pid_t pid, std::chrono::seconds limite = std::chrono::seconds(60)) {
     return qvtest::EsperaPrograma(pid, limite);
   }
-
-  bool contas_ = false;
-  std::string trabalho_, configuracao_;
 };
 
 // The reply lost after the authority accepted the note: the row keeps the key and XML it

@@ -32,6 +32,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/peers/nfse_peer.h"
+#include "tests/support/conexoes_teste.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ public:
   nfse::TRUViNFSeXDANFSeClass* DANFSe() override { return nullptr; }
   std::vector<std::string> respostas;
 };
-
-std::string EnvNfseFalhas(const char* nome) {
-  const char* v = std::getenv(nome);
-  return v ? v : "";
-}
 
 std::string SemDeclaracao(std::string xml) {
   if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
@@ -307,30 +303,16 @@ protected:
   // claim's time-out.
   void PreparaPrograma(int reservaSegundos) {
     contas_ = true;
-    Contas();
-    qvtest::WriteFile(Pasta() + "quorvantix-monitor", qvtest::ReadFile(QV_MONITOR_EXE));
-    ::chmod((Pasta() + "quorvantix-monitor").c_str(), 0700);
     trabalho_ = dir_.File("trabalho");
-    rtl::ForceDirectories(trabalho_);
-    rtl::TMemIniFile ini(trabalho_ + "/ERP.INI");
-    ini.WriteString("MONITOR", "HOST", EnvNfseFalhas("QV_DB_HOST"));
-    ini.WriteString("MONITOR", "PORT", EnvNfseFalhas("QV_DB_PORT"));
-    ini.WriteString("MONITOR", "DATABASE", Db().Name());
-    ini.UpdateFile();
     configuracao_ = dir_.File("monitor.conf");
-    qvtest::WriteFile(configuracao_,
-                      qvtest::ReadFile(dir_.File("q.conf")) +
-                          "\n[monitor]\nsenha_pelix=senha-pelix-nfse\nsenha_monitor=senha-mon-nfse\n"
-                          "[envio]\nreserva=" + std::to_string(reservaSegundos) + "\n");
-    ::chmod(configuracao_.c_str(), 0600);
+    qvtest::WriteFile(configuracao_, qvtest::ReadFile(dir_.File("q.conf")));
+    qvtest::PreparaPrograma(Conn(), Db().Name(), QV_MONITOR_EXE, Pasta(), trabalho_,
+                            configuracao_, kSenha, reservaSegundos);
   }
   // The server account the program logs in with. Made again before each start: another
   // test program run by hand beside this one (outside ctest's lock) may have dropped it.
-  void Contas() {
-    Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-    Sql("CREATE USER 'pelix'@'%' IDENTIFIED BY 'senha-pelix-nfse'");
-    Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
-  }
+  void Contas() { qvtest::CriaContaPrograma(Conn(), kSenha); }
+  static constexpr const char* kSenha = "senha-nfse";
   // The menu's NFS-e generation (every company), then the program ends.
   pid_t Inicia(const std::string& saida) {
     Contas();
@@ -355,18 +337,7 @@ protected:
     return log;
   }
 
-  // Kills every session of the test database but the test's own: what a dropped link does.
-  void DerrubaConexoes() {
-    db::TQuery q(&Conn());
-    q.SetSQL(
-        "select id from information_schema.processlist where db = database()"
-        " and id <> connection_id()");
-    q.Open();
-    std::vector<std::string> ids;
-    for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0).AsString());
-    q.Close();
-    for (const std::string& id : ids) Sql("KILL CONNECTION " + id);
-  }
+  void DerrubaConexoes() { qvtest::DerrubaConexoes(Conn()); }
 
   bool nacional_ = true;
   int inis_ = 0;

@@ -63,6 +63,15 @@ inline int EsperaPrograma(pid_t pid, std::chrono::seconds limite = std::chrono::
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
+// The server account 'pelix' the program starts with (the password `senha` + "-pelix"), made
+// anew: another test program run by hand beside this one, outside ctest's lock, may have
+// dropped it.
+inline void CriaContaPrograma(db::TConnection& teste, const std::string& senha) {
+  teste.ExecuteDirect("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
+  teste.ExecuteDirect("CREATE USER 'pelix'@'%' IDENTIFIED BY '" + senha + "-pelix'");
+  teste.ExecuteDirect("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
+}
+
 // Readies the program to run against database `banco` of the test server (QV_DB_*): the
 // program folder `pasta` gets the executable `exe`, the working folder `trabalho` its ERP.INI,
 // and the settings file `configuracao` the accounts' passwords (`senha` + "-pelix" and
@@ -73,9 +82,7 @@ inline void PreparaPrograma(db::TConnection& teste, const std::string& banco,
                             const std::string& exe, const std::string& pasta,
                             const std::string& trabalho, const std::string& configuracao,
                             const std::string& senha, int reservaSegundos) {
-  teste.ExecuteDirect("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-  teste.ExecuteDirect("CREATE USER 'pelix'@'%' IDENTIFIED BY '" + senha + "-pelix'");
-  teste.ExecuteDirect("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
+  CriaContaPrograma(teste, senha);
   const std::string copia = rtl::IncludeTrailingPathDelimiter(pasta) + "quorvantix-monitor";
   WriteFile(copia, ReadFile(exe));
   ::chmod(copia.c_str(), 0700);

@@ -16,6 +16,7 @@
 #include "platform/rtl/files.h"
 #include "platform/ui/memo.h"
 #include "tests/peers/sefaz_peer.h"
+#include "tests/support/conexoes_teste.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -340,14 +341,7 @@ TEST_F(NotasRecebidas, CienciaSemRespostaGravadaSaiDeNovo) {
       {"conexão derrubada",
        [this] {
          peer_->SetOnEventRegistered([this](const std::string&, const std::string&, int) {
-           db::TQuery q(&Conn());
-           q.SetSQL("select id from information_schema.processlist where db = database()"
-                    " and id <> connection_id()");
-           q.Open();
-           std::vector<std::string> ids;
-           for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0).AsString());
-           q.Close();
-           for (const std::string& id : ids) Sql("KILL CONNECTION " + id);
+           qvtest::DerrubaConexoes(Conn());
          });
        },
        [this] {

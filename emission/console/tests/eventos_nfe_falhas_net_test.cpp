@@ -16,6 +16,7 @@
 #include "emission/console/tests/console_teste.h"
 #include "platform/db/query.h"
 #include "tests/peers/sefaz_peer.h"
+#include "tests/support/conexoes_teste.h"
 
 namespace {
 
@@ -71,14 +72,7 @@ protected:
         {"conexão derrubada",
          [this] {
            sefaz_->SetOnEventRegistered([this](const std::string&, const std::string&, int) {
-             db::TQuery q(&Conn());
-             q.SetSQL("select id from information_schema.processlist where db = database()"
-                      " and id <> connection_id()");
-             q.Open();
-             std::vector<std::string> ids;
-             for (q.First(); !q.Eof(); q.Next()) ids.push_back(q.Fields(0).AsString());
-             q.Close();
-             for (const std::string& id : ids) Sql("KILL CONNECTION " + id);
+             qvtest::DerrubaConexoes(Conn());
            });
          },
          [this] {
