@@ -1,12 +1,19 @@
-#include "app/tarefas_transporte.h"
+#include "app/tarefas_transporte_gnre.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "app/configura_nfe.h"
+#include "app/tarefas_transporte.h"
 #include "app/tarefas_transporte_internal.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
 #include "common/settings.h"
+#include "common/sql.h"
+#include "emission/envio_nota.h"
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_conversao.h"
@@ -18,6 +25,7 @@
 #include "fiscal/gnre/model/gnre.h"
 #include "fiscal/gnre/print/gnre_guia_rl.h"
 #include "fiscal/gnre/ws/gnre_web_services.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
@@ -27,11 +35,296 @@
 
 namespace monitor {
 
+namespace transporte {
+
+TDesfechoGNRE ClassificaGNRE(TEtapaGNRE etapa, int codigo, const std::string& recibo) {
+  if (etapa == TEtapaGNRE::Recepcao) {
+    if (codigo == 100)
+      return rtl::Trim(recibo).empty() ? TDesfechoGNRE::SemRecibo : TDesfechoGNRE::Recebido;
+    // No status read: the batch went out and what the portal made of it is unknown.
+    return codigo == 0 ? TDesfechoGNRE::SemRecibo : TDesfechoGNRE::Recusado;
+  }
+  if (codigo == 402) return TDesfechoGNRE::Emitida;
+  return codigo == 401 || codigo == 0 ? TDesfechoGNRE::EmProcessamento : TDesfechoGNRE::Recusado;
+}
+
+bool NadaEnviadoGNRE(int erroInterno) {
+  // The WinINet codes of fiscal/core/dfe_http.cpp for a name, connection or handshake failure.
+  switch (erroInterno) {
+    case 12007: case 12029: case 12045: case 12157: case 12175: case 12185: case 12186:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace transporte
+
+namespace {
+
 using transporte::Ambiente;
+using transporte::ClassificaGNRE;
 using transporte::Comando;
 using transporte::Inteiro;
 using transporte::kEmpresa;
 using transporte::Seleciona;
+using transporte::TDesfechoGNRE;
+using transporte::TEtapaGNRE;
+
+// The guide of queue row `q` into `g`, as the layout takes each column.
+void PreencheGuiaGNRE(gnre::TGNRE& g, const db::TQuery& q) {
+  g.tipoGNRE = gnre::tgSimples;
+  g.c01_UfFavorecida = q.FieldByName("uf_favorecida").AsString();
+  g.c02_receita = Inteiro(q.FieldByName("receita"), 0);
+  g.c42_identificadorGuia = transporte::Codigo(q.FieldByName("codigo").AsInteger(), 6);
+  if (!q.FieldByName("doc_origem").IsNull()) {
+    g.c28_tipoDocOrigem = Inteiro(q.FieldByName("tipo_doc_origem"), 10);
+    g.c04_docOrigem = q.FieldByName("doc_origem").AsString();
+  }
+  g.c27_tipoIdentificacaoEmitente = q.FieldByName("tipo_identificacao_emitente").AsInteger();
+  g.c03_idContribuinteEmitente = rtl::OnlyNumber(q.FieldByName("doc_emitente").AsString());
+  g.c17_inscricaoEstadualEmitente = q.FieldByName("ie_emitente").AsString();
+  g.c16_razaoSocialEmitente = q.FieldByName("razao_emitente").AsString();
+  g.c18_enderecoEmitente = q.FieldByName("endereco_emitente").AsString();
+  g.c19_municipioEmitente = q.FieldByName("municipio_emitente").AsString();
+  g.c20_ufEnderecoEmitente = q.FieldByName("uf_emitente").AsString();
+  g.c21_cepEmitente = rtl::OnlyNumber(q.FieldByName("cep_emitente").AsString());
+  const int mes = q.FieldByName("referencia_mes").AsInteger();
+  // No column holds the period kind: the guide keeps it out rather than send a month
+  // number as a period code.
+  g.referencia.periodo = -1;
+  g.referencia.mes = transporte::Codigo(mes, 2);
+  g.referencia.ano = q.FieldByName("referencia_ano").AsInteger();
+  g.referencia.parcela = q.FieldByName("referencia_parcela").AsInteger();
+  g.c06_valorPrincipal = q.FieldByName("valor_principal").AsCurrency();
+  g.c10_valorTotal = q.FieldByName("valor_total").AsCurrency();
+  g.c14_dataVencimento = q.FieldByName("data_vencimento").AsDateTime();
+  if (!q.FieldByName("data_pagamento").IsNull())
+    g.c33_dataPagamento = q.FieldByName("data_pagamento").AsDateTime();
+  if (!q.FieldByName("convenio").IsNull()) g.c15_convenio = q.FieldByName("convenio").AsString();
+  if (!q.FieldByName("produto").IsNull()) g.c26_produto = Inteiro(q.FieldByName("produto"), 0);
+  if (!q.FieldByName("doc_destinatario").IsNull()) {
+    g.c34_tipoIdentificacaoDestinatario =
+        q.FieldByName("tipo_identificacao_destinatario").AsInteger();
+    g.c35_idContribuinteDestinatario =
+        rtl::OnlyNumber(q.FieldByName("doc_destinatario").AsString());
+    if (!q.FieldByName("ie_destinatario").IsNull())
+      g.c36_inscricaoEstadualDestinatario = q.FieldByName("ie_destinatario").AsString();
+    if (!q.FieldByName("razao_destinatario").IsNull())
+      g.c37_razaoSocialDestinatario = q.FieldByName("razao_destinatario").AsString();
+    if (!q.FieldByName("municipio_destinatario").IsNull())
+      g.c38_municipioDestinatario = q.FieldByName("municipio_destinatario").AsString();
+  }
+}
+
+void ExecutaGNRE(const std::string& sql, const common::TParametrosSQL& parametros) {
+  common::ExecutaSQL(sql, "E", parametros);
+}
+
+// One guide's road through the send journal (tarefas_transporte_gnre.h), on the duty's
+// configured component; `log` writes the duty's lines, `imprime` prints the returned guides.
+class TEnvioGNRE {
+public:
+  TEnvioGNRE(gnre::TRUViGNRE& gnre, std::function<void(const std::string&)> log,
+             std::function<void()> imprime)
+      : gnre_(gnre), log_(std::move(log)), imprime_(std::move(imprime)) {}
+
+  // Row `codigo`, selected to be sent. Raises only what left the row untouched (the claim,
+  // the reading, the "X" mark failed).
+  void Envia(int codigo) {
+    const emission::TReservaEnvio reserva(emission::kEnvioGNRE, codigo);
+    if (!reserva.Obtida()) {
+      log_(reserva.TextoEmUso("GNRE " + std::to_string(codigo)));
+      return;
+    }
+    const auto linha = Comando("SELECT * FROM gnre WHERE codigo = :codigo");
+    linha->ParamByName("codigo").SetAsInteger(codigo);
+    linha->Open();
+    // Settled by another sender since it was selected.
+    if (linha->IsEmpty() || linha->FieldByName("status").AsString() != "A") return;
+    if (linha->FieldByName("envio_pendente").AsString() == "S") {
+      Recupera(*linha, codigo);
+      return;
+    }
+    std::string idGuia;
+    try {
+      idGuia = Prepara(*linha, codigo);
+    } catch (const std::exception& e) {
+      Falha(codigo, e.what(), false);
+      return;
+    }
+    Transmite(codigo, idGuia);
+  }
+
+private:
+  // The guide built into the component's only guide; its id_guia.
+  std::string Prepara(const db::TQuery& linha, int codigo) {
+    gnre_.Guias().Clear();
+    gnre::TGNRE& g = gnre_.Guias().Add().GNRE();
+    PreencheGuiaGNRE(g, linha);
+    log_(rtl::Format("GNRE %d - UF Favorecida: %s, Receita: %d, Emitente: %s",
+                     {codigo, g.c01_UfFavorecida, g.c02_receita, g.c16_razaoSocialEmitente}));
+    const gnre::TConfiguracoesGNRE& c = gnre_.Configuracoes();
+    log_(rtl::Format("Config - Versão: %s, Ambiente: %d, UF Config: %s",
+                     {gnre::VersaoGNREToStr(c.Geral().VersaoDF()),
+                      static_cast<int>(c.WebServices().Ambiente()) + 1, c.WebServices().UF()}));
+    try {
+      gnre_.Guias().GerarGNRE();
+      log_("XML validado com sucesso");
+    } catch (const rtl::Exception& e) {
+      log_("Erro ao validar XML: " + e.Message);
+    }
+    return g.c01_UfFavorecida + std::to_string(g.c02_receita) + std::to_string(codigo);
+  }
+
+  // The batch written ahead from the reception's exchange, sent, its receipt recorded and
+  // its result asked for.
+  void Transmite(int codigo, const std::string& idGuia) {
+    gnre::TGNRERecepcao& recepcao = gnre_.WebServices().Enviar();
+    const emission::TEscritaAntecipada escrita(
+        gnre_, {recepcao.ClassName()}, [&](const std::string&, const std::string& lote) {
+          emission::GravaEnvioPendente(emission::kEnvioGNRE, codigo, idGuia, lote,
+                                       {{"numero_recibo", common::TValorSQL()}});
+        });
+    try {
+      recepcao.Executar();
+    } catch (const std::exception& e) {
+      if (!escrita.Gravada()) {
+        Falha(codigo, e.what(), false);
+      } else if (transporte::NadaEnviadoGNRE(gnre_.SSL().InternalErrorCode())) {
+        Falha(codigo, e.what(), true);
+      } else {
+        SemRecibo(codigo, idGuia, rtl::Trim(e.what()));
+      }
+      return;
+    }
+    const std::string recibo = rtl::Trim(recepcao.numero());
+    switch (ClassificaGNRE(TEtapaGNRE::Recepcao, recepcao.codigo(), recibo)) {
+      case TDesfechoGNRE::Recebido:
+        break;
+      case TDesfechoGNRE::Recusado:
+        Recusa(codigo, recepcao.descricao());
+        return;
+      default:
+        SemRecibo(codigo, idGuia, rtl::Trim(recepcao.Msg()));
+        return;
+    }
+    try {
+      ExecutaGNRE("UPDATE gnre SET numero_recibo = :recibo WHERE codigo = :codigo",
+                  {{"recibo", recibo}, {"codigo", codigo}});
+    } catch (const std::exception& e) {
+      SemRecibo(codigo, idGuia, "recibo " + recibo + " não gravado: " + rtl::Trim(e.what()));
+      return;
+    }
+    ConsultaResultado(codigo, recibo);
+  }
+
+  // A row that went out without a recorded answer: asked about under its receipt, or
+  // stopped without one.
+  void Recupera(const db::TQuery& linha, int codigo) {
+    const std::string recibo = rtl::Trim(linha.FieldByName("numero_recibo").AsString());
+    if (recibo.empty()) {
+      const std::string idGuia = linha.FieldByName("id_guia").AsString();
+      const std::string motivo = linha.FieldByName("motivo").AsString();
+      // The reason written when it stopped names the cause, which this cycle cannot know.
+      if (rtl::StartsStr(TextoSemRecibo(idGuia), motivo))
+        log_(rtl::Format("GNRE %d: %s", {codigo, motivo}));
+      else
+        SemRecibo(codigo, idGuia, "");
+      return;
+    }
+    log_(rtl::Format("GNRE %d: consultando o resultado do lote %s, enviado sem resposta registrada",
+                     {codigo, recibo}));
+    gnre_.Guias().Clear();
+    ConsultaResultado(codigo, recibo);
+  }
+
+  // The result under `recibo`, recorded; whatever fails leaves the row for the next cycle.
+  void ConsultaResultado(int codigo, const std::string& recibo) {
+    gnre::TGNRERetRecepcao& resultado = gnre_.WebServices().Retorno();
+    try {
+      resultado.SetnumeroRecibo(recibo);
+      resultado.Executar();
+      switch (ClassificaGNRE(TEtapaGNRE::Resultado, resultado.codigo(), recibo)) {
+        case TDesfechoGNRE::Emitida:
+          Emitida(codigo);
+          return;
+        case TDesfechoGNRE::Recusado:
+          Recusa(codigo, resultado.descricao());
+          return;
+        default:
+          log_(rtl::Format("GNRE %d: lote %s em processamento (%d - %s); o resultado é consultado"
+                           " no próximo ciclo",
+                           {codigo, recibo, resultado.codigo(), resultado.descricao()}));
+          return;
+      }
+    } catch (const std::exception& e) {
+      log_(rtl::Format("Exceção GNRE %d: %s; o resultado do lote %s é consultado no próximo ciclo",
+                       {codigo, rtl::Trim(e.what()), recibo}));
+    }
+  }
+
+  void Emitida(int codigo) {
+    ExecutaGNRE(
+        "UPDATE gnre SET status = 'E', data_pagamento = NULL, motivo = :motivo,"
+        " envio_pendente = 'N' WHERE codigo = :codigo",
+        {{"motivo", "GNRE enviada com sucesso"}, {"codigo", codigo}});
+    log_(rtl::Format("GNRE %d enviada com sucesso", {codigo}));
+    try {
+      imprime_();
+    } catch (const rtl::Exception& e) {
+      log_(rtl::Format("GNRE %d: guia não impressa: %s", {codigo, e.Message}));
+    }
+  }
+
+  // The portal refused the batch or its guide: it holds nothing under the row's key.
+  void Recusa(int codigo, const std::string& descricao) {
+    db::EmTransacao(common::Cad().erp, [&] {
+      emission::DesfazEnvioPendente(emission::kEnvioGNRE, codigo, "", "");
+      MarcaX(codigo, rtl::Format("Erro: %s", {descricao}));
+    });
+    log_(rtl::Format("Erro GNRE %d: %s", {codigo, descricao}));
+  }
+
+  // The row's block failed before anything went out (`escrito`: after the write-ahead, which
+  // is undone with the mark).
+  void Falha(int codigo, const std::string& erro, bool escrito) {
+    db::EmTransacao(common::Cad().erp, [&] {
+      if (escrito) emission::DesfazEnvioPendente(emission::kEnvioGNRE, codigo, "", "");
+      MarcaX(codigo, "Exceção: " + erro);
+    });
+    log_(rtl::Format("Exceção GNRE %d: %s", {codigo, erro}));
+  }
+
+  // The batch may have issued a guide that no query can find: the row stops with its mark.
+  void SemRecibo(int codigo, const std::string& idGuia, const std::string& causa) {
+    const std::string motivo = TextoSemRecibo(idGuia) + (causa.empty() ? "" : " (" + causa + ")") +
+                               ": confira a guia no portal da GNRE; ela não é reenviada"
+                               " automaticamente";
+    log_(rtl::Format("GNRE %d: %s", {codigo, motivo}));
+    try {
+      ExecutaGNRE("UPDATE gnre SET motivo = :motivo WHERE codigo = :codigo",
+                  {{"motivo", motivo}, {"codigo", codigo}});
+    } catch (const std::exception& e) {
+      log_(rtl::Format("GNRE %d: motivo não gravado: %s", {codigo, rtl::Trim(e.what())}));
+    }
+  }
+
+  static std::string TextoSemRecibo(const std::string& idGuia) {
+    return "Lote da GNRE " + idGuia + " enviado sem recibo";
+  }
+
+  static void MarcaX(int codigo, const std::string& motivo) {
+    ExecutaGNRE("UPDATE gnre SET status = 'X', motivo = :motivo WHERE codigo = :codigo",
+                {{"motivo", motivo}, {"codigo", codigo}});
+  }
+
+  gnre::TRUViGNRE& gnre_;
+  std::function<void(const std::string&)> log_;
+  std::function<void()> imprime_;
+};
+
+}  // namespace
 
 // --- GNRE ------------------------------------------------------------------------------------
 
@@ -76,8 +369,10 @@ void TTarefasTransporte::ConfiguraGNRE() {
 }
 
 void TTarefasTransporte::EnviaFilaGNRE(TForm_TelaQuorvantix& form, int empresa) {
+  // A row stopped for want of its receipt never takes the place of one that can go on.
   const auto q = Seleciona(std::string("SELECT * FROM gnre WHERE status = 'A' AND ") + kEmpresa +
-                               " ORDER BY codigo LIMIT 10",
+                               " ORDER BY (envio_pendente = 'S' AND"
+                               " COALESCE(numero_recibo, '') = ''), codigo LIMIT 10",
                            empresa);
   if (q->IsEmpty()) {
     Log(form, "Nenhuma GNRE(s) para enviar.");
@@ -85,99 +380,18 @@ void TTarefasTransporte::EnviaFilaGNRE(TForm_TelaQuorvantix& form, int empresa) 
   }
   Log(form, "Encontradas " + std::to_string(q->RecordCount()) + " GNRE(s) para enviar.");
   ConfiguraGNRE();
+  TEnvioGNRE envio(*gnre_, [&](const std::string& texto) { Log(form, texto); }, [this] {
+    if (ImprimeGuiasPDF)
+      guia_->ImprimirGuiaPDF();
+    else
+      guia_->ImprimirGuia();
+  });
   for (q->First(); !q->Eof(); q->Next()) {
     const int codigo = q->FieldByName("codigo").AsInteger();
-    auto marcaErro = [&](const std::string& motivo) {
-      const auto u = Comando("UPDATE gnre SET status = 'X', motivo = :motivo WHERE codigo = :codigo");
-      u->ParamByName("motivo").SetAsString(motivo);
-      u->ParamByName("codigo").SetAsInteger(codigo);
-      u->ExecSQL();
-    };
     try {
-      gnre_->Guias().Clear();
-      gnre::TGNRE& g = gnre_->Guias().Add().GNRE();
-      g.tipoGNRE = gnre::tgSimples;
-      g.c01_UfFavorecida = q->FieldByName("uf_favorecida").AsString();
-      g.c02_receita = Inteiro(q->FieldByName("receita"), 0);
-      g.c42_identificadorGuia = transporte::Codigo(codigo, 6);
-      if (!q->FieldByName("doc_origem").IsNull()) {
-        g.c28_tipoDocOrigem = Inteiro(q->FieldByName("tipo_doc_origem"), 10);
-        g.c04_docOrigem = q->FieldByName("doc_origem").AsString();
-      }
-      g.c27_tipoIdentificacaoEmitente = q->FieldByName("tipo_identificacao_emitente").AsInteger();
-      g.c03_idContribuinteEmitente = rtl::OnlyNumber(q->FieldByName("doc_emitente").AsString());
-      g.c17_inscricaoEstadualEmitente = q->FieldByName("ie_emitente").AsString();
-      g.c16_razaoSocialEmitente = q->FieldByName("razao_emitente").AsString();
-      g.c18_enderecoEmitente = q->FieldByName("endereco_emitente").AsString();
-      g.c19_municipioEmitente = q->FieldByName("municipio_emitente").AsString();
-      g.c20_ufEnderecoEmitente = q->FieldByName("uf_emitente").AsString();
-      g.c21_cepEmitente = rtl::OnlyNumber(q->FieldByName("cep_emitente").AsString());
-      const int mes = q->FieldByName("referencia_mes").AsInteger();
-      // No column holds the period kind: the guide keeps it out rather than send a month
-      // number as a period code.
-      g.referencia.periodo = -1;
-      g.referencia.mes = transporte::Codigo(mes, 2);
-      g.referencia.ano = q->FieldByName("referencia_ano").AsInteger();
-      g.referencia.parcela = q->FieldByName("referencia_parcela").AsInteger();
-      g.c06_valorPrincipal = q->FieldByName("valor_principal").AsCurrency();
-      g.c10_valorTotal = q->FieldByName("valor_total").AsCurrency();
-      g.c14_dataVencimento = q->FieldByName("data_vencimento").AsDateTime();
-      if (!q->FieldByName("data_pagamento").IsNull())
-        g.c33_dataPagamento = q->FieldByName("data_pagamento").AsDateTime();
-      if (!q->FieldByName("convenio").IsNull()) g.c15_convenio = q->FieldByName("convenio").AsString();
-      if (!q->FieldByName("produto").IsNull()) g.c26_produto = Inteiro(q->FieldByName("produto"), 0);
-      if (!q->FieldByName("doc_destinatario").IsNull()) {
-        g.c34_tipoIdentificacaoDestinatario =
-            q->FieldByName("tipo_identificacao_destinatario").AsInteger();
-        g.c35_idContribuinteDestinatario =
-            rtl::OnlyNumber(q->FieldByName("doc_destinatario").AsString());
-        if (!q->FieldByName("ie_destinatario").IsNull())
-          g.c36_inscricaoEstadualDestinatario = q->FieldByName("ie_destinatario").AsString();
-        if (!q->FieldByName("razao_destinatario").IsNull())
-          g.c37_razaoSocialDestinatario = q->FieldByName("razao_destinatario").AsString();
-        if (!q->FieldByName("municipio_destinatario").IsNull())
-          g.c38_municipioDestinatario = q->FieldByName("municipio_destinatario").AsString();
-      }
-      Log(form, rtl::Format("GNRE %d - UF Favorecida: %s, Receita: %d, Emitente: %s",
-                            {codigo, g.c01_UfFavorecida, g.c02_receita, g.c16_razaoSocialEmitente}));
-      const gnre::TConfiguracoesGNRE& c = gnre_->Configuracoes();
-      Log(form, rtl::Format("Config - Versão: %s, Ambiente: %d, UF Config: %s",
-                            {gnre::VersaoGNREToStr(c.Geral().VersaoDF()),
-                             static_cast<int>(c.WebServices().Ambiente()) + 1,
-                             c.WebServices().UF()}));
-      try {
-        gnre_->Guias().GerarGNRE();
-        Log(form, "XML validado com sucesso");
-      } catch (const rtl::Exception& e) {
-        Log(form, "Erro ao validar XML: " + e.Message);
-      }
-      gnre_->Enviar(false);
-      const gnre::TGNRERetRecepcao& r = gnre_->WebServices().Retorno();
-      if (r.codigo() == 402) {
-        const std::string idGuia = g.c01_UfFavorecida + std::to_string(g.c02_receita) +
-                                   std::to_string(codigo);
-        const auto u = Comando(
-            "UPDATE gnre SET status = 'E', id_guia = :id_guia, numero_recibo = :recibo, "
-            "data_pagamento = NULL, motivo = :motivo WHERE codigo = :codigo");
-        u->ParamByName("id_guia").SetAsString(idGuia);
-        u->ParamByName("recibo").SetAsString(gnre_->WebServices().Enviar().numero());
-        u->ParamByName("motivo").SetAsString("GNRE enviada com sucesso");
-        u->ParamByName("codigo").SetAsInteger(codigo);
-        u->ExecSQL();
-        Log(form, rtl::Format("GNRE %d enviada com sucesso", {codigo}));
-        // The guide is accepted whatever happens to its printout.
-        try {
-          if (ImprimeGuiasPDF) guia_->ImprimirGuiaPDF();
-          else guia_->ImprimirGuia();
-        } catch (const rtl::Exception& e) {
-          Log(form, rtl::Format("GNRE %d: guia não impressa: %s", {codigo, e.Message}));
-        }
-      } else {
-        marcaErro(rtl::Format("Erro: %s", {r.descricao()}));
-        Log(form, rtl::Format("Erro GNRE %d: %s", {codigo, r.descricao()}));
-      }
+      envio.Envia(codigo);
     } catch (const std::exception& e) {
-      marcaErro(std::string("Exceção: ") + e.what());
+      // The row was not claimed or not marked: the next cycle takes it again.
       Log(form, rtl::Format("Exceção GNRE %d: %s", {codigo, std::string(e.what())}));
     }
   }

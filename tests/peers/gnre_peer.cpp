@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/peers/tls_peer.h"
 
@@ -61,6 +64,39 @@ std::string ConteudoGnrePeer(const std::string& xml, const std::string& nome) {
     return xml.substr(abre + 1, fecha - abre - 1);
   }
   return "";
+}
+
+// The identifiers of the guides of a batch, one per guide (TDadosGNRE), in order; "" for a
+// guide without one.
+std::vector<std::string> GuiasDoLoteGnrePeer(const std::string& lote) {
+  std::vector<std::string> ids;
+  for (std::size_t p = lote.find("<TDadosGNRE"); p != std::string::npos;
+       p = lote.find("<TDadosGNRE", p + 1)) {
+    const std::size_t fim = lote.find("</TDadosGNRE>", p);
+    const std::string guia = lote.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+    std::string id = ConteudoGnrePeer(guia, "identificadorGuia");
+    if (id.empty()) id = ConteudoGnrePeer(guia, "c42_identificadorGuia");
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// A recorded reply with its status code and description replaced.
+std::string SituacaoGnrePeer(std::string mensagem, const std::string& codigo, int novo,
+                             const std::string& descricao) {
+  mensagem = Trocar(mensagem, "<ns1:codigo>" + codigo + "</ns1:codigo>",
+                    "<ns1:codigo>" + std::to_string(novo) + "</ns1:codigo>");
+  const std::size_t p = mensagem.find("<ns1:descricao>");
+  const std::size_t q = mensagem.find("</ns1:descricao>");
+  if (p != std::string::npos && q != std::string::npos)
+    mensagem.replace(p + 15, q - p - 15, descricao);
+  return mensagem;
+}
+
+std::string SemReciboGnrePeer(const std::string& mensagem) {
+  const std::size_t p = mensagem.find("<ns1:recibo>");
+  const std::size_t q = mensagem.find("</ns1:recibo>");
+  return mensagem.substr(0, p) + mensagem.substr(q + 13);
 }
 
 // xmllint's verdict; its report in `saida`.
@@ -125,7 +161,51 @@ struct TGnrePeer::Impl {
   int emProcessamento = 0;
   bool omitirRecibo = false;
   bool ultimoLoteV1 = false;  // the last batch received was of layout 1.00
+  int lotes = 0;              // batches received
+  std::pair<int, std::string> recusa, rejeicao;  // the next batch's refusal; code 0: none
+  std::map<std::string, std::pair<int, std::string>> rejeitados;  // by receipt
+  std::vector<std::string> derrubar;                                // services
+  std::vector<TGnreGuide> emitidas;
+  std::function<void(const std::string&, const std::string&)> antesDaResposta;
   std::unique_ptr<TTlsPeer> peer;
+
+  // Whether the next answer of `servico` is to be cut off; takes the switch.
+  bool Derrubar(const std::string& servico) {
+    for (auto i = derrubar.begin(); i != derrubar.end(); ++i)
+      if (*i == servico) {
+        derrubar.erase(i);
+        return true;
+      }
+    return false;
+  }
+
+  // A batch that passed its schema: refused at once, or received with a receipt and its
+  // guides issued (unless its processing is to refuse it). The reply; its receipt in `recibo`.
+  std::string Recebe(const std::string& lote, std::string& recibo) {
+    std::string mensagem = LerGnrePeer(fixtures + "/recibo_100.xml");
+    if (recusa.first != 0) {
+      mensagem = SemReciboGnrePeer(SituacaoGnrePeer(mensagem, "100", recusa.first, recusa.second));
+      recusa = {};
+      return mensagem;
+    }
+    ultimoLoteV1 = lote.find("versao=\"2.00\"") == std::string::npos;
+    recibo = opcoes.ReciboPorLote ? std::to_string(std::stoll(opcoes.Recibo) + lotes)
+                                  : opcoes.Recibo;
+    ++lotes;
+    if (rejeicao.first != 0) {
+      rejeitados[recibo] = rejeicao;
+      rejeicao = {};
+    } else {
+      for (const std::string& id : GuiasDoLoteGnrePeer(lote))
+        emitidas.push_back({recibo, id, lote});
+    }
+    mensagem = Trocar(mensagem, "{RECIBO}", recibo);
+    if (omitirRecibo) {
+      mensagem = SemReciboGnrePeer(mensagem);
+      omitirRecibo = false;
+    }
+    return mensagem;
+  }
 
   TPeerResponse Atender(const TPeerRequest& r) {
     TGnreRequest reg;
@@ -144,7 +224,7 @@ struct TGnrePeer::Impl {
     reg.Message = ConteudoGnrePeer(r.Body, "gnreDadosMsg");
 
     std::string schema;
-    std::string resposta, mensagem;
+    std::string resposta, mensagem, recibo;
     if (reg.Service == "GnreLoteRecepcao") {
       schema = reg.Message.find("versao=\"2.00\"") != std::string::npos ? "lote_gnre_v2.00.xsd"
                                                                          : "lote_gnre_v1.00.xsd";
@@ -175,22 +255,19 @@ struct TGnrePeer::Impl {
     } else {
       std::lock_guard<std::mutex> trava(m);
       if (reg.Service == "GnreLoteRecepcao") {
-        ultimoLoteV1 = reg.Message.find("versao=\"2.00\"") == std::string::npos;
-        mensagem = LerGnrePeer(fixtures + "/recibo_100.xml");
-        mensagem = Trocar(mensagem, "{RECIBO}", opcoes.Recibo);
-        if (omitirRecibo) {
-          const std::size_t p = mensagem.find("<ns1:recibo>");
-          const std::size_t q = mensagem.find("</ns1:recibo>");
-          mensagem = mensagem.substr(0, p) + mensagem.substr(q + 13);
-          omitirRecibo = false;
-        }
+        mensagem = Recebe(reg.Message, recibo);
       } else if (reg.Service == "GnreResultadoLote") {
-        const std::string recibo = ConteudoGnrePeer(reg.Message, "numeroRecibo");
-        const bool processando = emProcessamento > 0;
+        recibo = ConteudoGnrePeer(reg.Message, "numeroRecibo");
+        const auto rejeitado = rejeitados.find(recibo);
+        const bool processando = rejeitado == rejeitados.end() && emProcessamento > 0;
         if (processando) --emProcessamento;
-        mensagem = LerGnrePeer(fixtures + (processando   ? "/resultado_401.xml"
-                                   : ultimoLoteV1 ? "/resultado_402_v1.xml"
-                                                  : "/resultado_402.xml"));
+        mensagem = LerGnrePeer(fixtures + (processando || rejeitado != rejeitados.end()
+                                               ? "/resultado_401.xml"
+                                           : ultimoLoteV1 ? "/resultado_402_v1.xml"
+                                                          : "/resultado_402.xml"));
+        if (rejeitado != rejeitados.end())
+          mensagem = SituacaoGnrePeer(mensagem, "401", rejeitado->second.first,
+                                      rejeitado->second.second);
         mensagem = Trocar(mensagem, "{RECIBO}", recibo);
       } else {
         mensagem = LerGnrePeer(fixtures + "/config_uf_450.xml");
@@ -199,9 +276,20 @@ struct TGnrePeer::Impl {
         mensagem.pop_back();
       reg.Reply = mensagem;
       resp.Body = EnvelopeGnrePeer(resposta, reg.Service, mensagem);
+      if (Derrubar(reg.Service)) {
+        // Headers announce the whole reply; half of it goes out before the connection closes.
+        resp.ContentLength = int64_t(resp.Body.size());
+        resp.Body.resize(resp.Body.size() / 2);
+        reg.Detail = "conexão derrubada no meio da resposta";
+      }
     }
-    std::lock_guard<std::mutex> trava(m);
-    pedidos.push_back(reg);
+    std::function<void(const std::string&, const std::string&)> gancho;
+    {
+      std::lock_guard<std::mutex> trava(m);
+      pedidos.push_back(reg);
+      if (reg.Valid) gancho = antesDaResposta;
+    }
+    if (gancho) gancho(reg.Service, recibo);
     return resp;
   }
 };
@@ -255,6 +343,32 @@ void TGnrePeer::SetResultsInProcessing(int n) {
 void TGnrePeer::OmitNextReceipt() {
   std::lock_guard<std::mutex> trava(impl_->m);
   impl_->omitirRecibo = true;
+}
+
+void TGnrePeer::RefuseNextBatch(int codigo, const std::string& descricao) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->recusa = {codigo, descricao};
+}
+
+void TGnrePeer::RejectNextBatch(int codigo, const std::string& descricao) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->rejeicao = {codigo, descricao};
+}
+
+void TGnrePeer::DropNextReply(const std::string& service) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->derrubar.push_back(service);
+}
+
+void TGnrePeer::SetBeforeReply(
+    std::function<void(const std::string& service, const std::string& recibo)> hook) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->antesDaResposta = std::move(hook);
+}
+
+std::vector<TGnreGuide> TGnrePeer::Issued() const {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  return impl_->emitidas;
 }
 
 std::vector<TGnreRequest> TGnrePeer::Requests() const {

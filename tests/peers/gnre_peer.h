@@ -5,11 +5,14 @@
 // lote_gnre_consulta_v1.00, state configuration consulta_config_uf_v1.00) and answers the
 // recorded replies of tests/fixtures/gnre/: reception 100 with a receipt, the result 401
 // (in processing) as often as asked and then 402 with two guides and their PDF (after a
-// layout-1.00 batch, 402 with version-1 result lines), the state configuration 450. A message that fails its schema gets a SOAP fault (HTTP 500). Started on
+// layout-1.00 batch, 402 with version-1 result lines), the state configuration 450. A message
+// that fails its schema gets a SOAP fault (HTTP 500). Like the portal, it issues every guide
+// of every batch it received, also one it received before: it knows no duplicate. Started on
 // construction, stopped on destruction; switches and records may be used from any thread.
 // Needs xmllint on PATH. Linked only into test programs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +27,16 @@ struct TGnrePeerOptions {
   std::string FixturesDir;
   // The receipt the reception issues (ten digits).
   std::string Recibo = "1234567890";
+  // Each batch gets a receipt of its own, as the portal issues them: Recibo, then the numbers
+  // after it. Default false: every batch gets Recibo.
+  bool ReciboPorLote = false;
+};
+
+// A guide the portal issued.
+struct TGnreGuide {
+  std::string Recibo;         // the receipt of the batch that carried it
+  std::string Identificador;  // its identificadorGuia (c42_identificadorGuia) in the batch
+  std::string Lote;           // that batch's message as received
 };
 
 struct TGnreRequest {
@@ -52,7 +65,25 @@ public:
   void SetResultsInProcessing(int n);
   // The next reception answers 100 without a receipt number; once.
   void OmitNextReceipt();
+  // The next reception refuses the batch with this code (not 100) and description, without
+  // a receipt: nothing is issued. Once.
+  void RefuseNextBatch(int codigo, const std::string& descricao);
+  // The next batch is received (receipt 100) and refused in its processing: every result
+  // query under its receipt answers this code and description, and none of its guides is
+  // issued (without ReciboPorLote, every later batch shares that receipt and its fate). Once.
+  void RejectNextBatch(int codigo, const std::string& descricao);
+  // The next answer of `service` ("GnreLoteRecepcao", "GnreResultadoLote") is cut off
+  // halfway, after the portal processed and recorded its request. Once.
+  void DropNextReply(const std::string& service);
+  // Called on the peer's thread once a request of a GNRE service was processed and
+  // recorded, before its answer goes out, with the service and the receipt (issued by the
+  // reception, asked by the result query). Empty removes it.
+  void SetBeforeReply(
+      std::function<void(const std::string& service, const std::string& recibo)> hook);
   std::vector<TGnreRequest> Requests() const;
+  // The guides issued, oldest first: those of the batches received and not refused in
+  // their processing.
+  std::vector<TGnreGuide> Issued() const;
 
 private:
   struct Impl;
