@@ -41,6 +41,8 @@ public:
   void EnviaFilaCIOT(TForm_TelaQuorvantix& form, int empresa);
   void ConsultaFilaCIOT(TForm_TelaQuorvantix& form, int empresa);
   void CancelaFilaCIOT(TForm_TelaQuorvantix& form, int empresa);
+  // The CT-e queue on the send journal: how each send and cancellation ends is tabled in
+  // envio_cte.h.
   void EnviaFilaCTe(TForm_TelaQuorvantix& form, int empresa);
   void ConsultaFilaCTe(TForm_TelaQuorvantix& form, int empresa);
   void CancelaFilaCTe(TForm_TelaQuorvantix& form, int empresa);
@@ -68,10 +70,15 @@ public:
 
 private:
   void CarregaDocumentosCTe(int codigo);
+  // One row of the CT-e queue, `q` positioned on it: claimed, read again, then asked about
+  // or built and sent.
+  void EnviaCTe(TForm_TelaQuorvantix& form, const db::TQuery& q);
+  // Fills the component's only CT-e from the row at `q`.
+  void MontaCTe(const db::TQuery& q);
+  void CancelaCTe(TForm_TelaQuorvantix& form, int codigo);
   // The current company's parametros_nota row, read on first use.
   const db::TQuery& NotaEmpresa();
   void Log(TForm_TelaQuorvantix& form, const std::string& texto);
-  bool ConsultaPendente(TForm_TelaQuorvantix& form, const db::TQuery& q);
 
   std::unique_ptr<gnre::TRUViGNRE> gnre_;
   std::unique_ptr<gnre::TRUViGNREGuiaRL> guia_;

@@ -10,6 +10,7 @@
 
 #include "app/tarefas_transporte.h"
 #include "app/tela_quorvantix.h"
+#include "app/tests/transporte_teste.h"
 #include "common/tests/cad_db_fixture.h"
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_ssl.h"
@@ -39,16 +40,7 @@ protected:
     TCadDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     pasta_ = tmp_.Path() + "/";
-    Sql("insert into parametros (empresa, cnpj, insc_estadual, razao, fantasia, cep, endereco,"
-        " numero, bairro, cidade, uf, cidcod) values (1, '12345678000195', '110042490114',"
-        " 'TRANSPORTES TESTE LTDA', 'TRANSPORTES', '01001-000', 'PRACA DA SE', '100', 'SE',"
-        " 'SAO PAULO', 'SP', '3550308')");
-    db::TQuery q(&Conn());
-    q.SetSQL("insert into parametros_nota (empresa, certificado, senha_certificado,"
-             " vencimento_cerficado) values (1, :pfx, :senha, '2099-12-31')");
-    q.ParamByName("pfx").SetAsBlob(qvtest::ReadFile(qvtest::PkiFile("client.pfx")));
-    q.ParamByName("senha").SetAsString(qvtest::kPkiPassword);
-    q.ExecSQL();
+    qvtest::InsereEmpresaTransporte(Conn());
     qvtest::WriteFile(pasta_ + "ERP.INI", "[WebService]\nAmbiente=1\n");
 
     form_ = std::make_unique<monitor::TForm_TelaQuorvantix>();
@@ -179,8 +171,12 @@ TEST_F(TransporteDb, GuiaRecusadaOuComFalhaSaiDaFilaECanceladaLocalUmaVez) {
   Guia(1, "XX");
   Guia(2, "PR", "100099", "C", ", 'PR1000992', '1234567890'");
   Tick();
-  EXPECT_EQ(Valor("select status from gnre where codigo = 1"), "X") << TodoLog();
-  EXPECT_EQ(Valor("select left(motivo, 9) from gnre where codigo = 1"), "Exceção: ");
+  // A SOAP fault says nothing about the batch that went out: the guide stops, written
+  // ahead, for the operator to check the portal.
+  EXPECT_EQ(Valor("select concat(status, envio_pendente) from gnre where codigo = 1"), "AS")
+      << TodoLog();
+  EXPECT_EQ(Valor("select left(motivo, 41) from gnre where codigo = 1"),
+            "Lote da GNRE XX1000991 enviado sem recibo");
   Tick();
   Tick();
   EXPECT_EQ(Valor("select concat(status, ' ', coalesce(motivo, '')) from gnre where codigo = 2"),
@@ -293,8 +289,11 @@ TEST_F(CTeDb, RecusadoSaiDaFilaECancelamentoComJustificativaPadrao) {
   CTe(1);
   cte_->RejectNextDocument(539, "Rejeicao: Duplicidade de CT-e");
   Tick();
+  // The number is the authority's under another key: the row stops with the key it sent.
   EXPECT_EQ(Valor("select concat(status, tentativas_envio, ' ', motivo) from cte_emissao where codigo = 1"),
-            "X1 Erro 539: Rejeicao: Duplicidade de CT-e") << TodoLog();
+            "X1 Erro 539: Rejeicao: Duplicidade de CT-e - o CT-e mantém a chave " +
+                Valor("select chave_cte from cte_emissao where codigo = 1") +
+                " e não é gerado de novo sob outra chave.") << TodoLog();
 
   CTe(2);
   Tick();

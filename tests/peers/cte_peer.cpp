@@ -14,8 +14,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -94,7 +96,7 @@ std::string ConteudoCtePeer(const std::string& xml, const std::string& nome) {
   return f == std::string::npos ? "" : xml.substr(fimAbertura, f - fimAbertura);
 }
 
-std::string Elemento(const std::string& xml, const std::string& nome) {
+std::string ElementoCtePeer(const std::string& xml, const std::string& nome) {
   size_t fimAbertura = 0;
   std::string prefixo;
   const size_t p = Inicio(xml, nome, fimAbertura, prefixo);
@@ -261,8 +263,9 @@ const TServicoCtePeer kDistribuicao = {"CTeDistribuicaoDFe_1.00", "CTeDistribuic
 struct TAutorizado {
   std::string documento;  // the signed document element
   std::string protocolo;  // its protCTe
-  std::string nProt, digVal, tpAmb;
+  std::string nProt, digVal, tpAmb, dhRecbto;
   std::vector<std::string> eventos;  // procEventoCTe elements
+  std::set<std::string> idsEventos;  // type + sequence of each event registered
   bool cancelado = false;
 };
 
@@ -286,6 +289,12 @@ struct TCTePeer::Impl {
   int RejeitarCStat = 0;
   std::string RejeitarMotivo;
   int Consultas105 = 0;
+  std::set<std::string> Derrubar;        // services whose next reply is cut
+  std::map<std::string, int> Atrasar;    // services whose next reply waits, in ms
+  std::function<void(const std::string&)> AoAutorizar, AoConsultar;
+  std::function<void(const std::string&, const std::string&)> AoRegistrarEvento;
+  std::vector<TCTePeer::TAuthorisation> ListaAutorizados;
+  std::vector<TCTePeer::TEventRecord> ListaEventos;
   uint64_t Sequencia = 0;
   std::atomic<uint64_t> SeqArquivo{0};
   std::string Fixtures;
@@ -360,7 +369,7 @@ struct TCTePeer::Impl {
     if ((detalhe = ValidarSchema(Opcoes.SchemasDir + kPacoteCadastro + "consCad_v2.00.xsd",
                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + m)) != "")
       return 215;
-    const std::string inf = Elemento(m, "infCons");
+    const std::string inf = ElementoCtePeer(m, "infCons");
     const std::string uf = ConteudoCtePeer(inf, "UF");
     std::string pedido, campo;
     for (const char* c : {"IE", "CNPJ", "CPF"})
@@ -413,7 +422,7 @@ struct TCTePeer::Impl {
       detalhe = "documento desconhecido";
       return 215;
     }
-    const std::string inf = Elemento(mensagem, modelo->raiz == std::string("GTVe") ? "infCte" : "infCte");
+    const std::string inf = ElementoCtePeer(mensagem, modelo->raiz == std::string("GTVe") ? "infCte" : "infCte");
     const std::string id = AtributoCtePeer(inf, "Id");
     const std::string chave = id.size() > 44 ? id.substr(id.size() - 44) : id;
     const std::string tpAmb = ConteudoCtePeer(inf, "tpAmb");
@@ -436,9 +445,10 @@ struct TCTePeer::Impl {
       cStat = RejeitarCStat;
       motivo = RejeitarMotivo;
       RejeitarCStat = 0;
-    } else if (Autorizados.count(chave) != 0) {
+    } else if (auto a = Autorizados.find(chave); a != Autorizados.end()) {
+      // The authority names the CT-e it holds under the key.
       cStat = 204;
-      motivo = "Rejeição: Duplicidade de CT-e";
+      motivo = "Rejeição: Duplicidade de CT-e [nProt:" + a->second.nProt + "][dhAut:" + a->second.dhRecbto + "]";
     } else {
       nProt = NovoProtocolo(cUF);
     }
@@ -450,7 +460,10 @@ struct TCTePeer::Impl {
       a.nProt = nProt;
       a.digVal = digVal;
       a.tpAmb = tpAmb;
+      a.dhRecbto = ConteudoCtePeer(prot, "dhRecbto");
       OrdemAutorizados.push_back(chave);
+      ListaAutorizados.push_back({chave, nProt, digVal, mensagem});
+      if (AoAutorizar) AoAutorizar(chave);
     }
     resposta = std::string("<") + modelo->retorno + " versao=\"4.00\" xmlns=\"" + kNsCTe + "\"><tpAmb>" + tpAmb +
                "</tpAmb><cUF>" + cUF + "</cUF><verAplic>" + kVerAplicCtePeer + "</verAplic><cStat>" +
@@ -464,6 +477,7 @@ struct TCTePeer::Impl {
     const std::string chave = ConteudoCtePeer(m, "chCTe");
     const std::string tpAmb = ConteudoCtePeer(m, "tpAmb");
     const std::string versao = v4 ? "4.00" : "3.00";
+    if (AoConsultar) AoConsultar(chave);
     auto it = Autorizados.find(chave);
     int cStat = 217;
     std::string corpo;
@@ -494,9 +508,10 @@ struct TCTePeer::Impl {
       detalhe = falha;
       return 297;
     }
-    const std::string inf = Elemento(m, "infEvento");
+    const std::string inf = ElementoCtePeer(m, "infEvento");
     const std::string chave = ConteudoCtePeer(inf, "chCTe");
     const std::string tpEvento = ConteudoCtePeer(inf, "tpEvento");
+    const std::string nSeq = ConteudoCtePeer(inf, "nSeqEvento");
     int cStat = 135;
     std::string motivo = "Evento registrado e vinculado a CT-e";
     std::string nProt;
@@ -504,7 +519,8 @@ struct TCTePeer::Impl {
     if (it == Autorizados.end()) {
       cStat = 217;
       motivo = "Rejeição: CT-e não consta na base de dados da SEFAZ";
-    } else if (tpEvento == "110111" && it->second.cancelado) {
+    } else if (it->second.idsEventos.count(tpEvento + "/" + nSeq) != 0) {
+      // The same type and sequence registered before: the authority holds that event.
       cStat = 631;
       motivo = "Rejeição: Duplicidade de evento";
     } else {
@@ -523,8 +539,11 @@ struct TCTePeer::Impl {
     resposta = "<retEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\">" + retInf + "</retEventoCTe>";
     if (cStat == 135) {
       if (tpEvento == "110111") it->second.cancelado = true;
+      it->second.idsEventos.insert(tpEvento + "/" + nSeq);
       it->second.eventos.push_back("<procEventoCTe versao=\"" + versao + "\" xmlns=\"" + kNsCTe + "\">" + m +
                                    "<retEventoCTe versao=\"" + versao + "\">" + retInf + "</retEventoCTe></procEventoCTe>");
+      ListaEventos.push_back({chave, tpEvento, std::atoi(nSeq.c_str()), nProt, AtributoCtePeer(inf, "Id")});
+      if (AoRegistrarEvento) AoRegistrarEvento(chave, tpEvento);
     }
     return cStat;
   }
@@ -567,7 +586,7 @@ struct TCTePeer::Impl {
     TLote30& lote = Lotes[nRec];
     for (size_t p = m.find("<CTe"); p != std::string::npos; p = m.find("<CTe", p + 1)) {
       const std::string resto = m.substr(p);
-      const std::string inf = Elemento(resto, "infCte");
+      const std::string inf = ElementoCtePeer(resto, "infCte");
       const std::string id = AtributoCtePeer(inf, "Id");
       lote.documentos.emplace_back(id.size() > 44 ? id.substr(id.size() - 44) : id,
                                    ApararCtePeer(ConteudoCtePeer(resto.substr(0, resto.find("</CTe>")), "DigestValue")));
@@ -605,7 +624,7 @@ struct TCTePeer::Impl {
       detalhe = falha;
       return 297;
     }
-    const std::string inf = Elemento(m, "infInut");
+    const std::string inf = ElementoCtePeer(m, "infInut");
     std::map<std::string, std::string> campos = {{"dhRecbto", AgoraCtePeer()}, {"nProt", NovoProtocolo(ConteudoCtePeer(inf, "cUF"))}};
     for (const char* c : {"tpAmb", "cUF", "ano", "CNPJ", "mod", "serie", "nCTIni", "nCTFin"}) campos[c] = ConteudoCtePeer(inf, c);
     campos["Id"] = "ID" + campos["nProt"];
@@ -664,17 +683,27 @@ struct TCTePeer::Impl {
         cStat = Inutilizacao30(m, resposta, detalhe);
     }
     if (servico == kDistribuicao.caminho) {
-      registro.Message = Elemento(corpo, "distDFeInt");
+      registro.Message = ElementoCtePeer(corpo, "distDFeInt");
       cStat = Distribuicao(registro.Message, resposta, detalhe);
     }
     registro.CStat = cStat;
+    const bool recusadaAntes = resposta.empty();
     if (resposta.empty()) {
       // A message refused before it was read: the schema's or the packing's verdict.
       resposta = std::string("<retCTe versao=\"4.00\" xmlns=\"") + kNsCTe + "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>" +
                  kVerAplicCtePeer + "</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Rejeição: " +
                  EscaparCtePeer(detalhe.substr(0, 200)) + "</xMotivo></retCTe>";
     }
-    return Soap(*s, resposta);
+    TPeerResponse r = Soap(*s, resposta);
+    // Faults of the link, after the request was processed and recorded as usual.
+    if (!recusadaAntes && Derrubar.erase(servico) != 0) {
+      r.ContentLength = int64_t(r.Body.size());
+      r.Body.resize(r.Body.size() / 2);
+    } else if (auto a = Atrasar.find(servico); !recusadaAntes && a != Atrasar.end()) {
+      r.DelayMs = a->second;
+      Atrasar.erase(a);
+    }
+    return r;
   }
 
   TPeerResponse Tratar(const TPeerRequest& pedido) {
@@ -748,6 +777,41 @@ void TCTePeer::RejectNextDocument(int cStat, const std::string& xMotivo) {
 void TCTePeer::SetReceiptQueriesInProcessing(int n) {
   std::lock_guard<std::mutex> trava(impl_->Mutex);
   impl_->Consultas105 = n;
+}
+
+void TCTePeer::DropNextReply(const std::string& service) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->Derrubar.insert(service);
+}
+
+void TCTePeer::DelayNextReply(const std::string& service, int ms) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->Atrasar[service] = ms;
+}
+
+void TCTePeer::SetOnAuthorised(std::function<void(const std::string&)> hook) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->AoAutorizar = std::move(hook);
+}
+
+void TCTePeer::SetOnEventRegistered(std::function<void(const std::string&, const std::string&)> hook) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->AoRegistrarEvento = std::move(hook);
+}
+
+void TCTePeer::SetOnQueried(std::function<void(const std::string&)> hook) {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  impl_->AoConsultar = std::move(hook);
+}
+
+std::vector<TCTePeer::TAuthorisation> TCTePeer::Authorised() const {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  return impl_->ListaAutorizados;
+}
+
+std::vector<TCTePeer::TEventRecord> TCTePeer::Registered() const {
+  std::lock_guard<std::mutex> trava(impl_->Mutex);
+  return impl_->ListaEventos;
 }
 
 std::vector<TCTeRequest> TCTePeer::Requests() const {
