@@ -28,6 +28,7 @@
 
 #include "app/tests/envio_cte_teste.h"
 #include "app/tests/programa_teste.h"
+#include "bench/soak_teste.h"
 #include "common/dados.h"
 #include "platform/db/query.h"
 #include "tests/support/conexoes_teste.h"
@@ -36,11 +37,6 @@ namespace {
 
 using qvtest::kServicoConsultaCTe;
 using qvtest::kServicoRecepcaoCTe;
-
-int TamanhoCTe(const char* variavel, int padrao) {
-  const char* v = std::getenv(variavel);
-  return v && *v ? std::atoi(v) : padrao;
-}
 
 enum TFalhaCTe {
   kSemFalha,
@@ -88,13 +84,7 @@ const char* CondicaoEscrita(TFalhaCTe f) {
 
 class SoakCTe : public qvtest::TEnvioCTeTest {
 protected:
-  void Reconecta() {
-    db::TConnection& erp = common::Cad().erp;
-    if (erp.Ping()) return;
-    erp.Disconnect();
-    Db().Configure(erp);
-    erp.Connect();
-  }
+  void Reconecta() { qvtest::ReconectaSoak(Db()); }
 
   // The duty over company `empresa`, whose only CT-e is row `empresa`; its log lines.
   std::string EnviaEmpresa(int empresa) {
@@ -127,8 +117,8 @@ protected:
 };
 
 TEST_F(SoakCTe, NenhumCTePerdidoNemDuplicado) {
-  const int documentos = TamanhoCTe("QV_SOAK_CTE_DOCS", 100);
-  const int falhas = TamanhoCTe("QV_SOAK_CTE_FALHAS", 500);
+  const int documentos = qvtest::TamanhoSoak("QV_SOAK_CTE_DOCS", 100);
+  const int falhas = qvtest::TamanhoSoak("QV_SOAK_CTE_FALHAS", 500);
   // Each time-out waits it out, each killed process starts a program: a few of each.
   const int esperas = std::max(2, falhas / 25);
   const int mortes = 3;

@@ -26,6 +26,7 @@
 
 #include "app/tests/contingencia_teste.h"
 #include "app/tests/programa_teste.h"
+#include "bench/soak_teste.h"
 #include "common/dados_nfe.h"
 #include "emission/envia_nfce.h"
 #include "emission/enviar_dfe.h"
@@ -35,11 +36,6 @@
 namespace {
 
 using emission::RespostaEnvioDFe;
-
-int Tamanho(const char* variavel, int padrao) {
-  const char* v = std::getenv(variavel);
-  return v && *v ? std::atoi(v) : padrao;
-}
 
 enum TFalha {
   kNenhuma,
@@ -113,13 +109,7 @@ protected:
     Sql("delete from nota where codigo = 100");
   }
 
-  void Reconecta() {
-    db::TConnection& erp = common::Cad().erp;
-    if (erp.Ping()) return;
-    erp.Disconnect();
-    Db().Configure(erp);
-    erp.Connect();
-  }
+  void Reconecta() { qvtest::ReconectaSoak(Db()); }
 
   // Only these rows are still to settle: open, in contingency or sent without an answer.
   std::vector<int> Pendentes() {
@@ -166,8 +156,8 @@ protected:
 };
 
 TEST_F(Soak, NenhumaNotaPerdidaNemDuplicada) {
-  const int notas = Tamanho("QV_SOAK_NOTAS", 200);
-  const int falhas = Tamanho("QV_SOAK_FALHAS", 1000);
+  const int notas = qvtest::TamanhoSoak("QV_SOAK_NOTAS", 200);
+  const int falhas = qvtest::TamanhoSoak("QV_SOAK_FALHAS", 1000);
   // The exchanges that wait out a time-out and the killed processes are slow: a few of each.
   const int lentas = std::max(2, falhas / 200);
   CriaNotas(notas);
