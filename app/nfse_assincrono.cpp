@@ -3,6 +3,7 @@
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
 #include "common/dados_nfe.h"
+#include "common/parametrizacao.h"
 #include "common/sql.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
@@ -37,19 +38,24 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
   const int empresa = form.parametros.FieldByName("empresa").AsInteger();
   db::TQuery qnfse(&cad.erp);
   // Besides the lotes waiting, the rows the send journal holds open: a lote or a
-  // cancellation that went out without its recorded answer, whatever the send method.
+  // cancellation that went out without its recorded answer, whatever the send method. Only
+  // those of a company on this dialog's road (NFSEX "N"): the send dialog's road settles its
+  // own rows, by its own component.
   qnfse.SetSQL(
       "select codigo, nota, tipo, movimento, chave_nfe, empresa, usuario, tentativas_envio,\n"
-      "  envio_pendente = 'S' or exists (select 1 from envio_evento e where e.tabela = 'nota'\n"
-      "    and e.registro = nota.codigo and e.pendente = 'S') as em_aberto\n"
+      "  :legado = 1 and (envio_pendente = 'S' or exists (select 1 from envio_evento e\n"
+      "    where e.tabela = 'nota' and e.registro = nota.codigo and e.pendente = 'S'))\n"
+      "    as em_aberto\n"
       "from nota\n"
       "where empresa = :empresa and tipo = 1 and (status = 'A'\n"
       "  and coalesce(nfe_recibo, '') <> '' and coalesce(nfe_codstatus, 0) <> 100\n"
       "  and coalesce(tentativas_envio, 0) <= 3\n"
-      "  or envio_pendente = 'S' or exists (select 1 from envio_evento e\n"
-      "    where e.tabela = 'nota' and e.registro = nota.codigo and e.pendente = 'S'))\n"
+      "  or :legado = 1 and (envio_pendente = 'S' or exists (select 1 from envio_evento e\n"
+      "    where e.tabela = 'nota' and e.registro = nota.codigo and e.pendente = 'S')))\n"
       "order by nota");
   try {
+    qnfse.ParamByName("legado").SetAsInteger(
+        common::LeParametrizacao("NFSEX", empresa) == "N" ? 1 : 0);
     qnfse.ParamByName("empresa").SetAsInteger(empresa);
     qnfse.Open();
   } catch (const rtl::Exception& e) {

@@ -69,6 +69,8 @@ protected:
     common::Settings().Load(configuracao_);
 
     qvtest::InsereNotaServico300(Conn(), municipio_);
+    // The company issues through this dialog's road.
+    Sql("insert into parametrizacao (campo, valor, empresa) values ('NFSEX', 'N', 1)");
     // The lote numbers start above the first: "0" would go as "1", and so would "1".
     Sql("update parametros set loteservico = 5");
   }

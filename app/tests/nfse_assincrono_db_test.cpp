@@ -95,13 +95,18 @@ TEST_F(NFSeAssincronoDb, SynchronousCompaniesAreNotAskedButStillPaused) {
 }
 
 // A lote or a cancellation that went out without its recorded answer is settled whatever
-// the send method, and whatever the row's receipt or attempts.
+// the send method, and whatever the row's receipt or attempts, for a company on this road;
+// another company's open rows are its own road's to settle.
 TEST_F(NFSeAssincronoDb, TheJournalsOpenRowsAreAskedWhateverTheMethod) {
   Sql("update parametros_nota set metodo_envio = 0");
   Sql("update nota set envio_pendente = 'S' where codigo in (302, 304)");
   Sql("insert into envio_evento (tabela, registro, chave, id_evento, tipo, xml, pendente,"
       " data_envio) values ('nota', 305, '405', 'NFSE305-405-CANC', 'CancNFSe', '<x/>', 'S',"
       " now()), ('nota', 303, '403', 'NFSE303-403-CANC', 'CancNFSe', '<x/>', 'N', now())");
+  Executa("");
+  EXPECT_TRUE(consultadas_.empty());
+  Sql("insert into parametrizacao (campo, valor, empresa) values ('NFSEX', 'N', 1)");
+  pausas_.clear();
   Executa("");
   EXPECT_EQ(consultadas_, (std::vector<int>{302, 304, 305}));
   EXPECT_EQ(pausas_.size(), 4u);  // 301, selected and not asked, still pauses
