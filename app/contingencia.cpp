@@ -99,7 +99,8 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
 }
 
 // The company's notes whose events went out without a recorded answer, each settled once.
-void LiquidaEventos(TForm_TelaQuorvantix& form, int empresa, const TLiquidaEventos& liquida) {
+void LiquidaEventosDaEmpresa(TForm_TelaQuorvantix& form, int empresa,
+                             const TLiquidaEventos& liquida) {
   std::set<int> notas;
   for (const emission::TEventoPendente& p :
        emission::EventosPendentesEmpresa(emission::kEnvioNota, empresa))
@@ -159,7 +160,7 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
     EnviaNotas(form, notas, reenvia);
   }
   notas.Close();
-  if (liquida) LiquidaEventos(form, empresa, liquida);
+  if (liquida) LiquidaEventosDaEmpresa(form, empresa, liquida);
 }
 
 }  // namespace

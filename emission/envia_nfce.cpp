@@ -468,7 +468,7 @@ void GravaContingencia(TForm_EnviarDFe& form) {
 
 // A refusal of the note itself (not of the lot's transport): the authority holds nothing
 // under its key, so the row gets back what it had before the document was written ahead.
-void DesfazEnvioPendente(const TLinhaNota& linha) {
+void DesfazEnvioNFCe(const TLinhaNota& linha) {
   emission::DesfazEnvioPendente(kEnvioNota, linha.codigo, linha.chave, linha.xml);
 }
 
@@ -552,7 +552,7 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
       if (linha.Emitida()) {
         // The key went to the consumer or the authority before this send: it is kept, the
         // row stops, and the query by that key decides what the authority holds of it.
-        DesfazEnvioPendente(linha);
+        DesfazEnvioNFCe(linha);
         ContaTentativa(linha, interativo);
         if (interativo) form.ImprimirAposEnvio = false;
         RespostaEnvioDFe consulta;
@@ -584,7 +584,7 @@ void TransmiteERegistra(TForm_EnviarDFe& form, const TLinhaNota& linha, bool int
     case TTipoEnvio::Falha: {
       // A refusal of the note settles what the authority holds (nothing); a failure before
       // any answer leaves the mark, as the lot may still have gone.
-      if (e.tipo == TTipoEnvio::Rejeitada) DesfazEnvioPendente(linha);
+      if (e.tipo == TTipoEnvio::Rejeitada) DesfazEnvioNFCe(linha);
       if (interativo) {
         // A fresh note keeps the refusal; a note issued offline keeps its marks so that the
         // resend still finds it.

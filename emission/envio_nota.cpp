@@ -21,7 +21,7 @@ namespace emission {
 
 namespace {
 
-std::string Tabela(const TTabelaEnvio& t) { return t.tabela; }
+std::string NomeTabelaEnvio(const TTabelaEnvio& t) { return t.tabela; }
 
 // The rows this process holds, so that a claim taken inside another of the same row (a road
 // run from within another) neither asks the database again nor releases the outer one.
@@ -67,7 +67,7 @@ const std::string& IdentificacaoProcesso() {
 
 TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
     : tabela_(tabela), codigo_(codigo) {
-  if (ReservasDoProcesso().count({Tabela(tabela_), codigo_})) {
+  if (ReservasDoProcesso().count({NomeTabelaEnvio(tabela_), codigo_})) {
     obtida_ = true;
     return;
   }
@@ -75,7 +75,7 @@ TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
   db::TQuery q(&erp);
   // Found rows: a claim renewed by its own holder still counts as one row.
   q.SetSQL(
-      "update " + Tabela(tabela_) + " set envio_dono = :dono, envio_reserva = now()\n"
+      "update " + NomeTabelaEnvio(tabela_) + " set envio_dono = :dono, envio_reserva = now()\n"
       "where codigo = :codigo and (envio_dono is null or envio_dono = :dono\n"
       "  or envio_reserva is null or envio_reserva < now() - interval :espera second)");
   q.ParamByName("dono").SetAsString(IdentificacaoProcesso());
@@ -84,12 +84,12 @@ TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
   q.ExecSQL();
   obtida_ = q.RowsAffected() == 1;
   if (obtida_) {
-    ReservasDoProcesso().insert({Tabela(tabela_), codigo_});
+    ReservasDoProcesso().insert({NomeTabelaEnvio(tabela_), codigo_});
     propria_ = true;
     return;
   }
   db::TQuery quem(&erp);
-  quem.SetSQL("select envio_dono, envio_reserva from " + Tabela(tabela_) +
+  quem.SetSQL("select envio_dono, envio_reserva from " + NomeTabelaEnvio(tabela_) +
               " where codigo = :codigo");
   quem.ParamByName("codigo").SetAsInteger(codigo);
   quem.Open();
@@ -102,10 +102,10 @@ TReservaEnvio::TReservaEnvio(const TTabelaEnvio& tabela, int codigo)
 
 TReservaEnvio::~TReservaEnvio() {
   if (!propria_) return;
-  ReservasDoProcesso().erase({Tabela(tabela_), codigo_});
+  ReservasDoProcesso().erase({NomeTabelaEnvio(tabela_), codigo_});
   try {
     db::TQuery q(&common::Cad().erp);
-    q.SetSQL("update " + Tabela(tabela_) +
+    q.SetSQL("update " + NomeTabelaEnvio(tabela_) +
              " set envio_dono = null, envio_reserva = null\n"
              "where codigo = :codigo and envio_dono = :dono");
     q.ParamByName("codigo").SetAsInteger(codigo_);
@@ -122,8 +122,9 @@ std::string TReservaEnvio::TextoEmUso(const std::string& oQue) const {
 
 void GravaEnvioPendente(const TTabelaEnvio& tabela, int codigo, const std::string& chave,
                         const std::string& documento, const common::TParametrosSQL& outras) {
-  std::string sql = "update " + Tabela(tabela) + " set " + tabela.chave + " = :chave_envio, " +
-                    tabela.documento + " = :documento_envio, envio_pendente = 'S'";
+  std::string sql = "update " + NomeTabelaEnvio(tabela) + " set " + tabela.chave +
+                    " = :chave_envio, " + tabela.documento +
+                    " = :documento_envio, envio_pendente = 'S'";
   common::TParametrosSQL p = {{"chave_envio", chave}, {"documento_envio", documento}};
   for (const auto& [coluna, valor] : outras) {
     common::ValidaIdentificadorSQL(coluna);
@@ -143,11 +144,13 @@ void GravaEnvioPendente(int codigo, const std::string& chave, const std::string&
 
 void DesfazEnvioPendente(const TTabelaEnvio& tabela, int codigo, const std::string& chaveAnterior,
                          const std::string& documentoAnterior) {
-  common::ExecutaSQL("update " + Tabela(tabela) + " set envio_pendente = 'N', " + tabela.chave +
-                         " = nullif(:chave, ''), " + tabela.documento +
+  common::ExecutaSQL("update " + NomeTabelaEnvio(tabela) + " set envio_pendente = 'N', " +
+                         tabela.chave + " = nullif(:chave, ''), " + tabela.documento +
                          " = nullif(:documento, '')\nwhere codigo = :codigo",
                      "E",
-                     {{"chave", chaveAnterior}, {"documento", documentoAnterior}, {"codigo", codigo}});
+                     {{"chave", chaveAnterior},
+                      {"documento", documentoAnterior},
+                      {"codigo", codigo}});
 }
 
 void GravaEventoPendente(const TTabelaEnvio& tabela, int codigo, const TEventoEnviado& e) {
@@ -161,7 +164,7 @@ void GravaEventoPendente(const TTabelaEnvio& tabela, int codigo, const TEventoEn
       "  data_envio = values(data_envio), cstat = null, motivo = null, protocolo = null,\n"
       "  xml_retorno = null, data_resposta = null",
       "E",
-      {{"tabela", Tabela(tabela)},
+      {{"tabela", NomeTabelaEnvio(tabela)},
        {"registro", codigo},
        {"chave", e.chave},
        {"id", e.idEvento},
@@ -183,7 +186,7 @@ void ResolveEvento(const TTabelaEnvio& tabela, const std::string& idEvento, int 
        {"motivo", motivo},
        {"protocolo", protocolo},
        {"retorno", xmlRetorno},
-       {"tabela", Tabela(tabela)},
+       {"tabela", NomeTabelaEnvio(tabela)},
        {"id", idEvento}});
 }
 
@@ -193,7 +196,7 @@ std::vector<TEventoPendente> EventosPendentes(const TTabelaEnvio& tabela, int co
       "select registro, chave, id_evento, tipo, sequencia, xml, data_envio from envio_evento\n"
       "where tabela = :tabela and registro = :registro and pendente = 'S'\n"
       "order by data_envio, codigo");
-  q.ParamByName("tabela").SetAsString(Tabela(tabela));
+  q.ParamByName("tabela").SetAsString(NomeTabelaEnvio(tabela));
   q.ParamByName("registro").SetAsInteger(codigo);
   return LeEventosPendentes(q);
 }
@@ -202,10 +205,10 @@ std::vector<TEventoPendente> EventosPendentesEmpresa(const TTabelaEnvio& tabela,
   db::TQuery q(&common::Cad().erp);
   q.SetSQL(
       "select e.registro, e.chave, e.id_evento, e.tipo, e.sequencia, e.xml, e.data_envio\n"
-      "from envio_evento e join " + Tabela(tabela) + " d on d.codigo = e.registro\n"
+      "from envio_evento e join " + NomeTabelaEnvio(tabela) + " d on d.codigo = e.registro\n"
       "where e.tabela = :tabela and e.pendente = 'S' and d.empresa = :empresa\n"
       "order by e.data_envio, e.codigo");
-  q.ParamByName("tabela").SetAsString(Tabela(tabela));
+  q.ParamByName("tabela").SetAsString(NomeTabelaEnvio(tabela));
   q.ParamByName("empresa").SetAsInteger(empresa);
   return LeEventosPendentes(q);
 }
