@@ -61,8 +61,11 @@ struct TLinhaNota {
   }
   // Its document was issued (to the consumer, offline) or went to the authority: its key is
   // the one they hold, so the row is sent as it was issued and never rebuilt under another
-  // key, even when its stored XML is gone.
-  bool Emitida() const { return EmContingencia() || EnvioPendente(); }
+  // key, even when its stored XML is gone. A row marked as in contingency with neither key
+  // nor XML names no document: it is built from its rows.
+  bool Emitida() const {
+    return (EmContingencia() && (!chave.empty() || !xml.empty())) || EnvioPendente();
+  }
   // Issued, and its XML kept in the row.
   bool XMLEmitido() const { return !xml.empty() && Emitida(); }
 };

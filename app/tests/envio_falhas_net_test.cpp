@@ -301,4 +301,16 @@ TEST_F(EnvioFalhas, DuplicidadeComOutraChaveMantemAChaveEmitida) {
   EXPECT_TRUE(sefaz_->Authorised().empty());
 }
 
+// A row marked as held in contingency with neither key nor XML names no issued document (the
+// ERP's own mark, the demo's): the resend builds it from its rows and sends it.
+TEST_F(EnvioFalhas, ContingenciaSemChaveNemXMLEhGeradaDasLinhas) {
+  Sql("update nota set status = 'F', nfe_protocolo = 'CONTINGENCIA', nfe_codstatus = -1,"
+      " nota = '1' where codigo = 100");
+  Servicos(sefaz_->ServicosIni());
+  Ciclo();
+  const auto autorizadas = sefaz_->Authorised();
+  ASSERT_EQ(autorizadas.size(), 1u) << Log();
+  AutorizadaUmaVez(autorizadas[0].chNFe);
+}
+
 }  // namespace

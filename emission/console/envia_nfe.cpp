@@ -366,7 +366,7 @@ void TForm_EnviarNotaEletronica::Envia() {
       TAcoesConsole::MostraFinal(*this, false, false);
       return;
     }
-    if (rtl::Trim(inicio.xml).empty()) {
+    if (rtl::Trim(inicio.xml).empty() && !inicio.chave.empty()) {
       // Issued, and its XML gone: the query by the key it was issued under records what the
       // authority holds of it; nothing is rebuilt under another key.
       nfe_->NotasFiscais().Clear();
