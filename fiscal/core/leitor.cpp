@@ -140,9 +140,18 @@ std::string TLeitor::rExtrai(int nivel, const std::string& tagInicio, const std:
   if (corte == std::string::npos) return {};
   texto.resize(corte + tamanhoFecha);
 
-  std::size_t abre = texto.find("<" + inicio + ">");
-  if (abre == std::string::npos) abre = texto.find("<" + inicio + " ");
-  if (abre == std::string::npos) abre = texto.find("<" + inicio + ":");
+  // The first start tag of the name: "<tag" followed by ">", ":" or any XML white space
+  // (a pretty-printed document breaks the line before the attributes).
+  const std::string nomeInicio = "<" + inicio;
+  std::size_t abre = texto.find(nomeInicio);
+  while (abre != std::string::npos) {
+    const std::size_t depois = abre + nomeInicio.size();
+    if (depois < texto.size()) {
+      const char c = texto[depois];
+      if (c == '>' || c == ':' || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
+    }
+    abre = texto.find(nomeInicio, depois);
+  }
   if (abre == std::string::npos) return {};
 
   grupo_ = rtl::TrimRight(texto.substr(abre));

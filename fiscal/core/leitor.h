@@ -42,10 +42,11 @@ public:
   // The stream's text becomes Arquivo (not UTF-8: read as Windows-1252); true.
   bool CarregarArquivo(const rtl::TStringStream& stream);
 
-  // The item-th group (1-based) from "<tagInicio>" (or "<tagInicio " / "<tagInicio:") to the
-  // end of the matching "</tagFim>" (tagFim defaults to tagInicio) inside the group of level
-  // nivel - 1, trailing blanks removed; it becomes level `nivel` and Grupo. "" (and an empty
-  // Grupo) when not found. nivel must be 1..10 (rtl::EArgumentOutOfRangeException).
+  // The item-th group (1-based) from its first start tag ("<tagInicio" followed by ">", ":"
+  // or XML white space) to the end of the matching "</tagFim>" (tagFim defaults to
+  // tagInicio) inside the group of level nivel - 1, trailing blanks removed; it becomes level
+  // `nivel` and Grupo. "" (and an empty Grupo) when not found. nivel must be 1..10
+  // (rtl::EArgumentOutOfRangeException).
   std::string rExtrai(int nivel, const std::string& tagInicio, const std::string& tagFim = "",
                       int item = 1);
   // The trimmed content of <tag> in Grupo (attributes allowed), by kind: tcStr with the XML

@@ -39,6 +39,23 @@ TEST(Leitor, RExtraiPorNivelEItem) {
   EXPECT_THROW(l.rExtrai(11, "NFe"), rtl::EArgumentOutOfRangeException);
 }
 
+// A pretty-printed document breaks the line (or tabs) between a name and its attributes; a
+// longer name that starts like the one asked for is not its start tag.
+TEST(Leitor, RExtraiComEspacosDepoisDoNome) {
+  TLeitor l;
+  l.SetArquivo("<CFeCanc><infCFeX>x</infCFeX><infCFe\n  Id=\"CFe1\"\tversao=\"0.08\">"
+               "<ide><cUF>35</cUF></ide></infCFe></CFeCanc>");
+  EXPECT_EQ(l.rExtrai(1, "infCFe"),
+            "<infCFe\n  Id=\"CFe1\"\tversao=\"0.08\"><ide><cUF>35</cUF></ide></infCFe>");
+  EXPECT_EQ(l.rAtributo("Id"), "CFe1");
+  EXPECT_EQ(l.rAtributo("versao"), "0.08");
+  for (const char* separador : {"\r\n", "\t", " "}) {
+    l.SetArquivo(std::string("<a><b") + separador + "x=\"1\"><c>2</c></b></a>");
+    EXPECT_EQ(l.rExtrai(1, "b").substr(0, 2), "<b") << separador;
+    EXPECT_EQ(std::get<std::string>(l.rCampo(tcStr, "c")), "2");
+  }
+}
+
 TEST(Leitor, RCampoPorTipo) {
   TLeitor l;
   l.SetGrupo(
