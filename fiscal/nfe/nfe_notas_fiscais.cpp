@@ -10,6 +10,7 @@
 #include "fiscal/core/leitor.h"
 #include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/nfe/nfe_configuracoes.h"
 #include "fiscal/nfe/rules/nfe_validar_regras.h"
 #include "fiscal/nfe/xml/nfe_xml_reader.h"
@@ -144,19 +145,6 @@ std::size_t Achar(std::string_view texto, std::string_view procurado, std::size_
                       : static_cast<std::size_t>(static_cast<const char*>(p) - texto.data());
 }
 
-// Position of the next "<tag" at or after `de` that is a whole start tag; npos when none.
-std::size_t AchaInicioTag(std::string_view texto, const std::string& tag, std::size_t de) {
-  const std::string abre = "<" + tag;
-  for (std::size_t p = Achar(texto, abre, de); p != std::string::npos;
-       p = Achar(texto, abre, p + 1)) {
-    const std::size_t q = p + abre.size();
-    if (q >= texto.size()) return std::string::npos;
-    const char c = texto[q];
-    if (c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c))) return p;
-  }
-  return std::string::npos;
-}
-
 // The notes of a text, one after the other: a wrapped one (nfeProc, or procNFe) up to its
 // own closing tag, so it keeps its protocol, or a bare NFe. The next start of each tag is
 // remembered until the walk passes it, so a text of many notes is searched once, not once
@@ -172,7 +160,7 @@ public:
     int tag = -1;
     for (int i = 0; i < kTags; ++i) {
       if (inicios_[i] != std::string::npos && (inicios_[i] < pos_ || !buscado_[i])) {
-        inicios_[i] = AchaInicioTag(texto_, kNomes[i], pos_);
+        inicios_[i] = dfe::InicioDeTag(texto_, kNomes[i], pos_);
         buscado_[i] = true;
       }
       if (inicios_[i] < inicio) {

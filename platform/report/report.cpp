@@ -332,4 +332,29 @@ TPreparedPages& TCompositeReport::Prepare() {
   return prepared_;
 }
 
+namespace {
+
+void ReescalarBanda(TBand& b, double fator) {
+  for (TBand* c = &b; c != nullptr; c = c->Child()) {
+    c->Height *= fator;
+    for (const auto& ctl : c->Controls()) {
+      ctl->Left *= fator;
+      ctl->Top *= fator;
+      ctl->Width *= fator;
+      ctl->Height *= fator;
+      if (auto* l = dynamic_cast<TLabel*>(ctl.get())) l->Font.Size *= fator;
+    }
+  }
+}
+
+}  // namespace
+
+void Reescalar(TReport& r, double fator) {
+  if (fator <= 0 || fator == 1) return;
+  for (const auto& b : r.Bands()) ReescalarBanda(*b, fator);
+  for (TSubDetail* sub : r.SubDetails())
+    for (const auto* lista : {&sub->Headers(), &sub->Details(), &sub->Footers()})
+      for (const auto& b : *lista) ReescalarBanda(*b, fator);
+}
+
 }  // namespace report

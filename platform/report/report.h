@@ -485,4 +485,9 @@ private:
   TPreparedPages prepared_;
 };
 
+// Every band's height and every control's place, size and label font multiplied by `fator`
+// (a form drawn at 96 pixels per inch redrawn at another density); nothing for a factor that
+// is not positive or is 1. Sub-details' bands included.
+void Reescalar(TReport& r, double fator);
+
 }  // namespace report

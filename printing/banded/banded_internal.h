@@ -106,8 +106,6 @@ report::TImage& I(report::TReport& r, const std::string& nome);
 report::TBarcode& B(report::TReport& r, const std::string& nome);
 report::TBand& Banda(report::TReport& r, const std::string& nome);
 report::TControl& C(report::TReport& r, const std::string& nome);
-// Every control's position, size and font, and every band's height, multiplied by `k`.
-void Reescalar(report::TReport& r, double k);
 // The bands of the report's own flow (each with its children), sub-details left out.
 template <class F>
 void ParaCadaBanda(report::TReport& r, F f) {

@@ -214,31 +214,6 @@ report::TControl& C(report::TReport& r, const std::string& nome) {
   return Achar<report::TControl>(r, nome);
 }
 
-namespace {
-
-void ReescalarBanda(report::TBand& b, double k) {
-  for (report::TBand* c = &b; c != nullptr; c = c->Child()) {
-    c->Height *= k;
-    for (const auto& ctl : c->Controls()) {
-      ctl->Left *= k;
-      ctl->Top *= k;
-      ctl->Width *= k;
-      ctl->Height *= k;
-      if (auto* l = dynamic_cast<report::TLabel*>(ctl.get())) l->Font.Size *= k;
-    }
-  }
-}
-
-}  // namespace
-
-void Reescalar(report::TReport& r, double k) {
-  if (k <= 0 || k == 1) return;
-  for (const auto& b : r.Bands()) ReescalarBanda(*b, k);
-  for (report::TSubDetail* sub : r.SubDetails())
-    for (const auto* lista : {&sub->Headers(), &sub->Details(), &sub->Footers()})
-      for (const auto& b : *lista) ReescalarBanda(*b, k);
-}
-
 std::string CEPDanfe(int cep) {
   if (cep <= 0) return "";
   std::string d = std::to_string(cep);

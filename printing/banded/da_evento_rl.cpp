@@ -404,7 +404,7 @@ TfrlDANFeEventoRLRetrato::TfrlDANFeEventoRLRetrato(TRUViNFeDANFeRL& d, const nfe
                                                    const nfe::TNFe* n)
     : TfrlDANFeEventoRL(d, e, n), impl_(std::make_unique<Impl>(*this)) {
   impl_->Construir();
-  if (d.AlterarEscalaPadrao) Reescalar(RLEvento(), d.NovaEscala / 96.0);
+  if (d.AlterarEscalaPadrao) report::Reescalar(RLEvento(), d.NovaEscala / 96.0);
   RLEvento().BeforePrint = [this](report::TReport&) { RLEventoBeforePrint(); };
 }
 

@@ -120,7 +120,7 @@ TfrmNFeDAInutRLRetrato::TfrmNFeDAInutRLRetrato(TRUViNFeDANFeRL& d, const nfe::Ti
   Rotulo(ro, "rllDataHoraImpressao", 0, 4, 360, 11, "", 8);
   Rotulo(ro, "rllSistema", 360, 4, 380, 11, "", 8, false, THAlign::Right);
 
-  if (d.AlterarEscalaPadrao) Reescalar(r, d.NovaEscala / 96.0);
+  if (d.AlterarEscalaPadrao) report::Reescalar(r, d.NovaEscala / 96.0);
   r.BeforePrint = [this](report::TReport&) { RLInutBeforePrint(); };
 }
 

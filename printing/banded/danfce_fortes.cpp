@@ -49,7 +49,7 @@ public:
     ConstruirVenda();
     ConstruirCancelamento();
     if (c_.AlterarEscalaPadrao)
-      for (report::TReport* r : {&venda_, &cancelamento_}) Reescalar(*r, c_.NovaEscala / 96.0);
+      for (report::TReport* r : {&venda_, &cancelamento_}) report::Reescalar(*r, c_.NovaEscala / 96.0);
   }
 
   report::TReport& Venda() { return venda_; }

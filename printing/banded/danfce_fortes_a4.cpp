@@ -41,7 +41,7 @@ public:
     largura_ = std::max(100.0, 210 * report::kPixelsPerMm - (c_.MargemEsquerda + c_.MargemDireita) * report::kPixelsPerMm);
     FRecebemoDe = kRecebemosDeDanfceFortesA4;
     Construir();
-    if (c_.AlterarEscalaPadrao) Reescalar(r_, c_.NovaEscala / 96.0);
+    if (c_.AlterarEscalaPadrao) report::Reescalar(r_, c_.NovaEscala / 96.0);
     r_.BeforePrint = [this](report::TReport&) { Preparar(); };
   }
 

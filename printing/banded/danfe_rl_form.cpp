@@ -36,7 +36,7 @@ TfrlDANFeRL::TfrlDANFeRL(TRUViNFeDANFeRL& ADANFe, const nfe::TNFe& ANFe)
 TfrlDANFeRL::~TfrlDANFeRL() = default;
 
 void TfrlDANFeRL::ReescalarFormulario() {
-  if (fpDANFe->AlterarEscalaPadrao) banded::Reescalar(RLNFe_, fpDANFe->NovaEscala / 96.0);
+  if (fpDANFe->AlterarEscalaPadrao) report::Reescalar(RLNFe_, fpDANFe->NovaEscala / 96.0);
 }
 
 std::unique_ptr<TfrlDANFeRL> TfrlDANFeRL::Criar(TFormularioDANFe classe, TRUViNFeDANFeRL& d,

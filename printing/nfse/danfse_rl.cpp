@@ -79,7 +79,7 @@ std::unique_ptr<TfrlXDANFSeRL> TfrlXDANFSeRL::Criar(TLayoutDANFSe ALayout,
       break;
   }
   f->Construir();
-  if (d.AlterarEscalaPadrao) banded::Reescalar(f->RLNFSe_, d.NovaEscala / 96.0);
+  if (d.AlterarEscalaPadrao) report::Reescalar(f->RLNFSe_, d.NovaEscala / 96.0);
   return f;
 }
 

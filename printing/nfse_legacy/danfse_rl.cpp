@@ -29,7 +29,7 @@ report::TPdfOptions DocumentoRl(const nfse_legacy::TNFSe& n, const std::string& 
 
 void TfrlDANFSeRL::Preparar(report::TReport& r, nfse_legacy::TNFSe& nota, TRUViNFSeDANFSeRL& danfse) const {
   Montar(r, nota, danfse);
-  if (danfse.AlterarEscalaPadrao) banded::Reescalar(r, danfse.NovaEscala / 96.0);
+  if (danfse.AlterarEscalaPadrao) report::Reescalar(r, danfse.NovaEscala / 96.0);
 }
 
 void TfrlDANFSeRL::Imprimir(TRUViNFSeDANFSeRL& danfse, const std::vector<nfse_legacy::TNFSe*>& notas) const {

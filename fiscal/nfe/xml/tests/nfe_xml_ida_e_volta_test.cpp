@@ -9,14 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "fiscal/core/xml_document.h"
 #include "fiscal/nfe/xml/nfe_xml_reader.h"
 #include "fiscal/nfe/xml/tests/nfe_exemplos.h"
 #include "platform/rtl/datetime.h"
@@ -24,187 +19,18 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "tests/support/folhas_xml.h"
 #include "tests/support/test_support.h"
 
 namespace nfe {
 namespace {
 
-using dfe::TRUViXmlNode;
-
-// ---- The official schema, as far as the comparison needs it -------------------------------
-
-// Answers whether an element may be left out of its parent: the element, or a sequence or
-// choice around it inside the parent's content, has minOccurs 0. Paths are the element
-// names from the document's root.
-class TEsquema {
-public:
-  explicit TEsquema(const std::string& pacote) {
-    const std::string pasta = qvtest::SchemasDir() + "/nfe/" + pacote + "/";
-    for (const char* arquivo : {"leiauteNFe_v4.00.xsd", "tiposBasico_v4.00.xsd",
-                                "DFeTiposBasicos_v1.00.xsd", "xmldsig-core-schema_v1.01.xsd"}) {
-      const std::string caminho = pasta + arquivo;
-      if (!rtl::FileExists(caminho)) continue;
-      auto doc = std::make_unique<dfe::TRUViXmlDocument>();
-      doc->LoadFromXml(qvtest::ReadFile(caminho));
-      for (const TRUViXmlNode& filho : doc->Root()->Childrens())
-        if (filho.LocalName() == "complexType") tipos_[Atributo(filho, "name")] = &filho;
-      documentos_.push_back(std::move(doc));
-    }
-  }
-
-  // nullopt when the path leaves what the schema describes (the signature's insides).
-  std::optional<bool> Opcional(const std::vector<std::string>& caminho) const {
-    const TRUViXmlNode* tipo = Tipo(caminho.front() == "nfeProc" ? "TNfeProc" : "TNFe");
-    bool opcional = false;
-    for (std::size_t i = 1; i < caminho.size(); ++i) {
-      if (tipo == nullptr) return std::nullopt;
-      opcional = false;
-      const TRUViXmlNode* elemento = Procurar(*tipo, caminho[i], opcional);
-      if (elemento == nullptr) return std::nullopt;
-      tipo = TipoDe(*elemento);
-    }
-    return opcional;
-  }
-
-private:
-  static std::string Atributo(const TRUViXmlNode& no, const std::string& nome) {
-    const dfe::TRUViXmlAttribute* a = no.Attributes().Items(nome);
-    return a == nullptr ? std::string() : a->Content();
-  }
-  static std::string SemPrefixo(const std::string& nome) {
-    const std::size_t p = nome.find(':');
-    return p == std::string::npos ? nome : nome.substr(p + 1);
-  }
-
-  const TRUViXmlNode* Tipo(const std::string& nome) const {
-    const auto it = tipos_.find(SemPrefixo(nome));
-    return it == tipos_.end() ? nullptr : it->second;
-  }
-
-  const TRUViXmlNode* TipoDe(const TRUViXmlNode& elemento) const {
-    const std::string tipo = Atributo(elemento, "type");
-    if (!tipo.empty()) return Tipo(tipo);
-    for (const TRUViXmlNode& filho : elemento.Childrens())
-      if (filho.LocalName() == "complexType") return &filho;
-    return nullptr;
-  }
-
-  // The declaration of `nome` in the content of `grupo`; `opcional` tells whether it or a
-  // compositor on the way may be absent.
-  const TRUViXmlNode* Procurar(const TRUViXmlNode& grupo, const std::string& nome,
-                               bool& opcional) const {
-    for (const TRUViXmlNode& filho : grupo.Childrens()) {
-      const std::string tag = filho.LocalName();
-      const bool zero = Atributo(filho, "minOccurs") == "0";
-      if (tag == "element") {
-        const std::string declarado = Atributo(filho, "name").empty()
-                                          ? SemPrefixo(Atributo(filho, "ref"))
-                                          : Atributo(filho, "name");
-        if (declarado == nome) {
-          opcional = opcional || zero;
-          return &filho;
-        }
-      } else if (tag == "sequence" || tag == "choice" || tag == "all" ||
-                 tag == "complexContent") {
-        bool dentro = opcional || zero;
-        if (const TRUViXmlNode* e = Procurar(filho, nome, dentro)) {
-          opcional = dentro;
-          return e;
-        }
-      } else if (tag == "extension") {
-        if (const TRUViXmlNode* base = Tipo(Atributo(filho, "base"))) {
-          bool dentro = opcional;
-          if (const TRUViXmlNode* e = Procurar(*base, nome, dentro)) {
-            opcional = dentro;
-            return e;
-          }
-        }
-        bool dentro = opcional;
-        if (const TRUViXmlNode* e = Procurar(filho, nome, dentro)) {
-          opcional = dentro;
-          return e;
-        }
-      }
-    }
-    return nullptr;
-  }
-
-  std::vector<std::unique_ptr<dfe::TRUViXmlDocument>> documentos_;
-  std::map<std::string, const TRUViXmlNode*> tipos_;
-};
-
-// ---- The leaves of a document ------------------------------------------------------------
-
-struct TFolha {
-  std::vector<std::string> nomes;  // element names from the root, for the schema
-  std::string valor;
-};
-
-// Every leaf element and every attribute (namespace declarations aside), keyed by its path
-// with the position of each element among its same-named siblings: det[2]/prod[1]/cProd[1].
-void Folhas(const TRUViXmlNode& no, const std::string& prefixo, std::vector<std::string> nomes,
-            std::map<std::string, TFolha>& folhas) {
-  nomes.push_back(no.LocalName());
-  for (const dfe::TRUViXmlAttribute& a : no.Attributes())
-    folhas[prefixo + "/@" + a.Name()] = {nomes, a.Content()};
-  std::map<std::string, int> posicoes;
-  bool temElementos = false;
-  for (const TRUViXmlNode& filho : no.Childrens()) {
-    if (filho.NodeType() != dfe::ntElement) continue;
-    temElementos = true;
-    const int posicao = ++posicoes[filho.LocalName()];
-    Folhas(filho, prefixo + "/" + filho.LocalName() + "[" + std::to_string(posicao) + "]",
-           nomes, folhas);
-  }
-  if (!temElementos) folhas[prefixo] = {nomes, no.Content()};
-}
-
-std::map<std::string, TFolha> FolhasDe(const std::string& xml) {
-  dfe::TRUViXmlDocument doc;
-  doc.LoadFromXml(xml);
-  std::map<std::string, TFolha> folhas;
-  Folhas(*doc.Root(), doc.Root()->LocalName(), {}, folhas);
-  return folhas;
-}
-
-std::optional<long double> Numero(const std::string& texto) {
-  long double v = 0;
-  if (texto.empty() || !rtl::TryStrToFloat(texto, v, rtl::TFormatSettings::Invariant()))
-    return std::nullopt;
-  return v;
-}
-
-// The same value: equal texts, or decimals that differ only in their padding ("10.5" and
-// "10.5000"; a code such as "01" is never the number 1).
-bool MesmoValor(const std::string& lido, const std::string& escrito) {
-  if (lido == escrito) return true;
-  if (lido.find('.') == std::string::npos && escrito.find('.') == std::string::npos)
-    return false;
-  const std::optional<long double> a = Numero(lido), b = Numero(escrito);
-  return a && b && *a == *b;
-}
-
-// The differences that are losses, one line each.
-std::vector<std::string> Perdas(const std::string& lido, const std::string& escrito,
-                                const TEsquema& esquema) {
-  const std::map<std::string, TFolha> antes = FolhasDe(lido), depois = FolhasDe(escrito);
-  std::vector<std::string> perdas;
-  for (const auto& [caminho, folha] : antes) {
-    const auto it = depois.find(caminho);
-    if (it == depois.end()) {
-      const std::optional<long double> n = Numero(folha.valor);
-      const std::optional<bool> opcional = esquema.Opcional(folha.nomes);
-      const bool atributo = caminho.find("/@") != std::string::npos;
-      if (atributo || !n || *n != 0 || !opcional.value_or(false))
-        perdas.push_back("lido e não escrito: " + caminho + " = " + folha.valor);
-    } else if (!MesmoValor(folha.valor, it->second.valor)) {
-      perdas.push_back("alterado: " + caminho + " = " + folha.valor + " -> " + it->second.valor);
-    }
-  }
-  for (const auto& [caminho, folha] : depois)
-    if (antes.find(caminho) == antes.end())
-      perdas.push_back("escrito e não lido: " + caminho + " = " + folha.valor);
-  return perdas;
+// The official schema of the package, as far as the comparison needs it.
+qvtest::TEsquemaXsd Esquema(const std::string& pacote) {
+  return qvtest::TEsquemaXsd(qvtest::SchemasDir() + "/nfe/" + pacote,
+                             {"leiauteNFe_v4.00.xsd", "tiposBasico_v4.00.xsd",
+                              "DFeTiposBasicos_v1.00.xsd", "xmldsig-core-schema_v1.01.xsd"},
+                             {{"nfeProc", "TNfeProc"}, {"NFe", "TNFe"}});
 }
 
 // ---- The corpus ----------------------------------------------------------------------------
@@ -247,9 +73,9 @@ TEST_P(NFeIdaEVolta, NadaLidoSePerdeENadaEscritoEInvalido) {
   w.GerarXml();
   const std::string escrito = w.Document().Xml();
 
-  const TEsquema esquema(nota.pacote);
+  const qvtest::TEsquemaXsd esquema = Esquema(nota.pacote);
   std::string perdas;
-  for (const std::string& p : Perdas(lido, escrito, esquema)) perdas += p + "\n";
+  for (const std::string& p : qvtest::PerdasDeFolhas(lido, escrito, esquema)) perdas += p + "\n";
   EXPECT_EQ(perdas, "") << escrito;
   // The writer's sizes and occurrences are the layout's: a valid note gets none of their
   // alerts. (Checks of content, such as check digits, may still speak of the made-up data.)
