@@ -8,6 +8,7 @@
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/cte/cte.h"
 #include "fiscal/cte/cte_configuracoes.h"
@@ -211,6 +212,7 @@ void Conhecimento::Publicar(const std::string& idAnterior, bool manterArvore, bo
 }
 
 bool Conhecimento::LerXML(const std::string& xml) {
+  dfe::VerificarTamanhoXml(xml.size());
   SetXMLOriginal(xml);
   reader_->SetArquivo(xmlOriginal_);
   reader_->LerXml();
@@ -553,40 +555,58 @@ bool TConhecimentos::ValidarRegrasdeNegocios(std::string& erros) {
 }
 
 bool TConhecimentos::LoadFromString(std::string xml, bool gerarCTe) {
+  // The size first: nothing of a text past the parser's limit is walked or copied.
+  dfe::VerificarTamanhoXml(xml.size());
   if (rtl::StartsStr("\xEF\xBB\xBF", xml)) xml.erase(0, 3);
-  std::string texto = SemDeclaracao(DeclaraUTF8(xml) ? xml : rtl::DecodeAnsiFallback(xml));
+  // Under a UTF-8 declaration each document keeps it, so that invalid bytes are refused by
+  // the parser, as on the NF-e road, instead of being read as Windows-1252.
+  const bool utf8 = DeclaraUTF8(xml);
+  const std::string texto = SemDeclaracao(utf8 ? xml : rtl::DecodeAnsiFallback(xml));
+  xml.clear();
+  xml.shrink_to_fit();
   struct TTipo {
-    const char* fecha;
-    const char* proc1;
-    const char* proc2;
+    std::string_view fecha;
+    std::string_view proc[2];
   };
-  static const TTipo kTipos[] = {{"</CTeOS>", "</cteOSProc>", "</procCTeOS>"},
-                                 {"</GTVe>", "</GTVeProc>", "</procGTVe>"},
-                                 {"</CTeSimp>", "</cteSimpProc>", "</procCTeSimp>"},
-                                 {"</CTe>", "</cteProc>", "</procCTe>"}};
+  static constexpr TTipo kTipos[] = {{"</CTeOS>", {"</cteOSProc>", "</procCTeOS>"}},
+                                     {"</GTVe>", {"</GTVeProc>", "</procGTVe>"}},
+                                     {"</CTeSimp>", {"</cteSimpProc>", "</procCTeSimp>"}},
+                                     {"</CTe>", {"</cteProc>", "</procCTe>"}}};
+  const std::string_view todo = texto;
   const TTipo* tipo = &kTipos[3];
   for (const TTipo& t : kTipos)
-    if (texto.find(t.fecha) != std::string::npos) {
+    if (todo.find(t.fecha) != std::string_view::npos) {
       tipo = &t;
       break;
     }
-  while (texto.find(tipo->fecha) != std::string::npos) {
-    size_t fim = std::string::npos;
-    for (const char* proc : {tipo->proc1, tipo->proc2}) {
-      const size_t p = texto.find(proc);
-      if (p != std::string::npos) {
-        fim = p + std::string(proc).size();
-        break;
-      }
+  // Each closing tag's next place is searched again only once the walk has passed it, so a
+  // text of many documents is read once, not once per document.
+  constexpr std::size_t kNada = std::string_view::npos;
+  std::size_t proximo[3] = {0, 0, 0};  // document, first wrapper form, second wrapper form
+  bool buscado[3] = {false, false, false};
+  const auto achar = [&](int i, std::string_view tag, std::size_t de) {
+    if (!buscado[i] || (proximo[i] != kNada && proximo[i] < de)) {
+      proximo[i] = todo.find(tag, de);
+      buscado[i] = true;
     }
-    if (fim == std::string::npos) fim = texto.find(tipo->fecha) + std::string(tipo->fecha).size();
-    std::string documento = texto.substr(0, fim);
-    texto = rtl::Trim(texto.substr(fim));
-    const size_t inicio = documento.find('<');
-    if (inicio != std::string::npos) documento.erase(0, inicio);
+    return proximo[i];
+  };
+  std::size_t de = 0;
+  while (achar(0, tipo->fecha, de) != kNada) {
+    std::size_t fim = kNada;
+    for (int i = 0; i < 2 && fim == kNada; ++i)
+      if (const std::size_t p = achar(i + 1, tipo->proc[i], de); p != kNada)
+        fim = p + tipo->proc[i].size();
+    if (fim == kNada) fim = proximo[0] + tipo->fecha.size();
+    std::string_view documento = todo.substr(de, fim - de);
+    de = todo.find_first_not_of(" \t\r\n", fim);
+    if (de == kNada) de = todo.size();
+    const std::size_t inicio = documento.find('<');
+    if (inicio != kNada) documento.remove_prefix(inicio);
     Conhecimento& c = Add();
     try {
-      c.LerXML(documento);
+      const bool declarar = utf8 && !documento.starts_with("<?xml");
+      c.LerXML(declarar ? std::string(kDeclaracaoUTF8).append(documento) : std::string(documento));
       if (gerarCTe) c.GerarXML();
     } catch (...) {
       // A half-read document would pass for a loaded one.

@@ -133,6 +133,11 @@ public:
   void Validar();
   bool VerificarAssinatura(std::string& erros);
   bool ValidarRegrasdeNegocios(std::string& erros);
+  // Appends every document of the text (of the kind of its first closing tag; plain or in
+  // its processed wrapper); true when the list then holds any. A text past the parser's
+  // size limit raises dfe::ERUViXmlException before anything of it is walked; so does a
+  // document the safe parse refuses (DOCTYPE, cut short, too deep, invalid UTF-8 under a
+  // UTF-8 declaration), which leaves no item of its own.
   bool LoadFromFile(const std::string& caminho, bool gerarCTe = false);
   bool LoadFromStream(rtl::TStream& stream, bool gerarCTe = false);
   bool LoadFromString(std::string xml, bool gerarCTe = false);

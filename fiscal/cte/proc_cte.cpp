@@ -124,6 +124,7 @@ void TProcCTe::Copiar(const TProcCTe& origem) {
   verAplic = origem.verAplic;
   chCTe = origem.chCTe;
   dhRecbto = origem.dhRecbto;
+  dhRecbtoFuso = origem.dhRecbtoFuso;
   nProt = origem.nProt;
   digVal = origem.digVal;
   cStat = origem.cStat;

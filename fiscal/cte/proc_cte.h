@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
 #include "platform/rtl/datetime.h"
 
@@ -77,6 +78,7 @@ public:
   std::string verAplic;
   std::string chCTe;
   rtl::TDateTime dhRecbto = 0;
+  dfe::TFusoLido dhRecbtoFuso;  // the offset dhRecbto was read with
   std::string nProt;
   std::string digVal;
   int cStat = 0;

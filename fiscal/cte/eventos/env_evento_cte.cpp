@@ -60,11 +60,12 @@ void TEventoCTe::Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo, const
   grupo.AppendChild(EscreverCampo(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
-std::string TEventoCTe::DataHora(rtl::TDateTime dt, const std::string& UF) const {
+std::string TEventoCTe::DataHora(rtl::TDateTime dt, const std::string& UF,
+                                 const dfe::TFusoLido& lido) const {
   if (dt == 0) return {};
   static const rtl::TFormatSettings kPonto = rtl::TFormatSettings::Invariant();
   return rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", dt, kPonto) +
-         dfe::FusoHorarioDaUF(timeZoneConf_, UF, dt);
+         dfe::FusoHorarioDaUF(timeZoneConf_, UF, dt, lido);
 }
 
 bool TEventoCTe::GerarXml() {
@@ -124,7 +125,7 @@ void TEventoCTe::GerarInfEvento(dfe::TRUViXmlNode& raiz, TInfEventoCollectionIte
   if (!dfe::ChaveAcessoValida(e.chCTe))
     RegistrarAlerta("HP12", "chCTe", "Chave do DFe", "Chave de CT-e inválida");
   Campo(g, dfe::tcStr, "HP13", "dhEvento", 1, 50, 1,
-        DataHora(e.dhEvento, dfe::ObterUFPorCodigo(e.cOrgao())));
+        DataHora(e.dhEvento, dfe::ObterUFPorCodigo(e.cOrgao()), e.dhEventoFuso));
   Campo(g, dfe::tcInt, "HP14", "tpEvento", 6, 6, 1, e.TipoEvento());
   Campo(g, dfe::tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
   GerarDetEvento(g, e);
@@ -240,7 +241,7 @@ void TEventoCTe::GerarEPEC(dfe::TRUViXmlNode& g, const TDetEvento& d) {
   if (!dfe::UFValida(d.UFFim)) RegistrarAlerta("EP16", "UFFim", "Sigla da UF", kConteudoInvalido);
   if (versaoDF_ != ve200) {
     Campo(g, dfe::tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
-    Campo(g, dfe::tcStr, "EP18", "dhEmi", 25, 25, 1, DataHora(d.dhEmi, d.UF), "Data de emissão");
+    Campo(g, dfe::tcStr, "EP18", "dhEmi", 25, 25, 1, DataHora(d.dhEmi, d.UF, d.dhEmiFuso), "Data de emissão");
   }
 }
 
@@ -297,18 +298,18 @@ void TEventoCTe::GerarInfEntrega(dfe::TRUViXmlNode& g, const TDetEvento& d) {
 void TEventoCTe::GerarEntrega(dfe::TRUViXmlNode& g, const TDetEvento& d, bool insucesso) {
   Campo(g, dfe::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
   if (!insucesso) {
-    Campo(g, dfe::tcStr, "EP05", "dhEntrega", 25, 25, 1, DataHora(d.dhEntrega, d.UF),
+    Campo(g, dfe::tcStr, "EP05", "dhEntrega", 25, 25, 1, DataHora(d.dhEntrega, d.UF, d.dhEntregaFuso),
           "Data de emissão");
     Campo(g, dfe::tcStr, "EP04", "nDoc", 2, 20, 1, d.nDoc);
     Campo(g, dfe::tcStr, "EP06", "xNome", 2, 60, 1, d.xNome);
     Campo(g, dfe::tcDe6, "EP07", "latitude", 1, 10, 0, d.latitude);
     Campo(g, dfe::tcDe6, "EP08", "longitude", 1, 11, 0, d.longitude);
     Campo(g, dfe::tcStr, "EP09", "hashEntrega", 28, 28, 1, d.hashEntrega);
-    Campo(g, dfe::tcStr, "EP10", "dhHashEntrega", 25, 25, 1, DataHora(d.dhHashEntrega, d.UF),
+    Campo(g, dfe::tcStr, "EP10", "dhHashEntrega", 25, 25, 1, DataHora(d.dhHashEntrega, d.UF, d.dhHashEntregaFuso),
           "Data de emissão");
   } else {
     Campo(g, dfe::tcStr, "EP05", "dhTentativaEntrega", 25, 25, 1,
-          DataHora(d.dhTentativaEntrega, d.UF), "Data de emissão");
+          DataHora(d.dhTentativaEntrega, d.UF, d.dhTentativaEntregaFuso), "Data de emissão");
     Campo(g, dfe::tcInt, "EP04", "nTentativa", 3, 3, 0, d.nTentativa);
     Campo(g, dfe::tcStr, "EP06", "tpMotivo", 1, 1, 1, TpMotivoCTeToStr(d.tpMotivo));
     if (d.tpMotivo == tmOutro) Campo(g, dfe::tcStr, "EP07", "xJustMotivo", 25, 250, 0, d.xJustMotivo);
@@ -316,7 +317,7 @@ void TEventoCTe::GerarEntrega(dfe::TRUViXmlNode& g, const TDetEvento& d, bool in
     Campo(g, dfe::tcDe6, "EP09", "longitude", 1, 11, 0, d.longitude);
     Campo(g, dfe::tcStr, "EP10", "hashTentativaEntrega", 28, 28, 0, d.hashTentativaEntrega);
     Campo(g, dfe::tcStr, "EP11", "dhHashTentativaEntrega", 25, 25, 0,
-          DataHora(d.dhHashTentativaEntrega, d.UF));
+          DataHora(d.dhHashTentativaEntrega, d.UF, d.dhHashTentativaEntregaFuso));
   }
   GerarInfEntrega(g, d);
 }

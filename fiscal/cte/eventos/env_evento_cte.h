@@ -38,7 +38,8 @@ public:
   // The offset written after the local date-times: the machine's at that moment
   // (tzSistema, the default), the state's standard one (tzPCN: for dhEvento the state of
   // cOrgao, 90 and 91 counting as DF; for the EPEC and delivery date-times detEvento.UF) or
-  // the configured text (tzManual).
+  // the configured text (tzManual). A date-time still as read keeps the offset it was read
+  // with (the model's *Fuso fields).
   const dfe::TTimeZoneConf& TimeZoneConf() const { return timeZoneConf_; }
   void SetTimeZoneConf(const dfe::TTimeZoneConf& v) { timeZoneConf_ = v; }
   // The message of the last GerarXml, without line breaks.
@@ -60,12 +61,15 @@ public:
   // raises EventoException "Obter nome do arquivo de Evento não Implementado!".
   std::string ObterNomeArquivo(dfe::RODAdUzodOrurov tipoEvento) const;
 
-  // Appends one event read from an event XML file through LerXMLFromString. A missing file
-  // raises rtl::EFOpenError "Arquivo: <path> não encontrado.".
+  // Appends one event read from an event XML file through LerXMLFromString (its bytes taken
+  // as Windows-1252 only when they are not UTF-8 and it does not declare UTF-8). A missing
+  // file raises rtl::EFOpenError "Arquivo: <path> não encontrado."; one past the parser's
+  // size limit dfe::ERUViXmlException, before it is read.
   bool LerXML(const std::string& caminhoArquivo);
   // Appends one item whatever happens, holding what TRetEventoCTe read from the text (a
   // UTF-8 byte-order mark dropped for reading): the event with its detail, its signature,
   // the first result, and the text itself as received in XML. The result of that reading.
+  // A text past the parser's size limit raises dfe::ERUViXmlException and appends nothing.
   bool LerXMLFromString(const std::string& xml);
   // Replaces Evento with the events of an INI text, or of the file it names (a text holding
   // "[", "]" and "=" is INI text); true. Raises EventoException "Arquivo: <path> não
@@ -89,8 +93,9 @@ private:
   // The IE of the EPEC taker and of the GTV parties: only when it is given, "ISENTO" as it
   // is, otherwise its digits; checked against the state.
   void GerarIE(dfe::TRUViXmlNode& g, const char* id, const std::string& IE, const std::string& UF);
-  // The date-time and the offset of the state; "" for no date.
-  std::string DataHora(rtl::TDateTime dt, const std::string& UF) const;
+  // The date-time and the offset it was read with while it is still the value read, else
+  // the configured offset of the state; "" for no date.
+  std::string DataHora(rtl::TDateTime dt, const std::string& UF, const dfe::TFusoLido& lido) const;
   void Campo(dfe::TRUViXmlNode& grupo, dfe::TRUViTipoCampo tipo, const std::string& id,
              const std::string& tag, int min, int max, int ocorrencias,
              const dfe::TValorCampo& valor, const std::string& descricao = "");

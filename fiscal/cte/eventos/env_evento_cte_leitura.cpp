@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "fiscal/core/conversao.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/cte/eventos/env_evento_cte.h"
 #include "fiscal/cte/eventos/eventos_internal.h"
 #include "fiscal/cte/eventos/ret_evento_cte.h"
@@ -26,11 +27,15 @@ std::string LetrasEDigitosLeitura(const std::string& s) { return rtl::UpperCase(
 bool TEventoCTe::LerXML(const std::string& caminhoArquivo) {
   if (!rtl::FileExists(caminhoArquivo))
     throw rtl::EFOpenError("Arquivo: " + caminhoArquivo + " não encontrado.");
+  dfe::VerificarTamanhoXml(static_cast<std::size_t>(rtl::FileSize(caminhoArquivo)));
   const std::string bytes = rtl::ReadFileBytes(caminhoArquivo);
-  return LerXMLFromString(rtl::IsValidUTF8(bytes) ? bytes : rtl::Cp1252ToUtf8(bytes));
+  // A file that declares UTF-8 goes as it is: the parser refuses bytes that are not.
+  const bool utf8 = rtl::LowerCase(bytes.substr(0, 60)).find("utf-8") != std::string::npos;
+  return LerXMLFromString(utf8 || rtl::IsValidUTF8(bytes) ? bytes : rtl::Cp1252ToUtf8(bytes));
 }
 
 bool TEventoCTe::LerXMLFromString(const std::string& xml) {
+  dfe::VerificarTamanhoXml(xml.size());
   TRetEventoCTe r;
   r.XmlRetorno = xml.starts_with(kBOM) ? xml.substr(kBOM.size()) : xml;
   const bool lido = r.LerXml();
@@ -45,6 +50,7 @@ bool TEventoCTe::LerXMLFromString(const std::string& xml) {
   e.CNPJ = o.CNPJ;
   e.chCTe = o.chCTe;
   e.dhEvento = o.dhEvento;
+  e.dhEventoFuso = o.dhEventoFuso;
   e.tpEvento = o.tpEvento;
   e.nSeqEvento = o.nSeqEvento;
   e.versaoEvento = o.versaoEvento;
@@ -68,24 +74,29 @@ bool TEventoCTe::LerXMLFromString(const std::string& xml) {
   // The EPEC's issue date and the multimodal register are written by the request, so they
   // come back with it.
   d.dhEmi = od.dhEmi;
+  d.dhEmiFuso = od.dhEmiFuso;
   d.xRegistro = od.xRegistro;
   d.SetxCondUso("");
   d.xOBS = od.xOBS;
   d.dhEntrega = od.dhEntrega;
+  d.dhEntregaFuso = od.dhEntregaFuso;
   d.nDoc = od.nDoc;
   d.xNome = od.xNome;
   d.latitude = od.latitude;
   d.longitude = od.longitude;
   d.hashEntrega = od.hashEntrega;
   d.dhHashEntrega = od.dhHashEntrega;
+  d.dhHashEntregaFuso = od.dhHashEntregaFuso;
   d.nProtCE = od.nProtCE;
   d.nProtIE = od.nProtIE;
   d.dhTentativaEntrega = od.dhTentativaEntrega;
+  d.dhTentativaEntregaFuso = od.dhTentativaEntregaFuso;
   d.nTentativa = od.nTentativa;
   d.tpMotivo = od.tpMotivo;
   d.xJustMotivo = od.xJustMotivo;
   d.hashTentativaEntrega = od.hashTentativaEntrega;
   d.dhHashTentativaEntrega = od.dhHashTentativaEntrega;
+  d.dhHashTentativaEntregaFuso = od.dhHashTentativaEntregaFuso;
   d.pgto.nPag = od.pgto.nPag;
   d.pgto.idTransacao = od.pgto.idTransacao;
   d.pgto.tpMeioPgto = od.pgto.tpMeioPgto;

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/xml_base.h"  // TSignature
@@ -138,6 +139,12 @@ public:
   std::string hashTentativaEntrega;
   rtl::TDateTime dhHashTentativaEntrega = 0;
   std::string nProtIE;
+  // The UTC offsets the date-times above were read with, written back with them.
+  dfe::TFusoLido dhEmiFuso;
+  dfe::TFusoLido dhEntregaFuso;
+  dfe::TFusoLido dhHashEntregaFuso;
+  dfe::TFusoLido dhTentativaEntregaFuso;
+  dfe::TFusoLido dhHashTentativaEntregaFuso;
   // Read from the authority's events.
   TMDFe MDFe;
   TInfRemDest emit;
@@ -172,6 +179,7 @@ public:
   std::string CNPJ;  // of the author, CNPJ or CPF
   std::string chCTe;
   rtl::TDateTime dhEvento = 0;
+  dfe::TFusoLido dhEventoFuso;  // the offset dhEvento was read with, written back with it
   dfe::RODAdUzodOrurov tpEvento = dfe::teNaoMapeado;
   int nSeqEvento = 0;
   std::string versaoEvento;  // as read; the writer writes the request's version

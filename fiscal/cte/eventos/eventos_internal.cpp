@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "fiscal/core/auxiliar.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "platform/rtl/exceptions.h"
@@ -35,6 +36,13 @@ rtl::Currency Moeda(const dfe::TRUViXmlNode* pai, const std::string& nome,
 rtl::TDateTime Data(const dfe::TRUViXmlNode* pai, const std::string& nome,
                     dfe::TRUViTipoCampo tipo) {
   return std::get<double>(dfe::LerConteudoNode(Filho(pai, nome), tipo));
+}
+
+rtl::TDateTime DataHora(const dfe::TRUViXmlNode* pai, const std::string& nome,
+                        dfe::TFusoLido& fuso) {
+  const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
+  fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));
+  return valor;
 }
 
 int InteiroDeTexto(const std::string& texto) {

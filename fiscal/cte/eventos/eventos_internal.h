@@ -12,6 +12,7 @@
 
 namespace dfe {
 class TRUViXmlNode;
+struct TFusoLido;
 }
 
 namespace cte::eventos {
@@ -28,6 +29,9 @@ rtl::Currency Moeda(const dfe::TRUViXmlNode* pai, const std::string& nome,
 // A bad date raises rtl::EConvertError.
 rtl::TDateTime Data(const dfe::TRUViXmlNode* pai, const std::string& nome,
                     dfe::TRUViTipoCampo tipo);
+// A date-time with its UTC offset, kept in `fuso`; a bad date raises rtl::EConvertError.
+rtl::TDateTime DataHora(const dfe::TRUViXmlNode* pai, const std::string& nome,
+                        dfe::TFusoLido& fuso);
 // The digits of the text as an integer; 0 when there are none.
 int InteiroDeTexto(const std::string& texto);
 

@@ -120,7 +120,7 @@ void TRetEventoCTe::LerInfEvento(TNo no) {
   e.SetcOrgao(Inteiro(no, "cOrgao"));
   e.CNPJ = dfe::LerCNPJCPFNode(no);
   e.chCTe = Texto(no, "chCTe");
-  e.dhEvento = eventos::Data(no, "dhEvento", dfe::tcDatHor);
+  e.dhEvento = eventos::DataHora(no, "dhEvento", e.dhEventoFuso);
   e.tpEvento = TipoEvento(Texto(no, "tpEvento"));
   e.nSeqEvento = Inteiro(no, "nSeqEvento");
   LerDetEvento(Filho(no, "detEvento"));
@@ -156,24 +156,26 @@ void TRetEventoCTe::LerDetEvento(TNo no) {
   d.UFIni = Texto(g, "UFIni");
   d.UFFim = Texto(g, "UFFim");
   d.tpCTe = StrToTpCTe(ok, Texto(g, "tpCTe"));
-  d.dhEmi = eventos::Data(g, "dhEmi", dfe::tcDatHor);
+  d.dhEmi = eventos::DataHora(g, "dhEmi", d.dhEmiFuso);
   d.xRegistro = Texto(g, "xRegistro");
   d.xOBS = Texto(g, "xOBS");
   if (d.xOBS.empty()) d.xOBS = Texto(g, "xObs");
-  d.dhEntrega = eventos::Data(g, "dhEntrega", dfe::tcDatHor);
+  d.dhEntrega = eventos::DataHora(g, "dhEntrega", d.dhEntregaFuso);
   d.nDoc = Texto(g, "nDoc");
   d.xNome = Texto(g, "xNome");
   d.latitude = eventos::Decimal(g, "latitude", dfe::tcDe6);
   d.longitude = eventos::Decimal(g, "longitude", dfe::tcDe6);
   d.hashEntrega = Texto(g, "hashEntrega");
-  d.dhHashEntrega = eventos::Data(g, "dhHashEntrega", dfe::tcDatHor);
+  d.dhHashEntrega = eventos::DataHora(g, "dhHashEntrega", d.dhHashEntregaFuso);
   d.nProtCE = Texto(g, "nProtCE");
-  d.dhTentativaEntrega = eventos::Data(g, "dhTentativaEntrega", dfe::tcDatHor);
+  d.dhTentativaEntrega =
+      eventos::DataHora(g, "dhTentativaEntrega", d.dhTentativaEntregaFuso);
   d.nTentativa = Inteiro(g, "nTentativa");
   d.tpMotivo = StrToTpMotivoCTe(ok, Texto(g, "tpMotivo"));
   d.xJustMotivo = Texto(g, "xJustMotivo");
   d.hashTentativaEntrega = Texto(g, "hashTentativaEntrega");
-  d.dhHashTentativaEntrega = eventos::Data(g, "dhHashTentativaEntrega", dfe::tcDatHor);
+  d.dhHashTentativaEntrega =
+      eventos::DataHora(g, "dhHashTentativaEntrega", d.dhHashTentativaEntregaFuso);
   d.nProtIE = Texto(g, "nProtIE");
 
   for (TNo c : g->Childrens().FindAll("infCorrecao")) {

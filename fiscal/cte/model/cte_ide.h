@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/cte/conversao_cte.h"
 #include "fiscal/nfe/model/reforma_tributaria.h"
@@ -75,6 +76,9 @@ using TrefDFeCollectionItem = nfe::TrefDFeAntCollectionItem;
 using TrefDFeCollection = nfe::TrefDFeAntCollection;
 using TgCompraGovReduzido = nfe::TgCompraGovReduzido;
 
+// The *Fuso fields keep the UTC offset each date-time was read with, so that a document read
+// is written back stating the same instants; one built here has none and gets the offset the
+// writer is configured with.
 struct TIde {
   int cUF = 0;
   int cCT = 0;
@@ -116,6 +120,10 @@ struct TIde {
   rtl::TDateTime dhCont = 0;
   std::string xJust;
   TgCompraGovReduzido gCompraGov;
+  dfe::TFusoLido dhEmiFuso;
+  dfe::TFusoLido dhSaidaOrigFuso;
+  dfe::TFusoLido dhChegadaDestFuso;
+  dfe::TFusoLido dhContFuso;
 };
 
 // ---- Complement (compl) -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/cte/conversao_cte.h"
 #include "platform/rtl/currency.h"
@@ -133,6 +134,7 @@ struct TVeicOS {
 struct TinfFretamento {
   TtpFretamento tpFretamento = tfNenhum;
   rtl::TDateTime dhViagem = 0;
+  dfe::TFusoLido dhViagemFuso;  // the offset dhViagem was read with
 };
 
 struct TRodoOS {

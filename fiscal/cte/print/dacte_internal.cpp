@@ -477,4 +477,9 @@ std::vector<TDocumento> DocumentosOriginarios(const TCTe& c, bool a5) {
   return d;
 }
 
+void AplicarEscalaRelatorio(report::TReport& r, const TRUViCTeDACTeRL& d) {
+  if (!d.AlterarEscalaPadrao) return;
+  report::Reescalar(r, d.NovaEscala / 96.0);
+}
+
 }  // namespace cte::impressao

@@ -133,6 +133,11 @@ report::TPdfOptions PropriedadesPDF(const TCTe& cte, const std::string& prefixo)
 void MontarEvento(report::TReport& r, const TInfEventoCollectionItem& evento, const TCTe* cte, TRUViCTeDACTeRL& d);
 void MontarInutilizacao(report::TReport& r, const TinutCTe& inut, TRUViCTeDACTeRL& d);
 
+// When the component's AlterarEscalaPadrao is set, every band and control of `r` (their
+// places, sizes and label fonts) multiplied by NovaEscala over the 96 pixels per inch the
+// forms are drawn at.
+void AplicarEscalaRelatorio(report::TReport& r, const TRUViCTeDACTeRL& d);
+
 // The system line of the forms: Sistema, " - " and Usuario as set.
 std::string LinhaSistema(const TRUViCTeDACTeRL& d);
 

@@ -73,6 +73,7 @@ void TRUViCTeDACTeRL::ImprimirDACTe(const TCTe* cte) {
     formas.push_back(std::make_unique<report::TReport>());
     report::TReport& r = *formas.back();
     impressao::MontarDACTe(r, *c, *this, a5, ProtocoloSobreposto());
+    impressao::AplicarEscalaRelatorio(r, *this);
     dfe::TDFeReportFortes::AjustarReport(r, *this);
     dfe::TDFeReportFortes::AjustarMargem(r, *this);
     job.Add(r);
@@ -88,6 +89,7 @@ void TRUViCTeDACTeRL::ImprimirDACTePDF(const TCTe* cte) {
     const std::string arquivo = NomePDF(dfe::ChaveSemPrefixo(c.infCTe.Id) + "-cte.pdf");
     report::TReport r;
     impressao::MontarDACTe(r, c, *this, TamanhoPapel == tpA5, ProtocoloSobreposto());
+    impressao::AplicarEscalaRelatorio(r, *this);
     dfe::TDFeReportFortes::AjustarReport(r, *this);
     dfe::TDFeReportFortes::AjustarMargem(r, *this);
     report::TPdfFilter filtro;
@@ -115,6 +117,7 @@ void TRUViCTeDACTeRL::ImprimirDACTePDF(rtl::TStream* stream, const TCTe* cte) {
     stream->SetSize(0);
     report::TReport r;
     impressao::MontarDACTe(r, c, *this, false, ProtocoloSobreposto());
+    impressao::AplicarEscalaRelatorio(r, *this);
     dfe::TDFeReportFortes::AjustarReport(r, *this);
     report::TPdfFilter filtro;
     dfe::TDFeReportFortes::AjustarFiltroStream(filtro, *this);
@@ -137,6 +140,7 @@ void TRUViCTeDACTeRL::ImprimirEVENTO(const TCTe* cte) {
     const TCTe* doc = carregados ? CTeDoEvento(*RUViCTE(), eventos.Items(i)) : cte;
     report::TReport r;
     impressao::MontarEvento(r, eventos.Items(i), doc, *this);
+    impressao::AplicarEscalaRelatorio(r, *this);
     dfe::TDFeReportFortes::AjustarReport(r, *this);
     dfe::TDFeReportFortes::AjustarMargem(r, *this);
     report::TPdfOptions pdf;
@@ -157,6 +161,7 @@ void TRUViCTeDACTeRL::ImprimirEVENTOPDF(const TCTe* cte) {
         NomePDF(dfe::ChaveSemPrefixo(eventos.Items(i).InfEvento.Id) + "-procEventoCTe.pdf");
     report::TReport r;
     impressao::MontarEvento(r, eventos.Items(i), doc, *this);
+    impressao::AplicarEscalaRelatorio(r, *this);
     dfe::TDFeReportFortes::AjustarReport(r, *this);
     dfe::TDFeReportFortes::AjustarMargem(r, *this);
     report::TPdfFilter filtro;
@@ -175,6 +180,7 @@ void TRUViCTeDACTeRL::ImprimirEVENTOPDF(rtl::TStream* stream, const TCTe* cte) {
   auto escrever = [&](const TInfEventoCollectionItem& e, const TCTe* doc) {
     report::TReport r;
     impressao::MontarEvento(r, e, doc, *this);
+    impressao::AplicarEscalaRelatorio(r, *this);
     dfe::TDFeReportFortes::AjustarReport(r, *this);
     report::TPdfFilter filtro;
     dfe::TDFeReportFortes::AjustarFiltroStream(filtro, *this);
@@ -202,6 +208,7 @@ void TRUViCTeDACTeRL::ImprimirINUTILIZACAO(const TCTe* cte) {
   if (RUViCTE() == nullptr) return;
   report::TReport r;
   impressao::MontarInutilizacao(r, RUViCTE()->InutCTe(), *this);
+  impressao::AplicarEscalaRelatorio(r, *this);
   dfe::TDFeReportFortes::AjustarReport(r, *this);
   dfe::TDFeReportFortes::AjustarMargem(r, *this);
   report::TPdfOptions pdf;
@@ -215,6 +222,7 @@ void TRUViCTeDACTeRL::ImprimirINUTILIZACAOPDF(const TCTe* cte) {
   SetArquivoPDFPublico(arquivo);
   report::TReport r;
   impressao::MontarInutilizacao(r, RUViCTE()->InutCTe(), *this);
+  impressao::AplicarEscalaRelatorio(r, *this);
   dfe::TDFeReportFortes::AjustarReport(r, *this);
   dfe::TDFeReportFortes::AjustarMargem(r, *this);
   report::TPdfFilter filtro;

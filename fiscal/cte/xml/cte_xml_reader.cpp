@@ -49,6 +49,13 @@ rtl::TDateTime TCTeXmlReader::Data(TNo pai, const std::string& nome,
   return std::get<double>(ObterConteudo(Filho(pai, nome), tipo));
 }
 
+rtl::TDateTime TCTeXmlReader::DataHora(TNo pai, const std::string& nome,
+                                       dfe::TFusoLido& fuso) const {
+  const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
+  fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));
+  return valor;
+}
+
 // ---- Frame -----------------------------------------------------------------------------------
 
 namespace {
@@ -100,16 +107,21 @@ void TCTeXmlReader::LerProtCTe(TNo no) {
   TNo inf = Filho(no, "infProt");
   if (inf == nullptr) return;
   TProcCTe& p = cte_->procCTe;
+  const dfe::TRUViXmlAttribute* id = inf->Attributes().Items("Id");
+  p.Id = id == nullptr ? std::string() : id->Content();
   p.tpAmb = dfe::StrToTipoAmbiente(Texto(inf, "tpAmb"));
   p.verAplic = Texto(inf, "verAplic");
   p.chCTe = Texto(inf, "chCTe");
-  p.dhRecbto = Data(inf, "dhRecbto", dfe::tcDatHor);
+  p.dhRecbto = DataHora(inf, "dhRecbto", p.dhRecbtoFuso);
   p.nProt = Texto(inf, "nProt");
   p.digVal = Texto(inf, "digVal");
   p.cStat = Inteiro(inf, "cStat");
   p.xMotivo = Texto(inf, "xMotivo");
-  p.cMsg = Inteiro(inf, "cMsg");
-  p.xMsg = Texto(inf, "xMsg");
+  // The layout puts the authority's message in infFisco, beside infProt.
+  TNo fisco = Filho(no, "infFisco");
+  if (fisco == nullptr) fisco = inf;
+  p.cMsg = Inteiro(fisco, "cMsg");
+  p.xMsg = Texto(fisco, "xMsg");
 }
 
 void TCTeXmlReader::LerInfCTeSupl(TNo no) {

@@ -1,6 +1,8 @@
 // TCTeXmlReader: reads the XML of a transport document into a TCTe: a CT-e, CT-e OS, GTV-e or
 // simplified CT-e element, alone or inside its processed wrapper (cteProc, cteOSProc,
-// GTVeProc, cteSimpProc), whose protocol goes into procCTe. The groups read are chosen by
+// GTVeProc, cteSimpProc), whose protocol goes into procCTe (with infProt's Id and the
+// authority's message). The UTC offset of every date-time read is kept beside it in the
+// model (the *Fuso fields), for the writer to write it back. The groups read are chosen by
 // ide.tpCTe and ide.mod; each group reader knows the elements of every layout (2.00, 3.00,
 // 4.00) and takes what is there. Elements are found by local name, so a namespace prefix does
 // not matter, except where the layout's element is looked up by its exact name (pgtoVinc, the
@@ -74,6 +76,8 @@ private:
     return Moeda(Filho(pai, nome), tipo);
   }
   rtl::TDateTime Data(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo = dfe::tcDat) const;
+  // A date-time with its UTC offset, kept in `fuso` for the writer.
+  rtl::TDateTime DataHora(TNo pai, const std::string& nome, dfe::TFusoLido& fuso) const;
 
   // ---- Frame -------------------------------------------------------------------------------
   void LerProtCTe(TNo no);
@@ -110,6 +114,9 @@ private:
   // xLgr to UF, the fields every address has (cte_xml_reader_internal.h).
   template <class TEnd>
   void LerLogradouro(TNo no, TEnd& endereco) const;
+  // The pick-up and delivery places of layout 2.00 (locColeta, locEnt).
+  template <class TLocal>
+  void LerLocal(TNo no, TLocal& local) const;
   // enderToma of both takers, enderReme, enderExped, enderReceb, enderDest.
   void LerEndereco(TNo no, TEndereco& endereco) const;
   void LerAutXML(TNo infCte);
@@ -149,6 +156,8 @@ private:
                    TinfUnidCargaCollection& carga) const;
   void LerInfUnidCarga(TNo pai, TinfUnidCargaCollection& lista) const;
   void LerDocAnt(TNo no);
+  // The dangerous goods of infCTeNorm, layout 2.00.
+  void LerPeri(TNo infCTeNorm);
   void LerSeg(TNo infCTeNorm);
   void LerVeicNovos(TNo infCTeNorm);
   void LerCobr(TNo no, TCobr& cobr) const;

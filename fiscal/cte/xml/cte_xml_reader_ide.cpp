@@ -25,10 +25,11 @@ void TCTeXmlReader::LerIde(TNo no) {
   ide.cCT = Inteiro(no, "cCT");
   ide.CFOP = TextoInteiro(no, "CFOP");
   ide.natOp = Texto(no, "natOp");
+  if (const std::string s = Texto(no, "forPag"); !s.empty()) ide.forPag = Tabela(StrToForPag, s);
   ide.modelo = TextoInteiro(no, "mod");
   ide.serie = TextoInteiro(no, "serie");
   ide.nCT = Inteiro(no, "nCT");
-  ide.dhEmi = Data(no, "dhEmi", dfe::tcDatHor);
+  ide.dhEmi = DataHora(no, "dhEmi", ide.dhEmiFuso);
   ide.tpImp = dfe::StrToTipoImpressao(Texto(no, "tpImp"));
   ide.tpEmis = dfe::StrToTipoEmissao(Texto(no, "tpEmis"));
   ide.cDV = Inteiro(no, "cDV");
@@ -52,12 +53,12 @@ void TCTeXmlReader::LerIde(TNo no) {
   ide.UFFim = Texto(no, "UFFim");
   if (const std::string s = Texto(no, "retira"); !s.empty()) ide.retira = Tabela(StrToTpRetira, s);
   ide.xDetRetira = Texto(no, "xDetRetira");
-  ide.dhCont = Data(no, "dhCont", dfe::tcDatHor);
+  ide.dhCont = DataHora(no, "dhCont", ide.dhContFuso);
   ide.xJust = Texto(no, "xJust");
   if (const std::string s = Texto(no, "indIEToma"); !s.empty())
     ide.indIEToma = dfe::StrToIndIEDest(s);
-  ide.dhSaidaOrig = Data(no, "dhSaidaOrig", dfe::tcDatHor);
-  ide.dhChegadaDest = Data(no, "dhChegadaDest", dfe::tcDatHor);
+  ide.dhSaidaOrig = DataHora(no, "dhSaidaOrig", ide.dhSaidaOrigFuso);
+  ide.dhChegadaDest = DataHora(no, "dhChegadaDest", ide.dhChegadaDestFuso);
   LerGCompraGov(FilhoExato(no, "gCompraGov"));
 
   LerInfPercurso(no);
@@ -213,6 +214,21 @@ void TCTeXmlReader::LerRem(TNo no) {
   LerParte(no, cte_->rem);
   cte_->rem.xFant = Texto(no, "xFant");
   LerEndereco(Filho(no, "enderReme"), cte_->rem.enderReme);
+  LerLocal(Filho(no, "locColeta"), cte_->rem.locColeta);
+}
+
+template <class TLocal>
+void TCTeXmlReader::LerLocal(TNo no, TLocal& local) const {
+  if (no == nullptr) return;
+  local.CNPJCPF = ObterCNPJCPF(no);
+  local.xNome = Texto(no, "xNome");
+  local.xLgr = Texto(no, "xLgr");
+  local.nro = Texto(no, "nro");
+  local.xCpl = Texto(no, "xCpl");
+  local.xBairro = Texto(no, "xBairro");
+  local.cMun = Inteiro(no, "cMun");
+  local.xMun = Texto(no, "xMun");
+  local.UF = Texto(no, "UF");
 }
 
 void TCTeXmlReader::LerExped(TNo no) {
@@ -232,6 +248,7 @@ void TCTeXmlReader::LerDest(TNo no) {
   LerParte(no, cte_->dest);
   cte_->dest.ISUF = Texto(no, "ISUF");
   LerEndereco(Filho(no, "enderDest"), cte_->dest.enderDest);
+  LerLocal(Filho(no, "locEnt"), cte_->dest.locEnt);
 }
 
 void TCTeXmlReader::LerToma(TNo no) {

@@ -98,7 +98,7 @@ void TCTeXmlReader::LerRodoOS(TNo no, TRodoOS& rodo) const {
   }
   if (TNo f = Filho(no, "infFretamento")) {
     rodo.infFretamento.tpFretamento = Tabela(StrToTpFretamento, Texto(f, "tpFretamento"));
-    rodo.infFretamento.dhViagem = Data(f, "dhViagem", dfe::tcDatHor);
+    rodo.infFretamento.dhViagem = DataHora(f, "dhViagem", rodo.infFretamento.dhViagemFuso);
   }
 }
 

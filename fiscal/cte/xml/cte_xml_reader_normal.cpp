@@ -37,6 +37,7 @@ void TCTeXmlReader::LerInfCTeNorm(TNo no) {
   }
   LerDocAnt(Filho(no, "docAnt"));
   LerSeg(no);
+  LerPeri(no);
   if (TNo m = Filho(no, "infModal")) {
     // Every modal group found is read, whatever ide.modal says.
     LerRodo(Filho(m, "rodo"), n.rodo);
@@ -179,8 +180,12 @@ void TCTeXmlReader::LerDocAnt(TNo no) {
         p.nDoc = Texto(pap, "nDoc");
         p.dEmi = Data(pap, "dEmi");
       }
-      // The key of layout 2.00 (chave) is not read.
-      for (TNo ele : Filhos(id, "idDocAntEle")) doc.idDocAntEle.New().chCTe = Texto(ele, "chCTe");
+      // chave in layout 2.00, chCTe from 3.00.
+      for (TNo ele : Filhos(id, "idDocAntEle")) {
+        TIdDocAntEleCollectionItem& e = doc.idDocAntEle.New();
+        e.chCTe = Texto(ele, "chCTe");
+        e.chave = Texto(ele, "chave");
+      }
     }
   }
 }
@@ -195,6 +200,21 @@ void TCTeXmlReader::LerSeg(TNo infCTeNorm) {
     item.nApol = Texto(s, "nApol");
     item.nAver = Texto(s, "nAver");
     item.vCarga = Moeda(s, "vCarga");
+  }
+}
+
+void TCTeXmlReader::LerPeri(TNo infCTeNorm) {
+  TPeriCollection& lista = cte_->infCTeNorm.peri;
+  lista.Clear();
+  for (TNo p : Filhos(infCTeNorm, "peri")) {
+    TPeriCollectionItem& item = lista.New();
+    item.nONU = Texto(p, "nONU");
+    item.xNomeAE = Texto(p, "xNomeAE");
+    item.xClaRisco = Texto(p, "xClaRisco");
+    item.grEmb = Texto(p, "grEmb");
+    item.qTotProd = Texto(p, "qTotProd");
+    item.qVolTipo = Texto(p, "qVolTipo");
+    item.pontoFulgor = Texto(p, "pontoFulgor");
   }
 }
 
@@ -269,7 +289,11 @@ void TCTeXmlReader::LerInfCteSub(TNo no, TInfCteSub& sub) const {
 
 void TCTeXmlReader::LerInfCteComp(TNo infCte) {
   if (cte_->infCTe.versao <= 3.00) {
-    if (TNo c = Filho(infCte, "infCteComp")) cte_->infCteComp.chave = Texto(c, "chCTe");
+    if (TNo c = Filho(infCte, "infCteComp")) {
+      // chave in layout 2.00, chCTe in 3.00.
+      cte_->infCteComp.chave = Texto(c, "chCTe");
+      if (cte_->infCteComp.chave.empty()) cte_->infCteComp.chave = Texto(c, "chave");
+    }
     return;
   }
   TInfCteCompCollection& lista = cte_->infCteComp10;

@@ -116,12 +116,12 @@ void TCTeXmlWriter::CampoChave(dfe::TRUViXmlNode& grupo, std::string_view id,
   if (invalida) Invalido(idAlerta, tag, descricaoAlerta);
 }
 
-std::string TCTeXmlWriter::DataHoraComFuso(rtl::TDateTime dt) const {
+std::string TCTeXmlWriter::DataHoraComFuso(rtl::TDateTime dt, const dfe::TFusoLido& lido) const {
   // A missing date-time stays empty, so a required one gets "Nenhum valor informado"
   // instead of passing as 1899-12-30.
   if (dt == 0) return {};
   return escrita::DataHoraSemFuso(dt) +
-         dfe::FusoHorarioDaUF(timeZoneConf_, dfe::ObterUFPorCodigo(cte_.ide.cUF), dt);
+         dfe::FusoHorarioDaUF(timeZoneConf_, dfe::ObterUFPorCodigo(cte_.ide.cUF), dt, lido);
 }
 
 // ---- Shared rules ----------------------------------------------------------------------------

@@ -79,8 +79,10 @@ public:
   const std::string& ChaveCTe() const { return chaveCTe_; }
   void SetChaveCTe(const std::string& v) { chaveCTe_ = v; }
   // The offset written after the local date-times (dhEmi, dhCont, dhSaidaOrig,
-  // dhChegadaDest, dhRecbto): the machine's at that moment (tzSistema, the default), the
-  // standard offset of the state of ide.cUF (tzPCN) or the configured text (tzManual).
+  // dhChegadaDest, dhViagem, dhRecbto) of a document built here: the machine's at that
+  // moment (tzSistema, the default), the standard offset of the state of ide.cUF (tzPCN) or
+  // the configured text (tzManual). A date-time still as read keeps the offset it was read
+  // with (the model's *Fuso fields).
   const dfe::TTimeZoneConf& TimeZoneConf() const { return timeZoneConf_; }
   void SetTimeZoneConf(const dfe::TTimeZoneConf& v) { timeZoneConf_ = v; }
 
@@ -149,6 +151,8 @@ protected:
   TNoXml GerarDest();
   TNoXml GerarOrigem();
   TNoXml GerarDestino();
+  // The sender's pick-up place and the recipient's delivery place of layout 2.00.
+  TNoXml GerarLocal(const char* nome, const TLocColeta& local);
 
   // ---- Values and taxes ---------------------------------------------------------------------
   TNoXml GerarVPrest();
@@ -224,6 +228,8 @@ protected:
   virtual TNoXml GerarIBSCBS(const TIBSCBS& IBSCBS);
 
   // ---- Modal groups ---------------------------------------------------------------------------
+  // versaoModal: the layout's version, or the document's own below 2.00.
+  std::string VersaoModal() const;
   TNoXml GerarRodo(const TRodo& rodo);
   TNosXml GerarOcc(const TOccCollection& occ);
   TNosXml GerarValePed(const TValePedCollection& valePed);
@@ -279,10 +285,11 @@ private:
   void CampoChave(dfe::TRUViXmlNode& grupo, std::string_view id, std::string_view tag,
                   int ocorrencias, const std::string& chave, std::string_view descricao,
                   std::string_view idAlerta, std::string_view descricaoAlerta);
-  // YYYY-MM-DDThh:mm:ss and the offset of the state of ide.cUF; "" for no date.
-  std::string DataHoraComFuso(rtl::TDateTime dt) const;
-  // The document number of toma, rem, exped, receb and dest: CNPJ or CPF when the address is
-  // Brazilian (cPais 0 becomes 1058 first), CNPJ "00000000000000" otherwise.
+  // YYYY-MM-DDThh:mm:ss and the offset `dt` was read with while it is still the value read,
+  // else the configured offset of the state of ide.cUF; "" for no date.
+  std::string DataHoraComFuso(rtl::TDateTime dt, const dfe::TFusoLido& lido) const;
+  // The document number of toma, rem, exped, receb and dest: CNPJ or CPF (cPais 0 becomes
+  // 1058 first); a party abroad without one gets CNPJ "00000000000000".
   void DocumentoParte(dfe::TRUViXmlNode& grupo, const std::string& idCNPJ,
                       const std::string& idCPF, const std::string& CNPJCPF, int& cPais);
   // xNome of rem, exped, receb and dest: the fixed text in homologation.
@@ -292,6 +299,8 @@ private:
                     const std::string& IE, const std::string& xNome, const std::string* xFant,
                     const std::string& fone, const std::string* ISUF, TEndereco& endereco,
                     const std::string& email);
+  // An alert for each value of layout 2.00 that a later layout has no place for.
+  void AlertarForaDoLeiaute();
   // enderEmit, origem and destino.
   TNoXml GerarEnderecoNacional(const char* nome, const TEnderEmit& endereco, const char* idFone);
   TNosXml GerarObservacoes(const TObsContCollection& lista, const char* tag,

@@ -69,8 +69,12 @@ TNosXml TCTeXmlWriter::GerarIdDocAntEle(const TIdDocAntEleCollection& documentos
   TNosXml nos;
   for (const TIdDocAntEleCollectionItem& d : documentos) {
     TNoXml no = CriarElemento("idDocAntEle");
-    CampoChave(*no, "#359", desde300 ? "chCTe" : "chave", 1, desde300 ? d.chCTe : d.chave,
-               "Chave do DFe", "#359", "Chave de acesso do CT-e referenciado");
+    // The key of either layout, under the name of the one written.
+    const std::string& chave = (desde300 ? d.chCTe : d.chave).empty()
+                                   ? (desde300 ? d.chave : d.chCTe)
+                                   : (desde300 ? d.chCTe : d.chave);
+    CampoChave(*no, "#359", desde300 ? "chCTe" : "chave", 1, chave, "Chave do DFe", "#359",
+               "Chave de acesso do CT-e referenciado");
     nos.push_back(std::move(no));
   }
   AlertarOcorrencias(documentos.Count(), 990, "990", "#358", "idDocAntEle",

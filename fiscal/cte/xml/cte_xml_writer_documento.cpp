@@ -9,6 +9,7 @@
 #include "fiscal/cte/xml/cte_xml_writer.h"
 #include "fiscal/cte/xml/cte_xml_writer_internal.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
 
 namespace cte {
 
@@ -100,11 +101,67 @@ bool TCTeXmlWriter::GerarXml() {
   }
 
   documento->AppendLeaf(GerarInfCte());
+  if (Desde300()) AlertarForaDoLeiaute();
 
   EscreverFimDoDocumento(*documento);
 
   if (autorizado) doc.Root()->AppendChild(GerarProtCTe());
   return true;
+}
+
+void TCTeXmlWriter::AlertarForaDoLeiaute() {
+  const TInfCTeNorm& n = cte_.infCTeNorm;
+  const TRodo& rodo = ModeloCTeSimp() ? cte_.infModal.rodo : n.rodo;
+  const TAereo& aereo = ModeloCTeSimp() ? cte_.infModal.aereo : n.aereo;
+  const TAquav& aquav = ModeloCTeSimp() ? cte_.infModal.aquav : n.aquav;
+  const auto texto = [](const std::string& s) { return !rtl::Trim(s).empty(); };
+  // Only the modal group the document writes.
+  const dfe::TModal modal = cte_.ide.modal;
+  const bool rodoviario = modal == dfe::mdRodoviario && !ModeloCTeOS();
+  const bool aereo_ = modal == dfe::mdAereo;
+  const bool aquaviario = modal == dfe::mdAquaviario;
+  const bool ferroviario = modal == dfe::mdFerroviario && ModeloCTe();
+  const TLocColeta& coleta = cte_.rem.locColeta;
+  const TLocEnt& entrega = cte_.dest.locEnt;
+  const struct {
+    bool presente;
+    const char* tag;
+    const char* descricao;
+  } kValores[] = {
+      {cte_.ide.forPag != fpPago, "ide/forPag", "Indicador da forma de pagamento"},
+      {texto(cte_.ide.refCTe), "ide/refCTE", "Chave de acesso do CT-e referenciado"},
+      {texto(coleta.CNPJCPF) || texto(coleta.xNome) || texto(coleta.xLgr), "rem/locColeta",
+       "Local da Coleta"},
+      {texto(entrega.CNPJCPF) || texto(entrega.xNome) || texto(entrega.xLgr), "dest/locEnt",
+       "Local de Entrega"},
+      {ModeloCTe() && n.peri.Count() > 0, "infCTeNorm/peri", "Produtos Perigosos"},
+      {rodoviario && rodo.dPrev != 0, "rodo/dPrev", "Data prevista de entrega"},
+      {rodoviario && rodo.lota == ltSim, "rodo/lota", "Indicador de lotação"},
+      {rodoviario && texto(rodo.CIOT), "rodo/CIOT",
+       "Código Identificador da Operação de Transporte"},
+      {rodoviario && rodo.valePed.Count() > 0, "rodo/valePed", "Valor do Vale-Pedagio"},
+      {rodoviario && rodo.veic.Count() > 0, "rodo/veic", "Veiculos"},
+      {rodoviario && rodo.lacRodo.Count() > 0, "rodo/lacRodo", "Grupo de lacres"},
+      {rodoviario && rodo.moto.Count() > 0, "rodo/moto", "Informações do(s) Motorista(s)"},
+      {aereo_ && texto(aereo.xLAgEmi), "aereo/xLAgEmi", "Identificação do Emissor"},
+      {aereo_ && texto(aereo.IdT), "aereo/IdT", "Identificação Interna do Tomador"},
+      {aereo_ && texto(aereo.natCarga.cIMP), "aereo/natCarga/cIMP", "Carga Especial"},
+      {aquaviario && texto(aquav.nBooking), "aquav/nBooking", "Número do Booking"},
+      {aquaviario && texto(aquav.nCtrl), "aquav/nCtrl", "Número de Controle"},
+      {aquaviario && texto(aquav.prtEmb), "aquav/prtEmb", "Porto de Embarque"},
+      {aquaviario && texto(aquav.prtTrans), "aquav/prtTrans", "Porto de Transbordo"},
+      {aquaviario && texto(aquav.prtDest), "aquav/prtDest", "Porto de Destino"},
+      {ferroviario && texto(n.ferrov.idTrem), "ferrov/idTrem", "Identificação do Trem"},
+      {ferroviario && n.ferrov.vFrete != rtl::Currency(), "ferrov/vFrete",
+       "Valor Total do Frete"},
+      {ferroviario && n.ferrov.detVag.Count() > 0, "ferrov/detVag", "Identificação do vagão"},
+      {ferroviario && n.ferrov.tpTraf != ttMutuo && n.ferrov.ferroEnv.Count() > 0,
+       "ferrov/ferroEnv", "Ferrovias Envolvidas"},
+  };
+  const std::string mensagem =
+      "Não previsto no leiaute " + VersaoCTeToStr(versaoDF_) + ": não gerado";
+  for (const auto& v : kValores)
+    if (v.presente) RegistrarAlerta("", v.tag, v.descricao, mensagem);
 }
 
 TNoXml TCTeXmlWriter::GerarElementoDoDocumento(const std::string& versao) {

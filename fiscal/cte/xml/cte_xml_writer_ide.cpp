@@ -93,7 +93,7 @@ TNoXml TCTeXmlWriter::GerarIde() {
   Campo(g, dfe::tcInt, "#011", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
   Campo(g, dfe::tcInt, "#012", "nCT", 1, 9, 1, ide.nCT, "Numero do Documento Fiscal");
   if (Desde300())
-    Campo(g, dfe::tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi),
+    Campo(g, dfe::tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi, ide.dhEmiFuso),
           "Data de emissão");
   else
     Campo(g, dfe::tcDatHor, "#013", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão");
@@ -162,9 +162,9 @@ TNoXml TCTeXmlWriter::GerarIde() {
     Campo(g, dfe::tcStr, "#036", "indIEToma", 1, 1, 1, dfe::IndIEDestToStr(ide.indIEToma),
           "Indicador de I.E. do tomador");
   if (ModeloGTVe()) {
-    Campo(g, dfe::tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFuso(ide.dhSaidaOrig),
+    Campo(g, dfe::tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFuso(ide.dhSaidaOrig, ide.dhSaidaOrigFuso),
           "Data de emissão");
-    Campo(g, dfe::tcStr, "#038", "dhChegadaDest", 25, 25, 1, DataHoraComFuso(ide.dhChegadaDest),
+    Campo(g, dfe::tcStr, "#038", "dhChegadaDest", 25, 25, 1, DataHoraComFuso(ide.dhChegadaDest, ide.dhChegadaDestFuso),
           "Data de emissão");
   }
   if (ModeloCTe() || ModeloGTVe()) {
@@ -175,7 +175,7 @@ TNoXml TCTeXmlWriter::GerarIde() {
 
   if (ide.tpEmis == dfe::teFSDA) {
     if (Desde300())
-      Campo(g, dfe::tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont),
+      Campo(g, dfe::tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont, ide.dhContFuso),
             "Data e Hora da entrada em contingência");
     else
       Campo(g, dfe::tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont,
@@ -241,27 +241,33 @@ TNoXml TCTeXmlWriter::GerarGCompraGov() {
 }
 
 TNoXml TCTeXmlWriter::GerarProtCTe() {
-  // Written as the authority returned it: no field checks, no text cleaning, every element.
+  // Written as the authority returned it: no field checks, no text cleaning, its own Id and
+  // the offset of its receipt time kept; digVal and the authority's message only when given.
   const TProcCTe& p = cte_.procCTe;
   TNoXml prot = CriarElemento("protCTe");
   prot->SetAttribute("versao", escrita::VersaoTexto(cte_.infCTe.versao));
   TNoXml inf = CriarElemento("infProt");
-  const auto elemento = [&](const char* tag, const std::string& conteudo) {
+  if (!p.Id.empty()) inf->SetAttribute("Id", p.Id);
+  const auto elemento = [&](dfe::TRUViXmlNode& grupo, const char* tag, const std::string& conteudo) {
     TNoXml e = CriarElemento(tag);
     e->SetContent(conteudo);
-    inf->AppendLeaf(std::move(e));
+    grupo.AppendLeaf(std::move(e));
   };
-  elemento("tpAmb", dfe::TpAmbToStr(p.tpAmb));
-  elemento("verAplic", p.verAplic);
-  elemento("chCTe", p.chCTe);
-  elemento("dhRecbto", escrita::DataHoraSemFuso(p.dhRecbto) +
-                           dfe::FusoHorarioDaUF(timeZoneConf_, dfe::ObterUFPorCodigo(cte_.ide.cUF),
-                                                p.dhRecbto));
-  elemento("nProt", p.nProt);
-  elemento("digVal", p.digVal);
-  elemento("cStat", std::to_string(p.cStat));
-  elemento("xMotivo", p.xMotivo);
+  elemento(*inf, "tpAmb", dfe::TpAmbToStr(p.tpAmb));
+  elemento(*inf, "verAplic", p.verAplic);
+  elemento(*inf, "chCTe", p.chCTe);
+  elemento(*inf, "dhRecbto", DataHoraComFuso(p.dhRecbto, p.dhRecbtoFuso));
+  elemento(*inf, "nProt", p.nProt);
+  if (!p.digVal.empty()) elemento(*inf, "digVal", p.digVal);
+  elemento(*inf, "cStat", std::to_string(p.cStat));
+  elemento(*inf, "xMotivo", p.xMotivo);
   prot->AppendLeaf(std::move(inf));
+  if (!rtl::Trim(p.xMsg).empty()) {
+    TNoXml fisco = CriarElemento("infFisco");
+    elemento(*fisco, "cMsg", std::to_string(p.cMsg));
+    elemento(*fisco, "xMsg", p.xMsg);
+    prot->AppendLeaf(std::move(fisco));
+  }
   return prot;
 }
 

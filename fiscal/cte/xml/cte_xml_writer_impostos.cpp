@@ -33,7 +33,9 @@ TNoXml TCTeXmlWriter::GerarVPrest() {
 TNosXml TCTeXmlWriter::GerarComp(const TCompCollection& comp) {
   TNosXml nos;
   for (const TCompCollectionItem& item : comp) {
-    if (rtl::Trim(item.xNome).empty() || item.vComp == rtl::Currency()) continue;
+    // A named component of value zero is part of the document; only a wholly empty one is
+    // left out.
+    if (rtl::Trim(item.xNome).empty() && item.vComp == rtl::Currency()) continue;
     TNoXml no = CriarElemento("Comp");
     Campo(*no, dfe::tcStr, "#212", "xNome", 1, 15, 1, item.xNome, "Nome do Componente");
     Campo(*no, dfe::tcDe2, "#213", "vComp", 1, 15, 1, item.vComp, "Valor do Componente");

@@ -17,9 +17,17 @@ bool Vazio(const std::string& s) { return rtl::Trim(s).empty(); }
 
 // ---- infModal ----------------------------------------------------------------------------------
 
+std::string TCTeXmlWriter::VersaoModal() const {
+  const std::string versao = VersaoModalToStr(versaoDF_, cte_.ide.modal);
+  // A layout before 2.00 is written in the 2.00 form under its own version.
+  const double lida = cte_.infCTe.versao;
+  if (versao.empty() || !(lida > 0 && lida < 2)) return versao;
+  return escrita::VersaoTexto(lida);
+}
+
 TNoXml TCTeXmlWriter::GerarInfModal() {
   TNoXml no = CriarElemento("infModal");
-  no->SetAttribute("versaoModal", VersaoModalToStr(versaoDF_, cte_.ide.modal));
+  no->SetAttribute("versaoModal", VersaoModal());
   const TInfCTeNorm& n = cte_.infCTeNorm;
   switch (cte_.ide.modal) {
     case dfe::mdRodoviario:
@@ -46,7 +54,7 @@ TNoXml TCTeXmlWriter::GerarInfModal() {
 
 TNoXml TCTeXmlWriter::GerarInfModalSimp() {
   TNoXml no = CriarElemento("infModal");
-  no->SetAttribute("versaoModal", VersaoModalToStr(versaoDF_, cte_.ide.modal));
+  no->SetAttribute("versaoModal", VersaoModal());
   const TinfModal& m = cte_.infModal;
   switch (cte_.ide.modal) {
     case dfe::mdRodoviario:
@@ -84,10 +92,11 @@ TNoXml TCTeXmlWriter::GerarRodo(const TRodo& rodo) {
   }
   AnexarNos(*no, GerarOcc(rodo.occ));
   if (v200) {
+    // The vehicles and drivers a document carries are written whatever its load indicator.
     AnexarNos(*no, GerarValePed(rodo.valePed));
-    if (rodo.lota == ltSim) AnexarNos(*no, GerarVeic(rodo.veic));
+    AnexarNos(*no, GerarVeic(rodo.veic));
     AnexarNos(*no, GerarLacRodo(rodo.lacRodo));
-    if (rodo.lota == ltSim) AnexarNos(*no, GerarMoto(rodo.moto));
+    AnexarNos(*no, GerarMoto(rodo.moto));
   }
   return no;
 }
@@ -239,7 +248,7 @@ TNoXml TCTeXmlWriter::GerarInfFretamento(const TinfFretamento& f) {
   Campo(*no, dfe::tcStr, "#18", "tpFretamento", 1, 1, 1, TpFretamentoToStr(f.tpFretamento),
         "Tipo de Fretamento");
   if (f.tpFretamento == tfEventual)
-    Campo(*no, dfe::tcStr, "#19", "dhViagem", 25, 25, 0, DataHoraComFuso(f.dhViagem),
+    Campo(*no, dfe::tcStr, "#19", "dhViagem", 25, 25, 0, DataHoraComFuso(f.dhViagem, f.dhViagemFuso),
           "Data / Hora da Viagem");
   return no;
 }

@@ -22,7 +22,12 @@ void TCTeXmlWriter::DocumentoParte(dfe::TRUViXmlNode& grupo, const std::string& 
                                    const std::string& idCPF, const std::string& CNPJCPF,
                                    int& cPais) {
   if (cPais == 0) cPais = 1058;
-  if (cPais == 1058)
+  // A party abroad gets the zero CNPJ only when it has no CPF or CNPJ of its own: a foreigner
+  // with a Brazilian CPF (or CNPJ) keeps it.
+  const std::string numero = rtl::OnlyNumber(CNPJCPF);
+  const bool proprio = (numero.size() == 11 || numero.size() == 14) &&
+                       numero.find_first_not_of('0') != std::string::npos;
+  if (cPais == 1058 || proprio)
     grupo.AppendLeaf(EscreverCampoCNPJCPF(idCNPJ, idCPF, CNPJCPF, 1, true));
   else
     Campo(grupo, dfe::tcStr, idCNPJ, "CNPJ", 14, 14, 1, "00000000000000", "CNPJ(MF)");
@@ -141,8 +146,33 @@ TNoXml TCTeXmlWriter::GerarParte(const char* grupo, const char* grupoEndereco,
 
 TNoXml TCTeXmlWriter::GerarRem() {
   TRem& r = cte_.rem;
-  return GerarParte("rem", "enderReme", r.CNPJCPF, r.IE, r.xNome, &r.xFant, r.fone, nullptr,
-                    r.enderReme, r.email);
+  TNoXml no = GerarParte("rem", "enderReme", r.CNPJCPF, r.IE, r.xNome, &r.xFant, r.fone,
+                         nullptr, r.enderReme, r.email);
+  if (no != nullptr && versaoDF_ == ve200) no->AppendLeaf(GerarLocal("locColeta", r.locColeta));
+  return no;
+}
+
+TNoXml TCTeXmlWriter::GerarLocal(const char* nome, const TLocColeta& l) {
+  if (Vazio(l.CNPJCPF) && Vazio(l.xNome) && Vazio(l.xLgr)) return nullptr;
+  int cMun = l.cMun;
+  std::string xMun = l.xMun;
+  std::string UF = l.UF;
+  AjustarMunicipioUF(cMun, xMun, UF, 1058);
+  TNoXml no = CriarElemento(nome);
+  dfe::TRUViXmlNode& g = *no;
+  g.AppendLeaf(EscreverCampoCNPJCPF("#114", "#115", l.CNPJCPF, 1, true));
+  Campo(g, dfe::tcStr, "#116", "xNome", 2, 60, 1, l.xNome, "Razão social ou Nome");
+  Campo(g, dfe::tcStr, "#117", "xLgr", 2, 255, 1, l.xLgr, "Logradouro");
+  Campo(g, dfe::tcStr, "#118", "nro", 1, 60, 1,
+        dfe::AjustarNumeroEndereco(Opcoes().AjustarTagNro, l.nro), "Número do Logradouro");
+  Campo(g, dfe::tcStr, "#119", "xCpl", 1, 60, 0, l.xCpl, "Complemento");
+  Campo(g, dfe::tcStr, "#120", "xBairro", 2, 60, 1, l.xBairro, "Bairro");
+  Campo(g, dfe::tcInt, "#121", "cMun", 7, 7, 1, cMun, "Código IBGE do município");
+  if (!dfe::CodigoMunicipioValido(cMun)) Invalido("#121", "cMun", "Código IBGE do município");
+  Campo(g, dfe::tcStr, "#122", "xMun", 2, 60, 1, xMun, "Nome do município");
+  Campo(g, dfe::tcStr, "#123", "UF", 2, 2, 1, UF, "Sigla da UF");
+  if (!dfe::UFValida(UF)) Invalido("#123", "UF", "Sigla da UF");
+  return no;
 }
 
 TNoXml TCTeXmlWriter::GerarExped() {
@@ -159,8 +189,14 @@ TNoXml TCTeXmlWriter::GerarReceb() {
 
 TNoXml TCTeXmlWriter::GerarDest() {
   TDest& d = cte_.dest;
-  return GerarParte("dest", "enderDest", d.CNPJCPF, d.IE, d.xNome, nullptr, d.fone, &d.ISUF,
-                    d.enderDest, d.email);
+  TNoXml no = GerarParte("dest", "enderDest", d.CNPJCPF, d.IE, d.xNome, nullptr, d.fone,
+                         &d.ISUF, d.enderDest, d.email);
+  if (no != nullptr && versaoDF_ == ve200) {
+    const TLocEnt& e = d.locEnt;
+    no->AppendLeaf(GerarLocal(
+        "locEnt", {e.CNPJCPF, e.xNome, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.xMun, e.UF}));
+  }
+  return no;
 }
 
 }  // namespace cte

@@ -339,5 +339,63 @@ TEST_F(PedidoEvento, EPECDoLayout300EVinculoDePagamento) {
   EXPECT_EQ(exemplos::DiferencaFolhas(Fixture("eventos/evento_vinc_pgto_400.xml"), pedido_.XmlEnvio()), "");
 }
 
+// ---- Read and written back -------------------------------------------------------------------
+
+// An event read from outside is written back with every leaf it carried (the offsets of its
+// date-times among them: summer time, Acre), and passes the schemas that judge it. The
+// writer's own offset is Brasília's, so an offset read and not kept shows as a changed leaf.
+struct TEventoLido {
+  const char* fixture;
+  const char* grupo;  // the detail group, with its schema; "" when no schema judges it
+  const char* xsd;
+};
+
+const TEventoLido kEventosLidos[] = {
+    {"proc_evento_cte_canc.xml", "evCancCTe", "evCancCTe_v4.00.xsd"},
+    {"evento_cce_verao_400.xml", "evCCeCTe", "evCCeCTe_v4.00.xsd"},
+    {"evento_entrega_acre_400.xml", "evCECTe", "evCECTe_v4.00.xsd"},
+    {"evento_vinc_pgto_400.xml", "", ""},
+    {"evento_epec_300.xml", "", ""},
+};
+
+class EventoIdaEVolta : public ::testing::TestWithParam<TEventoLido> {};
+
+TEST_P(EventoIdaEVolta, LidoEEscritoDeNovoTemAsMesmasFolhas) {
+  const TEventoLido& caso = GetParam();
+  // The request itself, also where the fixture is the processed event.
+  dfe::TRUViXmlDocument doc;
+  doc.LoadFromXml(Fixture(std::string("eventos/") + caso.fixture));
+  const dfe::TRUViXmlNode* evento = doc.Root()->LocalName() == "eventoCTe"
+                                        ? doc.Root()
+                                        : doc.Root()->Childrens().FindAnyNs("eventoCTe");
+  ASSERT_NE(evento, nullptr);
+  const std::string original = evento->OuterXml();
+
+  TEventoCTe pedido;
+  ASSERT_TRUE(pedido.LerXMLFromString(Fixture(std::string("eventos/") + caso.fixture)));
+  pedido.SetVersao(evento->Attributes().Items("versao")->Content());
+  dfe::TTimeZoneConf brasilia;
+  brasilia.SetModoDeteccao(dfe::tzManual);
+  brasilia.SetTimeZoneStr("-03:00");
+  pedido.SetTimeZoneConf(brasilia);
+  ASSERT_TRUE(pedido.GerarXml());
+  EXPECT_EQ(exemplos::PerdasNaVolta(original, pedido.XmlEnvio(), caso.grupo[0] != '\0'), "")
+      << pedido.XmlEnvio();
+  EXPECT_EQ(pedido.ListaDeAlertas().Text(), "");
+
+  if (caso.grupo[0] == '\0') return;
+  QV_REQUIRE_SCHEMAS();
+  const exemplos::TVeredito inteiro = ValidarSchema(pedido.XmlEnvio(), "eventoCTe_v4.00.xsd");
+  EXPECT_TRUE(inteiro.valido) << inteiro.mensagens;
+  const exemplos::TVeredito detalhe = ValidarSchema(Detalhe(pedido.XmlEnvio(), caso.grupo), caso.xsd);
+  EXPECT_TRUE(detalhe.valido) << detalhe.mensagens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EventoIdaEVolta, ::testing::ValuesIn(kEventosLidos),
+                         [](const ::testing::TestParamInfo<TEventoLido>& i) {
+                           std::string nome = i.param.fixture;
+                           return nome.substr(0, nome.find('.'));
+                         });
+
 }  // namespace
 }  // namespace cte

@@ -145,6 +145,38 @@ TEST_F(Dacte, A5ComNoveDocumentosChegaAFolha2EImprimeTodoTipo) {
   EXPECT_EQ(folha2.find("REMETENTE"), std::string::npos);
 }
 
+// The height poppler measures for the first word of page 1 that begins with `palavra` (small
+// type may split a word); 0 when there is none.
+double AlturaDaPalavra(const std::string& pdf, const std::string& palavra) {
+  std::string saida;
+  Rodar("pdftotext -bbox -f 1 -l 1 " + Aspas(pdf) + " -", saida);
+  const std::size_t fim = saida.find(">" + palavra);
+  const std::size_t inicio = saida.rfind("<word ", fim);
+  if (fim == std::string::npos || inicio == std::string::npos) return 0;
+  const std::string word = saida.substr(inicio, fim - inicio);
+  const auto valor = [&](const char* nome) {
+    const std::size_t p = word.find(std::string(nome) + "=\"");
+    return p == std::string::npos ? 0.0 : std::stod(word.substr(p + std::string(nome).size() + 2));
+  };
+  return valor("yMax") - valor("yMin");
+}
+
+// With AlterarEscalaPadrao the DACTE is drawn at NovaEscala over 96 pixels per inch: at 48
+// its texts come out half as tall; without it NovaEscala is not looked at.
+TEST_F(Dacte, EscalaDoRelatorio) {
+  Conhecimento& c = Novo(99);
+  dacte.NovaEscala = 48;
+  dacte.SetNomeDocumento("padrao.pdf");
+  dacte.ImprimirDACTePDF(&c.CTe());
+  const double padrao = AlturaDaPalavra(dacte.ArquivoPDF(), "REMET");
+  ASSERT_GT(padrao, 0);
+  dacte.AlterarEscalaPadrao = true;
+  dacte.SetNomeDocumento("metade.pdf");
+  dacte.ImprimirDACTePDF(&c.CTe());
+  const double metade = AlturaDaPalavra(dacte.ArquivoPDF(), "REMET");
+  EXPECT_NEAR(metade / padrao, 0.5, 0.05) << padrao << " " << metade;
+}
+
 TEST_F(Dacte, ProtocoloSobrepostoValeParaUmaImpressao) {
   Conhecimento& c = Novo(77);
   dacte.ProtocoloCTe("PROTOCOLO-DE-TESTE-999");

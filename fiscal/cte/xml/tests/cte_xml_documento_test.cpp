@@ -329,8 +329,9 @@ TEST_F(Documento, RodoviarioPorLayout) {
   EXPECT_TRUE(Contem(v200, "<dPrev>2025-02-07</dPrev><lota>0</lota><occ>")) << v200;
   EXPECT_TRUE(Contem(v200, "<valePed>"));
   EXPECT_TRUE(Contem(v200, "<lacRodo><nLacre>L1</nLacre></lacRodo>"));
-  EXPECT_FALSE(Contem(v200, "<veic>"));
-  EXPECT_FALSE(Contem(v200, "<moto>"));
+  // The vehicles and drivers are the document's, full load or not.
+  EXPECT_TRUE(Contem(v200, "<veic>"));
+  EXPECT_TRUE(Contem(v200, "<moto>"));
   rodo.lota = ltSim;
   const std::string lotacao = Xml(w_.GerarRodo(rodo));
   EXPECT_TRUE(Contem(lotacao, "<veic>") && Contem(lotacao, "<moto>")) << lotacao;

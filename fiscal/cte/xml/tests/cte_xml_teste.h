@@ -1,7 +1,7 @@
 // Helpers of the CT-e XML tests: a writer whose document-assembly groups (modal, billing,
 // substitution, payments, totals, downloaders, technical contact, IBS/CBS) stand at their
-// seam, the leaves of a document as (path, value) pairs for leaf-by-leaf comparisons, and the
-// reading of a fixture into a fresh model. Header-only, for the tests of fiscal/cte.
+// seam, the leaves of a document as (path, value) pairs for leaf-by-leaf comparisons, the
+// losses of a document written back, and the reading of a fixture into a fresh model. Header-only, for the tests of fiscal/cte.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "fiscal/cte/tests/cte_exemplos.h"
 #include "fiscal/cte/xml/cte_xml_reader.h"
 #include "fiscal/cte/xml/cte_xml_writer.h"
+#include "platform/rtl/files.h"
+#include "tests/support/folhas_xml.h"
 
 namespace cte::exemplos {
 
@@ -143,6 +145,25 @@ inline std::string DiferencaFolhas(const std::string& esperado, const std::strin
     return "esperadas " + std::to_string(a.size()) + " folhas, obtidas " + std::to_string(b.size()) +
            " (a primeira sobrando: " + (a.size() > n ? a[n] : b[n]) + ")";
   return "";
+}
+
+// The losses of writing `lido` back as `escrito`, one line each (tests/support/folhas_xml.h):
+// with `comSchema` an optional element of value zero may be left out, as the CT-e 4.00
+// schemas of kPacote say; without (a layout whose schema is not here) every leaf must come
+// back. "" when nothing was lost.
+inline std::string PerdasNaVolta(const std::string& lido, const std::string& escrito,
+                                 bool comSchema) {
+  static const qvtest::TEsquemaXsd kEsquema = [] {
+    const std::string pasta = qvtest::SchemasDir() + "/" + kPacote;
+    std::vector<std::string> arquivos;
+    for (const std::string& a : rtl::FindFiles(pasta, "*.xsd")) arquivos.push_back(rtl::ExtractFileName(a));
+    return qvtest::TEsquemaXsd(pasta, arquivos);
+  }();
+  static const qvtest::TEsquemaXsd kNenhum("", {});
+  std::string perdas;
+  for (const std::string& p : qvtest::PerdasDeFolhas(lido, escrito, comSchema ? kEsquema : kNenhum))
+    perdas += p + "\n";
+  return perdas;
 }
 
 // The fixture tests/fixtures/cte/xml/<nome> read into `cte`.

@@ -301,12 +301,24 @@ TEST_F(EscritorCTe, ProtocoloComoAutoridadeDevolveu) {
   cte_.procCTe.dhRecbto = rtl::EncodeDateTime(2025, 1, 15, 10, 21, 1, 0);
   cte_.procCTe.cStat = 100;
   cte_.procCTe.xMotivo = "Autorizado o uso do CT-e";
+  // No digest and no message: the layout's optional digVal and infFisco are left out.
   EXPECT_EQ(Xml(w_.GerarProtCTe()),
             "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic></verAplic><chCTe></chCTe>"
             "<dhRecbto>2025-01-15T10:21:01-03:00</dhRecbto><nProt>135250000000001</nProt>"
-            "<digVal></digVal><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt>"
+            "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt>"
             "</protCTe>");
   EXPECT_EQ(Alertas(), "");
+  // The authority's Id of the protocol and its message are kept.
+  cte_.procCTe.Id = "CTe135250000000001";
+  cte_.procCTe.digVal = "ZGln";
+  cte_.procCTe.cMsg = 200;
+  cte_.procCTe.xMsg = "MENSAGEM DO FISCO";
+  const std::string comId = Xml(w_.GerarProtCTe());
+  EXPECT_TRUE(Contem(comId, "<infProt Id=\"CTe135250000000001\"><tpAmb>")) << comId;
+  EXPECT_TRUE(Contem(comId, "<digVal>ZGln</digVal>")) << comId;
+  EXPECT_TRUE(Contem(comId, "</infProt><infFisco><cMsg>200</cMsg><xMsg>MENSAGEM DO FISCO</xMsg>"
+                            "</infFisco></protCTe>"))
+      << comId;
 }
 
 TEST_F(EscritorCTe, OrdemDeInfCtePorModelo) {
@@ -429,6 +441,11 @@ TEST_F(EscritorCTe, DocumentoDasPartes) {
   const std::string exterior = Xml(w_.GerarDest());
   EXPECT_TRUE(Contem(exterior, "<CNPJ>00000000000000</CNPJ>")) << exterior;
   EXPECT_FALSE(Contem(exterior, "<CPF>")) << exterior;
+  // A recipient abroad with a CPF of its own keeps it.
+  d.CNPJCPF = "52998224725";
+  const std::string comCPF = Xml(w_.GerarDest());
+  EXPECT_TRUE(Contem(comCPF, "<CPF>52998224725</CPF>")) << comCPF;
+  EXPECT_FALSE(Contem(comCPF, "<CNPJ>")) << comCPF;
 
   // A sender with neither document nor name is left out, whatever its address holds.
   cte_.rem.enderReme.xLgr = "RUA";
@@ -457,15 +474,21 @@ TEST_F(EscritorCTe, Emitente) {
 
 // ---- Values and taxes ------------------------------------------------------------------------
 
-TEST_F(EscritorCTe, ComponentesSemNomeOuValorFicamFora) {
+// A named component of value zero is data (a price component the document names); only an
+// entry with neither name nor value is left out, and a value without a name says so.
+TEST_F(EscritorCTe, SoComponenteSemNomeNemValorFicaFora) {
   cte_.vPrest.Comp.New().vComp = 10;
   cte_.vPrest.Comp.New().xNome = "ZERO";
+  cte_.vPrest.Comp.New();
   TCompCollectionItem& c = cte_.vPrest.Comp.New();
   c.xNome = "FRETE";
   c.vComp = rtl::Currency(12.5);
   EXPECT_EQ(Xml(w_.GerarVPrest()),
-            "<vPrest><vTPrest>0.00</vTPrest><vRec>0.00</vRec><Comp><xNome>FRETE</xNome>"
-            "<vComp>12.50</vComp></Comp></vPrest>");
+            "<vPrest><vTPrest>0.00</vTPrest><vRec>0.00</vRec><Comp><xNome></xNome>"
+            "<vComp>10.00</vComp></Comp><Comp><xNome>ZERO</xNome><vComp>0.00</vComp></Comp>"
+            "<Comp><xNome>FRETE</xNome><vComp>12.50</vComp></Comp></vPrest>");
+  EXPECT_TRUE(Contem(Alertas(), "ID:#212/xNome(Nome do Componente) - Nenhum valor informado"))
+      << Alertas();
 }
 
 TEST_F(EscritorCTe, GrupoDoICMSPelaSituacao) {
