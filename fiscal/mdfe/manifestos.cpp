@@ -1,12 +1,17 @@
 #include "fiscal/mdfe/manifestos.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/dfe_util.h"
+#include "fiscal/core/lib_xml2_ext.h"
+#include "fiscal/core/ws_textos.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/mdfe/ini/mdfe_ini.h"
 #include "fiscal/mdfe/mdfe.h"
 #include "fiscal/mdfe/mdfe_configuracoes.h"
@@ -30,31 +35,18 @@ namespace {
 constexpr const char* kDeclaracaoUTF8Manifestos = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kQuebraManifestos = "\r\n";
 
-// "encoding" and, after it, "utf-8" among the first 50 characters, in any case.
-bool DeclaraUTF8(const std::string& texto) {
-  const std::string inicio = rtl::LowerCase(texto.substr(0, 50));
-  const std::size_t p = inicio.find("encoding");
-  return p != std::string::npos && inicio.find("utf-8", p) != std::string::npos;
-}
-
-// The text without its first "<?" ... "?>".
-std::string SemDeclaracaoManifestos(const std::string& texto) {
-  const std::size_t p = texto.find("<?");
-  if (p == std::string::npos) return texto;
-  const std::size_t q = texto.find("?>", p);
-  if (q == std::string::npos) return texto;
-  return texto.substr(0, p) + texto.substr(q + 2);
-}
-
 // The wrapper the piece begins with, or "" for a bare manifest.
-std::string EnvoltorioInicial(const std::string& texto) {
-  for (const char* tag : {"mdfeProc", "MDFeProc", "procMDFe"}) {
-    const std::string abre = std::string("<") + tag;
-    if (texto.compare(0, abre.size(), abre) != 0) continue;
-    const char c = texto.size() > abre.size() ? texto[abre.size()] : '\0';
-    if (c == '>' || std::isspace(static_cast<unsigned char>(c))) return tag;
-  }
+std::string EnvoltorioInicial(std::string_view texto) {
+  for (const char* tag : {"mdfeProc", "MDFeProc", "procMDFe"})
+    if (dfe::InicioDeTag(texto, tag) == 0) return tag;
   return "";
+}
+
+// Whether a manifest, bare or wrapped, begins anywhere in the text.
+bool ComecaManifesto(std::string_view texto) {
+  for (const char* tag : {"MDFe", "mdfeProc", "MDFeProc", "procMDFe"})
+    if (dfe::InicioDeTag(texto, tag) != std::string_view::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -89,10 +81,9 @@ TRUViMDFeDAMDFeClass& TManifesto::ExigirDAMDFE() const {
 }
 
 void TManifesto::SetXMLOriginal(const std::string& valor) {
-  if (DeclaraUTF8(valor))
-    xmlOriginal_ = valor;
-  else
-    xmlOriginal_ = kDeclaracaoUTF8Manifestos + rtl::DecodeAnsiFallback(SemDeclaracaoManifestos(valor));
+  std::string texto = dfe::TextoXmlDeEntrada(valor);
+  xmlOriginal_ =
+      dfe::ws::DeclaraUTF8(texto) ? std::move(texto) : kDeclaracaoUTF8Manifestos + texto;
   xmlAssinado_ = dfe::ContemAssinatura(xmlOriginal_) ? xmlOriginal_ : "";
 }
 
@@ -383,41 +374,39 @@ TManifesto& TManifestos::AdicionarLendo(const std::string& texto, bool gerarMDFe
 }
 
 bool TManifestos::LoadFromString(const std::string& xml, bool gerarMDFe) {
-  std::string texto = xml;
-  if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) texto.erase(0, 3);
-  if (DeclaraUTF8(texto))
-    texto = SemDeclaracaoManifestos(texto);
-  else
-    texto = rtl::DecodeAnsiFallback(texto);
-  texto = rtl::Trim(SemDeclaracaoManifestos(texto));
+  const std::string utf8 = dfe::TextoXmlDeEntrada(xml);
+  std::string_view texto = rtl::TrimView(dfe::SemDeclaracaoXml(utf8));
 
-  while (texto.find("</MDFe>") != std::string::npos) {
+  // Each manifest is cut from where the last one ended.
+  for (std::size_t fimMDFe = texto.find("</MDFe>"); fimMDFe != std::string_view::npos;
+       fimMDFe = texto.find("</MDFe>")) {
     const std::string envoltorio = EnvoltorioInicial(texto);
-    std::string fecha = "</MDFe>";
-    std::size_t fim = std::string::npos;
+    std::size_t corte = fimMDFe + 7;
     if (!envoltorio.empty()) {
-      fim = texto.find("</" + envoltorio + ">");
-      if (fim != std::string::npos) fecha = "</" + envoltorio + ">";
+      const std::string fecha = "</" + envoltorio + ">";
+      const std::size_t fim = texto.find(fecha);
+      if (fim != std::string_view::npos) corte = fim + fecha.size();
     }
-    if (fim == std::string::npos) fim = texto.find("</MDFe>");
-    const std::size_t corte = fim + fecha.size();
-    const std::string peca = texto.substr(0, corte);
-    texto = rtl::Trim(texto.substr(corte));
+    const std::string peca(texto.substr(0, corte));
+    texto = rtl::TrimView(texto.substr(corte));
     AdicionarLendo(peca, gerarMDFe);
   }
+  // A manifest begun and never ended is a damaged one, refused with the parser's reason,
+  // never taken for a text without manifests.
+  if (ComecaManifesto(texto)) AdicionarLendo(std::string(texto), gerarMDFe);
   return Count() > 0;
 }
 
 bool TManifestos::LoadFromStream(rtl::TStream& stream, bool gerarMDFe) {
   stream.SetPosition(0);
+  dfe::VerificarTamanhoXml(static_cast<std::size_t>(std::max<int64_t>(stream.Size(), 0)));
   return LoadFromString(stream.ReadAll(), gerarMDFe);
 }
 
 bool TManifestos::LoadFromFile(const std::string& caminhoArquivo, bool gerarMDFe) {
-  if (!rtl::FileExists(caminhoArquivo))
-    throw rtl::EFOpenError("Arquivo: " + caminhoArquivo + " não encontrado.");
+  const std::string bytes = dfe::BytesXmlDoArquivo(caminhoArquivo);
   const int antes = Count();
-  if (!LoadFromString(rtl::ReadFileBytes(caminhoArquivo), gerarMDFe)) return false;
+  if (!LoadFromString(bytes, gerarMDFe)) return false;
   for (int i = antes; i < Count(); ++i) Items(i).SetNomeArq(caminhoArquivo);
   return true;
 }

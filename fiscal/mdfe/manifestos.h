@@ -41,8 +41,10 @@ public:
   const std::string& XML() const { return xmlOriginal_; }
   void SetXML(const std::string& xml) { LerXML(xml); }
   // Always with a UTF-8 declaration: a text declared otherwise (or not at all) loses its own
-  // declaration and is read as UTF-8, invalid bytes as Windows-1252. A text holding a
-  // signature also becomes XMLAssinado; otherwise XMLAssinado is emptied.
+  // declaration and is read as UTF-8, invalid bytes as Windows-1252; a text declared UTF-8
+  // that is not, or one past the XML size limit, raises dfe::ERUViXmlException (see
+  // fiscal/core/xml_entrada.h). A text holding a signature also becomes XMLAssinado; otherwise
+  // XMLAssinado is emptied.
   const std::string& XMLOriginal() const { return xmlOriginal_; }
   void SetXMLOriginal(const std::string& valor);
   // Signs first when empty.
@@ -147,10 +149,13 @@ public:
   // closing tag of the wrapper it begins with), read into a new manifest and, with
   // gerarMDFe, regenerated into the model (for the printout and the alerts) while its stored
   // text stays as loaded. A manifest that fails to read is not kept and its error passes
-  // out. True when the list is not empty afterwards.
+  // out, as does that of a manifest begun and never ended (a truncated text). The size and
+  // the encoding are settled first, as SetXMLOriginal does. True when the list is not empty
+  // afterwards.
   bool LoadFromString(const std::string& xml, bool gerarMDFe = false);
   bool LoadFromStream(rtl::TStream& stream, bool gerarMDFe = false);
-  // The file's manifests, each with NomeArq the file; rtl::EFOpenError for a missing file.
+  // The file's manifests, each with NomeArq the file; rtl::EFOpenError for a missing file;
+  // a file past the XML size limit is refused before it is read.
   bool LoadFromFile(const std::string& caminhoArquivo, bool gerarMDFe = false);
   bool LoadFromIni(const std::string& ini);
 

@@ -189,7 +189,7 @@ void TEventoMDFe::GerarInfEvento(dfe::TRUViXmlNode& raiz, TInfEventoCollectionIt
     if (versao_ == "3.00") {
       const int orgao = e.cOrgao();
       const std::string uf = orgao == 90 || orgao == 91 ? "DF" : dfe::ObterUFPorCodigo(orgao);
-      dh += dfe::FusoHorarioDaUF(timeZoneConf_, uf, e.dhEvento);
+      dh += dfe::FusoHorarioDaUF(timeZoneConf_, uf, e.dhEvento, e.dhEventoFuso);
     }
   }
   if (versao_ == "3.00") maximo = 50;
@@ -207,7 +207,10 @@ void TEventoMDFe::GerarDetEvento(dfe::TRUViXmlNode& infEvento, const TInfEvento&
     const TDetEvento& d = evento.detEvento;
     TNoXml ev = CriarElemento(grupo->grupo);
     dfe::TRUViXmlNode& g = *ev;
-    Campo(g, dfe::tcStr, "EP02", "descEvento", 4, 60, 1, evento.DescEvento());
+    // The layout takes the description with or without its accents: one read is kept.
+    std::string desc = evento.DescEvento();
+    if (!d.descEvento.empty() && rtl::RemoveAccents(d.descEvento) == desc) desc = d.descEvento;
+    Campo(g, dfe::tcStr, "EP02", "descEvento", 4, 60, 1, desc);
     if (evento.tpEvento != dfe::teInclusaoCondutor)
       Campo(g, dfe::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
     switch (evento.tpEvento) {

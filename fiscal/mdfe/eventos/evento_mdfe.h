@@ -70,6 +70,8 @@ struct TInfEvento {
   std::string CNPJCPF;
   std::string chMDFe;
   rtl::TDateTime dhEvento = 0;
+  // The offset dhEvento was read with, written back while the value is unchanged.
+  dfe::TFusoLido dhEventoFuso;
   dfe::RODAdUzodOrurov tpEvento = dfe::teNaoMapeado;
   int nSeqEvento = 0;
   std::string versaoEvento;
@@ -135,7 +137,8 @@ public:
   TInfEventoCollection& Evento() { return evento_; }
   const TInfEventoCollection& Evento() const { return evento_; }
   // versao of eventoMDFe and versaoEvento of detEvento; "3.00" also adds the UTC offset of
-  // cOrgao's state to dhEvento. Empty after construction.
+  // cOrgao's state to dhEvento (or, for a dhEvento read and unchanged since, the offset it
+  // was read with). Empty after construction.
   const std::string& Versao() const { return versao_; }
   void SetVersao(const std::string& v) { versao_ = v; }
   const dfe::TTimeZoneConf& TimeZoneConf() const { return timeZoneConf_; }
@@ -158,7 +161,9 @@ public:
   // Appends one item whatever happens, holding what TRetEventoMDFe read from the text; the
   // result of that reading.
   bool LerXMLFromString(const std::string& xml);
-  // The file's text through LerXMLFromString; rtl::EFOpenError for a missing file.
+  // The file's text through LerXMLFromString; rtl::EFOpenError for a missing file, and
+  // dfe::ERUViXmlException, before anything is appended, for a file past the XML size limit
+  // (checked before it is read) or one that declares UTF-8 and is not.
   bool LerXML(const std::string& caminhoArquivo);
   // Replaces Evento with the events of an INI text, or of the file it names (a text holding
   // "[", "]" and "=" is INI text); true. EventoException "Arquivo: <path> não encontrado."

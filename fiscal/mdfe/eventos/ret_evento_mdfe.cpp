@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "fiscal/core/xml_document.h"
+#include "fiscal/core/xml_entrada.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -112,6 +113,8 @@ bool TRetEventoMDFe::LerXml() {
       for (TNo inf : raiz->Childrens().FindAllAnyNs("infEvento")) LerRetInfEvento(*inf);
     } else if (nome == "eventoMDFe" || nome == "evento") {
       LerInfEvento(FilhoRetEventoMdfe(raiz, "infEvento"));
+      // A stored request is signed: written back, it must carry its signature still.
+      dfe::LerAssinatura(FilhoRetEventoMdfe(raiz, "Signature"), signature);
     }
     return true;
   } catch (const rtl::Exception& e) {
@@ -129,6 +132,7 @@ void TRetEventoMDFe::LerInfEvento(TNo no) {
   e.CNPJCPF = dfe::LerCNPJCPFNode(no);
   e.chMDFe = TextoRetEventoMdfe(no, "chMDFe");
   e.dhEvento = DataRetEventoMdfe(no, "dhEvento", dfe::tcDatHor);
+  e.dhEventoFuso.Guardar(e.dhEvento, dfe::FusoDoTexto(TextoRetEventoMdfe(no, "dhEvento")));
   e.tpEvento = TipoEvento(TextoRetEventoMdfe(no, "tpEvento"));
   e.nSeqEvento = InteiroRetEventoMdfe(no, "nSeqEvento");
   e.versaoEvento = TextoRetEventoMdfe(no, "verEvento");
@@ -204,6 +208,7 @@ bool TEventoMDFe::LerXMLFromString(const std::string& xml) {
   e.CNPJCPF = o.CNPJCPF;
   e.chMDFe = o.chMDFe;
   e.dhEvento = o.dhEvento;
+  e.dhEventoFuso = o.dhEventoFuso;
   e.tpEvento = o.tpEvento;
   e.nSeqEvento = o.nSeqEvento;
   e.versaoEvento = o.versaoEvento;
@@ -214,7 +219,7 @@ bool TEventoMDFe::LerXMLFromString(const std::string& xml) {
 }
 
 bool TEventoMDFe::LerXML(const std::string& caminhoArquivo) {
-  return LerXMLFromString(rtl::DecodeAnsiFallback(rtl::ReadFileBytes(caminhoArquivo)));
+  return LerXMLFromString(dfe::TextoXmlDeEntrada(dfe::BytesXmlDoArquivo(caminhoArquivo)));
 }
 
 }  // namespace mdfe

@@ -1,7 +1,8 @@
 // TRetEventoMDFe: reads the documents that carry MDF-e events: the authority's answer to an
 // event request (retEventoMDFe), a processed event (procEventoMDFe: the signed request and
 // the answer) and a bare request (eventoMDFe, or evento). The request goes into InfEvento
-// and signature, each result into one item of retEvento; tpAmb, cStat and xMotivo are those
+// and signature (a bare request's too: a stored one is signed), each result into one item
+// of retEvento; tpAmb, cStat and xMotivo are those
 // of the last result read. Elements are found by local name, the repeated groups of the
 // detail (infDoc, infPag, Comp, infPrazo) by their exact name. LerXml never raises: it
 // answers false and keeps the reason in Erro(), with what was read before the failure left

@@ -469,6 +469,28 @@ struct TinfMDFeSupl {
   std::string qrCodMDFe;
 };
 
+// The request for the authority to issue the manifest on the issuer's behalf.
+struct TinfSolicNFF {
+  std::string xSolic;
+};
+
+// The signature and authorisation provider (PAA) of a manifest it issued: its CNPJ and the
+// issuer's RSA signature of the Id with the public key that checks it.
+struct TinfPAA {
+  std::string CNPJPAA;
+  std::string SignatureValue;
+  std::string Modulus;
+  std::string Exponent;
+};
+
+// The connection data the authority adds to the mdfeProc it returns, kept as the texts read
+// (dhConexao is a UTC date-time): none of them is ours to compute.
+struct TmdfeProcConexao {
+  std::string ipTransmissor;
+  std::string nPortaCon;
+  std::string dhConexao;
+};
+
 struct TProcInfraSA {
   std::string nProtDTe;
   rtl::TDateTime dhProt = 0;
@@ -494,7 +516,10 @@ struct TMDFe {
   TinfRespTec infRespTec;
   TinfMDFeSupl infMDFeSupl;
   TprodPred prodPred;
+  TinfSolicNFF infSolicNFF;
+  TinfPAA infPAA;
   nfe::TProcDFe procMDFe;
+  TmdfeProcConexao mdfeProc;
   dfe::TSignature signature;
 };
 

@@ -112,8 +112,10 @@ TEST(MDFeEventos, CadaTipoEscritoLidoEValidado) {
     }
     TEventoMDFe lido;
     ASSERT_TRUE(lido.LerXMLFromString(xml));
-    // A bare request's signature is not read back; the processed form carries it (below).
-    lido.Evento().Items(0).signature = ev.Evento().Items(0).signature;
+    // A stored request is signed: its signature is read back with it.
+    EXPECT_EQ(lido.Evento().Items(0).signature.DigestValue,
+              ev.Evento().Items(0).signature.DigestValue);
+    EXPECT_EQ(lido.Evento().Items(0).signature.URI, ev.Evento().Items(0).signature.URI);
     lido.SetVersao("3.00");
     lido.SetTimeZoneConf(ev.TimeZoneConf());
     lido.GerarXml();

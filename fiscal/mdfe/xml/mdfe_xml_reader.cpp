@@ -61,6 +61,10 @@ bool TMDFeXmlReader::LerXml() {
   TNo documento = raiz;
   const std::string nome = raiz->Name();
   if (nome == "mdfeProc" || nome == "MDFeProc") {
+    TmdfeProcConexao& conexao = mdfe_->mdfeProc;
+    conexao.ipTransmissor = dfe::ObterConteudoAtributo(raiz->Attributes().Items("ipTransmissor"));
+    conexao.nPortaCon = dfe::ObterConteudoAtributo(raiz->Attributes().Items("nPortaCon"));
+    conexao.dhConexao = dfe::ObterConteudoAtributo(raiz->Attributes().Items("dhConexao"));
     LerProtMDFe(Filho(raiz, "protMDFe"));
     documento = Filho(raiz, "MDFe");
     if (documento == nullptr) return true;
@@ -100,6 +104,16 @@ bool TMDFeXmlReader::LerXml() {
     r.idCSRT = Inteiro(resp, "idCSRT");
     r.hashCSRT = Texto(resp, "hashCSRT");
   }
+  if (TNo solic = Filho(inf, "infSolicNFF")) mdfe_->infSolicNFF.xSolic = Texto(solic, "xSolic");
+  if (TNo paa = Filho(inf, "infPAA")) {
+    TinfPAA& p = mdfe_->infPAA;
+    p.CNPJPAA = Texto(paa, "CNPJPAA");
+    TNo assinatura = Filho(paa, "PAASignature");
+    p.SignatureValue = Texto(assinatura, "SignatureValue");
+    TNo chave = Filho(assinatura, "RSAKeyValue");
+    p.Modulus = Texto(chave, "Modulus");
+    p.Exponent = Texto(chave, "Exponent");
+  }
   if (TNo supl = Filho(documento, "infMDFeSupl")) {
     std::string qr = Texto(supl, "qrCodMDFe");
     std::size_t p = qr.find("<![CDATA[");
@@ -116,6 +130,7 @@ void TMDFeXmlReader::LerProtMDFe(TNo prot) {
   TNo inf = Filho(prot, "infProt");
   if (inf == nullptr) return;
   nfe::TProcDFe& p = mdfe_->procMDFe;
+  p.Id = dfe::ObterConteudoAtributo(inf->Attributes().Items("Id"));
   p.tpAmb = dfe::StrToTipoAmbiente(Texto(inf, "tpAmb"));
   p.verAplic = Texto(inf, "verAplic");
   p.chDFe = Texto(inf, "chMDFe");
@@ -124,8 +139,12 @@ void TMDFeXmlReader::LerProtMDFe(TNo prot) {
   p.digVal = Texto(inf, "digVal");
   p.cStat = Inteiro(inf, "cStat");
   p.xMotivo = Texto(inf, "xMotivo");
-  p.cMsg = Inteiro(inf, "cMsg");
-  p.xMsg = Texto(inf, "xMsg");
+  // The layout carries the authority's message in infFisco beside infProt; older texts
+  // put it inside infProt.
+  TNo fisco = Filho(prot, "infFisco");
+  if (fisco == nullptr) fisco = inf;
+  p.cMsg = Inteiro(fisco, "cMsg");
+  p.xMsg = Texto(fisco, "xMsg");
 }
 
 void TMDFeXmlReader::LerIde(TNo no) {

@@ -1,6 +1,7 @@
 // TMDFeXmlReader: the XML text of one manifest (Arquivo) back into a TMDFe: a bare MDFe,
 // signed or not, or a processed mdfeProc (also spelt MDFeProc) with its protocol, which fills
-// procMDFe. Reading overwrites only what the document holds; a repeated group present in the
+// procMDFe (infProt with its Id, the authority's message of infFisco) and mdfeProc (the
+// connection attributes). Reading overwrites only what the document holds; a repeated group present in the
 // document replaces its list. Children are found by exact name among their parent's children.
 // Failures raise and leave the model filled up to that point: rtl::Exception for a missing
 // model, text, infMDFe or attribute, ERUViXmlException for text that is not XML, and

@@ -94,6 +94,11 @@ bool TMDFeXmlWriter::GerarXml() {
   if (autorizada) {
     TNo proc = CriarElemento("mdfeProc", kNamespaceMDFe);
     proc->SetAttribute("versao", VersaoTexto(mdfe_.infMDFe.versao));
+    // The authority's record of the connection, as it came.
+    const TmdfeProcConexao& conexao = mdfe_.mdfeProc;
+    if (!conexao.ipTransmissor.empty()) proc->SetAttribute("ipTransmissor", conexao.ipTransmissor);
+    if (!conexao.nPortaCon.empty()) proc->SetAttribute("nPortaCon", conexao.nPortaCon);
+    if (!conexao.dhConexao.empty()) proc->SetAttribute("dhConexao", conexao.dhConexao);
     proc->AppendChild(std::move(mdfeNo));
     doc.SetRoot(std::move(proc));
   } else {
@@ -164,7 +169,11 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_infMDFe() {
     Ocorrencias(mdfe_.autXML.Count(), 10, "#304", "autXML");
   }
   inf->AppendChild(Gerar_infAdic());
-  if (V3()) inf->AppendChild(Gerar_infRespTec());
+  if (V3()) {
+    inf->AppendChild(Gerar_infRespTec());
+    inf->AppendChild(Gerar_infSolicNFF());
+    inf->AppendChild(Gerar_infPAA());
+  }
   return inf;
 }
 
@@ -235,7 +244,10 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_emit() {
   TNo no = CriarElemento("emit");
   TRUViXmlNode& g = *no;
   g.AppendChild(EscreverCampoCNPJCPF("#26", "#26a", emit.CNPJCPF, 1, true));
-  C(g, dfe::tcStr, "#26", "IE", 2, 14, 1, rtl::OnlyNumber(emit.IE), "Inscrição Estadual");
+  // An issuer without a registration (a CPF issuer) has no IE element: the layout allows
+  // none, never an empty one.
+  if (!emit.IE.empty())
+    C(g, dfe::tcStr, "#26", "IE", 2, 14, 1, rtl::OnlyNumber(emit.IE), "Inscrição Estadual");
   if (Opcoes().ValidarInscricoes) {
     if (emit.IE.empty())
       RegistrarAlerta("#26", "IE", "Inscrição Estadual", kNenhumValor);
@@ -271,7 +283,8 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_enderEmit() {
   C(g, dfe::tcInt, "#38", "cMun", 7, 7, 1, cMun, "Código IBGE do município");
   if (!dfe::CodigoMunicipioValido(cMun)) Invalido("#29", "cMun", "Código IBGE do município");
   C(g, dfe::tcStr, "#39", "xMun", 2, 60, 1, xMun, "Nome do município");
-  C(g, dfe::tcInt, "#40", "CEP", 8, 8, 1, e.CEP, "CEP");
+  // Optional in the layout: an address without one gets no made-up 00000000.
+  C(g, dfe::tcInt, "#40", "CEP", 8, 8, 0, e.CEP, "CEP");
   C(g, dfe::tcStr, "#41", "UF", 2, 2, 1, uf, "Sigla da UF");
   if (!dfe::UFValida(uf)) Invalido("#32", "UF", "Sigla da UF");
   C(g, dfe::tcStr, "#42", "fone", 7, 12, 0, rtl::OnlyNumber(e.fone), "Telefone");
@@ -299,8 +312,8 @@ void TMDFeXmlWriter::Gerar_seg(TRUViXmlNode& pai) {
     TNo resp = CriarElemento("infResp");
     C(*resp, dfe::tcStr, "#120", "respSeg", 1, 1, 1, RspSegMDFeToStr(item.respSeg),
       "Responsável pelo Seguro");
-    if (item.respSeg == rsTomadorServico)
-      resp->AppendChild(EscreverCampoCNPJCPF("#121", "#122", item.CNPJCPF, 0, true));
+    // Required for the contracting party, allowed for the issuer: written whenever held.
+    resp->AppendChild(EscreverCampoCNPJCPF("#121", "#122", item.CNPJCPF, 0, true));
     seg->AppendChild(std::move(resp));
     const bool comSeguradora = !item.xSeg.empty() && !item.CNPJ.empty();
     if (tpEmit != teTranspCargaPropria || comSeguradora) {
@@ -390,12 +403,48 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_infRespTec() {
   C(*no, dfe::tcStr, "#312", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
   C(*no, dfe::tcStr, "#313", "email", 6, 60, 1, r.email, "Endereço de E-mail");
   C(*no, dfe::tcStr, "#314", "fone", 7, 12, 1, r.fone, "Telefone");
+  constexpr const char* kDescId = "Identificador do código de segurança do responsável técnico";
+  constexpr const char* kDescHash = "Hash do token do código de segurança do responsável técnico";
+  // The CSRT itself is a secret: only its hash with this key reaches the document. Without
+  // one configured, a manifest read keeps the hash it came with.
   if (idCSRT_ != 0 && !csrt_.empty()) {
-    C(*no, dfe::tcInt, "#315", "idCSRT", 3, 3, 1, idCSRT_,
-      "Identificador do código de segurança do responsável técnico");
+    C(*no, dfe::tcInt, "#315", "idCSRT", 3, 3, 1, idCSRT_, kDescId);
     C(*no, dfe::tcStr, "#316", "hashCSRT", 28, 28, 1, dfe::HashCSRTBase64(csrt_, chaveMDFe_),
-      "Hash do token do código de segurança do responsável técnico");
+      kDescHash);
+  } else if (!rtl::Trim(r.hashCSRT).empty()) {
+    C(*no, dfe::tcInt, "#315", "idCSRT", 3, 3, 1, r.idCSRT, kDescId);
+    C(*no, dfe::tcStr, "#316", "hashCSRT", 28, 28, 1, r.hashCSRT, kDescHash);
   }
+  return no;
+}
+
+TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_infSolicNFF() {
+  const TinfSolicNFF& s = mdfe_.infSolicNFF;
+  if (rtl::Trim(s.xSolic).empty()) return nullptr;
+  const auto nivel = AbrirNivel("infSolicNFF");
+  TNo no = CriarElemento("infSolicNFF");
+  C(*no, dfe::tcStr, "#", "xSolic", 2, 8000, 1, s.xSolic, "Solicitação do pedido de emissão da NFF");
+  return no;
+}
+
+TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_infPAA() {
+  const TinfPAA& paa = mdfe_.infPAA;
+  if (rtl::Trim(paa.CNPJPAA).empty()) return nullptr;
+  const auto nivel = AbrirNivel("infPAA");
+  TNo no = CriarElemento("infPAA");
+  constexpr const char* kDescCNPJ = "CNPJ do Provedor de Assinatura e Autorização";
+  C(*no, dfe::tcStr, "#", "CNPJPAA", 14, 14, 1, paa.CNPJPAA, kDescCNPJ);
+  if (!dfe::CNPJValido(rtl::Trim(paa.CNPJPAA))) Invalido("#", "CNPJPAA", kDescCNPJ);
+  TNo assinatura = CriarElemento("PAASignature");
+  C(*assinatura, dfe::tcStr, "#", "SignatureValue", 1, 1000, 1, paa.SignatureValue,
+    "Assinatura do PAA");
+  TNo chave = CriarElemento("RSAKeyValue");
+  C(*chave, dfe::tcStr, "#", "Modulus", 1, 1000, 1, paa.Modulus,
+    "Módulo da chave pública do PAA");
+  C(*chave, dfe::tcStr, "#", "Exponent", 1, 20, 1, paa.Exponent,
+    "Expoente da chave pública do PAA");
+  assinatura->AppendChild(std::move(chave));
+  no->AppendChild(std::move(assinatura));
   return no;
 }
 
@@ -404,6 +453,8 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_protMDFe() {
   TNo prot = CriarElemento("protMDFe");
   prot->SetAttribute("versao", VersaoTexto(mdfe_.infMDFe.versao));
   TRUViXmlNode* inf = prot->AddChild("infProt");
+  // The authority's own identifier of the protocol, kept as it came.
+  if (!p.Id.empty()) inf->SetAttribute("Id", p.Id);
   const auto campo = [&](const char* tag, const std::string& valor) {
     inf->AddChild(tag)->SetContent(valor);
   };
@@ -420,6 +471,12 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_protMDFe() {
   campo("digVal", p.digVal);
   campo("cStat", rtl::IntToStr(p.cStat));
   campo("xMotivo", p.xMotivo);
+  // The authority's message to the issuer goes beside infProt, as a pair or not at all.
+  if (!rtl::Trim(p.xMsg).empty()) {
+    TRUViXmlNode* fisco = prot->AddChild("infFisco");
+    fisco->AddChild("cMsg")->SetContent(rtl::IntToStr(p.cMsg));
+    fisco->AddChild("xMsg")->SetContent(p.xMsg);
+  }
   return prot;
 }
 

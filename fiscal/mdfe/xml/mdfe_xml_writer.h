@@ -4,7 +4,10 @@
 // from a cleared one; it never refuses a manifest: missing, short, long or invalid values and
 // over-long lists are written as they are and reported in ListaDeAlertas(). It writes back
 // into the model the access key (infMDFe.Id, Ide.cMDF, Ide.cDV) and, when it writes the
-// signature, signature.URI. With procMDFe.nProt set the root is mdfeProc with the protocol.
+// signature, signature.URI. With procMDFe.nProt set the root is mdfeProc with the protocol;
+// what a manifest read carried and no setting of ours computes is written back as read (the
+// protocol's Id and message, the connection attributes, the offsets of the date-times, the
+// CSRT hash when no CSRT is configured).
 // Exceptions: a non-numeric Ide.modelo (rtl::EConvertError, before anything changes) and a
 // city code the IBGE table cannot resolve with NormatizarMunicipios on (ERUViDFeException).
 // One writer per manifest, one thread.
@@ -79,6 +82,8 @@ private:
   TNo Gerar_tot();
   TNo Gerar_infAdic();
   TNo Gerar_infRespTec();
+  TNo Gerar_infSolicNFF();
+  TNo Gerar_infPAA();
   TNo Gerar_protMDFe();
 
   // Road modal.

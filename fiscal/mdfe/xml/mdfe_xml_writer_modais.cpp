@@ -239,17 +239,21 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_prop(const Tprop& prop) {
   C(g, dfe::tcStr, "#13", "RNTRC", 8, 8, 1, rtl::OnlyNumber(prop.RNTRC),
     "Registro Nacional de Transportadores Rodoviários de Carga");
   C(g, dfe::tcStr, "#14", "xNome", 2, 60, 1, prop.xNome, "Razão social ou Nome");
-  if (prop.IE == "ISENTO") {
-    C(g, dfe::tcStr, "#15", "IE", 0, 14, 1, prop.IE, "Inscrição Estadual");
-  } else if (!prop.IE.empty()) {
-    C(g, dfe::tcStr, "#15", "IE", 2, 14, 1, rtl::OnlyNumber(prop.IE), "Inscrição Estadual");
-  } else {
-    C(g, dfe::tcStr, "#15", "IE", 0, 14, 1, "");
+  // IE and UF go together or not at all: an owner without either (a foreign or unregistered
+  // one) gets neither, never two empty elements.
+  if (!prop.IE.empty() || !prop.UF.empty()) {
+    if (prop.IE == "ISENTO") {
+      C(g, dfe::tcStr, "#15", "IE", 0, 14, 1, prop.IE, "Inscrição Estadual");
+    } else if (!prop.IE.empty()) {
+      C(g, dfe::tcStr, "#15", "IE", 2, 14, 1, rtl::OnlyNumber(prop.IE), "Inscrição Estadual");
+    } else {
+      C(g, dfe::tcStr, "#15", "IE", 0, 14, 1, "");
+    }
+    if (Opcoes().ValidarInscricoes && !prop.IE.empty() && !dfe::IEValida(prop.IE, prop.UF))
+      Invalido("#15", "IE", "Inscrição Estadual");
+    C(g, dfe::tcStr, "#16", "UF", 2, 2, 1, prop.UF, "Sigla da UF");
+    if (!dfe::UFValida(prop.UF)) Invalido("#16", "UF", "Sigla da UF");
   }
-  if (Opcoes().ValidarInscricoes && !prop.IE.empty() && !dfe::IEValida(prop.IE, prop.UF))
-    Invalido("#15", "IE", "Inscrição Estadual");
-  C(g, dfe::tcStr, "#16", "UF", 2, 2, 1, prop.UF, "Sigla da UF");
-  if (!dfe::UFValida(prop.UF)) Invalido("#16", "UF", "Sigla da UF");
   C(g, dfe::tcStr, "#17", "tpProp", 1, 1, 1, dfe::TpPropToStr(prop.tpProp), "Tipo de Proprietário");
   return no;
 }
@@ -339,7 +343,8 @@ TMDFeXmlWriter::TNo TMDFeXmlWriter::Gerar_ferrov() {
   const Tferrov& f = mdfe_.ferrov;
   TNo no = CriarElemento("ferrov");
   TNo trem = CriarElemento("trem");
-  C(*trem, dfe::tcStr, "#03", "xPref", 14, 14, 1, f.xPref, "Prefixo do Trem");
+  // The official schema's size: a prefix has up to 10 characters.
+  C(*trem, dfe::tcStr, "#03", "xPref", 1, 10, 1, f.xPref, "Prefixo do Trem");
   if (f.dhTrem != 0) {
     if (V3())
       C(*trem, dfe::tcStr, "#04", "dhTrem", 25, 25, 0, DataHora(f.dhTrem, &f.dhTremFuso),
