@@ -102,7 +102,7 @@ void PreencheGuiaGNRE(gnre::TGNRE& g, const db::TQuery& q) {
   if (!q.FieldByName("data_pagamento").IsNull())
     g.c33_dataPagamento = q.FieldByName("data_pagamento").AsDateTime();
   if (!q.FieldByName("convenio").IsNull()) g.c15_convenio = q.FieldByName("convenio").AsString();
-  if (!q.FieldByName("produto").IsNull()) g.c26_produto = Inteiro(q.FieldByName("produto"), 0);
+  if (!q.FieldByName("produto").IsNull()) g.c26_produto = rtl::Trim(q.FieldByName("produto").AsString());
   if (!q.FieldByName("doc_destinatario").IsNull()) {
     g.c34_tipoIdentificacaoDestinatario =
         q.FieldByName("tipo_identificacao_destinatario").AsInteger();

@@ -1,15 +1,20 @@
 #include "fiscal/gnre/guias.h"
 
+#include <vector>
+
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/gnre/gnre.h"
 #include "fiscal/gnre/gnre_configuracoes.h"
 #include "fiscal/gnre/gnre_exception.h"
 #include "fiscal/gnre/lote_texto.h"
 #include "fiscal/gnre/model/gnre.h"
 #include "fiscal/gnre/xml/gnre_xml.h"
+#include "fiscal/gnre/xml/leitura_gnre.h"
 #include "fiscal/nfe/intercambio/ini_intercambio.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -26,6 +31,20 @@ namespace {
 
 constexpr const char* kCRLFGuias = "\r\n";
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// Each TDadosGNRE element of the text, start tag to end tag, in order.
+std::vector<std::string> ElementosDadosGNRE(const std::string& texto) {
+  static const std::string kFim = "</TDadosGNRE>";
+  std::vector<std::string> elementos;
+  for (std::size_t p = dfe::InicioDeTag(texto, "TDadosGNRE");
+       p != std::string::npos;) {
+    const std::size_t fim = texto.find(kFim, p);
+    if (fim == std::string::npos) break;
+    elementos.push_back(texto.substr(p, fim + kFim.size() - p));
+    p = dfe::InicioDeTag(texto, "TDadosGNRE", fim + kFim.size());
+  }
+  return elementos;
+}
 
 std::string ComDeclaracaoUTF8(const std::string& xml) {
   if (rtl::StartsStr("<?xml", rtl::TrimLeft(xml))) return xml;
@@ -217,7 +236,7 @@ bool Guia::LerArqIni(const std::string& argumento) {
     m.c28_tipoDocOrigem = static_cast<int>(l.Inteiro(s, {"tipoDocOrigem"}));
     m.c04_docOrigem = l.Texto(s, {"DocOrigem"});
     m.c25_detalhamentoReceita = static_cast<int>(l.Inteiro(s, {"detalhamentoReceita"}));
-    m.c26_produto = static_cast<int>(l.Inteiro(s, {"produto"}));
+    m.c26_produto = l.Texto(s, {"produto"});
   }
   if (l.Existe("Referencia")) {
     const std::string s = "Referencia";
@@ -290,7 +309,7 @@ std::string Guia::GerarGNReIni() const {
   w.Inteiro(s, "tipoDocOrigem", m.c28_tipoDocOrigem);
   w.Texto(s, "DocOrigem", m.c04_docOrigem);
   w.Inteiro(s, "detalhamentoReceita", m.c25_detalhamentoReceita);
-  w.Inteiro(s, "produto", m.c26_produto);
+  w.Texto(s, "produto", m.c26_produto);
   s = "Referencia";
   w.Texto(s, "tipoGNRe", TipoGNREToStr(m.tipoGNRE));
   w.Texto(s, "convenio", m.c15_convenio);
@@ -376,6 +395,7 @@ bool TGuias::ValidarRegrasdeNegocios(std::string& erros) {
 }
 
 bool TGuias::LoadFromString(const std::string& xml, bool gerarGNRE) {
+  dfe::VerificarTamanhoXml(xml.size());
   std::string resto = xml;
   while (resto.find("</guias>") != std::string::npos) {
     const bool proc = resto.find("</GNREProc>") != std::string::npos;
@@ -383,9 +403,14 @@ bool TGuias::LoadFromString(const std::string& xml, bool gerarGNRE) {
     const std::size_t p = resto.find(fim) + fim.size();
     const std::string peca = resto.substr(0, p);
     resto = rtl::Trim(resto.substr(p));
-    Guia& g = Add();
-    g.LerXML(peca);
-    if (gerarGNRE) g.GerarXML();
+    // A batch of several guides gives a guide for each; a piece of one is kept whole.
+    std::vector<std::string> guias = ElementosDadosGNRE(peca);
+    if (guias.size() < 2) guias = {peca};
+    for (const std::string& texto : guias) {
+      Guia& g = Add();
+      g.LerXML(texto);
+      if (gerarGNRE) g.GerarXML();
+    }
   }
   return Count() > 0;
 }

@@ -118,7 +118,8 @@ public:
   bool LoadFromFile(const std::string& caminhoArquivo, bool gerarGNRE = true);
   bool LoadFromStream(rtl::TStream& stream, bool gerarGNRE = true);
   // One guide per piece ending with "</GNREProc>" (when the text holds one) or "</guias>";
-  // true when the list then holds a guide.
+  // true when the list then holds a guide. A text above dfe::kTamanhoMaximoXml raises
+  // dfe::ERUViXmlException before anything is read.
   bool LoadFromString(const std::string& xml, bool gerarGNRE = true);
   bool LoadFromIni(const std::string& argumento);
   // The first guide's INI; "" for an empty list.

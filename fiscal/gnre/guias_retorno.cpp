@@ -2,6 +2,7 @@
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/gnre/gnre.h"
 #include "fiscal/gnre/ws/linha_v1_internal.h"
 #include "fiscal/gnre/ws/lote_gnre.h"
@@ -94,6 +95,7 @@ bool TGuiasRetorno::LoadFromFile(const std::string& caminhoArquivo) {
 }
 
 bool TGuiasRetorno::LoadFromString(const std::string& arquivo) {
+  dfe::VerificarTamanhoXml(arquivo.size());
   std::string texto = arquivo;
   const std::string inicio = rtl::LowerCase(texto.substr(0, 50));
   const std::size_t enc = inicio.find("encoding");
@@ -103,7 +105,10 @@ bool TGuiasRetorno::LoadFromString(const std::string& arquivo) {
     if (p != std::string::npos && q != std::string::npos && q > p)
       texto = texto.substr(0, p) + texto.substr(q + 2);
   }
-  if (texto.find("guia versao=\"2.00\"") != std::string::npos) return LerRetornoXML(texto);
+  if (texto.find("guia versao=\"2.00\"") != std::string::npos) {
+    leitura::VerificarXmlExterno(texto);
+    return LerRetornoXML(texto);
+  }
   rtl::TStringList linhas;
   linhas.SetText(texto);
   return LerRetornoTXT(linhas);
@@ -116,7 +121,7 @@ bool TGuiasRetorno::LerRetornoTXT(const rtl::TStringList& linhas) {
   TGNRERetorno* atual = &Add().GNRE;
   bool usado = false;
   for (int i = 0; i < linhas.Count(); ++i) {
-    const std::string& linha = linhas[i];
+    const std::string linha = SemRecuo(linhas[i]);
     if (linha.empty()) continue;
     if (linha[0] == '0') {
       LerCabecalho(linha, cabec);

@@ -42,10 +42,13 @@ public:
   // The file's text (UTF-8 when it declares so, else the 8-bit code page); rtl::EFOpenError
   // for a file that cannot be read.
   bool LoadFromFile(const std::string& caminhoArquivo);
-  // A text holding guia versao="2.00" is read as XML, any other as version-1 lines.
+  // A text holding guia versao="2.00" is read as XML, any other as version-1 lines. A text
+  // above dfe::kTamanhoMaximoXml, or XML the core's safe parse refuses (DOCTYPE, truncated,
+  // too deep), raises dfe::ERUViXmlException before anything is read.
   bool LoadFromString(const std::string& arquivo);
 
-  // Each guide line makes a returned guide of its own, with the header read before it; true
+  // Each guide line (whatever its indentation) makes a returned guide of its own, with the
+  // header read before it; true
   // when a header or guide line was read. Without any, one empty guide is added and the
   // result is false. A number field that holds no number raises rtl::EConvertError.
   bool LerRetornoTXT(const rtl::TStringList& linhas);

@@ -32,7 +32,7 @@ struct TGNRE {
   std::string c01_UfFavorecida;
   int c02_receita = 0;
   int c25_detalhamentoReceita = 0;
-  int c26_produto = 0;
+  std::string c26_produto;  // one to four digits, as the layout's text holds them
   int c27_tipoIdentificacaoEmitente = 0;  // 1 CNPJ, 2 CPF, 0 not given
   std::string c03_idContribuinteEmitente;
   int c28_tipoDocOrigem = 0;
@@ -67,6 +67,7 @@ struct TGNRE {
   rtl::Currency AtualMonetICMS;
   rtl::Currency AtualMonetFECP;
   std::string numeroControle;
+  std::string numeroControleFecp;  // layout 2.00: the poverty fund's control number
 };
 
 struct TDadosPagamento {

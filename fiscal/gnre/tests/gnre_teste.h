@@ -6,15 +6,18 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fiscal/core/xml_document.h"
 #include "fiscal/gnre/lote_texto.h"
 #include "fiscal/gnre/model/gnre.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "tests/support/folhas_xml.h"
 #include "tests/support/test_support.h"
 
 namespace gnre::teste {
@@ -75,7 +78,7 @@ inline TGNRE GuiaCompleta() {
   g.c01_UfFavorecida = "MT";
   g.c02_receita = 100102;
   g.c25_detalhamentoReceita = 123456;
-  g.c26_produto = 41;
+  g.c26_produto = "41";
   g.c27_tipoIdentificacaoEmitente = 1;
   g.c03_idContribuinteEmitente = kCNPJCertificado;
   g.c28_tipoDocOrigem = 10;
@@ -130,7 +133,7 @@ inline std::vector<std::string> Folhas(const TGNRE& g) {
   t("c01", g.c01_UfFavorecida);
   i("c02", g.c02_receita);
   i("c25", g.c25_detalhamentoReceita);
-  i("c26", g.c26_produto);
+  t("c26", g.c26_produto);
   i("c27", g.c27_tipoIdentificacaoEmitente);
   t("c03", g.c03_idContribuinteEmitente);
   i("c28", g.c28_tipoDocOrigem);
@@ -168,6 +171,39 @@ inline std::vector<std::string> Folhas(const TGNRE& g) {
   m("AtualMonetICMS", g.AtualMonetICMS);
   m("AtualMonetFECP", g.AtualMonetFECP);
   return f;
+}
+
+// The leaves of a document by their paths (tests/support/folhas_xml.h), values only.
+inline std::map<std::string, std::string> FolhasXml(const std::string& xml) {
+  std::map<std::string, std::string> folhas;
+  for (const auto& [caminho, folha] : qvtest::folhas::FolhasDe(xml)) folhas[caminho] = folha.valor;
+  return folhas;
+}
+
+// The losses between a GNRE document read and the one written back, one line each; "" when
+// none. Batches, guides and results are judged by the schemas of gnre/2.00.
+inline std::string Perdas(const std::string& lido, const std::string& escrito) {
+  static const qvtest::TEsquemaXsd esquema(
+      PastaSchemasGNRE(), {"lote_gnre_v2.00.xsd", "lote_gnre_v1.00.xsd", "dados_gnre_v2.00.xsd",
+                           "dados_gnre_v1.00.xsd", "tiposBasicoGNRE_v2.00.xsd",
+                           "tiposBasicoGNRE_v1.00.xsd"});
+  std::string perdas;
+  for (const std::string& p : qvtest::PerdasDeFolhas(lido, escrito, esquema)) perdas += p + "\n";
+  return perdas;
+}
+
+// The text with the blanks between tags taken out: a pretty-printed document on one line.
+inline std::string NumaLinha(const std::string& xml) {
+  std::string out;
+  out.reserve(xml.size());
+  for (std::size_t i = 0; i < xml.size(); ++i) {
+    out += xml[i];
+    if (xml[i] != '>') continue;
+    std::size_t j = i + 1;
+    while (j < xml.size() && (xml[j] == ' ' || xml[j] == '\n' || xml[j] == '\r' || xml[j] == '\t')) ++j;
+    if (j < xml.size() && xml[j] == '<') i = j - 1;
+  }
+  return out;
 }
 
 // The message of the failure `chamada` raises; "(nenhum erro)" when it raises none.

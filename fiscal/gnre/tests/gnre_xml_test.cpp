@@ -233,8 +233,16 @@ TEST(GuiaXml, LeituraDaVersao2) {
   r.Versao = ve100;  // not consulted: the text says its layout
   r.Leitor().SetArquivo(w.Gerador().ArquivoFormatoXML());
   r.LerXml();
-  EXPECT_EQ(lida.c10_valorTotal, rtl::Currency(100));  // from valorGNRE
+  // Beside amounts the total is not the "21" amount: written back, it would add one.
+  EXPECT_EQ(lida.c10_valorTotal, rtl::Currency());
   EXPECT_EQ(lida.c06_valorPrincipal, rtl::Currency(80));
+  TGNRE soTotal;
+  TGNRER rTotal(soTotal);
+  rTotal.Leitor().SetArquivo("<TDadosGNRE\n  versao=\"2.00\"><ufFavorecida>MT</ufFavorecida>"
+                             "<valorGNRE>50.00</valorGNRE></TDadosGNRE>");
+  rTotal.LerXml();
+  EXPECT_EQ(soTotal.c10_valorTotal, rtl::Currency(50));  // from valorGNRE
+  EXPECT_EQ(soTotal.c01_UfFavorecida, "MT");  // read as 2.00 though the line breaks
   EXPECT_EQ(lida.c03_idContribuinteEmitente, "11144477735");
   EXPECT_EQ(lida.c27_tipoIdentificacaoEmitente, 2);
 

@@ -9,6 +9,7 @@
 #include "fiscal/core/leitor.h"
 #include "fiscal/gnre/gnre.h"
 #include "fiscal/gnre/gnre_configuracoes.h"
+#include "fiscal/gnre/gnre_exception.h"
 #include "fiscal/gnre/guias.h"
 #include "fiscal/gnre/guias_retorno.h"
 #include "fiscal/gnre/lote_texto.h"
@@ -249,11 +250,17 @@ void TGNREResultadoBase::DefinirDadosMsg() {
 void TGNREResultadoBase::LerResultado() {
   SetRetWS(ConteudoResposta("gnreRespostaMsg"));
   resultadoLote_->Leitor().SetArquivo(RetWS());
-  resultadoLote_->LerXml();
+  const bool lido = resultadoLote_->LerXml();
   ambiente_ = resultadoLote_->ambiente;
   codigo_ = resultadoLote_->codigo;
   descricao_ = resultadoLote_->descricao;
   resultado_ = resultadoLote_->resultado;
+  if (lido || codigo_ != 402) return;
+  // Processed, yet neither a guide nor a rejection could be read: never a success, and the
+  // query stays to be asked again.
+  codigo_ = 0;
+  descricao_ = "Resultado do lote " + numeroRecibo_ + " sem guias nem rejeições legíveis";
+  throw ERUViGNREException(descricao_);
 }
 
 std::string TGNREResultadoBase::MontarMensagemLog() {

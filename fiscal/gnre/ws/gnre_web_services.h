@@ -123,7 +123,9 @@ protected:
   void DefinirServicoEAction() override { DefinirServicoGNRE("GnreResultadoLote"); }
   void DefinirURL() override { DefinirURLGNRE(LayGNRERetRecepcao); }
   void DefinirDadosMsg() override;
-  // Reads the answer into GNRERetorno and copies its status.
+  // Reads the answer into GNRERetorno and copies its status. An answer the reader refuses
+  // raises its error; a processed (402) answer of which nothing could be read raises
+  // ERUViGNREException with codigo 0, so the query is asked again.
   void LerResultado();
   std::string MontarMensagemLog() override;
   // The receipt's digits.

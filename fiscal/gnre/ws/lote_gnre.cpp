@@ -20,6 +20,8 @@ using leitura::Valor;
 
 namespace {
 
+constexpr const char* kCRLFResultado = "\r\n";
+
 dfe::TRUViTipoAmbiente Ambiente(const std::string& texto) {
   return texto == "2" ? dfe::taHomologacao : dfe::taProducao;
 }
@@ -28,10 +30,25 @@ dfe::TRUViTipoAmbiente Ambiente(const std::string& texto) {
 
 namespace linha_v1 {
 
+namespace {
+
+// The byte where character `n` (from 0) of a UTF-8 text starts; the size past its end.
+std::size_t ByteDoCaractere(const std::string& texto, std::size_t n, std::size_t de = 0) {
+  std::size_t b = de;
+  for (; b < texto.size() && n > 0; --n)
+    do ++b;
+    while (b < texto.size() && (static_cast<unsigned char>(texto[b]) & 0xC0) == 0x80);
+  return b;
+}
+
+}  // namespace
+
 std::string Parte(const std::string& linha, int inicio, int tamanho) {
-  const std::size_t p = static_cast<std::size_t>(inicio - 1);
+  // Positions count characters: a name with accents holds more bytes than positions.
+  const std::size_t p = ByteDoCaractere(linha, static_cast<std::size_t>(inicio - 1));
   if (p >= linha.size()) return "";
-  return linha.substr(p, static_cast<std::size_t>(tamanho));
+  const std::size_t q = ByteDoCaractere(linha, static_cast<std::size_t>(tamanho), p);
+  return linha.substr(p, q - p);
 }
 
 int Inteiro(const std::string& linha, int inicio, int tamanho) {
@@ -44,6 +61,12 @@ rtl::Currency Centavos(const std::string& linha, int inicio, int tamanho) {
   if (!rtl::TryStrToInt64(parte, centavos))
     throw rtl::EConvertError("'" + parte + "' is not a valid integer value");
   return rtl::Currency::FromRaw(centavos * 100);
+}
+
+std::string SemRecuo(const std::string& linha) {
+  std::size_t p = 0;
+  while (p < linha.size() && (linha[p] == ' ' || linha[p] == '\t')) ++p;
+  return linha.substr(p);
 }
 
 void LerCabecalho(const std::string& linha, TInfoCabec& c) {
@@ -105,6 +128,7 @@ TTResultLote_GNRE::~TTResultLote_GNRE() = default;
 
 bool TTResultLote_GNRE::LerXml() {
   dfe::TLeitor& l = *leitor_;
+  leitura::VerificarXmlExterno(l.Arquivo());
   l.SetArquivo(rtl::StringReplace(l.Arquivo(), "ns1:", "", rtl::rfReplaceAll));
   l.SetGrupo(l.Arquivo());
   const std::string resposta = l.rExtrai(1, "TResultLote_GNRE");
@@ -124,9 +148,12 @@ bool TTResultLote_GNRE::Ler_Versao_1() {
   using namespace linha_v1;
   rtl::TStringList linhas;
   linhas.SetText(resultado);
+  bool temLinhas = false, lidas = false;
   for (int i = 0; i < linhas.Count(); ++i) {
-    const std::string& linha = linhas[i];
-    if (linha.empty()) continue;
+    const std::string linha = SemRecuo(linhas[i]);
+    if (rtl::Trim(linha).empty()) continue;
+    temLinhas = true;
+    lidas = lidas || linha[0] == '1' || linha[0] == '2';
     switch (linha[0]) {
       case '0':
         LerCabecalho(linha, resInfoCabec);
@@ -154,7 +181,8 @@ bool TTResultLote_GNRE::Ler_Versao_1() {
         break;
     }
   }
-  return true;
+  // A result whose lines yield no guide and no rejection was not understood.
+  return lidas || !temLinhas;
 }
 
 bool TTResultLote_GNRE::Ler_Versao_2() {
@@ -198,6 +226,8 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
       for (int k = 1; !l.rExtrai(5, "item", "", k).empty(); ++k) {
         item.CodReceita = Inteiro(l, "receita");
         item.DataVencimento = Texto(l, "dataVencimento");
+        item.Produto = Texto(l, "produto");
+        item.Convenio = Texto(l, "convenio");
         for (int d = 1; !l.rExtrai(6, "documentoOrigem", "", d).empty(); ++d) {
           int tipo = 0;
           rtl::TryStrToInt(rtl::Trim(l.rAtributo("tipo", "documentoOrigem")), tipo);
@@ -205,6 +235,7 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
           l.rExtrai(5, "item", "", k);
         }
         if (!l.rExtrai(6, "contribuinteDestinatario").empty()) {
+          item.MunicipioDestinatario = Texto(l, "municipio");
           item.DocDestinatario = Texto(l, "CNPJ");
           item.TipoDocDestinatario = 2;
           if (item.DocDestinatario.empty()) {
@@ -213,8 +244,11 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
           }
         }
         l.rExtrai(5, "item", "", k);
-        if (!l.rExtrai(6, "referencia").empty())
+        if (!l.rExtrai(6, "referencia").empty()) {
+          item.PeriodoReferencia = Texto(l, "periodo");
           item.MesAnoReferencia = Texto(l, "mes") + Texto(l, "ano");
+          item.Parcela = Inteiro(l, "parcela");
+        }
         l.rExtrai(5, "item", "", k);
         for (int v = 1; !l.rExtrai(6, "valor", "", v).empty(); ++v) {
           const std::string tipo = l.rAtributo("tipo", "valor");
@@ -239,8 +273,11 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
       }
     }
     l.rExtrai(3, "guia", "", g);
-    if (!l.rExtrai(4, "informacoesComplementares").empty())
-      item.InfoComplementares = Texto(l, "informacao");
+    // Up to three lines, each kept.
+    if (!l.rExtrai(4, "informacoesComplementares").empty()) {
+      for (int k = 1; !l.rExtrai(5, "informacao", "", k).empty(); ++k)
+        item.InfoComplementares += (k > 1 ? kCRLFResultado : "") + Texto(l, "informacao");
+    }
     l.rExtrai(3, "guia", "", g);
     if (!l.rExtrai(4, "dadosPagamento").empty()) {
       item.dadosPagamento.data = leitura::DataHora(l, "data");

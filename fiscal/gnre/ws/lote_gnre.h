@@ -73,9 +73,12 @@ public:
   TRejeicaoGuiaCollection resRejeicaoGuia;
   std::string pdfGuias;  // layout 2.00: the guides' PDF in Base64
 
-  // False when "TResultLote_GNRE" is missing. Layout 1.00: a blank or non-numeric count or
-  // code in a line raises rtl::EConvertError; layout 2.00: a date-time that does not
-  // convert raises. The items appended before stay.
+  // False when "TResultLote_GNRE" is missing, and in layout 1.00 when the result holds
+  // lines but none of them is a guide or a rejection (lines are read whatever their
+  // indentation). The text goes through the core's safe parse first: one too large, with a
+  // DOCTYPE, truncated or too deep raises dfe::ERUViXmlException. Layout 1.00: a blank or
+  // non-numeric count or code in a line raises rtl::EConvertError; layout 2.00: a date-time
+  // that does not convert raises. The items appended before stay.
   bool LerXml();
 
 private:
@@ -85,13 +88,16 @@ private:
   std::unique_ptr<dfe::TLeitor> leitor_;
 };
 
-// Version-1 result lines, shared with the returned-guide list. Positions are 1-based;
+// Version-1 result lines, shared with the returned-guide list. Positions are 1-based and
+// count characters of the UTF-8 line;
 // parts beyond a short line are empty. Integer parts raise rtl::EConvertError when blank or
 // not a number; amounts are 64-bit whole cents.
 namespace linha_v1 {
 std::string Parte(const std::string& linha, int inicio, int tamanho);
 int Inteiro(const std::string& linha, int inicio, int tamanho);
 rtl::Currency Centavos(const std::string& linha, int inicio, int tamanho);
+// The line from its record type on: a pretty-printed result indents its lines.
+std::string SemRecuo(const std::string& linha);
 void LerCabecalho(const std::string& linha, TInfoCabec& cabec);
 }  // namespace linha_v1
 

@@ -1,6 +1,7 @@
 #include "fiscal/gnre/xml/gnre_xml.h"
 
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/gnre/model/gnre.h"
 #include "fiscal/gnre/xml/leitura_gnre.h"
 #include "platform/rtl/strings.h"
@@ -15,10 +16,35 @@ using leitura::Valor;
 TGNRER::TGNRER(TGNRE& gnre) : gnre_(gnre), leitor_(std::make_unique<dfe::TLeitor>()) {}
 TGNRER::~TGNRER() = default;
 
-bool TGNRER::LerXml() {
-  if (leitor_->Arquivo().find("TDadosGNRE versao=\"2.00\"") != std::string::npos) return LerXml2();
-  return LerXml1();
+namespace {
+
+// Whether the first TDadosGNRE start tag carries versao "2.00", wherever the attribute stands
+// in it and whatever white space comes before it.
+bool GuiaDaVersao2(const std::string& xml) {
+  const std::size_t p = dfe::InicioDeTag(xml, "TDadosGNRE");
+  if (p == std::string::npos) return false;
+  const std::size_t fim = xml.find('>', p);
+  std::string abertura = xml.substr(p, fim == std::string::npos ? fim : fim - p);
+  for (char& c : abertura)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  const std::size_t a = abertura.find(" versao");
+  if (a == std::string::npos) return false;
+  std::size_t v = a + 7;
+  while (v < abertura.size() && (abertura[v] == ' ' || abertura[v] == '=')) ++v;
+  return abertura.compare(v, 6, "\"2.00\"") == 0 || abertura.compare(v, 6, "'2.00'") == 0;
 }
+
+// The reference group of either layout: a period left out stays out when written back.
+void LerReferencia(dfe::TLeitor& l, TReferencia& r) {
+  r.periodo = Texto(l, "periodo").empty() ? -1 : Inteiro(l, "periodo");
+  r.mes = Texto(l, "mes");
+  r.ano = Inteiro(l, "ano");
+  r.parcela = Inteiro(l, "parcela");
+}
+
+}  // namespace
+
+bool TGNRER::LerXml() { return GuiaDaVersao2(leitor_->Arquivo()) ? LerXml2() : LerXml1(); }
 
 bool TGNRER::LerXml1() {
   dfe::TLeitor& l = *leitor_;
@@ -27,7 +53,7 @@ bool TGNRER::LerXml1() {
     m.c01_UfFavorecida = Texto(l, "c01_UfFavorecida");
     m.c02_receita = Inteiro(l, "c02_receita");
     m.c25_detalhamentoReceita = Inteiro(l, "c25_detalhamentoReceita");
-    m.c26_produto = Inteiro(l, "c26_produto");
+    m.c26_produto = Texto(l, "c26_produto");
     m.c27_tipoIdentificacaoEmitente = Inteiro(l, "c27_tipoIdentificacaoEmitente");
     m.c03_idContribuinteEmitente = Texto(l, "c03_idContribuinteEmitente");
     if (!l.rExtrai(2, "c03_idContribuinteEmitente").empty())
@@ -61,12 +87,10 @@ bool TGNRER::LerXml1() {
     m.c33_dataPagamento = Data(l, "c33_dataPagamento");
     m.c42_identificadorGuia = Texto(l, "c42_identificadorGuia");
   }
-  if (!l.rExtrai(1, "c05_referencia").empty()) {
-    m.referencia.periodo = Inteiro(l, "periodo");
-    m.referencia.mes = Texto(l, "mes");
-    m.referencia.ano = Inteiro(l, "ano");
-    m.referencia.parcela = Inteiro(l, "parcela");
-  }
+  if (!l.rExtrai(1, "c05_referencia").empty())
+    LerReferencia(l, m.referencia);
+  else
+    m.referencia.periodo = -1;
   if (!l.rExtrai(1, "c39_camposExtras").empty()) {
     for (int n = 1; !l.rExtrai(2, "campoExtra", "", n).empty(); ++n) {
       TCampoExtra& c = m.camposExtras.New();
@@ -87,7 +111,10 @@ bool TGNRER::LerXml2() {
   m.tipoGNRE = StrToTipoGNRE(ok, Texto(l, "tipoGnre"));
   m.c33_dataPagamento = Data(l, "dataPagamento");
   m.c42_identificadorGuia = Texto(l, "identificadorGuia");
-  m.c10_valorTotal = Valor(l, "valorGNRE");
+  // The guide's total stands for the ICMS total ("21") only in a guide without amounts:
+  // taken beside them, the writer would add a "21" that the guide never carried.
+  const rtl::Currency total = Valor(l, "valorGNRE");
+  bool comValores = false;
 
   if (!l.rExtrai(2, "contribuinteEmitente").empty()) {
     m.c16_razaoSocialEmitente = Texto(l, "razaoSocial");
@@ -110,14 +137,17 @@ bool TGNRER::LerXml2() {
   if (!l.rExtrai(2, "itensGNRE").empty() && !l.rExtrai(3, "item").empty()) {
     m.c02_receita = Inteiro(l, "receita");
     m.c25_detalhamentoReceita = Inteiro(l, "detalhamentoReceita");
-    m.c26_produto = Inteiro(l, "produto");
+    m.c26_produto = Texto(l, "produto");
     m.c14_dataVencimento = Data(l, "dataVencimento");
     m.c15_convenio = Texto(l, "convenio");
     if (!l.rExtrai(3, "documentoOrigem").empty()) {
       m.c28_tipoDocOrigem = leitura::InteiroEstrito(l.rAtributo("tipo", "documentoOrigem"));
       m.c04_docOrigem = Texto(l, "documentoOrigem");
+    } else {
+      m.c04_docOrigem.clear();  // the model's "0" is no document of this guide
     }
     for (int n = 1; !l.rExtrai(3, "valor", "", n).empty(); ++n) {
+      comValores = true;
       const std::string tipo = l.rAtributo("tipo", "valor");
       rtl::Currency* destino = leitura::DestinoDoValor(
           tipo, {&m.c06_valorPrincipal, &m.ValorFECP, &m.c10_valorTotal, &m.TotalFECP,
@@ -125,12 +155,10 @@ bool TGNRER::LerXml2() {
                     &m.AtualMonetFECP});
       if (destino != nullptr) *destino = Valor(l, "valor");
     }
-    if (!l.rExtrai(3, "referencia").empty()) {
-      m.referencia.periodo = Inteiro(l, "periodo");
-      m.referencia.mes = Texto(l, "mes");
-      m.referencia.ano = Inteiro(l, "ano");
-      m.referencia.parcela = Inteiro(l, "parcela");
-    }
+    if (!l.rExtrai(3, "referencia").empty())
+      LerReferencia(l, m.referencia);
+    else
+      m.referencia.periodo = -1;
     if (!l.rExtrai(3, "contribuinteDestinatario").empty()) {
       m.c37_razaoSocialDestinatario = Texto(l, "razaoSocial");
       m.c38_municipioDestinatario = Texto(l, "municipio");
@@ -151,7 +179,11 @@ bool TGNRER::LerXml2() {
         c.valor = Texto(l, "valor");
       }
     }
+    l.rExtrai(3, "item");
+    m.numeroControle = Texto(l, "numeroControle");
+    m.numeroControleFecp = Texto(l, "numeroControleFecp");
   }
+  if (!comValores) m.c10_valorTotal = total;
   return true;
 }
 

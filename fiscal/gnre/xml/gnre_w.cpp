@@ -10,6 +10,7 @@ namespace gnre {
 namespace {
 
 constexpr const char* kConteudoInvalido = "Conteúdo inválido";
+constexpr const char* kForaDoLeiaute1 = "Campo inexistente no leiaute 1.00, não gerado";
 const std::string kUF = "Sigla da UF";
 const std::string kCNPJ = "CNPJ(MF)";
 const std::string kCPF = "CPF";
@@ -66,7 +67,7 @@ bool TGNREW::GerarXml1() {
   g.wCampo(tcInt, "", "c02_receita", 6, 6, 1, m.c02_receita);
   if (m.c25_detalhamentoReceita > 0)
     g.wCampo(tcInt, "", "c25_detalhamentoReceita", 6, 6, 1, m.c25_detalhamentoReceita);
-  if (m.c26_produto > 0) g.wCampo(tcInt, "", "c26_produto", 1, 4, 1, m.c26_produto);
+  if (!m.c26_produto.empty()) g.wCampo(tcStr, "", "c26_produto", 1, 4, 1, m.c26_produto);
   if (m.c27_tipoIdentificacaoEmitente > 0)
     g.wCampo(tcInt, "", "c27_tipoIdentificacaoEmitente", 1, 1, 1,
              m.c27_tipoIdentificacaoEmitente);
@@ -130,6 +131,22 @@ bool TGNREW::GerarXml1() {
   }
   texto("c42_identificadorGuia", 1, 10, m.c42_identificadorGuia);
   g.wGrupo("/TDadosGNRE");
+  // What only layout 2.00 holds is not written here: each such value is named, so that a
+  // guide is never sent without it unnoticed.
+  const auto fora = [&](const char* campo, bool presente) {
+    if (presente) g.wAlerta("", campo, kForaDoLeiaute1, campo);
+  };
+  fora("tipoGnre", m.tipoGNRE != tgSimples);
+  fora("ValorFECP", m.ValorFECP != rtl::Currency());
+  fora("TotalFECP", m.TotalFECP != rtl::Currency());
+  fora("MultaICMS", m.MultaICMS != rtl::Currency());
+  fora("MultaFECP", m.MultaFECP != rtl::Currency());
+  fora("JurosICMS", m.JurosICMS != rtl::Currency());
+  fora("JurosFECP", m.JurosFECP != rtl::Currency());
+  fora("AtualMonetICMS", m.AtualMonetICMS != rtl::Currency());
+  fora("AtualMonetFECP", m.AtualMonetFECP != rtl::Currency());
+  fora("numeroControle", !m.numeroControle.empty());
+  fora("numeroControleFecp", !m.numeroControleFecp.empty());
   return g.ListaDeAlertas().Count() == 0;
 }
 
@@ -146,10 +163,15 @@ bool TGNREW::GerarXml2() {
   g.wGrupo("TDadosGNRE versao=\"2.00\"");
   g.wCampo(tcStr, "", "ufFavorecida", 2, 2, 1, m.c01_UfFavorecida, kUF + " Favorecida");
   g.wCampo(tcStr, "", "tipoGnre", 1, 1, 1, TipoGNREToStr(m.tipoGNRE), "Tipo de GNRE");
-  if (!m.c03_idContribuinteEmitente.empty()) {
+  // An issuer (or recipient) known by its state registration alone keeps its group.
+  const bool emitente = !m.c03_idContribuinteEmitente.empty() ||
+                        !m.c17_inscricaoEstadualEmitente.empty() ||
+                        !m.c16_razaoSocialEmitente.empty();
+  if (emitente) {
     g.wGrupo("contribuinteEmitente");
     g.wGrupo("identificacao");
-    GerarDocumento(m.c27_tipoIdentificacaoEmitente, m.c03_idContribuinteEmitente, kEmit, true);
+    if (!m.c03_idContribuinteEmitente.empty())
+      GerarDocumento(m.c27_tipoIdentificacaoEmitente, m.c03_idContribuinteEmitente, kEmit, true);
     g.wCampo(tcStr, "", "IE", 2, 16, 0, m.c17_inscricaoEstadualEmitente, kIE + kEmit);
     g.wGrupo("/identificacao");
     g.wCampo(tcStr, "", "razaoSocial", 1, 60, 0, m.c16_razaoSocialEmitente);
@@ -167,7 +189,7 @@ bool TGNREW::GerarXml2() {
   if (!m.c04_docOrigem.empty())
     g.wCampo(tcStr, "", "documentoOrigem", 1, 18, 1, m.c04_docOrigem, "", true,
              "tipo=\"" + rtl::PadLeft(std::to_string(m.c28_tipoDocOrigem), 2, '0') + "\"");
-  g.wCampo(tcInt, "", "produto", 1, 4, 0, m.c26_produto);
+  g.wCampo(tcStr, "", "produto", 1, 4, 0, m.c26_produto);
   const TReferencia& r = m.referencia;
   if (ReferenciaPresente(r)) {
     g.wGrupo("referencia");
@@ -191,11 +213,15 @@ bool TGNREW::GerarXml2() {
       g.wCampo(tcDe2, "", "valor", 1, 15, 1, v.valor, "", true,
                std::string("tipo=\"") + v.tipo + "\"");
   g.wCampo(tcStr, "", "convenio", 1, 30, 0, m.c15_convenio);
-  if (!m.c35_idContribuinteDestinatario.empty()) {
+  const bool destinatario = !m.c35_idContribuinteDestinatario.empty() ||
+                            !m.c36_inscricaoEstadualDestinatario.empty() ||
+                            !m.c37_razaoSocialDestinatario.empty();
+  if (destinatario) {
     g.wGrupo("contribuinteDestinatario");
     g.wGrupo("identificacao");
-    GerarDocumento(m.c34_tipoIdentificacaoDestinatario, m.c35_idContribuinteDestinatario, kDest,
-                   true);
+    if (!m.c35_idContribuinteDestinatario.empty())
+      GerarDocumento(m.c34_tipoIdentificacaoDestinatario, m.c35_idContribuinteDestinatario,
+                     kDest, true);
     g.wCampo(tcStr, "", "IE", 2, 16, 0, m.c36_inscricaoEstadualDestinatario, kIE + kDest);
     g.wGrupo("/identificacao");
     g.wCampo(tcStr, "", "razaoSocial", 1, 60, 0, m.c37_razaoSocialDestinatario, kRazao + kDest);
@@ -215,6 +241,8 @@ bool TGNREW::GerarXml2() {
   // Up to twenty digits, as the official schema allows.
   if (!m.numeroControle.empty())
     g.wCampo(tcStr, "", "numeroControle", 1, 20, 0, m.numeroControle);
+  if (!m.numeroControleFecp.empty())
+    g.wCampo(tcStr, "", "numeroControleFecp", 1, 20, 0, m.numeroControleFecp);
   g.wGrupo("/item");
   g.wGrupo("/itensGNRE");
   rtl::Currency total = m.ValorFECP > 0 ? m.ValorFECP : rtl::Currency();

@@ -62,8 +62,10 @@ public:
   // Not consulted: the text says its layout.
   TVersaoGNRE Versao = ve100;
 
-  // Layout 2.00 when the text holds TDadosGNRE versao="2.00", else 1.00. Neither empties the
-  // model first: missing fields keep their values and extra fields are appended.
+  // Layout 2.00 when the first TDadosGNRE start tag carries versao "2.00" (anywhere among
+  // its attributes), else 1.00. Neither empties the model first: missing fields keep their
+  // values and extra fields are appended. Layout 2.00 takes valorGNRE as c10_valorTotal
+  // only for an item without any valor, and reads numeroControle and numeroControleFecp.
   bool LerXml();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "fiscal/core/xml_document.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -49,6 +50,12 @@ int InteiroEstrito(const std::string& texto) {
   if (!rtl::TryStrToInt(rtl::Trim(texto), v))
     throw rtl::EConvertError("'" + texto + "' is not a valid integer value");
   return v;
+}
+
+void VerificarXmlExterno(const std::string& xml) {
+  // The loader checks the size before libxml2 sees a byte.
+  dfe::TRUViXmlDocument documento;
+  documento.LoadFromXml(xml);
 }
 
 }  // namespace gnre::leitura

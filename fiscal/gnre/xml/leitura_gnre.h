@@ -24,4 +24,9 @@ rtl::Currency* DestinoDoValor(const std::string& tipo,
 // A whole number of the text; rtl::EConvertError for a blank or non-numeric text.
 int InteiroEstrito(const std::string& texto);
 
+// An XML text from outside, before the tag reader walks it: its size first, then the core's
+// safe parse. Raises dfe::ERUViXmlException for a text above dfe::kTamanhoMaximoXml, with a
+// DOCTYPE, truncated, nested deeper than libxml2 allows, or not in its declared encoding.
+void VerificarXmlExterno(const std::string& xml);
+
 }  // namespace gnre::leitura
