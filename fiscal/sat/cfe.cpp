@@ -4,6 +4,7 @@
 
 #include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/sat/cfe_r.h"
 #include "fiscal/sat/cfe_r_internal.h"
 #include "fiscal/sat/cfe_w.h"
@@ -86,13 +87,13 @@ std::string TCFe::GerarXML(bool apenasTagsAplicacao) {
 
 void TCFe::SetXMLString(const std::string& valor) {
   TCFeR r(*this);
-  r.Leitor().SetArquivo(TextoParaLeitura(valor));
+  r.Leitor().SetArquivo(TextoDeDocumento(valor));
   detail::LerRestaurandoEmFalha(xmlOriginal_, NomeArquivo, [&] { r.LerXml(); });
   xmlOriginal_ = valor;
 }
 
 bool TCFe::LoadFromFile(const std::string& arquivo) {
-  const std::string texto = LerArquivoTexto(arquivo);
+  const std::string texto = LerArquivoDocumento(arquivo);
   SetXMLString(texto);
   NomeArquivo = arquivo;
   return true;
@@ -145,15 +146,41 @@ std::string TextoParaLeitura(const std::string& xml) {
   return texto;
 }
 
-std::string LerArquivoTexto(const std::string& arquivo) {
+namespace {
+
+std::string_view SemMarcaDeOrdem(std::string_view texto) {
+  if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+  return texto;
+}
+
+std::string LinhasJuntas(std::string_view bytes) {
   rtl::TStringList linhas;
-  linhas.LoadFromFile(arquivo);
+  linhas.SetText(rtl::DecodeAnsiFallback(SemMarcaDeOrdem(bytes)));
   std::string texto;
+  texto.reserve(bytes.size() + 2);
   for (int i = 0; i < linhas.Count(); ++i) {
     if (i > 0) texto += "\r\n";
     texto += linhas[i];
   }
   return texto;
+}
+
+}  // namespace
+
+std::string TextoDeDocumento(const std::string& xml) {
+  dfe::VerificarTextoXmlDeEntrada(xml);
+  return TextoParaLeitura(std::string(SemMarcaDeOrdem(xml)));
+}
+
+std::string LerArquivoTexto(const std::string& arquivo) {
+  return LinhasJuntas(rtl::ReadFileBytes(arquivo));
+}
+
+std::string LerArquivoDocumento(const std::string& arquivo) {
+  // A file past the limit is never read into memory.
+  const std::string bytes = dfe::BytesXmlDoArquivo(arquivo);
+  dfe::VerificarTextoXmlDeEntrada(bytes);
+  return LinhasJuntas(bytes);
 }
 
 std::string EscaparAtributo(const std::string& valor) {

@@ -236,6 +236,11 @@ public:
   const std::string& XMLOriginal() const { return xmlOriginal_; }
   // XMLOriginal, or the complete document generated now when it is empty.
   std::string AsXMLString();
+  // Reads the text (TCFeR) and keeps it unchanged in XMLOriginal. Text that is not a
+  // well-formed CF-e (too large, a DOCTYPE, cut short, nested past the parser's depth, not
+  // UTF-8 under a UTF-8 declaration, another root) raises dfe::ERUViXmlException before
+  // anything is read; an impossible date raises rtl::EConvertError. XMLOriginal is then
+  // unchanged.
   void SetXMLString(const std::string& valor);
 
   // Everything but the options.
@@ -250,7 +255,8 @@ public:
 
   // The file's text (a byte-order mark selects its encoding, otherwise UTF-8 or, when not
   // valid, Windows-1252) read by SetXMLString; true. A missing file raises rtl::EFOpenError
-  // before the model is touched; reader errors propagate (rtl::EConvertError).
+  // and a refused one (as SetXMLString) dfe::ERUViXmlException before the model is touched;
+  // reader errors propagate (rtl::EConvertError).
   bool LoadFromFile(const std::string& arquivo);
   // AsXMLString's bytes into the file; true. Raises rtl::EFCreateError.
   bool SaveToFile(const std::string& arquivo);
@@ -276,8 +282,16 @@ std::string RemoverDeclaracaoXML(const std::string& xml);
 // The text of an XML file or answer as the readers take it: valid UTF-8 unchanged, anything
 // else read as Windows-1252, without a UTF-8 declaration.
 std::string TextoParaLeitura(const std::string& xml);
+// TextoParaLeitura for an outside CF-e or cancellation, checked before anything walks it:
+// more than dfe::kTamanhoMaximoXml bytes, or bytes that are not UTF-8 under a UTF-8
+// declaration, raise dfe::ERUViXmlException.
+std::string TextoDeDocumento(const std::string& xml);
 // A file's lines joined by CR LF (no break after the last), as UTF-8.
 std::string LerArquivoTexto(const std::string& arquivo);
+// LerArquivoTexto for an outside CF-e or cancellation: the file's size is checked before it
+// is read, and its bytes as TextoDeDocumento checks them (dfe::ERUViXmlException). A missing
+// file raises rtl::EFOpenError.
+std::string LerArquivoDocumento(const std::string& arquivo);
 // The five XML-reserved characters of an attribute value escaped.
 std::string EscaparAtributo(const std::string& valor);
 

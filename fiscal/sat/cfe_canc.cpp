@@ -63,13 +63,13 @@ std::string TCFeCanc::GerarXML(bool apenasTagsAplicacao) {
 
 void TCFeCanc::SetXMLString(const std::string& valor) {
   TCFeCancR r(*this);
-  r.Leitor().SetArquivo(TextoParaLeitura(valor));
+  r.Leitor().SetArquivo(TextoDeDocumento(valor));
   detail::LerRestaurandoEmFalha(xmlOriginal_, NomeArquivo, [&] { r.LerXml(); });
   xmlOriginal_ = valor;
 }
 
 bool TCFeCanc::LoadFromFile(const std::string& arquivo) {
-  SetXMLString(LerArquivoTexto(arquivo));
+  SetXMLString(LerArquivoDocumento(arquivo));
   NomeArquivo = arquivo;
   return true;
 }
@@ -194,6 +194,7 @@ bool TCFeCancR::LerXml() {
   using detail::Texto;
   dfe::TLeitor& l = *leitor_;
   TCFeCanc& c = canc_;
+  detail::ExigirDocumento(l.Arquivo(), "CFeCanc");
   c.Clear();
 
   if (!l.rExtrai(1, "infCFe").empty()) {

@@ -67,8 +67,10 @@ public:
 
   const std::string& XMLOriginal() const { return xmlOriginal_; }
   std::string AsXMLString();
-  // Reads the text into the model, then keeps it unchanged in XMLOriginal. Reader errors
-  // (rtl::EConvertError for an impossible date) propagate with XMLOriginal unchanged.
+  // Reads the text into the model, then keeps it unchanged in XMLOriginal. Text that is not
+  // a well-formed cancellation (as TCFe::SetXMLString, with the root CFeCanc) raises
+  // dfe::ERUViXmlException before the model is touched; an impossible date raises
+  // rtl::EConvertError. XMLOriginal is then unchanged.
   void SetXMLString(const std::string& valor);
 
   void Clear();
@@ -118,7 +120,9 @@ public:
   TCFeCancR& operator=(const TCFeCancR&) = delete;
 
   dfe::TLeitor& Leitor() { return *leitor_; }
-  // Clears the model and reads Leitor().Arquivo() into it; true.
+  // Clears the model and reads Leitor().Arquivo() into it; true. Text that the core's parse
+  // refuses, or whose root is not CFeCanc, raises dfe::ERUViXmlException with the model
+  // untouched.
   bool LerXml();
 
 private:

@@ -1,7 +1,12 @@
 #include "fiscal/sat/cfe_r.h"
 
+#include <algorithm>
+
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
+#include "fiscal/core/xml_document.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/sat/cfe.h"
 #include "fiscal/sat/cfe_r_internal.h"
 #include "platform/rtl/numbers.h"
@@ -81,10 +86,34 @@ const Currency k007CfeR(Currency::FromRaw(700));
 const Currency k008CfeR(Currency::FromRaw(800));
 const Currency k009CfeR(Currency::FromRaw(900));
 
-// An attribute read as a number into `destino`, kept when absent or not a number.
-void LerVersao(dfe::TLeitor& l, const char* atributo, Currency& destino) {
+// An attribute read as a number into `destino`, kept when absent or not a number; whether it
+// was read.
+bool LerVersao(dfe::TLeitor& l, const char* atributo, Currency& destino) {
   double v = 0;
-  if (detail::TryLerNumero(l.rAtributo(atributo), v)) destino = Currency(v);
+  if (!detail::TryLerNumero(l.rAtributo(atributo), v)) return false;
+  destino = Currency(v);
+  return true;
+}
+
+bool EspacoXmlCfeR(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The nItem value of the start tag at `ini`, between the quotes it uses, blanks allowed
+// around "="; "" when the tag has none.
+std::string NumeroDoItem(const std::string& texto, std::size_t ini) {
+  const std::size_t fimTag = std::min(texto.find('>', ini), texto.size());
+  for (std::size_t p = texto.find("nItem", ini); p < fimTag; p = texto.find("nItem", p + 1)) {
+    if (!EspacoXmlCfeR(texto[p - 1])) continue;
+    std::size_t q = p + 5;
+    while (q < fimTag && EspacoXmlCfeR(texto[q])) ++q;
+    if (q >= fimTag || texto[q] != '=') continue;
+    ++q;
+    while (q < fimTag && EspacoXmlCfeR(texto[q])) ++q;
+    if (q >= fimTag || (texto[q] != '"' && texto[q] != '\'')) return {};
+    const std::size_t fim = texto.find(texto[q], q + 1);
+    if (fim >= fimTag) return {};
+    return texto.substr(q + 1, fim - q - 1);
+  }
+  return {};
 }
 
 }  // namespace
@@ -96,16 +125,20 @@ bool TCFeR::LerXml() {
   dfe::TLeitor& l = *leitor_;
   TCFe& c = cfe_;
   const std::string& doc = l.Arquivo();
-  const char aspas = doc.find("versao='") != std::string::npos ? '\'' : '"';
+  detail::ExigirDocumento(doc, "CFe");
   if (doc.find("<nserieSAT>") != std::string::npos) c.Clear();
   bool ok = false;
 
+  // The layout whose groups are read: the device's when the document carries its version,
+  // else (the application part) that of the entry data.
+  Currency leiaute = c.infCFe.versao;
   if (!l.rExtrai(1, "infCFe").empty()) {
     c.infCFe.ID = rtl::StringReplace(rtl::UpperCase(l.rAtributo("Id")), "CFE", "",
                                      rtl::rfReplaceAll);
-    LerVersao(l, "versao", c.infCFe.versao);
+    const bool temVersao = LerVersao(l, "versao", c.infCFe.versao);
     LerVersao(l, "versaoDadosEnt", c.infCFe.versaoDadosEnt);
     c.infCFe.versaoSB = rtl::StrToIntDef(rtl::Trim(l.rAtributo("versaoSB")), c.infCFe.versaoSB);
+    leiaute = temVersao ? c.infCFe.versao : c.infCFe.versaoDadosEnt;
   }
 
   if (!l.rExtrai(1, "ide").empty()) {
@@ -158,7 +191,7 @@ bool TCFeR::LerXml() {
     c.Entrega.UF = Texto(l, "UF");
   }
 
-  LerItens(aspas);
+  LerItens(leiaute);
 
   if (!l.rExtrai(1, "total").empty()) {
     TTotal& t = c.Total;
@@ -195,13 +228,13 @@ bool TCFeR::LerXml() {
       mp.cMP = dfe::StrToCMP(ok, Texto(l, "cMP"));
       mp.vMP = Dinheiro(l, "vMP", tcDe2);
       mp.cAdmC = Inteiro(l, "cAdmC");
-      if (c.infCFe.versao >= k009CfeR) mp.cAut = Texto(l, "cAut");
+      if (leiaute >= k009CfeR) mp.cAut = Texto(l, "cAut");
     }
   }
 
   if (!l.rExtrai(1, "infAdic").empty()) {
     c.InfAdic.infCpl = Texto(l, "infCpl");
-    if (c.infCFe.versao <= k007CfeR) {
+    if (leiaute <= k007CfeR) {
       for (int i = 1; !l.rExtrai(2, "obsFisco", "", i).empty(); ++i) {
         TobsFiscoCollectionItem& obs = c.InfAdic.obsFisco.New();
         obs.xCampo = l.rAtributo("xCampo");
@@ -211,7 +244,7 @@ bool TCFeR::LerXml() {
     }
   }
 
-  if (c.infCFe.versao >= k008CfeR) {
+  if (leiaute >= k008CfeR) {
     for (int i = 1; !l.rExtrai(1, "obsFisco", "", i).empty(); ++i) {
       TobsFiscoCollectionItem& obs = c.obsFisco.New();
       obs.xCampo = l.rAtributo("xCampo");
@@ -223,33 +256,24 @@ bool TCFeR::LerXml() {
   return true;
 }
 
-void TCFeR::LerItens(char aspas) {
+void TCFeR::LerItens(Currency leiaute) {
   dfe::TLeitor& l = *leitor_;
   TCFe& c = cfe_;
   const std::string documento = l.Arquivo();
-  const std::string abreItem = "<det nItem=";
-  const std::size_t primeiro = documento.find(abreItem);
-  const std::size_t total = documento.find("<total");
+  const std::size_t primeiro = dfe::InicioDeTag(documento, "det", 0);
+  const std::size_t total = dfe::InicioDeTag(documento, "total", 0);
   if (primeiro == std::string::npos || total == std::string::npos || total < primeiro) return;
-  std::string secao = documento.substr(primeiro, total - primeiro);
   bool ok = false;
 
-  for (;;) {
-    const std::size_t ini = secao.find(abreItem);
-    if (ini == std::string::npos) break;
-    const std::size_t fim = secao.find("</det>", ini);
-    const std::string item =
-        fim == std::string::npos ? secao.substr(ini) : secao.substr(ini, fim + 6 - ini);
-    const std::size_t valorIni = abreItem.size() + 1;
-    const std::size_t valorFim = item.find(aspas, valorIni);
-    const std::string numero =
-        item.substr(valorIni, valorFim == std::string::npos ? std::string::npos : valorFim - valorIni);
-    const int nItem = rtl::StrToInt(numero);
-    secao.erase(secao.find(item), item.size());
-
-    l.SetArquivo(item);
-    const std::string q(1, aspas);
-    l.rExtrai(1, "det nItem=" + q + numero + q, "det");
+  // Items are taken one after the other from the text before <total>: each from its start
+  // tag to its first </det> (or to <total>), and read as a text of its own.
+  for (std::size_t ini = primeiro; (ini = dfe::InicioDeTag(documento, "det", ini)) < total;) {
+    std::size_t fim = documento.find("</det>", ini);
+    fim = fim == std::string::npos || fim + 6 > total ? total : fim + 6;
+    const int nItem = rtl::StrToInt(NumeroDoItem(documento, ini));
+    l.SetArquivo(documento.substr(ini, fim - ini));
+    ini = fim;
+    l.rExtrai(1, "det");
     TDetCollectionItem& det = c.Det.New();
     det.nItem = nItem;
     det.infAdProd = Texto(l, "infAdProd");
@@ -260,7 +284,7 @@ void TCFeR::LerItens(char aspas) {
     p.cEAN = Texto(l, "cEAN");
     p.xProd = Texto(l, "xProd");
     p.NCM = Texto(l, "NCM");
-    if (c.infCFe.versao >= k008CfeR) p.CEST = Texto(l, "CEST");
+    if (leiaute >= k008CfeR) p.CEST = Texto(l, "CEST");
     p.CFOP = std::get<std::string>(l.rCampo(tcEsp, "CFOP"));
     p.uCom = Texto(l, "uCom");
     p.qCom = Real(l, tcDe4, "qCom");
@@ -350,10 +374,20 @@ void LerEnderEmit(dfe::TLeitor& l, TenderEmit& e) {
 
 void LerAssinatura(dfe::TLeitor& l, TSignature& assinatura) {
   l.SetGrupo(l.Arquivo());
-  assinatura.URI = l.rAtributo("Reference URI=");
   assinatura.DigestValue = Texto(l, "DigestValue");
   assinatura.SignatureValue = Texto(l, "SignatureValue");
   assinatura.X509Certificate = Texto(l, "X509Certificate");
+  // By the element, not by "Reference URI=": a line break may stand before the attribute.
+  assinatura.URI = l.rExtrai(1, "Reference").empty() ? std::string() : l.rAtributo("URI");
+}
+
+void ExigirDocumento(const std::string& texto, const char* raiz) {
+  dfe::TRUViXmlDocument documento;
+  documento.LoadFromXml(texto);
+  const std::string nome = documento.Root()->LocalName();
+  if (nome != raiz)
+    throw dfe::ERUViXmlException("Documento XML recusado: o elemento raiz é <" + nome +
+                                 ">, e não <" + raiz + ">.");
 }
 
 }  // namespace detail

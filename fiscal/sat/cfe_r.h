@@ -1,11 +1,14 @@
-// TCFeR: CF-e XML text read into the model by tag search (dfe::TLeitor), without a schema
-// and without checking content. A document issued by the device (it holds <nserieSAT>)
-// replaces the whole model; any other document is read over it, adding its items, payments
-// and observations to those already held. Version rules follow infCFe.versao. One reader,
-// one read, one thread.
+// TCFeR: CF-e XML text read into the model by tag search (dfe::TLeitor), after the core's
+// safe parse has accepted it; no schema, no check of content. A document issued by the
+// device (it holds <nserieSAT>) replaces the whole model; any other document is read over
+// it, adding its items, payments and observations to those already held. Version rules
+// follow the document's versao, or its versaoDadosEnt when it carries no versao (the
+// application part). One reader, one read, one thread.
 #pragma once
 
 #include <memory>
+
+#include "platform/rtl/currency.h"
 
 namespace dfe {
 class TLeitor;
@@ -25,13 +28,14 @@ public:
   dfe::TLeitor& Leitor() { return *leitor_; }
   TCFe& CFe() { return cfe_; }
 
-  // Reads Leitor().Arquivo() (decoded text without declaration); true. An impossible date or
-  // time and an item number that is no integer raise rtl::EConvertError, the model keeping
-  // what was read before.
+  // Reads Leitor().Arquivo() (decoded text without declaration); true. Text that the core's
+  // parse refuses, or whose root is not CFe, raises dfe::ERUViXmlException with the model
+  // untouched. An impossible date or time and an item number that is no integer raise
+  // rtl::EConvertError, the model keeping what was read before.
   bool LerXml();
 
 private:
-  void LerItens(char aspas);
+  void LerItens(rtl::Currency leiaute);
   std::unique_ptr<dfe::TLeitor> leitor_;
   TCFe& cfe_;
 };

@@ -45,5 +45,9 @@ void LerRestaurandoEmFalha(std::string& xml, std::string& arquivo, F ler) {
 }
 // The four signature values searched in the whole text; empty when there is no signature.
 void LerAssinatura(dfe::TLeitor& l, TSignature& assinatura);
+// Outside text goes through the core's parse before the tag reader walks it: text the parse
+// refuses (too large, a DOCTYPE, malformed or cut short, nested past its depth, not in its
+// declared encoding) and a root element other than `raiz` raise dfe::ERUViXmlException.
+void ExigirDocumento(const std::string& texto, const char* raiz);
 
 }  // namespace sat::detail

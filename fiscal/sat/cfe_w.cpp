@@ -120,6 +120,11 @@ TCFeW::TCFeW(TCFe& cfe) : gerador_(std::make_unique<dfe::TGerador>()), cfe_(cfe)
 
 TCFeW::~TCFeW() = default;
 
+Currency TCFeW::Leiaute() const {
+  const TInfCFe& inf = cfe_.infCFe;
+  return !apenasTagsAplicacao_ && inf.versao > Currency() ? inf.versao : inf.versaoDadosEnt;
+}
+
 std::string TCFeW::ObterNomeArquivo() const { return rtl::OnlyNumber(cfe_.infCFe.ID) + "-cfe.xml"; }
 
 bool TCFeW::GerarXml(bool apenasTagsAplicacao) {
@@ -145,7 +150,7 @@ bool TCFeW::GerarXml(bool apenasTagsAplicacao) {
   GerarTotal();
   GerarPgto();
   GerarInfAdic();
-  if (cfe_.infCFe.versaoDadosEnt >= k008) GerarObsFisco(false);
+  if (Leiaute() >= k008) GerarObsFisco(false);
   g.wGrupo("/infCFe");
   detail::AnexarAssinatura(g, opcoes_, cfe_.signature, cfe_.infCFe.ID);
   g.wGrupo("/CFe");
@@ -262,7 +267,7 @@ void TCFeW::GerarDet() {
 void TCFeW::GerarProd(int i) {
   dfe::TGerador& g = *gerador_;
   TProd& p = cfe_.Det[i].Prod;
-  const Currency versao = cfe_.infCFe.versaoDadosEnt;
+  const Currency versao = Leiaute();
   const bool completo = !apenasTagsAplicacao_;
   p.indRegra = p.EhCombustivel ? dfe::irTruncamento : dfe::irArredondamento;
 
@@ -363,7 +368,7 @@ void TCFeW::GerarPgto() {
     g.wCampo(tcDe2, "WA04", "vMP", 3, 15, 1, mp.vMP, "Valor do Meio de Pagamento");
     g.wCampo(tcInt, "WA05", "cAdmC", 3, 3, 0, mp.cAdmC,
              "Credenciadora de cartão de débito ou crédito");
-    if (cfe_.infCFe.versaoDadosEnt >= k009)
+    if (Leiaute() >= k009)
       g.wCampo(tcStr, "WA07", "cAut", 1, 20, 0, mp.cAut, "Número da Autorização");
     g.wGrupo("/MP");
   }
@@ -382,7 +387,7 @@ void TCFeW::GerarInfAdic() {
     g.wCampo(tcStr, "Z02", "infCpl", 1, 5000, 0, inf.infCpl,
              "Informações complementares de interesse do Contribuinte");
   }
-  if (cfe_.infCFe.versaoDadosEnt <= k007) GerarObsFisco(true);
+  if (Leiaute() <= k007) GerarObsFisco(true);
   g.wGrupo("/infAdic");
 }
 

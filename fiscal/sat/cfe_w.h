@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fiscal/sat/gerador_opcoes.h"
+#include "platform/rtl/currency.h"
 
 namespace dfe {
 class TGerador;
@@ -37,6 +38,9 @@ public:
   std::string ObterNomeArquivo() const;
 
 private:
+  // The layout whose groups are written: the device's version in a complete document that
+  // carries one (a document read back keeps its groups), else that of the entry data.
+  rtl::Currency Leiaute() const;
   void GerarIde();
   void GerarEmit();
   void GerarDest();

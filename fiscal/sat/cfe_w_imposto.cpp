@@ -1,5 +1,6 @@
 // The imposto group of each item: the approximate tax value, ICMS or ISSQN, PIS, PISST, COFINS
-// and COFINSST, with the rules that pick one inner group from the item's codes.
+// and COFINSST, with the rules that pick one inner group from the item's codes (the ICMS
+// group from the item's CSOSN or CST, never from the issuer's regime).
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/gerador.h"
@@ -66,46 +67,70 @@ void TCFeW::GerarICMS(int i) {
              "Código de Situação da Operação – Simples Nacional");
   };
 
-  g.wGrupo("ICMS", "N01");
-  if (cfe_.Emit.cRegTrib == dfe::RTRegimeNormal) {
+  // The group follows the codes the item holds, not the issuer's regime: an item read back
+  // keeps its group, whatever regime the model was left with. A code with no group in this
+  // layout is named in an alert, and no empty ICMS is written.
+  enum { kNenhum, kICMS00, kICMS40, kICMSSN102, kICMSSN900 } grupo = kNenhum;
+  std::string semGrupo;
+  if (icms.CSOSN != dfe::csosnVazio) {
+    switch (icms.CSOSN) {
+      case dfe::csosn102: case dfe::csosn300: case dfe::csosn400: case dfe::csosn500:
+        grupo = kICMSSN102;
+        break;
+      case dfe::csosn900: grupo = kICMSSN900; break;
+      default: semGrupo = "CSOSN " + dfe::CSOSNToStr(icms.CSOSN); break;
+    }
+  } else {
     switch (icms.CST) {
       case dfe::cst00: case dfe::cst20: case dfe::cst90: case dfe::cst01: case dfe::cst12:
       case dfe::cst13: case dfe::cst14: case dfe::cst21: case dfe::cst72: case dfe::cst73:
       case dfe::cst74:
-        g.wGrupo("ICMS00");
-        orig();
-        cst();
-        aliquota();
-        g.wGrupo("/ICMS00");
+        grupo = kICMS00;
         break;
       case dfe::cst30: case dfe::cst40: case dfe::cst41: case dfe::cst50: case dfe::cst60:
       case dfe::cst61:
-        g.wGrupo("ICMS40");
-        orig();
-        cst();
-        g.wGrupo("/ICMS40");
+        grupo = kICMS40;
         break;
-      default:
-        break;
+      case dfe::cstVazio: break;
+      default: semGrupo = "CST " + detail::ICMSCSTTexto(icms.CST); break;
     }
-  } else {
-    switch (icms.CSOSN) {
-      case dfe::csosn102: case dfe::csosn300: case dfe::csosn400: case dfe::csosn500:
-        g.wGrupo("ICMSSN102");
-        orig();
-        csosn();
-        g.wGrupo("/ICMSSN102");
-        break;
-      case dfe::csosn900:
-        g.wGrupo("ICMSSN900");
-        orig();
-        csosn();
-        aliquota();
-        g.wGrupo("/ICMSSN900");
-        break;
-      default:
-        break;
-    }
+  }
+  if (grupo == kNenhum) {
+    g.wAlerta("N01", "ICMS",
+              semGrupo.empty() ? std::string("Nenhum CST ou CSOSN informado")
+                               : semGrupo + " sem grupo de ICMS no leiaute do CF-e",
+              "Grupo do ICMS");
+    return;
+  }
+
+  g.wGrupo("ICMS", "N01");
+  switch (grupo) {
+    case kICMS00:
+      g.wGrupo("ICMS00");
+      orig();
+      cst();
+      aliquota();
+      g.wGrupo("/ICMS00");
+      break;
+    case kICMS40:
+      g.wGrupo("ICMS40");
+      orig();
+      cst();
+      g.wGrupo("/ICMS40");
+      break;
+    case kICMSSN102:
+      g.wGrupo("ICMSSN102");
+      orig();
+      csosn();
+      g.wGrupo("/ICMSSN102");
+      break;
+    default:
+      g.wGrupo("ICMSSN900");
+      orig();
+      csosn();
+      aliquota();
+      g.wGrupo("/ICMSSN900");
+      break;
   }
   g.wGrupo("/ICMS");
 }
@@ -114,7 +139,8 @@ void TCFeW::GerarISSQN(int i) {
   dfe::TGerador& g = *gerador_;
   const TISSQN& iss = cfe_.Det[i].Imposto.ISSQN;
   const bool completo = !apenasTagsAplicacao_;
-  if (!Algum({iss.vDeducISSQN, iss.vBC, iss.vAliq, iss.vISSQN})) return;
+  // Chosen by its nature (cNatOp), the group is written whatever its amounts: an exempt
+  // service with every amount zero still carries its municipality, codes and nature.
   g.wGrupo("ISSQN", "U01");
   g.wCampo(tcDe2, "U02", "vDeducISSQN", 3, 15, 1, iss.vDeducISSQN, "Valor das deduções para ISSQN");
   if (completo)

@@ -99,8 +99,8 @@ TEST(CFeEscrita, RegrasDoLayout) {
          c.Pagto[0].cAut = "AUT-1";
        },
        false, {"<cAut>AUT-1</cAut>"}, {}},
-      {"ICMS sem grupo interno", [](TCFe& c) { c.Det[0].Imposto.ICMS.CST = dfe::cst10; }, false,
-       {"<ICMS></ICMS>"}, {}},
+      {"CST sem grupo no leiaute", [](TCFe& c) { c.Det[0].Imposto.ICMS.CST = dfe::cst10; }, false,
+       {"<vItem12741>3.21</vItem12741><PIS>"}, {"<ICMS>"}},
       {"ICMS40", [](TCFe& c) { c.Det[0].Imposto.ICMS.CST = dfe::cst41; }, false,
        {"<ICMS><ICMS40><Orig>0</Orig><CST>41</CST></ICMS40></ICMS>"}, {}},
       {"CST sem texto no conversor", [](TCFe& c) { c.Det[0].Imposto.ICMS.CST = dfe::cst12; }, false,
@@ -127,7 +127,8 @@ TEST(CFeEscrita, RegrasDoLayout) {
                "<cNatOp>01</cNatOp><indIncFisc>2</indIncFisc></ISSQN>"},
        {"<ICMS>"}},
       {"natureza de servico sem valores", [](TCFe& c) { c.Det[0].Imposto.ISSQN.cNatOp = 1; }, false,
-       {}, {"<ICMS>", "<ISSQN>"}},
+       {"<ISSQN><vDeducISSQN>0.00</vDeducISSQN><vAliq>000.00</vAliq><cNatOp>01</cNatOp>"},
+       {"<ICMS>"}},
       {"PIS nao tributado", [](TCFe& c) { c.Det[0].Imposto.PIS.CST = dfe::pis04; }, false,
        {"<PIS><PISNT><CST>04</CST></PISNT></PIS>"}, {}},
       {"PIS do Simples", [](TCFe& c) { c.Det[0].Imposto.PIS.CST = dfe::pis49; }, false,
@@ -242,6 +243,65 @@ TEST(CFeEscrita, AlertasNaoInterrompemAEscrita) {
   EXPECT_TRUE(Contem(w.Gerador().ArquivoFormatoXML(),
                      "<PISOutr><CST>99</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd>"
                      "</PISOutr>"));
+}
+
+// The inner ICMS group is the one the item's codes name, whatever the issuer's regime says
+// (a document read back into a model left at the default Simples Nacional keeps its ICMS00);
+// a code without a group in the layout is named in an alert, with no empty ICMS group.
+TEST(CFeEscrita, GrupoDoICMSVemDoItemENaoDoRegime) {
+  struct TCaso {
+    const char* nome;
+    dfe::TRegTrib regime;
+    dfe::TCSTIcms cst;
+    dfe::TCSOSNIcms csosn;
+    const char* grupo;   // expected in the text; "" for none
+    const char* alerta;  // expected alert text; "" for none
+  };
+  const TCaso casos[] = {
+      {"ICMS00 num emitente do Simples", dfe::RTSimplesNacional, dfe::cst00, dfe::csosnVazio,
+       "<ICMS><ICMS00><Orig>0</Orig><CST>00</CST><pICMS>18.00</pICMS></ICMS00></ICMS>", ""},
+      {"ICMS40 num emitente do Simples", dfe::RTSimplesNacional, dfe::cst60, dfe::csosnVazio,
+       "<ICMS><ICMS40><Orig>0</Orig><CST>60</CST></ICMS40></ICMS>", ""},
+      {"CSOSN 500 num emitente do regime normal", dfe::RTRegimeNormal, dfe::cstVazio,
+       dfe::csosn500, "<ICMS><ICMSSN102><Orig>0</Orig><CSOSN>500</CSOSN></ICMSSN102></ICMS>", ""},
+      {"CSOSN ao lado do CST do modelo novo", dfe::RTSimplesNacional, dfe::cst00, dfe::csosn102,
+       "<ICMS><ICMSSN102><Orig>0</Orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>", ""},
+      {"CSOSN 900 num emitente do regime normal", dfe::RTRegimeNormal, dfe::cstVazio,
+       dfe::csosn900,
+       "<ICMS><ICMSSN900><Orig>0</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS></ICMSSN900></ICMS>",
+       ""},
+      {"CST 10", dfe::RTRegimeNormal, dfe::cst10, dfe::csosnVazio, "",
+       "TAG:<CFe><det nItem=\"1\"><imposto> ID:N01/ICMS(Grupo do ICMS) - CST 10 sem grupo de "
+       "ICMS no leiaute do CF-e."},
+      {"CSOSN 201", dfe::RTSimplesNacional, dfe::cstVazio, dfe::csosn201, "",
+       "TAG:<CFe><det nItem=\"1\"><imposto> ID:N01/ICMS(Grupo do ICMS) - CSOSN 201 sem grupo "
+       "de ICMS no leiaute do CF-e."},
+      {"nenhum codigo", dfe::RTSimplesNacional, dfe::cstVazio, dfe::csosnVazio, "",
+       "TAG:<CFe><det nItem=\"1\"><imposto> ID:N01/ICMS(Grupo do ICMS) - Nenhum CST ou CSOSN "
+       "informado."},
+  };
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TCFe c;
+    sattest::MontarVenda(c);
+    c.IdentarXML = false;
+    c.Emit.cRegTrib = caso.regime;
+    c.Det[0].Imposto.ICMS.CST = caso.cst;
+    c.Det[0].Imposto.ICMS.CSOSN = caso.csosn;
+    TCFeW w(c);
+    w.Gerador().Opcoes().RetirarAcentos = false;
+    w.GerarXml(true);
+    const std::string xml = w.Gerador().ArquivoFormatoXML();
+    const rtl::TStringList& alertas = w.Gerador().ListaDeAlertas();
+    if (*caso.grupo != '\0') {
+      EXPECT_TRUE(Contem(xml, caso.grupo)) << xml;
+      EXPECT_EQ(alertas.Count(), 0) << alertas.Text();
+    } else {
+      EXPECT_FALSE(Contem(xml, "<ICMS")) << xml;
+      ASSERT_EQ(alertas.Count(), 1) << alertas.Text();
+      EXPECT_EQ(alertas[0], caso.alerta);
+    }
+  }
 }
 
 TEST(CFeEscrita, MunicipioInvalidoDoISSQN) {
