@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
@@ -355,6 +356,7 @@ TNotaFiscal* TNotasFiscais::Procurar(TChave chave, const TNotaFiscal& procurada)
 // ---- Loading -----------------------------------------------------------------------------------
 
 bool TNotasFiscais::LoadFromString(const std::string& aXMLString, bool aGerarNFSe) {
+  dfe::VerificarTamanhoXml(aXMLString.size());
   const std::string xml = TextoRecebido(aXMLString);
   TNotaFiscal& nota = New();
   // A note that does not read stays in the list, as the providers expect.
@@ -406,6 +408,7 @@ bool TNotasFiscais::LoadFromLoteNfseStream(rtl::TStream& aStream) {
 }
 
 bool TNotasFiscais::LoadFromLoteNfseString(const std::string& aXMLString) {
+  dfe::VerificarTamanhoXml(aXMLString.size());
   const std::string texto = NormalizarLote(aXMLString);
 
   std::size_t inicio = 0;

@@ -6,6 +6,7 @@
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
@@ -487,6 +488,7 @@ void TNotasFiscais::ImprimirPDF() {
 bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFSe) {
   const TGeralConfNFSe& g = Configuracoes().Geral();
   const TnfseProvedor p = g.Provedor();
+  dfe::VerificarTamanhoXml(xml.size());
   std::string texto = TrocarNotasFiscais(TrocarNotasFiscais(xml, "&lt;", "<"), "&gt;", ">");
   if (p != proIssCuritiba) texto = RetirarPrefixos(texto, p);
 
@@ -539,7 +541,9 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFSe) {
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFSe) {
-  const std::string texto = rtl::DecodeAnsiFallback(rtl::ReadFileBytes(caminhoArquivo));
+  const std::string bytes = rtl::ReadFileBytes(caminhoArquivo);
+  dfe::VerificarTamanhoXml(bytes.size());
+  const std::string texto = rtl::DecodeAnsiFallback(bytes);
   const int antes = Count();
   const bool ok = LoadFromString(texto, gerarNFSe);
   if (ok) {
@@ -556,6 +560,7 @@ bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNF
 
 bool TNotasFiscais::LoadFromStream(rtl::TStream& stream, bool gerarNFSe) {
   stream.SetPosition(0);
+  dfe::VerificarTamanhoXml(static_cast<std::size_t>(stream.Size()));
   return LoadFromString(rtl::DecodeAnsiFallback(stream.ReadAll()), gerarNFSe);
 }
 

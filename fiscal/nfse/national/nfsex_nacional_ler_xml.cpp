@@ -1,5 +1,6 @@
 #include "fiscal/nfse/national/nfsex_nacional_ler_xml.h"
 
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/abrasf/abrasf_internal.h"
@@ -46,6 +47,8 @@ double RetencoesFederaisNacional(const TValores& v) {
 bool TNFSeR_PadraoNacional::LerXml() {
   QuebradeLinha = Provider().GetConfigGeral().QuebradeLinha;
   if (Arquivo().empty()) throw ERUViNFSeException("Arquivo xml não carregado.");
+  // Before the repairs and the prefix removal walk the whole text.
+  dfe::VerificarTamanhoXml(Arquivo().size());
   CarregarTabServicos(true);
   SetArquivo(NormatizarXml(Arquivo()));
   SetArquivo(dfe::NormalizarQuebrasLinha(Arquivo()));

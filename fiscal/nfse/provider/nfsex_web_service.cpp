@@ -6,6 +6,7 @@
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_http.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
@@ -384,6 +385,8 @@ void TRUViNFSeXWebservice::DefinirCabecalhosHttp(dfe::THTTPHeader& headers) {
 
 std::string TRUViNFSeXWebservice::ExtrairRetorno(const std::string& aRetorno,
                                                  const TListaTextos& tags) {
+  // Before the provider's treatment walks the whole answer.
+  dfe::VerificarTamanhoXml(aRetorno.size());
   const std::string texto = TratarXmlRetornado(aRetorno);
   if (texto.empty()) return "";
   if (texto.find('<') == std::string::npos || texto.find('>') == std::string::npos || tags.empty())

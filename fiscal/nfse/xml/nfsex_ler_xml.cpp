@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/nfsex_exception.h"
@@ -220,6 +221,8 @@ void TNFSeRClass::LerCampoLink() {
 const dfe::TRUViXmlNode& TNFSeRClass::PrepararLeitura() {
   QuebradeLinha = Provider().GetConfigGeral().QuebradeLinha;
   if (Arquivo().empty()) throw ERUViNFSeException("Arquivo xml não carregado.");
+  // Before any repair walks the whole text.
+  dfe::VerificarTamanhoXml(Arquivo().size());
   CarregarTabServicos(true);
   SetArquivo(NormatizarXml(Arquivo()));
   tpXML = XmlEhNFSe(Arquivo()) ? txmlNFSe : txmlRPS;

@@ -5,6 +5,7 @@
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/nfse_legacy/codigos_municipio_nome.h"
 #include "fiscal/nfse_legacy/codigos_municipio_siafi.h"
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
@@ -218,6 +219,7 @@ bool TNFSeR::LerXml() {
   ReiniciarNiveis(*leitor_);
   FNivel = 0;
   const std::string& texto = leitor_->Arquivo();
+  dfe::VerificarTamanhoXml(texto.size());
   if (ContemMarcaNFSe(texto)) return LerNFSe();
   if (ContemMarcaRPS(texto)) return LerRPS();
   return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r.h"
 #include "fiscal/nfse_legacy/layouts/nfse_r_internal.h"
 #include "fiscal/nfse_legacy/nfse.h"
@@ -71,6 +72,8 @@ void LerFalhas(TLeitor& l, TMsgRetornoCollection& msgs, bool formas12, bool comD
 }
 
 void Preparar(TLeitor& l, TnfseProvedor provedor) {
+  // Before the prefixes and name spaces are taken out of the whole text.
+  dfe::VerificarTamanhoXml(l.Arquivo().size());
   l.SetArquivo(NormalizarResposta(l.Arquivo(), provedor));
   leitura::ReiniciarNiveis(l);
   l.SetGrupo(l.Arquivo());
