@@ -11,10 +11,8 @@
 #include <signal.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "app/envio_cte.h"
 #include "app/tests/envio_cte_teste.h"
@@ -22,6 +20,7 @@
 #include "platform/db/query.h"
 #include "tests/peers/cte_peer.h"
 #include "tests/support/conexoes_teste.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -326,7 +325,7 @@ TEST_F(EnvioCTeFalhas, DuplicidadeDeCTeQueASefazTemComOutroConteudo) {
   Tick();
   Sql("update cte_emissao set envio_pendente = 'N', chave_cte = null, xml_enviado = null,"
       " tentativas_envio = 0 where codigo = 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // another dhEmi, another digest
+  qvtest::WaitForNextSecond();  // another dhEmi, another digest
   Tick();
   const auto envios = peer_->RequestsTo(kServicoRecepcaoCTe);
   ASSERT_EQ(envios.size(), 2u) << Log();

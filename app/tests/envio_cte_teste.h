@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/tarefas_transporte.h"
 #include "app/tela_quorvantix.h"
@@ -27,6 +25,7 @@
 #include "platform/rtl/files.h"
 #include "tests/peers/cte_peer.h"
 #include "tests/peers/peers.h"
+#include "tests/support/conexoes_teste.h"
 #include "tests/support/test_support.h"
 
 namespace qvtest {
@@ -146,11 +145,8 @@ protected:
   // Waits until the claim a dead process left on row `codigo` is `segundos` old by the
   // database's clock.
   void EsperaReservaVencer(int segundos, int codigo = 1) {
-    for (int i = 0; i < 100 && Valor("select envio_reserva < now() - interval " +
-                                     std::to_string(segundos) + " second from cte_emissao"
-                                     " where codigo = " + std::to_string(codigo)) != "1";
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qvtest::EsperaReservaVencer(Conn(), "cte_emissao", "codigo = " + std::to_string(codigo),
+                                segundos);
   }
 
   TTempDir dir_;

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tests/contingencia_teste.h"
@@ -32,6 +31,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/ui/scripted_ui.h"
+#include "tests/support/conexoes_teste.h"
 
 namespace {
 
@@ -127,11 +127,7 @@ protected:
   }
   // Waits until a claim taken at the row runs out by the database's clock.
   void EsperaReservaVencer(int segundos) {
-    for (int i = 0; i < 100 && Valor("select envio_reserva < now() - interval " +
-                                     std::to_string(segundos) +
-                                     " second from nota where codigo = 100") != "1";
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qvtest::EsperaReservaVencer(Conn(), "nota", "codigo = 100", segundos);
   }
 
   std::string chave_;

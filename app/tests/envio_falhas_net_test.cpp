@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tests/contingencia_teste.h"
@@ -23,6 +22,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
+#include "tests/support/conexoes_teste.h"
 
 namespace {
 
@@ -161,10 +161,7 @@ TEST_F(EnvioFalhas, ProcessoMortoEntreEnvioEGravacao) {
   EXPECT_NE(Valor("select coalesce(envio_dono, 'livre') from nota where codigo = 100"), "livre");
 
   // The dead process's claim runs out by the database's clock.
-  for (int i = 0; i < 100 && Valor("select envio_reserva < now() - interval 2 second from nota"
-                                   " where codigo = 100") != "1";
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  qvtest::EsperaReservaVencer(Conn(), "nota", "codigo = 100", 2);
   const pid_t nova = Inicia(dir_.File("segunda.log"));
   const std::string log = [&] {
     const int rc = Espera(nova);

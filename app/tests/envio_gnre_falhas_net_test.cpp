@@ -14,11 +14,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tarefas_transporte.h"
@@ -295,10 +293,7 @@ TEST_P(EnvioGnreFalhasPorResposta, ProcessoMortoEntreRespostaEGravacao) {
   EXPECT_NE(Linha("coalesce(envio_dono, 'livre')"), "livre");
 
   // The dead process's claim runs out by the database's clock.
-  for (int i = 0; i < 100 && Valor("select envio_reserva < now() - interval 2 second from gnre"
-                                   " where codigo = 7") != "1";
-       ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  qvtest::EsperaReservaVencer(Conn(), "gnre", "codigo = 7", 2);
   EXPECT_EQ(qvtest::EsperaPrograma(Dispara("segunda.log")), 0) << Saida("segunda.log");
   Desfecho(Saida("segunda.log"));
 }

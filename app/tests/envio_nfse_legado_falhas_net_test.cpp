@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/nfse_assincrono.h"
@@ -236,11 +235,7 @@ protected:
   std::string Saida(const std::string& saida) { return qvtest::ReadFile(dir_.File(saida)); }
   // Until the claim left by a killed process runs out by the database's clock.
   void EsperaReservaVencer(int segundos) {
-    for (int i = 0; i < 100 && Valor("select coalesce(envio_reserva < now() - interval " +
-                                     std::to_string(segundos) +
-                                     " second, 1) from nota where codigo = 300") != "1";
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qvtest::EsperaReservaVencer(Conn(), "nota", "codigo = 300", segundos);
   }
 
   qvtest::TTempDir dir_;

@@ -11,12 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "emission/acoes_nfce.h"
 #include "emission/enviar_dfe.h"
@@ -24,6 +22,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "tests/peers/sefaz_peer.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ TEST_F(EnviaNFCeNet, RespostaPerdidaVaiParaContingenciaEOReenvioAutorizaSemDupli
 
   // A rebuilt note would differ from the one issued from the next second on (dhEmi). The
   // resend asks about the key before sending anything: the authority has it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  qvtest::WaitForNextSecond();
   const RespostaEnvioDFe r2 = Reenvia();
   EXPECT_EQ(r2.retCod, emission::kRetSucesso) << r2.retTitulo << " / " << r2.retMsg;
   EXPECT_EQ(r2.retMsg, "Nota encontra-se AUTORIZADA");

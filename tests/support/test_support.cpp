@@ -1,11 +1,14 @@
 #include "tests/support/test_support.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +56,14 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + path);
   out << bytes;
+}
+
+void WaitForNextSecond() {
+  const std::time_t start = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  const auto next = std::chrono::system_clock::from_time_t(start + 1);
+  // A sleep may end a little early on some clocks: check, and sleep what remains.
+  while (std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) <= start)
+    std::this_thread::sleep_until(next + std::chrono::milliseconds(1));
 }
 
 }  // namespace qvtest

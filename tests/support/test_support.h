@@ -31,6 +31,10 @@ std::string SchemasDir();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// Returns once the wall clock is in a later second than when called: what is stamped from
+// then on (a note's emission time, and so its digest) differs from what was stamped before.
+void WaitForNextSecond();
+
 }  // namespace qvtest
 
 // Skips the current test, naming the folder looked for, when the schemas are missing.

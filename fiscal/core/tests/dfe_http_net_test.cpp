@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "fiscal/core/dfe_ssl.h"
@@ -211,7 +213,11 @@ TEST(DFeHttp, SecretsNeverAppearInErrors) {
 }
 
 TEST(DFeHttp, AbortFromAnotherThread) {
-  TTlsPeer peer([](const TPeerRequest&) {
+  // Aborted once the peer holds the request, while the client waits for its reply.
+  std::promise<void> recebido;
+  std::atomic<bool> primeiro{true};
+  TTlsPeer peer([&](const TPeerRequest&) {
+    if (primeiro.exchange(false)) recebido.set_value();
     TPeerResponse r = RespostaHttp(200, "<tarde/>");
     r.DelayMs = 8000;
     return r;
@@ -222,7 +228,7 @@ TEST(DFeHttp, AbortFromAnotherThread) {
   dfe::TDFeHttpWinHttp http(ssl);
   http.SetArquivoCA(PkiFile("ca.pem"));
   std::thread abortar([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    recebido.get_future().wait_for(std::chrono::seconds(30));
     http.Abortar();
   });
   const auto inicio = std::chrono::steady_clock::now();

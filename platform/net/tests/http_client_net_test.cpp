@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "tests/peers/peers.h"
@@ -429,7 +430,11 @@ TEST(HttpClient, SizeLimit) {
 }
 
 TEST(HttpClient, AbortFlag) {
-  TTlsPeer peer([](const TPeerRequest&) {
+  // The flag is raised once the peer holds the request, while the client waits for its reply.
+  std::promise<void> received;
+  std::atomic<bool> first{true};
+  TTlsPeer peer([&](const TPeerRequest&) {
+    if (first.exchange(false)) received.set_value();
     TPeerResponse r = Reply(200);
     r.DelayMs = 8000;
     return r;
@@ -444,7 +449,7 @@ TEST(HttpClient, AbortFlag) {
 
   abort = false;
   std::thread setter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    received.get_future().wait_for(std::chrono::seconds(30));
     abort = true;
   });
   const auto start = std::chrono::steady_clock::now();

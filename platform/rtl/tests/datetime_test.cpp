@@ -708,11 +708,19 @@ TEST_F(LocalTimeTest, OffsetsFollowTheInstant) {
 
 TEST_F(LocalTimeTest, ClockReadsLocalTime) {
   Use("UTC0");
-  const std::int64_t before = std::time(nullptr);
+  // Both bounds read the clock Now() reads, to the millisecond: std::time reads a coarser
+  // one, which near a second's edge is still in the second before.
+  const auto unixMs = [] {
+    std::timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+  };
+  const std::int64_t before = unixMs();
   const TDateTime now = Now();
-  const std::int64_t after = std::time(nullptr);
-  EXPECT_GE(DateTimeToUnix(now), before);
-  EXPECT_LE(DateTimeToUnix(now), after);
+  const std::int64_t after = unixMs();
+  const std::int64_t nowMs = MilliSecondsBetween(now, UnixToDateTime(0));
+  EXPECT_GE(nowMs, before);
+  EXPECT_LE(nowMs, after);
   const TDateTime today = Date();
   EXPECT_EQ(today, static_cast<double>(static_cast<std::int64_t>(today)));
   EXPECT_LE(DaysBetween(today, now), 1);
