@@ -13,11 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tarefas_nfse.h"
@@ -109,10 +107,7 @@ protected:
     nacionalPeer_.SetAoProcessar(nullptr);
     municipioPeer_.SetAoProcessar(nullptr);
     if (qvtest::TTestDatabase::Configured() && contas_) {
-      try {
-        Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
-      } catch (const std::exception&) {
-      }
+      qvtest::ApagaContasPrograma(Conn());
     }
     form_.reset();
     TEnvioNFCeTest::TearDown();
@@ -328,8 +323,7 @@ protected:
   // clock, one run of the program settles the note. Its log.
   std::string ArranqueNovoAcerta() {
     EXPECT_NE(Coluna("coalesce(envio_dono, 'livre')"), "livre");
-    for (int i = 0; i < 100 && Coluna("envio_reserva < now() - interval 2 second") != "1"; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qvtest::EsperaReservaVencer(Conn(), "nota", "codigo = " + std::to_string(Nota()), 2);
     const std::string log = Roda("segunda.log");
     EXPECT_NE(log.find("Nota de serviço " + std::to_string(Nota()) + " pendente acertada."),
               std::string::npos)

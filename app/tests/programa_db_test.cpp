@@ -54,6 +54,7 @@ protected:
   void SetUp() override {
     TDatabaseTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    qvtest::LockServerAccounts();
     Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
     Sql("CREATE USER 'pelix'@'%' IDENTIFIED BY 'senha-pelix-e2e'");
     Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
@@ -73,6 +74,7 @@ protected:
         Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
       } catch (const std::exception&) {
       }
+      qvtest::UnlockServerAccounts();
     }
     TDatabaseTest::TearDown();
   }

@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
+#include "tests/support/test_database.h"
 #include "tests/support/test_support.h"
 
 namespace qvtest {
@@ -64,9 +65,10 @@ inline int EsperaPrograma(pid_t pid, std::chrono::seconds limite = std::chrono::
 }
 
 // The server account 'pelix' the program starts with (the password `senha` + "-pelix"), made
-// anew: another test program run by hand beside this one, outside ctest's lock, may have
-// dropped it.
+// anew under the server's lock of the accounts, held until ApagaContasPrograma: another test
+// run on the same server waits for it rather than drop them under this one.
 inline void CriaContaPrograma(db::TConnection& teste, const std::string& senha) {
+  LockServerAccounts();
   teste.ExecuteDirect("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
   teste.ExecuteDirect("CREATE USER 'pelix'@'%' IDENTIFIED BY '" + senha + "-pelix'");
   teste.ExecuteDirect("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
@@ -100,13 +102,14 @@ inline void PreparaPrograma(db::TConnection& teste, const std::string& banco,
   ::chmod(configuracao.c_str(), 0600);
 }
 
-// Drops the server accounts PreparaPrograma made and the program's start-up added; a failure
-// is not raised (the next PreparaPrograma drops them first).
+// Drops the server accounts PreparaPrograma made and the program's start-up added, and lets
+// the accounts' lock go; a failure is not raised (the next PreparaPrograma drops them first).
 inline void ApagaContasPrograma(db::TConnection& teste) {
   try {
     teste.ExecuteDirect("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
   } catch (const std::exception&) {
   }
+  UnlockServerAccounts();
 }
 
 }  // namespace qvtest

@@ -116,6 +116,7 @@ protected:
              {"QUORVANTIX_SENHAS_CHAVE", "165"},
              {"QUORVANTIX_SERVICOS_API_URL", ""}})
       ::setenv(nome.c_str(), valor.c_str(), 1);
+    qvtest::LockServerAccounts();
     Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
     Sql(std::string("CREATE USER 'pelix'@'%' IDENTIFIED BY '") + kSenhaPelix + "'");
     Sql("GRANT ALL ON *.* TO 'pelix'@'%' WITH GRANT OPTION");
@@ -140,6 +141,7 @@ protected:
         Sql("DROP USER IF EXISTS 'pelix'@'%', 'monitor'@'%'");
       } catch (const std::exception&) {
       }
+      qvtest::UnlockServerAccounts();
     }
     ::setenv("QUORVANTIX_MONITOR_HOST_INTERNO", "", 1);
     TDatabaseTest::TearDown();
