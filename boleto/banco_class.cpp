@@ -94,6 +94,8 @@ TRUViBancoClass::TRUViBancoClass(TRUViBanco& owner, const TDadosBanco& d)
       fpModuloMultiplicadorInicial(d.ModuloMultiplicadorInicial),
       fpModuloMultiplicadorFinal(d.ModuloMultiplicadorFinal),
       fpModuloMultiplicadorAtual(d.ModuloMultiplicadorAtual),
+      fpLarguras240(d.Larguras240),
+      fpLarguras400(d.Larguras400),
       fpOcorrencias(d.Ocorrencias ? d.Ocorrencias : &kTabelaVazia),
       fpMovimentosLidos(d.MovimentosLidos ? d.MovimentosLidos : &kTabelaMovimentosFebraban),
       fpMovimentosEscritos(d.MovimentosEscritos ? d.MovimentosEscritos : &kTabelaMovimentosFebraban) {
@@ -421,6 +423,21 @@ void TRUViBancoClass::RetornoDeOutroBanco() const {
   throw rtl::Exception(Boleto().NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
 }
 
+bool TRUViBancoClass::EhTrailerRetorno(std::string_view linha) const {
+  return LayoutRemessa() == c240 ? Coluna(linha, 8, 8) == "9" : Coluna(linha, 1, 1) == "9";
+}
+
+void TRUViBancoClass::DocumentoCedenteRetorno(const std::string& documento) {
+  TRUViCedente& cedente = Cedente();
+  const std::string anterior = cedente.CNPJCPF();
+  try {
+    cedente.SetCNPJCPF(documento);
+  } catch (const ERUViBoleto& e) {
+    Boleto().AlertasRetorno.Add(e.Message + " no arquivo de retorno " + Boleto().NomeArqRetorno + "; o cedente " +
+                                (anterior.empty() ? "continua sem documento" : "mantém " + anterior));
+  }
+}
+
 std::string TRUViBancoClass::GerarRegistroHeader240(int numeroRemessa) {
   fpQtdRegsLote = 0;
   fpQtdRegsCobranca = 0;
@@ -533,7 +550,7 @@ void TRUViBancoClass::LerCedenteHeader240(std::string_view header, const std::st
   // The kind first: the document setter reads it to tell a CPF from a CNPJ.
   cedente.TipoInscricao = Coluna(header, 18, 18) == "1" ? pFisica : pJuridica;
   cedente.NomeCedente = TextoTrim(header, 73, 102);
-  cedente.SetCNPJCPF(documento);
+  DocumentoCedenteRetorno(documento);
   cedente.Convenio = convenio;
   cedente.SetAgencia(TextoTrim(header, 53, 57));
   cedente.AgenciaDigito = TextoTrim(header, 58, 58);

@@ -67,6 +67,10 @@ struct TTabelaOcorrencias {
   std::string_view DescricaoNaoListada400 = {};
 };
 
+// The record widths of the CNAB 240 and 400 layouts.
+inline constexpr int kLargurasCnab240[] = {240};
+inline constexpr int kLargurasCnab400[] = {400};
+
 // A bank's constants; the initialisers are the base defaults.
 struct TDadosBanco {
   std::string_view Nome = "Não definido";
@@ -96,6 +100,10 @@ struct TDadosBanco {
   // (TipoOcorrenciaToCodRemessa); nullptr: the FEBRABAN movement codes.
   const TTabelaOcorrencias* MovimentosLidos = nullptr;
   const TTabelaOcorrencias* MovimentosEscritos = nullptr;
+  // The widths (ascending) of the records of the bank's CNAB 240 and CNAB 400 files, remittance
+  // and return: a layout whose records are wider, or of several widths, lists them here.
+  std::span<const int> Larguras240 = kLargurasCnab240;
+  std::span<const int> Larguras400 = kLargurasCnab400;
 };
 
 class TRUViBancoClass {
@@ -124,6 +132,10 @@ public:
   const std::string& DensidadeGravacao() const { return fpDensidadeGravacao; }
   int CasasDecimaisMoraJuros() const { return fpCasasDecimaisMoraJuros; }
   const rtl::TStringList& OrientacoesBanco() const { return fpOrientacoesBanco; }
+  // The widths (ascending) a record of this bank's files of `layout` may have.
+  std::span<const int> LargurasRegistro(TRUViLayoutRemessa layout) const {
+    return layout == c240 ? fpLarguras240 : fpLarguras400;
+  }
   brasil::TRUViCalcDigito& Modulo() { return fpModulo; }
   TRUViBanco& RUViBanco() const { return *fpAOwner; }
 
@@ -264,6 +276,10 @@ public:
   // portfolio code at column 58 of a T line, rtl::EConvertError.
   virtual void LerRetorno240(const TLinhasRetorno& retorno);
   virtual void LerRetorno400(const TLinhasRetorno& retorno);
+  // Whether `linha` is the trailer that ends a return file of the component's LayoutRemessa:
+  // record type "9" at column 8 (CNAB 240) or at column 1 (CNAB 400). The return engine
+  // refuses a file that does not end with it: a file cut short would lose its last records.
+  virtual bool EhTrailerRetorno(std::string_view linha) const;
   // The record kinds this layout writes, for the width checks and the reports of a file
   // that differs from its fixture; empty until the layout writes CNAB files.
   virtual std::span<const TRegistroCnab> RegistrosCnab() const { return {}; }
@@ -280,6 +296,10 @@ protected:
   void LerCedenteHeader240(std::string_view header, const std::string& documento, const std::string& convenio);
   // rtl::Exception "<NomeArqRetorno>não é um arquivo de retorno do <Nome>".
   [[noreturn]] void RetornoDeOutroBanco() const;
+  // The issuer takes the document of a return file (LeCedenteRetorno) through its setter. A
+  // document the setter refuses leaves the issuer's as it was, and the component's
+  // AlertasRetorno names it: the titles of the file are read all the same.
+  void DocumentoCedenteRetorno(const std::string& documento);
 
   TRUViBoleto& Boleto() const;
   TRUViCedente& Cedente() const;
@@ -313,6 +333,8 @@ protected:
   int fpModuloMultiplicadorFinal;
   int fpModuloMultiplicadorAtual;
   rtl::TStringList fpOrientacoesBanco;
+  std::span<const int> fpLarguras240;
+  std::span<const int> fpLarguras400;
   // CNAB 240 batch counters of the remittance being written.
   int fpQtdRegsLote = 0;
   int fpQtdRegsCobranca = 0;

@@ -1,7 +1,9 @@
 #include "boleto/boleto.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "boleto/banco_class_internal.h"
@@ -199,6 +201,8 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 41: return cobBanrisul;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
+    // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
+    case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
     default:
@@ -228,6 +232,13 @@ private:
 
 std::string Caminho(const std::string& pasta, const std::string& nome) {
   return pasta.empty() ? nome : rtl::IncludeTrailingPathDelimiter(pasta) + nome;
+}
+
+// "400", "400 ou 444".
+std::string Larguras(std::span<const int> larguras) {
+  std::string texto;
+  for (const int l : larguras) texto += (texto.empty() ? "" : " ou ") + std::to_string(l);
+  return texto;
 }
 
 }  // namespace
@@ -262,15 +273,16 @@ std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
   // An entry may hold several records: the file's lines are the text split again.
   rtl::TStringList linhas;
   linhas.SetText(remessa.Text());
-  const std::size_t largura = cnab240 ? 240 : 400;
+  const std::span<const int> larguras = layout.LargurasRegistro(LayoutRemessa);
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(linhas.Count()) * (largura + 2));
+  bytes.reserve(static_cast<std::size_t>(linhas.Count()) * (static_cast<std::size_t>(larguras.back()) + 2));
   for (int i = 0; i < linhas.Count(); ++i) {
     const std::string linha = rtl::Utf8ToCp1252(RemoveAcentosArqRemessa ? rtl::RemoveAccents(linhas[i]) : linhas[i]);
-    if (linha.size() != largura)
+    if (std::find(larguras.begin(), larguras.end(), static_cast<int>(linha.size())) == larguras.end()) {
       throw ERUViBoleto("A linha " + std::to_string(i + 1) + " da remessa do " + layout.Nome() + " tem " +
                         std::to_string(linha.size()) + " caracteres; o leiaute CNAB " +
-                        std::to_string(largura) + " pede " + std::to_string(largura));
+                        (cnab240 ? "240" : "400") + " pede " + Larguras(larguras));
+    }
     bytes += linha;
     bytes += "\r\n";
   }
@@ -291,36 +303,40 @@ void TRUViBoleto::LerRetorno() {
   std::string arquivo = NomeArqRetorno;
   if (!rtl::FileExists(arquivo)) arquivo = Caminho(DirArqRetorno, NomeArqRetorno);
   if (!rtl::FileExists(arquivo)) throw ERUViBoleto("Arquivo não encontrado:\r\n" + arquivo);
-  const TLinhasRetorno linhas(rtl::ReadFileBytes(arquivo));
+  TLinhasRetorno linhas(rtl::ReadFileBytes(arquivo));
   lista_.Clear();
+  AlertasRetorno.Clear();
+  linhas.DescartarLinhasEmBrancoNoFim();
   if (linhas.Count() == 0)
     throw ERUViBoleto("O Arquivo de Retorno (" + NomeArqRetorno + ")\r\nestá vazio.\r\n Não há dados para processar");
 
+  // A header of either width that lost its trailing blanks (or got some) is known by its
+  // mark: "02RETORNO" at column 1 (400), "2" at column 143 (240).
   const std::string_view primeira = linhas[0];
-  std::string_view numero;
+  const std::string_view texto = primeira.substr(0, primeira.find_last_not_of(' ') + 1);
   TRUViLayoutRemessa layout;
-  if (primeira.size() == 240) {
-    if (primeira[142] != '2')
+  if (primeira.size() == 240 ||
+      (primeira.size() != 400 && texto.size() <= 240 && texto.size() >= 143 && texto[142] == '2')) {
+    if (Coluna(primeira, 143, 143) != "2")
       throw ERUViBoleto(NomeArqRetorno + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240 válido.");
     layout = c240;
-    numero = primeira.substr(0, 3);
-  } else if (primeira.size() == 400) {
-    if (primeira.substr(0, 9) != "02RETORNO")
+  } else if (primeira.size() == 400 || (texto.size() <= 400 && texto.substr(0, 9) == "02RETORNO")) {
+    if (texto.substr(0, 9) != "02RETORNO")
       throw ERUViBoleto(NomeArqRetorno + "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400 válido.");
     layout = c400;
-    numero = primeira.substr(76, 3);
   } else {
     throw ERUViBoleto(NomeArqRetorno +
                       "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
   }
+  const std::string numero(layout == c240 ? Coluna(primeira, 1, 3) : Coluna(primeira, 77, 79));
   LayoutRemessa = layout;
 
   // The file's bank is the component's when it is its number, its correspondent's, or a
   // number that selects the same bank type (Santander answers as 033 or 353).
   const int banco = static_cast<int>(Inteiro(numero, 1, 3, -1));
   const TRUViBanco& b = *banco_;
-  bool mesmoBanco = std::string(numero) == rtl::IntToStrZero(b.Numero(), 3) ||
-                    (b.NumeroCorrespondente() != 0 && std::string(numero) == rtl::IntToStrZero(b.NumeroCorrespondente(), 3));
+  bool mesmoBanco = numero == rtl::IntToStrZero(b.Numero(), 3) ||
+                    (b.NumeroCorrespondente() != 0 && numero == rtl::IntToStrZero(b.NumeroCorrespondente(), 3));
   if (!mesmoBanco && banco > 0) {
     try {
       mesmoBanco = GetTipoCobranca(banco) == b.TipoCobranca();
@@ -332,10 +348,25 @@ void TRUViBoleto::LerRetorno() {
     if (!LeCedenteRetorno) throw ERUViBoleto("Arquivo de retorno de banco diferente do Cedente");
     banco_->SetTipoCobranca(GetTipoCobranca(banco, "0"));
   }
+
+  TRUViBancoClass& leiaute = banco_->Layout();
+  const std::span<const int> larguras = leiaute.LargurasRegistro(layout);
+  const int longa = linhas.AjustarLarguras(larguras);
+  if (longa >= 0) {
+    throw ERUViBoleto(NomeArqRetorno + "\r\nA linha " + std::to_string(longa + 1) + " do arquivo de retorno tem " +
+                      std::to_string(linhas[longa].size()) + " caracteres e os registros CNAB " +
+                      (layout == c240 ? "240" : "400") + " do " + leiaute.Nome() + " têm " + Larguras(larguras) +
+                      ": o que passa deles não está em branco.");
+  }
+  // Every reader skips the last line as the trailer: a file cut before it would lose a record.
+  const int ultima = linhas.Count() - 1;
+  if (!leiaute.EhTrailerRetorno(linhas[ultima]))
+    throw ERUViBoleto("Arquivo de retorno incompleto: " + NomeArqRetorno + "\r\nA última linha (" +
+                      std::to_string(ultima + 1) + ") não é o trailer do arquivo; nenhum título foi lido.");
   if (layout == c240)
-    banco_->Layout().LerRetorno240(linhas);
+    leiaute.LerRetorno240(linhas);
   else
-    banco_->Layout().LerRetorno400(linhas);
+    leiaute.LerRetorno400(linhas);
 }
 
 // --- PIX --------------------------------------------------------------------------------

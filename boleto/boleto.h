@@ -358,6 +358,9 @@ public:
   int NumeroArquivo = 0;
   rtl::TDateTime DataArquivo = 0;
   rtl::TDateTime DataCreditoLanc = 0;
+  // What the last return read passed over without refusing the file (an issuer document the
+  // issuer does not accept); emptied by LerRetorno.
+  rtl::TStringList AlertasRetorno;
   TRUViBoletoConfiguracoes Configuracoes;
 
   // Where GerarRemessa writes: the folder (created when missing; empty: the current one) and
@@ -373,9 +376,10 @@ public:
   rtl::TDateTime DataGeracao = 0;
 
   // The bank type of a return file's bank code: 104 cobCaixaEconomica, 33 and 353
-  // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol; any
-  // other code raises ERUViBoleto "Erro ao configurar o tipo de cobrança." CR LF "Número do
-  // Banco inválido: n".
+  // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol, 237
+  // cobBradesco (cobBancoCresolSCRS, the Bradesco layout of the Cresol cooperatives, while
+  // Bradesco's own is not built); any other code raises ERUViBoleto "Erro ao configurar o
+  // tipo de cobrança." CR LF "Número do Banco inválido: n".
   static TRUViTipoCobranca GetTipoCobranca(int numeroBanco, const std::string& carteira = "");
 
   // The remittance engine: checks the titles and the issuer's required data, has the bank's
@@ -387,9 +391,13 @@ public:
   std::string GerarRemessa(int numeroRemessa);
   // The return engine: reads the return file, picks CNAB 240 or 400 from its first line,
   // checks that the file is of the component's bank (or, with LeCedenteRetorno, switches to
-  // the file's bank) and has the layout fill ListadeBoletos and the issuer. Raises
-  // ERUViBoleto for a missing name or file, an empty file, a first line of neither layout or
-  // a file of another bank; the layout's refusals pass through.
+  // the file's bank) and has the layout fill ListadeBoletos and the issuer. A byte-order mark
+  // and blank lines at the end are dropped, and each line is brought to the layout's record
+  // width (TLinhasRetorno::AjustarLarguras). Raises ERUViBoleto for a missing name or file, an
+  // empty file, a first line of neither layout, a file of another bank, a line whose text runs
+  // past the layout's widths (naming it), or a file whose last line is not the layout's
+  // trailer ("Arquivo de retorno incompleto: ..."), each with ListadeBoletos empty; the
+  // layout's refusals pass through.
   void LerRetorno();
   // The web-service exchange of the titles: checks the bank and the list (empty: ERUViBoleto
   // "Lista de Boletos está vazia", except for the plain list query, sent once without a

@@ -1,5 +1,6 @@
 #include "boleto/cnab.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "boleto/boleto_tipos.h"
@@ -106,7 +107,21 @@ int64_t DiasEntre(rtl::TDateTime de, rtl::TDateTime ate) {
 
 // --- Return files ------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+
+// The line without its trailing blanks.
+std::string_view SemBrancosNoFim(std::string_view linha) {
+  const auto fim = linha.find_last_not_of(' ');
+  return fim == std::string_view::npos ? std::string_view() : linha.substr(0, fim + 1);
+}
+
+}  // namespace
+
 TLinhasRetorno::TLinhasRetorno(std::string bytes) : bytes_(std::move(bytes)) {
+  // Portals save returns as UTF-8 with a byte-order mark; it is no character of the header.
+  if (std::string_view(bytes_).substr(0, kMarcaUtf8.size()) == kMarcaUtf8) bytes_.erase(0, kMarcaUtf8.size());
   if (!Ascii(bytes_) && rtl::IsValidUTF8(bytes_)) bytes_ = rtl::Utf8ToCp1252(bytes_);
   // Lines are found with memchr over the one buffer: no line is copied.
   const char* p = bytes_.data();
@@ -132,6 +147,47 @@ std::string_view TLinhasRetorno::operator[](int i) const {
     throw ERUViBoleto("O arquivo de retorno tem " + std::to_string(Count()) + " linha(s); falta a linha " +
                       std::to_string(i + 1));
   return linhas_[static_cast<std::size_t>(i)];
+}
+
+void TLinhasRetorno::DescartarLinhasEmBrancoNoFim() {
+  while (!linhas_.empty() && SemBrancosNoFim(linhas_.back()).empty()) linhas_.pop_back();
+}
+
+int TLinhasRetorno::AjustarLarguras(std::span<const int> larguras) {
+  if (larguras.empty()) return -1;
+  // The width each line takes; the buffer is rebuilt only when some line changes.
+  std::vector<int> alvo(linhas_.size());
+  bool muda = false;
+  for (std::size_t i = 0; i < linhas_.size(); ++i) {
+    const auto tamanho = static_cast<int>(linhas_[i].size());
+    if (std::find(larguras.begin(), larguras.end(), tamanho) != larguras.end()) {
+      alvo[i] = tamanho;
+      continue;
+    }
+    const auto texto = static_cast<int>(SemBrancosNoFim(linhas_[i]).size());
+    const auto largura = std::find_if(larguras.begin(), larguras.end(), [&](int l) { return l >= texto; });
+    if (largura == larguras.end()) return static_cast<int>(i);
+    alvo[i] = *largura;
+    muda = true;
+  }
+  if (!muda) return -1;
+  std::size_t total = 0;
+  for (const int l : alvo) total += static_cast<std::size_t>(l);
+  std::string novo;
+  novo.reserve(total);
+  for (std::size_t i = 0; i < linhas_.size(); ++i) {
+    const auto largura = static_cast<std::size_t>(alvo[i]);
+    const std::string_view linha = linhas_[i].substr(0, largura);
+    novo.append(linha).append(largura - linha.size(), ' ');
+  }
+  bytes_ = std::move(novo);
+  std::size_t inicio = 0;
+  for (std::size_t i = 0; i < linhas_.size(); ++i) {
+    const auto largura = static_cast<std::size_t>(alvo[i]);
+    linhas_[i] = std::string_view(bytes_).substr(inicio, largura);
+    inicio += largura;
+  }
+  return -1;
 }
 
 std::string_view Coluna(std::string_view linha, int inicio, int fim) {

@@ -66,10 +66,10 @@ int64_t DiasEntre(rtl::TDateTime de, rtl::TDateTime ate);
 
 // --- Return files ------------------------------------------------------------------------
 
-// The lines of a return file as views over one buffer, one byte per character: a file that is
-// valid UTF-8 with characters outside ASCII is turned into Windows-1252 first, anything else
-// is taken as Windows-1252 already. Lines end at CR LF, LF or CR; a final line break adds no
-// line.
+// The lines of a return file as views over one buffer, one byte per character: a UTF-8
+// byte-order mark is dropped, a file that is valid UTF-8 with characters outside ASCII is
+// turned into Windows-1252, anything else is taken as Windows-1252 already. Lines end at
+// CR LF, LF or CR; a final line break adds no line.
 class TLinhasRetorno {
 public:
   TLinhasRetorno() = default;
@@ -83,6 +83,15 @@ public:
   // Line i (0-based); a line the file does not have raises ERUViBoleto "O arquivo de
   // retorno tem n linha(s); falta a linha i + 1".
   std::string_view operator[](int i) const;
+
+  // Drops the lines at the end of the file that are empty or all blanks: they hold no record.
+  void DescartarLinhasEmBrancoNoFim();
+  // Brings every line to one of the record widths `larguras` (ascending): a line of such a
+  // width stays as it is; any other becomes the smallest width that holds it without its
+  // trailing blanks, padded with blanks (portals strip them, and some add a few). Returns
+  // the index of the first line whose text runs past the largest width, or -1 when every line
+  // fits; nothing is changed when one does not.
+  int AjustarLarguras(std::span<const int> larguras);
 
   // Two-digit years below this one plus 100 are of this century window (as StrToDate's
   // window of 50 years around the current year).

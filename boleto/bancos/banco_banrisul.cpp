@@ -954,7 +954,7 @@ void TRUViBanrisul::LerRetorno240(const TLinhasRetorno& retorno) {
     cedente.NomeCedente = nome;
     // The kind first: the document setter reads it to tell a CPF from a CNPJ.
     cedente.TipoInscricao = Coluna(header, 18, 18) == "1" ? pFisica : pJuridica;
-    cedente.SetCNPJCPF(documento);
+    DocumentoCedenteRetorno(documento);
     cedente.Convenio = convenio;
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = digitoAgencia;

@@ -1085,7 +1085,7 @@ void TRUViCaixaEconomica::LerRetorno240(const TLinhasRetorno& retorno) {
   ValidarDadosRetorno(agencia, conta + digitoConta, true, documento);
   if (boleto.LeCedenteRetorno) {
     cedente.NomeCedente = nome;
-    cedente.SetCNPJCPF(documento);
+    DocumentoCedenteRetorno(documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";
     cedente.SetConta(conta);

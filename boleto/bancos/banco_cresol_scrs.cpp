@@ -521,11 +521,7 @@ void TRUViBancoCresolSCRS::LerRetorno400(const TLinhasRetorno& retorno) {
     throw rtl::Exception("Código da Empresa do arquivo inválido");
   cedente.TipoInscricao = fisica ? pFisica : pJuridica;
   if (boleto.LeCedenteRetorno) {
-    try {
-      cedente.SetCNPJCPF(documento);
-    } catch (const ERUViBoleto&) {
-      // A document the issuer refuses leaves the one it has.
-    }
+    DocumentoCedenteRetorno(documento);
     cedente.NomeCedente = nome;
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";

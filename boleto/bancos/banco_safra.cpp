@@ -805,11 +805,7 @@ void TRUViBancoSafra::LerRetorno400(const TLinhasRetorno& retorno) {
     throw rtl::Exception("Código da Empresa do arquivo inválido");
   cedente.TipoInscricao = Inteiro(primeira, 2, 3) == 1 ? pFisica : pJuridica;
   if (boleto.LeCedenteRetorno) {
-    try {
-      cedente.SetCNPJCPF(documento);
-    } catch (const ERUViBoleto&) {
-      // A document the issuer refuses leaves the one it has.
-    }
+    DocumentoCedenteRetorno(documento);
     cedente.CodigoCedente = codigoEmpresa;
     cedente.NomeCedente = nome;
     cedente.SetAgencia(agencia);

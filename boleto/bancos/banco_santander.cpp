@@ -1172,7 +1172,7 @@ void TRUViBancoSantander::LerRetorno240(const TLinhasRetorno& retorno) {
   TRUViCedente& cedente = Cedente();
   cedente.NomeCedente = nome;
   cedente.CodigoCedente = codigoCedente;
-  cedente.SetCNPJCPF(documento);
+  DocumentoCedenteRetorno(documento);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = digitoAgencia;
   cedente.SetConta(conta);
@@ -1240,7 +1240,7 @@ void TRUViBancoSantander::LerRetorno400(const TLinhasRetorno& retorno) {
 
   TRUViCedente& cedente = Cedente();
   cedente.NomeCedente = nome;
-  cedente.SetCNPJCPF(documento);
+  DocumentoCedenteRetorno(documento);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = "0";
   cedente.SetConta(conta);

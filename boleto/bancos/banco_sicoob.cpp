@@ -803,7 +803,7 @@ void TRUViBancoSicoob::LerRetorno240(const TLinhasRetorno& retorno) {
       throw rtl::Exception("Conta do arquivo " + conta + contaDigito + " inválida, config " + contaCedente);
   } else {
     cedente.NomeCedente = nome;
-    cedente.SetCNPJCPF(documento);
+    DocumentoCedenteRetorno(documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";
     cedente.SetConta(conta);
@@ -871,7 +871,7 @@ void TRUViBancoSicoob::LerRetorno400(const TLinhasRetorno& retorno) {
     cedente.TipoInscricao = Coluna(primeira, 2, 3) == "11" ? pFisica : pJuridica;
     cedente.CodigoCedente = TextoTrim(header, 32, 39);
     cedente.NomeCedente = TextoTrim(header, 47, 76);
-    cedente.SetCNPJCPF(TextoTrim(primeira, 4, 17));
+    DocumentoCedenteRetorno(TextoTrim(primeira, 4, 17));
     cedente.SetAgencia(TextoTrim(primeira, 18, 21));
     cedente.AgenciaDigito = Texto(primeira, 22, 22);
     cedente.SetConta(TextoTrim(primeira, 23, 30));

@@ -35,6 +35,12 @@ constexpr TLayoutRegistrado kLayouts[] = {
 
 std::span<const TLayoutRegistrado> LayoutsRegistrados() { return kLayouts; }
 
+bool LayoutDisponivel(TRUViTipoCobranca tipo) {
+  for (const TLayoutRegistrado& l : kLayouts)
+    if (l.Tipo == tipo) return true;
+  return false;
+}
+
 std::unique_ptr<TRUViBancoClass> CriarLayout(TRUViTipoCobranca tipo, TRUViBanco& owner) {
   for (const TLayoutRegistrado& l : kLayouts)
     if (l.Tipo == tipo) return l.Criar(owner);

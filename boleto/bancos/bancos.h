@@ -18,6 +18,8 @@ struct TLayoutRegistrado {
 };
 
 std::span<const TLayoutRegistrado> LayoutsRegistrados();
+// Whether `tipo` has a layout here.
+bool LayoutDisponivel(TRUViTipoCobranca tipo);
 
 // The layout of `tipo`, owned by the caller. A type without a layout raises ERUViBoleto
 // "Layout do banco <tipo> não disponível"; a value outside the enumeration

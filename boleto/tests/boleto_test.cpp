@@ -146,8 +146,10 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(353), cobSantander);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(41), cobBanrisul);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(422), cobBancoSafra);
+  // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.
-  for (const int numero : {998, 1, 237})
+  for (const int numero : {998, 1})
     EXPECT_EQ(Mensagem<ERUViBoleto>([&] { TRUViBoleto::GetTipoCobranca(numero); }),
               "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " + std::to_string(numero));
 }

@@ -3,6 +3,7 @@
 // engines, and the npm CNAB parsers as outside judges of the remittances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -342,14 +344,25 @@ std::string Col(const std::vector<std::string>& linhas, int i, int a, int b) {
 
 // --- Field tables ------------------------------------------------------------------------
 
+bool Contem(std::span<const int> larguras, int largura) {
+  return std::find(larguras.begin(), larguras.end(), largura) != larguras.end();
+}
+
+// Each record is as wide as one of the widths its layout declares, and covers it.
 TEST(TabelasCnab, CadaRegistroCobreSuaLarguraSemFalhaNemSobreposicao) {
   TRUViBoleto b;
   int tabelas = 0;
   for (const TLayoutRegistrado& l : LayoutsRegistrados()) {
     b.Banco().SetTipoCobranca(l.Tipo);
-    for (const TRegistroCnab& r : b.Banco().Layout().RegistrosCnab()) {
+    const TRUViBancoClass& layout = b.Banco().Layout();
+    for (const TRUViLayoutRemessa cnab : {c240, c400}) {
+      const std::span<const int> larguras = layout.LargurasRegistro(cnab);
+      ASSERT_FALSE(larguras.empty());
+      EXPECT_TRUE(std::is_sorted(larguras.begin(), larguras.end()));
+    }
+    for (const TRegistroCnab& r : layout.RegistrosCnab()) {
       SCOPED_TRACE(TipoCobrancaToStr(l.Tipo) + " " + std::string(r.Nome) + " " + std::to_string(r.Largura));
-      ASSERT_TRUE(r.Largura == 240 || r.Largura == 400);
+      ASSERT_TRUE(Contem(layout.LargurasRegistro(c240), r.Largura) || Contem(layout.LargurasRegistro(c400), r.Largura));
       int proxima = 1;
       for (const TCampoCnab& c : r.Campos) {
         EXPECT_EQ(c.Inicio, proxima) << c.Nome;
@@ -400,10 +413,53 @@ TEST(LinhasRetorno, ColunasDeLinhasCurtasEDatas) {
   EXPECT_EQ(Data(d, d[0], 1, 3, 5, 2), Dia(31, 12, 2024));
   EXPECT_EQ(Data(d, d[0], 7, 9, 11, 2), 0);   // zeros
   EXPECT_EQ(Data(d, d[0], 13, 15, 17, 2), 0);  // 31/02 is no date
-  // A UTF-8 file is read one character per column, its texts back in UTF-8.
-  const TLinhasRetorno u(std::string("JOSÉ  X"));
-  EXPECT_EQ(TextoTrim(u[0], 1, 5), "JOSÉ");
-  EXPECT_EQ(Coluna(u[0], 7, 7), "X");
+  // A UTF-8 file is read one character per column, its texts back in UTF-8; a byte-order
+  // mark is no character of the first line.
+  for (const std::string& bytes : {std::string("JOSÉ  X"), std::string("\xEF\xBB\xBFJOSÉ  X")}) {
+    const TLinhasRetorno u(bytes);
+    EXPECT_EQ(TextoTrim(u[0], 1, 5), "JOSÉ");
+    EXPECT_EQ(Coluna(u[0], 7, 7), "X");
+  }
+  const TLinhasRetorno ascii(std::string("\xEF\xBB\xBF" "02RETORNO"));
+  EXPECT_EQ(ascii[0], "02RETORNO");
+}
+
+TEST(LinhasRetorno, LarguraDoRegistroEBrancosNoFim) {
+  static constexpr int kLarguras[] = {5, 8};
+  const struct {
+    const char* Linha;
+    const char* Ajustada;  // nullptr: refused
+  } kCasos[] = {
+      {"12345", "12345"},     // a width: as it is
+      {"12345678", "12345678"},
+      {"12", "12   "},        // short: padded to the first width that holds it
+      {"123456", "123456  "},
+      {"12345   ", "12345   "},  // 8 is a width
+      {"1234567  ", "1234567 "},  // blanks past the widest are cut
+      {"12      ", "12      "},
+      {"1234   ", "1234 "},
+      {"123456789", nullptr},   // text past the widest
+      {"        9", nullptr},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.Linha);
+    TLinhasRetorno r("aaaaa\r\n" + std::string(c.Linha) + "\r\nbbbbb");
+    const int falha = r.AjustarLarguras(kLarguras);
+    if (c.Ajustada == nullptr) {
+      EXPECT_EQ(falha, 1);
+      EXPECT_EQ(r[1], c.Linha);  // nothing changed
+    } else {
+      EXPECT_EQ(falha, -1);
+      EXPECT_EQ(r[1], c.Ajustada);
+      EXPECT_EQ(r[0], "aaaaa");
+      EXPECT_EQ(r[2], "bbbbb");
+    }
+  }
+  TLinhasRetorno brancos(std::string("9\r\n\r\n   \r\n"));
+  ASSERT_EQ(brancos.Count(), 3);
+  brancos.DescartarLinhasEmBrancoNoFim();
+  ASSERT_EQ(brancos.Count(), 1);
+  EXPECT_EQ(brancos[0], "9");
 }
 
 // --- Golden remittances --------------------------------------------------------------------
@@ -435,7 +491,8 @@ TEST_P(RemessaGolden, BytesIguaisAoDaFixture) {
   TCenario c = f.Montar(f.Layout);
   qvtest::TTempDir dir;
   const std::string obtido = Remessa(c, dir);
-  for (const std::string& l : Linhas(obtido)) EXPECT_EQ(l.size(), f.Layout == c240 ? 240u : 400u) << l;
+  const std::span<const int> larguras = c.b().Banco().Layout().LargurasRegistro(f.Layout);
+  for (const std::string& l : Linhas(obtido)) EXPECT_TRUE(Contem(larguras, static_cast<int>(l.size()))) << l;
   const std::string arquivo = ArquivoRemessa(f);
   // Regenerating is deliberate: QV_REGRAVAR_CNAB=1, then the diff is read field by field.
   if (std::getenv("QV_REGRAVAR_CNAB")) qvtest::WriteFile(arquivo, obtido);
@@ -457,9 +514,9 @@ TEST(RemessaGolden, CadaLayoutComArquivosCnabTemSuasFixtures) {
     const TRUViBancoClass& banco = b.Banco().Layout();
     if (!classes.insert(typeid(banco).name()).second) continue;
     for (const TRUViLayoutRemessa layout : {c240, c400}) {
-      const int largura = layout == c240 ? 240 : 400;
       bool escreve = false;
-      for (const TRegistroCnab& r : banco.RegistrosCnab()) escreve = escreve || r.Largura == largura;
+      for (const TRegistroCnab& r : banco.RegistrosCnab())
+        escreve = escreve || Contem(banco.LargurasRegistro(layout), r.Largura);
       if (!escreve) continue;
       SCOPED_TRACE(TipoCobrancaToStr(l.Tipo) + " " + Extensao(layout));
       int achadas = 0;
@@ -519,25 +576,9 @@ std::string CampoTitulo(TRUViBoleto& b, TRUViTitulo& t, const std::string& nome)
   return campos.at(nome)();
 }
 
-class RetornoFixture : public ::testing::TestWithParam<TFixtureCnab> {};
-
-TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
-  const TFixtureCnab& f = GetParam();
-  TCenario c = f.Montar(f.Layout);
-  TRUViBoleto& b = c.b();
-  b.NomeArqRetorno = ArquivoRetorno(f, ".ret");
-  b.LerRetorno();
-  EXPECT_EQ(b.LayoutRemessa, f.Layout);
-  rtl::TMemIniFile ini(ArquivoRetorno(f, ".ini"));
-  rtl::TStringList secoes;
-  ini.ReadSections(secoes);
-  EXPECT_EQ(std::to_string(b.ListadeBoletos().Count()), ini.ReadString("Arquivo", "Titulos", "?"));
-  EXPECT_EQ(std::to_string(b.NumeroArquivo), ini.ReadString("Arquivo", "NumeroArquivo", "?"));
-  EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataArquivo), ini.ReadString("Arquivo", "DataArquivo", "?"));
-  EXPECT_EQ(b.Cedente().NomeCedente, ini.ReadString("Arquivo", "NomeCedente", "?"));
-  if (ini.ValueExists("Arquivo", "DataCreditoLanc")) {
-    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataCreditoLanc), ini.ReadString("Arquivo", "DataCreditoLanc", ""));
-  }
+// The titles the component read, field by field, against the [TituloN] sections of `ini`.
+void ConferirTitulos(TRUViBoleto& b, rtl::TMemIniFile& ini) {
+  ASSERT_EQ(std::to_string(b.ListadeBoletos().Count()), ini.ReadString("Arquivo", "Titulos", "?"));
   for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
     const std::string secao = "Titulo" + std::to_string(i + 1);
     rtl::TStringList chaves;
@@ -550,7 +591,123 @@ TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
   }
 }
 
+class RetornoFixture : public ::testing::TestWithParam<TFixtureCnab> {};
+
+TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
+  const TFixtureCnab& f = GetParam();
+  TCenario c = f.Montar(f.Layout);
+  TRUViBoleto& b = c.b();
+  b.NomeArqRetorno = ArquivoRetorno(f, ".ret");
+  b.LerRetorno();
+  EXPECT_EQ(b.LayoutRemessa, f.Layout);
+  EXPECT_EQ(b.AlertasRetorno.Count(), 0);
+  rtl::TMemIniFile ini(ArquivoRetorno(f, ".ini"));
+  EXPECT_EQ(std::to_string(b.NumeroArquivo), ini.ReadString("Arquivo", "NumeroArquivo", "?"));
+  EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataArquivo), ini.ReadString("Arquivo", "DataArquivo", "?"));
+  EXPECT_EQ(b.Cedente().NomeCedente, ini.ReadString("Arquivo", "NomeCedente", "?"));
+  if (ini.ValueExists("Arquivo", "DataCreditoLanc")) {
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", b.DataCreditoLanc), ini.ReadString("Arquivo", "DataCreditoLanc", ""));
+  }
+  ConferirTitulos(b, ini);
+}
+
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoFixture, ::testing::ValuesIn(kFixtures),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+// --- Returns as banks and portals deliver them ------------------------------------------------
+
+// Where a fixture's return carries the issuer's CNPJ (11222333000181) that its reader takes with
+// LeCedenteRetorno: line and column (1-based); line 0 where the reader takes no document.
+struct TDocumentoRetorno {
+  const char* Nome;
+  int Linha;
+  int Coluna;
+};
+const TDocumentoRetorno kDocumentos[] = {
+    {"caixa240", 2, 20},     {"caixa400", 0, 0},       {"santander240", 1, 19}, {"santander400", 2, 4},
+    {"banrisul240", 2, 20},  {"banrisul400", 0, 0},    {"safra240", 1, 19},     {"safra400", 2, 4},
+    {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
+    {"cresol400", 2, 4},
+};
+
+std::string JuntarLinhas(const std::vector<std::string>& linhas) {
+  std::string bytes;
+  for (const std::string& l : linhas) bytes += l + "\r\n";
+  return bytes;
+}
+
+class RetornoEntregue : public ::testing::TestWithParam<TFixtureCnab> {};
+
+// The same return cut short, stripped of its trailing blanks, with blanks added, with a
+// byte-order mark, with blank lines after the trailer and with an issuer CNPJ that is not
+// valid: each reads the fixture's titles, or is refused whole.
+TEST_P(RetornoEntregue, TitulosDoArquivoOuRecusaInteira) {
+  const TFixtureCnab& f = GetParam();
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(f, ".ret")));
+  rtl::TMemIniFile ini(ArquivoRetorno(f, ".ini"));
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("retorno.ret");
+  const auto ler = [&](const std::string& bytes, bool leCedente = false) {
+    TCenario c = f.Montar(f.Layout);
+    c.b().LeCedenteRetorno = leCedente;
+    qvtest::WriteFile(arquivo, bytes);
+    c.b().NomeArqRetorno = arquivo;
+    c.b().LerRetorno();
+    return c;
+  };
+
+  // Cut before the trailer (and, in CNAB 240, before both trailers): refused, nothing read.
+  for (std::size_t cortadas = 1; cortadas <= (f.Layout == c240 ? 2u : 1u); ++cortadas) {
+    SCOPED_TRACE(std::to_string(cortadas) + " linha(s) a menos");
+    const std::vector<std::string> curto(linhas.begin(), linhas.end() - static_cast<std::ptrdiff_t>(cortadas));
+    TCenario c = f.Montar(f.Layout);
+    qvtest::WriteFile(arquivo, JuntarLinhas(curto));
+    c.b().NomeArqRetorno = arquivo;
+    EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().LerRetorno(); }),
+              "Arquivo de retorno incompleto: " + arquivo + "\r\nA última linha (" + std::to_string(curto.size()) +
+                  ") não é o trailer do arquivo; nenhum título foi lido.");
+    EXPECT_EQ(c.b().ListadeBoletos().Count(), 0);
+  }
+
+  std::vector<std::string> semBrancos = linhas, comBrancos = linhas;
+  for (std::string& l : semBrancos) l.erase(l.find_last_not_of(' ') + 1);
+  for (std::string& l : comBrancos) l += "   ";
+  const struct {
+    const char* Nome;
+    std::string Bytes;
+  } kEntregas[] = {
+      {"sem os brancos do fim", JuntarLinhas(semBrancos)},
+      {"com brancos a mais", JuntarLinhas(comBrancos)},
+      {"com marca de ordem de bytes", "\xEF\xBB\xBF" + JuntarLinhas(linhas)},
+      {"com linhas em branco depois do trailer", JuntarLinhas(linhas) + "\r\n" + std::string(10, ' ') + "\r\n"},
+  };
+  for (const auto& e : kEntregas) {
+    SCOPED_TRACE(e.Nome);
+    TCenario c = ler(e.Bytes);
+    EXPECT_EQ(c.b().LayoutRemessa, f.Layout);
+    ConferirTitulos(c.b(), ini);
+  }
+
+  // An issuer CNPJ whose check digit is wrong: the titles are read, the issuer keeps its own
+  // document, and the alert names the file's.
+  const TDocumentoRetorno* doc = nullptr;
+  for (const TDocumentoRetorno& d : kDocumentos)
+    if (std::string(d.Nome) == f.Nome) doc = &d;
+  ASSERT_NE(doc, nullptr) << "sem a posição do documento do cedente: " << f.Nome;
+  if (doc->Linha == 0) return;
+  std::vector<std::string> invalido = linhas;
+  std::string& linha = invalido.at(static_cast<std::size_t>(doc->Linha - 1));
+  ASSERT_EQ(linha.substr(static_cast<std::size_t>(doc->Coluna - 1), 14), "11222333000181");
+  linha.replace(static_cast<std::size_t>(doc->Coluna - 1), 14, "11222333000180");
+  TCenario c = ler(JuntarLinhas(invalido), true);
+  ConferirTitulos(c.b(), ini);
+  EXPECT_EQ(c.b().Cedente().CNPJCPF(), "11.222.333/0001-81");
+  ASSERT_EQ(c.b().AlertasRetorno.Count(), 1);
+  EXPECT_EQ(c.b().AlertasRetorno[0],
+            "CNPJ inválido: 11222333000180 no arquivo de retorno " + arquivo + "; o cedente mantém 11.222.333/0001-81");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, RetornoEntregue, ::testing::ValuesIn(kFixtures),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Caixa ---------------------------------------------------------------------------------
@@ -736,7 +893,9 @@ TEST(Santander400, RetornoDeArquivoSemDetalheRecusado) {
   qvtest::TTempDir dir;
   qvtest::WriteFile(dir.File("r.ret"), header + "\r\n");
   c.b().NomeArqRetorno = dir.File("r.ret");
-  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().LerRetorno(); }), "O arquivo de retorno tem 1 linha(s); falta a linha 2");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().LerRetorno(); }),
+            "Arquivo de retorno incompleto: " + dir.File("r.ret") +
+                "\r\nA última linha (1) não é o trailer do arquivo; nenhum título foi lido.");
 }
 
 // --- Banrisul --------------------------------------------------------------------------------
@@ -1241,6 +1400,39 @@ TEST(MotorRetorno, EscolheOLeiautePelaPrimeiraLinha) {
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.LerRetorno(); }), "Arquivo não encontrado:\r\n" + dir.File("nao-existe.ret"));
   b.NomeArqRetorno.clear();
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.LerRetorno(); }), "NomeArqRetorno deve ser informado.");
+}
+
+// A line with text past the record's width is refused by its number, nothing read.
+TEST(MotorRetorno, LinhaMaisLongaQueORegistroRecusada) {
+  const TFixtureCnab& f = kFixtures[1];  // Caixa's CNAB 400 return
+  std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(f, ".ret")));
+  linhas.at(2) += "  X";
+  TCenario c = f.Montar(f.Layout);
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("r.ret");
+  std::string bytes;
+  for (const std::string& l : linhas) bytes += l + "\r\n";
+  qvtest::WriteFile(arquivo, bytes);
+  c.b().NomeArqRetorno = arquivo;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().LerRetorno(); }),
+            arquivo + "\r\nA linha 3 do arquivo de retorno tem 403 caracteres e os registros CNAB 400 do Caixa "
+                      "Economica Federal têm 400: o que passa deles não está em branco.");
+  EXPECT_EQ(c.b().ListadeBoletos().Count(), 0);
+}
+
+// Bradesco's 237 selects the Cresol SC/RS layout, the Bradesco layout built here: its file is
+// read with the issuer taken from it by a component set to another bank.
+TEST(MotorRetorno, Bradesco237LidoPeloLeiauteCresolSCRS) {
+  const TFixtureCnab& f = kFixtures[10];
+  ASSERT_EQ(std::string(f.Nome), "cresolscrs400");
+  TCenario c = Caixa(c240);
+  c.b().LeCedenteRetorno = true;
+  c.b().NomeArqRetorno = ArquivoRetorno(f, ".ret");
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Banco().TipoCobranca(), cobBancoCresolSCRS);
+  EXPECT_EQ(c.b().LayoutRemessa, c400);
+  rtl::TMemIniFile ini(ArquivoRetorno(f, ".ini"));
+  ConferirTitulos(c.b(), ini);
 }
 
 TEST(MotorRetorno, OutroBancoRecusadoSalvoComLeCedenteRetorno) {
