@@ -128,13 +128,23 @@ void TTarefasBoletos::ConfiguraBoleto(boleto::TRUViBoleto& b, const db::TQuery& 
   TRUViCedente& c = b.Cedente();
   TRUViWebService& ws = b.Configuracoes.WebService;
 
-  // The bank first: the issuer's agency and account take their sizes from its layout.
-  static const char* const kTipos[] = {"cobBancoDoBrasil", "cobCaixaEconomica", "cobItau",
-                                       "cobSicred",        "cobBancoob",        "cobSantander",
-                                       "cobBancoSafra",    "cobBanrisul",       "cobBradesco",
-                                       "cobBancoCresol"};
-  for (const char* t : kTipos)
-    if (tipo == t) b.Banco().SetTipoCobranca(StrToTipoCobranca(tipo));
+  // The bank first: the issuer's agency and account take their sizes from its layout. A
+  // fresh layout for every account, so nothing of the previous account's bank stays (its
+  // layout versions, own-number sizes); a kind without a layout fails the row by its name.
+  const TRUViTipoCobranca tipoCobranca = StrToTipoCobranca(tipo);
+  b.Banco().SetTipoCobranca(cobNenhum);
+  b.Banco().SetTipoCobranca(tipoCobranca);
+  // What only some kinds set below starts from its default for every account.
+  c.Modalidade.clear();
+  c.CaracTitulo = tcSimples;
+  c.TipoDocumento = 1;
+  c.CedenteWS = TRUViCedenteWS{};
+  ws.VersaoDF.clear();
+  ws.ArquivoCRT.clear();
+  ws.ArquivoKEY.clear();
+  ws.DadosCRT.clear();
+  ws.DadosKEY.clear();
+  ws.Filtro = TRUViWebServiceFiltro{};
 
   b.LerNossoNumeroCompleto = false;
   c.NomeCedente = Texto(q, "razao");

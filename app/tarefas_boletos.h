@@ -43,7 +43,10 @@ public:
   // next follows. True: it ran.
   bool ProcessaBoletos(TForm_TelaQuorvantix& form);
 
-  // Sets the component up for the account of the current row of `qboletos`.
+  // Sets the component up for the account of the current row of `qboletos`, on a fresh layout
+  // of the row's `tipocobranca`: a name the bank kinds do not have raises ERUViBoleto "Tipo de
+  // cobrança desconhecido: <name>", a kind without a layout "Layout do banco <name> não
+  // disponível".
   void ConfiguraBoleto(boleto::TRUViBoleto& componente, const db::TQuery& qboletos);
 
   boleto::TRUViBoleto& RUViBoleto() const { return *boleto_; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ std::string SemCarimbo(const std::string& linha) {
 struct TConsulta {
   std::string SeuNumero, NossoNumero, CodigoMora, EspecieDoc, Sacado, Logradouro, KeyUser;
   std::string ClientID, ClientSecret, Scope, VersaoDF, DadosCRT, DadosKEY, ArquivoCRT;
+  // The bank the component was on, as its layout names it, and the issuer's kind settings.
+  TRUViTipoCobranca Tipo = cobNenhum;
+  std::string Banco, Modalidade;
+  TRUViCaracTitulo CaracTitulo = tcSimples;
   double ValorDocumento = 0, PercentualMulta = 0, ValorMoraJuros = 0;
   bool MultaValorFixo = false;
   TRUViTipoAmbienteWS Ambiente = tawsHomologacao;
@@ -52,6 +57,10 @@ public:
     const TRUViCedenteWS& c = b.Cedente().CedenteWS;
     TConsulta q;
     q.SeuNumero = t->SeuNumero;
+    q.Tipo = b.Banco().TipoCobranca();
+    q.Banco = b.Banco().Nome();
+    q.Modalidade = b.Cedente().Modalidade;
+    q.CaracTitulo = b.Cedente().CaracTitulo;
     q.NossoNumero = t->NossoNumero();
     q.CodigoMora = t->CodigoMora();
     q.EspecieDoc = t->EspecieDoc;
@@ -145,7 +154,7 @@ protected:
   }
   void TearDown() override {
     form_.reset();
-    RegistrarBoletoWS(cobBancoob, nullptr);
+    for (const TRUViTipoCobranca tipo : {cobBancoob, cobBancoSicoob, cobSantander}) RegistrarBoletoWS(tipo, nullptr);
     TCadDbTest::TearDown();
   }
 
@@ -321,12 +330,10 @@ TEST_F(BoletosDb, LinhasPuladasEFalhasPorLinha) {
   EXPECT_EQ(ui_.MessagesProcessed(), 4);  // after each selected row, skipped ones too
   EXPECT_TRUE(Registrou("O dígito verificador da conta deve ser separado por um \"-\". Conta: 123456"))
       << TodoLog();
-  bool sicredi = false, banco = false;
-  for (const std::string& l : Log()) {
-    sicredi |= l.rfind("ERRO processar boleto 122 - José da Silva: ", 0) == 0;
-    banco |= l.rfind("ERRO processar boleto 127 - José da Silva: Erro: ", 0) == 0;
-  }
-  EXPECT_TRUE(sicredi) << TodoLog();
+  EXPECT_TRUE(Registrou("ERRO processar boleto 122 - José da Silva: Layout do banco cobSicred não disponível"))
+      << TodoLog();
+  bool banco = false;
+  for (const std::string& l : Log()) banco |= l.rfind("ERRO processar boleto 127 - José da Silva: Erro: ", 0) == 0;
   EXPECT_TRUE(banco) << TodoLog();
   ASSERT_EQ(g_consultas.size(), 1u);
   EXPECT_EQ(g_consultas[0].SeuNumero, "127");
@@ -338,6 +345,58 @@ TEST_F(BoletosDb, LinhasPuladasEFalhasPorLinha) {
   Roda();
   EXPECT_TRUE(Registrou("ERRO processar boleto 127 - José da Silva: Web service de boletos do banco "
                         "SICOOB não disponível nesta versão"))
+      << TodoLog();
+}
+
+// A Santander account and then a Sicoob one stored under the other Sicoob kind: each is read on
+// its own bank's layout, with none of the other's issuer settings; a kind no bank has fails its
+// row by name.
+TEST_F(BoletosDb, CadaContaNoSeuBancoNoMesmoCiclo) {
+  for (const TRUViTipoCobranca tipo : {cobBancoSicoob, cobSantander})
+    RegistrarBoletoWS(tipo, [](TRUViBoleto& b) { return std::make_unique<TClienteRoteiro>(b); });
+  Sql("insert into conta_banco (codigo, empresa, agencia, conta, convenio, carteira, modalidade,"
+      " tipocobranca, layoutarquivo, razao, cnpj, percentual_valor, juros, multa, diasprotesto,"
+      " tarifa_boleto, pix_client_id, pix_secret_key, pix_certificado_cer, pix_chaveprivada,"
+      " pix_ambiente, fornecedor, boleto_workspace) values"
+      " (6, 1, 2, '1234-5', '123', '3', '101', 'cobSantander', 'CNAB400', 'EMPRESA TESTE',"
+      "  '12345678000195', 0, 0, 0, 0, 0, 'cid', 'seg', 'CERT', 'KEY', 1, 40,"
+      "  '0f8fad5b-d9cb-469f-a165-70867728950e'),"
+      " (7, 1, 1, '12345-6', '123456', '1', '1', 'cobBancoSicoob', 'CNAB240', 'EMPRESA TESTE',"
+      "  '12345678000195', 0, 0, 0, 0, 0, 'cid', '', '', '', 1, 40, null),"
+      " (8, 1, 1, '12345-6', '123456', '1', '1', 'cobXpto', 'CNAB240', 'EMPRESA TESTE',"
+      "  '12345678000195', 0, 0, 0, 0, 0, 'cid', '', '', '', 1, 40, null)");
+  Receber(130, 6);
+  Receber(131, 7, "150.00", "vencimento = curdate() + interval 6 day");
+  Receber(132, 8, "150.00", "vencimento = curdate() + interval 7 day");
+  for (const char* codigo : {"130", "131", "132"}) g_respostas[codigo] = Resposta("02");
+  Roda();
+  const struct {
+    const char* SeuNumero;
+    TRUViTipoCobranca Tipo;
+    const char *Banco, *Modalidade, *KeyUser, *ClientSecret;
+    TRUViCaracTitulo CaracTitulo;
+  } kEsperadas[] = {
+      {"130", cobSantander, "BANCO SANTANDER", "101", "0f8fad5b-d9cb-469f-a165-70867728950e", "seg", tcCaucionada},
+      {"131", cobBancoSicoob, "SICOOB", "", "", "", tcSimples},  // none of Santander's settings
+  };
+  ASSERT_EQ(g_consultas.size(), std::size(kEsperadas)) << TodoLog();
+  for (std::size_t i = 0; i < std::size(kEsperadas); ++i) {
+    const auto& e = kEsperadas[i];
+    const TConsulta& q = g_consultas[i];
+    SCOPED_TRACE(e.SeuNumero);
+    EXPECT_EQ(q.SeuNumero, e.SeuNumero);
+    EXPECT_EQ(q.Tipo, e.Tipo);
+    EXPECT_EQ(q.Banco, e.Banco);
+    EXPECT_EQ(q.Modalidade, e.Modalidade);
+    EXPECT_EQ(q.KeyUser, e.KeyUser);
+    EXPECT_EQ(q.ClientSecret, e.ClientSecret);
+    EXPECT_EQ(q.CaracTitulo, e.CaracTitulo);
+  }
+  EXPECT_TRUE(Registrou("ERRO processar boleto 132 - José da Silva: Tipo de cobrança desconhecido: cobXpto"))
+      << TodoLog();
+  EXPECT_EQ(Valor("select group_concat(concat(codigo, '|', coalesce(status_boleto, 'null')) order by codigo)"
+                  " from ct_receber"),
+            "130|02,131|02,132|null")
       << TodoLog();
 }
 
