@@ -150,7 +150,8 @@ bool TNFSeR::LerRPS_ABRASF_V1() {
     }
   }
 
-  if (Extrai(l, 3, "ConstrucaoCivil")) {
+  // The 1.00 schema spells the group "ContrucaoCivil"; documents of other systems use both.
+  if (Extrai(l, 3, "ContrucaoCivil") || Extrai(l, 3, "ConstrucaoCivil")) {
     n.ConstrucaoCivil.CodigoObra = Texto(l, "CodigoObra");
     n.ConstrucaoCivil.Art = Texto(l, "Art");
   }
@@ -256,7 +257,7 @@ bool TNFSeR::LerNFSe_ABRASF_V1() {
     n.OrgaoGerador.Uf = Texto(l, "Uf");
   }
 
-  if (Extrai(l, base + 1, "ConstrucaoCivil")) {
+  if (Extrai(l, base + 1, "ContrucaoCivil") || Extrai(l, base + 1, "ConstrucaoCivil")) {
     n.ConstrucaoCivil.CodigoObra = Texto(l, "CodigoObra");
     n.ConstrucaoCivil.Art = Texto(l, "Art");
   }

@@ -25,11 +25,12 @@ void GerarRPSSubstituido(dfe::TGerador& g, const TIdentificacaoRps& rps) {
   g.wGrupo("/RpsSubstituido");
 }
 
-void GerarConstrucaoCivil(dfe::TGerador& g, const TDadosConstrucaoCivil& c) {
-  g.wGrupo("ConstrucaoCivil");
+void GerarConstrucaoCivil(dfe::TGerador& g, const TDadosConstrucaoCivil& c,
+                          const std::string& grupo) {
+  g.wGrupo(grupo);
   g.wCampo(dfe::tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
   g.wCampo(dfe::tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
-  g.wGrupo("/ConstrucaoCivil");
+  g.wGrupo("/" + grupo);
 }
 
 }  // namespace nfse_legacy::abrasf

@@ -19,8 +19,10 @@ namespace abrasf {
 void GerarCpfCnpj(dfe::TGerador& g, const std::string& id, const std::string& documento);
 // "RpsSubstituido" when the replaced RPS has a number; nothing otherwise.
 void GerarRPSSubstituido(dfe::TGerador& g, const TIdentificacaoRps& rps);
-// "ConstrucaoCivil" with the work code and the ART.
-void GerarConstrucaoCivil(dfe::TGerador& g, const TDadosConstrucaoCivil& c);
+// The construction group `grupo` with the work code and the ART: the 1.00 schema spells it
+// "ContrucaoCivil", the 2.0x schemas "ConstrucaoCivil".
+void GerarConstrucaoCivil(dfe::TGerador& g, const TDadosConstrucaoCivil& c,
+                          const std::string& grupo);
 
 }  // namespace abrasf
 }  // namespace nfse_legacy

@@ -108,7 +108,8 @@ void TNFSeW_ABRASFv1::GerarXML_ABRASF_v1() {
   GerarPrestador();
   GerarTomador();
   GerarIntermediarioServico();
-  if (!n.ConstrucaoCivil.CodigoObra.empty()) abrasf::GerarConstrucaoCivil(g, n.ConstrucaoCivil);
+  if (!n.ConstrucaoCivil.CodigoObra.empty())
+    abrasf::GerarConstrucaoCivil(g, n.ConstrucaoCivil, "ContrucaoCivil");
   if (Provedor == proBetha) GerarCondicaoPagamento();
   if (Provedor == proPublica) GerarCondicaoPagamentoPublica();
 

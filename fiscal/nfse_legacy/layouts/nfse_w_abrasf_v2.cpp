@@ -256,7 +256,7 @@ void TNFSeW_ABRASFv2::GerarXML_ABRASF_v2() {
   GerarIntermediarioServico();
   // Tecnos writes the group even without a work.
   if (!n.ConstrucaoCivil.CodigoObra.empty() || Provedor == ProTecnos)
-    abrasf::GerarConstrucaoCivil(g, n.ConstrucaoCivil);
+    abrasf::GerarConstrucaoCivil(g, n.ConstrucaoCivil, "ConstrucaoCivil");
   GerarDeclaracao();
   if (Provedor == proiiBrasilv2) GerarQuartos();
 

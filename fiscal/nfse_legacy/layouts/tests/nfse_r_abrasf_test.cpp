@@ -224,6 +224,32 @@ TEST(LeitorNFSeV2, IssRetidoPorProvedor) {
   EXPECT_EQ(n.Servico.Valores.ValorIssRetido, Currency());
 }
 
+// The 1.00 schema spells the construction group "ContrucaoCivil"; documents of other systems
+// also carry "ConstrucaoCivil". Both are read, in the NFS-e and in the RPS.
+TEST(LeitorNFSeV1, ConstrucaoCivilNasDuasGrafias) {
+  const std::string grupo = "<CodigoObra>OB-7</CodigoObra><Art>ART-3</Art>";
+  const std::string nfse = FixtureRAbrasf("compnfse_abrasf_v1.xml");
+  const std::string rps = FixtureRAbrasf("rps_abrasf_v1.xml");
+  for (const std::string nome : {"ContrucaoCivil", "ConstrucaoCivil"}) {
+    SCOPED_TRACE(nome);
+    const std::string elemento = "<" + nome + ">" + grupo + "</" + nome + ">";
+    const std::string comNfse = Trocar(nfse, "</OrgaoGerador>", "</OrgaoGerador>" + elemento);
+    const std::string comRps = Trocar(rps, "</Tomador>", "</Tomador>" + elemento);
+    if (nome == "ContrucaoCivil" && teste::TemComando("xmllint") &&
+        !qvtest::SchemasDir().empty()) {
+      qvtest::TTempDir dir;
+      const teste::TResultado r = teste::ValidarSchema(comNfse, "1.00/nfse.xsd", dir);
+      EXPECT_TRUE(r.ok) << r.saida;
+    }
+    for (const std::string* texto : {&comNfse, &comRps}) {
+      TNFSe n;
+      ASSERT_TRUE(Ler(n, *texto, proABRASFv1)) << *texto;
+      EXPECT_EQ(n.ConstrucaoCivil.CodigoObra, "OB-7");
+      EXPECT_EQ(n.ConstrucaoCivil.Art, "ART-3");
+    }
+  }
+}
+
 TEST(LeitorNFSeV2, NotaRecebida) {
   TNFSe n;
   ASSERT_TRUE(Ler(n, FixtureRAbrasf("compnfse_abrasf_v2.xml"), proGoiania));

@@ -230,10 +230,10 @@ TEST(EscritorABRASFv1, RpsValidoNoSchema) {
   if (!teste::TemComando("xmllint")) GTEST_SKIP() << "xmllint not installed";
   TNFSe n;
   teste::NotaCompleta(n);
-  // The schema spells the construction group "ContrucaoCivil"; the layout does not. Its
+  // The construction group goes in the schema's spelling, "ContrucaoCivil". The schema's
   // operation codes have two digits, where the layout's field has one: written, with the
   // size alert.
-  n.ConstrucaoCivil = TDadosConstrucaoCivil();
+  ASSERT_FALSE(n.ConstrucaoCivil.CodigoObra.empty());
   n.NaturezaOperacao = no51;
   TNFSeW w(n);
   EXPECT_FALSE(Gerar(w, proABRASFv1, teste::ConfigV1()));
@@ -243,6 +243,9 @@ TEST(EscritorABRASFv1, RpsValidoNoSchema) {
                                  "maior que o máximo permitido [51]"))
       << alertas[0];
   qvtest::TTempDir dir;
+  EXPECT_TRUE(ContemWAbrasfV1(Xml(w), "<ContrucaoCivil><CodigoObra>OB-1</CodigoObra><Art>ART-9</Art>"
+                                     "</ContrucaoCivil>"))
+      << Xml(w);
   const std::string lote = LoteV1(Xml(w));
   const teste::TResultado r = teste::ValidarSchema(lote, "1.00/nfse.xsd", dir);
   EXPECT_TRUE(r.ok) << r.saida << lote;
