@@ -500,7 +500,13 @@ bool TretEnvLote::LerXml_Provedor() {
         break;
       case proSP:
       case proNotaBlu: {
-        if (!Extrai(l, 1, "RetornoEnvioLoteRPS")) break;
+        // The answer to a single RPS is the lote's without its lote information; any other
+        // answer is not of this form.
+        const std::string nomeRaiz =
+            Tem(l, "RetornoEnvioLoteRPS") ? "RetornoEnvioLoteRPS"
+                                          : Tem(l, "RetornoEnvioRPS") ? "RetornoEnvioRPS" : "";
+        if (nomeRaiz.empty()) return false;
+        Extrai(l, 1, nomeRaiz);
         const std::string raiz = l.Grupo();
         if (Extrai(l, 2, "Cabecalho")) {
           r.Sucesso = Texto(l, "Sucesso");
@@ -514,14 +520,14 @@ bool TretEnvLote::LerXml_Provedor() {
         }
         for (int k = 1;; ++k) {
           l.SetGrupo(raiz);
-          Extrai(l, 1, "RetornoEnvioLoteRPS");
+          Extrai(l, 1, nomeRaiz);
           if (!Extrai(l, 2, "ChaveNFeRPS", k)) break;
           ChavesSP(l, r.ListaChaveNFeRPS.New().ChaveNFeRPS, "NumeroNFe");
         }
         for (const char* item : {"Alerta", "Erro"}) {
           for (int k = 1;; ++k) {
             l.SetGrupo(raiz);
-            Extrai(l, 1, "RetornoEnvioLoteRPS");
+            Extrai(l, 1, nomeRaiz);
             if (!Extrai(l, 2, item, k)) break;
             TMsgRetornoItem& m = r.MsgRetorno.New();
             m.Codigo = Texto(l, "Codigo");

@@ -216,13 +216,18 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   const TGeralConfNFSe& g = Conf().Geral();
   SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().Recepcionar));
   retEnvLote_ = std::make_unique<TretEnvLote>();
-  retEnvLote_->Leitor().SetArquivo(RetWS());
-  retEnvLote_->Provedor = Provedor();
-  retEnvLote_->LerXml();
-  TInfRec& inf = retEnvLote_->InfRec();
+  return TratarRetornoLote(*retEnvLote_, NumeroLote, teste_);
+}
+
+bool TNFSeWebService::TratarRetornoLote(TretEnvLote& ret, std::string& numeroLote, bool teste) {
+  const TGeralConfNFSe& g = Conf().Geral();
+  ret.Leitor().SetArquivo(RetWS());
+  ret.Provedor = Provedor();
+  const bool lido = ret.LerXml();
+  TInfRec& inf = ret.InfRec();
   SetDataRecebimento(inf.DataRecebimento);
   Protocolo = inf.Protocolo;
-  if (!inf.NumeroLote.empty()) NumeroLote = inf.NumeroLote;
+  if (!inf.NumeroLote.empty()) numeroLote = inf.NumeroLote;
   SetMsg("");
   SetaMsg("");
   const std::string bloco = std::string("Método........ : ") + LayOutNFSeDescricao(Layout()) +
@@ -230,9 +235,11 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
                             "Recebimento... : " + DataHoraTextoOperacoes(DataRecebimento()) + kCRLFOperacoes +
                             "Protocolo..... : " + Protocolo + kCRLFOperacoes + "Provedor...... : " +
                             g.xProvedor() + kCRLFOperacoes;
-  if (teste_) {
+  if (teste) {
     if (!Protocolo.empty()) SetaMsg(bloco);
-  } else if (!Protocolo.empty() || DataRecebimento() > 0) {
+  } else if (!Protocolo.empty() || DataRecebimento() > 0 ||
+             (UmOperacoes(Provedor(), {proSP, proNotaBlu}) && inf.ListaChaveNFeRPS.Count() > 0)) {
+    // SP's answer to a single RPS has no lote, only the keys.
     TNotasFiscais& notas = NotasFiscais();
     const TnfseProvedor p = Provedor();
     const int chaves = inf.ListaChaveNFeRPS.Count();
@@ -266,7 +273,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   }
   bool resultado;
   const TnfseProvedor p = Provedor();
-  if (teste_ || p == proSP || p == proNotaBlu)
+  if (teste || p == proSP || p == proNotaBlu)
     resultado = rtl::UpperCase(inf.Sucesso) == "TRUE";
   else if (p == proGiap)
     resultado = inf.ListaChaveNFeRPS.Count() > 0;
@@ -278,6 +285,9 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
     RelatarMensagem(m);
     if (p == proDBSeller) resultado = false;
   }
+  // Never a failure without its cause.
+  if (!lido && !resultado && Msg().empty())
+    SetMsg("Resposta do provedor " + g.xProvedor() + " não reconhecida" + kCRLFOperacoes);
   return resultado;
 }
 
@@ -408,8 +418,9 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().RecSincrono));
   notaRetornada_ = RetWS().find("CompNfse") != std::string::npos;
   if (notaRetornada_) return TratarNotasRetornadas();
-
   retEnvLote_ = std::make_unique<TretEnvLote>();
+  if (UmOperacoes(Provedor(), {proSP, proNotaBlu})) return TratarRetornoLote(*retEnvLote_, NumeroLote, false);
+
   retEnvLote_->Leitor().SetArquivo(RetWS());
   retEnvLote_->Provedor = Provedor();
   retEnvLote_->LerXml();
@@ -513,6 +524,11 @@ bool TNFSeGerarNFSe::TratarResposta() {
   SetMsg("");
   SetaMsg("");
   SetRetWS(ExtrairRetorno(g.ConfigGrupoMsgRet().GrupoMsg, g.ConfigGrupoMsgRet().Gerar));
+  // SP answers the single RPS (RetornoEnvioRPS) as it answers a lote: keys, no NFS-e.
+  if (UmOperacoes(Provedor(), {proSP, proNotaBlu})) {
+    TretEnvLote ret;
+    return TratarRetornoLote(ret, NumeroLote, false);
+  }
   return TratarNotasRetornadas();
 }
 

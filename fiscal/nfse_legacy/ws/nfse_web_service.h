@@ -25,6 +25,7 @@ class TConfiguracoesNFSe;
 class TNotasFiscais;
 class TNFSeG;
 class TRetornoNFSe;
+class TretEnvLote;
 class TRUViNFSe;
 struct TMsgRetornoItem;
 struct TParamEnvelope;
@@ -100,6 +101,11 @@ protected:
 
   // Reads RetWS with TRetornoNFSe and merges the NFS-e into the notes list.
   bool TratarNotasRetornadas();
+  // Reads RetWS as the answer to a lote send into `ret`: the protocol, the receipt and the
+  // NFS-e keys go to the notes in order, the messages are reported, and the result is the
+  // provider's success. `teste` is the test send's, which takes nothing into the notes. An
+  // answer the reader does not know fails with a message naming the provider.
+  bool TratarRetornoLote(TretEnvLote& ret, std::string& numeroLote, bool teste);
   std::string MontarXmlNFSeRetornada(const std::string& xml) const;
 
   TConfiguracoesNFSe& Conf() const;
