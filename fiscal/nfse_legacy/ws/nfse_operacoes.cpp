@@ -5,6 +5,8 @@
 
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
+#include "fiscal/core/dfe_ssl.h"
+#include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
@@ -62,6 +64,104 @@ std::string DataHoraTextoOperacoes(rtl::TDateTime d) {
 
 bool Homologacao(const TConfiguracoesNFSe& c) {
   return c.WebServices().Ambiente() == dfe::taHomologacao;
+}
+
+// The lists of notes the DSF family (IssDSF, CTA, Siat) carries in its Lote, and the
+// SigIss groups, are written apart with a writer of their own; its alerts are not kept.
+void CampoTexto(dfe::TGerador& g, const std::string& tag, const std::string& valor, int min,
+                int max, int ocorrencias = 1) {
+  g.wCampo(dfe::tcStr, "", tag, min, max, ocorrencias, valor);
+}
+
+// One "Nota" of the DSF family: Id "nota:" + `id`; the reason only in a cancellation.
+void NotaDSF(dfe::TGerador& g, const std::string& id, const std::string& im,
+             const std::string& numero, const std::string& codigoVerificacao,
+             const std::string* motivo) {
+  g.wGrupo("Nota Id=\"nota:" + detail::EscaparXml(id) + "\"");
+  CampoTexto(g, "InscricaoMunicipalPrestador", im, 1, 11);
+  CampoTexto(g, "NumeroNota", numero, 1, 12);
+  CampoTexto(g, "CodigoVerificacao", codigoVerificacao, 1, 255);
+  if (motivo) CampoTexto(g, "MotivoCancelamento", *motivo, 1, 80);
+  g.wGrupo("/Nota");
+}
+
+// The query by RPS of the DSF family: the NFS-e when the first note has one, else the RPS.
+std::string ConsultaRpsDSF(TNotasFiscais& notas, const std::string& imEmitente,
+                           TnfseProvedor p) {
+  if (notas.Count() == 0) return "";
+  dfe::TGerador g;
+  if (!notas.Items(0).NFSe().Numero.empty()) {
+    g.wGrupo("NotaConsulta");
+    for (int i = 0; i < notas.Count(); ++i) {
+      const TNFSe& n = notas.Items(i).NFSe();
+      if (!n.Numero.empty())
+        NotaDSF(g, n.Numero, imEmitente, rtl::OnlyNumber(n.Numero), n.CodigoVerificacao, nullptr);
+    }
+    g.wGrupo("/NotaConsulta");
+  } else {
+    g.wGrupo("RPSConsulta");
+    for (int i = 0; i < notas.Count(); ++i) {
+      const TNFSe& n = notas.Items(i).NFSe();
+      const std::string& rps = n.IdentificacaoRps.Numero;
+      if (rps.empty()) continue;
+      g.wGrupo("RPS Id=\"rps:" + detail::EscaparXml(rps) + "\"");
+      CampoTexto(g, "InscricaoMunicipalPrestador", n.Prestador.InscricaoMunicipal, 1, 11);
+      CampoTexto(g, "NumeroRPS", rtl::OnlyNumber(rps), 1, 12);
+      std::string serie = n.SeriePrestacao;
+      if (serie.empty() && UmOperacoes(p, {proCTA, proSiat})) serie = "99";
+      CampoTexto(g, "SeriePrestacao", serie, 1, 2);
+      g.wGrupo("/RPS");
+    }
+    g.wGrupo("/RPSConsulta");
+  }
+  return g.ArquivoFormatoXML();
+}
+
+// The cancellation of the DSF family: the NFS-e named by the operation when the list is
+// empty, else one Nota per note.
+std::string CancelamentoDSF(TNotasFiscais& notas, const std::string& imEmitente,
+                            const std::string& numeroNFSe, const std::string& codigoVerificacao,
+                            const std::string& motivo) {
+  dfe::TGerador g;
+  if (notas.Count() == 0) {
+    NotaDSF(g, numeroNFSe, imEmitente, numeroNFSe, codigoVerificacao, &motivo);
+    return g.ArquivoFormatoXML();
+  }
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TNFSe& n = notas.Items(i).NFSe();
+    NotaDSF(g, n.Numero, imEmitente, rtl::OnlyNumber(n.Numero), n.CodigoVerificacao, &motivo);
+  }
+  return g.ArquivoFormatoXML();
+}
+
+// SigIss's request for one note: the provider block (its login in the note) and the NFS-e
+// number, with the reason and the taker's e-mail when `motivo` is given (cancellation).
+std::string PedidoSigIss(const std::string& prefixo, const std::string& grupo, const TNFSe& n,
+                         const std::string* motivo) {
+  dfe::TGerador g;
+  g.SetPrefixo(prefixo);
+  g.wGrupo(grupo);
+  g.wGrupo("DadosPrestador");
+  CampoTexto(g, "ccm", std::to_string(n.Prestador.Usuario), 1, 15, 0);
+  CampoTexto(g, "cnpj", rtl::OnlyNumber(n.Prestador.Cnpj), 11, 14);
+  CampoTexto(g, "senha", n.Prestador.Senha, 1, 10);
+  g.wGrupo("/DadosPrestador");
+  if (motivo) g.wGrupo("DescricaoCancelaNota");
+  CampoTexto(g, "nota", rtl::OnlyNumber(n.Numero), 1, 10);
+  if (motivo) {
+    CampoTexto(g, "motivo", *motivo, 1, 255);
+    CampoTexto(g, "email", n.Tomador.Contato.Email, 1, 80);
+    g.wGrupo("/DescricaoCancelaNota");
+  }
+  g.wGrupo("/" + grupo);
+  return g.ArquivoFormatoXML();
+}
+
+// A text trimmed and zero-filled on the left to `largura`; a longer one keeps its start.
+std::string ZerosEsquerda(const std::string& valor, std::size_t largura) {
+  const std::string t = rtl::Trim(valor);
+  if (t.size() >= largura) return t.substr(0, largura);
+  return std::string(largura - t.size(), '0') + t;
 }
 
 }  // namespace
@@ -749,21 +849,31 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
   TNotasFiscais& notas = NotasFiscais();
   if (notas.Count() == 0 && UmOperacoes(p, {proIssDSF, proGoverna, proSiat}))
     GerarException("ERRO: Nenhum RPS carregado ao componente");
-  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat, proSigIss}))
-    throw ERUViNFSeException("Consulta de NFS-e por RPS do provedor " + g.xProvedor() +
-                             " não disponível");
-  if (notas.Count() == 0 && UmOperacoes(p, {proGoverna, proGiap}))
+  // The providers that build the request from the first note need one.
+  if (notas.Count() == 0 && UmOperacoes(p, {proGoverna, proGiap, proSigIss}))
     GerarException("ERRO: Nenhum RPS carregado ao componente");
   const TParamEnvelope& grupo = g.ConfigEnvelope().ConsNFSeRps;
   CarregarGrupo(grupo, g.ConfigSchemas().ServicoConRps);
   TNFSeG gd;
   tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
   MontarTagsGrupo();
+  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat})) {
+    vNotas_ = ConsultaRpsDSF(notas, g.Emitente().InscMun, p);
+  } else if (p == proSigIss) {
+    vNotas_ = PedidoSigIss(prefixo4_, "ConsultarNotaPrestador", notas.Items(0).NFSe(), nullptr);
+  }
   CarregarGeradorDadosMsg(gd);
   gd.NumeroRps = NumeroRps;
   gd.SerieRps = Serie;
   gd.TipoRps = Tipo;
   gd.CodMunicipioTOM = CodMunicipioTOM;
+  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat})) {
+    gd.NumeroLote = NumeroLote;
+    gd.Transacao = notas.Transacao();
+    gd.Notas = vNotas_;
+  } else if (p == proSigIss) {
+    gd.Notas = vNotas_;
+  }
   if (p == proGoverna) {
     gd.ChaveAcessoPrefeitura = notas.Items(0).NFSe().Prestador.ChaveAcesso;
     gd.CodVerificacaoRPS = notas.Items(0).NFSe().CodigoVerificacao;
@@ -888,40 +998,84 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
   const TGeralConfNFSe& g = Conf().Geral();
   const TnfseProvedor p = Provedor();
   TNotasFiscais& notas = NotasFiscais();
-  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat, proInfisc, proInfiscv11, proGoverna, proSigIss, proSP,
-             proNotaBlu, proISSNet, proISSe, ProTecnos, proSigep, proABase, proCenti, proAdm}))
-    throw ERUViNFSeException("Cancelamento de NFS-e do provedor " + g.xProvedor() +
-                             " não disponível");
   const TParamEnvelope& grupo = g.ConfigEnvelope().Cancelar;
   CarregarGrupo(grupo, g.ConfigSchemas().ServicoCancelar);
   TNFSeG gd;
   if (!UmOperacoes(p, {proGINFES, proDSFSJC})) tagGrupo_ = Prefixar(prefixo3_, tagGrupo_);
   if (!UmOperacoes(p, {proGINFES, proBetha, proDSFSJC})) docElemento_ = Prefixar(prefixo3_, docElemento_);
-  if (notas.Count() > 0 && NumeroNFSe.empty()) NumeroNFSe = notas.Items(0).NFSe().Numero;
+  if (notas.Count() > 0) {
+    if (NumeroNFSe.empty()) NumeroNFSe = notas.Items(0).NFSe().Numero;
+    if (UmOperacoes(p, {proIssDSF, proSiat})) CodigoVerificacao = notas.Items(0).NFSe().CodigoVerificacao;
+  }
 
   const TEmitenteConfNFSe& e = g.Emitente();
-  if (UmOperacoes(p, {proEquiplano, proIssCuritiba, proSMARAPD, proIPM, proGiap, proSmarAPDv23,
-             proElotech}))
-    uri_.clear();
-  else if (p == proISSIntel) {
+  if (UmOperacoes(p, {proISSNet, proISSIntel})) {
     uri_.clear();
     uriRef_ = "http://www.w3.org/TR/2000/REC-xhtml1-20000126/";
-  } else if (UmOperacoes(p, {proRecife, proRJ, proFriburgo}))
+  } else if (UmOperacoes(p, {proEquiplano, proIssCuritiba, proSP, proNotaBlu, proSMARAPD, proIPM,
+                    proGiap, proSigIss, proSmarAPDv23, proElotech})) {
+    uri_.clear();
+  } else if (UmOperacoes(p, {proRecife, proRJ, proFriburgo})) {
     uri_ = "Cancelamento_NF" + NumeroNFSe;
-  else if (UmOperacoes(p, {proPublica, proDigifred, proPronimv2}))
+  } else if (UmOperacoes(p, {proPublica, proDigifred, proPronimv2})) {
     uri_ = "CANC" + NumeroNFSe;
-  else if (p == proSaatri)
+  } else if (p == proSaatri) {
     uri_ = "Cancelamento_" + e.CNPJ;
-  else if (p == proGovDigital)
+  } else if (UmOperacoes(p, {proGovDigital, ProTecnos})) {
     uri_ = NumeroNFSe;
-  else if (p == proCONAM)
+  } else if (p == proCONAM) {
     uri_ = "Sdt_cancelanfe";
-  else
+  } else if (p == proABase) {
+    uri_ = "2" + e.CNPJ + rtl::IntToStrZero(rtl::StrToInt64Def(NumeroNFSe, 0), 16);
+  } else if (p == proCenti) {
+    uri_ = notas.Count() > 0 ? notas.Items(0).NFSe().InfID.ID : "";
+  } else if (p == proAdm) {
+    uri_ = NumeroLote;
+  } else {
     uri_ = "Canc_" + e.CNPJ + e.InscMun + NumeroNFSe;
+  }
 
   MontarTagsGrupo();
+  // The providers whose request names each note of the list.
+  if (notas.Count() == 0 && UmOperacoes(p, {proInfisc, proInfiscv11, proGoverna, proSigIss}))
+    GerarException("ERRO: Nenhuma NFS-e carregada ao componente");
+  if (UmOperacoes(p, {proIssDSF, proCTA, proSiat})) {
+    vNotas_ = CancelamentoDSF(notas, e.InscMun, NumeroNFSe, CodigoVerificacao, MotivoCancelamento);
+  } else if (UmOperacoes(p, {proInfisc, proInfiscv11})) {
+    dfe::TGerador w;
+    for (int i = 0; i < notas.Count(); ++i) {
+      CampoTexto(w, "chvAcessoNFS-e", notas.Items(i).NFSe().ChaveNFSe, 1, 39);
+      CampoTexto(w, "motivo", CodigoCancelamento, 1, 39);
+    }
+    vNotas_ = w.ArquivoFormatoXML();
+  } else if (p == proGoverna) {
+    dfe::TGerador w;
+    for (int i = 0; i < notas.Count(); ++i) {
+      const TNFSe& n = notas.Items(i).NFSe();
+      w.wGrupo(prefixo4_ + "NotCan");
+      w.wGrupo(prefixo4_ + "InfNotCan");
+      CampoTexto(w, prefixo3_ + "NumNot", rtl::OnlyNumber(n.Numero), 1, 10);
+      CampoTexto(w, prefixo3_ + "CodVer", n.CodigoVerificacao, 1, 255);
+      CampoTexto(w, prefixo3_ + "DesMotCan", MotivoCancelamento, 1, 80);
+      w.wGrupo("/" + prefixo4_ + "InfNotCan");
+      w.wGrupo("/" + prefixo4_ + "NotCan");
+    }
+    vNotas_ = w.ArquivoFormatoXML();
+  } else if (p == proSigIss) {
+    vNotas_ = PedidoSigIss(prefixo4_, "CancelarNota", notas.Items(0).NFSe(), &MotivoCancelamento);
+  }
+
   CarregarGeradorDadosMsg(gd);
-  if (UmOperacoes(p, {proBetha, proBethav2})) {
+  if (UmOperacoes(p, {proSP, proNotaBlu})) {
+    // The registration on 8 and the NFS-e number on 12 characters, signed with the
+    // certificate's key as the municipality checks it (a bare digest is refused there).
+    const std::string texto = ZerosEsquerda(gd.IM, 8) + ZerosEsquerda(NumeroNFSe, 12);
+    gd.AssinaturaCan = Componente().SSL().CalcHash(rtl::Utf8ToCp1252(texto), dfe::dgstSHA1,
+                                                   dfe::outBase64, true);
+  }
+  if (p == proISSNet && Homologacao(Conf())) {
+    gd.CodMunicipio = 999;
+  } else if (UmOperacoes(p, {proBetha, proBethav2})) {
     gd.CodMunicipio = notas.Count() > 0
                           ? rtl::StrToIntDef(notas.Items(0).NFSe().PrestadorServico.Endereco.CodigoMunicipio, 0)
                           : g.CodigoMunicipio();
@@ -949,21 +1103,45 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
   if (p == proEgoverneISS && notas.Count() > 0) gd.Transacao = notas.Items(0).NFSe().Producao == snNao;
   gd.ChaveAcessoPrefeitura = e.WebChaveAcesso;
   gd.CodVerificacaoRPS = CodigoVerificacao;
+  // Centi names the note by its own code (the identification written in the request is the
+  // note's too).
+  if (p == proCenti && notas.Count() > 0) gd.CodVerificacaoRPS = notas.Items(0).NFSe().CodigoVerificacao;
   AplicarOpcoesGerador(gd.Gerador());
   const std::string mensagem = gd.Gera_DadosMsgCancelarNFSe();
-  SetDadosMsg(p == proAEG ? TagI() + mensagem + DadosSenha() + TagF() : TagI() + mensagem + TagF());
+  // ISSNet, ISSe and Tecnos sign the request with its name spaces on the Pedido; they move
+  // to the wrapper after the signature.
+  const bool nameSpaceNoPedido = UmOperacoes(p, {proISSNet, proISSe, ProTecnos});
+  if (nameSpaceNoPedido) {
+    const std::string marca = p == proISSNet ? "><tc:InfPedido" : "><InfPedido";
+    std::string m = mensagem;
+    const std::size_t onde = m.find(marca);
+    if (onde != std::string::npos) m.insert(onde, nameSpaceCan_);
+    SetDadosMsg(m);
+  } else if (p == proAEG) {
+    SetDadosMsg(TagI() + mensagem + DadosSenha() + TagF());
+  } else {
+    // Sigep's credentials are the builder's, ahead of its Pedido.
+    SetDadosMsg(TagI() + mensagem + TagF());
+  }
   SetIDLote(gd.IdLote());
   if (p == proNFSeBrasil) SetDadosMsg(NumeroNFSe);
   DefinirParametrosAssinatura(tagGrupo_);
   SetDadosMsg(notas.AssinarXML(DadosMsg(), docElemento_, infElemento_, g.ConfigAssinar().Cancelar,
                                xSignatureNode_, xDSIGNSLote_, xIdSignature_));
-  if (p == proBetha)
+  if (nameSpaceNoPedido) {
+    std::string m = DadosMsg();
+    const std::size_t onde = nameSpaceCan_.empty() ? std::string::npos : m.find(nameSpaceCan_);
+    if (onde != std::string::npos) m.erase(onde, nameSpaceCan_.size());
+    SetDadosMsg(TagI() + m + TagF());
+  } else if (p == proBetha) {
     SetDadosMsg("<" + tagGrupo_ + NameSpaceDad() + ">" + DadosMsg() + "</" + tagGrupo_ + ">");
+  }
   AjustarDeclaracaoDadosMsg(grupo.IncluiEncodingDados);
   dadosEnvelope_ = grupo.Envelope;
   if (p == proDSFSJC)
     SetDadosMsg(TrocarOperacoes(DadosMsg(), "http://www.abrasf.org.br/nfse.xsd", "http:/www.abrasf.org.br/nfse.xsd"));
-  VerificarDisponivel("Cancelar NFSe", p == proIPM);
+  if (p == proAdm) dadosEnvelope_ = DadosMsg();
+  VerificarDisponivel("Cancelar NFSe", UmOperacoes(p, {proIPM, proAdm}));
 }
 
 bool TNFSeCancelarNFSe::TratarResposta() {
@@ -1023,10 +1201,6 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
   const TGeralConfNFSe& g = Conf().Geral();
   const TnfseProvedor p = Provedor();
   TNotasFiscais& notas = NotasFiscais();
-  // These two carry one Nota group per note, as their cancellation, which is not built.
-  if (UmOperacoes(p, {proIssDSF, proSiat}))
-    throw ERUViNFSeException("Substituição de NFS-e do provedor " + g.xProvedor() +
-                             " não disponível");
   const TParamEnvelope& grupo = g.ConfigEnvelope().Substituir;
   // The signature elements are the cancellation's.
   CarregarGrupo(g.ConfigEnvelope().Cancelar, g.ConfigSchemas().ServicoSubstituir);
@@ -1068,6 +1242,10 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
     uri_ = "Canc_" + NumeroNFSe;
   }
   MontarTagsGrupo();
+  // These two name the replaced NFS-e as their cancellation does, one Nota per note, in
+  // place of the packed RPS.
+  if (UmOperacoes(p, {proIssDSF, proSiat}))
+    vNotas_ = CancelamentoDSF(notas, e.InscMun, NumeroNFSe, "", MotivoCancelamento);
   CarregarGeradorDadosMsg(gd);
   if (notas.Count() > 0) numeroRps_ = notas.Items(0).NFSe().IdentificacaoRps.Numero;
   gd.NumeroNFSe = NumeroNFSe;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "fiscal/core/dfe_configuracoes.h"
 #include "fiscal/core/dfe_exception.h"
@@ -259,10 +260,17 @@ void TNFSeWebService::AjustarDeclaracaoDadosMsg(bool incluir) {
 
 std::string TNFSeWebService::Mascarar(const std::string& texto) const {
   const TGeralConfNFSe& g = Conf().Geral();
+  std::vector<std::string> segredos = {g.Emitente().WebSenha, g.SenhaWeb(),
+                                       g.Emitente().WebFraseSecr, g.Emitente().WebChaveAcesso};
+  // Some providers (SigIss, Governa) take the login from the note itself.
+  if (notas_)
+    for (int i = 0; i < notas_->Count(); ++i) {
+      const TIdentificacaoPrestador& p = notas_->Items(i).NFSe().Prestador;
+      segredos.push_back(p.Senha);
+      segredos.push_back(p.ChaveAcesso);
+    }
   std::string r = texto;
-  for (const std::string& segredo :
-       {g.Emitente().WebSenha, g.SenhaWeb(), g.Emitente().WebFraseSecr,
-        g.Emitente().WebChaveAcesso}) {
+  for (const std::string& segredo : segredos) {
     const std::string s = rtl::Trim(segredo);
     if (s.size() >= 3) {
       r = Trocar(r, s, "********");
