@@ -519,7 +519,8 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   notaRetornada_ = RetWS().find("CompNfse") != std::string::npos;
   if (notaRetornada_) return TratarNotasRetornadas();
   retEnvLote_ = std::make_unique<TretEnvLote>();
-  if (UmOperacoes(Provedor(), {proSP, proNotaBlu})) return TratarRetornoLote(*retEnvLote_, NumeroLote, false);
+  if (UmOperacoes(Provedor(), {proSP, proNotaBlu}))
+    return TratarRetornoLote(*retEnvLote_, NumeroLote, false);
 
   retEnvLote_->Leitor().SetArquivo(RetWS());
   retEnvLote_->Provedor = Provedor();
@@ -1005,7 +1006,8 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
   if (!UmOperacoes(p, {proGINFES, proBetha, proDSFSJC})) docElemento_ = Prefixar(prefixo3_, docElemento_);
   if (notas.Count() > 0) {
     if (NumeroNFSe.empty()) NumeroNFSe = notas.Items(0).NFSe().Numero;
-    if (UmOperacoes(p, {proIssDSF, proSiat})) CodigoVerificacao = notas.Items(0).NFSe().CodigoVerificacao;
+    if (UmOperacoes(p, {proIssDSF, proSiat}))
+      CodigoVerificacao = notas.Items(0).NFSe().CodigoVerificacao;
   }
 
   const TEmitenteConfNFSe& e = g.Emitente();
@@ -1105,7 +1107,8 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
   gd.CodVerificacaoRPS = CodigoVerificacao;
   // Centi names the note by its own code (the identification written in the request is the
   // note's too).
-  if (p == proCenti && notas.Count() > 0) gd.CodVerificacaoRPS = notas.Items(0).NFSe().CodigoVerificacao;
+  if (p == proCenti && notas.Count() > 0)
+    gd.CodVerificacaoRPS = notas.Items(0).NFSe().CodigoVerificacao;
   AplicarOpcoesGerador(gd.Gerador());
   const std::string mensagem = gd.Gera_DadosMsgCancelarNFSe();
   // ISSNet, ISSe and Tecnos sign the request with its name spaces on the Pedido; they move

@@ -36,7 +36,7 @@ struct TConfProvedor {
               xsdSubstituir = "substitui.xsd";
 };
 
-std::string Envelope(const std::string& secao, const std::string& grupo) {
+std::string SecaoDoEnvelope(const std::string& secao, const std::string& grupo) {
   std::string s = "\n[" + secao + "]\n";
   if (!grupo.empty()) s += "TagGrupo=" + grupo + "\n";
   return s + "Texto1=<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
@@ -45,7 +45,8 @@ std::string Envelope(const std::string& secao, const std::string& grupo) {
 }
 
 std::string IniProvedor(const TConfProvedor& c) {
-  std::string s = "[Geral]\nVersaoSoap=1.1\nUseCertificado=1\nPrefixo3=" + c.p3 + "\nPrefixo4=" + c.p4 +
+  std::string s = "[Geral]\nVersaoSoap=1.1\nUseCertificado=1\nPrefixo3=" + c.p3 +
+                  "\nPrefixo4=" + c.p4 +
                   "\nIdentificador=" + c.identificador + "\nQuebradeLinha=;\n\n[XML]\nVersaoXML=" +
                   c.versaoXML + "\nVersaoDados=" + c.versaoDados + "\nNameSpace=" + c.nameSpace +
                   "\n\n[Schemas]\nValidar=0\nDefTipos=" + c.defTipos + "\nServicoConRps=" +
@@ -54,8 +55,9 @@ std::string IniProvedor(const TConfProvedor& c) {
                   "ConsNFSeRps=urn:ConsultarNfsePorRps\nCancelar=urn:CancelarNfse\n"
                   "Substituir=urn:SubstituirNfse\nGerar=urn:GerarNfse\n\n"
                   "[URL_H]\nRecepcaoLoteRPS=https://%NomeURL_H%/ws\n";
-  s += Envelope("ConsNFSeRps", c.grupoConsRps) + Envelope("Cancelar", c.grupoCancelar) +
-       Envelope("Substituir", c.grupoSubstituir) + Envelope("Gerar", "");
+  s += SecaoDoEnvelope("ConsNFSeRps", c.grupoConsRps) +
+       SecaoDoEnvelope("Cancelar", c.grupoCancelar) +
+       SecaoDoEnvelope("Substituir", c.grupoSubstituir) + SecaoDoEnvelope("Gerar", "");
   return s;
 }
 
@@ -322,7 +324,8 @@ TEST_P(PedidoDoProvedor, IgualAoGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Provedores, PedidoDoProvedor, ::testing::ValuesIn(kPedidos),
                          [](const auto& i) {
-                           std::string nome = std::string(i.param.provedor) + "_" + std::to_string(i.index);
+                           std::string nome =
+                               std::string(i.param.provedor) + "_" + std::to_string(i.index);
                            nome.erase(std::remove(nome.begin(), nome.end(), '-'), nome.end());
                            return nome;
                          });
