@@ -129,6 +129,16 @@ bool TGuiasRetorno::LerRetornoTXT(const rtl::TStringList& linhas) {
       lido = true;
       continue;
     }
+    if (linha[0] == '2') {
+      // A rejection names its guide by sequence number; its guide line comes first.
+      const int sequencial = Inteiro(linha, 2, 4);
+      for (int k = Count() - 1; k >= 0; --k) {
+        if (Items(k).GNRE.SequencialGuia != sequencial) continue;
+        AcrescentarMotivoRejeicao(Items(k).GNRE, Inteiro(linha, 36, 3), rtl::Trim(Parte(linha, 39, 355)));
+        break;
+      }
+      continue;
+    }
     if (linha[0] != '1') continue;
     // Each guide line is a returned guide of its own.
     if (usado) atual = &Add().GNRE;
@@ -223,6 +233,10 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
       g.dadosPagamento.e2eId = Texto(l, "e2eId");
       g.dadosPagamento.pspPagador = Texto(l, "pspPagador");
     }
+    if (!l.rExtrai(1, "motivosRejeicao").empty()) {
+      for (int k = 1; !l.rExtrai(2, "motivo", "", k).empty(); ++k)
+        AcrescentarMotivoRejeicao(g, Inteiro(l, "codigo"), Texto(l, "descricao"));
+    }
     if (!l.rExtrai(1, "itensGNRE").empty() && !l.rExtrai(2, "item").empty()) {
       g.CodReceita = Inteiro(l, "receita");
       g.DataVencimento = DataCurta(l, "dataVencimento");
@@ -267,6 +281,13 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
     }
   }
   return true;
+}
+
+void AcrescentarMotivoRejeicao(TGNRERetorno& guia, int codigo, const std::string& descricao) {
+  std::string motivo = codigo != 0 ? rtl::IntToStr(codigo) : std::string();
+  if (!descricao.empty()) motivo += (motivo.empty() ? "" : " - ") + descricao;
+  if (motivo.empty()) return;
+  guia.MotivosRejeicao += (guia.MotivosRejeicao.empty() ? "" : "; ") + motivo;
 }
 
 void TGuiasRetorno::Imprimir() {
