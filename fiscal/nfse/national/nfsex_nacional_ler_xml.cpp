@@ -67,6 +67,8 @@ bool TNFSeR_PadraoNacional::LerXml() {
   n.tpXML = tpXML;
   if (ehNFSe) {
     LerInfNFSe(*raiz);
+    // The access key is the Id's digits; the public consultation's link template takes it.
+    if (n.ChaveAcesso.empty()) n.ChaveAcesso = n.infNFSe.ID;
     LerCampoLink();
   } else {
     LerInfDPS(raiz);
