@@ -290,6 +290,23 @@ void AcrescentarMotivoRejeicao(TGNRERetorno& guia, int codigo, const std::string
   guia.MotivosRejeicao += (guia.MotivosRejeicao.empty() ? "" : "; ") + motivo;
 }
 
+std::string MotivoGuiaNaoAutorizada(const TGNRERetorno& g) {
+  const std::string situacao = rtl::Trim(g.SituacaoGuia);
+  const std::string barras = rtl::OnlyNumber(g.CodigoBarras);
+  const bool semBarras = barras.size() != 44 || barras.find_first_not_of('0') == std::string::npos;
+  if ((situacao.empty() || situacao == "0") && g.MotivosRejeicao.empty() && !semBarras) return "";
+  const std::string id = rtl::Trim(g.IdentificadorGuia);
+  std::string motivo = "Guia " + (id.empty() || id == "0" ? rtl::IntToStr(g.SequencialGuia) : id) +
+                       " não autorizada pelo portal GNRE: ";
+  if (!g.MotivosRejeicao.empty())
+    motivo += g.MotivosRejeicao;
+  else if (!situacao.empty() && situacao != "0")
+    motivo += "situação " + situacao;
+  else
+    motivo += "sem código de barras";
+  return motivo;
+}
+
 void TGuiasRetorno::Imprimir() {
   if (owner_.GNREGuia() == nullptr) throw rtl::Exception("Componente GNREGuia não associado.");
   owner_.GNREGuia()->ImprimirGuia();

@@ -74,4 +74,9 @@ std::string DescricaoProdutoGNRE(int codigo);
 // Adds one of the portal's rejection reasons to the guide's MotivosRejeicao.
 void AcrescentarMotivoRejeicao(TGNRERetorno& guia, int codigo, const std::string& descricao);
 
+// Why the guide is not a payable one ("" when it is): the portal refused it (a situation
+// other than "0", or rejection reasons), or it has no bar code of 44 digits other than zeros.
+// "Guia <id> não autorizada pelo portal GNRE: " + the portal's reasons, else what is missing.
+std::string MotivoGuiaNaoAutorizada(const TGNRERetorno& guia);
+
 }  // namespace gnre

@@ -262,23 +262,6 @@ void TfrlGuiaRLRetrato::MontarVia(double y, const std::string& rotulo, int via) 
 
 // --- Printer component ----------------------------------------------------------------------
 
-std::string MotivoGuiaNaoAutorizada(const TGNRERetorno& g) {
-  const std::string situacao = rtl::Trim(g.SituacaoGuia);
-  const std::string barras = rtl::OnlyNumber(g.CodigoBarras);
-  const bool semBarras = barras.size() != 44 || barras.find_first_not_of('0') == std::string::npos;
-  if ((situacao.empty() || situacao == "0") && g.MotivosRejeicao.empty() && !semBarras) return "";
-  const std::string id = rtl::Trim(g.IdentificadorGuia);
-  std::string motivo = "Guia " + (id.empty() || id == "0" ? rtl::IntToStr(g.SequencialGuia) : id) +
-                       " não autorizada pelo portal GNRE: ";
-  if (!g.MotivosRejeicao.empty())
-    motivo += g.MotivosRejeicao;
-  else if (!situacao.empty() && situacao != "0")
-    motivo += "situação " + situacao;
-  else
-    motivo += "sem código de barras";
-  return motivo;
-}
-
 namespace {
 
 // The guide given, else every returned guide of the component; a refused guide is not

@@ -34,11 +34,6 @@ public:
   std::string NomeArquivoPDF(const TGNRERetorno& guia) const;
 };
 
-// Why the guide cannot be printed ("" when it can): the portal refused it (a situation other
-// than "0", or rejection reasons), or it has no bar code of 44 digits other than zeros.
-// "Guia <id> não autorizada pelo portal GNRE: " + the portal's reasons, else what is missing.
-std::string MotivoGuiaNaoAutorizada(const TGNRERetorno& guia);
-
 // The report of one guide: what the copies show, filled in now.
 class TfrlGuiaRLRetrato {
 public:
