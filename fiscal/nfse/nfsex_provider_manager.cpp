@@ -15,7 +15,16 @@
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
+#include "fiscal/nfse/providers/abase_api.h"
+#include "fiscal/nfse/providers/betha_api.h"
+#include "fiscal/nfse/providers/citta_api.h"
+#include "fiscal/nfse/providers/coplan_api.h"
+#include "fiscal/nfse/providers/dbseller_api.h"
+#include "fiscal/nfse/providers/digifred_api.h"
 #include "fiscal/nfse/providers/fiorilli_api.h"
+#include "fiscal/nfse/providers/centi_abrasf.h"
+#include "fiscal/nfse/providers/aspec_proprio.h"
+#include "fiscal/nfse/providers/bauhaus_proprio.h"
 #include "fiscal/nfse/providers/issdigital_api.h"
 #include "fiscal/nfse/providers/issnet_api.h"
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
@@ -244,6 +253,15 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderPronimAPIPropria", P::Criar<TRUViNFSeProviderPronimAPIPropria>);
   r.Registrar("TRUViNFSeProviderSilTecnologiaAPIPropria",
               P::Criar<TRUViNFSeProviderSilTecnologiaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderABaseAPIPropria", P::Criar<TRUViNFSeProviderABaseAPIPropria>);
+  r.Registrar("TRUViNFSeProviderBethaAPIPropria", P::Criar<TRUViNFSeProviderBethaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderCittaAPIPropria", P::Criar<TRUViNFSeProviderCittaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderDBSellerAPIPropria", P::Criar<TRUViNFSeProviderDBSellerAPIPropria>);
+  r.Registrar("TRUViNFSeProviderDigifredAPIPropria", P::Criar<TRUViNFSeProviderDigifredAPIPropria>);
+  r.Registrar("TRUViNFSeProviderCoplanAPIPropria", P::Criar<TRUViNFSeProviderCoplanAPIPropria>);
+  r.Registrar("TRUViNFSeProviderCenti202", P::Criar<TRUViNFSeProviderCenti202>);
+  r.Registrar("TRUViNFSeProviderAspec", P::Criar<TRUViNFSeProviderAspec>);
+  r.Registrar("TRUViNFSeProviderBauhaus", P::Criar<TRUViNFSeProviderBauhaus>);
 }
 
 }  // namespace

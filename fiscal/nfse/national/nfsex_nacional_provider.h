@@ -65,6 +65,7 @@ public:
   const std::string& Method() const { return method_; }
   void SetMethod(const std::string& v) { method_ = v; }
   const std::string& Chave() const { return chave_; }
+  void SetChave(const std::string& v) { chave_ = v; }
 
   void DefinirConfiguracao() override;
   std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe) override;
