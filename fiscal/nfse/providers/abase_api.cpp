@@ -149,7 +149,7 @@ void TRUViNFSeProviderABaseAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& r
 void TRUViNFSeProviderABaseAPIPropria::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.Protocolo.empty()) return api::Erro(r, "X101", "Número do Protocolo não informado.");
   // The protocol becomes one path segment.
-  SetPath("/consultarlotedps/" + rtl::OnlyAlphaNum(r.Protocolo));
+  SetPath("/consultarlotedps/" + api::SegmentoUrl(r.Protocolo));
   r.ArquivoEnvio = Path();
   SetMethod("GET");
 }
@@ -166,7 +166,7 @@ void TRUViNFSeProviderABaseAPIPropria::TratarRetornoConsultaLoteRps(
 void TRUViNFSeProviderABaseAPIPropria::PrepararConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return api::Erro(r, "X102", "Número do RPS/DPS não informado.");
-  SetPath("/consultarnfsedps/" + rtl::OnlyAlphaNum(r.NumeroRps));
+  SetPath("/consultarnfsedps/" + api::SegmentoUrl(r.NumeroRps));
   r.ArquivoEnvio = Path();
   SetMethod("GET");
 }

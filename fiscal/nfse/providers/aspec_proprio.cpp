@@ -705,7 +705,11 @@ void TRUViNFSeProviderAspec::DefinirConfiguracaoJson() {
   ConfigSchemas().Validar = false;
 }
 
-void TRUViNFSeProviderAspec::DefinirConfiguracao() { DefinirConfiguracaoJson(); }
+void TRUViNFSeProviderAspec::DefinirConfiguracao() {
+  DefinirConfiguracaoJson();
+  // The note's token authorises its emission: no saved copy keeps it.
+  ConfigGeral().ElementosSecretos = {"tokenRPS"};
+}
 
 std::unique_ptr<TNFSeWClass> TRUViNFSeProviderAspec::CriarGravadorXml(TNFSe& aNFSe) {
   auto w = TNFSeWClass::Criar<TNFSeW_Aspec>(*this);

@@ -551,6 +551,8 @@ void TRUViNFSeProviderCenti202::DefinirConfiguracao() {
   g.ServicosDisponibilizados.EnviarUnitario = true;
   g.ServicosDisponibilizados.ConsultarRps = true;
   g.ServicosDisponibilizados.CancelarNfse = true;
+  // The login travels in every body; saved copies keep neither part of it.
+  g.ElementosSecretos = {"usuario", "senha"};
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = a.RpsSubstituirNFSe = true;
   ConfigWebServices().VersaoDados = "2.02";

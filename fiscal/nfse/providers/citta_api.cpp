@@ -181,7 +181,7 @@ void TRUViNFSeProviderCittaAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& r
 void TRUViNFSeProviderCittaAPIPropria::PrepararConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return api::Erro(r, "X126", "Chave da DPS não informada.");
-  SetPath("/" + rtl::OnlyAlphaNum(r.NumeroRps));
+  SetPath("/" + api::SegmentoUrl(r.NumeroRps));
   r.ArquivoEnvio = Path();
   SetMethod("GET");
 }

@@ -28,6 +28,13 @@ using qvtest::TPeerRequest;
 using qvtest::TPeerResponse;
 using qvtest::TTlsPeer;
 
+// The vendors that authenticate by token: the peer takes a client without a certificate.
+qvtest::TPeerOptions SemCertificado() {
+  qvtest::TPeerOptions o;
+  o.Tls = qvtest::TPeerTls::OptionalClientCert;
+  return o;
+}
+
 TPeerResponse RespostaXml(const std::string& corpo, const std::string& tipo = "text/xml; charset=utf-8") {
   TPeerResponse r;
   r.Headers = {{"Content-Type", tipo}};
@@ -89,12 +96,15 @@ std::string Descricoes(const TNFSeEventoCollection& c) {
 // The municipality's services INI again, with the national services at `nacional`.
 void ApontarNacional(TCenarioNacional& t, const std::string& provedor, const std::string& params,
                      const std::string& vendedor, const std::string& nacional) {
-  const std::string ini = t.pasta.File("servicos.ini");
+  const std::string ini = t.pasta.File("servicos-nacional.ini");
   qvtest::WriteFile(ini, "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=" + provedor +
                              "\r\nVersao=1.01\r\nParams=" + params + "\r\nProRecepcionar=" +
                              vendedor + "\r\nHomRecepcionar=" + vendedor +
                              "\r\n[PadraoNacional]\r\nVersao=1.01\r\nProRecepcionar=" + nacional +
-                             "\r\nHomRecepcionar=" + nacional + "\r\n");
+                             "\r\nHomRecepcionar=" + nacional + "\r\nProConsultarNFSePorChave=" +
+                             nacional + "\r\nHomConsultarNFSePorChave=" + nacional + "\r\n");
+  t.nfse.Configuracoes().Arquivos().SetIniServicos(ini);
+  t.nfse.Configuracoes().WebServices().LerParams();
   t.nfse.LerCidades();
   t.nfse.Configuracoes().Geral().SetCodigoMunicipio(kSaoPaulo);
   t.nfse.Configuracoes().Geral().SetVersao(ve101);
@@ -180,8 +190,11 @@ TEST(ProvedoresAPINacional, ABaseServicoNacionalNoAmbienteNacional) {
   EXPECT_TRUE(vendedor.Requests().empty());
   const std::vector<qvtest::TNFSeRequisicao> q = nacional.Requisicoes();
   ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(q.at(0).Operacao, "consulta");
-  EXPECT_NE(q.at(0).Caminho.find(kChave), std::string::npos) << q.at(0).Caminho;
+  EXPECT_EQ(q.at(0).Caminho, std::string("/sefin/nfse/") + kChave);
+  // The national answer read as the national provider reads it: the peer knows no such note.
+  EXPECT_NE(Descricoes(t.nfse.WebService().ConsultaNFSe.Erros).find("NFS-e não encontrada."),
+            std::string::npos)
+      << Descricoes(t.nfse.WebService().ConsultaNFSe.Erros);
 }
 
 // Citta: at most 50 DPS; the lot is one array element per note, each the signed NFSe gzipped
@@ -193,7 +206,7 @@ TEST(ProvedoresAPINacional, CittaLoteDeNFSe) {
   peer.Start();
   TCenarioNacional t(peer.Url("/citta"), "Citta", "APIPropria:", ve101);
   t.Notas(51);
-  t.nfse.Emitir("1", meLoteAssincrono, false);
+  t.nfse.Emitir("1", meAutomatico, false);
   const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
   ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
   EXPECT_EQ(r.Erros.Items(0).Codigo, "X003");
@@ -203,8 +216,8 @@ TEST(ProvedoresAPINacional, CittaLoteDeNFSe) {
 
   t.nfse.NotasFiscais().Clear();
   t.Notas(2);
-  t.nfse.Emitir("2", meLoteAssincrono, false);
-  ASSERT_EQ(peer.Requests().size(), 1u);
+  t.nfse.Emitir("2", meAutomatico, false);
+  ASSERT_EQ(peer.Requests().size(), 1u) << Descricoes(t.nfse.WebService().Emite.Erros);
   const TPeerRequest q = peer.Requests().at(0);
   EXPECT_EQ(q.Method, "POST");
   EXPECT_EQ(q.Path, "/citta");
@@ -217,7 +230,8 @@ TEST(ProvedoresAPINacional, CittaLoteDeNFSe) {
     qvtest::WriteFile(dir.File("b64"), lote[static_cast<std::size_t>(i)].AsString());
     const TResultado d = Executar("base64 -d '" + dir.File("b64") + "' | gunzip");
     ASSERT_TRUE(d.ok) << d.saida;
-    EXPECT_EQ(d.saida.rfind("<NFSe", 0), 0u) << d.saida.substr(0, 200);
+    EXPECT_NE(d.saida.find("?><NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\""), std::string::npos)
+        << d.saida.substr(0, 200);
     const TResultado a = VerificarAssinatura(d.saida, "infNFSe");
     EXPECT_TRUE(a.ok) << a.saida;
     if (i == 0) ConferirFixture("cittaapipropria-lote.xml", d.saida, kGoldensProvedores);
@@ -255,8 +269,9 @@ TEST(ProvedoresAPINacional, BethaDpsEventoESituacao) {
   t.nfse.EnviarEvento(EventoDe(teCancelamentoSubstituicao));
   EXPECT_EQ(peer.Requests().back().Header("SOAPAction"),
             "http://betha.exemplo/e-nota-dps-service/RecepcionarEventoSubstituicaoEnvio");
+  // The query clears the response's event kind (teNenhum): it asks for the emission.
   t.nfse.ConsultarSituacao("P-5");
-  EXPECT_NE(peer.Requests().back().Body.find("<dps:tipoIntegracao>CANCELAMENTO</dps:tipoIntegracao>"),
+  EXPECT_NE(peer.Requests().back().Body.find("<dps:tipoIntegracao>EMISSAO</dps:tipoIntegracao>"),
             std::string::npos) << peer.Requests().back().Body;
 }
 
@@ -300,13 +315,14 @@ TEST(ProvedoresAPINacional, CoplanDpsECancelamento) {
   TTlsPeer peer([](const TPeerRequest& q) {
     if (q.Header("SOAPAction").find("CANCELARNFSE") != std::string::npos)
       return RespostaSoap(
-          "<Cancelarnfseresponse><outputXML><![CDATA[<CancelarNfseResposta><RetCancelamento>"
+          "<nfse_ws.CANCELARNFSEResponse xmlns=\"Tributario\"><Cancelarnfseresponse><outputXML><![CDATA[<CancelarNfseResposta><RetCancelamento>"
           "<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento Id=\"CANC9\">"
           "<IdentificacaoNfse><Numero>9</Numero></IdentificacaoNfse><CodigoCancelamento>1"
           "</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>2025-02-01T10:00:00"
           "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>"
-          "]]></outputXML></Cancelarnfseresponse>");
-    return RespostaSoap("<Gerarnfseresponse><outputXML>x</outputXML></Gerarnfseresponse>");
+          "]]></outputXML></Cancelarnfseresponse></nfse_ws.CANCELARNFSEResponse>");
+    return RespostaSoap("<nfse_web.GERARNFSEResponse xmlns=\"Tributario\"><Gerarnfseresponse>"
+                        "<outputXML>x</outputXML></Gerarnfseresponse></nfse_web.GERARNFSEResponse>");
   });
   peer.Start();
   TCenarioNacional t(peer.Url("/coplan"), "Coplan", "APIPropria:", ve101);
@@ -380,8 +396,10 @@ TEST(ProvedoresAPINacional, CentiJsonDoRps) {
   EXPECT_EQ(salvos.find("s3nh@"), std::string::npos);
   EXPECT_EQ(salvos.find("\"usuario\": \"usuario\""), std::string::npos);
   const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
-  ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
+  // The vendor's refusal, then the missing list of notes.
+  ASSERT_EQ(r.Erros.Count(), 2) << Descricoes(r.Erros);
   EXPECT_EQ(r.Erros.Items(0).Codigo, "E1");
+  EXPECT_EQ(r.Erros.Items(1).Codigo, "X202");
 
   // A CST without the group, and no user.
   t.nfse.NotasFiscais().Clear();
@@ -412,7 +430,7 @@ TEST(ProvedoresAPINacional, AspecCatalogosEEmissao) {
       return Json("[{\"id\":8,\"codigo\":\"000001\"}]");
     return Json("  {\"numeroNFSe\":\"12\",\"codigoVerificacao\":\"AB\",\"msg\":\"NFS-e emitida. "
                 "AMBIENTE DE TESTE\"}  ");
-  });
+  }, SemCertificado());
   peer.Start();
   TCenarioNacional t(peer.Url("/prefeitura/ws/nfse/emitir"), "Aspec", "", ve100);
   t.nfse.Configuracoes().Geral().SetSalvar(true);
@@ -439,6 +457,7 @@ TEST(ProvedoresAPINacional, AspecCatalogosEEmissao) {
   EXPECT_EQ(q[2].Target, "/prefeitura/ws/nfse/consultarINDOP?nbsId=5");
   EXPECT_EQ(q[3].Target, "/prefeitura/ws/nfse/consultarClassTrib?nbsId=5&indopId=6");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(q[i].Method, "GET");
+  for (const TPeerRequest& p : q) EXPECT_TRUE(p.ClientSubject.empty()) << p.Target;
   EXPECT_EQ(q[4].Method, "POST");
   const TResultado j = Jq(q[4].Body);
   EXPECT_TRUE(j.ok) << j.saida;
@@ -464,7 +483,7 @@ TEST(ProvedoresAPINacional, AspecRespostaQueNaoEJson) {
   TTlsPeer peer([](const TPeerRequest& q) {
     if (q.Method == "GET") return Json("[{\"id\":1,\"cnt\":\"0702\",\"codigo\":\"x\"}]");
     return RespostaXml("<html>erro</html>", "text/html");
-  });
+  }, SemCertificado());
   peer.Start();
   TCenarioNacional t(peer.Url("/prefeitura/ws/nfse/emitir"), "Aspec", "", ve100);
   TNFSe n = NotaNacional("9");
@@ -492,17 +511,19 @@ TEST(ProvedoresAPINacional, BauhausConsultaPorRps) {
       "\"Cancelamento\":{\"Data\":\"2025-01-20\"},\"Rps\":{\"Numero\":\"15\",\"Serie\":\"A\"},"
       "\"Servicos\":[{\"Unidade\":\"UN\",\"Quantidade\":3,\"Descricao\":\"Item\","
       "\"ValorUnitario\":2.71828}],\"XmlCompactado\":\"" + Gzip64(xml) + "\"}}";
-  TTlsPeer peer([&](const TPeerRequest&) { return Json(resposta); });
+  TTlsPeer peer([&](const TPeerRequest&) { return Json(resposta); }, SemCertificado());
   peer.Start();
   TCenarioNacional t(peer.Url("/ws/services/consultar"), "Bauhaus", "", ve100);
   t.nfse.Configuracoes().Arquivos().SetSalvar(true);
   t.nfse.Configuracoes().Geral().Emitente().WSChaveAutoriz = "chave-bauhaus";
   t.nfse.ConsultarNFSePorRps("15", "A", "1");
-  ASSERT_EQ(peer.Requests().size(), 1u);
+  ASSERT_EQ(peer.Requests().size(), 1u)
+      << Descricoes(t.nfse.WebService().ConsultaNFSeporRps.Erros);
   const TPeerRequest q = peer.Requests().at(0);
   EXPECT_EQ(q.Method, "GET");
   EXPECT_EQ(q.Target, "/ws/services/consultar?NumeroRps=15");
   EXPECT_EQ(q.Header("Authorization"), "chave-bauhaus");
+  EXPECT_TRUE(q.ClientSubject.empty()) << q.ClientSubject;
   EXPECT_TRUE(q.Body.empty());
   const TNFSeConsultaNFSeporRpsResponse& r = t.nfse.WebService().ConsultaNFSeporRps;
   EXPECT_EQ(r.Erros.Count(), 0) << Descricoes(r.Erros);
@@ -519,7 +540,6 @@ TEST(ProvedoresAPINacional, BauhausConsultaPorRps) {
   ASSERT_NE(f, std::string::npos) << salvos.substr(0, 400);
   EXPECT_NE(salvos.find("<ns2:ComplNfse xmlns:ns2=\"urn:b\"><ns2:Nfse>15</ns2:Nfse></ns2:ComplNfse>", f),
             std::string::npos) << salvos;
-  ConferirFixture("bauhaus-consulta-rps.xml", q.Target, kGoldensProvedores);
 
   // The emission body: the RPS in "DadosNota".
   TNFSe rps = NotaNacional("16");
@@ -529,6 +549,7 @@ TEST(ProvedoresAPINacional, BauhausConsultaPorRps) {
   ASSERT_TRUE(w->GerarXml());
   const TResultado j = Jq(w->ConteudoTxt());
   EXPECT_TRUE(j.ok) << j.saida;
+  ConferirFixture("bauhaus-gerar.xml", w->ConteudoTxt(), kGoldensProvedores);
   const rtl::TJson d = rtl::TJson::Parse(w->ConteudoTxt())["DadosNota"];
   EXPECT_EQ(d["Rps"].GetString("DataEmissao"), "2025-01-15");
   EXPECT_EQ(d["Tomador"]["Endereco"].GetInteger("Cep"), 1310100);
