@@ -134,6 +134,46 @@ TEST(ProvedoresAPINacional, SelecionadosPeloMunicipio) {
   }
 }
 
+// The carried services INI: a municipality that names one of the vendors reaches its own API
+// at 1.01, with the vendor's list of services for the national API.
+TEST(ProvedoresAPINacional, SecoesDosFornecedoresNoIniCarregado) {
+  struct TCaso {
+    std::string provedor;
+    const std::type_info& classe;
+    bool rpsNoNacional;
+  };
+  const std::vector<TCaso> casos = {
+      {"ABase", typeid(TRUViNFSeProviderABaseAPIPropria), false},
+      {"Betha", typeid(TRUViNFSeProviderBethaAPIPropria), true},
+      {"Citta", typeid(TRUViNFSeProviderCittaAPIPropria), false},
+      {"DBSeller", typeid(TRUViNFSeProviderDBSellerAPIPropria), true},
+      {"Digifred", typeid(TRUViNFSeProviderDigifredAPIPropria), true},
+      {"Coplan", typeid(TRUViNFSeProviderCoplanAPIPropria), false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.provedor);
+    TRUViNFSeX nfse;
+    nfse.Configuracoes().Arquivos().SetIniServicos("/nao/existe/RUViNFSeXServicos.ini");
+    nfse.LerCidades();
+    rtl::TStringList& ini = nfse.Configuracoes().WebServices().Params();
+    for (const std::string& linha :
+         {std::string("[9999901]"), std::string("Nome=Teste"), std::string("UF=SP"),
+          "Provedor=" + c.provedor, std::string("ProRecepcionar=https://fornecedor.exemplo/ws")})
+      ini.Add(linha);
+    TGeralConfNFSe& g = nfse.Configuracoes().Geral();
+    g.SetCodigoMunicipio(9999901);
+    ASSERT_NE(nfse.Provider(), nullptr);
+    EXPECT_EQ(typeid(*nfse.Provider()), c.classe);
+    EXPECT_EQ(g.Versao(), ve101);
+    EXPECT_TRUE(g.APIPropria());
+    const TRUViNFSeXConfigParams& p = nfse.Provider()->GetConfigGeral().Params;
+    for (const char* servico : {"ConsultarNFSePorChave", "ConsultarEvento", "ConsultarDFe",
+                                "ConsultarParam", "ObterDANFSE", "LinkNFSe"})
+      EXPECT_TRUE(p.ParamTemValor("ServicosPadraoNacional", servico)) << servico;
+    EXPECT_EQ(p.ParamTemValor("ServicosPadraoNacional", "ConsultarNFSeRps"), c.rpsNoNacional);
+  }
+}
+
 // ABase: the DPS by POST to /recepcionardps with the vendor's key; the lot query by GET; a
 // bare <Erro> answer is an error and an alert; the cancellation's pedRegEvento.
 TEST(ProvedoresAPINacional, ABaseDpsLoteEEvento) {
