@@ -134,6 +134,13 @@ protected:
                             const std::function<std::string(TNotaFiscal&)>& tratar);
   // X002 without notes, X003 above MaxRps; false when either was added.
   bool ValidarQuantidade(TNFSeEmiteResponse& r);
+  // Whether the DPS of a send in `modo` are signed: ConfigAssinar Rps in the lot modes,
+  // RpsGerarNFSe for a single note.
+  bool AssinarDps(TmodoEnvio modo);
+  // The vendors' JSON lot: at most `maximo` notes, each document (signed as AssinarDps says)
+  // gzipped and in Base64 in its note, one a line in ArquivoEnvio for TratarMsgEnvio to make
+  // each an item of the array.
+  void PrepararLoteCompactado(TNFSeEmiteResponse& r, int maximo);
   // A step of this provider that is still to come.
   [[noreturn]] static void NaoDisponivel(const std::string& passo);
 

@@ -149,7 +149,7 @@ void TRUViNFSeProviderABaseAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& r
 void TRUViNFSeProviderABaseAPIPropria::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.Protocolo.empty()) return api::Erro(r, "X101", "Número do Protocolo não informado.");
   // The protocol becomes one path segment.
-  SetPath("/consultarlotedps/" + api::SegmentoUrl(r.Protocolo));
+  SetPath("/consultarlotedps/" + CodificarParteUrl(r.Protocolo));
   r.ArquivoEnvio = Path();
   SetMethod("GET");
 }
@@ -166,7 +166,7 @@ void TRUViNFSeProviderABaseAPIPropria::TratarRetornoConsultaLoteRps(
 void TRUViNFSeProviderABaseAPIPropria::PrepararConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return api::Erro(r, "X102", "Número do RPS/DPS não informado.");
-  SetPath("/consultarnfsedps/" + api::SegmentoUrl(r.NumeroRps));
+  SetPath("/consultarnfsedps/" + CodificarParteUrl(r.NumeroRps));
   r.ArquivoEnvio = Path();
   SetMethod("GET");
 }

@@ -1,6 +1,5 @@
 #include "fiscal/nfse/providers/api_propria_internal.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "fiscal/core/dfe_util.h"
@@ -133,22 +132,6 @@ bool LerListaAlertas(const TRUViXmlNode* raiz, TNFSeWebserviceResponse& r, const
     if (!texto.empty()) Alerta(r, Texto(l, nomes.codigo), texto, Texto(l, nomes.correcao));
   }
   return true;
-}
-
-std::string SegmentoUrl(const std::string& texto) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string s;
-  for (const char c : texto) {
-    const auto b = static_cast<unsigned char>(c);
-    if (std::isalnum(b) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-      s += c;
-    } else {
-      s += '%';
-      s += kHex[b >> 4];
-      s += kHex[b & 0x0F];
-    }
-  }
-  return s;
 }
 
 std::string SemDeclaracoes(std::string texto) {

@@ -77,10 +77,6 @@ bool LerListaMensagens(const dfe::TRUViXmlNode* raiz, TNFSeWebserviceResponse& r
 bool LerListaAlertas(const dfe::TRUViXmlNode* raiz, TNFSeWebserviceResponse& r,
                      const char* lista, const char* item, const TNomesMensagem& nomes);
 
-// `texto` as one path segment of an address: every byte but letters, digits, "-", ".", "_"
-// and "~" percent-encoded, so that a protocol or number never adds a segment or a query.
-std::string SegmentoUrl(const std::string& texto);
-
 // Every XML declaration of the text removed: each document of a lot brings its own, and one
 // inside a lot's text is no XML.
 std::string SemDeclaracoes(std::string texto);

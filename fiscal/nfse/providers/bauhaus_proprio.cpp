@@ -1,7 +1,5 @@
 #include "fiscal/nfse/providers/bauhaus_proprio.h"
 
-#include <cctype>
-
 #include "fiscal/core/dfe_http.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
@@ -30,22 +28,6 @@ void ErroBauhaus(TNFSeWebserviceResponse& r, const std::string& codigo,
   TNFSeEventoCollectionItem& e = r.Erros.New();
   e.Codigo = codigo;
   e.Descricao = descricao;
-}
-
-// A query value percent-encoded, so that what the user typed cannot change the address.
-std::string ParametroUrlBauhaus(const std::string& valor) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string s;
-  for (unsigned char c : valor) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      s += static_cast<char>(c);
-    } else {
-      s += '%';
-      s += hex[c >> 4];
-      s += hex[c & 15];
-    }
-  }
-  return s;
 }
 
 int InteiroBauhaus(const std::string& texto) { return rtl::StrToIntDef(rtl::Trim(texto), 0); }
@@ -268,7 +250,7 @@ void TRUViNFSeProviderBauhaus::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRp
     ErroBauhaus(r, "X102", "Número do RPS/DPS não informado.");
     return;
   }
-  r.ArquivoEnvio = "?NumeroRps=" + ParametroUrlBauhaus(r.NumeroRps);
+  r.ArquivoEnvio = "?NumeroRps=" + CodificarParteUrl(r.NumeroRps);
   fpPath_ = r.ArquivoEnvio;
   fpMethod_ = "GET";
 }
@@ -279,7 +261,7 @@ void TRUViNFSeProviderBauhaus::PrepararConsultaNFSePorNumero(TNFSeConsultaNFSeRe
     ErroBauhaus(r, "X108", "Número da NFSe não informado.");
     return;
   }
-  r.ArquivoEnvio = "?NumeroNfse=" + ParametroUrlBauhaus(numero);
+  r.ArquivoEnvio = "?NumeroNfse=" + CodificarParteUrl(numero);
   fpPath_ = r.ArquivoEnvio;
   fpMethod_ = "GET";
 }

@@ -6,6 +6,7 @@
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/providers/api_propria_internal.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/json.h"
@@ -107,20 +108,7 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderCittaAPIPropria::CriarCli
 }
 
 void TRUViNFSeProviderCittaAPIPropria::PrepararEmitir(TNFSeEmiteResponse& r) {
-  r.MaxRps = kMaximoDps;
-  if (!ValidarQuantidade(r)) return;
-  const TConfigAssinar& a = ConfigAssinar();
-  const bool assinar =
-      (a.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
-      (a.RpsGerarNFSe && r.ModoEnvio == meUnitario);
-  // One encoded document per line: TratarMsgEnvio makes each an item of the array.
-  std::string lote;
-  GerarListaDps(r, assinar, [&](TNotaFiscal& nota) {
-    nota.XmlRps = CompactarDocumento(nota.XmlRps);
-    lote += (lote.empty() ? "" : "\n") + nota.XmlRps;
-    return std::string();
-  });
-  if (r.Erros.Count() == 0) r.ArquivoEnvio = lote;
+  PrepararLoteCompactado(r, kMaximoDps);
   // The lot goes to the service address itself, whatever a query left in the path.
   SetPath("");
   SetMethod("POST");
@@ -181,7 +169,7 @@ void TRUViNFSeProviderCittaAPIPropria::TratarRetornoEmitir(TNFSeEmiteResponse& r
 void TRUViNFSeProviderCittaAPIPropria::PrepararConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return api::Erro(r, "X126", "Chave da DPS não informada.");
-  SetPath("/" + api::SegmentoUrl(r.NumeroRps));
+  SetPath("/" + CodificarParteUrl(r.NumeroRps));
   r.ArquivoEnvio = Path();
   SetMethod("GET");
 }

@@ -208,6 +208,9 @@ TEST(ProvedoresAPINacional, ABaseDpsLoteEEvento) {
   EXPECT_EQ(rl.Erros.Items(0).Descricao, "F");
   ASSERT_EQ(rl.Alertas.Count(), 1);
   EXPECT_EQ(rl.Alertas.Items(0).Descricao, "F");
+  // A protocol is one segment of the address, whatever it holds.
+  t.nfse.ConsultarLoteRps("P/1?x#");
+  EXPECT_EQ(peer.Requests().back().Target, "/abase/consultarlotedps/P%2F1%3Fx%23");
 
   t.nfse.EnviarEvento(EventoDe(teCancelamento));
   const TPeerRequest ev = peer.Requests().back();
