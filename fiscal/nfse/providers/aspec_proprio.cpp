@@ -724,8 +724,7 @@ std::unique_ptr<TNFSeRClass> TRUViNFSeProviderAspec::CriarLeitorXml(TNFSe& aNFSe
   return r;
 }
 
-std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderAspec::CriarClienteWebService(
-    TMetodo metodo) {
+std::string TRUViNFSeProviderAspec::UrlDoServico(TMetodo metodo) {
   const std::string url = ObterURLServico(metodo);
   if (url.empty())
     throw ERUViNFSeException(ConfigGeral().Ambiente == dfe::taHomologacao
@@ -733,7 +732,13 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderAspec::CriarClienteWebSer
                                    "com a Prefeitura ou Provedor."
                                  : "Não informado a URL de Produção, favor entrar em contato com "
                                    "a Prefeitura ou Provedor.");
-  return std::make_unique<TRUViNFSeXWebserviceAspec>(Owner(), metodo, url + fpPath_, fpMethod_,
+  return url;
+}
+
+std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderAspec::CriarClienteWebService(
+    TMetodo metodo) {
+  return std::make_unique<TRUViNFSeXWebserviceAspec>(Owner(), metodo,
+                                                     UrlDoServico(metodo) + fpPath_, fpMethod_,
                                                      "application/json");
 }
 

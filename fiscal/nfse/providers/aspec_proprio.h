@@ -124,6 +124,8 @@ public:
 protected:
   // The JSON systems' settings (Bauhaus shares them).
   void DefinirConfiguracaoJson();
+  // The service's address of the configured environment; raises when the INI gives none.
+  std::string UrlDoServico(TMetodo metodo);
   std::string fpPath_;
   std::string fpMethod_ = "POST";
 };

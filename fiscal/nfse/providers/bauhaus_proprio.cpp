@@ -202,14 +202,8 @@ std::unique_ptr<TNFSeRClass> TRUViNFSeProviderBauhaus::CriarLeitorXml(TNFSe& aNF
 
 std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderBauhaus::CriarClienteWebService(
     TMetodo metodo) {
-  const std::string url = ObterURLServico(metodo);
-  if (url.empty())
-    throw ERUViNFSeException(ConfigGeral().Ambiente == dfe::taHomologacao
-                                 ? "Não informado a URL de Homologação, favor entrar em contato "
-                                   "com a Prefeitura ou Provedor."
-                                 : "Não informado a URL de Produção, favor entrar em contato com "
-                                   "a Prefeitura ou Provedor.");
-  return std::make_unique<TRUViNFSeXWebserviceBauhaus>(Owner(), metodo, url + fpPath_, fpMethod_,
+  return std::make_unique<TRUViNFSeXWebserviceBauhaus>(Owner(), metodo,
+                                                       UrlDoServico(metodo) + fpPath_, fpMethod_,
                                                        "application/json");
 }
 
