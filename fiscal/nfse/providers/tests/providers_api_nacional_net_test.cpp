@@ -486,7 +486,8 @@ TEST(ProvedoresAPINacional, AspecCatalogosEEmissao) {
   n.ChaveAcesso = "token-secreto";
   n.Tomador.Contato.Telefone = "1133334444";
   t.nfse.NotasFiscais().New().NFSe() = n;
-  EXPECT_THROW(t.nfse.Emitir("1", meUnitario, false), rtl::Exception);
+  EXPECT_EQ(ErroDe([&] { t.nfse.Emitir("1", meUnitario, false); }),
+            "ID do item de servico nao informado.");
   EXPECT_TRUE(peer.Requests().empty());
 
   t.nfse.NotasFiscais().Clear();
@@ -540,6 +541,19 @@ TEST(ProvedoresAPINacional, AspecRespostaQueNaoEJson) {
   ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
   EXPECT_EQ(r.Erros.Items(0).Codigo, "X999");
   EXPECT_EQ(r.Erros.Items(0).Descricao, "<html>erro</html>");
+}
+
+// Bauhaus: an answer that is no JSON is filed with its text.
+TEST(ProvedoresAPINacional, BauhausRespostaQueNaoEJson) {
+  TTlsPeer peer([](const TPeerRequest&) { return Json("{\"DadosNfse\": [1,"); }, SemCertificado());
+  peer.Start();
+  TCenarioNacional t(peer.Url("/ws/services/consultar"), "Bauhaus", "", ve100);
+  t.nfse.ConsultarNFSePorRps("15", "A", "1");
+  const TNFSeConsultaNFSeporRpsResponse& r = t.nfse.WebService().ConsultaNFSeporRps;
+  ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
+  EXPECT_EQ(r.Erros.Items(0).Codigo, "X999");
+  EXPECT_NE(r.Erros.Items(0).Descricao.find("{\"DadosNfse\": [1,"), std::string::npos)
+      << r.Erros.Items(0).Descricao;
 }
 
 // Bauhaus: the query by RPS by GET with the authorization key; a cancelled note; the gzipped
