@@ -21,6 +21,14 @@
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
 #include "fiscal/nfse/providers/pronim_api.h"
 #include "fiscal/nfse/providers/siltecnologia_api.h"
+#include "fiscal/nfse/providers/agili_proprio.h"
+#include "fiscal/nfse/providers/assessorpublico_proprio.h"
+#include "fiscal/nfse/providers/balker_proprio.h"
+#include "fiscal/nfse/providers/cta_proprio.h"
+#include "fiscal/nfse/providers/ctaconsult_proprio.h"
+#include "fiscal/nfse/providers/giap_abrasf.h"
+#include "fiscal/nfse/providers/giap_proprio.h"
+#include "fiscal/nfse/providers/intertec_proprio.h"
 
 namespace nfse {
 
@@ -244,6 +252,14 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderPronimAPIPropria", P::Criar<TRUViNFSeProviderPronimAPIPropria>);
   r.Registrar("TRUViNFSeProviderSilTecnologiaAPIPropria",
               P::Criar<TRUViNFSeProviderSilTecnologiaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderAgili", P::Criar<TRUViNFSeProviderAgili>);
+  r.Registrar("TRUViNFSeProviderGiap", P::Criar<TRUViNFSeProviderGiap>);
+  r.Registrar("TRUViNFSeProviderGiap101", P::Criar<TRUViNFSeProviderGiap101>);
+  r.Registrar("TRUViNFSeProviderBalker", P::Criar<TRUViNFSeProviderBalker>);
+  r.Registrar("TRUViNFSeProviderIntertec", P::Criar<TRUViNFSeProviderIntertec>);
+  r.Registrar("TRUViNFSeProviderAssessorPublico", P::Criar<TRUViNFSeProviderAssessorPublico>);
+  r.Registrar("TRUViNFSeProviderCTA200", P::Criar<TRUViNFSeProviderCTA200>);
+  r.Registrar("TRUViNFSeProviderCTAConsult", P::Criar<TRUViNFSeProviderCTAConsult>);
 }
 
 }  // namespace

@@ -344,6 +344,9 @@ bool TNFSeR_Agili::LerXml() {
     const TRUViXmlNode* d = Filho(&raiz, "DeclaracaoPrestacaoServico");
     if (d == nullptr) d = Filho(&raiz, "InfDeclaracaoPrestacaoServico");
     LerDeclaracao(d);
+    // The RPS's only date is the one the writer takes from DataEmissao: without it a saved
+    // RPS read back would go out undated.
+    if (n.DataEmissao == 0) n.DataEmissao = n.DataEmissaoRps;
   }
   LerDiscriminacao(n.Servico.Discriminacao);
   return true;
@@ -484,6 +487,9 @@ void TNFSeR_Agili::LerServico(const TRUViXmlNode& no) {
     FpCodLCServ = quatro.substr(0, 2) + "." + quatro.substr(2, 2);
   }
   it.ItemListaServico = FpCodLCServ;
+  // The writer takes the item's code from CodServ: kept there too, a note read back goes
+  // out with its item.
+  it.CodServ = FpCodLCServ;
   it.Quantidade = Decimal(&no, "Quantidade", tcDe6);
   it.ValorUnitario = Decimal(&no, "ValorServico");
   it.ValorTotal = it.ValorUnitario * it.Quantidade;

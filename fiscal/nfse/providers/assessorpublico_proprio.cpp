@@ -458,7 +458,9 @@ std::string TRUViNFSeXWebserviceAssessorPublico::Executar(int operacao, const st
   SetMsgOrig(msg);
   const std::string corpo = "<nfse:Nfse.Execute><nfse:Operacao>" + std::to_string(operacao) +
                             "</nfse:Operacao>" + DadosUsuario() + "<nfse:Webxml>" +
-                            dfe::EscaparMenorMaior(msg) + "</nfse:Webxml></nfse:Nfse.Execute>";
+                            // Escaped in full: a value's own "&amp;" must reach the
+                            // service's document as it was written.
+                            EscaparValorXml(msg) + "</nfse:Webxml></nfse:Nfse.Execute>";
   return TRUViNFSeXWebservice::Executar("nfseaction/ANFSE.Execute", corpo, {},
                                         {"xmlns:nfse=\"nfse\""});
 }

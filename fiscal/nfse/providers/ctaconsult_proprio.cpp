@@ -237,8 +237,9 @@ std::string TRUViNFSeXWebserviceCTAConsult::Executar(const std::string& cabecalh
                                                      const std::string& msg,
                                                      const char* resposta) {
   SetMsgOrig(msg);
-  const std::string corpo = "<wsn:executar><arg0>" + dfe::EscaparMenorMaior(cabecalho) +
-                            "</arg0><arg1>" + dfe::EscaparMenorMaior(msg) +
+  // Escaped in full: a value's own "&amp;" must reach the service's document as written.
+  const std::string corpo = "<wsn:executar><arg0>" + EscaparValorXml(cabecalho) +
+                            "</arg0><arg1>" + EscaparValorXml(msg) +
                             "</arg1></wsn:executar>";
   return TRUViNFSeXWebservice::Executar("", corpo, {"return", resposta},
                                         {"xmlns:wsn=\"" + nameSpace_ + "\""});
