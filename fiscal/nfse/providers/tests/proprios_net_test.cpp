@@ -463,6 +463,37 @@ TEST(ProvedoresProprios, AssessorPublicoOperacoes) {
       << cancela;
 }
 
+// An NFS-e by COD or PRESTCPFCNPJ even beside the RPS fields; its number names the saved
+// file with letters, digits, "_" and "-" only.
+TEST(ProvedoresProprios, AssessorPublicoLeituraPelaNota) {
+  TCenarioProprio<TRUViNFSeProviderAssessorPublico> c("AssessorPublico");
+  struct Caso {
+    std::string xml;
+    TtpXML tipo;
+    std::string id;
+  };
+  const Caso casos[] = {
+      {"<NOTA><COD>12/../a_b-C</COD><SEQUENCIA>3</SEQUENCIA><DATAEMISSAO>05/03/2024"
+       "</DATAEMISSAO></NOTA>",
+       txmlNFSe, "12a_b-C"},
+      {"<NOTAS><NOTA><PRESTCPFCNPJ>11222333000181</PRESTCPFCNPJ><SEQUENCIA>3</SEQUENCIA>"
+       "</NOTA></NOTAS>",
+       txmlNFSe, ""},
+      {"<NOTA><SEQUENCIA>3</SEQUENCIA><DATAEMISSAO>05/03/2024</DATAEMISSAO>"
+       "<OBSERVACAO>PRESTCPFCNPJ</OBSERVACAO></NOTA>",
+       txmlRPS, ""},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.xml);
+    TNotaFiscal& nota = c.t.nfse.NotasFiscais().New();
+    ASSERT_TRUE(nota.LerXML(k.xml));
+    EXPECT_EQ(nota.NFSe().tpXML, k.tipo);
+    if (k.tipo == txmlNFSe && !k.id.empty()) {
+      EXPECT_EQ(nota.NFSe().InfID.ID, k.id);
+    }
+  }
+}
+
 // ---- CTA ------------------------------------------------------------------------------------
 
 TEST(ProvedoresProprios, CTAChaveDeSeguranca) {
