@@ -43,8 +43,8 @@ TNoXml TNFSeW_Balker::GerarItem() {
   const TDadosServico& s = NFSe().Servico;
   TNoXml e = CriarElemento("item");
   Campo(*e, FormatoAliq, "#1", "aliquota", 1, 16, 1, s.Valores.Aliquota);
-  Campo(*e, tcInt, "#1", "codigo", 1, 4, 1, Digitos(s.ItemListaServico));
-  Campo(*e, tcInt, "#1", "nbs", 1, 9, 0, Digitos(s.CodigoNBS));
+  Campo(*e, tcInt, "#1", "codigo", 1, 4, 1, InteiroDosDigitos(s.ItemListaServico));
+  Campo(*e, tcInt, "#1", "nbs", 1, 9, 0, InteiroDosDigitos(s.CodigoNBS));
   CampoComQuebras(*e, "#1", "descricao", 1, 4000, 1, s.Discriminacao);
   Campo(*e, tcDe2, "#1", "valor", 1, 16, 1, s.Valores.ValorServicos);
   return e;

@@ -37,7 +37,7 @@ void TNFSeW_Giap::DefinirOpcoes() {
                                                                                    : dfe::tcDe2;
 }
 
-int TNFSeW_Giap::Digitos(const std::string& valor) {
+int TNFSeW_Giap::InteiroDosDigitos(const std::string& valor) {
   return rtl::StrToIntDef(rtl::OnlyNumber(valor), 0);
 }
 
@@ -62,7 +62,7 @@ TNoXml TNFSeW_Giap::GerarDadosPrestador() {
   TNoXml e = CriarElemento("dadosPrestador");
   Campo(*e, tcDatVcto, "#1", "dataEmissao", 1, 21, 1, n.DataEmissaoRps);
   Campo(*e, tcStr, "#1", "im", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  Campo(*e, tcInt, "#1", "numeroRps", 1, 11, 1, Digitos(n.IdentificacaoRps.Numero));
+  Campo(*e, tcInt, "#1", "numeroRps", 1, 11, 1, InteiroDosDigitos(n.IdentificacaoRps.Numero));
   Campo(*e, tcStr, "#1", "loteRps", 1, 11, 0, n.NumeroLote);
   Campo(*e, tcStr, "#1", "numeroNota", 1, 11, 0, n.Numero);
   Campo(*e, tcStr, "#1", "codigoVerificacao", 1, 11, 0, n.CodigoVerificacao);
@@ -125,9 +125,9 @@ TNoXml TNFSeW_Giap::GerarItem() {
   const TDadosServico& s = NFSe().Servico;
   TNoXml e = CriarElemento("item");
   Campo(*e, FormatoAliq, "#1", "aliquota", 1, 15, 1, s.Valores.Aliquota);
-  Campo(*e, tcInt, "#1", "cnae", 1, 8, 0, Digitos(s.CodigoCnae));
-  Campo(*e, tcInt, "#1", "codigo", 1, 4, 1, Digitos(s.ItemListaServico));
-  Campo(*e, tcInt, "#1", "nbs", 1, 9, 0, Digitos(s.CodigoNBS));
+  Campo(*e, tcInt, "#1", "cnae", 1, 8, 0, InteiroDosDigitos(s.CodigoCnae));
+  Campo(*e, tcInt, "#1", "codigo", 1, 4, 1, InteiroDosDigitos(s.ItemListaServico));
+  Campo(*e, tcInt, "#1", "nbs", 1, 9, 0, InteiroDosDigitos(s.CodigoNBS));
   CampoComQuebras(*e, "#1", "descricao", 1, 4000, 1, s.Discriminacao);
   Campo(*e, tcDe2, "#1", "valor", 1, 15, 1, s.Valores.ValorServicos);
   return e;

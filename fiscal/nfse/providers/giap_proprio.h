@@ -34,7 +34,7 @@ protected:
   TNoXml GerarDadosPrestador();
   TNoXml GerarDadosServico();
   // A digits-only value as an integer field (0 for no digits).
-  static int Digitos(const std::string& valor);
+  static int InteiroDosDigitos(const std::string& valor);
 };
 
 class TNFSeR_Giap : public TNFSeRClass {
