@@ -24,6 +24,7 @@
 #include "fiscal/nfse/providers/agili_proprio.h"
 #include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/providers/balker_proprio.h"
+#include "fiscal/nfse/providers/conam_proprio.h"
 #include "fiscal/nfse/providers/cta_proprio.h"
 #include "fiscal/nfse/providers/ctaconsult_proprio.h"
 #include "fiscal/nfse/providers/giap_abrasf.h"
@@ -260,6 +261,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderAssessorPublico", P::Criar<TRUViNFSeProviderAssessorPublico>);
   r.Registrar("TRUViNFSeProviderCTA200", P::Criar<TRUViNFSeProviderCTA200>);
   r.Registrar("TRUViNFSeProviderCTAConsult", P::Criar<TRUViNFSeProviderCTAConsult>);
+  r.Registrar("TRUViNFSeProviderConam", P::Criar<TRUViNFSeProviderConam>);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fiscal/nfse/providers/agili_proprio.h"
 #include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/providers/balker_proprio.h"
+#include "fiscal/nfse/providers/conam_proprio.h"
 #include "fiscal/nfse/providers/cta_proprio.h"
 #include "fiscal/nfse/providers/ctaconsult_proprio.h"
 #include "fiscal/nfse/providers/giap_abrasf.h"
@@ -114,6 +115,7 @@ TEST(ProvedoresProprios, CriadosPelaLinhaDoMunicipio) {
       {"AssessorPublico", "1.00", typeid(TRUViNFSeProviderAssessorPublico)},
       {"CTA", "2.00", typeid(TRUViNFSeProviderCTA200)},
       {"CTAConsult", "1.00", typeid(TRUViNFSeProviderCTAConsult)},
+      {"Conam", "4.00", typeid(TRUViNFSeProviderConam)},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(std::string(k.provedor) + " " + k.versao);
@@ -629,6 +631,185 @@ TEST(ProvedoresProprios, CTAConsultEmissaoECancelamento) {
   ASSERT_EQ(CodigosDe(r.Erros), std::vector<std::string>{"X122"});
   EXPECT_EQ(r.Erros.Items(0).Descricao, "Data Emissão da NFSe não informada.");
   EXPECT_EQ(c.peer.Pedidos().size(), antes);
+}
+
+
+// ---- Conam ----------------------------------------------------------------------------------
+
+std::string RespostaConam(const std::string& operacao, const std::string& saida,
+                          const std::string& conteudo) {
+  return Envelope("<ws_nfe." + operacao + "Response xmlns=\"NFe\"><" + saida + ">" + conteudo +
+                  "</" + saida + "></ws_nfe." + operacao + "Response>");
+}
+
+std::string MensagemConam(const std::string& id, const std::string& descricao) {
+  return "<Message><Id>" + id + "</Id><Description>" + descricao + "</Description></Message>";
+}
+
+// The batch names the period of its earliest and latest notes, the login escaped, the
+// records' totals with ","; "Arquivo Aceito" is an alert, "OK" nothing; the saved copy masks
+// the taxpayer code.
+TEST(ProvedoresProprios, ConamLote) {
+  TCenarioProprio<TRUViNFSeProviderConam> c("Conam", "4.00");
+  c.t.nfse.Configuracoes().Geral().Emitente().WSUser = "user&1";
+  c.t.Notas(3);
+  const int dias[] = {5, 2, 9};
+  for (int i = 0; i < 3; ++i) {
+    c.Nota(i).DataEmissao = rtl::EncodeDate(2024, 3, dias[i]);
+    c.Nota(i).DataEmissaoRps = c.Nota(i).DataEmissao;
+  }
+  // A taker abroad brings its coded fields; the others, with no country set, none.
+  c.Nota(1).Tomador.Endereco.CodigoPais = 1600;
+  c.Nota(1).Tomador.Endereco.xMunicipio = "Pequim";
+  c.Nota(0).Servico.Valores.AliquotaCsll = 1;
+  c.Nota(0).Servico.Valores.ValorCsll = 10;
+  c.peer.Responder(RespostaConam("PROCESSARPS", "Sdt_processarpsout",
+                                 "<Messages>" + MensagemConam("OK", "ok") +
+                                     MensagemConam("Arquivo Aceito", "Lote recebido") +
+                                     "</Messages><Protocolo>CN-9</Protocolo>"));
+  c.t.nfse.Emitir("3", meAutomatico, false);
+  const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
+  ASSERT_EQ(r.Erros.Count(), 0) << ListaErros(r);
+  EXPECT_EQ(r.Protocolo, "CN-9");
+  ASSERT_EQ(r.Alertas.Count(), 1);
+  EXPECT_EQ(r.Alertas.Items(0).Codigo, "Arquivo Aceito");
+  EXPECT_EQ(r.Alertas.Items(0).Descricao, "Lote recebido");
+  const qvtest::TPeerRequest q = c.peer.Ultimo();
+  EXPECT_EQ(q.Header("SOAPAction"), "NFeaction/AWS_NFE.PROCESSARPS");
+  XmlBemFormado(q.Body);
+  const std::string sdt = ConteudoTag(q.Body, "SDTRPS");
+  EXPECT_EQ(ConteudoTag(sdt, "Ano"), "2024");
+  EXPECT_EQ(ConteudoTag(sdt, "Mes"), "03");
+  EXPECT_EQ(ConteudoTag(sdt, "DTIni"), "02/03/2024");
+  EXPECT_EQ(ConteudoTag(sdt, "DTFin"), "09/03/2024");
+  EXPECT_EQ(ConteudoTag(sdt, "TipoTrib"), "1");
+  EXPECT_NE(q.Body.find("<Login><CodigoUsuario>user&amp;1</CodigoUsuario><CodigoContribuinte>" +
+                        std::string(kSenhaWS) + "</CodigoContribuinte></Login>"),
+            std::string::npos)
+      << q.Body;
+  const std::string reg90 = ConteudoTag(q.Body, "Reg90");
+  EXPECT_EQ(ConteudoTag(reg90, "QtdRegNormal"), "3");
+  EXPECT_EQ(ConteudoTag(reg90, "ValorNFS"), "3000,00");
+  EXPECT_EQ(ConteudoTag(reg90, "ValorISS"), "148,50");
+  EXPECT_EQ(ConteudoTag(reg90, "QtdReg30"), "1");
+  EXPECT_EQ(ConteudoTag(ConteudoTag(q.Body, "Reg20"), "VlNFS"), "1000,00");
+  EXPECT_EQ(ConteudoTag(reg90, "QtdReg40"), "7");  // SRV_CNAE thrice, the four TOMEXT once
+  EXPECT_NE(q.Body.find("<SiglaCpoAdc>TOMEXT_PAIS</SiglaCpoAdc><ConteudoCpoAdc>CN</ConteudoCpoAdc>"),
+            std::string::npos)
+      << q.Body;
+  EXPECT_EQ(q.Body.find("LOCPREEXT"), std::string::npos);
+  EXPECT_NE(q.Body.find("<Reg30><Reg30Item><TributoSigla>CSLL</TributoSigla><TributoIdRet>NAO"),
+            std::string::npos)
+      << q.Body;
+  ConferirFixture("conam-lote.xml", q.Body, kGoldensProvedores);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_EQ(qvtest::ReadFile(e.path().string()).find(kSenhaWS), std::string::npos)
+        << e.path() << " sem máscara";
+  }
+
+  c.peer.Responder(RespostaConam("PROCESSARPS", "Sdt_processarpsout",
+                                 "<Messages>" + MensagemConam("EXITO", "") +
+                                     MensagemConam("E12", "Lote rejeitado") + "</Messages>"));
+  c.t.nfse.Emitir("4", meAutomatico, false);
+  EXPECT_EQ(CodigosDe(c.t.nfse.WebService().Emite.Erros), std::vector<std::string>{"E12"});
+  EXPECT_EQ(c.t.nfse.WebService().Emite.Alertas.Count(), 0);
+}
+
+// The cancellation's value with "." and no leading zero, its reason escaped; the status and
+// link queries in their operations.
+TEST(ProvedoresProprios, ConamCancelamentoEConsultas) {
+  TCenarioProprio<TRUViNFSeProviderConam> c("Conam", "4.00");
+  c.peer.Responder(RespostaConam("CANCELANOTAELETRONICA", "Sdt_retornocancelanfe",
+                                 "<PrtCSerRps>C-3</PrtCSerRps>"));
+  TInfCancelamento i = PedidoCancelamento("77");
+  i.SerieNFSe = "E";
+  i.NumeroRps = 15;
+  i.SerieRps = "A";
+  i.ValorNFSe = 0.5;
+  c.t.nfse.CancelarNFSe(i);
+  const TNFSeCancelaNFSeResponse& r = c.t.nfse.WebService().CancelaNFSe;
+  ASSERT_EQ(r.Erros.Count(), 0) << ListaErros(r);
+  EXPECT_EQ(r.Protocolo, "C-3");
+  const qvtest::TPeerRequest q = c.peer.Ultimo();
+  EXPECT_EQ(q.Header("SOAPAction"), "NFeaction/AWS_NFE.CANCELANOTAELETRONICA");
+  XmlBemFormado(q.Body);
+  EXPECT_EQ(ConteudoTag(q.Body, "ValorNota"), ".50");
+  EXPECT_EQ(ConteudoTag(q.Body, "MotivoCancelamento"), "Erro &amp; &lt;duplicidade&gt;");
+  ConferirFixture("conam-cancelamento.xml", q.Body, kGoldensProvedores);
+
+  c.peer.Responder(RespostaConam("CONSULTAPROTOCOLO", "Sdt_consultaprotocoloout",
+                                 "<PrtCSerRps>P-1</PrtCSerRps><PrtXSts>5</PrtXSts>"));
+  c.t.nfse.ConsultarSituacao("P-1");
+  const TNFSeConsultaSituacaoResponse& s = c.t.nfse.WebService().ConsultaSituacao;
+  ASSERT_EQ(s.Erros.Count(), 0) << ListaErros(s);
+  EXPECT_EQ(s.DescSituacao, "Lote Processado com Sucesso");
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "NFeaction/AWS_NFE.CONSULTAPROTOCOLO");
+
+  c.peer.Responder(RespostaConam(
+      "IMPRESSAOLINKNFSE", "Xml_saida",
+      EscaparValorXml("<SDT_IMPRESSAO_OUT><Sucesso>true</Sucesso><Lista_Notas><Nota>"
+                      "<LinkImpressao>https://conam.exemplo/nota?n=77&amp;c=1</LinkImpressao>"
+                      "</Nota></Lista_Notas></SDT_IMPRESSAO_OUT>")));
+  TInfConsultaLinkNFSe l;
+  l.Competencia = rtl::EncodeDate(2024, 3, 1);
+  l.NumeroNFSe = "77";
+  l.SerieNFSe = "E";
+  l.NumeroRps = 15;
+  l.SerieRps = "A";
+  c.t.nfse.ConsultarLinkNFSe(l);
+  const TNFSeConsultaLinkNFSeResponse& k = c.t.nfse.WebService().ConsultaLinkNFSe;
+  ASSERT_EQ(k.Erros.Count(), 0) << ListaErros(k);
+  EXPECT_EQ(k.Link, "https://conam.exemplo/nota?n=77&c=1");
+  const std::string entrada = DecodificarEntidadesXml(ConteudoTag(c.peer.Ultimo().Body, "Xml_entrada"));
+  XmlBemFormado(entrada);
+  EXPECT_EQ(ConteudoTag(entrada, "Competencia_Mes"), "3") << entrada;
+}
+
+// A returned note: the retained ISS leaves the net amount and no ISS due; dates day first
+// whatever the host; a stored RPS, its own record, is read as an RPS; the INI keeps the
+// retained ISS.
+TEST(ProvedoresProprios, ConamLeitura) {
+  TCenarioProprio<TRUViNFSeProviderConam> c("Conam", "4.00");
+  TNotaFiscal& nota = c.t.nfse.NotasFiscais().New();
+  ASSERT_TRUE(nota.LerXML("<Reg20><Reg20Item><NumNf>77</NumNf><SerNf>E</SerNf><SitNf>2</SitNf>"
+                          "<DtEmi>05/03/2024</DtEmi><DtEmiRps>04/03/2024</DtEmiRps><NumRps>15"
+                          "</NumRps><SerRps>A</SerRps><VlNFS>1000,00</VlNFS><VlIssRet>50,00"
+                          "</VlIssRet><VlIss>50,00</VlIss><AlqIss>5,00</AlqIss></Reg20Item>"
+                          "</Reg20>"));
+  const TNFSe& n = nota.NFSe();
+  EXPECT_EQ(n.tpXML, txmlNFSe);
+  EXPECT_EQ(n.Numero, "77");
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2024, 3, 5));
+  EXPECT_EQ(n.DataEmissaoRps, rtl::EncodeDate(2024, 3, 4));
+  EXPECT_EQ(n.ValoresNfse.ValorLiquidoNfse, 950);
+  EXPECT_EQ(n.Servico.Valores.ValorServicos, 950);
+  EXPECT_EQ(n.Servico.Valores.ValorIssRetido, 50);
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+  EXPECT_EQ(n.Servico.Valores.ValorIss, 0);
+  EXPECT_EQ(n.Servico.Valores.Aliquota, 5);
+
+  c.t.Notas(1);
+  TNotaFiscal& origem = c.t.nfse.NotasFiscais().Items(1);
+  origem.NFSe().IdentificacaoRps.Serie = "";
+  const std::string rps = origem.GerarXML();
+  XmlBemFormado(rps);
+  EXPECT_EQ(ConteudoTag(rps, "SerRps"), "001");
+  EXPECT_EQ(ConteudoTag(rps, "DtEmi"), "14/03/2024");
+  TNotaFiscal& lida = c.t.nfse.NotasFiscais().New();
+  ASSERT_TRUE(lida.LerXML(rps));
+  EXPECT_EQ(lida.NFSe().tpXML, txmlRPS);
+  EXPECT_EQ(lida.NFSe().IdentificacaoRps.Numero, "1");
+  EXPECT_EQ(lida.NFSe().Servico.Valores.ValorServicos, 1000);
+  EXPECT_EQ(lida.NFSe().DataEmissaoRps, rtl::EncodeDate(2024, 3, 14));
+
+  TNotaFiscal& ini = c.t.nfse.NotasFiscais().New();
+  ASSERT_TRUE(ini.LerArqIni("[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\nNumero=78\r\n[Valores]\r\n"
+                            "ValorServicos=1000\r\nValorIss=50\r\nValorIssRetido=50\r\n"));
+  EXPECT_EQ(ini.NFSe().Servico.Valores.IssRetido, stRetencao);
+  EXPECT_EQ(ini.NFSe().Servico.Valores.ValorIssRetido, 50);
+  EXPECT_EQ(ini.NFSe().Servico.Valores.ValorIss, 0);
 }
 
 }  // namespace
