@@ -746,6 +746,25 @@ TEST(ProvedoresProprios, ConamCancelamentoEConsultas) {
   EXPECT_EQ(s.DescSituacao, "Lote Processado com Sucesso");
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "NFeaction/AWS_NFE.CONSULTAPROTOCOLO");
 
+  // The notes of a batch: each record loaded into the note of its RPS.
+  c.t.Notas(1);
+  c.peer.Responder(RespostaConam(
+      "CONSULTANOTASPROTOCOLO", "Sdt_consultanotasprotocoloout",
+      "<XML_Notas><Reg20><Reg20Item><NumNf>77</NumNf><SerNf>E</SerNf><DtEmi>05/03/2024</DtEmi>"
+      "<DtEmiRps>05/03/2024</DtEmiRps><NumRps>1</NumRps><SerRps>A</SerRps><CodVernf>V-1"
+      "</CodVernf><VlNFS>1000,00</VlNFS><VlIssRet>0,00</VlIssRet><VlIss>50,00</VlIss>"
+      "</Reg20Item></Reg20></XML_Notas>"));
+  c.t.nfse.ConsultarLoteRps("P-1");
+  const TNFSeConsultaLoteRpsResponse& lote = c.t.nfse.WebService().ConsultaLoteRps;
+  ASSERT_EQ(lote.Erros.Count(), 0) << ListaErros(lote);
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO");
+  ASSERT_EQ(lote.Resumos.Count(), 1);
+  EXPECT_EQ(lote.Resumos.Items(0).NumeroNota, "77");
+  EXPECT_EQ(lote.Resumos.Items(0).CodigoVerificacao, "V-1");
+  ASSERT_EQ(c.t.nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(c.t.nfse.NotasFiscais().Items(0).NFSe().Numero, "77");
+  EXPECT_EQ(c.t.nfse.NotasFiscais().Items(0).NFSe().Servico.Valores.ValorIss, 50);
+
   c.peer.Responder(RespostaConam(
       "IMPRESSAOLINKNFSE", "Xml_saida",
       EscaparValorXml("<SDT_IMPRESSAO_OUT><Sucesso>true</Sucesso><Lista_Notas><Nota>"
