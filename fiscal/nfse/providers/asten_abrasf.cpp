@@ -43,6 +43,7 @@ void TRUViNFSeProviderAsten202::DefinirConfiguracao() {
   TRUViNFSeProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().UseCertificateHTTP = false;
   ConfigGeral().Autenticacao.RequerChaveAutorizacao = true;
+  ConfigGeral().ElementosSecretos = {"Token"};
   ConfigWebServices().VersaoDados = "2.02";
   ConfigWebServices().VersaoAtrib = "2.02";
   ConfigMsgDados().DadosCabecalho = MontarCabecalho("");

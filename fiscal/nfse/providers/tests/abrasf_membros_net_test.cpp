@@ -4,6 +4,7 @@
 // reviewed golden "<suffix>-<service>.xml"; every signed message verified by xmlsec1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -252,6 +253,286 @@ TEST(ProvedoresABRASFMembros, CadaServicoNoPar) {
       if (r.ArquivoEnvio.find("<Signature") != std::string::npos)
         ConferirAssinaturas(m, s, r.ArquivoEnvio, ids);
     }
+  }
+}
+
+}  // namespace
+}  // namespace nfse::teste
+
+namespace nfse::teste {
+namespace {
+
+// The message carried as text inside `elemento` of the request body: a CDATA section as it
+// stands, an escaped text with its entities decoded.
+std::string CargaMembro(const std::string& corpo, const std::string& elemento) {
+  const std::size_t tag = corpo.find("<" + elemento + ">");
+  if (tag == std::string::npos) return "";
+  const std::size_t ini = tag + elemento.size() + 2;
+  const std::size_t fim = corpo.find("</" + elemento + ">", ini);
+  const std::string texto = corpo.substr(ini, fim - ini);
+  if (texto.rfind("<![CDATA[", 0) == 0) return texto.substr(9, texto.size() - 12);
+  return DecodificarEntidadesXml(texto);
+}
+
+std::string Escapada(const std::string& tag, const std::string& xml) {
+  return Envelope("<R><" + tag + ">" + EscaparValorXml(xml) + "</" + tag + "></R>");
+}
+
+// ADPM: the escaped outputXML answer is read; a municipality without the production URL is
+// refused with the system's text, nothing sent.
+TEST(ProvedoresABRASFMembros, ADPMResposta) {
+  TCenarioMembro c("ADPM", "2.03");
+  c.peer.Responder(Escapada("outputXML",
+                            "<EnviarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                            "<NumeroLote>5</NumeroLote><Protocolo>AD-77</Protocolo>"
+                            "</EnviarLoteRpsResposta>"));
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
+  EXPECT_EQ(ErrosMembro(r), "");
+  EXPECT_EQ(r.Protocolo, "AD-77");
+
+  TCenarioPipeline t;
+  t.nfse.Configuracoes().WebServices().SetAmbiente(dfe::taProducao);
+  t.ServicosIni("[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=ADPM\r\nVersao=2.03\r\n",
+                3106200);
+  dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()).ConfigSchemas().Validar = false;
+  UmaNota(t);
+  t.nfse.Emitir("5", meLoteAssincrono, false);
+  EXPECT_EQ(ErrosMembro(t.nfse.WebService().Emite),
+            "X999 Erro de Conexão: Não informado a URL de Produção, favor entrar em contato com a "
+            "Prefeitura ou Provedor.\n");
+}
+
+// Abaco: 2.04 sends the automatic mode as the asynchronous lot; 1.00 names its lot "L" + number
+// and its RPS by number and series.
+TEST(ProvedoresABRASFMembros, AbacoIdentificadores) {
+  TCenarioMembro c("Abaco", "2.04");
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meAutomatico, false);
+  EXPECT_NE(c.peer.Ultimo().Header("SOAPAction").find("RECEPCIONARLOTERPS"), std::string::npos)
+      << c.peer.Ultimo().Header("SOAPAction");
+
+  TCenarioMembro d("Abaco", "1.00");
+  d.t.Notas(1);
+  TNFSe& n = d.t.nfse.NotasFiscais().Items(0).NFSe();
+  n.IdentificacaoRps.Numero = "0001";
+  n.IdentificacaoRps.Serie = "UN";
+  d.t.nfse.Emitir("7", meLoteAssincrono, false);
+  const std::string& lote = d.t.nfse.WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(lote.find("<LoteRps id=\"L7\""), std::string::npos) << lote;
+  EXPECT_NE(lote.find("id=\"0001UN\""), std::string::npos) << lote;
+}
+
+// Adm: without user and access key only the user is named, nothing goes out.
+TEST(ProvedoresABRASFMembros, AdmSemCredenciais) {
+  TCenarioMembro c("Adm", "2.01");
+  TEmitenteConfNFSe& e = c.t.nfse.Configuracoes().Geral().Emitente();
+  e.WSUser.clear();
+  e.WSChaveAcesso.clear();
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  EXPECT_EQ(ErrosMembro(c.t.nfse.WebService().Emite), "X119 Emitente.WSUser não informado.\n");
+  EXPECT_TRUE(c.peer.Pedidos().empty());
+}
+
+// AEG: every Resultado of the answer is one error.
+TEST(ProvedoresABRASFMembros, AEGResultados) {
+  TCenarioMembro c("AEG", "2.02");
+  c.peer.Responder(Envelope("<R><return>"
+                            "<DocumentElement><Resultado><ResultadoCodigo>E1</ResultadoCodigo>"
+                            "<ResultadoErro>Primeiro</ResultadoErro></Resultado><Resultado>"
+                            "<ResultadoCodigo>E2</ResultadoCodigo><ResultadoErro>Segundo"
+                            "</ResultadoErro></Resultado></DocumentElement></return></R>"));
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  EXPECT_EQ(ErrosMembro(c.t.nfse.WebService().Emite), "E1 Primeiro\nE2 Segundo\n");
+}
+
+// BWSistemas: the automatic mode is one unsigned GerarNfseEnvio led by the credentials, which
+// travel escaped.
+TEST(ProvedoresABRASFMembros, BWSistemasCredenciais) {
+  TCenarioMembro c("BWSistemas", "2.00");
+  c.t.nfse.Configuracoes().Geral().Emitente().WSUser = "a&b";
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meAutomatico, false);
+  const std::string& corpo = c.peer.Ultimo().Body;
+  EXPECT_NE(corpo.find("<GerarNfseEnvio><Credenciais><UserName>a&amp;b</UserName>"),
+            std::string::npos)
+      << corpo;
+  EXPECT_EQ(corpo.find("<Signature"), std::string::npos);
+}
+
+// BHISS: four notes in one unit emission are refused before sending; a description with the
+// system's stray "&>" is read with a blank.
+TEST(ProvedoresABRASFMembros, BHISSLimitesELeitura) {
+  TCenarioMembro c("BHISS", "1.00");
+  c.t.nfse.NotasFiscais().Clear();
+  c.t.Notas(4);
+  c.t.nfse.Emitir("5", meUnitario, false);
+  EXPECT_EQ(ErrosMembro(c.t.nfse.WebService().Emite),
+            "X003 Conjunto de RPS transmitidos (máximo de 3 RPS) excedido. Quantidade atual: 4\n");
+  EXPECT_TRUE(c.peer.Pedidos().empty());
+
+  c.t.nfse.NotasFiscais().Clear();
+  c.t.nfse.NotasFiscais().LoadFromString(
+      "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse><InfNfse><Numero>3</Numero>"
+      "<Servico><Discriminacao>A&>B</Discriminacao></Servico></InfNfse></Nfse></CompNfse>",
+      false);
+  ASSERT_EQ(c.t.nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(c.t.nfse.NotasFiscais().Items(0).NFSe().Servico.Discriminacao, "A B");
+}
+
+// CIGA: an HTML error page is one error with its text and no code.
+TEST(ProvedoresABRASFMembros, CIGAPaginaDeErro) {
+  TCenarioMembro c("CIGA", "1.00");
+  c.peer.Responder("<!DOCTYPE html><html><body><div class=\"error\">Acesso negado</div>"
+                   "</body></html>");
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
+  ASSERT_EQ(r.Erros.Count(), 1) << ErrosMembro(r);
+  EXPECT_EQ(r.Erros.Items(0).Codigo, "");
+  EXPECT_EQ(r.Erros.Items(0).Descricao, "Acesso negado");
+}
+
+// Betha: 1.00 refuses an eleventh instalment; 2.02 names the declaration after the RPS digits.
+TEST(ProvedoresABRASFMembros, BethaParcelasEIdentificadores) {
+  TCenarioMembro c("Betha", "1.00");
+  c.t.Notas(1);
+  TCondicaoPagamento& cp = c.t.nfse.NotasFiscais().Items(0).NFSe().CondicaoPagamento;
+  cp.Condicao = cpAPrazo;
+  cp.QtdParcela = 11;
+  for (int i = 1; i <= 11; ++i) {
+    TParcelasCollectionItem& p = cp.Parcelas.New();
+    p.Condicao = cpAPrazo;
+    p.Parcela = std::to_string(i);
+  }
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  const std::string& alertas = c.t.nfse.NotasFiscais().Items(0).Alertas();
+  EXPECT_NE(alertas.find("Número de ocorrências maior que o máximo permitido - Máximo 10"),
+            std::string::npos)
+      << alertas;
+
+  TCenarioMembro d("Betha", "2.02");
+  d.t.Notas(1);
+  d.t.nfse.NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero = "A-12";
+  d.t.nfse.Emitir("5", meLoteAssincrono, false);
+  const std::string& lote = d.t.nfse.WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(lote.find("Id=\"rps12\""), std::string::npos) << lote;
+}
+
+// DBSeller: the web-service error block is one error; the deduction kind "services" is "3".
+TEST(ProvedoresABRASFMembros, DBSellerErroECodigos) {
+  TCenarioMembro c("DBSeller", "1.00");
+  c.peer.Responder(Envelope("<R><return><ErroWebServiceResposta><CodigoErro>E01</CodigoErro>"
+                            "<MensagemErro>Falha no serviço</MensagemErro>"
+                            "</ErroWebServiceResposta></return></R>"));
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  EXPECT_EQ(ErrosMembro(c.t.nfse.WebService().Emite), "E01 Falha no serviço\n");
+
+  TCenarioMembro d("DBSeller", "2.04");
+  EXPECT_EQ(dynamic_cast<TRUViNFSeProviderDBSeller204&>(d.Provedor()).tpDedRedToStr(drServicos),
+            "3");
+}
+
+// A text holding "]]>" survives a CDATA section whole; each member that carries its message as
+// CDATA sends a description with it intact.
+TEST(ProvedoresABRASFMembros, CDATAComFechamento) {
+  EXPECT_EQ(SecaoCDATA("a]]>b]]>"), "<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]>");
+  EXPECT_EQ(SecaoCDATA("a]]b>"), "<![CDATA[a]]b>]]>");
+  const char* membros[][2] = {{"CIGA", "1.00"}, {"BHISS", "1.00"}, {"DBSeller", "1.00"},
+                              {"Coplan", "2.01"}};
+  for (const auto& m : membros) {
+    SCOPED_TRACE(m[0]);
+    TCenarioMembro c(m[0], m[1]);
+    c.t.Notas(1);
+    c.t.nfse.NotasFiscais().Items(0).NFSe().Servico.Discriminacao = "Fim ]]> do texto";
+    c.t.nfse.Emitir("5", meLoteAssincrono, false);
+    ASSERT_FALSE(c.peer.Pedidos().empty()) << ErrosMembro(c.t.nfse.WebService().Emite);
+    const std::string& corpo = c.peer.Ultimo().Body;
+    EXPECT_NE(corpo.find("<Discriminacao>Fim ]]&gt; do texto</Discriminacao>"), std::string::npos)
+        << corpo;
+  }
+}
+
+// The credentials a member writes into its messages are blanked in the saved copies.
+TEST(ProvedoresABRASFMembros, CredenciaisOcultasNasCopias) {
+  struct Caso {
+    const char* provedor;
+    const char* versao;
+    TmodoEnvio modo;
+  };
+  const Caso casos[] = {{"Adm", "2.01", meLoteAssincrono},
+                        {"AEG", "2.02", meLoteAssincrono},
+                        {"Asten", "2.02", meLoteAssincrono},
+                        {"BWSistemas", "2.00", meUnitario},
+                        {"DataSmart", "2.02", meUnitario}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.provedor);
+    TCenarioMembro c(k.provedor, k.versao);
+    c.t.nfse.Configuracoes().Geral().SetSalvar(true);
+    c.t.nfse.Configuracoes().WebServices().SetSalvar(true);
+    UmaNota(c.t);
+    c.t.nfse.Emitir("5", k.modo, false);
+    ASSERT_FALSE(c.peer.Pedidos().empty()) << ErrosMembro(c.t.nfse.WebService().Emite);
+    int copias = 0;
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {
+      if (!e.is_regular_file()) continue;
+      ++copias;
+      const std::string texto = qvtest::ReadFile(e.path().string());
+      EXPECT_EQ(texto.find(kSenhaWS), std::string::npos) << e.path();
+      EXPECT_EQ(texto.find("chave-acesso"), std::string::npos) << e.path();
+      EXPECT_EQ(texto.find("chave-autoriz"), std::string::npos) << e.path();
+    }
+    EXPECT_GT(copias, 0);
+  }
+}
+
+// DataSmart: a CompNfse without its note names the missing element.
+TEST(ProvedoresABRASFMembros, DataSmartCaminhoAusente) {
+  TCenarioMembro c("DataSmart", "2.02");
+  c.peer.Responder(Envelope("<R><return><CompNfse><Outro/></CompNfse></return></R>"));
+  UmaNota(c.t);
+  c.t.nfse.Emitir("5", meUnitario, false);
+  const std::string erros = ErrosMembro(c.t.nfse.WebService().Emite);
+  EXPECT_EQ(erros.rfind("X999 ", 0), 0u) << erros << c.t.nfse.WebService().Emite.ArquivoRetorno;
+  EXPECT_NE(erros.find("Nfse"), std::string::npos) << erros;
+}
+
+// The unwrapped messages of the members that keep the official layout are valid for it.
+TEST(ProvedoresABRASFMembros, ValidosPeloSchemaOficial) {
+  QV_REQUIRE_SCHEMAS();
+  struct Caso {
+    const char* provedor;
+    const char* versao;
+    const char* elemento;
+    const char* pasta;
+    const char* xsd;
+  };
+  const Caso casos[] = {
+      {"Abaco", "2.04", "e:Nfsedadosmsg", "2.04", "nfse_v2-04.xsd"},
+      {"DataSmart", "2.02", "nfseDadosMsg", "2.02", "nfse_v2_02.xsd"},
+      {"Coplan", "2.01", "trib1:nfseDadosMsg", "2.01", "nfse_v2_01.xsd"},
+      {"DBSeller", "1.00", "xml", "1.00", "nfse.xsd"},
+      {"Contass", "1.00", "xml", "1.00", "nfse.xsd"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.provedor);
+    TCenarioMembro c(k.provedor, k.versao);
+    UmaNota(c.t);
+    // The 1.00 layout knows only its own natures of operation.
+    if (std::string(k.versao) == "1.00")
+      c.t.nfse.NotasFiscais().Items(0).NFSe().NaturezaOperacao = no50;
+    c.t.nfse.Emitir("5", std::string(k.provedor) == "DataSmart" ? meUnitario : meLoteAssincrono,
+                    false);
+    ASSERT_FALSE(c.peer.Pedidos().empty()) << ErrosMembro(c.t.nfse.WebService().Emite);
+    const std::string msg = CargaMembro(c.peer.Ultimo().Body, k.elemento);
+    ASSERT_FALSE(msg.empty()) << c.peer.Ultimo().Body;
+    const TResultado v = ValidarSchema(msg, k.pasta, k.xsd);
+    EXPECT_TRUE(v.ok) << v.saida << "\n" << msg;
   }
 }
 
