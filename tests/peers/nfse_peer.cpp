@@ -430,6 +430,42 @@ std::string Envelope(const std::string& operacao, const std::string& resposta) {
          operacao + "Response></soapenv:Body></soapenv:Envelope>";
 }
 
+// An ABRASF member's request (not the "def:" form): the message of its data element, as CDATA
+// or escaped, and the operation its root names.
+struct TPedidoMembro {
+  std::string operacao, documento;
+};
+TPedidoMembro PedidoMembro(const std::string& corpo) {
+  TPedidoMembro p;
+  for (const char* e : {"nfseDadosMsg", "xml"}) {
+    std::string t = Conteudo(corpo, e);
+    if (t.empty()) continue;
+    if (t.rfind("<![CDATA[", 0) == 0) t = t.substr(9, t.size() - 12);
+    p.documento = Desescapar(t);
+    break;
+  }
+  static const std::pair<const char*, const char*> kRaizes[] = {
+      {"<EnviarLoteRpsSincronoEnvio", "RecepcionarLoteRpsSincrono"},
+      {"<EnviarLoteRpsEnvio", "RecepcionarLoteRps"},
+      {"<GerarNfseEnvio", "GerarNfse"},
+      {"<ConsultarNfseRpsEnvio", "ConsultarNfsePorRps"},
+      {"<CancelarNfseEnvio", "CancelarNfse"}};
+  for (const auto& [raiz, op] : kRaizes)
+    if (p.documento.find(raiz) != std::string::npos) {
+      p.operacao = op;
+      break;
+    }
+  if (p.operacao.empty()) p.operacao = "?";
+  return p;
+}
+
+// A member's answer: the ABRASF answer document as the Body's content.
+std::string EnvelopeMembro(const std::string& resposta) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\""
+         "http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" + resposta +
+         "</soapenv:Body></soapenv:Envelope>";
+}
+
 }  // namespace
 
 struct TNFSeMunicipioPeer::Impl {
@@ -479,10 +515,15 @@ struct TNFSeMunicipioPeer::Impl {
     TNFSeRequisicao r;
     r.Caminho = q.Path;
     const size_t op = q.Body.find("<def:");
-    r.Operacao = op == std::string::npos
-                     ? "?"
-                     : q.Body.substr(op + 5, q.Body.find_first_of("> ", op) - op - 5);
-    r.Documento = Desescapar(Conteudo(q.Body, "Nfsedadosmsg"));
+    const bool membro = op == std::string::npos;
+    if (membro) {
+      TPedidoMembro m = PedidoMembro(q.Body);
+      r.Operacao = m.operacao;
+      r.Documento = std::move(m.documento);
+    } else {
+      r.Operacao = q.Body.substr(op + 5, q.Body.find_first_of("> ", op) - op - 5);
+      r.Documento = Desescapar(Conteudo(q.Body, "Nfsedadosmsg"));
+    }
     std::string resposta;
     int espera = 0;
     const std::string& o = r.Operacao;
@@ -553,7 +594,7 @@ struct TNFSeMunicipioPeer::Impl {
     }
     TPeerResponse p;
     p.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
-    p.Body = Envelope(o, resposta);
+    p.Body = membro ? EnvelopeMembro(resposta) : Envelope(o, resposta);
     p.DelayMs = espera;
     r.Resposta = p.Body;
     requisicoes.push_back(std::move(r));
@@ -578,6 +619,16 @@ std::string TNFSeMunicipioPeer::ServicosIni(int municipio, const std::string& no
          "\r\nHomNameSpace=" + kNsServico + "\r\n[" + std::to_string(municipio) + "]\r\nNome=" +
          nome + "\r\nUF=" + uf + "\r\nProvedor=ModernizacaoPublica\r\nVersao=2.02\r\n"
          "ProRecepcionar=" + u + "\r\nHomRecepcionar=" + u + "\r\n";
+}
+
+std::string TNFSeMunicipioPeer::ServicosIni(int municipio, const std::string& nome,
+                                            const std::string& uf, const std::string& provedor,
+                                            const std::string& versao) const {
+  const std::string u = Url();
+  return "[" + provedor + "]\r\nProNameSpace=" + std::string(kNsServico) + "\r\nHomNameSpace=" +
+         kNsServico + "\r\n[" + std::to_string(municipio) + "]\r\nNome=" + nome + "\r\nUF=" + uf +
+         "\r\nProvedor=" + provedor + "\r\nVersao=" + versao + "\r\nProRecepcionar=" + u +
+         "\r\nHomRecepcionar=" + u + "\r\n";
 }
 
 void TNFSeMunicipioPeer::RecusarLotes(const std::string& codigo, const std::string& mensagem,
