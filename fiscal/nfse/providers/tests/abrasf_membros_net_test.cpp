@@ -310,8 +310,8 @@ TEST(ProvedoresABRASFMembros, AbacoIdentificadores) {
   TCenarioMembro c("Abaco", "2.04");
   UmaNota(c.t);
   c.t.nfse.Emitir("5", meAutomatico, false);
-  EXPECT_NE(c.peer.Ultimo().Header("SOAPAction").find("RECEPCIONARLOTERPS"), std::string::npos)
-      << c.peer.Ultimo().Header("SOAPAction");
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"),
+            std::string(kNsFornecedor) + "action/AA24_RECEPCIONARLOTERPS.Execute");
 
   TCenarioMembro d("Abaco", "1.00");
   d.t.Notas(1);
@@ -422,7 +422,8 @@ TEST(ProvedoresABRASFMembros, BethaParcelasEIdentificadores) {
   EXPECT_NE(lote.find("Id=\"rps12\""), std::string::npos) << lote;
 }
 
-// DBSeller: the web-service error block is one error; the deduction kind "services" is "3".
+// DBSeller: the web-service error block is one error; the namespace follows the address; the
+// deduction kind "services" is "3".
 TEST(ProvedoresABRASFMembros, DBSellerErroECodigos) {
   TCenarioMembro c("DBSeller", "1.00");
   c.peer.Responder(Envelope("<R><return><ErroWebServiceResposta><CodigoErro>E01</CodigoErro>"
@@ -431,6 +432,12 @@ TEST(ProvedoresABRASFMembros, DBSellerErroECodigos) {
   UmaNota(c.t);
   c.t.nfse.Emitir("5", meLoteAssincrono, false);
   EXPECT_EQ(ErrosMembro(c.t.nfse.WebService().Emite), "E01 Falha no serviço\n");
+
+  // Its service namespace is built from the address, by environment.
+  EXPECT_EQ(NamespaceDBSeller("https://h:1/ws", true),
+            "xmlns:e=\"https://h:1//webservice/index/producao\"");
+  EXPECT_EQ(NamespaceDBSeller("https://h:1/ws", false),
+            "xmlns:e=\"https://h:1//webservice/index/homologacao\"");
 
   TCenarioMembro d("DBSeller", "2.04");
   EXPECT_EQ(dynamic_cast<TRUViNFSeProviderDBSeller204&>(d.Provedor()).tpDedRedToStr(drServicos),
