@@ -498,15 +498,44 @@ TEST(ProvedoresABRASFMembros, CredenciaisOcultasNasCopias) {
   }
 }
 
-// DataSmart: a CompNfse without its note names the missing element.
-TEST(ProvedoresABRASFMembros, DataSmartCaminhoAusente) {
-  TCenarioMembro c("DataSmart", "2.02");
-  c.peer.Responder(Envelope("<R><return><CompNfse><Outro/></CompNfse></return></R>"));
-  UmaNota(c.t);
-  c.t.nfse.Emitir("5", meUnitario, false);
-  const std::string erros = ErrosMembro(c.t.nfse.WebService().Emite);
-  EXPECT_EQ(erros.rfind("X999 ", 0), 0u) << erros << c.t.nfse.WebService().Emite.ArquivoRetorno;
-  EXPECT_NE(erros.find("Nfse"), std::string::npos) << erros;
+// An answer that breaks off where a member's reading goes on is one X999 naming the missing
+// element.
+TEST(ProvedoresABRASFMembros, CaminhoAusenteNomeiaOPasso) {
+  struct Caso {
+    const char* provedor;
+    const char* versao;
+    const char* resposta;
+    bool cancelamento;
+    const char* passo;
+  };
+  const Caso casos[] = {
+      {"DataSmart", "2.02", "<R><return><CompNfse><Outro/></CompNfse></return></R>", false,
+       "Elemento Nfse"},
+      {"BHISS", "1.00",
+       "<GerarNfseResposta><ListaNfse><CompNfse><Nfse/></CompNfse></ListaNfse>"
+       "</GerarNfseResposta>",
+       false, "Elemento InfNfse"},
+      {"CIGA", "1.00",
+       "<CancelarNfseResposta><Cancelamento><Confirmacao/></Cancelamento></CancelarNfseResposta>",
+       true, "Elemento Pedido"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.provedor);
+    TCenarioMembro c(k.provedor, k.versao);
+    c.peer.Responder(Envelope(k.resposta));
+    std::string erros;
+    if (k.cancelamento) {
+      TInfCancelamento inf = CancelamentoMembro("9");
+      c.t.nfse.CancelarNFSe(inf);
+      erros = ErrosMembro(c.t.nfse.WebService().CancelaNFSe);
+    } else {
+      UmaNota(c.t);
+      c.t.nfse.Emitir("5", meUnitario, false);
+      erros = ErrosMembro(c.t.nfse.WebService().Emite);
+    }
+    EXPECT_EQ(erros.rfind("X999 ", 0), 0u) << erros;
+    EXPECT_NE(erros.find(k.passo), std::string::npos) << erros;
+  }
 }
 
 // The unwrapped messages of the members that keep the official layout are valid for it.
