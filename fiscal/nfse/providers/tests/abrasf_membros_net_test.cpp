@@ -422,8 +422,8 @@ TEST(ProvedoresABRASFMembros, BethaParcelasEIdentificadores) {
   EXPECT_NE(lote.find("Id=\"rps12\""), std::string::npos) << lote;
 }
 
-// DBSeller: the web-service error block is one error; the namespace follows the address; the
-// deduction kind "services" is "3".
+// DBSeller: the web-service error block is one error; the namespace follows the address; 2.04
+// writes the deduction kind "services" as "3" and an NF-e key as its 44 digits.
 TEST(ProvedoresABRASFMembros, DBSellerErroECodigos) {
   TCenarioMembro c("DBSeller", "1.00");
   c.peer.Responder(Envelope("<R><return><ErroWebServiceResposta><CodigoErro>E01</CodigoErro>"
@@ -442,6 +442,22 @@ TEST(ProvedoresABRASFMembros, DBSellerErroECodigos) {
   TCenarioMembro d("DBSeller", "2.04");
   EXPECT_EQ(dynamic_cast<TRUViNFSeProviderDBSeller204&>(d.Provedor()).tpDedRedToStr(drServicos),
             "3");
+  // A deduction by NF-e carries the whole 44-digit key as text, leading zeros kept.
+  d.t.Notas(1);
+  TDocDeducaoCollectionItem& dd =
+      d.t.nfse.NotasFiscais().Items(0).NFSe().Servico.Valores.DocDeducao.New();
+  dd.tpDedRed = drServicos;
+  dd.chNFe = "35240300000000000191550010000001231000001230";
+  dd.nDocFisc = "123";
+  dd.vDeducaoReducao = 10;
+  d.t.nfse.Emitir("5", meLoteAssincrono, false);
+  const std::string& lote = d.t.nfse.WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(lote.find("<TipoDeducao>3</TipoDeducao>"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<IdentificacaoNfe><NumeroNfe>123</NumeroNfe><UfNfe>SP</UfNfe>"
+                      "<ChaveAcessoNfe>35240300000000000191550010000001231000001230"
+                      "</ChaveAcessoNfe></IdentificacaoNfe>"),
+            std::string::npos)
+      << lote;
 }
 
 // A text holding "]]>" survives a CDATA section whole; each member that carries its message as
@@ -536,6 +552,27 @@ TEST(ProvedoresABRASFMembros, CaminhoAusenteNomeiaOPasso) {
     EXPECT_EQ(erros.rfind("X999 ", 0), 0u) << erros;
     EXPECT_NE(erros.find(k.passo), std::string::npos) << erros;
   }
+}
+
+// DataSmart: a cancelled note found by its RPS keeps its emission date and its cancellation
+// date apart.
+TEST(ProvedoresABRASFMembros, DataSmartDataDoCancelamento) {
+  TCenarioMembro c("DataSmart", "2.02");
+  c.peer.Responder(Envelope(
+      "<R><return><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>CV7"
+      "</CodigoVerificacao><DataEmissao>2024-03-14T10:30:00</DataEmissao>"
+      "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps>"
+      "<Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps>"
+      "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+      "<NfseCancelamento><Confirmacao><DataHora>2024-03-20T09:00:00</DataHora></Confirmacao>"
+      "</NfseCancelamento></CompNfse></return></R>"));
+  c.t.nfse.ConsultarNFSePorRps("1", "A", "1");
+  const TNFSeConsultaNFSeporRpsResponse& r = c.t.nfse.WebService().ConsultaNFSeporRps;
+  EXPECT_EQ(ErrosMembro(r), "");
+  EXPECT_EQ(r.NumeroNota, "77");
+  EXPECT_EQ(r.DescSituacao, "Nota Cancelada");
+  ASSERT_GT(r.Data, 0);
+  EXPECT_EQ(static_cast<int>(r.DataCanc) - static_cast<int>(r.Data), 6);
 }
 
 // The unwrapped messages of the members that keep the official layout are valid for it.
