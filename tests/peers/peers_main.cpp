@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     qvtest::TGnrePeerOptions og;
     og.SchemasDir = schemas;
     og.ReciboPorLote = true;
+    og.GuiasDoLote = true;
     qvtest::TGnrePeer gnre(og);
 
     qvtest::TNFSeNacionalPeer nacional;
