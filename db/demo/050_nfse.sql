@@ -1,6 +1,8 @@
 -- Service notes from receivables (EMITE_NOTA_AUTOMATICO "S"), on two roads:
 --   company 1 (São Paulo) issues on the national NFS-e layout (NFSEX "S"): its receivable 801
---   becomes a DPS that the national environment authorises at once;
+--   becomes a DPS that the national environment authorises at once, and the note goes by
+--   e-mail (XML and DANFSe) to the client through the company's mail account, which
+--   scripts/demo points at the local SMTP sink;
 --   company 2, its branch in Goiânia, issues through the older NFS-e component on the
 --   municipality's national-model 2.02 (ABRASF) layout, asynchronously (metodo_envio 1): its
 --   receivable 802 becomes an RPS sent in a lote, and the asynchronous duty asks for that
@@ -19,7 +21,8 @@ INSERT INTO tabela_aliquota_iss (empresa, data, aliquota) VALUES
 UPDATE parametros SET insc_municipal = '1234567', loteservico = 0, numnota2 = 1,
   cnae = '6201501', regimetributacaoservico = 0, produto_servico = 2
 WHERE empresa = 1;
-UPDATE parametros_nota SET ambiente_nfse = 'TESTE', metodo_envio = 0, layout = 'ABRASF'
+UPDATE parametros_nota SET ambiente_nfse = 'TESTE', metodo_envio = 0, layout = 'ABRASF',
+  assunto = 'NFS-e Loja Demonstração', mensagem = 'Segue a nota fiscal de serviço.'
 WHERE empresa = 1;
 INSERT INTO parametrizacao (campo, valor, empresa) VALUES ('NFSEX', 'S', 1);
 
@@ -39,7 +42,7 @@ INSERT INTO parametrizacao (campo, valor, empresa) VALUES
 INSERT INTO cliente (codigo, razao, tipo, cnpj, cidade, bairro, endereco, numero, cep, fone1,
   email, geranota) VALUES
   (30, 'TOMADORA DEMONSTRACAO LTDA', 0, '45.997.418/0001-53', 4, 1, 'RUA A', '10',
-   '20000-000', '2133334444', '', 1),
+   '20000-000', '2133334444', 'financeiro@tomadora.example', 1),
   (50, 'TOMADOR GOIANIA LTDA', 0, '11222333000181', 3, 1, 'RUA DAS FLORES', '100',
    '74000-000', '6233334444', '', 1);
 INSERT INTO ct_receber (codigo, empresa, cliente, movimento, tipo, valor, valor_recebido,

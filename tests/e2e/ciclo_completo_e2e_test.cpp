@@ -200,6 +200,10 @@ TEST_F(CicloCompleto, CadaDeverDeixaSuaLinhaNoEstadoFinal) {
        " where codigo = 901",
        "A|-"},
       {"notas recebidas por NSU", "select count(*) from nota_importada where empresa = 1", "2"},
+      // The short number is cancelled before the batch goes; the webhook takes the other.
+      {"WhatsApp",
+       "select group_concat(concat(codigo, '|', status) order by codigo) from whatsap_disparo",
+       "1|F,2|C"},
       {"contador: tags", "select sincronizado from tag_contador where codigo = 1", "S"},
       {"contador: documentos",
        "select group_concat(codigo order by codigo) from nota where sincronizado = 'S'",
@@ -216,11 +220,13 @@ TEST_F(CicloCompleto, CadaDeverDeixaSuaLinhaNoEstadoFinal) {
 
   EXPECT_NE(saida_.texto.find("Web service de boletos do banco SICOOB não disponível"),
             std::string::npos);
-  // Each company told the maker its totals, and the accountant portal got one batch of each.
-  EXPECT_EQ(Registros("fabricante", "POST").size(), 5u) << Ler(Demo() + "/pares/relatorio.txt");
+  // Each company told the maker its totals, the accountant portal got one batch of each and
+  // the messaging webhook one batch.
+  EXPECT_EQ(Registros("fabricante", "POST").size(), 6u) << Ler(Demo() + "/pares/relatorio.txt");
   for (const char* dever : {"NFC-e em contingência", "NF-e pendente", "Notas recebidas (NSU)",
                             "NFS-e nacional", "NFS-e ABRASF (Goiânia)", "CT-e", "MDF-e", "GNRE",
-                            "CIOT", "Boleto", "Contador", "NCM / IBPT", "Totais ao fabricante"})
+                            "CIOT", "Boleto", "WhatsApp", "Contador", "NCM / IBPT",
+                            "Totais ao fabricante"})
     EXPECT_NE(saida_.texto.find(std::string("\n") + dever), std::string::npos) << dever;
 }
 
@@ -283,6 +289,33 @@ TEST_F(CicloCompleto, GuiasImpressasSaoAsDoPortal) {
     EXPECT_NE(barras.texto.find(barrasPorNumero[numero]), std::string::npos)
         << pdf << ": " << barras.texto;
   }
+}
+
+// The national NFS-e went to its client by mail with its XML and its DANFSe, and the DANFSe
+// prints the note's key, in text and in the QR code of the public consultation.
+TEST_F(CicloCompleto, DANFSeEnviadaAoTomadorTrazAChave) {
+  if (saida_.texto.find("no SMTP (python3-aiosmtpd)") != std::string::npos)
+    GTEST_SKIP() << "python3-aiosmtpd missing";
+  const auto nacional = Registros("nfse-nacional", "emitiu");
+  const auto mensagens = Registros("smtp", "enviou");
+  ASSERT_EQ(nacional.size(), 1u) << saida_.texto;
+  ASSERT_EQ(mensagens.size(), 1u) << saida_.texto;
+  const std::string chave = nacional[0].detalhe;
+  EXPECT_NE(mensagens[0].id.find("financeiro@tomadora.example"), std::string::npos)
+      << mensagens[0].id;
+  EXPECT_EQ(mensagens[0].detalhe, chave + "-nfse.pdf," + chave + "-nfse.xml");
+
+  const std::string pdf = Demo() + "/programa/NFSE/PDF/" + chave + "-nfse.pdf";
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  const TSaida texto = Executa("pdftotext -layout " + Aspas(pdf) + " -");
+  ASSERT_EQ(texto.status, 0) << texto.texto;
+  EXPECT_NE(texto.texto.find(chave), std::string::npos) << texto.texto;
+  // The QR code is small: 300 dpi resolves its modules.
+  ASSERT_EQ(Executa("pdftoppm -png -r 300 -f 1 -l 1 -singlefile " + Aspas(pdf) + " " +
+                    Aspas(pdf + "-1")).status, 0);
+  const TSaida qr = Executa("zbarimg -q --raw " + Aspas(pdf + "-1.png"));
+  EXPECT_NE(qr.texto.find("/ConsultaPublica/?tpc=1&chave=" + chave), std::string::npos)
+      << qr.texto;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // qv-peers: the local peers of every duty of the monitor as one program, for the demo and the
 // end-to-end test: the tax authority (NF-e/NFC-e, distribution and manifestation), the CT-e
 // authority, the GNRE portal, the national NFS-e environment, a municipality of the older
-// NFS-e component, the maker's services and the IBPT and nomenclature services, each on
-// loopback at a port the kernel picks. Once every one listens it writes into --state-dir
+// NFS-e component, the maker's services, the IBPT and nomenclature services and an SMTP sink
+// (when python3-aiosmtpd is there), each on loopback at a port the kernel picks. Once every one listens it writes into --state-dir
 // what a deployment needs to reach them:
 //   RUViNFeServicos.ini, RUViCTeServicos.ini, RUViGNREServicos.ini, RUViNFSeXServicos.ini
 //                   the services INIs for the program's folder
 //   municipio/      the older NFS-e component's municipality files (Cidades.ini + provider)
 //   servicos.conf   the settings sections of the maker's, IBPT and nomenclature services
+//   smtp            the SMTP sink's "host port user password" (STARTTLS, the test PKI's CA)
 // and then the file "port" (the tax authority's port), so a script that sees it can use all.
 // It serves until SIGTERM or SIGINT and then writes relatorio.txt: one line per document or
 // call each peer took ("<peer>\t<what>\t<identifier>\t<detail>"), and ends.
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "tests/peers/nfse_peer.h"
 #include "tests/peers/peers.h"
 #include "tests/peers/sefaz_peer.h"
+#include "tests/peers/smtp_sink.h"
 #include "tests/peers/tabelas_peer.h"
 
 namespace {
@@ -73,6 +76,11 @@ constexpr const char* kNomenclatura = R"({"Data_Ultima_Atualizacao_NCM": "Vigent
   {"Codigo": "87", "Descricao": "Veículos automóveis, tratores, ciclos e outros veículos terrestres."},
   {"Codigo": "8708.99.90", "Descricao": "-- Outras partes e acessórios"}]})";
 
+constexpr const char* kLinksNacional =
+    "ProLinkURL=https://www.nfse.gov.br/ConsultaPublica/?tpc=1&chave=%ChaveAcesso%\r\n"
+    "HomLinkURL=https://www.producaorestrita.nfse.gov.br/ConsultaPublica/?tpc=1&chave="
+    "%ChaveAcesso%\r\n";
+
 // The municipality of the older component: Goiânia on the national-model 2.02 layout.
 constexpr int kMunicipioLegado = 5208707;
 // The national environment's municipality: São Paulo.
@@ -96,13 +104,14 @@ qvtest::TPeerResponse Json(const std::string& corpo) {
   return r;
 }
 
-// The maker's services as a deployment uses them: every call succeeds, and the accountant
-// portal takes every document and tag it is sent.
+// The maker's services as a deployment uses them: every call succeeds, the messaging webhook
+// takes every batch, and the accountant portal takes every document and tag it is sent.
 void ConfiguraFabricante(qvtest::TMakerPeer& maker) {
   maker.ReplyJson("/v1/consultaVersao.php", R"({"status":1,"msg":"","dados":{}})");
   maker.ReplyJson("/v1/enviaVersaoMaquina.php", R"({"status":1,"msg":"","dados":{}})");
   maker.ReplyJson("/v1/gravaChamado.php", R"({"status":1,"msg":"","dados":{"codigo":"1"}})");
   maker.ReplyJson("/v1/gravaDadosNota.php", R"({"status":1,"msg":"","dados":{"codigo":1}})");
+  maker.ReplyJson("/webhook/whatsap_mensagens", R"({"code":200,"message":"ok"})");
   for (const char* caminho : {"/v1/EnviaXmlNota2.php", "/v1/EnviaTagContador.php"})
     maker.Handle(caminho, [](const qvtest::TPeerRequest& r) {
       return Json(R"({"status":1,"msg":"","dados":{"cods_ok":")" + CodigosDoLote(r.Body) +
@@ -175,12 +184,21 @@ int main(int argc, char** argv) {
     ibpt.Adicionar({"22021000", 0, "Refrigerantes", 13.45, 16.2, 18, 0});
     ibpt.Adicionar({"87089990", 0, "Outras partes e acessorios", 14.1, 17.3, 18, 0});
     qvtest::TNCMPeer ncm(kNomenclatura);
+    std::unique_ptr<qvtest::TSmtpSink> smtp;
+    if (qvtest::TSmtpSink::Disponivel()) {
+      smtp = std::make_unique<qvtest::TSmtpSink>();
+      Gravar(estado / "smtp", "127.0.0.1 " + std::to_string(smtp->Porta()) + " " +
+                                  qvtest::TSmtpSink::kUsuario + " " + qvtest::TSmtpSink::kSenha +
+                                  "\n");
+    }
 
     Gravar(estado / "RUViNFeServicos.ini", sefaz.ServicosIni());
     Gravar(estado / "RUViCTeServicos.ini", cte.ServicosIni());
     Gravar(estado / "RUViGNREServicos.ini", gnre.ServicosIni());
+    // With the public consultation's links of the national environment, as a deployment's
+    // INI has them: the DANFSe's QR code carries the note's key.
     Gravar(estado / "RUViNFSeXServicos.ini",
-           nacional.ServicosIni(kMunicipioNacional, "SAO PAULO", "SP"));
+           nacional.ServicosIni(kMunicipioNacional, "SAO PAULO", "SP") + kLinksNacional);
     Gravar(estado / "municipio" / "Cidades.ini",
            "[" + std::to_string(kMunicipioLegado) +
                "]\nNome=Goiania\nUF=GO\nProvedor=Desenvolve\nNomeURL_H=" + legado.HostPorta() +
@@ -194,11 +212,13 @@ int main(int argc, char** argv) {
                "[ibpt]\ntoken=" + kTokenIBPT + "\ncnpj=" + kCnpjIBPT + "\nurl=" + ibpt.Url() +
                "\n[ncm]\nurl=" + ncm.Url() + "\n");
     Gravar(estado / "port", std::to_string(sefaz.Port()) + "\n");
+    const std::string correio =
+        smtp ? "SMTP 127.0.0.1:" + std::to_string(smtp->Porta()) : "no SMTP (python3-aiosmtpd)";
     std::printf("qv-peers: tax authority %s, CT-e %s, GNRE %s, national NFS-e %s, municipality %s,"
-                " maker %s, IBPT %s, nomenclature %s\n",
+                " maker %s, IBPT %s, nomenclature %s, %s\n",
                 sefaz.Url("/").c_str(), cte.Url("/").c_str(), gnre.Url("/").c_str(),
                 nacional.Url().c_str(), legado.HostPorta().c_str(), maker.Url().c_str(),
-                ibpt.Url().c_str(), ncm.Url().c_str());
+                ibpt.Url().c_str(), ncm.Url().c_str(), correio.c_str());
     std::fflush(stdout);
     int recebido = 0;
     sigwait(&sinais, &recebido);
@@ -223,6 +243,20 @@ int main(int argc, char** argv) {
     for (const auto& q : maker.Requests()) linha("fabricante", q.Method, q.Path, "");
     for (const auto& q : ibpt.Requests()) linha("ibpt", q.Method, q.Path, "");
     for (const auto& q : ncm.Requests()) linha("ncm", q.Method, q.Path, "");
+    if (smtp)
+      for (const auto& m : smtp->Mensagens()) {
+        std::string para, anexos;
+        for (const auto& d : m.RcptTos) para += (para.empty() ? "" : ",") + d;
+        // "part: <type>|<disposition>|<file>|<size>": the files attached.
+        std::istringstream resumo(qvtest::ResumoEmail(m.Eml));
+        for (std::string l; std::getline(resumo, l);) {
+          if (l.rfind("part: ", 0) != 0) continue;
+          const std::size_t a = l.find('|', l.find('|') + 1) + 1, b = l.find('|', a);
+          if (const std::string nome = l.substr(a, b - a); nome != "-")
+            anexos += (anexos.empty() ? "" : ",") + nome;
+        }
+        linha("smtp", "enviou", para, anexos);
+      }
     Gravar(estado / "relatorio.txt", r);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qv-peers: %s\n", e.what());
