@@ -123,11 +123,12 @@ protected:
   }
 
   // An empty string when `xml` passes the official schema `xsd` (relative to the schemas
-  // folder) and each of its `assinaturas` enveloped signatures verifies against the test CA,
-  // the signed elements' Id attributes being those of the elements `ids`; otherwise what the
-  // tools said.
+  // folder) and each of its `assinaturas` enveloped signatures verifies against the test
+  // PKI's CA `ca`, the signed elements' Id attributes being those of the elements `ids`;
+  // otherwise what the tools said.
   std::string Julga(const std::string& nome, const std::string& xml, const std::string& xsd,
-                    int assinaturas, const std::vector<std::string>& ids) {
+                    int assinaturas, const std::vector<std::string>& ids,
+                    const std::string& ca) {
     const std::string arquivo = pasta_->File(nome + ".xml");
     qvtest::WriteFile(arquivo, xml);
     std::string falha;
@@ -138,7 +139,7 @@ protected:
     for (const std::string& id : ids) atributos += " --id-attr:Id " + id;
     for (int i = 1; i <= assinaturas; ++i) {
       const TSaida assinatura = Executa(
-          "xmlsec1 --verify --trusted-pem " + Aspas(std::string(QV_BINARY_DIR) + "/pki/ca.pem") +
+          "xmlsec1 --verify --trusted-pem " + Aspas(std::string(QV_BINARY_DIR) + "/pki/" + ca) +
           atributos + " --node-xpath " +
           Aspas("(//*[local-name()='Signature'])[" + std::to_string(i) + "]") + " " +
           Aspas(arquivo));
@@ -164,11 +165,14 @@ TEST_F(CicloCompleto, CadaDeverDeixaSuaLinhaNoEstadoFinal) {
   const auto guias = Registros("gnre", "emitiu");
   const auto nacional = Registros("nfse-nacional", "emitiu");
   const auto municipio = Registros("nfse-municipio", "emitiu");
+  const auto ciencia = Registros("sefaz", "evento 210210");
   ASSERT_EQ(nfce.size(), 1u) << saida_.texto;
   ASSERT_EQ(cte.size(), 1u) << saida_.texto;
   ASSERT_EQ(guias.size(), 1u) << saida_.texto;
   ASSERT_EQ(nacional.size(), 1u) << saida_.texto;
   ASSERT_EQ(municipio.size(), 1u) << saida_.texto;
+  ASSERT_EQ(ciencia.size(), 1u) << saida_.texto;
+  EXPECT_EQ(ciencia[0].detalhe.substr(0, 4), "135 ");
   const std::string numeroMunicipio = municipio[0].detalhe.substr(0, municipio[0].detalhe.find(' '));
   const std::string protocoloMunicipio = municipio[0].detalhe.substr(numeroMunicipio.size() + 1);
 
@@ -199,15 +203,27 @@ TEST_F(CicloCompleto, CadaDeverDeixaSuaLinhaNoEstadoFinal) {
        "select concat_ws('|', status, coalesce(nullif(nosso_numero, ''), '-')) from ct_receber"
        " where codigo = 901",
        "A|-"},
-      {"notas recebidas por NSU", "select count(*) from nota_importada where empresa = 1", "2"},
+      // The note company 1 recorded earlier is manifested and then downloaded whole; company
+      // 2 records the distribution's summary and the NSU read.
+      {"notas recebidas: ciência e download",
+       "select concat_ws('|', status, data_manifesto = curdate(), chave,"
+       " xml like '<?xml%<nfeProc%') from nota_importada where empresa = 1",
+       "S|1|" + ciencia[0].id + "|1"},
+      {"notas recebidas por NSU", "select count(*) from nota_importada where empresa = 2", "2"},
+      // The downloaded note becomes an entry note, open for the ERP.
+      {"nota recebida importada",
+       "select concat_ws('|', tipo, status) from nota where chave_nfe = '" + ciencia[0].id + "'",
+       "2|A"},
       // The short number is cancelled before the batch goes; the webhook takes the other.
       {"WhatsApp",
        "select group_concat(concat(codigo, '|', status) order by codigo) from whatsap_disparo",
        "1|F,2|C"},
       {"contador: tags", "select sincronizado from tag_contador where codigo = 1", "S"},
       {"contador: documentos",
-       "select group_concat(codigo order by codigo) from nota where sincronizado = 'S'",
-       "1,3,4"},
+       "select group_concat(coalesce(concat('receber ', r.codigo), concat('nota ', n.codigo))"
+       " order by n.codigo) from nota n left join ct_receber r on r.cod_notaservico = n.codigo"
+       " where n.sincronizado = 'S'",
+       "nota 1,receber 801,receber 802"},
       {"NCM", "select count(*) from grupofiscal where ncm = '87089990' and ativo = 'S'", "1"},
       // The rates of the company the cycle ends on (the branch, in Goiânia), as the IBPT
       // answered them; last year's row of São Paulo is gone with the other expired ones.
@@ -223,10 +239,10 @@ TEST_F(CicloCompleto, CadaDeverDeixaSuaLinhaNoEstadoFinal) {
   // Each company told the maker its totals, the accountant portal got one batch of each and
   // the messaging webhook one batch.
   EXPECT_EQ(Registros("fabricante", "POST").size(), 6u) << Ler(Demo() + "/pares/relatorio.txt");
-  for (const char* dever : {"NFC-e em contingência", "NF-e pendente", "Notas recebidas (NSU)",
-                            "NFS-e nacional", "NFS-e ABRASF (Goiânia)", "CT-e", "MDF-e", "GNRE",
-                            "CIOT", "Boleto", "WhatsApp", "Contador", "NCM / IBPT",
-                            "Totais ao fabricante"})
+  for (const char* dever :
+       {"NFC-e em contingência", "NF-e pendente", "Notas recebidas (NSU)", "Importação de entrada",
+        "NFS-e nacional", "E-mail da NFS-e", "NFS-e ABRASF (Goiânia)", "CT-e", "MDF-e", "GNRE",
+        "CIOT", "Boleto", "WhatsApp", "Contador", "NCM / IBPT", "Totais ao fabricante"})
     EXPECT_NE(saida_.texto.find(std::string("\n") + dever), std::string::npos) << dever;
 }
 
@@ -239,24 +255,31 @@ TEST_F(CicloCompleto, DocumentosGuardadosPassamNoSchemaENaAssinatura) {
     const char* xsd;
     int assinaturas;  // the note's, then the authority's where it signs what it issues
     std::vector<std::string> ids;
+    const char* ca = "ca.pem";  // the issuer's: the supplier's note is another company's
   } casos[] = {
       {"nfce", "select nfe_xml from nota where codigo = 1", "nfe/4.00-PL_010d/procNFe_v4.00.xsd",
        1, {"infNFe"}},
-      {"nfse_nacional", "select nfe_xml from nota where codigo = 3",
+      {"nfse_nacional",
+       "select n.nfe_xml from ct_receber r join nota n on n.codigo = r.cod_notaservico"
+       " where r.codigo = 801",
        "nfse-nacional/1.01/NFSe_v1.01.xsd", 2, {"infNFSe", "infDPS"}},
-      {"nfse_abrasf", "select nfe_xml from nota where codigo = 4",
+      {"nfse_abrasf",
+       "select n.nfe_xml from ct_receber r join nota n on n.codigo = r.cod_notaservico"
+       " where r.codigo = 802",
        "nfse-abrasf/2.02/nfse_v2_02.xsd", 1, {"InfDeclaracaoPrestacaoServico"}},
       {"cte", "select xml_enviado from cte_emissao where codigo = 1",
        "cte/4.00-RTC_1.14/cte_v4.00.xsd", 1, {"infCte"}},
       {"gnre", "select xml_enviado from gnre where codigo = 1", "gnre/2.00/lote_gnre_v2.00.xsd", 0,
        {}},
-      {"resumo_recebido", "select xml from nota_importada where nsu = 1 and empresa = 1",
+      {"resumo_recebido", "select xml from nota_importada where nsu = 1 and empresa = 2",
        "nfe/distdfe-1.01/resNFe_v1.01.xsd", 0, {}},
+      {"nota_baixada", "select xml from nota_importada where nsu = 1 and empresa = 1",
+       "nfe/4.00-PL_010d/procNFe_v4.00.xsd", 1, {"infNFe"}, "other-ca.pem"},
   };
   for (const auto& c : casos) {
     const std::string xml = Valor(c.sql);
     ASSERT_FALSE(xml.empty()) << c.nome;
-    EXPECT_EQ(Julga(c.nome, xml, c.xsd, c.assinaturas, c.ids), "") << c.nome;
+    EXPECT_EQ(Julga(c.nome, xml, c.xsd, c.assinaturas, c.ids, c.ca), "") << c.nome;
   }
 }
 

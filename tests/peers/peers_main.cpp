@@ -8,6 +8,7 @@
 //                   the services INIs for the program's folder
 //   municipio/      the older NFS-e component's municipality files (Cidades.ini + provider)
 //   servicos.conf   the settings sections of the maker's, IBPT and nomenclature services
+//   recebida        the key of the note the distribution delivers to the demo companies
 //   smtp            the SMTP sink's "host port user password" (STARTTLS, the test PKI's CA)
 // and then the file "port" (the tax authority's port), so a script that sees it can use all.
 // It serves until SIGTERM or SIGINT and then writes relatorio.txt: one line per document or
@@ -66,6 +67,8 @@ constexpr const char* kChaveApi = "0123456789abcdef0123456789abcdef";
 constexpr const char* kTokenIBPT =
     "T0k3nIBPTq7Wm2Zx9Lr4Vb8Nc1Df6Gh3Jk5Pq0Rs2Tu4Vw6Xy8Za1Bc3De5Fg7Hi";
 constexpr const char* kCnpjIBPT = "12345678000195";
+// The CNPJ of the test certificate, which both demo companies use.
+constexpr const char* kCnpjDemo = "12345678000195";
 
 // The nomenclature the demo's refresh downloads: the chapters and items of the demo's goods.
 constexpr const char* kNomenclatura = R"({"Data_Ultima_Atualizacao_NCM": "Vigente em 31/01/2025",
@@ -159,6 +162,10 @@ int main(int argc, char** argv) {
     o.SchemasDir = schemas;
     o.WorkDir = (estado / "work" / "nfe").string();
     qvtest::TSefazPeer sefaz(o);
+    // A note of a supplier to the demo companies (the test certificate's CNPJ): its summary,
+    // then its authorised form, which the distribution hands over by key once manifested.
+    const std::vector<std::string> recebidas =
+        sefaz.SetDistribution(kCnpjDemo, {{1, "resNFe", 0, ""}, {2, "procNFe", 0, ""}});
 
     qvtest::TCTePeerOptions oc;
     oc.SchemasDir = schemas;
@@ -211,6 +218,7 @@ int main(int argc, char** argv) {
                "\natualizacao=" + maker.Host() + "\n[rede]\nca_arquivo=" + pki + "/ca.pem\n" +
                "[ibpt]\ntoken=" + kTokenIBPT + "\ncnpj=" + kCnpjIBPT + "\nurl=" + ibpt.Url() +
                "\n[ncm]\nurl=" + ncm.Url() + "\n");
+    Gravar(estado / "recebida", recebidas.at(0) + "\n");
     Gravar(estado / "port", std::to_string(sefaz.Port()) + "\n");
     const std::string correio =
         smtp ? "SMTP 127.0.0.1:" + std::to_string(smtp->Porta()) : "no SMTP (python3-aiosmtpd)";
