@@ -80,6 +80,27 @@ void MunicipioTomadorAgili(TNFSe& n) {
   e.xMunicipio = CodIBGEToCidade(CodigoInteiro(e.CodigoMunicipio));
 }
 
+// The taker's address in the current group (the municipality by the version's name), then
+// rule M.
+void EnderecoTomadorAgili(dfe::TLeitor& l, TNFSe& n, bool v1) {
+  TEndereco& e = n.Tomador.Endereco;
+  e.TipoLogradouro = Texto(l, "TipoLogradouro");
+  e.Endereco = Texto(l, "Logradouro");
+  e.Numero = Texto(l, "Numero");
+  e.Complemento = Texto(l, "Complemento");
+  e.Bairro = Texto(l, "Bairro");
+  e.CodigoMunicipio = Texto(l, v1 ? "CodigoMunicipioIBGE" : "CodigoMunicipio");
+  e.UF = Texto(l, "Uf");
+  e.CEP = Texto(l, "Cep");
+  MunicipioTomadorAgili(n);
+}
+
+// A "CpfCnpj" group's CPF, or its CNPJ when it has none.
+std::string CpfOuCnpjAgili(dfe::TLeitor& l) {
+  const std::string cpf = Texto(l, "Cpf");
+  return cpf.empty() ? Texto(l, "Cnpj") : cpf;
+}
+
 }  // namespace
 
 // The "ListaServico" items, replacing the note's. The RPS gets each item code in the NN.NN
@@ -189,20 +210,11 @@ bool TNFSeR::LerRPS_Agili() {
     TDadosTomador& t = n.Tomador;
     t.RazaoSocial = Texto(l, "RazaoSocial");
     t.IdentificacaoTomador.InscricaoEstadual = Texto(l, "InscricaoEstadual");
-    t.Endereco.TipoLogradouro = Texto(l, "TipoLogradouro");
-    t.Endereco.Endereco = Texto(l, "Logradouro");
-    t.Endereco.Numero = Texto(l, "Numero");
-    t.Endereco.Complemento = Texto(l, "Complemento");
-    t.Endereco.Bairro = Texto(l, "Bairro");
-    t.Endereco.CodigoMunicipio = Texto(l, v1 ? "CodigoMunicipioIBGE" : "CodigoMunicipio");
-    t.Endereco.UF = Texto(l, "Uf");
-    t.Endereco.CEP = Texto(l, "Cep");
-    MunicipioTomadorAgili(n);
+    EnderecoTomadorAgili(l, n, v1);
     if (Extrai(l, 4, 3, "IdentificacaoTomador")) {
       t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
       if (Extrai(l, 5, 4, "CpfCnpj")) {
-        t.IdentificacaoTomador.CpfCnpj = Texto(l, "Cpf");
-        if (t.IdentificacaoTomador.CpfCnpj.empty()) t.IdentificacaoTomador.CpfCnpj = Texto(l, "Cnpj");
+        t.IdentificacaoTomador.CpfCnpj = CpfOuCnpjAgili(l);
       }
     }
     if (Extrai(l, 4, 3, "Contato")) {
@@ -290,8 +302,7 @@ bool TNFSeR::LerNFSe_Agili() {
     id.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
     id.Cnpj = Texto(l, "Cnpj");
     if (id.Cnpj.empty() && Extrai(l, 2, "CpfCnpj")) {
-      id.Cnpj = Texto(l, "Cpf");
-      if (id.Cnpj.empty()) id.Cnpj = Texto(l, "Cnpj");
+      id.Cnpj = CpfOuCnpjAgili(l);
     }
   }
   // Only the identity: the credentials of the note (key, password, tokens) stay the caller's.
@@ -389,20 +400,11 @@ bool TNFSeR::LerNFSe_Agili() {
   if (Extrai(l, 2, "DadosTomador")) {
     TDadosTomador& t = n.Tomador;
     t.RazaoSocial = Texto(l, "RazaoSocial");
-    t.Endereco.TipoLogradouro = Texto(l, "TipoLogradouro");
-    t.Endereco.Endereco = Texto(l, "Logradouro");
-    t.Endereco.Numero = Texto(l, "Numero");
-    t.Endereco.Complemento = Texto(l, "Complemento");
-    t.Endereco.Bairro = Texto(l, "Bairro");
-    t.Endereco.CodigoMunicipio = Texto(l, v1 ? "CodigoMunicipioIBGE" : "CodigoMunicipio");
-    t.Endereco.UF = Texto(l, "Uf");
-    t.Endereco.CEP = Texto(l, "Cep");
-    MunicipioTomadorAgili(n);
+    EnderecoTomadorAgili(l, n, v1);
     if (Extrai(l, 2, "IdentificacaoTomador")) {
       t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipal");
       if (Extrai(l, 3, "CpfCnpj")) {
-        t.IdentificacaoTomador.CpfCnpj = Texto(l, "Cpf");
-        if (t.IdentificacaoTomador.CpfCnpj.empty()) t.IdentificacaoTomador.CpfCnpj = Texto(l, "Cnpj");
+        t.IdentificacaoTomador.CpfCnpj = CpfOuCnpjAgili(l);
       }
     }
     if (Extrai(l, 2, "Contato")) {

@@ -65,6 +65,17 @@ void EnderecoInfisc(dfe::TLeitor& l, TEndereco& e) {
   e.CEP = Texto(l, "CEP");
 }
 
+// The quantities, values and ISS of a service item ("serv"), in both versions.
+void ValoresItemInfisc(dfe::TLeitor& l, TItemServicoCollectionItem& item) {
+  item.Quantidade = Moeda(l, "qTrib", tcDe4);
+  item.ValorUnitario = Moeda(l, "vUnit", tcDe3);
+  item.ValorServicos = Moeda(l, "vServ");
+  item.DescontoIncondicionado = Moeda(l, "vDesc");
+  item.BaseCalculo = Moeda(l, "vBCISS");
+  item.Aliquota = Decimal(l, "pISS", tcDe2);
+  item.ValorIss = Moeda(l, "vISS");
+}
+
 }  // namespace
 
 bool TNFSeR::LerNFSe_Infisc() {
@@ -129,13 +140,7 @@ bool TNFSeR::LerNFSe_Infisc_V100() {
     item.Codigo = Texto(l, "cServ");
     item.Descricao = Texto(l, "xServ");
     item.Discriminacao = item.Codigo + " - " + item.Descricao;
-    item.Quantidade = Moeda(l, "qTrib", tcDe4);
-    item.ValorUnitario = Moeda(l, "vUnit", tcDe3);
-    item.ValorServicos = Moeda(l, "vServ");
-    item.DescontoIncondicionado = Moeda(l, "vDesc");
-    item.BaseCalculo = Moeda(l, "vBCISS");
-    item.Aliquota = Decimal(l, "pISS", tcDe2);
-    item.ValorIss = Moeda(l, "vISS");
+    ValoresItemInfisc(l, item);
     item.ValorIr = Moeda(l, "vRetIRF");
     item.ValorPis = Moeda(l, "vRetLei10833-PIS-PASEP");
     item.ValorCofins = Moeda(l, "vRetLei10833-COFINS");
@@ -228,14 +233,8 @@ bool TNFSeR::LerNFSe_Infisc_V110() {
     item.CodLCServ = Texto(l, "cLCServ");
     item.Descricao = Texto(l, "xServ");
     item.Discriminacao = item.CodServ + " - " + item.Descricao;
-    item.Quantidade = Moeda(l, "qTrib", tcDe4);
-    item.ValorUnitario = Moeda(l, "vUnit", tcDe3);
+    ValoresItemInfisc(l, item);
     item.ValorTotal = Moeda(l, "vServ", tcDe3);
-    item.ValorServicos = Moeda(l, "vServ");
-    item.DescontoIncondicionado = Moeda(l, "vDesc");
-    item.BaseCalculo = Moeda(l, "vBCISS");
-    item.Aliquota = Decimal(l, "pISS", tcDe2);
-    item.ValorIss = Moeda(l, "vISS");
     item.ValorIr = Moeda(l, "vRetIR");
     item.ValorPis = Moeda(l, "vRetPISPASEP");
     item.ValorCofins = Moeda(l, "vRetCOFINS");

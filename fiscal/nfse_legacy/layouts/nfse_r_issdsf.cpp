@@ -63,6 +63,39 @@ void CidadeTomadorDsf(dfe::TLeitor& l, TEndereco& e, bool nomeEEstado) {
   e.UF = dfe::ObterUFPorCodigo(rtl::StrToIntDef(rtl::Copy(e.CodigoMunicipio, 1, 2), 0));
 }
 
+// The taker's street, number and district in the current group.
+void RuaTomadorDsf(dfe::TLeitor& l, TEndereco& e) {
+  e.TipoLogradouro = Texto(l, "TipoLogradouroTomador");
+  e.Endereco = Texto(l, "LogradouroTomador");
+  e.Numero = Texto(l, "NumeroEnderecoTomador");
+  e.Complemento = Texto(l, "ComplementoEnderecoTomador");
+  e.TipoBairro = Texto(l, "TipoBairroTomador");
+  e.Bairro = Texto(l, "BairroTomador");
+}
+
+// The activity, rate, withholding and place of service of the current group.
+void ServicoDsf(dfe::TLeitor& l, TDadosServico& s) {
+  s.CodigoCnae = Texto(l, "CodigoAtividade");
+  s.Valores.Aliquota = Decimal(l, "AliquotaAtividade", tcDe3);
+  s.Valores.IssRetido = RecolhimentoDsf(Texto(l, "TipoRecolhimento"));
+  const std::string prestacao = Texto(l, "MunicipioPrestacao");
+  if (!prestacao.empty()) s.CodigoMunicipio = IbgeDsf(prestacao);
+}
+
+// The federal taxes' values and rates of the current group.
+void ValoresFederaisDsf(dfe::TLeitor& l, TValores& v) {
+  v.ValorPis = Moeda(l, "ValorPIS");
+  v.ValorCofins = Moeda(l, "ValorCOFINS");
+  v.ValorInss = Moeda(l, "ValorINSS");
+  v.ValorIr = Moeda(l, "ValorIR");
+  v.ValorCsll = Moeda(l, "ValorCSLL");
+  v.AliquotaPis = Moeda(l, "AliquotaPIS");
+  v.AliquotaCofins = Moeda(l, "AliquotaCOFINS");
+  v.AliquotaInss = Moeda(l, "AliquotaINSS");
+  v.AliquotaIr = Moeda(l, "AliquotaIR");
+  v.AliquotaCsll = Moeda(l, "AliquotaCSLL");
+}
+
 }  // namespace
 
 // Letters and what follows from them, in the current group.
@@ -139,12 +172,7 @@ bool TNFSeR::LerRPS_ISSDSF() {
 
   TDadosTomador& t = n.Tomador;
   t.RazaoSocial = Texto(l, "RazaoSocialTomador");
-  t.Endereco.TipoLogradouro = Texto(l, "TipoLogradouroTomador");
-  t.Endereco.Endereco = Texto(l, "LogradouroTomador");
-  t.Endereco.Numero = Texto(l, "NumeroEnderecoTomador");
-  t.Endereco.Complemento = Texto(l, "ComplementoEnderecoTomador");
-  t.Endereco.TipoBairro = Texto(l, "TipoBairroTomador");
-  t.Endereco.Bairro = Texto(l, "BairroTomador");
+  RuaTomadorDsf(l, t.Endereco);
   t.Endereco.CEP = Texto(l, "CEPTomador");
   CidadeTomadorDsf(l, t.Endereco, false);
   t.Endereco.xMunicipio = Texto(l, "CidadeTomadorDescricao");
@@ -157,22 +185,9 @@ bool TNFSeR::LerRPS_ISSDSF() {
 
   TDadosServico& s = n.Servico;
   TValores& v = s.Valores;
-  s.CodigoCnae = Texto(l, "CodigoAtividade");
-  v.Aliquota = Decimal(l, "AliquotaAtividade", tcDe3);
-  v.IssRetido = RecolhimentoDsf(Texto(l, "TipoRecolhimento"));
-  const std::string prestacao = Texto(l, "MunicipioPrestacao");
-  if (!prestacao.empty()) s.CodigoMunicipio = IbgeDsf(prestacao);
+  ServicoDsf(l, s);
   LerLetrasDSF(false);
-  v.ValorPis = Moeda(l, "ValorPIS");
-  v.ValorCofins = Moeda(l, "ValorCOFINS");
-  v.ValorInss = Moeda(l, "ValorINSS");
-  v.ValorIr = Moeda(l, "ValorIR");
-  v.ValorCsll = Moeda(l, "ValorCSLL");
-  v.AliquotaPis = Moeda(l, "AliquotaPIS");
-  v.AliquotaCofins = Moeda(l, "AliquotaCOFINS");
-  v.AliquotaInss = Moeda(l, "AliquotaINSS");
-  v.AliquotaIr = Moeda(l, "AliquotaIR");
-  v.AliquotaCsll = Moeda(l, "AliquotaCSLL");
+  ValoresFederaisDsf(l, v);
   n.OutrasInformacoes = Texto(l, "DescricaoRPS");
   n.MotivoCancelamento = Texto(l, "MotCancelamento");
   n.IntermediarioServico.CpfCnpj = Texto(l, "CpfCnpjIntermediario");
@@ -219,31 +234,13 @@ bool TNFSeR::LerNFSe_FormatoDSF(bool siat) {
     t.IdentificacaoTomador.InscricaoMunicipal = Texto(l, "InscricaoMunicipalTomador");
     t.IdentificacaoTomador.CpfCnpj = Texto(l, "CPFCNPJTomador");
     t.RazaoSocial = Texto(l, "RazaoSocialTomador");
-    t.Endereco.TipoLogradouro = Texto(l, "TipoLogradouroTomador");
-    t.Endereco.Endereco = Texto(l, "LogradouroTomador");
-    t.Endereco.Numero = Texto(l, "NumeroEnderecoTomador");
-    t.Endereco.Complemento = Texto(l, "ComplementoEnderecoTomador");
-    t.Endereco.TipoBairro = Texto(l, "TipoBairroTomador");
-    t.Endereco.Bairro = Texto(l, "BairroTomador");
+    RuaTomadorDsf(l, t.Endereco);
     CidadeTomadorDsf(l, t.Endereco, true);
     t.Endereco.CEP = Texto(l, "CEPTomador");
     t.Contato.Email = Texto(l, "EmailTomador");
-    s.CodigoCnae = Texto(l, "CodigoAtividade");
-    v.Aliquota = Decimal(l, "AliquotaAtividade", tcDe3);
-    v.IssRetido = RecolhimentoDsf(Texto(l, "TipoRecolhimento"));
-    const std::string prestacao = Texto(l, "MunicipioPrestacao");
-    if (!prestacao.empty()) s.CodigoMunicipio = IbgeDsf(prestacao);
+    ServicoDsf(l, s);
     LerLetrasDSF(true);
-    v.ValorPis = Moeda(l, "ValorPIS");
-    v.ValorCofins = Moeda(l, "ValorCOFINS");
-    v.ValorInss = Moeda(l, "ValorINSS");
-    v.ValorIr = Moeda(l, "ValorIR");
-    v.ValorCsll = Moeda(l, "ValorCSLL");
-    v.AliquotaPis = Moeda(l, "AliquotaPIS");
-    v.AliquotaCofins = Moeda(l, "AliquotaCOFINS");
-    v.AliquotaInss = Moeda(l, "AliquotaINSS");
-    v.AliquotaIr = Moeda(l, "AliquotaIR");
-    v.AliquotaCsll = Moeda(l, "AliquotaCSLL");
+    ValoresFederaisDsf(l, v);
     n.OutrasInformacoes.clear();
     s.Discriminacao = Texto(l, "DescricaoRPS");
     s.CodigoTributacaoMunicipio = Texto(l, "CodigoAtividade");

@@ -1,5 +1,7 @@
 #include "fiscal/nfse_legacy/layouts/nfse_w_infisc.h"
 
+#include <initializer_list>
+
 #include "fiscal/core/gerador.h"
 #include "fiscal/nfse_legacy/codigos_municipio_nome.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
@@ -41,6 +43,63 @@ std::string NomeCidadeInfisc(const std::string& codigo) {
 constexpr const char* kMunicipioSemAmbienteInfisc = "4308607";
 // The incidence municipality written under its own name.
 constexpr int kCampoBomInfisc = 4303905;
+
+// The street-to-postcode run of an address group; 1.1's provider address has no complement.
+// `cidade` is the municipality's name as the group writes it.
+void EnderecoInfisc(dfe::TGerador& g, const TEndereco& e, bool complemento,
+                    const std::string& cidade) {
+  g.wCampo(tcStr, "", "xLgr", 1, 100, 1, e.Endereco);
+  g.wCampo(tcStr, "", "nro", 1, 15, 1, e.Numero);
+  if (complemento) g.wCampo(tcStr, "", "xCpl", 1, 100, 1, e.Complemento);
+  g.wCampo(tcStr, "", "xBairro", 1, 100, 1, e.Bairro);
+  g.wCampo(tcStr, "", "cMun", 1, 7, 1, e.CodigoMunicipio);
+  g.wCampo(tcStr, "", "xMun", 1, 60, 1, cidade);
+  g.wCampo(tcStr, "", "UF", 1, 2, 1, e.UF);
+  g.wCampo(tcStr, "", "CEP", 1, 8, 1, e.CEP);
+}
+
+// The provider's document, names and registration, first in "emit" and "prest".
+void PrestadorInfisc(dfe::TGerador& g, const TNFSe& n) {
+  g.wCampo(tcStr, "", "CNPJ", 1, 14, 1, n.Prestador.Cnpj);
+  g.wCampo(tcStr, "", "xNome", 1, 100, 1, n.PrestadorServico.RazaoSocial);
+  g.wCampo(tcStr, "", "xFant", 1, 60, 1, n.PrestadorServico.NomeFantasia);
+  g.wCampo(tcStr, "", "IM", 1, 15, 1, n.Prestador.InscricaoMunicipal);
+}
+
+// The identification from the model to the note type, in both versions.
+void NumeracaoInfisc(dfe::TGerador& g, const TNFSe& n) {
+  g.wCampo(tcStr, "", "mod", 1, 2, 1, n.ModeloNFSe);
+  g.wCampo(tcStr, "", "serie", 1, 3, 1, n.SeriePrestacao);
+  g.wCampo(tcStr, "", "nNFS-e", 1, 9, 1, n.Numero);
+  g.wCampo(tcStr, "", "dEmi", 1, 10, 1, rtl::FormatDateTime("yyyy-mm-dd", n.DataEmissao));
+  g.wCampo(tcStr, "", "hEmi", 1, 10, 1, rtl::FormatDateTime("hh:mm", n.DataEmissao));
+  g.wCampo(tcStr, "", "tpNF", 1, 1, 1, "1");
+}
+
+// The taker's document as it stands: "CPF" when it has 11 characters, else "CNPJ".
+void DocumentoTomadorInfisc(dfe::TGerador& g, const std::string& doc) {
+  if (doc.size() == 11)
+    g.wCampo(tcStr, "", "CPF", 1, 11, 1, doc);
+  else
+    g.wCampo(tcStr, "", "CNPJ", 1, 14, 1, doc);
+}
+
+// 1.00's retentions: the description (longer than its declared size, so always alerted) and
+// the value of each one above zero.
+struct TRetencaoInfisc {
+  rtl::Currency valor;
+  const char* texto;
+  const char* nome;
+  const char* tagValor;
+};
+
+void RetencoesInfisc(dfe::TGerador& g, std::initializer_list<TRetencaoInfisc> retencoes) {
+  for (const TRetencaoInfisc& ret : retencoes) {
+    if (!(ret.valor > 0)) continue;
+    g.wCampo(tcStr, "", ret.nome, 1, 2, 1, ret.texto);
+    g.wCampo(tcDe2, "", ret.tagValor, 1, 15, 1, ret.valor);
+  }
+}
 
 }  // namespace
 
@@ -88,12 +147,7 @@ void TNFSeW_Infisc::GerarId_v100() {
   g.wGrupo("Id");
   g.wCampo(tcStr, "", "cNFS-e", 1, 9, 1, rtl::Copy(n.ChaveNFSe, 31, 9));
   g.wCampo(tcStr, "", "natOp", 1, 50, 1, NaturezaOperacaoToStr(n.NaturezaOperacao));
-  g.wCampo(tcStr, "", "mod", 1, 2, 1, n.ModeloNFSe);
-  g.wCampo(tcStr, "", "serie", 1, 3, 1, n.SeriePrestacao);
-  g.wCampo(tcStr, "", "nNFS-e", 1, 9, 1, n.Numero);
-  g.wCampo(tcStr, "", "dEmi", 1, 10, 1, rtl::FormatDateTime("yyyy-mm-dd", n.DataEmissao));
-  g.wCampo(tcStr, "", "hEmi", 1, 10, 1, rtl::FormatDateTime("hh:mm", n.DataEmissao));
-  g.wCampo(tcStr, "", "tpNF", 1, 1, 1, "1");
+  NumeracaoInfisc(g, n);
   g.wCampo(tcStr, "", "cMunFG", 1, 7, 1, n.Servico.CodigoMunicipio);
   g.wCampo(tcStr, "", "refNF", 1, 39, 1, n.ChaveNFSe);
   g.wCampo(tcStr, "", "tpEmis", 1, 1, 1, TEmissaoToStr(n.TipoEmissao));
@@ -106,19 +160,9 @@ void TNFSeW_Infisc::GerarEmit() {
   const TNFSe& n = *NFSe;
   const TDadosPrestador& p = n.PrestadorServico;
   g.wGrupo("emit");
-  g.wCampo(tcStr, "", "CNPJ", 1, 14, 1, n.Prestador.Cnpj);
-  g.wCampo(tcStr, "", "xNome", 1, 100, 1, p.RazaoSocial);
-  g.wCampo(tcStr, "", "xFant", 1, 60, 1, p.NomeFantasia);
-  g.wCampo(tcStr, "", "IM", 1, 15, 1, n.Prestador.InscricaoMunicipal);
+  PrestadorInfisc(g, n);
   g.wGrupo("end");
-  g.wCampo(tcStr, "", "xLgr", 1, 100, 1, p.Endereco.Endereco);
-  g.wCampo(tcStr, "", "nro", 1, 15, 1, p.Endereco.Numero);
-  g.wCampo(tcStr, "", "xCpl", 1, 100, 1, p.Endereco.Complemento);
-  g.wCampo(tcStr, "", "xBairro", 1, 100, 1, p.Endereco.Bairro);
-  g.wCampo(tcStr, "", "cMun", 1, 7, 1, p.Endereco.CodigoMunicipio);
-  g.wCampo(tcStr, "", "xMun", 1, 60, 1, NomeCidadeInfisc(p.Endereco.CodigoMunicipio));
-  g.wCampo(tcStr, "", "UF", 1, 2, 1, p.Endereco.UF);
-  g.wCampo(tcStr, "", "CEP", 1, 8, 1, p.Endereco.CEP);
+  EnderecoInfisc(g, p.Endereco, true, NomeCidadeInfisc(p.Endereco.CodigoMunicipio));
   g.wCampo(tcInt, "", "cPais", 1, 100, 1, p.Endereco.CodigoPais);
   g.wCampo(tcStr, "", "xPais", 1, 100, 1, p.Endereco.xPais);
   g.wCampo(tcStr, "", "fone", 1, 100, 1, p.Contato.Telefone);
@@ -131,22 +175,11 @@ void TNFSeW_Infisc::GerarTomS_v100() {
   dfe::TGerador& g = Gerador();
   const TNFSe& n = *NFSe;
   const TDadosTomador& t = n.Tomador;
-  const std::string& doc = t.IdentificacaoTomador.CpfCnpj;
   g.wGrupo("TomS");
-  if (doc.size() == 11)
-    g.wCampo(tcStr, "", "CPF", 1, 11, 1, doc);
-  else
-    g.wCampo(tcStr, "", "CNPJ", 1, 14, 1, doc);
+  DocumentoTomadorInfisc(g, t.IdentificacaoTomador.CpfCnpj);
   g.wCampo(tcStr, "", "xNome", 1, 100, 1, t.RazaoSocial);
   g.wGrupo("ender");
-  g.wCampo(tcStr, "", "xLgr", 1, 100, 1, t.Endereco.Endereco);
-  g.wCampo(tcStr, "", "nro", 1, 15, 1, t.Endereco.Numero);
-  g.wCampo(tcStr, "", "xCpl", 1, 100, 1, t.Endereco.Complemento);
-  g.wCampo(tcStr, "", "xBairro", 1, 100, 1, t.Endereco.Bairro);
-  g.wCampo(tcStr, "", "cMun", 1, 7, 1, t.Endereco.CodigoMunicipio);
-  g.wCampo(tcStr, "", "xMun", 1, 60, 1, CidadeInfisc(t.Endereco.CodigoMunicipio));
-  g.wCampo(tcStr, "", "UF", 1, 2, 1, t.Endereco.UF);
-  g.wCampo(tcStr, "", "CEP", 1, 8, 1, t.Endereco.CEP);
+  EnderecoInfisc(g, t.Endereco, true, CidadeInfisc(t.Endereco.CodigoMunicipio));
   g.wCampo(tcStr, "", "cPais", 1, 4, 1, "1058");
   g.wCampo(tcStr, "", "xPais", 1, 100, 1, "Brasil");
   g.wGrupo("/ender");
@@ -187,22 +220,11 @@ void TNFSeW_Infisc::GerarDet_v100() {
     g.wCampo(tcDe2, "", "pISS", 1, 15, r, item.Aliquota);
     g.wCampo(tcDe2, "", "vISS", 1, 15, r, item.ValorIss);
     if (item.ValorInss > 0) g.wCampo(tcDe2, "", "vRetINSS", 1, 15, 1, item.ValorInss);
-    const struct {
-      rtl::Currency valor;
-      const char* texto;
-      const char* nome;
-      const char* tagValor;
-    } retencoes[] = {
-        {item.ValorIr, "Retenção IRRF", "xRetIRF", "vRetIRF"},
-        {item.ValorPis, "Retenção PIS", "xRetLei10833-PIS-PASEP", "vRetLei10833-PIS-PASEP"},
-        {item.ValorCofins, "Retenção COFINS", "xRetLei10833-COFINS", "vRetLei10833-COFINS"},
-        {item.ValorCsll, "Retenção CSLL", "xRetLei10833-CSLL", "vRetLei10833-CSLL"},
-    };
-    for (const auto& ret : retencoes) {
-      if (!(ret.valor > 0)) continue;
-      g.wCampo(tcStr, "", ret.nome, 1, 2, 1, ret.texto);
-      g.wCampo(tcDe2, "", ret.tagValor, 1, 15, 1, ret.valor);
-    }
+    RetencoesInfisc(
+        g, {{item.ValorIr, "Retenção IRRF", "xRetIRF", "vRetIRF"},
+            {item.ValorPis, "Retenção PIS", "xRetLei10833-PIS-PASEP", "vRetLei10833-PIS-PASEP"},
+            {item.ValorCofins, "Retenção COFINS", "xRetLei10833-COFINS", "vRetLei10833-COFINS"},
+            {item.ValorCsll, "Retenção CSLL", "xRetLei10833-CSLL", "vRetLei10833-CSLL"}});
     g.wGrupo("/serv");
     if (item.ValorISSST > 0) {
       g.wGrupo("ISSST");
@@ -225,23 +247,12 @@ void TNFSeW_Infisc::GerarTotal_v100() {
   g.wCampo(tcDe2, "", "vtLiq", 1, 15, 1, v.ValorLiquidoNfse);
   if (v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorInss > 0) {
     g.wGrupo("Ret");
-    const struct {
-      rtl::Currency valor;
-      const char* texto;
-      const char* nome;
-      const char* tagValor;
-    } retencoes[] = {
-        {v.ValorIr, "Retenção IRRF", "xRetIRF", "vRetIRF"},
-        {v.ValorPis, "Retenção PIS", "xRetLei10833-PIS-PASEP", "vRetLei10833-PIS-PASEP"},
-        {v.ValorCofins, "Retenção COFINS", "xRetLei10833-COFINS", "vRetLei10833-COFINS"},
-        {v.ValorCsll, "Retenção CSLL", "xRetLei10833-CSLL", "vRetLei10833-CSLL"},
-        {v.ValorInss, "Retenção INSS", "xRetINSS", "vRetINSS"},
-    };
-    for (const auto& ret : retencoes) {
-      if (!(ret.valor > 0)) continue;
-      g.wCampo(tcStr, "", ret.nome, 1, 2, 1, ret.texto);
-      g.wCampo(tcDe2, "", ret.tagValor, 1, 15, 1, ret.valor);
-    }
+    RetencoesInfisc(
+        g, {{v.ValorIr, "Retenção IRRF", "xRetIRF", "vRetIRF"},
+            {v.ValorPis, "Retenção PIS", "xRetLei10833-PIS-PASEP", "vRetLei10833-PIS-PASEP"},
+            {v.ValorCofins, "Retenção COFINS", "xRetLei10833-COFINS", "vRetLei10833-COFINS"},
+            {v.ValorCsll, "Retenção CSLL", "xRetLei10833-CSLL", "vRetLei10833-CSLL"},
+            {v.ValorInss, "Retenção INSS", "xRetINSS", "vRetINSS"}});
     g.wGrupo("/Ret");
   }
   g.wGrupo("ISS");
@@ -341,12 +352,7 @@ void TNFSeW_Infisc::GerarId_v110() {
   const TNFSe& n = *NFSe;
   g.wGrupo("Id");
   g.wCampo(tcStr, "", "cNFS-e", 1, 9, 1, rtl::Copy(n.ChaveNFSe, 31, 9));
-  g.wCampo(tcStr, "", "mod", 1, 2, 1, n.ModeloNFSe);
-  g.wCampo(tcStr, "", "serie", 1, 3, 1, n.SeriePrestacao);
-  g.wCampo(tcStr, "", "nNFS-e", 1, 9, 1, n.Numero);
-  g.wCampo(tcStr, "", "dEmi", 1, 10, 1, rtl::FormatDateTime("yyyy-mm-dd", n.DataEmissao));
-  g.wCampo(tcStr, "", "hEmi", 1, 10, 1, rtl::FormatDateTime("hh:mm", n.DataEmissao));
-  g.wCampo(tcStr, "", "tpNF", 1, 1, 1, "1");
+  NumeracaoInfisc(g, n);
   g.wCampo(tcStr, "", "refNF", 1, 39, 1, n.ChaveNFSe);
   g.wCampo(tcStr, "", "tpEmis", 1, 1, 1, TEmissaoToStr(n.TipoEmissao));
   g.wCampo(tcStr, "", "cancelada", 1, 1, 1, SimNaoToLetra(n.Cancelada));
@@ -364,19 +370,10 @@ void TNFSeW_Infisc::GerarPrest() {
   const TNFSe& n = *NFSe;
   const TDadosPrestador& p = n.PrestadorServico;
   g.wGrupo("prest");
-  g.wCampo(tcStr, "", "CNPJ", 1, 14, 1, n.Prestador.Cnpj);
-  g.wCampo(tcStr, "", "xNome", 1, 100, 1, p.RazaoSocial);
-  g.wCampo(tcStr, "", "xFant", 1, 60, 1, p.NomeFantasia);
-  g.wCampo(tcStr, "", "IM", 1, 15, 1, n.Prestador.InscricaoMunicipal);
+  PrestadorInfisc(g, n);
   g.wCampo(tcStr, "", "xEmail", 1, 50, 1, p.Contato.Email);
   g.wGrupo("end");
-  g.wCampo(tcStr, "", "xLgr", 1, 100, 1, p.Endereco.Endereco);
-  g.wCampo(tcStr, "", "nro", 1, 15, 1, p.Endereco.Numero);
-  g.wCampo(tcStr, "", "xBairro", 1, 100, 1, p.Endereco.Bairro);
-  g.wCampo(tcStr, "", "cMun", 1, 7, 1, p.Endereco.CodigoMunicipio);
-  g.wCampo(tcStr, "", "xMun", 1, 60, 1, NomeCidadeInfisc(p.Endereco.CodigoMunicipio));
-  g.wCampo(tcStr, "", "UF", 1, 2, 1, p.Endereco.UF);
-  g.wCampo(tcStr, "", "CEP", 1, 8, 1, p.Endereco.CEP);
+  EnderecoInfisc(g, p.Endereco, false, NomeCidadeInfisc(p.Endereco.CodigoMunicipio));
   g.wCampo(tcInt, "", "cPais", 1, 100, 1, p.Endereco.CodigoPais);
   g.wCampo(tcStr, "", "xPais", 1, 100, 1, p.Endereco.xPais);
   g.wGrupo("/end");
@@ -389,22 +386,11 @@ void TNFSeW_Infisc::GerarPrest() {
 void TNFSeW_Infisc::GerarTomS_v110() {
   dfe::TGerador& g = Gerador();
   const TDadosTomador& t = NFSe->Tomador;
-  const std::string& doc = t.IdentificacaoTomador.CpfCnpj;
   g.wGrupo("TomS");
-  if (doc.size() == 11)
-    g.wCampo(tcStr, "", "CPF", 1, 11, 1, doc);
-  else
-    g.wCampo(tcStr, "", "CNPJ", 1, 14, 1, doc);
+  DocumentoTomadorInfisc(g, t.IdentificacaoTomador.CpfCnpj);
   g.wCampo(tcStr, "", "xNome", 1, 100, 1, t.RazaoSocial);
   g.wGrupo("ender");
-  g.wCampo(tcStr, "", "xLgr", 1, 100, 1, t.Endereco.Endereco);
-  g.wCampo(tcStr, "", "nro", 1, 15, 1, t.Endereco.Numero);
-  g.wCampo(tcStr, "", "xCpl", 1, 100, 1, t.Endereco.Complemento);
-  g.wCampo(tcStr, "", "xBairro", 1, 100, 1, t.Endereco.Bairro);
-  g.wCampo(tcStr, "", "cMun", 1, 7, 1, t.Endereco.CodigoMunicipio);
-  g.wCampo(tcStr, "", "xMun", 1, 60, 1, NomeCidadeInfisc(t.Endereco.CodigoMunicipio));
-  g.wCampo(tcStr, "", "UF", 1, 2, 1, t.Endereco.UF);
-  g.wCampo(tcStr, "", "CEP", 1, 8, 1, t.Endereco.CEP);
+  EnderecoInfisc(g, t.Endereco, true, NomeCidadeInfisc(t.Endereco.CodigoMunicipio));
   g.wCampo(tcInt, "", "cPais", 1, 100, 1, t.Endereco.CodigoPais);
   g.wCampo(tcStr, "", "xPais", 1, 100, 1, t.Endereco.xPais);
   g.wGrupo("/ender");
