@@ -12,6 +12,9 @@
 #include "fiscal/core/gerador.h"
 #include "fiscal/nfse_legacy/layouts/tests/nfse_layouts_teste.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
+#include "fiscal/nfse_legacy/nfse.h"
+#include "fiscal/nfse_legacy/nfse_configuracoes.h"
+#include "fiscal/nfse_legacy/nfse_notas_fiscais.h"
 #include "fiscal/nfse_legacy/readers/nfse_retornos.h"
 #include "fiscal/nfse_legacy/tests/nfse_legacy_teste.h"
 #include "platform/rtl/strings.h"
@@ -127,6 +130,29 @@ TEST(EscritorAgili, ChaveDigitalForaDosAlertas) {
   EXPECT_TRUE(ContemAgili(xml, "<ChaveDigital>segredo-curto</ChaveDigital>"));
   EXPECT_TRUE(ContemAgili(alertas, "ChaveDigital")) << alertas;
   EXPECT_FALSE(ContemAgili(alertas, "segredo-curto")) << alertas;
+}
+
+// A note of the component: the RPS it keeps carries the key, the files it saves do not.
+TEST(EscritorAgili, ChaveDigitalMascaradaNosArquivos) {
+  qvtest::TTempDir dir;
+  TRUViNFSe c;
+  teste::Configurar(c, dir.Path());
+  c.Configuracoes().Geral().SetCodigoMunicipio(1505031);
+  c.Configuracoes().Arquivos().SetSalvar(true);
+  NotaFiscal& nota = c.NotasFiscais().Add();
+  teste::NotaPropria(nota.NFSe());
+  nota.NFSe().Prestador.ChaveAcesso = "0123456789abcdef&123456789abcdef";
+  c.NotasFiscais().Assinar(false);
+  EXPECT_TRUE(ContemAgili(nota.XMLOriginal(),
+                          "<ChaveDigital>0123456789abcdef&amp;123456789abcdef</ChaveDigital>"))
+      << nota.XMLOriginal();
+  ASSERT_FALSE(nota.NomeArqRps().empty());
+  const std::string salvo = qvtest::ReadFile(nota.NomeArqRps());
+  EXPECT_TRUE(ContemAgili(salvo, "<ChaveDigital>********</ChaveDigital>")) << salvo;
+  ASSERT_TRUE(nota.GravarXML("copia.xml", dir.Path()));
+  const std::string copia = qvtest::ReadFile(dir.File("copia.xml"));
+  EXPECT_FALSE(ContemAgili(copia, "0123456789abcdef")) << copia;
+  EXPECT_TRUE(ContemAgili(copia, "<InscricaoMunicipal>1234</InscricaoMunicipal>"));
 }
 
 // --- Readers ----------------------------------------------------------------------------
