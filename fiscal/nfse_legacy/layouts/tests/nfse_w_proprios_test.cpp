@@ -1,6 +1,7 @@
 // The writers of the providers' own layouts (Infisc, Agili, Governa, ISSDSF and CTA, Siat, SP
 // and NotaBlu): one golden RPS per provider of each family, for the same full note, and every
-// golden well-formed by xmllint. The behaviour of each family is in its own test file.
+// golden and recorded answer well-formed by xmllint. The behaviour of each family is in its
+// own test file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +67,13 @@ TEST(EscritoresProprios, GoldensBemFormados) {
     const teste::TResultado r = teste::GoldensBemFormados(f.familia, f.pasta);
     EXPECT_TRUE(r.ok) << r.saida;
   }
+  // And the recorded answers and notes the readers' tests read.
+  std::string arquivos;
+  for (const char* nome : {"nfse_issdsf.xml", "nfse_sp.xml", "nfse_agili.xml", "nfse_governa.xml",
+                           "nfse_infisc_v100.xml", "nfse_infisc_v11.xml"})
+    arquivos += " '" + teste::Fixture(nome) + "'";
+  const teste::TResultado r = teste::Executar("xmllint --noout" + arquivos);
+  EXPECT_TRUE(r.ok) << r.saida;
 }
 
 }  // namespace
