@@ -8,6 +8,7 @@
 
 #include "boleto/boleto_tipos.h"
 #include "boleto/cnab.h"
+#include "platform/brasil/calc_digito.h"
 #include "platform/rtl/string_list.h"
 
 namespace boleto {
@@ -37,6 +38,16 @@ void PessoaPeloDocumento(TRUViSacado& sacado);
 // The amounts of a FEBRABAN segment U of a CNAB 240 return, columns 18-137 with two implied
 // decimals: interest, discount, rebate, IOF, paid, received, other expenses, other credits.
 void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& titulo);
+// The title as a refusal names it: "título <NumeroDocumento or SeuNumero> (nosso número <n>)".
+std::string IdentificacaoTitulo(TRUViTitulo& titulo);
+// A day count of `titulo` zero-filled to `largura` digits for a remittance record, taken from
+// the title's `campo` (DiasDeProtesto, DataBaixa...). A count below zero or wider than the field
+// raises ERUViBoleto naming the title and the field: 120 days are never sent as 12.
+std::string DiasCnab(TRUViTitulo& titulo, int64_t dias, int largura, std::string_view campo);
+// The movement code `codigo` (TipoOcorrenciaToCodRemessa) of the title's occurrence in a
+// remittance of `banco`: "01" registers a title, so another occurrence that the bank has no code
+// for (its table gives "01") raises ERUViBoleto naming the title rather than register it anew.
+std::string MovimentoDoTitulo(TRUViTitulo& titulo, const std::string& codigo, const std::string& banco);
 // Marks of a CNAB 240 record (record type at column 8, segment at column 14 for details) and
 // of a CNAB 400 record (record type at column 1).
 constexpr std::array<TMarcaCnab, 3> Marca240(char tipo, char segmento = 0, int coluna3 = 0, char valor3 = 0) {
@@ -179,6 +190,20 @@ const TMotivoLetra* ProcurarMotivo(std::span<const TMotivoLetra> tabela, std::st
 // `sufixo` (" - Outros Motivos" in most banks).
 std::string MotivoNaoListado(int motivo, int largura,
                              std::string_view sufixo = " - Outros Motivos");
+
+// The two check digits of the ASBACE key over a text of digits (Banrisul weighs its own number
+// alone with them too): the module-10 digit (weights 2 and 1 from the right), then the
+// module-11 digit (weights 2 to 7) of the text and that digit, 0 for a remainder of 0 and 11 −
+// remainder above 1; a remainder of 1 raises the first digit by one (9 turns to 0) and the
+// second is taken again. A non-digit raises rtl::EConvertError.
+std::string DigitosASBACE(brasil::TRUViCalcDigito& modulo, const std::string& digitos);
+// The 25-digit ASBACE key that fills the free field of the barcode: the 23-digit `base` and its
+// two check digits. A base of another length raises ERUViBoleto naming `banco` and the base:
+// the key is not cut nor padded into another one.
+std::string ChaveASBACE(brasil::TRUViCalcDigito& modulo, const std::string& base, const std::string& banco);
+// A key in groups of four characters and a last one, single blanks between the seven groups
+// ("0000 0001 ... 7"); six blanks for an empty key.
+std::string ASBACEAgrupado(const std::string& chave);
 
 // The rejection motives of the FEBRABAN CNAB 240 return (codes 1 to 99, without prefix),
 // and its letter codes A1 to A9 and B1 to B5, which several banks' tables share.

@@ -273,6 +273,8 @@ public:
   double ValorMoraJuros = 0;
   double PercentualMulta = 0;
   bool MultaValorFixo = false;
+  // How PercentualMulta reads where a layout writes a fine code: a percentage unless set.
+  TRUViCodigoMulta CodigoMulta = cmPercentual;
   bool Verso = false;
   std::string NumeroDocumento;
   std::string SeuNumero;
