@@ -198,6 +198,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
   switch (numeroBanco) {
     case 33:
     case 353: return cobSantander;
+    case 21: return cobBanestes;
     case 41: return cobBanrisul;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;

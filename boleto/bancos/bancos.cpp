@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_cresol.h"
@@ -29,6 +30,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoSicoob, Criar<TRUViBancoSicoob>},
     {cobBancoCresolSCRS, Criar<TRUViBancoCresolSCRS>},
     {cobBancoCresol, Criar<TRUViBancoCresol>},
+    {cobBanestes, Criar<TRUViBancoBanestes>},
 };
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBanrisul", 41, "Banrisul"},     {"cobBancoSafra", 422, "Banco Safra"},
       {"cobBancoob", 756, "SICOOB"},       {"cobBancoSicoob", 756, "SICOOB"},
       {"cobBancoCresolSCRS", 237, "Bradesco"}, {"cobBancoCresol", 133, "Cresol"},
+      {"cobBanestes", 21, "Banestes"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -146,6 +147,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(353), cobSantander);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(41), cobBanrisul);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(422), cobBancoSafra);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(21), cobBanestes);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

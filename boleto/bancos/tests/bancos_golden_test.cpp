@@ -35,6 +35,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBanrisul, "banco_banrisul"},      {cobBancoSafra, "banco_safra"},
     {cobBancoob, "banco_sicoob"},         {cobBancoSicoob, "banco_sicoob"},
     {cobBancoCresolSCRS, "banco_cresol_scrs"}, {cobBancoCresol, "banco_cresol"},
+    {cobBanestes, "banco_banestes"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -143,7 +144,8 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
 }
 
 const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
-                               "banco_sicoob",      "banco_cresol_scrs", "banco_cresol"};
+                               "banco_sicoob",      "banco_cresol_scrs", "banco_cresol",
+                               "banco_banestes"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

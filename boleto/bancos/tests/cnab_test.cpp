@@ -18,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "boleto/bancos/banco_asbace.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
@@ -283,6 +284,34 @@ TCenario Cresol(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
 TCenario CresolSCRS(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresolSCRS, layout); }
 TCenario Cresol133(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresol, layout); }
 
+// One title of each carteira total: simples (11), caucionada (13) and desconto (01).
+TCenario Banestes(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBanestes, layout);
+  b.Cedente().SetAgencia("123");
+  b.Cedente().SetConta("00000123456");
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "11", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.SetCodigoMora("1");
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "13", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  TRUViTitulo& t3 = NovoTitulo(b, 3, "01", "3", Dia(30, 6, 2024), rtl::Currency(10));
+  t3.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -308,6 +337,8 @@ const TFixtureCnab kFixtures[] = {
     {"cresolscrs400", "banco_cresol_scrs", cobBancoCresolSCRS, c400, CresolSCRS, "237"},
     {"cresol240", "banco_cresol", cobBancoCresol, c240, Cresol133, "133"},
     {"cresol400", "banco_cresol", cobBancoCresol, c400, Cresol133, "237"},
+    {"banestes240", "banco_banestes", cobBanestes, c240, Banestes, "021"},
+    {"banestes400", "banco_banestes", cobBanestes, c400, Banestes, "021"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -628,6 +659,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"banrisul240", 2, 20},  {"banrisul400", 0, 0},    {"safra240", 1, 19},     {"safra400", 2, 4},
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
     {"cresol400", 2, 4},
+    {"banestes240", 1, 19},  {"banestes400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -1376,6 +1408,135 @@ TEST(Cresol240, RetornoDeOutroDocumentoOuCarteiraIlegivel) {
   EXPECT_EQ(c.b().Cedente().TipoInscricao, pFisica);
 }
 
+// --- Banestes ----------------------------------------------------------------------------------
+
+TEST(Banestes240, DoisTitulosDezRegistrosNoLoteEMovimentosDoLayout) {
+  TCenario c = Banestes(c240);
+  TRUViBoleto& b = c.b();
+  b.ListadeBoletos().Clear();
+  NovoTitulo(b, 1, "11", "1", Dia(20, 6, 2024), rtl::Currency(150)).EspecieDoc = "dm";
+  NovoTitulo(b, 2, "11", "2", Dia(30, 6, 2024), rtl::Currency(50));
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 12u);
+  EXPECT_EQ(Col(l, 3, 107, 108), "99");  // kinds are compared exactly
+  EXPECT_EQ(Col(l, 11, 18, 23), "000010");
+  EXPECT_EQ(Col(l, 11, 24, 46), "00000200000000000020000");
+  EXPECT_EQ(Col(l, 12, 18, 35), std::string(18, '0'));
+
+  TRUViBanco& banco = b.Banco();
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "07");
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAlterarOutrosDados), "31");
+  b.LayoutRemessa = c400;
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "12");
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAlterarOutrosDados), "01");
+  b.LayoutRemessa = c240;
+
+  // A movement the layout has no code for is not sent as an entry.
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 00000002): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaAlterarSeuNumero)) +
+                " não tem código de movimento no Banestes e não é uma entrada de título");
+}
+
+TEST(Banestes240, DiasQueNaoCabemRecusados) {
+  qvtest::TTempDir dir;
+  TCenario protesto = Banestes(c240);
+  protesto.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(protesto, dir); }),
+            "Remessa do título NF1001 (nosso número 00000001): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  TCenario baixa = Banestes(c240);
+  baixa.Titulo(1).DataBaixa = rtl::IncDay(baixa.Titulo(1).Vencimento(), 1000);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(baixa, dir); }),
+            "Remessa do título NF1002 (nosso número 00000002): 1000 dias de DataBaixa não cabem nos 3 dígitos do "
+            "campo");
+}
+
+TEST(Banestes400, ProtestoEmissaoEInscricaoDoCedente) {
+  qvtest::TTempDir dir;
+  TCenario c = Banestes(c400);
+  c.b().Cedente().TipoInscricao = pFisica;
+  c.b().Cedente().SetCNPJCPF("123.456.789-09");
+  c.Titulo(1).Instrucao1 = "6";
+  c.Titulo(1).Instrucao2 = " 7";
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 2, 17), "0112345678909000");
+  EXPECT_EQ(Col(l, 2, 157, 160), "P610");
+  EXPECT_EQ(Col(l, 3, 157, 160), "0607");
+
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 00000001): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  c.Titulo(0).DataProtesto = 0;
+  c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa CNAB 400 do Banestes, título NF1001 (nosso número 00000001): Cedente.ResponEmissao "
+            "tbBancoPreEmite não tem código nas posições 143-149");
+  c.b().Cedente().ResponEmissao = tbBancoReemite;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 2, 143, 149), "0000021");
+}
+
+TEST(Banestes240, RetornoDeOutroBancoDocumentoContaOuLote) {
+  TCenario c = Banestes(c240);
+  const TFixtureCnab& f = kFixtures[13];
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(f, ".ret")));
+  qvtest::TTempDir dir;
+  const auto com = [&](int linha, int coluna, const std::string& texto) {
+    std::vector<std::string> l = linhas;
+    l.at(static_cast<std::size_t>(linha - 1)).replace(static_cast<std::size_t>(coluna - 1), texto.size(), texto);
+    return l;
+  };
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, com(2, 9, "R")); }),
+            dir.File("retorno.ret") + " não é um arquivo de retorno.");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, com(1, 59, "000000123457")); }),
+            "Conta do arquivo inválida.");
+  c.b().Cedente().SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }), "CNPJ\\CPF do arquivo inválido.");
+  // Taking the issuer from the file: a CPF from column 22, the account without leading zeros.
+  c.b().LeCedenteRetorno = true;
+  LerRetorno(c, dir, com(1, 18, "1000" + std::string("12345678909")));
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pFisica);
+  EXPECT_EQ(c.b().Cedente().CNPJCPF(), "123.456.789-09");
+  EXPECT_EQ(c.b().Cedente().Conta(), "00000123456");
+  EXPECT_EQ(c.b().ListadeBoletos().Count(), 2);
+  const TLinhasRetorno outro("104" + std::string(4, '0') + "0" + std::string(232, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(outro); }),
+            "r.ret não é um arquivo do Banestes");
+}
+
+TEST(Banestes400, RetornoDeOutroBancoDocumentoOuConta) {
+  TCenario c = Banestes(c400);
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(kFixtures[14], ".ret")));
+  qvtest::TTempDir dir;
+  c.b().Cedente().SetConta("00000654321");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }), "Agencia\\Conta do arquivo inválido");
+  c.b().Cedente().SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }), "CNPJ\\CPF do arquivo inválido");
+  const TLinhasRetorno outro("02RETORNO" + std::string(67, ' ') + "104" + std::string(321, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno400(outro); }),
+            "r.retnão é um arquivo de retorno do Banestes");
+}
+
+TEST(Banestes, ChaveASBACEAgrupadaEModalidade) {
+  TRUViBoleto b;
+  b.Banco().SetTipoCobranca(cobBanestes);
+  b.Cedente().SetConta("00000123456");
+  TRUViTitulo& t = b.CriarTituloNaLista();
+  t.SetNossoNumero("1");
+  t.SetVencimento(Dia(1, 12, 2026));
+  t.SetValorDocumento(rtl::Currency(55));
+  b.Banco().MontarCodigoBarras(t);
+  auto& banestes = dynamic_cast<TRUViBancoASBACE&>(b.Banco().Layout());
+  EXPECT_EQ(banestes.ASBACE(), "0000 0001 0000 0123 4564 0217 7");
+  b.Cedente().Modalidade = "2";
+  EXPECT_EQ(banestes.CalcularCampoASBACE(t).substr(0, 23), "00000001000001234562021");
+}
+
 // --- Engines ---------------------------------------------------------------------------------
 
 TEST(MotorRetorno, EscolheOLeiautePelaPrimeiraLinha) {
@@ -1602,6 +1763,22 @@ const TJulgamento kJulgamentos[] = {
      {{1, {{"codigo_banco", "133"}, {"nome_banco", "CRESOL         "}}},
       {2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"nosso_numero", "00000000001"},
            {"digito_nosso_numero", "1"}, {"valor_titulo", "0000000025000"}, {"numero_sequencial", "000002"}}}}},
+    // Banestes with the generic layouts: its batch trailer puts the caucionada and desconto
+    // totals where the generic one has fields of its own, and its file trailer counts nothing.
+    {"banestes240", 13, "240",
+     {{1, {{"codigo_banco", "021"}, {"lote_servico", "0000"}, {"numero_inscricao", "11222333000181"},
+           {"codigo_cedente", "000000123456"}, {"nome_banco", "BANESTES                      "},
+           {"data_geracao", "12062024"}, {"numero_sequencial_arquivo", "000007"}, {"versao_layout_arquivo", "040"}}},
+      {2, {{"codigo_banco", "021"}, {"lote_servico", "0001"}, {"versao_layout_lote", "040"},
+           {"numero_inscricao", "011222333000181"}, {"numero_sequencial_arquivo", "00000007"}}},
+      {3, {{"codigo_banco", "021"}, {"numero_sequencial_lote", "00001"}, {"codigo_ocorrencia", "01"},
+           {"codigo_cedente", "000000123456"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"especie", "02"}}},
+      {11, {{"numero_sequencial_lote", "00009"}, {"codigo_ocorrencia", "02"}, {"vencimento", "30062024"},
+            {"valor_titulo", "000000000001000"}}},
+      {15, {{"lote_servico", "0001"}, {"qtde_registro_lote", "000014"}, {"qtde_titulo_cobranca_simples", "000001"},
+            {"valor_total_titulo_simples", "00000000000015000"}}},
+      {16, {{"lote_servico", "9999"}, {"qtde_lotes", "000000"}, {"qtde_registros", "000000"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -1680,6 +1857,8 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
     {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"cresol240", 11, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    {"banestes240", 13, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                                               {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"sicoob400", 9, "400",
      {{'1', "comando_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
       {'1', "numero_documento", [](TRUViTitulo& t) { return t.NumeroDocumento; }},
