@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -31,6 +32,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoCresolSCRS, Criar<TRUViBancoCresolSCRS>},
     {cobBancoCresol, Criar<TRUViBancoCresol>},
     {cobBanestes, Criar<TRUViBancoBanestes>},
+    {cobBanese, Criar<TRUViBancoBanese>},
 };
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBanrisul", 41, "Banrisul"},     {"cobBancoSafra", 422, "Banco Safra"},
       {"cobBancoob", 756, "SICOOB"},       {"cobBancoSicoob", 756, "SICOOB"},
       {"cobBancoCresolSCRS", 237, "Bradesco"}, {"cobBancoCresol", 133, "Cresol"},
-      {"cobBanestes", 21, "Banestes"},
+      {"cobBanestes", 21, "Banestes"}, {"cobBanese", 47, "Banese"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -148,6 +148,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(41), cobBanrisul);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(422), cobBancoSafra);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(21), cobBanestes);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(47), cobBanese);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

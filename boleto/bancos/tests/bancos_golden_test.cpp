@@ -35,7 +35,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBanrisul, "banco_banrisul"},      {cobBancoSafra, "banco_safra"},
     {cobBancoob, "banco_sicoob"},         {cobBancoSicoob, "banco_sicoob"},
     {cobBancoCresolSCRS, "banco_cresol_scrs"}, {cobBancoCresol, "banco_cresol"},
-    {cobBanestes, "banco_banestes"},
+    {cobBanestes, "banco_banestes"},      {cobBanese, "banco_banese"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -145,7 +145,7 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
 
 const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
                                "banco_sicoob",      "banco_cresol_scrs", "banco_cresol",
-                               "banco_banestes"};
+                               "banco_banestes",    "banco_banese"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "boleto/bancos/banco_asbace.h"
+#include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
@@ -312,6 +313,32 @@ TCenario Banestes(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Banese(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBanese, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("05");
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456";
+  ced.Convenio = "123456";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "11", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "12", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  t2.Instrucao1 = "1";
+  t2.Instrucao2 = "3";
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -339,6 +366,8 @@ const TFixtureCnab kFixtures[] = {
     {"cresol400", "banco_cresol", cobBancoCresol, c400, Cresol133, "237"},
     {"banestes240", "banco_banestes", cobBanestes, c240, Banestes, "021"},
     {"banestes400", "banco_banestes", cobBanestes, c400, Banestes, "021"},
+    {"banese240", "banco_banese", cobBanese, c240, Banese, "047"},
+    {"banese400", "banco_banese", cobBanese, c400, Banese, "047"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -659,7 +688,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"banrisul240", 2, 20},  {"banrisul400", 0, 0},    {"safra240", 1, 19},     {"safra400", 2, 4},
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
     {"cresol400", 2, 4},
-    {"banestes240", 1, 19},  {"banestes400", 2, 4},
+    {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -1537,6 +1566,98 @@ TEST(Banestes, ChaveASBACEAgrupadaEModalidade) {
   EXPECT_EQ(banestes.CalcularCampoASBACE(t).substr(0, 23), "00000001000001234562021");
 }
 
+// --- Banese ------------------------------------------------------------------------------------
+
+TEST(Banese240, NumeroDoTituloNoLoteTrailersEMovimentos) {
+  TCenario c = Banese(c240);
+  c.b().Homologacao = true;
+  c.Titulo(0).SetNossoNumero("004567");
+  c.Titulo(0).DataDesconto = 0;  // a discount without date
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 1, 192, 211), "       REMESSA-TESTE");
+  EXPECT_EQ(Col(l, 3, 38, 57), "00000000000000004567");
+  EXPECT_EQ(Col(l, 3, 142, 150), "100000000");
+  // A second file of the same object numbers its titles from 1 again.
+  const auto segunda = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(segunda, 6, 9, 13), "00002");
+  EXPECT_EQ(Col(segunda, 9, 18, 29), "000008000002");
+  EXPECT_EQ(Col(segunda, 10, 24, 29), "000010");
+
+  // Only an entry has a code; the digits the segment leaves out must be zeros.
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 000000002): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaBaixar)) +
+                " não tem código de movimento no Banese e não é uma entrada de título");
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  c.Titulo(1).SetNossoNumero("100000000");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa CNAB 240 do Banese, título NF1002 (nosso número 100000000): o nosso número não cabe nos 7 "
+            "dígitos do segmento P");
+  c.Titulo(1).SetNossoNumero("2");
+  c.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 000004567): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+}
+
+TEST(Banese400, MovimentoNossoNumeroDeOitoDigitosEProtesto) {
+  TCenario c = Banese(c400);
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 3, 109, 110), "02");
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero;
+  EXPECT_ANY_THROW(Remessa(c, dir));
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  c.Titulo(1).SetNossoNumero("123456789");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }), "Nosso número do Banese com mais de 8 dígitos: 123456789");
+  c.Titulo(1).SetNossoNumero("2");
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 000000001): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  c.b().Cedente().SetConta("123456789");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().Banco().MontarCodigoBarras(c.Titulo(1)); }),
+            "Conta do Banese com mais de 8 dígitos: 123456789");
+}
+
+TEST(Banese, TabelasPorLayoutECanaisDeLiquidacao) {
+  TCenario c = Banese(c240);
+  TRUViBanco& banco = c.b().Banco();
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(33), toRetornoAcertoDadosRateioCredito);
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoOcorrenciasDoSacado), "29-Ocorrência do Sacado");
+  c.b().LayoutRemessa = c400;
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(33), toRetornoOutrasOcorrencias);
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoOcorrenciasDoSacado), "");
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(toRetornoOcorrenciasDoSacado), "02");
+  auto& banese = dynamic_cast<TRUViBancoBanese&>(banco.Layout());
+  EXPECT_EQ(banese.CodigoLiquidacao_Descricao(6), "Internet Banking");
+  EXPECT_EQ(banese.CodigoLiquidacao_Descricao(9), "");
+  EXPECT_EQ(banese.CodigoLiquidacao_Descricao(4), "Compensação Eletrônica");
+  // An empty account digit leaves the key a digit short.
+  c.b().Cedente().ContaDigito.clear();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { banco.MontarCodigoBarras(c.Titulo(0)); }),
+            "Chave ASBACE do Banese com 22 caracteres antes dos dígitos, e não 23: \"0500012345000000010047\"");
+}
+
+TEST(Banese240, RetornoDeOutroBancoOuCedente) {
+  TCenario c = Banese(c240);
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(kFixtures[15], ".ret")));
+  qvtest::TTempDir dir;
+  c.b().Cedente().CodigoCedente = "123457";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }),
+            "Agencia: 00005 \\ Conta: 123456 do arquivo não correspondem aos dados do Cedente!");
+  c.b().LeCedenteRetorno = true;
+  LerRetorno(c, dir, linhas);
+  EXPECT_EQ(c.b().Cedente().CodigoCedente, "123456");
+  EXPECT_EQ(c.b().Cedente().AgenciaDigito, "0");
+  std::vector<std::string> outro = linhas;
+  outro[0].replace(0, 3, "104");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(TLinhasRetorno(JuntarLinhas(outro))); }),
+            c.b().NomeArqRetorno + "não é um arquivo de retorno do Banese");
+}
+
 // --- Engines ---------------------------------------------------------------------------------
 
 TEST(MotorRetorno, EscolheOLeiautePelaPrimeiraLinha) {
@@ -1779,6 +1900,21 @@ const TJulgamento kJulgamentos[] = {
       {15, {{"lote_servico", "0001"}, {"qtde_registro_lote", "000014"}, {"qtde_titulo_cobranca_simples", "000001"},
             {"valor_total_titulo_simples", "00000000000015000"}}},
       {16, {{"lote_servico", "9999"}, {"qtde_lotes", "000000"}, {"qtde_registros", "000000"}}}}},
+    // Banese with the generic layouts; its segment P carries the own number from its third
+    // digit, so the generic 11 digits end in the title's number.
+    {"banese240", 15, "240",
+     {{1, {{"codigo_banco", "047"}, {"numero_inscricao", "11222333000181"}, {"agencia", "00005"},
+           {"codigo_cedente", "000000012345"}, {"codigo_cedente_dv", "6"}, {"nome_banco", "BANESE                        "},
+           {"numero_sequencial_arquivo", "000007"}, {"versao_layout_arquivo", "101"}}},
+      {2, {{"codigo_banco", "047"}, {"versao_layout_lote", "060"}, {"agencia", "00005"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"agencia", "00005"}, {"codigo_cedente", "000000012345"},
+           {"nosso_numero", "00000000001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"especie", "02"}}},
+      {6, {{"numero_sequencial_lote", "00002"}, {"nosso_numero", "00000000002"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000023990"}}},
+      {10, {{"lote_servico", "9999"}, {"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -1859,6 +1995,8 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
     {"cresol240", 11, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"banestes240", 13, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                                {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    {"banese240", 15, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"sicoob400", 9, "400",
      {{'1', "comando_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
       {'1', "numero_documento", [](TRUViTitulo& t) { return t.NumeroDocumento; }},
