@@ -201,6 +201,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 21: return cobBanestes;
     case 41: return cobBanrisul;
     case 47: return cobBanese;
+    case 70: return cobBRB;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.

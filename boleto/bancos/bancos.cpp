@@ -6,6 +6,7 @@
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
@@ -33,6 +34,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoCresol, Criar<TRUViBancoCresol>},
     {cobBanestes, Criar<TRUViBancoBanestes>},
     {cobBanese, Criar<TRUViBancoBanese>},
+    {cobBRB, Criar<TRUViBancoBRB>},
 };
 
 }  // namespace

@@ -339,6 +339,30 @@ TCenario Banese(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario BRB(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBRB, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("2345");
+  ced.ContaDigito = "6";
+  ced.Modalidade = "2";
+  ced.Convenio = "12";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "12", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataLimitePagto = t1.Vencimento();
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "13", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataLimitePagto = Dia(5, 7, 2024);
+  t2.EspecieDoc = "NP";
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -368,6 +392,7 @@ const TFixtureCnab kFixtures[] = {
     {"banestes400", "banco_banestes", cobBanestes, c400, Banestes, "021"},
     {"banese240", "banco_banese", cobBanese, c240, Banese, "047"},
     {"banese400", "banco_banese", cobBanese, c400, Banese, "047"},
+    {"brb400", "banco_brb", cobBRB, c400, BRB, "070"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -689,6 +714,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
     {"cresol400", 2, 4},
     {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
+    {"brb400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -1656,6 +1682,53 @@ TEST(Banese240, RetornoDeOutroBancoOuCedente) {
   outro[0].replace(0, 3, "104");
   EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(TLinhasRetorno(JuntarLinhas(outro))); }),
             c.b().NomeArqRetorno + "não é um arquivo de retorno do Banese");
+}
+
+// --- BRB ---------------------------------------------------------------------------------------
+
+TEST(BRB400, ModalidadeNossoNumeroConvenioEOcorrencias) {
+  qvtest::TTempDir dir;
+  TCenario c = BRB(c400);
+  c.b().Cedente().Modalidade = "3";
+  c.b().Cedente().Convenio = " ";
+  auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 136, 136), "3");
+  EXPECT_EQ(Col(l, 2, 154, 157), "0050");
+  EXPECT_EQ(Col(l, 2, 210, 221), std::string(12, '0'));
+
+  c.b().Cedente().Modalidade = " ";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Campo Modalidade não informado, impossivel continuar.");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().MontarCodigoBarras(c.Titulo(0)); }),
+            "Campo Modalidade não informado, impossivel continuar.");
+  c.b().Cedente().Modalidade = "2";
+  c.Titulo(1).SetNossoNumero("1234567");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }), "Nosso número do BRB com mais de 6 dígitos: 1234567");
+  c.Titulo(1).SetNossoNumero("13");
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 000000000012): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  c.Titulo(0).DataProtesto = 0;
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 000000000013): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaBaixar)) +
+                " não tem código de movimento no BRB e não é uma entrada de título");
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  // Interest and fine at the due date without protest: the limit takes no place.
+  l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 276, 283), "01000300");
+  EXPECT_EQ(c.Titulo(0).Instrucao1, "01");
+
+  TRUViBanco& banco = c.b().Banco();
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(0), toRetornoBaixadoPorDevolucao);
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(5), toRetornoLiquidadoSemRegistro);
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(9), toRetornoLiquidado);
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(3), toRetornoOutrasOcorrencias);
+  const TLinhasRetorno outro("02REMESSA" + std::string(391, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno400(outro); }),
+            "r.retnão é um arquivo de retorno do BRB");
 }
 
 // --- Engines ---------------------------------------------------------------------------------
