@@ -206,6 +206,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 133: return cobBancoCresol;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
+    case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
     default:

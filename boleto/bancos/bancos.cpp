@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
@@ -35,6 +36,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBanestes, Criar<TRUViBancoBanestes>},
     {cobBanese, Criar<TRUViBancoBanese>},
     {cobBRB, Criar<TRUViBancoBRB>},
+    {cobBancoMercantil, Criar<TRUViBancoMercantil>},
 };
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoob", 756, "SICOOB"},       {"cobBancoSicoob", 756, "SICOOB"},
       {"cobBancoCresolSCRS", 237, "Bradesco"}, {"cobBancoCresol", 133, "Cresol"},
       {"cobBanestes", 21, "Banestes"}, {"cobBanese", 47, "Banese"},
-      {"cobBRB", 70, "BRB"},
+      {"cobBRB", 70, "BRB"},           {"cobBancoMercantil", 389, "Banco Mercantil"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -151,6 +151,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(21), cobBanestes);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(47), cobBanese);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(70), cobBRB);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(389), cobBancoMercantil);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

@@ -36,7 +36,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoob, "banco_sicoob"},         {cobBancoSicoob, "banco_sicoob"},
     {cobBancoCresolSCRS, "banco_cresol_scrs"}, {cobBancoCresol, "banco_cresol"},
     {cobBanestes, "banco_banestes"},      {cobBanese, "banco_banese"},
-    {cobBRB, "banco_brb"},
+    {cobBRB, "banco_brb"},                {cobBancoMercantil, "banco_mercantil"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -147,7 +147,7 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
 const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
                                "banco_sicoob",      "banco_cresol_scrs", "banco_cresol",
                                "banco_banestes",    "banco_banese",
-                               "banco_brb"};
+                               "banco_brb",         "banco_mercantil"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

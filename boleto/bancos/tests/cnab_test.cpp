@@ -363,6 +363,28 @@ TCenario BRB(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Mercantil(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoMercantil, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345678");
+  ced.ContaDigito = "9";
+  ced.CodigoCedente = "123456789";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "01", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.5;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.Instrucao1 = "1";
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "01", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.OcorrenciaOriginal.Tipo = toRemessaAlterarNumeroControle;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -393,6 +415,7 @@ const TFixtureCnab kFixtures[] = {
     {"banese240", "banco_banese", cobBanese, c240, Banese, "047"},
     {"banese400", "banco_banese", cobBanese, c400, Banese, "047"},
     {"brb400", "banco_brb", cobBRB, c400, BRB, "070"},
+    {"mercantil400", "banco_mercantil", cobBancoMercantil, c400, Mercantil, "389"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -714,7 +737,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
     {"cresol400", 2, 4},
     {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
-    {"brb400", 0, 0},
+    {"brb400", 0, 0},        {"mercantil400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -1729,6 +1752,36 @@ TEST(BRB400, ModalidadeNossoNumeroConvenioEOcorrencias) {
   c.b().NomeArqRetorno = "r.ret";
   EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno400(outro); }),
             "r.retnão é um arquivo de retorno do BRB");
+}
+
+// --- Banco Mercantil ---------------------------------------------------------------------------
+
+TEST(Mercantil400, CampoLivreModalidadeEMovimentos) {
+  TCenario c = Mercantil(c400);
+  TRUViBanco& banco = c.b().Banco();
+  TRUViTitulo& t = c.Titulo(1);
+  EXPECT_EQ(banco.MontarCodigoBarras(t).substr(19), "1234220100000251234567892");
+  EXPECT_EQ(banco.MontarCodigoBarras(c.Titulo(0)).substr(43), "0");  // with a discount
+  for (const char* modalidade : {"1", "123"}) {
+    c.b().Cedente().Modalidade = modalidade;
+    EXPECT_EQ(banco.MontarCampoNossoNumero(t), "22010000025") << modalidade;
+  }
+  c.b().Cedente().Modalidade = "31";
+  EXPECT_EQ(banco.MontarCampoNossoNumero(t).substr(0, 10), "3101000002");
+
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoTituloEmSer), "00-");
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(7), toTipoOcorrenciaNenhum);
+  EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(8), toRemessaRegistrar);
+  EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(90), toRemessaOutrasAlteracoes);
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAlterarNumeroControle), "08");
+
+  c.b().Cedente().Modalidade.clear();
+  t.OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero;
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 000002): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaAlterarSeuNumero)) +
+                " não tem código de movimento no Banco Mercantil e não é uma entrada de título");
 }
 
 // --- Engines ---------------------------------------------------------------------------------
