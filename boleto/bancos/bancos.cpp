@@ -3,8 +3,11 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_safra.h"
@@ -29,6 +32,10 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoSicoob, Criar<TRUViBancoSicoob>},
     {cobBancoCresolSCRS, Criar<TRUViBancoCresolSCRS>},
     {cobBancoCresol, Criar<TRUViBancoCresol>},
+    {cobCrediSIS, Criar<TRUViBancoCredisis>},
+    {cobBancoAilos, Criar<TRUViBancoAilos>},
+    {cobBancoCECRED, Criar<TRUViBancoAilos>},
+    {cobBancoDaAmazonia, Criar<TRUViBancoAmazonia>},
 };
 
 }  // namespace
