@@ -461,8 +461,9 @@ std::string TRUViBancoAilos::GerarRegistroTransacao240(TRUViTitulo& titulo) {
     auto sg = inicio("S");
     ++fCountRegS;
     registros += "\r\n" + MontarRegistro(kRegS240Ailos, {sg[0], sg[1], sg[2], sg[3], sg[4], sg[5], sg[6], "3",
-                                                         rtl::Copy(m, 1, 40), rtl::Copy(m, 41, 40), rtl::Copy(m, 81, 40),
-                                                         rtl::Copy(m, 121, 40), rtl::Copy(m, 161, 40), ""});
+                                                         rtl::UTF8Copy(m, 1, 40), rtl::UTF8Copy(m, 41, 40),
+                                                         rtl::UTF8Copy(m, 81, 40), rtl::UTF8Copy(m, 121, 40),
+                                                         rtl::UTF8Copy(m, 161, 40), ""});
   }
   return registros;
 }
@@ -510,8 +511,9 @@ void TRUViBancoAilos::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStrin
   std::string dias = Brancos(2);
   if ((movimento == "01" || movimento == "09") && titulo.DataProtesto > 0 && titulo.Vencimento() < titulo.DataProtesto) {
     instrucao = "06";
-    dias = DiasQueCabem(DiasEntre(titulo.Vencimento(), titulo.DataProtesto), CampoDaColuna(kDetalheConvenio400Fim, 392),
-                        "DiasDeProtesto");
+    dias = ZerosEsquerda(DiasQueCabem(DiasEntre(titulo.Vencimento(), titulo.DataProtesto),
+                                      CampoDaColuna(kDetalheConvenio400Fim, 392), "DiasDeProtesto"),
+                         2);
   } else if (movimento == "02") {
     instrucao = "44";
   }

@@ -438,7 +438,8 @@ void TRUViBancoCredisis::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TSt
   if (titulo.DataProtesto > 0 && titulo.DataProtesto > titulo.Vencimento()) {
     const int64_t d = DiasEntre(titulo.Vencimento(), titulo.DataProtesto);
     instrucao = d >= 3 && d <= 5 ? rtl::IntToStrZero(d, 2) : "06";
-    if (instrucao == "06") dias = DiasQueCabem(d, CampoDaColuna(kDetalheConvenio400Fim, 392), "DiasDeProtesto");
+    if (instrucao == "06")
+      dias = ZerosEsquerda(DiasQueCabem(d, CampoDaColuna(kDetalheConvenio400Fim, 392), "DiasDeProtesto"), 2);
     if (!instrucao1.empty() && ZerosEsquerda(instrucao1, 2) != instrucao)
       throw ERUViBoleto("Instrucao1 \"" + titulo.Instrucao1 + "\" do título " + titulo.NumeroDocumento +
                         " não é a instrução de protesto " + instrucao + " que a data de protesto pede no campo \"" +

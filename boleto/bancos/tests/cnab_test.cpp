@@ -283,6 +283,85 @@ TCenario Cresol(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
 TCenario CresolSCRS(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresolSCRS, layout); }
 TCenario Cresol133(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresol, layout); }
 
+TCenario Credisis(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobCrediSIS, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("0001");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  // Seven characters: the CNAB 400 details are of type 7.
+  ced.Convenio = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "18", "123", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "18", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "RC";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(1, 1, 2000);
+  return c;
+}
+
+TCenario Ailos(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoAilos, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("6093");
+  ced.ContaDigito = "2";
+  ced.Convenio = "123456";
+  ced.Modalidade = "1";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "01", "3", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 5;
+  t1.MultaValorFixo = true;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,10 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "01", "4", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DMI";
+  return c;
+}
+
+TCenario Amazonia(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDaAmazonia, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("123");
+  ced.AgenciaDigito = "4";
+  // Eight digits, as the CNAB 400 header writes the account.
+  ced.SetConta("21234567");
+  ced.ContaDigito = "8";
+  // Four characters: own numbers of 16 digits, CNAB 400 details of type 1.
+  ced.Convenio = "1234";
+  ced.CodigoCedente = "98765";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "017", "12345", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "017", "99999", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -308,6 +387,17 @@ const TFixtureCnab kFixtures[] = {
     {"cresolscrs400", "banco_cresol_scrs", cobBancoCresolSCRS, c400, CresolSCRS, "237"},
     {"cresol240", "banco_cresol", cobBancoCresol, c240, Cresol133, "133"},
     {"cresol400", "banco_cresol", cobBancoCresol, c400, Cresol133, "237"},
+    // The generic CNAB 240 layout judges these banks; the 001 CNAB 400 layout their type 7 details.
+    {"credisis240", "banco_credisis", cobCrediSIS, c240, Credisis, "097"},
+    {"credisis400", "banco_credisis", cobCrediSIS, c400, Credisis, "001"},
+    {"ailos240", "banco_ailos", cobBancoAilos, c240, Ailos, "085"},
+    {"ailos400", "banco_ailos", cobBancoAilos, c400, Ailos, "001"},
+    {"amazonia240", "banco_amazonia", cobBancoDaAmazonia, c240, Amazonia, "003"},
+};
+
+// Returns of layouts that write no remittance of that width.
+const TFixtureCnab kSoRetornos[] = {
+    {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -613,6 +703,8 @@ TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoFixture, ::testing::ValuesIn(kFixtures),
                          [](const auto& i) { return std::string(i.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(SoRetorno, RetornoFixture, ::testing::ValuesIn(kSoRetornos),
+                         [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Returns as banks and portals deliver them ------------------------------------------------
 
@@ -627,7 +719,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"caixa240", 2, 20},     {"caixa400", 0, 0},       {"santander240", 1, 19}, {"santander400", 2, 4},
     {"banrisul240", 2, 20},  {"banrisul400", 0, 0},    {"safra240", 1, 19},     {"safra400", 2, 4},
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
-    {"cresol400", 2, 4},
+    {"cresol400", 2, 4},     {"credisis240", 1, 19},   {"credisis400", 0, 0},   {"ailos240", 1, 19},
+    {"ailos400", 0, 0},      {"amazonia240", 1, 19},   {"amazonia400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -708,6 +801,8 @@ TEST_P(RetornoEntregue, TitulosDoArquivoOuRecusaInteira) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoEntregue, ::testing::ValuesIn(kFixtures),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(SoRetorno, RetornoEntregue, ::testing::ValuesIn(kSoRetornos),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Caixa ---------------------------------------------------------------------------------
@@ -1602,6 +1697,43 @@ const TJulgamento kJulgamentos[] = {
      {{1, {{"codigo_banco", "133"}, {"nome_banco", "CRESOL         "}}},
       {2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"nosso_numero", "00000000001"},
            {"digito_nosso_numero", "1"}, {"valor_titulo", "0000000025000"}, {"numero_sequencial", "000002"}}}}},
+    {"credisis240", 13, "240",
+     {{3, {{"codigo_banco", "097"}, {"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000025000"}}},
+      {6, {{"codigo_banco", "097"}, {"numero_sequencial_lote", "00004"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
+    // A convênio of 7 digits: details of type 7 whose own number is the convênio and the number.
+    {"credisis400", 14, "400",
+     {{2, {{"numero_convenio", "1234567"}, {"agencia", "0001"}, {"conta", "00012345"},
+           {"nosso_numero", "00001234567000123"}, {"numero_carteira", "18"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000025000"}, {"desconto_ate", "150624"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00001234567000124"}, {"desconto_ate", "777777"}, {"numero_sequencial", "000004"}}}}},
+    // A fined, messaged title (P, Q, R, S) and a plain one (P, Q).
+    {"ailos240", 15, "240",
+     {{1, {{"codigo_banco", "085"}, {"versao_layout_arquivo", "087"}, {"numero_sequencial_arquivo", "000007"}}},
+      {2, {{"versao_layout_lote", "045"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000025000"}}},
+      {4, {{"numero_sequencial_lote", "00002"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_multa", "1"}, {"valor_multa", "000000000000500"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000033990"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
+    {"ailos400", 16, "400",
+     {{2, {{"codigo_banco", "085"}, {"numero_convenio", "0123456"}, {"nosso_numero", "00060932000000003"},
+           {"numero_carteira", "01"}, {"variacao_carteira", "001"}, {"prazo", "05"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00060932000000004"}, {"prazo", "  "}, {"numero_sequencial", "000004"}}}}},
+    {"amazonia240", 17, "240",
+     {{1, {{"codigo_banco", "003"}, {"versao_layout_arquivo", "090"}}},
+      {2, {{"versao_layout_lote", "047"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000025000"},
+           {"codigo_protesto", "1"}, {"prazo_protesto", "10"}, {"codigo_baixa", "2"}, {"prazo_baixa", "000"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"codigo_protesto", "3"}, {"prazo_protesto", "00"},
+           {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
