@@ -18,7 +18,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
@@ -1864,6 +1867,183 @@ TEST_P(JuizRetorno, CamposDoLeitorNasPosicoesDosLayoutsNpm) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, JuizRetorno, ::testing::ValuesIn(kJulgamentosRetorno),
                          [](const auto& i) { return std::string(i.param.Nome); });
+
+// --- CrediSIS, Ailos and Banco da Amazônia -------------------------------------------------
+
+const TFixtureCnab& FixturePorNome(const std::string& nome) {
+  for (const std::span<const TFixtureCnab> lista : {std::span<const TFixtureCnab>(kFixtures), std::span<const TFixtureCnab>(kSoRetornos)})
+    for (const TFixtureCnab& f : lista)
+      if (nome == f.Nome) return f;
+  throw std::out_of_range(nome);
+}
+
+template <class T>
+T& LayoutDe(TCenario& c) {
+  return dynamic_cast<T&>(c.b().Banco().Layout());
+}
+
+TEST(Credisis, DigitoCampoDoNossoNumeroENumeroDoDetalhe400) {
+  TCenario c = Credisis(c400);
+  auto& banco = LayoutDe<TRUViBancoCredisis>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  c.b().Cedente().Convenio = "246810";
+  for (const auto& [numero, digito] : {std::pair{"123", "6"}, {"0", "1"}, {"6", "0"}}) {
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(banco.CalcularDigitoVerificador(t), digito) << numero;
+  }
+  t.SetNossoNumero("123");
+  EXPECT_EQ(banco.MontarCampoNossoNumero(t), "09760001246810000123");
+  c.b().Cedente().Convenio = "4321";
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "43210000123");
+  c.b().Cedente().Convenio = "24681";
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "02468100123");
+  // Five places for the number: a sixth significant digit is refused, not dropped.
+  t.SetNossoNumero("123456");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { banco.FormatarNossoNumero(t); }).find("não cabe nos 5 dígitos"),
+            std::string::npos);
+}
+
+TEST(Credisis400, ProtestoQueNaoCabeEInstrucaoQueContradizOProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = Credisis(c400);
+  c.Titulo(0).DataProtesto = c.Titulo(0).Vencimento() + 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "DiasDeProtesto de 120 dias não cabe no campo \"Número de dias para protesto\" (posições 392-393, 2 dígitos)");
+  TCenario c2 = Credisis(c400);
+  c2.Titulo(0).Instrucao1 = "09";
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }),
+            "Instrucao1 \"09\" do título NF1001 não é a instrução de protesto 05 que a data de protesto pede no campo "
+            "\"Instrução codificada\" (posições 157-158)");
+}
+
+// Reading a return, or failing to, leaves the own-number size and so the barcodes as they were.
+TEST(ConvenioRetorno400, TamanhoDoNossoNumeroECodigoDeBarrasComoAntes) {
+  const struct {
+    const char* Fixture;
+    int Tamanho;
+  } kCasos[] = {{"credisis400", 6}, {"ailos400", 17}, {"amazonia400", 16}, {"amazonia240", 16}};
+  for (const auto& caso : kCasos) {
+    SCOPED_TRACE(caso.Fixture);
+    const TFixtureCnab& f = FixturePorNome(caso.Fixture);
+    TCenario c = f.Montar(f.Layout);
+    TRUViBoleto& b = c.b();
+    TRUViTitulo& antes = c.Titulo(0);
+    const std::string codigo = b.Banco().MontarCodigoBarras(antes);
+    const std::string carteira = antes.Carteira(), numero = antes.NossoNumero();
+    const rtl::TDateTime vencimento = antes.Vencimento();
+    const rtl::Currency valor = antes.ValorDocumento();
+    b.NomeArqRetorno = ArquivoRetorno(f, ".ret");
+    b.LerRetorno();
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), caso.Tamanho);
+    EXPECT_EQ(b.Banco().MontarCodigoBarras(NovoTitulo(b, 1, carteira, numero, vencimento, valor)), codigo);
+    // Another bank's file fails inside the reader.
+    b.NomeArqRetorno = ArquivoRetorno(FixturePorNome(caso.Fixture == std::string("ailos400") ? "credisis400" : "ailos400"), ".ret");
+    EXPECT_THROW(b.LerRetorno(), rtl::Exception);
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), caso.Tamanho);
+  }
+}
+
+TEST(Ailos, NossoNumeroDigitoEValoresQueNaoCabem) {
+  TCenario c = Ailos(c240);
+  auto& banco = LayoutDe<TRUViBancoAilos>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "00060932000000003");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(t), "1");
+  t.SetNossoNumero("5");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(t), "6");
+  t.SetNossoNumero("1234567890");
+  EXPECT_THROW(banco.FormatarNossoNumero(t), ERUViBoleto);
+  EXPECT_THROW(banco.MontarCodigoBarras(t), ERUViBoleto);
+  t.SetNossoNumero("3");
+  c.b().Cedente().Convenio = "7654321";
+  EXPECT_THROW(banco.MontarCodigoBarras(t), ERUViBoleto);
+  c.b().Cedente().SetConta("12345678");
+  EXPECT_THROW(banco.FormatarNossoNumero(t), ERUViBoleto);
+  c.b().Cedente().SetConta("");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { t.SetNossoNumero("3"); }), "Banco Cecred requer que a Conta seja informada.");
+}
+
+TEST(Ailos240, SegundaRemessaRecomecaContagemEDiasQueNaoCabem) {
+  qvtest::TTempDir dir;
+  TCenario c = Ailos(c240);
+  const std::string primeira = Remessa(c, dir);
+  EXPECT_EQ(Remessa(c, dir), primeira);
+  const auto l = Linhas(primeira);
+  EXPECT_EQ(Col(l, 3, 9, 13), "00001");
+  EXPECT_EQ(Col(l, 9, 30, 46), "00000000000033990");
+  TCenario c2 = Ailos(c240);
+  c2.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }),
+            "DiasDeProtesto de 120 dias não cabe no campo \"Número de dias para protesto\" (posições 222-223, 2 dígitos)");
+}
+
+TEST(Ailos400, CarteiraQueNaoTemDoisCaracteres) {
+  qvtest::TTempDir dir;
+  TCenario c = Ailos(c400);
+  c.Titulo(0).SetCarteira("123");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "A carteira \"123\" do título NF1001 não tem os 2 caracteres do campo \"Carteira de cobrança\" (posições "
+            "107-108)");
+}
+
+// No code stands for these: the record is refused, not written short.
+TEST(ConvenioRemessa240, SemCodigoParaOBoletoPreEmitidoOuOutraInscricao) {
+  qvtest::TTempDir dir;
+  for (TCenario (*montar)(TRUViLayoutRemessa) : {Credisis, Ailos, Amazonia}) {
+    TCenario c = montar(c240);
+    SCOPED_TRACE(c.b().Banco().Nome());
+    c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+    EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("(posições 61-62) do segmento P"), std::string::npos);
+  }
+  for (TCenario (*montar)(TRUViLayoutRemessa) : {Credisis, Amazonia}) {
+    TCenario c = montar(c240);
+    c.b().Cedente().TipoInscricao = pOutras;
+    EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("(posição 18) dos headers"), std::string::npos);
+  }
+}
+
+TEST(Amazonia, DigitoSobreOsOnzeDoNumeroESemConvenio) {
+  TCenario c = Amazonia(c240);
+  auto& banco = LayoutDe<TRUViBancoAmazonia>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  for (const auto& [numero, digito] :
+       {std::pair{"0000012345678901", "1"}, {"0000000000012345", "6"}, {"0000000000099999", "4"}}) {
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(banco.CalcularDigitoVerificador(t), digito) << numero;
+  }
+  c.b().Cedente().Convenio = "123456";
+  EXPECT_EQ(banco.CalcularTamMaximoNossoNumero("017"), 10);
+  EXPECT_EQ(banco.CalcularTamMaximoNossoNumero("001"), 20);
+  c.b().Cedente().Convenio = "";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { t.SetNossoNumero("1"); }),
+            "Banco da Amazonia requer que o número do convênio seja informado.");
+}
+
+TEST(Amazonia, NomeDoArquivoDoDiaSemCnab400ECamposQueNaoCabem) {
+  qvtest::TTempDir dir;
+  TCenario c = Amazonia(c240);
+  TRUViBoleto& b = c.b();
+  b.DirArqRemessa = dir.Path();
+  const std::string base = dir.File("VAN_AMZ202406120000098765_CNAB240REM");
+  EXPECT_EQ(b.GerarRemessa(1), base + ".001");
+  EXPECT_EQ(b.GerarRemessa(2), base + ".002");
+  for (int n = 3; n <= 999; ++n) qvtest::WriteFile(base + "." + rtl::IntToStrZero(n, 3), "");
+  EXPECT_THROW(b.GerarRemessa(3), ERUViBoleto);
+
+  b.LayoutRemessa = c400;
+  b.NomeArqRemessa = "r.rem";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { b.GerarRemessa(4); }), "CNAB 400 não implementado.");
+
+  b.LayoutRemessa = c240;
+  c.Titulo(1).DataBaixa = c.Titulo(1).Vencimento() + 1000;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.GerarRemessa(5); }),
+            "DataBaixa de 1000 dias não cabe no campo \"Número de dias para baixa/devolução\" (posições 225-227, 3 "
+            "dígitos)");
+  TCenario c2 = Amazonia(c240);
+  c2.b().Cedente().Convenio = "123456";
+  c2.Titulo(0).SetNossoNumero("12345678");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }).find("não cabem nos 7 caracteres"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace boleto
