@@ -445,6 +445,17 @@ inline constexpr TCampoCnab kTrailerConvenio400[] = {
     {395, 400, '9', "Número sequencial do registro no arquivo"},
 };
 
+// The CNAB 240 records of the three banks; Ailos adds segment S.
+inline constexpr auto kRegistros240Convenio = std::to_array<TRegistroCnab>({
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivoFebraban240},
+    {"Header de lote", 240, Marca240('1'), kHeaderLoteFebraban240},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoPFebraban240},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQFebraban240},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoRFebraban240},
+    {"Trailer de lote", 240, Marca240('5'), kTrailerLoteFebraban240},
+    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
+});
+
 // The movement codes of the CNAB 400 detail (positions 109-110) of the "convênio" layout; what no
 // row lists is written "01" and reads as a registration. CrediSIS puts its own rows first.
 inline constexpr auto kMovimentos400Convenio = std::to_array<TOcorrenciaBanco>({

@@ -281,28 +281,21 @@ namespace boleto {
 
 namespace {
 
-constexpr TRegistroCnab kRegistrosAilos[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivoFebraban240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLoteFebraban240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoPFebraban240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQFebraban240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoRFebraban240},
+constexpr auto kRegistrosAilos = Juntar(kRegistros240Convenio, std::to_array<TRegistroCnab>({
     {"Segmento S", 240, Marca240('3', 'S'), kSegmentoSFebraban240},
-    {"Trailer de lote", 240, Marca240('5'), kTrailerLoteFebraban240},
-    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
     {"Header", 400, Marca400('0'), kHeaderConvenio400},
     {"Detalhe", 400, Marca400('7'), kDetalhe7Convenio400},
     {"Multa", 400, Marca400('5'), kMulta5Convenio400},
     {"Trailer", 400, Marca400('9'), kTrailerConvenio400},
-};
+}));
 const TRegistroCnab& kRegHeaderArquivo240Ailos = kRegistrosAilos[0];
 const TRegistroCnab& kRegHeaderLote240Ailos = kRegistrosAilos[1];
 const TRegistroCnab& kRegP240Ailos = kRegistrosAilos[2];
 const TRegistroCnab& kRegQ240Ailos = kRegistrosAilos[3];
 const TRegistroCnab& kRegR240Ailos = kRegistrosAilos[4];
-const TRegistroCnab& kRegS240Ailos = kRegistrosAilos[5];
-const TRegistroCnab& kRegTrailerLote240Ailos = kRegistrosAilos[6];
-const TRegistroCnab& kRegTrailerArquivo240Ailos = kRegistrosAilos[7];
+const TRegistroCnab& kRegTrailerLote240Ailos = kRegistrosAilos[5];
+const TRegistroCnab& kRegTrailerArquivo240Ailos = kRegistrosAilos[6];
+const TRegistroCnab& kRegS240Ailos = kRegistrosAilos[7];
 const TRegistroCnab& kRegHeader400Ailos = kRegistrosAilos[8];
 const TRegistroCnab& kRegDetalhe400Ailos = kRegistrosAilos[9];
 const TRegistroCnab& kRegMulta400Ailos = kRegistrosAilos[10];

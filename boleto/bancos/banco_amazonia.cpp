@@ -29,15 +29,7 @@ constexpr TDadosBanco kDadosAmazonia{
     .Ocorrencias = &kOcorrenciasAmazonia,
 };
 
-constexpr TRegistroCnab kRegistrosAmazonia[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivoFebraban240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLoteFebraban240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoPFebraban240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQFebraban240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoRFebraban240},
-    {"Trailer de lote", 240, Marca240('5'), kTrailerLoteFebraban240},
-    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
-};
+constexpr const auto& kRegistrosAmazonia = kRegistros240Convenio;
 const TRegistroCnab& kRegHeaderArquivo240Amazonia = kRegistrosAmazonia[0];
 const TRegistroCnab& kRegHeaderLote240Amazonia = kRegistrosAmazonia[1];
 const TRegistroCnab& kRegP240Amazonia = kRegistrosAmazonia[2];

@@ -245,20 +245,13 @@ constexpr auto kDetalhe1Credisis400Meio = std::to_array<TCampoCnab>({
 constexpr auto kDetalhe1Credisis400 =
     Juntar(kDetalheConvenio400Inicio, kDetalhe1Credisis400Meio, kDetalheConvenio400Fim);
 
-constexpr TRegistroCnab kRegistrosCredisis[] = {
-    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivoFebraban240},
-    {"Header de lote", 240, Marca240('1'), kHeaderLoteFebraban240},
-    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoPFebraban240},
-    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQFebraban240},
-    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoRFebraban240},
-    {"Trailer de lote", 240, Marca240('5'), kTrailerLoteFebraban240},
-    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
+constexpr auto kRegistrosCredisis = Juntar(kRegistros240Convenio, std::to_array<TRegistroCnab>({
     {"Header", 400, Marca400('0'), kHeaderConvenio400},
     {"Detalhe de convênio de 7 dígitos", 400, Marca400('7'), kDetalhe7Convenio400},
     {"Detalhe", 400, Marca400('1'), kDetalhe1Credisis400},
     {"Multa", 400, Marca400('5'), kMulta5Convenio400},
     {"Trailer", 400, Marca400('9'), kTrailerConvenio400},
-};
+}));
 const TRegistroCnab& kRegHeaderArquivo240Credisis = kRegistrosCredisis[0];
 const TRegistroCnab& kRegHeaderLote240Credisis = kRegistrosCredisis[1];
 const TRegistroCnab& kRegP240Credisis = kRegistrosCredisis[2];
