@@ -7,6 +7,7 @@
 #include "boleto/banco_class_internal.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/currency.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
@@ -527,6 +528,12 @@ void TRUViBancoClass::DocumentoCedenteRetorno(const std::string& documento) {
   }
 }
 
+std::string TRUViBancoClass::CalcularNomeArquivoRemessa() {
+  const TRUViBoleto& boleto = Boleto();
+  if (rtl::Trim(boleto.NomeArqRemessa).empty()) throw ERUViBoleto("NomeArqRemessa deve ser informado.");
+  return CaminhoArquivo(boleto.DirArqRemessa, boleto.NomeArqRemessa);
+}
+
 std::string TRUViBancoClass::GerarRegistroHeader240(int numeroRemessa) {
   fpQtdRegsLote = 0;
   fpQtdRegsCobranca = 0;
@@ -757,6 +764,10 @@ void TRUViBancoClass::LerRetorno400Transacao4(std::string_view, TRUViTitulo*) {}
 // --- Helpers of the layouts -------------------------------------------------------------
 
 std::string ZerosEsquerda(const std::string& s, int n) { return rtl::PadLeft(s, n, '0'); }
+
+std::string CaminhoArquivo(const std::string& pasta, const std::string& nome) {
+  return pasta.empty() ? nome : rtl::IncludeTrailingPathDelimiter(pasta) + nome;
+}
 
 std::string SemZerosEsquerda(const std::string& s) {
   const auto i = s.find_first_not_of('0');

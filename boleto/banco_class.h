@@ -311,6 +311,18 @@ public:
   // The record kinds this layout writes, for the width checks and the reports of a file
   // that differs from its fixture; empty until the layout writes CNAB files.
   virtual std::span<const TRegistroCnab> RegistrosCnab() const { return {}; }
+  // The path of the remittance file: NomeArqRemessa inside DirArqRemessa. Without a name the
+  // base raises ERUViBoleto "NomeArqRemessa deve ser informado."; a bank that names its own
+  // files overrides this.
+  virtual std::string CalcularNomeArquivoRemessa();
+
+  // For the readers the layouts share (banco_class_internal.h):
+  // rtl::Exception "<NomeArqRetorno>não é um arquivo de retorno do <Nome>".
+  [[noreturn]] void RetornoDeOutroBanco() const;
+  // The issuer takes the document of a return file (LeCedenteRetorno) through its setter. A
+  // document the setter refuses leaves the issuer's as it was, and the component's
+  // AlertasRetorno names it: the titles of the file are read all the same.
+  void DocumentoCedenteRetorno(const std::string& documento);
 
 protected:
   // A type-4 line of a CNAB 400 return and the title read before it (nullptr when none);
@@ -328,13 +340,6 @@ protected:
   // With LeCedenteRetorno: the issuer takes the kind (column 18), name, agency, account and
   // their digits of a FEBRABAN file header, and the document and agreement given.
   void LerCedenteHeader240(std::string_view header, const std::string& documento, const std::string& convenio);
-  // rtl::Exception "<NomeArqRetorno>não é um arquivo de retorno do <Nome>".
-  [[noreturn]] void RetornoDeOutroBanco() const;
-  // The issuer takes the document of a return file (LeCedenteRetorno) through its setter. A
-  // document the setter refuses leaves the issuer's as it was, and the component's
-  // AlertasRetorno names it: the titles of the file are read all the same.
-  void DocumentoCedenteRetorno(const std::string& documento);
-
   TRUViBoleto& Boleto() const;
   TRUViCedente& Cedente() const;
   TRUViLayoutRemessa LayoutRemessa() const;

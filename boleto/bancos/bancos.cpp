@@ -3,11 +3,14 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_mercantil.h"
@@ -37,6 +40,10 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBanese, Criar<TRUViBancoBanese>},
     {cobBRB, Criar<TRUViBancoBRB>},
     {cobBancoMercantil, Criar<TRUViBancoMercantil>},
+    {cobCrediSIS, Criar<TRUViBancoCredisis>},
+    {cobBancoAilos, Criar<TRUViBancoAilos>},
+    {cobBancoCECRED, Criar<TRUViBancoAilos>},
+    {cobBancoDaAmazonia, Criar<TRUViBancoAmazonia>},
 };
 
 }  // namespace

@@ -18,9 +18,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_asbace.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
@@ -385,6 +388,85 @@ TCenario Mercantil(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Credisis(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobCrediSIS, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("0001");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  // Seven characters: the CNAB 400 details are of type 7.
+  ced.Convenio = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "18", "123", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "18", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "RC";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(1, 1, 2000);
+  return c;
+}
+
+TCenario Ailos(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoAilos, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("6093");
+  ced.ContaDigito = "2";
+  ced.Convenio = "123456";
+  ced.Modalidade = "1";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "01", "3", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 5;
+  t1.MultaValorFixo = true;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,10 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "01", "4", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DMI";
+  return c;
+}
+
+TCenario Amazonia(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDaAmazonia, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("123");
+  ced.AgenciaDigito = "4";
+  // Eight digits, as the CNAB 400 header writes the account.
+  ced.SetConta("21234567");
+  ced.ContaDigito = "8";
+  // Four characters: own numbers of 16 digits, CNAB 400 details of type 1.
+  ced.Convenio = "1234";
+  ced.CodigoCedente = "98765";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "017", "12345", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "017", "99999", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -416,6 +498,17 @@ const TFixtureCnab kFixtures[] = {
     {"banese400", "banco_banese", cobBanese, c400, Banese, "047"},
     {"brb400", "banco_brb", cobBRB, c400, BRB, "070"},
     {"mercantil400", "banco_mercantil", cobBancoMercantil, c400, Mercantil, "389"},
+    // The generic CNAB 240 layout judges these banks; the 001 CNAB 400 layout their type 7 details.
+    {"credisis240", "banco_credisis", cobCrediSIS, c240, Credisis, "097"},
+    {"credisis400", "banco_credisis", cobCrediSIS, c400, Credisis, "001"},
+    {"ailos240", "banco_ailos", cobBancoAilos, c240, Ailos, "085"},
+    {"ailos400", "banco_ailos", cobBancoAilos, c400, Ailos, "001"},
+    {"amazonia240", "banco_amazonia", cobBancoDaAmazonia, c240, Amazonia, "003"},
+};
+
+// Returns of layouts that write no remittance of that width.
+const TFixtureCnab kSoRetornos[] = {
+    {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -721,6 +814,8 @@ TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoFixture, ::testing::ValuesIn(kFixtures),
                          [](const auto& i) { return std::string(i.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(SoRetorno, RetornoFixture, ::testing::ValuesIn(kSoRetornos),
+                         [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Returns as banks and portals deliver them ------------------------------------------------
 
@@ -737,7 +832,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
     {"cresol400", 2, 4},
     {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
-    {"brb400", 0, 0},        {"mercantil400", 2, 4},
+    {"brb400", 0, 0},        {"mercantil400", 2, 4},   {"credisis240", 1, 19},   {"credisis400", 0, 0},   {"ailos240", 1, 19},
+    {"ailos400", 0, 0},      {"amazonia240", 1, 19},   {"amazonia400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -818,6 +914,8 @@ TEST_P(RetornoEntregue, TitulosDoArquivoOuRecusaInteira) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoEntregue, ::testing::ValuesIn(kFixtures),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(SoRetorno, RetornoEntregue, ::testing::ValuesIn(kSoRetornos),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Caixa ---------------------------------------------------------------------------------
@@ -2041,6 +2139,43 @@ const TJulgamento kJulgamentos[] = {
       {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"},
            {"valor_total_titulo_simples", "00000000000023990"}}},
       {10, {{"lote_servico", "9999"}, {"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
+    {"credisis240", 19, "240",
+     {{3, {{"codigo_banco", "097"}, {"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000025000"}}},
+      {6, {{"codigo_banco", "097"}, {"numero_sequencial_lote", "00004"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
+    // A convênio of 7 digits: details of type 7 whose own number is the convênio and the number.
+    {"credisis400", 20, "400",
+     {{2, {{"numero_convenio", "1234567"}, {"agencia", "0001"}, {"conta", "00012345"},
+           {"nosso_numero", "00001234567000123"}, {"numero_carteira", "18"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000025000"}, {"desconto_ate", "150624"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00001234567000124"}, {"desconto_ate", "777777"}, {"numero_sequencial", "000004"}}}}},
+    // A fined, messaged title (P, Q, R, S) and a plain one (P, Q).
+    {"ailos240", 21, "240",
+     {{1, {{"codigo_banco", "085"}, {"versao_layout_arquivo", "087"}, {"numero_sequencial_arquivo", "000007"}}},
+      {2, {{"versao_layout_lote", "045"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000025000"}}},
+      {4, {{"numero_sequencial_lote", "00002"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_multa", "1"}, {"valor_multa", "000000000000500"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000033990"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
+    {"ailos400", 22, "400",
+     {{2, {{"codigo_banco", "085"}, {"numero_convenio", "0123456"}, {"nosso_numero", "00060932000000003"},
+           {"numero_carteira", "01"}, {"variacao_carteira", "001"}, {"prazo", "05"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00060932000000004"}, {"prazo", "  "}, {"numero_sequencial", "000004"}}}}},
+    {"amazonia240", 23, "240",
+     {{1, {{"codigo_banco", "003"}, {"versao_layout_arquivo", "090"}}},
+      {2, {{"versao_layout_lote", "047"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000025000"},
+           {"codigo_protesto", "1"}, {"prazo_protesto", "10"}, {"codigo_baixa", "2"}, {"prazo_baixa", "000"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"codigo_protesto", "3"}, {"prazo_protesto", "00"},
+           {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -2175,6 +2310,183 @@ TEST_P(JuizRetorno, CamposDoLeitorNasPosicoesDosLayoutsNpm) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, JuizRetorno, ::testing::ValuesIn(kJulgamentosRetorno),
                          [](const auto& i) { return std::string(i.param.Nome); });
+
+// --- CrediSIS, Ailos and Banco da Amazônia -------------------------------------------------
+
+const TFixtureCnab& FixturePorNome(const std::string& nome) {
+  for (const std::span<const TFixtureCnab> lista : {std::span<const TFixtureCnab>(kFixtures), std::span<const TFixtureCnab>(kSoRetornos)})
+    for (const TFixtureCnab& f : lista)
+      if (nome == f.Nome) return f;
+  throw std::out_of_range(nome);
+}
+
+template <class T>
+T& LayoutDe(TCenario& c) {
+  return dynamic_cast<T&>(c.b().Banco().Layout());
+}
+
+TEST(Credisis, DigitoCampoDoNossoNumeroENumeroDoDetalhe400) {
+  TCenario c = Credisis(c400);
+  auto& banco = LayoutDe<TRUViBancoCredisis>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  c.b().Cedente().Convenio = "246810";
+  for (const auto& [numero, digito] : {std::pair{"123", "6"}, {"0", "1"}, {"6", "0"}}) {
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(banco.CalcularDigitoVerificador(t), digito) << numero;
+  }
+  t.SetNossoNumero("123");
+  EXPECT_EQ(banco.MontarCampoNossoNumero(t), "09760001246810000123");
+  c.b().Cedente().Convenio = "4321";
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "43210000123");
+  c.b().Cedente().Convenio = "24681";
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "02468100123");
+  // Five places for the number: a sixth significant digit is refused, not dropped.
+  t.SetNossoNumero("123456");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { banco.FormatarNossoNumero(t); }).find("não cabe nos 5 dígitos"),
+            std::string::npos);
+}
+
+TEST(Credisis400, ProtestoQueNaoCabeEInstrucaoQueContradizOProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = Credisis(c400);
+  c.Titulo(0).DataProtesto = c.Titulo(0).Vencimento() + 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "DiasDeProtesto de 120 dias não cabe no campo \"Número de dias para protesto\" (posições 392-393, 2 dígitos)");
+  TCenario c2 = Credisis(c400);
+  c2.Titulo(0).Instrucao1 = "09";
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }),
+            "Instrucao1 \"09\" do título NF1001 não é a instrução de protesto 05 que a data de protesto pede no campo "
+            "\"Instrução codificada\" (posições 157-158)");
+}
+
+// Reading a return, or failing to, leaves the own-number size and so the barcodes as they were.
+TEST(ConvenioRetorno400, TamanhoDoNossoNumeroECodigoDeBarrasComoAntes) {
+  const struct {
+    const char* Fixture;
+    int Tamanho;
+  } kCasos[] = {{"credisis400", 6}, {"ailos400", 17}, {"amazonia400", 16}, {"amazonia240", 16}};
+  for (const auto& caso : kCasos) {
+    SCOPED_TRACE(caso.Fixture);
+    const TFixtureCnab& f = FixturePorNome(caso.Fixture);
+    TCenario c = f.Montar(f.Layout);
+    TRUViBoleto& b = c.b();
+    TRUViTitulo& antes = c.Titulo(0);
+    const std::string codigo = b.Banco().MontarCodigoBarras(antes);
+    const std::string carteira = antes.Carteira(), numero = antes.NossoNumero();
+    const rtl::TDateTime vencimento = antes.Vencimento();
+    const rtl::Currency valor = antes.ValorDocumento();
+    b.NomeArqRetorno = ArquivoRetorno(f, ".ret");
+    b.LerRetorno();
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), caso.Tamanho);
+    EXPECT_EQ(b.Banco().MontarCodigoBarras(NovoTitulo(b, 1, carteira, numero, vencimento, valor)), codigo);
+    // Another bank's file fails inside the reader.
+    b.NomeArqRetorno = ArquivoRetorno(FixturePorNome(caso.Fixture == std::string("ailos400") ? "credisis400" : "ailos400"), ".ret");
+    EXPECT_THROW(b.LerRetorno(), rtl::Exception);
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), caso.Tamanho);
+  }
+}
+
+TEST(Ailos, NossoNumeroDigitoEValoresQueNaoCabem) {
+  TCenario c = Ailos(c240);
+  auto& banco = LayoutDe<TRUViBancoAilos>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "00060932000000003");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(t), "1");
+  t.SetNossoNumero("5");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(t), "6");
+  t.SetNossoNumero("1234567890");
+  EXPECT_THROW(banco.FormatarNossoNumero(t), ERUViBoleto);
+  EXPECT_THROW(banco.MontarCodigoBarras(t), ERUViBoleto);
+  t.SetNossoNumero("3");
+  c.b().Cedente().Convenio = "7654321";
+  EXPECT_THROW(banco.MontarCodigoBarras(t), ERUViBoleto);
+  c.b().Cedente().SetConta("12345678");
+  EXPECT_THROW(banco.FormatarNossoNumero(t), ERUViBoleto);
+  c.b().Cedente().SetConta("");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { t.SetNossoNumero("3"); }), "Banco Cecred requer que a Conta seja informada.");
+}
+
+TEST(Ailos240, SegundaRemessaRecomecaContagemEDiasQueNaoCabem) {
+  qvtest::TTempDir dir;
+  TCenario c = Ailos(c240);
+  const std::string primeira = Remessa(c, dir);
+  EXPECT_EQ(Remessa(c, dir), primeira);
+  const auto l = Linhas(primeira);
+  EXPECT_EQ(Col(l, 3, 9, 13), "00001");
+  EXPECT_EQ(Col(l, 9, 30, 46), "00000000000033990");
+  TCenario c2 = Ailos(c240);
+  c2.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }),
+            "DiasDeProtesto de 120 dias não cabe no campo \"Número de dias para protesto\" (posições 222-223, 2 dígitos)");
+}
+
+TEST(Ailos400, CarteiraQueNaoTemDoisCaracteres) {
+  qvtest::TTempDir dir;
+  TCenario c = Ailos(c400);
+  c.Titulo(0).SetCarteira("123");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "A carteira \"123\" do título NF1001 não tem os 2 caracteres do campo \"Carteira de cobrança\" (posições "
+            "107-108)");
+}
+
+// No code stands for these: the record is refused, not written short.
+TEST(ConvenioRemessa240, SemCodigoParaOBoletoPreEmitidoOuOutraInscricao) {
+  qvtest::TTempDir dir;
+  for (TCenario (*montar)(TRUViLayoutRemessa) : {Credisis, Ailos, Amazonia}) {
+    TCenario c = montar(c240);
+    SCOPED_TRACE(c.b().Banco().Nome());
+    c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+    EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("(posições 61-62) do segmento P"), std::string::npos);
+  }
+  for (TCenario (*montar)(TRUViLayoutRemessa) : {Credisis, Amazonia}) {
+    TCenario c = montar(c240);
+    c.b().Cedente().TipoInscricao = pOutras;
+    EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("(posição 18) dos headers"), std::string::npos);
+  }
+}
+
+TEST(Amazonia, DigitoSobreOsOnzeDoNumeroESemConvenio) {
+  TCenario c = Amazonia(c240);
+  auto& banco = LayoutDe<TRUViBancoAmazonia>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  for (const auto& [numero, digito] :
+       {std::pair{"0000012345678901", "1"}, {"0000000000012345", "6"}, {"0000000000099999", "4"}}) {
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(banco.CalcularDigitoVerificador(t), digito) << numero;
+  }
+  c.b().Cedente().Convenio = "123456";
+  EXPECT_EQ(banco.CalcularTamMaximoNossoNumero("017"), 10);
+  EXPECT_EQ(banco.CalcularTamMaximoNossoNumero("001"), 20);
+  c.b().Cedente().Convenio = "";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { t.SetNossoNumero("1"); }),
+            "Banco da Amazonia requer que o número do convênio seja informado.");
+}
+
+TEST(Amazonia, NomeDoArquivoDoDiaSemCnab400ECamposQueNaoCabem) {
+  qvtest::TTempDir dir;
+  TCenario c = Amazonia(c240);
+  TRUViBoleto& b = c.b();
+  b.DirArqRemessa = dir.Path();
+  const std::string base = dir.File("VAN_AMZ202406120000098765_CNAB240REM");
+  EXPECT_EQ(b.GerarRemessa(1), base + ".001");
+  EXPECT_EQ(b.GerarRemessa(2), base + ".002");
+  for (int n = 3; n <= 999; ++n) qvtest::WriteFile(base + "." + rtl::IntToStrZero(n, 3), "");
+  EXPECT_THROW(b.GerarRemessa(3), ERUViBoleto);
+
+  b.LayoutRemessa = c400;
+  b.NomeArqRemessa = "r.rem";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { b.GerarRemessa(4); }), "CNAB 400 não implementado.");
+
+  b.LayoutRemessa = c240;
+  c.Titulo(1).DataBaixa = c.Titulo(1).Vencimento() + 1000;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.GerarRemessa(5); }),
+            "DataBaixa de 1000 dias não cabe no campo \"Número de dias para baixa/devolução\" (posições 225-227, 3 "
+            "dígitos)");
+  TCenario c2 = Amazonia(c240);
+  c2.b().Cedente().Convenio = "123456";
+  c2.Titulo(0).SetNossoNumero("12345678");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }).find("não cabem nos 7 caracteres"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace boleto
