@@ -414,6 +414,7 @@ void TForm_TelaQuorvantix::Button3Click() {
   Timer.SetEnabled(false);
   Timer1.SetEnabled(false);
   _pausa = true;
+  pausaDaQueda_ = false;  // from now on the pause is the operator's, kept by a reconnection
 }
 
 void TForm_TelaQuorvantix::Button13Click() {
@@ -475,12 +476,22 @@ bool TForm_TelaQuorvantix::Reconecta() {
   try {
     erp.Disconnect();
     erp.Connect();
-    return true;
   } catch (const rtl::Exception& e) {
-    Log("Falha na conexão com o banco de dados: " + e.Message);
+    // One line for the whole outage: every tick keeps trying, and a server down for an hour
+    // would otherwise fill the log with the same line.
+    if (!semBanco_) Log("Falha na conexão com o banco de dados: " + e.Message);
+    semBanco_ = true;
+    // The pause holds the tax-table refresh while the database is out; an operator's pause
+    // already in force stays the operator's.
+    if (!_pausa) pausaDaQueda_ = true;
     _pausa = true;
     return false;
   }
+  if (semBanco_) Log("Conexão com o banco de dados restabelecida.");
+  semBanco_ = false;
+  if (pausaDaQueda_) _pausa = false;
+  pausaDaQueda_ = false;
+  return true;
 }
 
 void TForm_TelaQuorvantix::Protegido(const std::string& texto,
@@ -636,9 +647,8 @@ void TForm_TelaQuorvantix::Timer1Timer() {
   if (!Timer.Enabled() || emCiclo_ || emWhatsapp_ || emTransporte_) return;
   const TEmCurso emCurso(emWhatsapp_);
   Timer1.SetEnabled(false);
-  if (!Reconecta()) return;
-
-  if (ckdisparos.Checked()) {
+  // Without the database the timer stays armed: the next tick tries again.
+  if (Reconecta() && ckdisparos.Checked()) {
     try {
       parametros2.Close();
       parametros2.Open();
@@ -668,9 +678,10 @@ void TForm_TelaQuorvantix::TimerTransporteTimer() {
   if (!Timer.Enabled() || emCiclo_ || emWhatsapp_ || emTransporte_) return;
   const TEmCurso emCurso(emTransporte_);
   TimerTransporte.SetEnabled(false);
-  if (!Reconecta()) return;
   try {
-    tarefas_->CicloTransporte(*this);
+    // Without the database the timers are re-armed as after a cycle: the next tick tries
+    // again.
+    if (Reconecta()) tarefas_->CicloTransporte(*this);
   } catch (...) {
     RearmaTimers();
     throw;

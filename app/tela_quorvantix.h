@@ -4,7 +4,9 @@
 // datasets on Cad().erp and the handlers that the Qt view (app/qt/) and the headless program
 // call. One window per process, created after TCad; main thread only. The three ticks never
 // overlap: a tick that arrives while another is in progress returns at once, and the
-// WhatsApp and transport ticks also do nothing while the main timer is off.
+// WhatsApp and transport ticks also do nothing while the main timer is off. A tick that
+// finds the database out keeps its timer, so every duty resumes at its first tick after the
+// database returns.
 //
 // Handlers let exceptions out, as the original's event handlers; Evento runs one as the
 // application's event loop does, so that a failure becomes the log line "] Erro: ".
@@ -89,6 +91,7 @@ public:
   std::function<void()> OnVisibilidade;
 
   // --- State ---
+  // Set by "Pausar disparos" and by a failed reconnection; ends a tax-table refresh.
   bool _pausa = false;
   int _cod_cliente = 0;
   std::string _CNPJ;  // ATUALIZADOR / CNPJ
@@ -218,6 +221,10 @@ private:
   void TrocaParaMonitor();
   void LeConfiguracao();
   bool TransporteLigado() const;
+  // Disconnects Cad().erp and connects it again. False when it cannot: the first failure of
+  // an outage logs "Falha na conexão com o banco de dados: " + the cause, and every failure
+  // sets _pausa. The first success after an outage logs the return and lifts the pause the
+  // outage set (not the operator's). No tick switches its timer off for a failure.
   bool Reconecta();
   void CicloPrincipal();
   void CicloEmpresa(std::string& dif);
@@ -237,6 +244,10 @@ private:
   bool visivel_ = false;
   bool iniciado_ = false;
   bool encerrar_ = false;
+  // The database was out at the last reconnection (its outage is logged once, its return
+  // once); the pause in force was set by that outage, so the return lifts it.
+  bool semBanco_ = false;
+  bool pausaDaQueda_ = false;
   // The tick in progress, one flag per tick.
   bool emCiclo_ = false;
   bool emWhatsapp_ = false;

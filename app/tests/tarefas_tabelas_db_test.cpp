@@ -14,6 +14,7 @@
 #include "app/tarefas_quorvantix.h"
 #include "app/tarefas_tabelas.h"
 #include "app/tela_quorvantix.h"
+#include "app/tests/tabelas_teste.h"
 #include "app/ws_liberacao_kz.h"
 #include "common/tests/cad_db_fixture.h"
 #include "platform/rtl/datetime.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr const char* kChaveTarefasTabelas = "0123456789abcdef0123456789abcdef";
-constexpr const char* kToken = "T0k3nIBPTq7Wm2Zx9Lr4Vb8Nc1Df6Gh3Jk5Pq0Rs2Tu4Vw6Xy8Za1Bc3De5Fg7Hi";
-constexpr const char* kCnpj = "12345678000195";
+constexpr const char* kChaveTarefasTabelas = qvtest::kChaveServicosTabelas;
+constexpr const char* kToken = qvtest::kTokenIBPTTeste;
+constexpr const char* kCnpj = qvtest::kCnpjIBPTTeste;
 
 // Chapter, heading, subheading and items; 2203.00.00 twice.
 constexpr const char* kNomenclatura = R"({"Data_Ultima_Atualizacao_NCM": "Vigente em 31/01/2025",
@@ -45,12 +46,7 @@ protected:
 
   void SetUp() override {
     maker_.UseForSettings();
-    ::setenv("QUORVANTIX_SERVICOS_API_CHAVE", kChaveTarefasTabelas, 1);
-    ::setenv("QUORVANTIX_IBPT_TOKEN", kToken, 1);
-    ::setenv("QUORVANTIX_IBPT_CNPJ", kCnpj, 1);
-    ::setenv("QUORVANTIX_IBPT_URL", ibpt_.Url().c_str(), 1);
-    ::setenv("QUORVANTIX_NCM_URL", ncm_.Url().c_str(), 1);
-    ::setenv("QUORVANTIX_NCM_CACHE", tmp_.File("RUViNCM.json").c_str(), 1);
+    qvtest::ApontaServicosTabelas(ibpt_.Url(), ncm_.Url(), tmp_.File("RUViNCM.json"));
     TCadDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     Sql("insert into parametros (empresa, cnpj, razao, uf) values (1, '12345678000195',"
@@ -73,10 +69,7 @@ protected:
   void TearDown() override {
     form_.reset();
     TCadDbTest::TearDown();
-    for (const char* v : {"QUORVANTIX_SERVICOS_API_CHAVE", "QUORVANTIX_IBPT_TOKEN",
-                          "QUORVANTIX_IBPT_CNPJ", "QUORVANTIX_IBPT_URL", "QUORVANTIX_NCM_URL",
-                          "QUORVANTIX_NCM_CACHE"})
-      ::unsetenv(v);
+    qvtest::SoltaServicosTabelas();
   }
 
   monitor::TTarefasTabelas& Tabelas() {

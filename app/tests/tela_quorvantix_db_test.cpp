@@ -606,9 +606,17 @@ TEST_F(TelaQuorvantixDb, ReconexaoQueFalhaPausa) {
   form_->MemoDados.Clear();
   form_->Timer1Timer();
   EXPECT_TRUE(form_->_pausa);
-  EXPECT_TRUE(TemLinhaComecando("Falha na conexão com o banco de dados: "));
+  EXPECT_EQ(Linhas(), std::vector<std::string>{});  // the same outage, not logged again
   EXPECT_EQ(disparos, 0);
-  EXPECT_FALSE(form_->Timer1.Enabled());  // left off until the next main cycle
+  EXPECT_TRUE(form_->Timer1.Enabled());  // the next tick tries again
+
+  // The operator pauses during the outage: the return of the database keeps that pause.
+  form_->Button3Click();
+  Db().Configure(common::Cad().erp);
+  form_->TimerTimer();
+  EXPECT_TRUE(TemLinha("Conexão com o banco de dados restabelecida."))
+      << rtl::Trim(form_->MemoDados.Lines().Text());
+  EXPECT_TRUE(form_->_pausa);
 }
 
 TEST_F(TelaQuorvantixDb, TickWhatsapp) {

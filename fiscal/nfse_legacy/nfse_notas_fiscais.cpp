@@ -202,7 +202,12 @@ bool NotaFiscal::LerXML(const std::string& xml) {
   r.TabServicosExt = conf.Arquivos().TabServicosExt();
   r.VersaoXML = conf.Geral().ConfigXML().VersaoXML;
   r.Producao = conf.WebServices().Ambiente() == dfe::taHomologacao ? snNao : snSim;
-  r.LerXml();
+  // A text no reader took would leave an empty note that prints as a blank form.
+  if (!r.LerXml())
+    throw ERUViNFSeException(
+        "Nenhuma NFS-e ou RPS lida do XML: " +
+        (r.Provedor == proNenhum ? std::string("nenhum provedor configurado para o município")
+                                 : "o provedor " + ProvedorToStr(r.Provedor) + " não reconheceu NFS-e nem RPS no texto"));
   SetXMLOriginal(xml);
   return true;
 }
@@ -529,7 +534,7 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFSe) {
           texto = rtl::Trim(texto.substr(c + cancelamento.size()));
         }
       }
-      Add().LerXML(peca);
+      AdicionarLendo(peca, false);
       fim = PrimeiraPresente(texto, kFimNFSe);
     }
     return Count() > 0;
@@ -549,11 +554,22 @@ bool TNotasFiscais::LoadFromString(const std::string& xml, bool gerarNFSe) {
   for (std::size_t corte = fimRps(texto); corte != std::string::npos; corte = fimRps(texto)) {
     const std::string peca = texto.substr(0, corte);
     texto = rtl::Trim(texto.substr(corte));
-    NotaFiscal& nota = Add();
-    nota.LerXML(peca);
-    if (gerarNFSe) nota.GerarXML();
+    AdicionarLendo(peca, gerarNFSe);
   }
   return Count() > 0;
+}
+
+NotaFiscal& TNotasFiscais::AdicionarLendo(const std::string& peca, bool gerarNFSe) {
+  NotaFiscal& nota = Add();
+  try {
+    nota.LerXML(peca);
+    if (gerarNFSe) nota.GerarXML();
+  } catch (...) {
+    // A half-read note would pass for a loaded one.
+    notas_.pop_back();
+    throw;
+  }
+  return nota;
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& caminhoArquivo, bool gerarNFSe) {

@@ -76,7 +76,9 @@ public:
   // writer's errors pass out (a family without a writer refuses).
   std::string GerarXML();
   // Reads the text into the model with the configured provider and keeps it as
-  // XMLOriginal; true. The reader's errors pass out.
+  // XMLOriginal; true. The reader's errors pass out; a text it read nothing from (no
+  // provider configured, a layout without a reader) raises ERUViNFSeException
+  // "Nenhuma NFS-e ou RPS lida do XML: " and why.
   bool LerXML(const std::string& xml);
   // Generates first when XMLOriginal is empty, then saves it under
   // CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo), which becomes NomeArqRps, with
@@ -233,7 +235,7 @@ public:
   // for proSimplISS, proFISSLex and ProTecnos), or else after each RPS end tag (the second
   // "</Rps>" for layouts 2.00 and proAgili, "</LoteRps>" first for proGoverna); each piece is
   // read into a new note (and, for RPS with gerarNFSe, generated again). True when the list
-  // holds at least one note.
+  // holds at least one note. A piece that fails to read raises, and its note is not kept.
   bool LoadFromString(const std::string& xml, bool gerarNFSe = false);
   // The file's text; the notes it added get the path in NomeArqRps when it contains
   // "-rps.xml", else in NomeArq. A file that cannot be read raises rtl::EFOpenError.
@@ -254,6 +256,7 @@ private:
                        const std::string& infElemento, const std::string& signatureNode,
                        const std::string& selectionNamespaces, const std::string& idSignature);
   NotaFiscal& Nova();
+  NotaFiscal& AdicionarLendo(const std::string& peca, bool gerarNFSe);
 
   TRUViNFSe& owner_;
   TCriarEscritorNFSe criarEscritor_;

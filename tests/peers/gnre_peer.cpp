@@ -164,6 +164,12 @@ struct TGnrePeer::Impl {
   int lotes = 0;              // batches received
   std::pair<int, std::string> recusa, rejeicao;  // the next batch's refusal; code 0: none
   std::map<std::string, std::pair<int, std::string>> rejeitados;  // by receipt
+  std::pair<int, std::string> rejeicaoGuia;  // the next batch's guide rejection; code 0: none
+  struct TGuiaRejeitada {
+    std::string guia;
+    std::pair<int, std::string> motivo;
+  };
+  std::map<std::string, TGuiaRejeitada> guiasRejeitadas;  // by receipt
   std::vector<std::string> derrubar;                                // services
   std::vector<TGnreGuide> emitidas;
   std::function<void(const std::string&, const std::string&)> antesDaResposta;
@@ -195,6 +201,10 @@ struct TGnrePeer::Impl {
     if (rejeicao.first != 0) {
       rejeitados[recibo] = rejeicao;
       rejeicao = {};
+    } else if (rejeicaoGuia.first != 0) {
+      const std::vector<std::string> guias = GuiasDoLoteGnrePeer(lote);
+      guiasRejeitadas[recibo] = {guias.empty() ? std::string() : guias.front(), rejeicaoGuia};
+      rejeicaoGuia = {};
     } else {
       for (const std::string& id : GuiasDoLoteGnrePeer(lote))
         emitidas.push_back({recibo, id, lote});
@@ -268,6 +278,12 @@ struct TGnrePeer::Impl {
         if (rejeitado != rejeitados.end())
           mensagem = SituacaoGnrePeer(mensagem, "401", rejeitado->second.first,
                                       rejeitado->second.second);
+        if (const auto g = guiasRejeitadas.find(recibo); g != guiasRejeitadas.end() && !processando) {
+          mensagem = LerGnrePeer(fixtures + "/resultado_402_guia_rejeitada.xml");
+          mensagem = Trocar(mensagem, "{GUIA}", g->second.guia);
+          mensagem = Trocar(mensagem, "{CODIGO}", std::to_string(g->second.motivo.first));
+          mensagem = Trocar(mensagem, "{MOTIVO}", g->second.motivo.second);
+        }
         mensagem = Trocar(mensagem, "{RECIBO}", recibo);
       } else {
         mensagem = LerGnrePeer(fixtures + "/config_uf_450.xml");
@@ -353,6 +369,11 @@ void TGnrePeer::RefuseNextBatch(int codigo, const std::string& descricao) {
 void TGnrePeer::RejectNextBatch(int codigo, const std::string& descricao) {
   std::lock_guard<std::mutex> trava(impl_->m);
   impl_->rejeicao = {codigo, descricao};
+}
+
+void TGnrePeer::RejectGuideOfNextBatch(int codigo, const std::string& descricao) {
+  std::lock_guard<std::mutex> trava(impl_->m);
+  impl_->rejeicaoGuia = {codigo, descricao};
 }
 
 void TGnrePeer::DropNextReply(const std::string& service) {

@@ -338,10 +338,13 @@ TEST(TNotasFiscaisNFSe, RecusasDaLista) {
   c.Configuracoes().Geral().SetCodigoMunicipio(3201308);
   EXPECT_EQ(Erro([&] { l.LoadFromString("<Nfse><Numero>1</Numero></Nfse>"); }),
             "Leitura de NFS-e do layout EL não disponível");
+  EXPECT_EQ(l.Count(), 2);  // the refused piece left no note behind
   c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
   EXPECT_TRUE(l.LoadFromString("<Nfse><InfNfse><Numero>1</Numero></InfNfse></Nfse>"));
   EXPECT_EQ(l.Items(l.Count() - 1).NFSe().Numero, "1");
-  EXPECT_TRUE(l.Items(0).LerXML("<Resposta/>"));
+  // A text it reads nothing from says so, instead of leaving an empty note.
+  EXPECT_EQ(Erro([&] { l.Items(0).LerXML("<Resposta/>"); }),
+            "Nenhuma NFS-e ou RPS lida do XML: o provedor ABRASFv1 não reconheceu NFS-e nem RPS no texto");
 }
 
 }  // namespace
