@@ -1,11 +1,17 @@
 #include "tests/peers/nfse_peer.h"
 
 #include <openssl/evp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -105,6 +111,59 @@ std::string MembroJson(const std::string& json, const std::string& nome) {
 std::string SemDeclaracao(std::string xml) {
   if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
   return xml;
+}
+
+// The document signed as the national environment signs what it issues: an enveloped
+// signature of the element whose Id is `id`, with the test PKI's server key, by xmlsec1. The
+// signature goes before the closing tag `fechamento` of the root.
+std::string AssinadoPeloAmbiente(const std::string& xml, const std::string& id,
+                                 const std::string& elemento, const std::string& fechamento) {
+  static std::atomic<int> seq{0};
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() /
+                                      ("qv-nfse-peer-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  const std::string base = (pasta / std::to_string(++seq)).string();
+  const std::string modelo = base + ".xml", assinado = base + ".assinado.xml";
+  const size_t fim = xml.rfind(fechamento);
+  if (fim == std::string::npos) throw std::runtime_error("documento sem " + fechamento);
+  {
+    std::ofstream out(modelo, std::ios::binary);
+    out << xml.substr(0, fim)
+        << "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+           "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+           "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+           "<Reference URI=\"#" << id << "\"><Transforms>"
+           "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+           "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+           "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/>"
+           "</Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/>"
+           "</X509Data></KeyInfo></Signature>"
+        << xml.substr(fim);
+  }
+  const std::string chave = PkiFile("server.key") + "," + PkiFile("server.pem");
+  const std::string idAttr = "--id-attr:Id";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::FILE* nulo = std::freopen("/dev/null", "w", stdout);
+    nulo = std::freopen("/dev/null", "w", stderr);
+    (void)nulo;
+    // The root's own signature, not the one the document it carries came with.
+    ::execlp("xmlsec1", "xmlsec1", "--sign", "--privkey-pem", chave.c_str(), idAttr.c_str(),
+             elemento.c_str(), "--node-xpath", "/*/*[local-name()='Signature']", "--output",
+             assinado.c_str(), modelo.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int estado = 0;
+  ::waitpid(pid, &estado, 0);
+  std::ifstream in(assinado, std::ios::binary);
+  std::string r{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(modelo);
+  std::filesystem::remove(assinado);
+  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || r.empty())
+    throw std::runtime_error("xmlsec1 --sign falhou para " + id);
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  return r;
 }
 
 std::string Zeros(long long n, int largura) {
@@ -239,15 +298,20 @@ struct TNFSeNacionalPeer::Impl {
     const std::string municipio = id.substr(3, 7), cnpj = id.substr(11, 14);
     const std::string chave = municipio + "22" + cnpj + Zeros(numero, 13) + "2512" +
                               Zeros(numero, 9) + "0";
-    const std::string doc =
+    const std::string vServ = Conteudo(Conteudo(dps, "vServPrest"), "vServ");
+    const std::string semAssinatura =
         "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" +
         chave + "\"><xLocEmi>Sao Paulo</xLocEmi><xLocPrestacao>Sao Paulo</xLocPrestacao><nNFSe>" +
         std::to_string(numero) + "</nNFSe><cLocIncid>" + municipio +
         "</cLocIncid><xLocIncid>Sao Paulo</xLocIncid><xTribNac>Servico</xTribNac><verAplic>"
         "SefinNac</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis><procEmi>1</procEmi><cStat>100"
         "</cStat><dhProc>" + Agora() + "</dhProc><nDFSe>" + std::to_string(numero) +
-        "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome></emit><valores><vLiq>"
-        "0.00</vLiq></valores>" + SemDeclaracao(dps) + "</infNFSe></NFSe>";
+        "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome><enderNac><xLgr>"
+        "PRACA DA SE</xLgr><nro>100</nro><xBairro>SE</xBairro><cMun>" + municipio +
+        "</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac></emit><valores><vLiq>" +
+        (vServ.empty() ? std::string("0.00") : vServ) + "</vLiq></valores>" +
+        SemDeclaracao(dps) + "</infNFSe></NFSe>";
+    const std::string doc = AssinadoPeloAmbiente(semAssinatura, "NFS" + chave, "infNFSe", "</NFSe>");
     porDps[id] = TNota{chave, doc, dps, false, 0};
     porChave[chave] = id;
     ordem.push_back(id);
