@@ -97,12 +97,14 @@ protected:
                       qvtest::ReadFile(abrasf + "xmldsig-core-schema20020212.xsd"));
   }
 
-  // The component takes its services from the peer's INI, as a deployment from its own.
+  // The component takes its services from the peer's INI, as a deployment from its own. It
+  // reads the file once: a later INI of the same test is read again on purpose.
   void Servicos(const std::string& ini) {
     const std::string arquivo = Pasta() + "nfse-servicos-" + std::to_string(++inis_) + ".ini";
     qvtest::WriteFile(arquivo, ini);
     nfse::TConfiguracoesNFSe& c = c_.NFSeX().Configuracoes();
     c.Arquivos().SetIniServicos(arquivo);
+    c.WebServices().LerParams();
     c.WebServices().SetTimeOut(timeout_);
     c.Geral().SetConsultaAposCancelar(false);
     c_.NFSeX().LerCidades();
@@ -487,6 +489,7 @@ TEST_F(AcoesNFSe, EnvioAUmMembroABRASF) {
   Servicos(municipio_.ServicosIni(3550308, "SAO PAULO", "SP", "Coplan", "2.01"));
   const RespostaEnvioDFe r = Acao("enviar");
   ASSERT_EQ(r.retCod, 1) << r.retMsg;
+  EXPECT_NE(r.retMsg.find("Provedor: Coplan"), std::string::npos) << r.retMsg;
   ASSERT_EQ(municipio_.Requisicoes().size(), 1u);
   EXPECT_EQ(municipio_.Requisicoes().back().Operacao, "RecepcionarLoteRpsSincrono");
   const std::string lote = municipio_.Requisicoes().back().Documento;
