@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "printing/nfse/danfse_rl_class.h"
 #include "tests/peers/nfse_peer.h"
 #include "tests/peers/smtp_sink.h"
+#include "tests/peers/tls_peer.h"
 
 namespace {
 
@@ -498,6 +500,96 @@ TEST_F(AcoesNFSe, EnvioAUmMembroABRASF) {
   EXPECT_EQ(Coluna("status"), "F");
   EXPECT_EQ(Coluna("numero"), "101");
   EXPECT_EQ(Coluna("nfe_digval"), "CV101");
+  SemSegredos();
+}
+
+// A municipality on its own layout (Conam 4.00: the RPS records in a batch of its SOAP
+// service, the login in the message) through the same road: the batch taken, its notes asked
+// for at once by its protocol (the company's NFSEX_CONSULTA_APOS_ENVIO), the note recorded.
+TEST_F(AcoesNFSe, EnvioAUmProvedorDeLeiauteProprio) {
+  struct TPedido {
+    std::string acao, corpo;
+  };
+  std::mutex m;
+  std::vector<TPedido> pedidos;
+  std::string registro;  // the RPS record of the batch received
+  const auto conteudo = [](const std::string& xml, const std::string& tag) {
+    const size_t a = xml.find("<" + tag + ">");
+    if (a == std::string::npos) return std::string();
+    const size_t i = a + tag.size() + 2;
+    return xml.substr(i, xml.find("</" + tag + ">", i) - i);
+  };
+  qvtest::TTlsPeer peer(
+      [&](const qvtest::TPeerRequest& q) {
+        std::lock_guard<std::mutex> l(m);
+        const std::string acao = q.Header("SOAPAction");
+        const std::string operacao = acao.substr(acao.rfind('.') + 1);
+        pedidos.push_back({acao, q.Body});
+        std::string saida, corpo;
+        if (operacao == "PROCESSARPS") {
+          registro = conteudo(q.Body, "Reg20Item");
+          saida = "Sdt_processarpsout";
+          corpo = "<Messages><Message><Id>Arquivo Aceito</Id><Description>Lote recebido"
+                  "</Description></Message></Messages><Protocolo>CN-41</Protocolo>";
+        } else {
+          saida = "Sdt_consultanotasprotocoloout";
+          corpo = "<XML_Notas><Reg20><Reg20Item><NumNf>77</NumNf><SerNf>E</SerNf><SitNf>1"
+                  "</SitNf><DtEmi>" + conteudo(registro, "DtEmi") + "</DtEmi><DtEmiRps>" +
+                  conteudo(registro, "DtEmi") + "</DtEmiRps><NumRps>" +
+                  conteudo(registro, "NumRps") + "</NumRps><SerRps>" +
+                  conteudo(registro, "SerRps") + "</SerRps><CodVernf>V-77</CodVernf><VlNFS>"
+                  "29,99</VlNFS><VlIssRet>0,00</VlIssRet><VlIss>0,60</VlIss></Reg20Item>"
+                  "</Reg20></XML_Notas>";
+        }
+        qvtest::TPeerResponse r;
+        r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+        r.Body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\""
+                 "http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ws_nfe." + operacao +
+                 "Response xmlns=\"NFe\"><" + saida + ">" + corpo + "</" + saida + "></ws_nfe." +
+                 operacao + "Response></soap:Body></soap:Envelope>";
+        return r;
+      },
+      qvtest::TPeerTls::OptionalClientCert);
+  peer.Start();
+  Municipio();
+  Servicos("[3550308]\r\nNome=SAO PAULO\r\nUF=SP\r\nProvedor=Conam\r\nVersao=4.00\r\n"
+           "ProRecepcionar=" + peer.Url("/ws") + "\r\nHomRecepcionar=" + peer.Url("/ws") + "\r\n");
+  Sql("update parametros_nota set metodo_envio = 1 where empresa = 1");
+  Sql("insert into parametrizacao (campo, valor, empresa) values"
+      " ('NFSEX_CONSULTA_APOS_ENVIO', 'S', 1)");
+  const RespostaEnvioDFe r = Acao("enviar");
+  ASSERT_EQ(r.retCod, 1) << r.retMsg;
+
+  std::lock_guard<std::mutex> l(m);
+  std::vector<std::string> acoes;
+  for (const TPedido& p : pedidos) acoes.push_back(p.acao);
+  ASSERT_EQ(acoes, (std::vector<std::string>{"NFeaction/AWS_NFE.PROCESSARPS",
+                                             "NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO"}));
+  const std::string lote = pedidos.at(0).corpo;
+  EXPECT_NE(lote.find("<Login><CodigoUsuario>login</CodigoUsuario><CodigoContribuinte>"
+                      "w3b-s3cr3t</CodigoContribuinte></Login>"),
+            std::string::npos)
+      << lote;
+  EXPECT_EQ(conteudo(lote, "CPFCNPJ"), "12345678000195");
+  EXPECT_EQ(conteudo(registro, "NumRps"), "1") << registro;
+  EXPECT_EQ(conteudo(conteudo(lote, "Reg90"), "QtdRegNormal"), "1");
+  EXPECT_EQ(conteudo(conteudo(lote, "Reg90"), "ValorNFS"), "29,99");
+  EXPECT_NE(pedidos.at(1).corpo.find("<Protocolo>CN-41</Protocolo>"), std::string::npos)
+      << pedidos.at(1).corpo;
+
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("numero"), "77");
+  EXPECT_EQ(Coluna("nota"), "1");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "100");
+  EXPECT_EQ(Coluna("nfe_digval"), "V-77");
+  EXPECT_EQ(Coluna("nfe_protocolo"), "CN-41");
+  EXPECT_EQ(Coluna("envio_pendente"), "N");
+  EXPECT_NE(Coluna("nfe_xml").find("<NumNf>77</NumNf>"), std::string::npos) << Coluna("nfe_xml");
+  EXPECT_EQ(Valor("select concat(loteservico, '/', numnota2) from parametros"), "1/2");
+  EXPECT_EQ(Valor("select nota_servico from ct_receber where codigo = 700"), "77");
+  // The taxpayer code goes to the municipality only: no saved copy holds it.
+  for (const std::string& a : Arquivos(Pasta() + "NFSE", ".xml"))
+    EXPECT_EQ(qvtest::ReadFile(a).find("w3b-s3cr3t"), std::string::npos) << a;
   SemSegredos();
 }
 
