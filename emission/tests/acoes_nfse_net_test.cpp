@@ -21,6 +21,7 @@
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
 #include "fiscal/nfse/tests/nfsex_teste.h"
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
 #include "platform/rtl/files.h"
@@ -590,6 +591,84 @@ TEST_F(AcoesNFSe, EnvioAUmProvedorDeLeiauteProprio) {
   // The taxpayer code goes to the municipality only: no saved copy holds it.
   for (const std::string& a : Arquivos(Pasta() + "NFSE", ".xml"))
     EXPECT_EQ(qvtest::ReadFile(a).find("w3b-s3cr3t"), std::string::npos) << a;
+  SemSegredos();
+}
+
+// A municipality on its vendor's own API over the national layout (Coplan 1.01,
+// "APIPropria:"): the note's DPS signed into the vendor's GerarNfseEnvio, the NFS-e the
+// vendor answers recorded.
+TEST_F(AcoesNFSe, EnvioAUmaApiPropriaDoLeiauteNacional) {
+  QV_REQUIRE_SCHEMAS();
+  std::mutex m;
+  std::vector<qvtest::TPeerRequest> pedidos;
+  std::string chave;
+  qvtest::TTlsPeer peer([&](const qvtest::TPeerRequest& q) {
+    std::lock_guard<std::mutex> l(m);
+    pedidos.push_back(q);
+    const size_t i = q.Body.find("<![CDATA[", q.Body.find("nfseDadosMsg"));
+    const std::string envio =
+        i == std::string::npos ? "" : q.Body.substr(i + 9, q.Body.find("]]>", i) - i - 9);
+    const size_t d = envio.find("<DPS");
+    const std::string dps =
+        d == std::string::npos ? "" : envio.substr(d, envio.find("</DPS>", d) + 6 - d);
+    // The vendor's answer carries the NFS-e issued for that DPS, in the national namespace.
+    const std::string nfse = qvtest::NFSeNacionalDaDps(dps, 9, chave);
+    qvtest::TPeerResponse r;
+    r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+    r.Body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+             "<nfse_web.GERARNFSEResponse xmlns=\"Tributario\"><Gerarnfseresponse><outputXML>"
+             "<![CDATA[<GerarNfseResposta><ListaNfse><CompNfse>" + nfse +
+             "</CompNfse></ListaNfse></GerarNfseResposta>]]></outputXML></Gerarnfseresponse>"
+             "</nfse_web.GERARNFSEResponse></soap:Body></soap:Envelope>";
+    return r;
+  });
+  peer.Start();
+  Municipio();
+  // The national codes: the service's six digits, the municipality's three.
+  Sql("update produto set class_fiscal = '010701' where codigo = 2");
+  Sql("update parametros set codigotributacaomunicipio = '001' where empresa = 1");
+  Sql("update parametros_nota set metodo_envio = 2 where empresa = 1");
+  Servicos("[3550308]\r\nNome=SAO PAULO\r\nUF=SP\r\nProvedor=Coplan\r\nVersao=1.01\r\n"
+           "Params=APIPropria:\r\nProRecepcionar=" + peer.Url("/coplan") +
+           "\r\nHomRecepcionar=" + peer.Url("/coplan") + "\r\n");
+  const RespostaEnvioDFe r = Acao("enviar");
+  ASSERT_EQ(r.retCod, 1) << r.retMsg;
+
+  std::lock_guard<std::mutex> l(m);
+  ASSERT_EQ(pedidos.size(), 1u);
+  const qvtest::TPeerRequest& q = pedidos[0];
+  EXPECT_EQ(q.Header("SOAPAction"), "Tributarioaction/ANFSE_WEB.GERARNFSE");
+  EXPECT_FALSE(q.ClientSubject.empty());
+  const size_t i = q.Body.find("<![CDATA[", q.Body.find("nfseDadosMsg"));
+  ASSERT_NE(i, std::string::npos) << q.Body;
+  const std::string envio = q.Body.substr(i + 9, q.Body.find("]]>", i) - i - 9);
+  EXPECT_EQ(envio.rfind("<GerarNfseEnvio", 0), 0u) << envio;
+  const nfse::teste::TResultado a = nfse::teste::VerificarAssinatura(envio, "infDPS");
+  EXPECT_TRUE(a.ok) << a.saida << "\n" << envio;
+  // The vendor takes the DPS bare, in the message's namespace and without its version: with
+  // them back it is the national layout's.
+  const size_t d = envio.find("<DPS>");
+  ASSERT_NE(d, std::string::npos) << envio;
+  const std::string dps = envio.substr(d, envio.find("</DPS>", d) + 6 - d);
+  const nfse::teste::TResultado v = nfse::teste::ValidarNacional(
+      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"" + dps.substr(4),
+      "1.01", "DPS_v1.01.xsd");
+  EXPECT_TRUE(v.ok) << v.saida << "\n" << dps;
+
+  ASSERT_EQ(chave.size(), 50u);
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("numero"), "9");
+  EXPECT_EQ(Coluna("chave_nfe"), chave);
+  EXPECT_EQ(Coluna("nota"), "1");
+  EXPECT_EQ(Coluna("nfe_codstatus"), "100");
+  EXPECT_EQ(Coluna("envio_pendente"), "N");
+  const std::string xml = Coluna("nfe_xml");
+  EXPECT_NE(xml.find("<infNFSe Id=\"NFS" + chave + "\">"), std::string::npos) << xml;
+  // The vendor's signature of the note and ours of the DPS inside it.
+  const nfse::teste::TResultado s = nfse::teste::VerificarAssinaturaIds(xml, {"infNFSe", "infDPS"});
+  EXPECT_TRUE(s.ok) << s.saida;
+  EXPECT_EQ(Valor("select concat(loteservico, '/', numnota2) from parametros"), "1/2");
+  EXPECT_EQ(Valor("select numnotaservico from pedido where codigo = 500"), "9");
   SemSegredos();
 }
 

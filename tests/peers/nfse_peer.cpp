@@ -262,6 +262,27 @@ TPeerResponse AtenderComFalhas(TPeer& p, const TPeerRequest& q) {
   return r;
 }
 
+std::string NFSeNacionalDaDps(const std::string& dps, int numero, std::string& chave) {
+  const std::string id = Atributo(dps, "infDPS", "Id");
+  if (id.size() < 25) throw std::runtime_error("DPS sem o Id de infDPS");
+  const std::string municipio = id.substr(3, 7), cnpj = id.substr(11, 14);
+  chave = municipio + "22" + cnpj + Zeros(numero, 13) + "2512" + Zeros(numero, 9) + "0";
+  const std::string vServ = Conteudo(Conteudo(dps, "vServPrest"), "vServ");
+  const std::string semAssinatura =
+      "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" +
+      chave + "\"><xLocEmi>Sao Paulo</xLocEmi><xLocPrestacao>Sao Paulo</xLocPrestacao><nNFSe>" +
+      std::to_string(numero) + "</nNFSe><cLocIncid>" + municipio +
+      "</cLocIncid><xLocIncid>Sao Paulo</xLocIncid><xTribNac>Servico</xTribNac><verAplic>"
+      "SefinNac</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis><procEmi>1</procEmi><cStat>100"
+      "</cStat><dhProc>" + Agora() + "</dhProc><nDFSe>" + std::to_string(numero) +
+      "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome><enderNac><xLgr>"
+      "PRACA DA SE</xLgr><nro>100</nro><xBairro>SE</xBairro><cMun>" + municipio +
+      "</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac></emit><valores><vLiq>" +
+      (vServ.empty() ? std::string("0.00") : vServ) + "</vLiq></valores>" +
+      SemDeclaracao(dps) + "</infNFSe></NFSe>";
+  return AssinadoPeloAmbiente(semAssinatura, "NFS" + chave, "infNFSe", "</NFSe>");
+}
+
 struct TNFSeNacionalPeer::Impl {
   struct TNota {
     std::string chave, documento, dps;
@@ -294,24 +315,8 @@ struct TNFSeNacionalPeer::Impl {
   }
 
   std::string Emitida(const std::string& id, const std::string& dps) {
-    ++numero;
-    const std::string municipio = id.substr(3, 7), cnpj = id.substr(11, 14);
-    const std::string chave = municipio + "22" + cnpj + Zeros(numero, 13) + "2512" +
-                              Zeros(numero, 9) + "0";
-    const std::string vServ = Conteudo(Conteudo(dps, "vServPrest"), "vServ");
-    const std::string semAssinatura =
-        "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" +
-        chave + "\"><xLocEmi>Sao Paulo</xLocEmi><xLocPrestacao>Sao Paulo</xLocPrestacao><nNFSe>" +
-        std::to_string(numero) + "</nNFSe><cLocIncid>" + municipio +
-        "</cLocIncid><xLocIncid>Sao Paulo</xLocIncid><xTribNac>Servico</xTribNac><verAplic>"
-        "SefinNac</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis><procEmi>1</procEmi><cStat>100"
-        "</cStat><dhProc>" + Agora() + "</dhProc><nDFSe>" + std::to_string(numero) +
-        "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome><enderNac><xLgr>"
-        "PRACA DA SE</xLgr><nro>100</nro><xBairro>SE</xBairro><cMun>" + municipio +
-        "</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac></emit><valores><vLiq>" +
-        (vServ.empty() ? std::string("0.00") : vServ) + "</vLiq></valores>" +
-        SemDeclaracao(dps) + "</infNFSe></NFSe>";
-    const std::string doc = AssinadoPeloAmbiente(semAssinatura, "NFS" + chave, "infNFSe", "</NFSe>");
+    std::string chave;
+    const std::string doc = NFSeNacionalDaDps(dps, ++numero, chave);
     porDps[id] = TNota{chave, doc, dps, false, 0};
     porChave[chave] = id;
     ordem.push_back(id);

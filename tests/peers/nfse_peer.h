@@ -52,6 +52,11 @@ struct TNFSeEmitida {
   int Cancelamentos = 0;  // cancellation requests received for it
 };
 
+// The NFS-e the national environment issues for a signed DPS: number `numero`, its key
+// (municipality and issuer of the DPS identifier) in `chave`, the DPS inside, signed on
+// infNFSe with the test PKI's server key. For the peers of vendors that answer with it.
+std::string NFSeNacionalDaDps(const std::string& dps, int numero, std::string& chave);
+
 class TNFSeNacionalPeer {
 public:
   TNFSeNacionalPeer();
