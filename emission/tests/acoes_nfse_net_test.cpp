@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/senhas.h"
@@ -578,13 +579,11 @@ TEST_F(AcoesNFSe, EnvioAUmProvedorDeLeiauteProprio) {
   EXPECT_NE(pedidos.at(1).corpo.find("<Protocolo>CN-41</Protocolo>"), std::string::npos)
       << pedidos.at(1).corpo;
 
-  EXPECT_EQ(Coluna("status"), "F");
-  EXPECT_EQ(Coluna("numero"), "77");
-  EXPECT_EQ(Coluna("nota"), "1");
-  EXPECT_EQ(Coluna("nfe_codstatus"), "100");
-  EXPECT_EQ(Coluna("nfe_digval"), "V-77");
-  EXPECT_EQ(Coluna("nfe_protocolo"), "CN-41");
-  EXPECT_EQ(Coluna("envio_pendente"), "N");
+  const std::pair<const char*, const char*> linha[] = {
+      {"status", "F"},         {"numero", "77"},          {"nota", "1"},
+      {"nfe_codstatus", "100"}, {"nfe_digval", "V-77"},   {"nfe_protocolo", "CN-41"},
+      {"envio_pendente", "N"}};
+  for (const auto& [coluna, valor] : linha) EXPECT_EQ(Coluna(coluna), valor) << coluna;
   EXPECT_NE(Coluna("nfe_xml").find("<NumNf>77</NumNf>"), std::string::npos) << Coluna("nfe_xml");
   EXPECT_EQ(Valor("select concat(loteservico, '/', numnota2) from parametros"), "1/2");
   EXPECT_EQ(Valor("select nota_servico from ct_receber where codigo = 700"), "77");
@@ -656,12 +655,10 @@ TEST_F(AcoesNFSe, EnvioAUmaApiPropriaDoLeiauteNacional) {
   EXPECT_TRUE(v.ok) << v.saida << "\n" << dps;
 
   ASSERT_EQ(chave.size(), 50u);
-  EXPECT_EQ(Coluna("status"), "F");
-  EXPECT_EQ(Coluna("numero"), "9");
-  EXPECT_EQ(Coluna("chave_nfe"), chave);
-  EXPECT_EQ(Coluna("nota"), "1");
-  EXPECT_EQ(Coluna("nfe_codstatus"), "100");
-  EXPECT_EQ(Coluna("envio_pendente"), "N");
+  const std::pair<const char*, std::string> linha[] = {
+      {"status", "F"},          {"numero", "9"},          {"chave_nfe", chave},
+      {"nota", "1"},            {"nfe_codstatus", "100"}, {"envio_pendente", "N"}};
+  for (const auto& [coluna, valor] : linha) EXPECT_EQ(Coluna(coluna), valor) << coluna;
   const std::string xml = Coluna("nfe_xml");
   EXPECT_NE(xml.find("<infNFSe Id=\"NFS" + chave + "\">"), std::string::npos) << xml;
   // The vendor's signature of the note and ours of the DPS inside it.
