@@ -610,10 +610,15 @@ TEST_F(AcoesNFSe, EnvioAUmaApiPropriaDoLeiauteNacional) {
     const size_t d = envio.find("<DPS");
     const std::string dps =
         d == std::string::npos ? "" : envio.substr(d, envio.find("</DPS>", d) + 6 - d);
-    // The vendor's answer carries the NFS-e issued for that DPS, in the national namespace.
-    const std::string nfse = qvtest::NFSeNacionalDaDps(dps, 9, chave);
     qvtest::TPeerResponse r;
     r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+    if (dps.empty()) {
+      r.Status = 500;
+      r.Body = "sem DPS";
+      return r;
+    }
+    // The vendor's answer carries the NFS-e issued for that DPS, in the national namespace.
+    const std::string nfse = qvtest::NFSeNacionalDaDps(dps, 9, chave);
     r.Body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
              "<nfse_web.GERARNFSEResponse xmlns=\"Tributario\"><Gerarnfseresponse><outputXML>"
              "<![CDATA[<GerarNfseResposta><ListaNfse><CompNfse>" + nfse +
