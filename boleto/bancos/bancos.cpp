@@ -8,12 +8,15 @@
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
@@ -44,6 +47,9 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoAilos, Criar<TRUViBancoAilos>},
     {cobBancoCECRED, Criar<TRUViBancoAilos>},
     {cobBancoDaAmazonia, Criar<TRUViBancoAmazonia>},
+    {cobCaixaSicob, Criar<TRUViCaixaEconomicaSICOB>},
+    {cobPenseBankAPI, Criar<TRUViBancoPenseBank>},
+    {cobBancoDoBrasilSICOOB, Criar<TRUViBancoBrasilSICOOB>},
 };
 
 }  // namespace

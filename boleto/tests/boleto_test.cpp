@@ -114,6 +114,9 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobCrediSIS", 97, "CrediSIS"},
       {"cobBancoAilos", 85, "AILOS"}, {"cobBancoCECRED", 85, "AILOS"},
       {"cobBancoDaAmazonia", 3, "Banco da Amazônia"},
+      {"cobCaixaSicob", 104, "Caixa Economica Federal"},
+      {"cobPenseBankAPI", 1, "Pense Bank"},
+      {"cobBancoDoBrasilSICOOB", 1, "Banco do Brasil"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -40,6 +40,9 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobCrediSIS, "banco_credisis"},
     {cobBancoAilos, "banco_ailos"},           {cobBancoCECRED, "banco_ailos"},
     {cobBancoDaAmazonia, "banco_amazonia"},
+    {cobCaixaSicob, "banco_caixa_sicob"},
+    {cobPenseBankAPI, "banco_pensebank"},
+    {cobBancoDoBrasilSICOOB, "banco_brasil_sicoob"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -154,7 +157,10 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_brb",         "banco_mercantil",
                                "banco_credisis",
                                "banco_ailos",
-                               "banco_amazonia"};
+                               "banco_amazonia",
+                               "banco_caixa_sicob",
+                               "banco_pensebank",
+                               "banco_brasil_sicoob"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

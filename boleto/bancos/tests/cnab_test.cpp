@@ -23,6 +23,8 @@
 #include "boleto/bancos/banco_asbace.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_brasil_sicoob.h"
+#include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
@@ -467,6 +469,58 @@ TCenario Amazonia(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario CaixaSicobTitulos(TRUViLayoutRemessa layout, int titulos) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobCaixaSicob, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.SetConta("1234");
+  ced.ContaDigito = "3";
+  ced.CodigoCedente = "87000001234";
+  ced.Convenio = "870123";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "CR", "1234", Dia(20, 6, 2024), rtl::Currency(600));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.33;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(4, 8, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  if (titulos == 1) return c;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "SR", "5678", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  t2.EspecieDoc = "NP";
+  return c;
+}
+
+TCenario CaixaSicob(TRUViLayoutRemessa layout) { return CaixaSicobTitulos(layout, 2); }
+
+TCenario BrasilSicoob(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDoBrasilSICOOB, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("3069");
+  ced.AgenciaDigito = "4";
+  ced.SetConta("123456");
+  ced.ContaDigito = "7";
+  ced.Convenio = "4455667788";
+  ced.CodigoTransmissao = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "17", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.5;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(20, 7, 2024);
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "17", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.Sacado.Complemento.clear();
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -504,6 +558,9 @@ const TFixtureCnab kFixtures[] = {
     {"ailos240", "banco_ailos", cobBancoAilos, c240, Ailos, "085"},
     {"ailos400", "banco_ailos", cobBancoAilos, c400, Ailos, "001"},
     {"amazonia240", "banco_amazonia", cobBancoDaAmazonia, c240, Amazonia, "003"},
+    {"caixasicob240", "banco_caixa_sicob", cobCaixaSicob, c240, CaixaSicob, "104"},
+    {"caixasicob400", "banco_caixa_sicob", cobCaixaSicob, c400, CaixaSicob, "104"},
+    {"brasilsicoob240", "banco_brasil_sicoob", cobBancoDoBrasilSICOOB, c240, BrasilSicoob, "756"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -834,6 +891,9 @@ const TDocumentoRetorno kDocumentos[] = {
     {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
     {"brb400", 0, 0},        {"mercantil400", 2, 4},   {"credisis240", 1, 19},   {"credisis400", 0, 0},   {"ailos240", 1, 19},
     {"ailos400", 0, 0},      {"amazonia240", 1, 19},   {"amazonia400", 0, 0},
+    {"caixasicob240", 2, 20},
+    {"caixasicob400", 0, 0},
+    {"brasilsicoob240", 2, 136},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2486,6 +2546,144 @@ TEST(Amazonia, NomeDoArquivoDoDiaSemCnab400ECamposQueNaoCabem) {
   c2.b().Cedente().Convenio = "123456";
   c2.Titulo(0).SetNossoNumero("12345678");
   EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }).find("não cabem nos 7 caracteres"), std::string::npos);
+}
+
+// --- Caixa SICOB ---------------------------------------------------------------------------
+
+TEST(CaixaSicob, NossoNumeroComPrefixoETamanhoQueOCodigoDeBarrasComporta) {
+  TCenario c = CaixaSicob(c240);
+  TRUViBoleto& b = c.b();
+  auto& caixa = LayoutDe<TRUViCaixaEconomicaSICOB>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  const struct {
+    const char* Carteira;
+    TRUViTipoCarteira Tipo;
+    const char* Convenio;
+    const char* Nosso;
+    int Tamanho;
+    const char* Formatado;
+    const char* Digito;
+  } kCasos[] = {
+      {"CR", tctSimples, "870123", "1234", 10, "9000001234", "9"},
+      {"CS", tctSimples, "870123", "1234", 10, "0000001234", "3"},
+      {"SR", tctSimples, "123456", "1234", 10, "8200001234", "8"},
+      // 870 and SR: 15 digits only for the electronic portfolio, whose barcode holds them.
+      {"SR", tctSimples, "870123", "1234", 10, "8200001234", "8"},
+      {"SR", tctEletronica, "870123", "1234", 15, "800000000001234", "5"},
+      {"sr", tctEletronica, "870123", "1234", 10, "9000001234", "9"},
+  };
+  for (const auto& k : kCasos) {
+    SCOPED_TRACE(std::string(k.Carteira) + " " + k.Convenio);
+    b.Cedente().TipoCarteira = k.Tipo;
+    b.Cedente().Convenio = k.Convenio;
+    t.SetCarteira(k.Carteira);
+    EXPECT_EQ(caixa.CalcularTamMaximoNossoNumero(k.Carteira), k.Tamanho);
+    t.SetNossoNumero(k.Nosso);
+    EXPECT_EQ(caixa.FormatarNossoNumero(t), k.Formatado);
+    EXPECT_EQ(caixa.CalcularDigitoVerificador(t), k.Digito);
+    EXPECT_EQ(b.Banco().MontarCodigoBarras(t).size(), 44u);
+  }
+  // The 15-digit form: the issuer code's last 5 digits open the free field.
+  b.Cedente().TipoCarteira = tctEletronica;
+  t.SetCarteira("SR");
+  t.SetNossoNumero("1234");
+  EXPECT_EQ(b.Banco().MontarCodigoBarras(t).substr(19), "0123412348700000000001234");
+  // A number whose digits do not fit after its prefix is refused, not cut.
+  b.Cedente().TipoCarteira = tctSimples;
+  t.SetCarteira("SR");
+  t.SetNossoNumero("1234567890");
+  EXPECT_THROW(caixa.FormatarNossoNumero(t), ERUViBoleto);
+  // The issuer's digits are of its code's digits alone.
+  EXPECT_EQ(caixa.CalcularDVCedente(t, true), "0");
+  EXPECT_EQ(caixa.CalcularDVCedente(t, false), "3");
+  EXPECT_EQ(caixa.CalcularDVAgenciaConta(true), "6");
+  EXPECT_EQ(caixa.CalcularDVAgenciaConta(false), "0");
+  b.LayoutRemessa = c240;
+  EXPECT_EQ(b.Banco().TipoOcorrenciaToDescricao(toRetornoBaixado), "09-Baixa");
+  b.LayoutRemessa = c400;
+  EXPECT_EQ(b.Banco().TipoOcorrenciaToDescricao(toRetornoBaixado), "02-Baixa Confirmada");
+}
+
+TEST(CaixaSicob240, SeteLinhasPorTituloTrailersEProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = CaixaSicobTitulos(c240, 1);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 7u);
+  EXPECT_EQ(Col(l, 6, 18, 23), "000005");
+  EXPECT_EQ(Col(l, 7, 24, 29), "000007");
+  // Issuer's document on the right of its 14 columns in the file header, as the bank reads it.
+  EXPECT_EQ(Col(l, 1, 19, 32), "11222333000181");
+  EXPECT_EQ(Col(l, 3, 47, 57), "90000012349");
+  EXPECT_EQ(Col(l, 3, 221, 223), "145");
+  EXPECT_EQ(Col(l, 3, 118, 141), "121062024000000000000033");
+  EXPECT_EQ(Col(l, 5, 66, 89), "221062024000000000000200");
+
+  // A count that does not fit its field refuses the title rather than send its first digits.
+  c.Titulo(0).DataProtesto = Dia(18, 10, 2024);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("120 dias de DataProtesto não cabem"), std::string::npos);
+  c.Titulo(0).DataProtesto = 0;
+  c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("pré-impressa"), std::string::npos);
+}
+
+TEST(CaixaSicob400, MultaEmCentavosCarteiraSemNossoNumeroEInstrucao) {
+  qvtest::TTempDir dir;
+  TCenario c = CaixaSicob(c400);
+  c.Titulo(1).SetCarteira("CS");
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 2, 358, 367), "0000001200");
+  EXPECT_EQ(Col(l, 2, 63, 73), "90000012349");
+  EXPECT_EQ(Col(l, 2, 392, 393), "45");
+  EXPECT_EQ(Col(l, 2, 157, 158), "00");
+  EXPECT_EQ(Col(l, 3, 63, 73), "0000000000 ");
+  EXPECT_EQ(Col(l, 3, 107, 108), "11");
+  EXPECT_EQ(Col(l, 3, 157, 158), "07");
+  EXPECT_EQ(c.Titulo(1).Instrucao1, "07");
+  EXPECT_EQ(Col(l, 1, 27, 42), "1234870000012340");
+  EXPECT_EQ(Col(l, 4, 395, 400), "000004");
+}
+
+// --- Banco do Brasil via SICOOB ------------------------------------------------------------
+
+TEST(BrasilSicoob240, DoisTitulosSeisLinhasEspecieJurosEProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = BrasilSicoob(c240);
+  auto& banco = LayoutDe<TRUViBancoBrasilSICOOB>(c);
+  EXPECT_EQ(banco.MontarNossoNumeroConvenio(c.Titulo(0)), "44556677880000123");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(c.Titulo(0)), "3");
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(Col(l, 6, 1, 40), "00000005         00000600000000000023990");
+  EXPECT_EQ(Col(l, 1, 1, 3), "756");
+  EXPECT_EQ(Col(l, 2, 9, 13), "00001");
+  EXPECT_EQ(Col(l, 5, 9, 13), "00004");
+  EXPECT_EQ(Col(l, 2, 59, 60), "02");
+  EXPECT_EQ(c.Titulo(0).EspecieDoc, "02");
+  EXPECT_EQ(Col(l, 4, 59, 60), "12");
+  // A fine takes the interest fields whatever the interest is.
+  EXPECT_EQ(Col(l, 2, 118, 133), "3000000000000200");
+  EXPECT_EQ(Col(l, 4, 118, 133), "1000000000000000");
+  EXPECT_EQ(Col(l, 2, 221, 223), "130");
+  EXPECT_EQ(Col(l, 4, 221, 223), "000");
+  // The payer's name on the right of its 40 columns.
+  EXPECT_EQ(Col(l, 3, 34, 56), std::string(20, ' ') + "Jos");
+
+  c.Titulo(0).DataProtesto = Dia(18, 10, 2024);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("120 dias de DataProtesto não cabem"), std::string::npos);
+  c.Titulo(0).DataProtesto = 0;
+  c.Titulo(1).EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("sem código de 2 caracteres"), std::string::npos);
+}
+
+TEST(BrasilSicoob240, RetornoLeOSegmentoUERestauraOTamanhoDoNossoNumero) {
+  TCenario c = BrasilSicoob(c240);
+  c.b().NomeArqRetorno = ArquivoRetorno(FixturePorNome("brasilsicoob240"), ".ret");
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Banco().Layout().TamanhoMaximoNossoNum(), 7);
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pJuridica);
+  EXPECT_EQ(c.b().Banco().TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "");
+  EXPECT_EQ(c.b().Banco().TipoOcorrenciaToCod(toRetornoOutrasOcorrencias), "02");
 }
 
 }  // namespace
