@@ -220,6 +220,9 @@ extern const std::span<const TMotivoLetra> kMotivosRejeicaoFebrabanLetras;
 extern const std::span<const TMotivo> kCanaisLiquidacaoFebraban;
 // The tariff motives of the FEBRABAN CNAB 240 return (1 to 20).
 extern const std::span<const TMotivo> kMotivosTarifaFebraban;
+// Safra's rejection motives (1 to 99 and 115, "001-MOEDA INVÁLIDA"), which its layout through
+// Bradesco words in its own way.
+extern const std::span<const TMotivo> kMotivosRejeicaoSafra;
 
 // Tables made of parts: the rows of each part in order. For code tables the first matching row
 // wins, so a bank's own rows put first override the rows it shares with other banks.

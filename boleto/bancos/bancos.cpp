@@ -18,6 +18,7 @@
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
+#include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
 
@@ -50,6 +51,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobCaixaSicob, Criar<TRUViCaixaEconomicaSICOB>},
     {cobPenseBankAPI, Criar<TRUViBancoPenseBank>},
     {cobBancoDoBrasilSICOOB, Criar<TRUViBancoBrasilSICOOB>},
+    {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
 };
 
 }  // namespace

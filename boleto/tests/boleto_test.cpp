@@ -117,6 +117,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobCaixaSicob", 104, "Caixa Economica Federal"},
       {"cobPenseBankAPI", 1, "Pense Bank"},
       {"cobBancoDoBrasilSICOOB", 1, "Banco do Brasil"},
+      {"cobSafraBradesco", 237, "Banco Safra"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -43,6 +43,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobCaixaSicob, "banco_caixa_sicob"},
     {cobPenseBankAPI, "banco_pensebank"},
     {cobBancoDoBrasilSICOOB, "banco_brasil_sicoob"},
+    {cobSafraBradesco, "banco_safra_bradesco"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -104,6 +105,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
   t.CarteiraEnvio = envio == "tceBanco" ? tceBanco : envio == "tceBancoEmail" ? tceBancoEmail : tceCedente;
+  if (ini.ValueExists("Titulo", "DataDocumento")) t.DataDocumento = rtl::StrToDate(ler("Titulo", "DataDocumento"), fs);
   t.SetNossoNumero(ler("Titulo", "NossoNumero"));
   t.Parcela = ini.ReadInteger("Titulo", "Parcela", 1);
   t.SetVencimento(rtl::StrToDate(ler("Titulo", "Vencimento"), fs));
@@ -160,7 +162,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_amazonia",
                                "banco_caixa_sicob",
                                "banco_pensebank",
-                               "banco_brasil_sicoob"};
+                               "banco_brasil_sicoob",
+                               "banco_safra_bradesco"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -521,6 +521,31 @@ TCenario BrasilSicoob(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario SafraBradesco(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobSafraBradesco, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  // Agency, its digit, account and digits: the code the bank's files carry.
+  ced.CodigoCedente = "12345001234506";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorAbatimento = rtl::Currency(5);
+  t1.DataProtesto = Dia(20, 7, 2024);
+  t1.Instrucao2 = "10";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "ME";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -561,6 +586,7 @@ const TFixtureCnab kFixtures[] = {
     {"caixasicob240", "banco_caixa_sicob", cobCaixaSicob, c240, CaixaSicob, "104"},
     {"caixasicob400", "banco_caixa_sicob", cobCaixaSicob, c400, CaixaSicob, "104"},
     {"brasilsicoob240", "banco_brasil_sicoob", cobBancoDoBrasilSICOOB, c240, BrasilSicoob, "756"},
+    {"safrabradesco400", "banco_safra_bradesco", cobSafraBradesco, c400, SafraBradesco, "422"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -894,6 +920,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"caixasicob240", 2, 20},
     {"caixasicob400", 0, 0},
     {"brasilsicoob240", 2, 136},
+    {"safrabradesco400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2684,6 +2711,67 @@ TEST(BrasilSicoob240, RetornoLeOSegmentoUERestauraOTamanhoDoNossoNumero) {
   EXPECT_EQ(c.b().Cedente().TipoInscricao, pJuridica);
   EXPECT_EQ(c.b().Banco().TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "");
   EXPECT_EQ(c.b().Banco().TipoOcorrenciaToCod(toRetornoOutrasOcorrencias), "02");
+}
+
+// --- Safra via Bradesco --------------------------------------------------------------------
+
+TEST(SafraBradesco400, SequenciaTrailerDoObjetoAbatimentoEProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = SafraBradesco(c400);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 4, 369, 400), "00000002000000000023990007000004");
+  EXPECT_EQ(Col(l, 2, 216, 218), "500");
+  EXPECT_EQ(Col(l, 2, 106, 110), "30101");
+  EXPECT_EQ(Col(l, 2, 148, 149), "01");
+  EXPECT_EQ(Col(l, 3, 148, 149), "ME");
+  EXPECT_EQ(Col(l, 2, 327, 334), "90010150");
+
+  // Fields that do not fit refuse the file, naming them, rather than send their first digits.
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir, 1234); }).find("Número da remessa"), std::string::npos);
+  c.Titulo(0).ValorAbatimento = rtl::Currency(10);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("Valor do abatimento"), std::string::npos);
+  c.Titulo(0).ValorAbatimento = rtl::Currency(0);
+  c.Titulo(0).CaracTitulo = tcCaucionada;
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("simples ou vinculada"), std::string::npos);
+  c.Titulo(0).CaracTitulo = tcSimples;
+  c.Titulo(1).EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("sem código de 2 caracteres"), std::string::npos);
+}
+
+// Each object counts its own file: two remittances written side by side keep their trailers.
+TEST(SafraBradesco400, RemessasIntercaladasComSeusProprioTrailers) {
+  TCenario a = SafraBradesco(c400);
+  TCenario b = SafraBradesco(c400);
+  TRUViBancoClass& la = a.b().Banco().Layout();
+  TRUViBancoClass& lb = b.b().Banco().Layout();
+  rtl::TStringList ra, rb;
+  la.GerarRegistroHeader400(1, ra);
+  lb.GerarRegistroHeader400(2, rb);
+  la.GerarRegistroTransacao400(a.Titulo(0), ra);
+  lb.GerarRegistroTransacao400(b.Titulo(0), rb);
+  lb.GerarRegistroTransacao400(b.Titulo(1), rb);
+  la.GerarRegistroTrailler400(ra);
+  lb.GerarRegistroTrailler400(rb);
+  EXPECT_EQ(ra[2].substr(368, 26), "00000001000000000015000001");
+  EXPECT_EQ(rb[3].substr(368, 26), "00000002000000000023990002");
+}
+
+TEST(SafraBradesco400, RetornoDeOutroBancoOuEmpresa) {
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("retorno.ret");
+  std::vector<std::string> l = Linhas(qvtest::ReadFile(ArquivoRetorno(FixturePorNome("safrabradesco400"), ".ret")));
+  l[0].replace(26, 14, "12345001234507");
+  qvtest::WriteFile(arquivo, JuntarLinhas(l));
+  TCenario c = SafraBradesco(c400);
+  c.b().NomeArqRetorno = arquivo;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }), "Código da Empresa do arquivo inválido.");
+  TCenario d = SafraBradesco(c400);
+  d.b().LeCedenteRetorno = true;
+  d.b().NomeArqRetorno = arquivo;
+  d.b().LerRetorno();
+  EXPECT_EQ(d.b().Cedente().CodigoCedente, "12345001234507");
+  EXPECT_EQ(d.b().ListadeBoletos().Count(), 2);
 }
 
 }  // namespace
