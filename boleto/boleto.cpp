@@ -204,6 +204,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 47: return cobBanese;
     case 70: return cobBRB;
     case 85: return cobBancoCECRED;
+    case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;

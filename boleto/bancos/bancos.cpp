@@ -20,6 +20,7 @@
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
+#include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_sicoob.h"
 
 namespace boleto {
@@ -52,6 +53,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobPenseBankAPI, Criar<TRUViBancoPenseBank>},
     {cobBancoDoBrasilSICOOB, Criar<TRUViBancoBrasilSICOOB>},
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
+    {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
 };
 
 }  // namespace

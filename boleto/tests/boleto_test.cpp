@@ -118,6 +118,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobPenseBankAPI", 1, "Pense Bank"},
       {"cobBancoDoBrasilSICOOB", 1, "Banco do Brasil"},
       {"cobSafraBradesco", 237, "Banco Safra"},
+      {"cobUnicredRS", 91, "UNICRED"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

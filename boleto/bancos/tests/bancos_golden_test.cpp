@@ -44,6 +44,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobPenseBankAPI, "banco_pensebank"},
     {cobBancoDoBrasilSICOOB, "banco_brasil_sicoob"},
     {cobSafraBradesco, "banco_safra_bradesco"},
+    {cobUnicredRS, "banco_unicred_rs"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -163,7 +164,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_caixa_sicob",
                                "banco_pensebank",
                                "banco_brasil_sicoob",
-                               "banco_safra_bradesco"};
+                               "banco_safra_bradesco",
+                               "banco_unicred_rs"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -546,6 +546,31 @@ TCenario SafraBradesco(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario UnicredRS(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUnicredRS, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456789";
+  ced.Convenio = "998877";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "21", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "21", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.PercentualMulta = 2.5;
+  t2.CodigoMulta = cmPercentual;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.CodigoDesconto = cdValorFixo;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -587,6 +612,8 @@ const TFixtureCnab kFixtures[] = {
     {"caixasicob400", "banco_caixa_sicob", cobCaixaSicob, c400, CaixaSicob, "104"},
     {"brasilsicoob240", "banco_brasil_sicoob", cobBancoDoBrasilSICOOB, c240, BrasilSicoob, "756"},
     {"safrabradesco400", "banco_safra_bradesco", cobSafraBradesco, c400, SafraBradesco, "422"},
+    {"unicredrs240", "banco_unicred_rs", cobUnicredRS, c240, UnicredRS, "091"},
+    {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -921,6 +948,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"caixasicob400", 0, 0},
     {"brasilsicoob240", 2, 136},
     {"safrabradesco400", 2, 4},
+    {"unicredrs240", 1, 19},
+    {"unicredrs400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2772,6 +2801,48 @@ TEST(SafraBradesco400, RetornoDeOutroBancoOuEmpresa) {
   d.b().LerRetorno();
   EXPECT_EQ(d.b().Cedente().CodigoCedente, "12345001234507");
   EXPECT_EQ(d.b().ListadeBoletos().Count(), 2);
+}
+
+// --- Unicred -------------------------------------------------------------------------------
+
+TEST(UnicredRS240, SegmentosSemLacunaTrailersDoQueFoiEscritoEMulta) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredRS(c240);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 9u);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Col(l, i + 2, 9, 13), "0000" + std::to_string(i));
+  EXPECT_EQ(Col(l, 7, 14, 14), "R");
+  EXPECT_EQ(Col(l, 8, 18, 23), "000007");
+  EXPECT_EQ(Col(l, 9, 24, 29), "000009");
+  EXPECT_EQ(Col(l, 3, 57, 58), "21");
+  EXPECT_EQ(Col(l, 3, 38, 48), "00000000010");
+  EXPECT_EQ(Col(l, 3, 221, 223), "110");
+  EXPECT_EQ(Col(l, 7, 66, 89), "2        000000000000250");
+  EXPECT_EQ(Col(l, 1, 59, 72), "00000123456789");
+  EXPECT_EQ(Col(l, 1, 103, 109), "UNICRED");
+
+  c.Titulo(1).MultaValorFixo = true;
+  c.Titulo(1).CodigoMulta = cmValorFixo;
+  c.Titulo(1).PercentualMulta = 7.5;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 7, 66, 89), "1        000000000000750");
+  c.Titulo(1).CodigoMulta = cmIsento;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 7, 66, 89), "3        000000000000000");
+}
+
+TEST(UnicredRS400, DetalheETipoDoArquivoDeRetorno) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredRS(c400);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 2, 1, 37), "1012340000000012345600210123400123456");
+  EXPECT_EQ(Col(l, 2, 68, 82), "000000000000010");
+  EXPECT_EQ(Col(l, 2, 193, 203), "00000000010");
+  EXPECT_EQ(Col(l, 2, 174, 179), "000000");
+  EXPECT_EQ(Col(l, 1, 108, 110), "113");
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(91), cobUnicredRS);
+  c.Titulo(0).Mensagem.Add("Linha 1");
+  c.Titulo(0).Mensagem.Add("Linha 2");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("mensagens além da primeira"), std::string::npos);
 }
 
 }  // namespace
