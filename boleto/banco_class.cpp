@@ -833,6 +833,16 @@ void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
   t.ValorOutrosCreditos = Valor(linha, 123, 137);
 }
 
+int RestoModulo11(const std::string& digitos, bool descendente) {
+  int soma = 0;
+  int peso = descendente ? 9 : 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
+    soma += (*it - '0') * peso;
+    peso = descendente ? (peso == 2 ? 9 : peso - 1) : (peso == 9 ? 2 : peso + 1);
+  }
+  return soma % 11;
+}
+
 std::string Documento(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
 
 std::string IdentificacaoTitulo(TRUViTitulo& titulo) {

@@ -234,6 +234,10 @@ constexpr std::array<T, (N + ...)> Juntar(const std::array<T, N>&... partes) {
   return out;
 }
 
+// The remainder mod 11 of the digits of `digitos` weighed from the right with 9, 8 ... 2 and again
+// 9 (`descendente`), or with 2, 3 ... 9 and again 2; every character counts as its code minus "0".
+int RestoModulo11(const std::string& digitos, bool descendente);
+
 // The title's position (from 0) in its component's list; -1 when it is not there.
 int IndiceTitulo(TRUViTitulo& titulo);
 // Left-filled with blanks to n characters; a longer text keeps its first n.

@@ -61,14 +61,7 @@ std::string TRUViBancoBrasil::FormatarNossoNumero(TRUViTitulo& titulo) {
 }
 
 std::string TRUViBancoBrasil::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  const std::string d = rtl::OnlyNumber(FormatarNossoNumero(titulo));
-  int soma = 0;
-  int peso = 9;
-  for (auto it = d.rbegin(); it != d.rend(); ++it) {
-    soma += (*it - '0') * peso;
-    peso = peso == 2 ? 9 : peso - 1;
-  }
-  const int r = soma % 11;
+  const int r = RestoModulo11(rtl::OnlyNumber(FormatarNossoNumero(titulo)), true);
   return r == 10 ? "X" : std::to_string(r);
 }
 

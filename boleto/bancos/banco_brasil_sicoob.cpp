@@ -218,14 +218,7 @@ std::string TRUViBancoBrasilSICOOB::MontarNossoNumeroConvenio(TRUViTitulo& titul
 }
 
 std::string TRUViBancoBrasilSICOOB::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  const std::string d = rtl::OnlyNumber(MontarNossoNumeroConvenio(titulo));
-  int soma = 0;
-  int peso = 9;
-  for (auto it = d.rbegin(); it != d.rend(); ++it) {
-    soma += (*it - '0') * peso;
-    peso = peso == 2 ? 9 : peso - 1;
-  }
-  const int r = soma % 11;
+  const int r = RestoModulo11(rtl::OnlyNumber(MontarNossoNumeroConvenio(titulo)), true);
   return r == 10 ? "0" : std::to_string(r);
 }
 

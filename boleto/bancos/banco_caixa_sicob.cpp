@@ -460,20 +460,8 @@ enum {
   kSicobHeader400, kSicobDetalhe400, kSicobTrailer400,
 };
 
-// Module 11 over the digits of `d` from the right with weights `de`, `de` ∓ 1 ... cycling
-// between 2 and 9 in the direction given; the sum's remainder.
-int RestoModulo11Sicob(const std::string& d, bool descendente) {
-  int soma = 0;
-  int peso = descendente ? 9 : 2;
-  for (auto it = d.rbegin(); it != d.rend(); ++it) {
-    soma += (*it - '0') * peso;
-    peso = descendente ? (peso == 2 ? 9 : peso - 1) : (peso == 9 ? 2 : peso + 1);
-  }
-  return soma % 11;
-}
-
 std::string DigitoCedenteSicob(const std::string& d) {
-  const int r = RestoModulo11Sicob(d, false);
+  const int r = RestoModulo11(d, false);
   return r <= 1 ? "0" : std::to_string(11 - r);
 }
 
@@ -526,7 +514,7 @@ std::string TRUViCaixaEconomicaSICOB::FormatarNossoNumero(TRUViTitulo& titulo) {
 }
 
 std::string TRUViCaixaEconomicaSICOB::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  const int r = RestoModulo11Sicob(rtl::OnlyNumber(FormatarNossoNumero(titulo)), true);
+  const int r = RestoModulo11(rtl::OnlyNumber(FormatarNossoNumero(titulo)), true);
   return r == 10 ? "0" : std::to_string(r);
 }
 
