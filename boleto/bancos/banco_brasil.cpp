@@ -72,21 +72,21 @@ std::string TRUViBancoBrasil::MontarCampoNossoNumero(TRUViTitulo& titulo) {
   return texto + "-" + CalcularDigitoVerificador(titulo);
 }
 
-void TRUViBancoBrasil::NaoDisponivel(const char* operacao) const {
+void TRUViBancoBrasil::OperacaoNaoDisponivel(const char* operacao) const {
   throw ERUViBoleto(std::string(operacao) + " do " + fpNome + " não disponível");
 }
 
-std::string TRUViBancoBrasil::DefineCampoLivreCodigoBarras(TRUViTitulo&) { NaoDisponivel("Código de barras"); }
-std::string TRUViBancoBrasil::MontarCampoCodigoCedente(TRUViTitulo&) { NaoDisponivel("Campo do beneficiário"); }
-std::string TRUViBancoBrasil::GerarRegistroHeader240(int) { NaoDisponivel("Remessa CNAB 240 (header)"); }
-std::string TRUViBancoBrasil::GerarRegistroTransacao240(TRUViTitulo&) { NaoDisponivel("Remessa CNAB 240 (segmentos)"); }
-std::string TRUViBancoBrasil::GerarRegistroTrailler240(rtl::TStringList&) { NaoDisponivel("Remessa CNAB 240 (trailer)"); }
-void TRUViBancoBrasil::GerarRegistroHeader400(int, rtl::TStringList&) { NaoDisponivel("Remessa CNAB 400 (header)"); }
+std::string TRUViBancoBrasil::DefineCampoLivreCodigoBarras(TRUViTitulo&) { OperacaoNaoDisponivel("Código de barras"); }
+std::string TRUViBancoBrasil::MontarCampoCodigoCedente(TRUViTitulo&) { OperacaoNaoDisponivel("Campo do beneficiário"); }
+std::string TRUViBancoBrasil::GerarRegistroHeader240(int) { OperacaoNaoDisponivel("Remessa CNAB 240 (header)"); }
+std::string TRUViBancoBrasil::GerarRegistroTransacao240(TRUViTitulo&) { OperacaoNaoDisponivel("Remessa CNAB 240 (segmentos)"); }
+std::string TRUViBancoBrasil::GerarRegistroTrailler240(rtl::TStringList&) { OperacaoNaoDisponivel("Remessa CNAB 240 (trailer)"); }
+void TRUViBancoBrasil::GerarRegistroHeader400(int, rtl::TStringList&) { OperacaoNaoDisponivel("Remessa CNAB 400 (header)"); }
 void TRUViBancoBrasil::GerarRegistroTransacao400(TRUViTitulo&, rtl::TStringList&) {
-  NaoDisponivel("Remessa CNAB 400 (detalhe)");
+  OperacaoNaoDisponivel("Remessa CNAB 400 (detalhe)");
 }
-void TRUViBancoBrasil::GerarRegistroTrailler400(rtl::TStringList&) { NaoDisponivel("Remessa CNAB 400 (trailer)"); }
-void TRUViBancoBrasil::LerRetorno240(const TLinhasRetorno&) { NaoDisponivel("Retorno CNAB 240"); }
-void TRUViBancoBrasil::LerRetorno400(const TLinhasRetorno&) { NaoDisponivel("Retorno CNAB 400"); }
+void TRUViBancoBrasil::GerarRegistroTrailler400(rtl::TStringList&) { OperacaoNaoDisponivel("Remessa CNAB 400 (trailer)"); }
+void TRUViBancoBrasil::LerRetorno240(const TLinhasRetorno&) { OperacaoNaoDisponivel("Retorno CNAB 240"); }
+void TRUViBancoBrasil::LerRetorno400(const TLinhasRetorno&) { OperacaoNaoDisponivel("Retorno CNAB 400"); }
 
 }  // namespace boleto

@@ -48,7 +48,7 @@ protected:
   // The convênio's trimmed length, and whether the own number takes the 17-digit form.
   int TamanhoConvenio() const;
   bool NossoNumero17(TRUViTitulo& titulo);
-  [[noreturn]] void NaoDisponivel(const char* operacao) const;
+  [[noreturn]] void OperacaoNaoDisponivel(const char* operacao) const;
 };
 
 }  // namespace boleto
