@@ -466,6 +466,18 @@ std::string TRUViBancoUnicredRS::ValorMulta(TRUViTitulo& titulo) {
   return "0";
 }
 
+std::string TRUViBancoUnicredRS::CaucionadaSegmentoP(TRUViTitulo&) { return ""; }
+
+std::string TRUViBancoUnicredRS::JurosSegmentoP(TRUViTitulo& titulo) {
+  return titulo.ValorMoraJuros > 0 ? std::to_string(rtl::Round(titulo.ValorMoraJuros * 100.0L)) : "0";
+}
+
+void TRUViBancoUnicredRS::ProtestoSegmentoP(TRUViTitulo& titulo, std::string& codigo, std::string& dias) {
+  const std::string tipoDias = DefineTipoDiasProtesto(titulo);
+  codigo = titulo.DataProtesto > 0 && titulo.DiasDeProtesto > 0 ? tipoDias : "3";
+  dias = tipoDias == "3" ? "0" : DiasCnab(titulo, titulo.DiasDeProtesto, 2, "DiasDeProtesto");
+}
+
 std::string TRUViBancoUnicredRS::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const TRUViCedente& c = Cedente();
   const TRUViSacado& s = titulo.Sacado;
@@ -475,21 +487,19 @@ std::string TRUViBancoUnicredRS::GerarRegistroTransacao240(TRUViTitulo& titulo) 
   const std::string movimento =
       MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome);
   const std::string banco = rtl::IntToStrZero(fpNumero, 3);
-  const std::string tipoDias = DefineTipoDiasProtesto(titulo);
-  const bool protesto = titulo.DataProtesto > 0 && titulo.DiasDeProtesto > 0;
+  std::string protesto, dias;
+  ProtestoSegmentoP(titulo, protesto, dias);
   const bool desconto = titulo.ValorDesconto > rtl::Currency(0);
   std::string registros = MontarRegistro(
       kRegistrosUnicred[0],
       {banco, "0001", "3", std::to_string(++fpQtdRegsLote), "P", "", movimento, rtl::OnlyNumber(c.Agencia()),
        c.AgenciaDigito, c.Conta(), c.ContaDigito.empty() ? "0" : c.ContaDigito, "0", nossoNumero + digito, "",
        Carteira2(titulo), "", titulo.NumeroDocumento, DataCnab(titulo.Vencimento(), "ddmmyyyy"),
-       Centavos(titulo.ValorDocumento()), "", "N", "", titulo.Aceite == atSim ? "A" : "N",
-       DataCnab(titulo.DataDocumento, "ddmmyyyy"), DefineCodigoMoraJuros(titulo), "",
-       titulo.ValorMoraJuros > 0 ? std::to_string(rtl::Round(titulo.ValorMoraJuros * 100.0L)) : "0",
+       Centavos(titulo.ValorDocumento()), "", "N", CaucionadaSegmentoP(titulo), titulo.Aceite == atSim ? "A" : "N",
+       DataCnab(titulo.DataDocumento, "ddmmyyyy"), DefineCodigoMoraJuros(titulo), "", JurosSegmentoP(titulo),
        DefineCodigoDesconto(titulo), DefineDataDesconto(titulo, "ddmmyyyy"),
        desconto ? Centavos(titulo.ValorDesconto) : "0", "", Centavos(titulo.ValorAbatimento), titulo.SeuNumero,
-       protesto ? tipoDias : "3", tipoDias == "3" ? "0" : DiasCnab(titulo, titulo.DiasDeProtesto, 2, "DiasDeProtesto"),
-       "", "09", "0", ""});
+       protesto, dias, "", "09", "0", ""});
   registros += "\r\n" + MontarRegistro(kRegistrosUnicred[1],
                                         {banco, "0001", "3", std::to_string(++fpQtdRegsLote), "Q", "", movimento,
                                          s.Pessoa == pJuridica ? "2" : "1", Documento(s.CNPJCPF), s.NomeSacado,
@@ -504,6 +514,7 @@ std::string TRUViBancoUnicredRS::GerarRegistroTransacao240(TRUViTitulo& titulo) 
   return registros;
 }
 
+// The CEP goes as its 8 digits: with its hyphen it would lose the last one.
 void TRUViBancoUnicredRS::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
   const TRUViCedente& c = Cedente();
   const TRUViSacado& s = titulo.Sacado;
@@ -527,7 +538,7 @@ void TRUViBancoUnicredRS::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
        std::to_string(rtl::Round(titulo.ValorMoraJuros * 100.0L)), DataCnab(titulo.DataDesconto, "ddmmyy"),
        Centavos(titulo.ValorDesconto), nossoNumero, digito, "00", Centavos(titulo.ValorAbatimento),
        DefineTipoInscricaoSacado(titulo), Documento(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero, s.Bairro,
-       s.CEP, s.Cidade, s.UF, "", std::to_string(remessa.Count() + 1)})));
+       rtl::OnlyNumber(s.CEP), s.Cidade, s.UF, "", std::to_string(remessa.Count() + 1)})));
 }
 
 }  // namespace boleto

@@ -50,7 +50,12 @@ protected:
   // The carteira's last two digits.
   std::string Carteira2(TRUViTitulo& titulo) const;
   // The fine of segment R 075-089, by the fine code.
-  std::string ValorMulta(TRUViTitulo& titulo);
+  virtual std::string ValorMulta(TRUViTitulo& titulo);
+  // What segment P writes at 108 (blank here), at 127-141 and, for protest, at 221 and 222-223.
+  // The protest is asked before any segment is numbered, so a refusal leaves the batch as it was.
+  virtual std::string CaucionadaSegmentoP(TRUViTitulo& titulo);
+  virtual std::string JurosSegmentoP(TRUViTitulo& titulo);
+  virtual void ProtestoSegmentoP(TRUViTitulo& titulo, std::string& codigo, std::string& dias);
 };
 
 }  // namespace boleto

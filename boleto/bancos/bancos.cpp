@@ -21,6 +21,7 @@
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_sicoob.h"
 
 namespace boleto {
@@ -54,6 +55,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoDoBrasilSICOOB, Criar<TRUViBancoBrasilSICOOB>},
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
+    {cobUnicredES, Criar<TRUViBancoUnicredES>},
 };
 
 }  // namespace

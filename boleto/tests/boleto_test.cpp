@@ -119,6 +119,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoDoBrasilSICOOB", 1, "Banco do Brasil"},
       {"cobSafraBradesco", 237, "Banco Safra"},
       {"cobUnicredRS", 91, "UNICRED"},
+      {"cobUnicredES", 136, "UNICRED DO BRASIL"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -45,6 +45,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoDoBrasilSICOOB, "banco_brasil_sicoob"},
     {cobSafraBradesco, "banco_safra_bradesco"},
     {cobUnicredRS, "banco_unicred_rs"},
+    {cobUnicredES, "banco_unicred_es"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -165,7 +166,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_pensebank",
                                "banco_brasil_sicoob",
                                "banco_safra_bradesco",
-                               "banco_unicred_rs"};
+                               "banco_unicred_rs",
+                               "banco_unicred_es"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

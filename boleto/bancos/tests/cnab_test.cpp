@@ -571,6 +571,32 @@ TCenario UnicredRS(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario UnicredES(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUnicredES, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456789";
+  ced.UF = "ES";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "21", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "21", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.PercentualMulta = 2.5;
+  t2.CodigoMulta = cmPercentual;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.CodigoDesconto = cdValorFixo;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -614,6 +640,8 @@ const TFixtureCnab kFixtures[] = {
     {"safrabradesco400", "banco_safra_bradesco", cobSafraBradesco, c400, SafraBradesco, "422"},
     {"unicredrs240", "banco_unicred_rs", cobUnicredRS, c240, UnicredRS, "091"},
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
+    {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
+    {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -881,6 +909,7 @@ std::string CampoTitulo(TRUViBoleto& b, TRUViTitulo& t, const std::string& nome)
       {"NomeSacado", [&] { return rtl::Trim(t.Sacado.NomeSacado); }},
       {"CNPJCPFSacado", [&] { return rtl::Trim(t.Sacado.CNPJCPF); }},
       {"CodigoLiquidacao", [&] { return t.CodigoLiquidacao; }},
+      {"CodigoLiquidacaoDescricao", [&] { return t.CodigoLiquidacaoDescricao; }},
       {"FormaPagto", [&] { return t.Liquidacao.FormaPagto; }},
       {"PIX", [&] { return t.QrCode.url + "|" + t.QrCode.txId; }},
   };
@@ -950,6 +979,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"safrabradesco400", 2, 4},
     {"unicredrs240", 1, 19},
     {"unicredrs400", 2, 4},
+    {"unicredes240", 1, 19},
+    {"unicredes400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
