@@ -26,6 +26,7 @@
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
+#include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
@@ -2874,6 +2875,120 @@ TEST(UnicredRS400, DetalheETipoDoArquivoDeRetorno) {
   c.Titulo(0).Mensagem.Add("Linha 1");
   c.Titulo(0).Mensagem.Add("Linha 2");
   EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("mensagens além da primeira"), std::string::npos);
+}
+
+TEST(UnicredES240, ProtestoNegativacaoJurosIsentosCaucaoEDocumentoEmSC) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredES(c240);
+  TRUViTitulo& t = c.Titulo(0);
+  t.DiasDeProtesto = 0;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Informar a propriedade DiasDeProtesto !");
+  t.CodigoNegativacao = cnNegativar;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Informar a propriedade DiasDeNegativacao !");
+  t.DiasDeNegativacao = 30;
+  t.CodigoMoraJuros = cjIsento;
+  t.ValorMoraJuros = 1.5;
+  t.CaracTitulo = tcCaucionada;
+  c.Titulo(1).CaracTitulo = tcCaucionada;
+  c.Titulo(1).EspecieDoc = "CC";
+  std::vector<std::string> l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 221, 223), "430");
+  EXPECT_EQ(Col(l, 3, 118, 118), "5");
+  EXPECT_EQ(Col(l, 3, 127, 141), std::string(15, '0'));
+  EXPECT_EQ(Col(l, 3, 108, 108), "S");
+  EXPECT_EQ(Col(l, 5, 108, 108), "N");
+  t.CodigoNegativacao = cnNaoProtestar;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 3, 221, 223), "300");
+
+  // An issuer in SC sends the document's first ten characters, and the title keeps them.
+  c.b().Cedente().UF = "SC";
+  t.NumeroDocumento = "ABCDEFGHIJKL";
+  l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 63, 77), "     ABCDEFGHIJ");
+  EXPECT_EQ(t.NumeroDocumento, "     ABCDEFGHIJ");
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(136), cobUnicredES);
+}
+
+TEST(UnicredES, VersaoDeLote944EscreveONomeCurtoNosCabecalhos) {
+  qvtest::TTempDir dir;
+  for (const int versao : {44, 944}) {
+    SCOPED_TRACE(versao);
+    const bool curto = versao == 944;
+    TCenario c240 = UnicredES(boleto::c240);
+    c240.b().Banco().SetLayoutVersaoLote(versao);
+    const std::vector<std::string> l = Linhas(Remessa(c240, dir));
+    EXPECT_EQ(Col(l, 1, 103, 132), curto ? "UNICRED                       " : "UNICRED DO BRASIL             ");
+    EXPECT_EQ(Col(l, 2, 14, 16), "044");
+    TCenario c400 = UnicredES(boleto::c400);
+    c400.b().Banco().SetLayoutVersaoLote(versao);
+    EXPECT_EQ(Col(Linhas(Remessa(c400, dir)), 1, 80, 94), curto ? "UNICRED        " : "UNICRED DO BRAS");
+    EXPECT_EQ(c400.b().Banco().Nome(), "UNICRED DO BRASIL");
+  }
+}
+
+TEST(UnicredES400, MoraIsentaDescontoAntigoAbatimentoSoNaConcessaoECaucao) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredES(c400);
+  TRUViTitulo& t = c.Titulo(0);
+  t.CodigoMoraJuros = cjIsento;
+  t.ValorMoraJuros = 1.5;
+  t.DataDesconto = Dia(31, 12, 1999);
+  t.ValorAbatimento = rtl::Currency(7);
+  t.CaracTitulo = tcCaucionada;
+  std::vector<std::string> l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 105, 105), "5");
+  EXPECT_EQ(Col(l, 2, 161, 173), "0000000000150");
+  EXPECT_EQ(Col(l, 2, 174, 179), "000000");
+  EXPECT_EQ(Col(l, 2, 206, 218), std::string(13, '0'));
+  EXPECT_EQ(Col(l, 2, 107, 107), "S");
+  t.OcorrenciaOriginal.Tipo = toRemessaConcederAbatimento;
+  t.EspecieDoc = "CC";
+  l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 109, 110), "04");
+  EXPECT_EQ(Col(l, 2, 206, 218), "0000000000700");
+  EXPECT_EQ(Col(l, 2, 107, 107), "N");
+}
+
+TEST(UnicredES, ComplementosCanaisEOrigemDaInstrucao) {
+  TCenario c = UnicredES(c240);
+  auto& banco = dynamic_cast<TRUViBancoUnicredES&>(c.b().Banco().Layout());
+  const struct {
+    const char* Codigo;
+    const char* Texto;
+  } kComplementos[] = {
+      {"00", "00 - Sem Complemento a informar"},
+      {"000", ""},
+      {"0", ""},
+      {"2", ""},
+      {"Z9", ""},
+      {"01", "01 - Código do Banco Inválido"},
+      {"A8", "A8 - Valor do Abatimento Inválido para Cancelamento"},
+      {"C0", "C0 – Sistema Intermitente – Entre em contato com sua Cooperativa"},
+      {"27", "27 – Valor de juros inválido"},
+      {"37", "37 - Código para Protesto Inválido; (Protesto via SGR, não é CRA)"},
+      {"101", "101 - Data da apresentação inferior à data de vencimento"},
+      {" 170 ", "170 - Dados do Cedente em branco ou inválido"},
+      {"171", ""},
+  };
+  for (const auto& k : kComplementos) EXPECT_EQ(banco.CodComplementoMovimento(k.Codigo), k.Texto) << k.Codigo;
+  EXPECT_EQ(banco.CodigoLiquidacaoDescricao(333), "333 Pix");
+  EXPECT_EQ(banco.CodigoLiquidacaoDescricao(0), "000 Sem informação relevante");
+  EXPECT_EQ(banco.CodigoLiquidacaoDescricao(169), "");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 1), "01 - Remessa");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroConfirmado, 1), "01 - Remessa");
+  // The same type described by its movement code under one layout and its return code under the other.
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "11-Sustar protesto e manter em carteira");
+  c.b().LayoutRemessa = c400;
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "02-Instrução Confirmada");
+}
+
+TEST(UnicredES, LeiturasDevolvemOTamanhoDoNossoNumero) {
+  for (const TRUViLayoutRemessa layout : {c240, c400}) {
+    TCenario c = UnicredES(layout);
+    c.b().NomeArqRetorno = qvtest::FixturePath("boleto/banco_unicred_es/retorno" + Extensao(layout) + ".ret");
+    c.b().LerRetorno();
+    EXPECT_EQ(c.b().Banco().Layout().TamanhoMaximoNossoNum(), 10);
+  }
 }
 
 }  // namespace
