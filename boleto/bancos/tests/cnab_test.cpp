@@ -14,7 +14,9 @@
 #include <ostream>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -638,7 +640,7 @@ const TFixtureCnab kFixtures[] = {
     {"caixasicob240", "banco_caixa_sicob", cobCaixaSicob, c240, CaixaSicob, "104"},
     {"caixasicob400", "banco_caixa_sicob", cobCaixaSicob, c400, CaixaSicob, "104"},
     {"brasilsicoob240", "banco_brasil_sicoob", cobBancoDoBrasilSICOOB, c240, BrasilSicoob, "756"},
-    {"safrabradesco400", "banco_safra_bradesco", cobSafraBradesco, c400, SafraBradesco, "422"},
+    {"safrabradesco400", "banco_safra_bradesco", cobSafraBradesco, c400, SafraBradesco, "237"},
     {"unicredrs240", "banco_unicred_rs", cobUnicredRS, c240, UnicredRS, "091"},
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
@@ -2178,6 +2180,13 @@ struct TJulgamento {
 
 void PrintTo(const TJulgamento& j, std::ostream* os) { *os << j.Nome; }
 
+// The row of kFixtures named `nome`, so that rows added to it move no judgement.
+int IndiceFixture(std::string_view nome) {
+  for (std::size_t i = 0; i < std::size(kFixtures); ++i)
+    if (nome == kFixtures[i].Nome) return static_cast<int>(i);
+  throw std::out_of_range(std::string(nome));
+}
+
 // Expected values come from the scenario's inputs, written as each bank's manual asks.
 const TJulgamento kJulgamentos[] = {
     {"caixa240", 0, "240",
@@ -2324,6 +2333,59 @@ const TJulgamento kJulgamentos[] = {
            {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
       {9, {{"qtde_registro_lote", "000008"}}},
       {10, {{"qtde_registros", "000010"}}}}},
+    // The SIGCB layout reads SICOB's own number with its digit, the fine of 2 % on 600.00 and the
+    // protest days.
+    {"caixasicob240", IndiceFixture("caixasicob240"), "240",
+     {{1, {{"codigo_banco", "104"}, {"numero_inscricao", "11222333000181"}, {"agencia", "01234"},
+           {"numero_sequencial_arquivo", "000007"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"nosso_numero", "    90000012349"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000060000"}, {"codigo_protesto", "1"}, {"prazo_protesto", "45"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_multa", "2"}, {"valor_multa", "000000000000200"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}}}}},
+    {"caixasicob400", IndiceFixture("caixasicob400"), "400",
+     {{1, {{"codigo_banco", "104"}, {"agencia", "1234"}, {"sequencial_remessas", "00007"}}},
+      {2, {{"nosso_numero", "    90000012349"}, {"vencimento", "200624"}, {"valor_titulo", "0000000060000"},
+           {"valor_desconto", "0000000000500"}, {"valor_multa", "0000001200"}, {"numero_sequencial", "000002"}}},
+      {3, {{"vencimento", "300624"}, {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
+    // SICOOB's segment P reads Banco do Brasil's convênio and own number; its batch trailer the
+    // count of the file's six lines.
+    {"brasilsicoob240", IndiceFixture("brasilsicoob240"), "240",
+     {{2, {{"numero_sequencial_lote", "00001"}, {"nosso_numero", "   44556677880000123"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000015000"}}},
+      {4, {{"numero_sequencial_lote", "00003"}, {"nosso_numero", "   44556677880000124"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {6, {{"qtde_registro_lote", "000006"}}}}},
+    // Bradesco's detail reads the fields Safra keeps in Bradesco's places.
+    {"safrabradesco400", IndiceFixture("safrabradesco400"), "400",
+     {{2, {{"codigo_banco", "237"}, {"codigo_ocorrencia", "01"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000015000"}, {"data_emissao", "100624"}, {"juros_um_dia", "0000000000050"},
+           {"sacado_numero_inscricao", "00012345678909"}, {"numero_sequencial", "000002"}}},
+      {3, {{"codigo_banco", "237"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
+           {"especie", "ME"}, {"numero_sequencial", "000003"}}}}},
+    // The generic layout over UNICRED's segments, numbered without gaps; R only for the fined title.
+    {"unicredrs240", IndiceFixture("unicredrs240"), "240",
+     {{3, {{"numero_sequencial_lote", "00001"}, {"codigo_segmento", "P"}, {"agencia", "01234"},
+           {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"}, {"codigo_protesto", "1"},
+           {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_segmento", "P"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}, {"codigo_protesto", "3"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"codigo_multa", "2"},
+           {"valor_multa", "000000000000250"}}},
+      {8, {{"qtde_registro_lote", "000007"}}},
+      {9, {{"qtde_lotes", "000001"}, {"qtde_registros", "000009"}}}}},
+    {"unicredes240", IndiceFixture("unicredes240"), "240",
+     {{1, {{"codigo_banco", "136"}, {"numero_inscricao", "11222333000181"}, {"agencia", "01234"},
+           {"nome_banco", "UNICRED DO BRASIL             "}, {"numero_sequencial_arquivo", "000007"},
+           {"versao_layout_arquivo", "085"}}},
+      {2, {{"codigo_banco", "136"}, {"versao_layout_lote", "044"}, {"numero_inscricao", "011222333000181"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"codigo_juros_mora", "1"}, {"valor_juros_mora", "000000000000050"}, {"codigo_protesto", "1"},
+           {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_protesto", "0"}, {"prazo_protesto", "00"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"valor_multa", "000000000000250"}}},
+      {8, {{"qtde_registro_lote", "000007"}}},
+      {9, {{"qtde_registros", "000009"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
