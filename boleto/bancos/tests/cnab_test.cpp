@@ -2460,6 +2460,12 @@ std::vector<TCampoJulgado> Com(std::vector<TCampoJulgado> campos, std::initializ
   return campos;
 }
 
+// The fields but the one a layout keeps elsewhere.
+std::vector<TCampoJulgado> Sem(std::vector<TCampoJulgado> campos, std::string_view campo) {
+  std::erase_if(campos, [&](const TCampoJulgado& c) { return campo == c.Campo; });
+  return campos;
+}
+
 const TJulgamentoRetorno kJulgamentosRetorno[] = {
     {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
@@ -2468,6 +2474,24 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
                                                {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"banese240", 15, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                              {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    // SICOB keeps the amount paid as what it received; SIGCB's document number is 11 wide.
+    {"caixasicob240", IndiceFixture("caixasicob240"), "240",
+     Com(Sem(kCamposTU, "numero_documento"), {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    // Banco do Brasil via SICOOB has a segment T of its own, one column on; its U is FEBRABAN's.
+    {"brasilsicoob240", IndiceFixture("brasilsicoob240"), "240",
+     {{'U', "valor_desconto", Cents(&TRUViTitulo::ValorDesconto, 15)},
+      {'U', "valor_acrescimos", [](TRUViTitulo& t) { return Mora(t, 15); }},
+      {'U', "data_ocorrencia", [](TRUViTitulo& t) { return Data8(t.DataOcorrencia); }},
+      {'U', "data_credito", [](TRUViTitulo& t) { return Data8(t.DataCredito); }},
+      {'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+      {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}}},
+    {"unicredrs240", IndiceFixture("unicredrs240"), "240",
+     Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                     {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    // UNICRED DO BRASIL's own reference is the document number at 59-73.
+    {"unicredes240", IndiceFixture("unicredes240"), "240",
+     Com(Sem(kCamposTU, "uso_empresa"), {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                     {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"sicoob400", 9, "400",
      {{'1', "comando_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
       {'1', "numero_documento", [](TRUViTitulo& t) { return t.NumeroDocumento; }},
@@ -2478,6 +2502,19 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
       {'1', "desconto_concedido", Cents(&TRUViTitulo::ValorDesconto, 13)},
       {'1', "valor_recebido", Cents(&TRUViTitulo::ValorRecebido, 13)},
       {'1', "juros_mora", [](TRUViTitulo& t) { return Mora(t, 13); }}}},
+    {"safrabradesco400", IndiceFixture("safrabradesco400"), "400",
+     {{'1', "codigo_de_ocorrencia", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
+      {'1', "uso_da_empresa", [](TRUViTitulo& t) { return rtl::PadRight(rtl::Trim(t.SeuNumero), 25); }},
+      {'1', "numero_do_documento", [](TRUViTitulo& t) { return rtl::PadRight(rtl::Trim(t.NumeroDocumento), 10); }},
+      {'1', "data_de_ocorrencia", [](TRUViTitulo& t) { return Data6(t.DataOcorrencia); }},
+      {'1', "data_vencimento", [](TRUViTitulo& t) { return Data6(t.Vencimento()); }},
+      {'1', "valor_do_titulo", [](TRUViTitulo& t) { return rtl::IntToStrZero(t.ValorDocumento().Raw() / 100, 13); }},
+      {'1', "valor_tarifa", Cents(&TRUViTitulo::ValorDespesaCobranca, 13)},
+      {'1', "valor_abatimento", Cents(&TRUViTitulo::ValorAbatimento, 13)},
+      {'1', "valor_desconto", Cents(&TRUViTitulo::ValorDesconto, 13)},
+      {'1', "valor_principal", Cents(&TRUViTitulo::ValorRecebido, 13)},
+      {'1', "valor_mora_multa", [](TRUViTitulo& t) { return Mora(t, 13); }},
+      {'1', "data_credito", [](TRUViTitulo& t) { return Data6(t.DataCredito); }}}},
     {"cresolscrs400", 10, "400",
      {{'1', "carteira", [](TRUViTitulo& t) { return "0" + t.Carteira(); }},
       {'1', "nosso_numero", [](TRUViTitulo& t) { return t.NossoNumero(); }},
