@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
+#include "platform/report/report.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
@@ -153,6 +155,32 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
                           : banco.CodMotivoRejeicaoToDescricao(tipo, std::stoi(motivo)),
               valor);
   }
+}
+
+std::pair<int, std::string> ExecutarBancosGolden(const std::string& comando);
+
+// The fixture's barcode drawn as Interleaved 2 of 5 and read back by zbarimg.
+TEST_P(Golden, CodigoDeBarrasDesenhadoLidoPeloZbar) {
+  if (std::system("zbarimg --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg missing";
+  TCasoBancosGolden c = Carregar(GetParam());
+  const std::string codigo = c.Ini->ReadString("Esperado", "CodigoBarras", "");
+  ASSERT_EQ(codigo.size(), 44u);
+  report::TReport r;
+  r.Page = report::TPageSetup::A5Landscape();
+  report::TBand& banda = r.AddBand(report::TBandType::Title, "b");
+  banda.Height = 120;
+  report::TBarcode& barras = banda.AddBarcode("barras");
+  barras.Kind = report::TBarcode::TKind::Interleaved2of5;
+  barras.Caption = codigo;
+  barras.Top = 20;
+  barras.Width = 620;
+  barras.Height = 60;
+  r.Prepare();
+  qvtest::TTempDir dir;
+  qvtest::WriteFile(dir.File("barras.png"), r.Prepared().PageToPNG(0, 200));
+  const auto [status, saida] = ExecutarBancosGolden("zbarimg -q '" + dir.File("barras.png") + "' 2>/dev/null");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(saida, "I2/5:" + codigo + "\n");
 }
 
 const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
