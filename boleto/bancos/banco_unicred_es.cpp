@@ -134,10 +134,8 @@ constexpr TMotivo kInstrucoesOrigemUnicredES[] = {
     {40, "40 - Alteração de Carteira"},
 };
 
-// Complement codes of 1 to 86: the FEBRABAN refusals, with the bank's own wording where it has one.
-constexpr int kComplementosFebrabanUnicredES[] = {1,  4,  5,  6,  7,  8,  9,  10, 12, 15, 16, 17, 18, 20,
-                                                  24, 25, 26, 27, 28, 29, 30, 33, 34, 37, 38, 39, 40, 41,
-                                                  45, 46, 47, 48, 52, 57, 58, 59, 60, 63, 79, 80, 86};
+// Complement codes of 1 to 86 are the FEBRABAN refusals Unicred lists, with the bank's own wording
+// where it has one.
 constexpr TMotivo kComplementosUnicredES[] = {
     {4, "04 - Código de Movimento não permitido para a carteira"},
     {15, "15 - Data de Vencimento inferior a 5 dias uteis para remessa gráfica"},
@@ -346,8 +344,9 @@ std::string TRUViBancoUnicredES::CodComplementoMovimento(const std::string& codi
     const int n = InteiroDef(c, 0);
     if (n < 1) return "";
     if (const TMotivo* m = ProcurarMotivo(kComplementosUnicredES, n)) return std::string(m->Texto);
-    const bool febraban = std::find(std::begin(kComplementosFebrabanUnicredES), std::end(kComplementosFebrabanUnicredES),
-                                    n) != std::end(kComplementosFebrabanUnicredES);
+    const std::span<const int> febrabanListados = CodigosRecusa240();
+    const bool febraban =
+        std::find(febrabanListados.begin(), febrabanListados.end(), n) != febrabanListados.end();
     if (febraban) return rtl::IntToStrZero(n, 2) + " - " + TextoMotivo(kMotivosRejeicaoFebraban, n);
     // The protest office's complements, which the bank numbers from 101 to 170.
     if (n >= 101 && n <= 170) return std::to_string(n) + " - Complemento de cartório " + std::to_string(n);

@@ -381,6 +381,8 @@ std::span<const TRegistroCnab> TRUViBancoUnicredRS::RegistrosCnab() const {
   return registros;
 }
 
+std::span<const int> TRUViBancoUnicredRS::CodigosRecusa240() { return kCodigosRecusa240Unicred; }
+
 std::string TRUViBancoUnicredRS::Carteira2(TRUViTitulo& titulo) const {
   return ZerosEsquerda(rtl::Trim(titulo.Carteira()), 3).substr(1, 2);
 }

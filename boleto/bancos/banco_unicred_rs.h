@@ -47,6 +47,8 @@ public:
 
 protected:
   TRUViBancoUnicredRS(TRUViBanco& owner, const TDadosBanco& dados);
+  // The FEBRABAN refusal codes the bank words its CNAB 240 returns with.
+  static std::span<const int> CodigosRecusa240();
   // The carteira's last two digits.
   std::string Carteira2(TRUViTitulo& titulo) const;
   // The fine of segment R 075-089, by the fine code.
