@@ -374,7 +374,8 @@ std::string TRUViBancoUnicredES::TipoOcorrenciaToCod(TRUViTipoOcorrencia tipo) {
 std::string TRUViBancoUnicredES::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
   const std::string remessa = TextoMotivo(kDescricoesRemessaUnicredES, InteiroDef(TipoOcorrenciaToCodRemessa(tipo), 0));
   if (!remessa.empty()) return remessa;
-  return TRUViBancoClass::TipoOcorrenciaToDescricao(tipo);
+  // Not the "02" every type without a row is written as: that describes another occurrence.
+  return DescricaoDoTipoListado(kTabelaOcorrenciasUnicredES, LayoutRemessa(), tipo);
 }
 
 std::string TRUViBancoUnicredES::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia, int codMotivo) {

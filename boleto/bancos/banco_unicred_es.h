@@ -37,7 +37,8 @@ public:
 
   TRUViTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
   std::string TipoOcorrenciaToCod(TRUViTipoOcorrencia tipo) override;
-  // The remittance description of the type's movement code, else the return description.
+  // The remittance description of the type's movement code, else the return description of the
+  // type's own row; empty for a type without one.
   std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) override;
   // The instruction the return answers, whatever the occurrence.
   std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, int codMotivo) override;

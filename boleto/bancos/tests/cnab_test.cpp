@@ -3078,7 +3078,10 @@ TEST(UnicredES, ComplementosCanaisEOrigemDaInstrucao) {
   // The same type described by its movement code under one layout and its return code under the other.
   EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "11-Sustar protesto e manter em carteira");
   c.b().LayoutRemessa = c400;
-  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "02-Instrução Confirmada");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoLiquidado), "06-Liquidação Normal");
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(toRemessaRegistrar), "02");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaRegistrar), "");
 }
 
 TEST(UnicredES, LeiturasDevolvemOTamanhoDoNossoNumero) {
