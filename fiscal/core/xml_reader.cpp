@@ -20,6 +20,19 @@ TConteudoCampo TRUViXmlReader::ObterConteudo(const TRUViXmlNode* node,
   return LerConteudoNode(node, tipo);
 }
 
+TConteudoCampo TRUViXmlReader::ObterConteudoFilho(const TRUViXmlNode* pai, std::string_view nome,
+                                                  TRUViTipoCampo tipo, bool qualquerNs) const {
+  if (pai == nullptr) return LerConteudoNode(nullptr, tipo);
+  const TRUViXMLNodeList& filhos = pai->Childrens();
+  _xmlNode* no = qualquerNs ? filhos.FindXmlNodeAnyNs(nome) : filhos.FindXmlNode(nome);
+  if (no == nullptr) return LerConteudoNode(nullptr, tipo);
+  std::string_view bruto;
+  // A wrapper may carry FloatIsIntString; a text in parts needs its assembly.
+  if (XmlNodeWrapper(no) != nullptr || !XmlNodeSimpleText(no, bruto))
+    return LerConteudoNode(filhos.ItemOf(no), tipo);
+  return LerConteudoTexto(XmlText(rtl::TrimView(bruto)), tipo, false, no);
+}
+
 bool TRUViXmlReader::CarregarArquivo(const std::string& caminhoArquivo) {
   rtl::TStringList linhas;
   linhas.LoadFromFile(caminhoArquivo);
