@@ -69,12 +69,14 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
       const int codigo = notas.FieldByName("codigo").AsInteger();
       TornaNotaAtual(codigo);
       form.Log("Enviando nota em Contingência nº: " + nota + " Código:" + rtl::IntToStr(codigo));
-      const std::string retorno = reenvia();
-      if (!rtl::Trim(retorno).empty()) {
-        const std::string mensagem = emission::ClassificaRetornoContingencia(retorno);
+      const TRetornoReenvio retorno = reenvia();
+      if (!rtl::Trim(retorno.Mensagem).empty()) {
+        const std::string mensagem = emission::ClassificaRetornoContingencia(retorno.Mensagem);
+        // An authorisation is no warning: the balloon only informs, with the same texts.
         ui::Ui().Notify("NFCE: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
                             notas.FieldByName("tentativas_envio").AsString(),
-                        mensagem + "   ", ui::nkWarning, kBalaoMsContingencia);
+                        mensagem + "   ", retorno.Autorizada ? ui::nkInformation : ui::nkWarning,
+                        kBalaoMsContingencia);
         form.Log("Retorno SEFAZ envio de nota: " + mensagem);
       }
     } catch (const rtl::Exception& e) {

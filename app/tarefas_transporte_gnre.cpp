@@ -20,6 +20,7 @@
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/gnre/gnre.h"
+#include "fiscal/gnre/guias_retorno.h"
 #include "fiscal/gnre/gnre_configuracoes.h"
 #include "fiscal/gnre/guias.h"
 #include "fiscal/gnre/model/gnre.h"
@@ -246,9 +247,15 @@ private:
       resultado.SetnumeroRecibo(recibo);
       resultado.Executar();
       switch (ClassificaGNRE(TEtapaGNRE::Resultado, resultado.codigo(), recibo)) {
-        case TDesfechoGNRE::Emitida:
-          Emitida(codigo);
+        case TDesfechoGNRE::Emitida: {
+          // A processed batch may hold its guide rejected: no payable guide was issued.
+          const std::string recusa = GuiaNaoAutorizada();
+          if (recusa.empty())
+            Emitida(codigo);
+          else
+            Recusa(codigo, recusa);
           return;
+        }
         case TDesfechoGNRE::Recusado:
           Recusa(codigo, resultado.descricao());
           return;
@@ -262,6 +269,16 @@ private:
       log_(rtl::Format("Exceção GNRE %d: %s; o resultado do lote %s é consultado no próximo ciclo",
                        {codigo, rtl::Trim(e.what()), recibo}));
     }
+  }
+
+  // The reason the batch just processed issued no payable guide; "" when its guides are.
+  std::string GuiaNaoAutorizada() const {
+    const gnre::TGuiasRetorno& guias = gnre_.GuiasRetorno();
+    if (guias.Count() == 0) return "Lote processado sem guia no resultado";
+    for (int i = 0; i < guias.Count(); ++i)
+      if (std::string motivo = gnre::MotivoGuiaNaoAutorizada(guias.Items(i).GNRE); !motivo.empty())
+        return motivo;
+    return "";
   }
 
   void Emitida(int codigo) {

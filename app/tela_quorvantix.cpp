@@ -76,7 +76,8 @@ TForm_TelaQuorvantix::TForm_TelaQuorvantix()
   PastaCFG = rtl::ProgramPath();
 
   horadisparo.SetCaption("00:00:00");
-  lversao.SetCaption("Versão 1.0.0.0");
+  // The program's one version (the build's), also before the start-up reads it again.
+  lversao.SetCaption("Versão " + common::VersaoExe());
   host.SetText("localhost");
   port.SetText("3306");
   base.SetText("erp");

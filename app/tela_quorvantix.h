@@ -63,7 +63,7 @@ public:
   // --- Tab "Monitor" ---
   ui::TMemo MemoDados;
   ui::TLabel horadisparo;  // "00:00:00", then the main cycle's status line
-  ui::TLabel lversao;      // "Versão 1.0.0.0", then "Versão " + the program's version
+  ui::TLabel lversao;      // "Versão " + the program's version (common::VersaoExe)
   ui::TProgressModel ProgressBar1;
 
   // --- Tab "Configuração": the database and one switch per duty (ERP.INI key) ---

@@ -7,6 +7,7 @@
 #include "boleto/banco_class_internal.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/currency.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
@@ -90,6 +91,7 @@ TRUViBancoClass::TRUViBancoClass(TRUViBanco& owner, const TDadosBanco& d)
       fpCodigosMoraAceitos(d.CodigosMoraAceitos),
       fpCodigosGeracaoAceitos(d.CodigosGeracaoAceitos),
       fpDensidadeGravacao(d.DensidadeGravacao),
+      fpCodParametroMovimento(d.CodParametroMovimento),
       fpCasasDecimaisMoraJuros(d.CasasDecimaisMoraJuros),
       fpModuloMultiplicadorInicial(d.ModuloMultiplicadorInicial),
       fpModuloMultiplicadorFinal(d.ModuloMultiplicadorFinal),
@@ -138,6 +140,18 @@ std::string TRUViBancoClass::CalcularDigitoVerificador(TRUViTitulo& titulo) {
   fpModulo.Documento = MontarCarteiraNossoNumero(titulo);
   fpModulo.Calcular();
   return std::to_string(fpModulo.DigitoFinal());
+}
+
+void TRUViBancoClass::MontarNossoNumeroRemessa(TRUViTitulo& titulo, std::string& nossoNumero, std::string& digito) {
+  if (Cedente().ResponEmissao == tbBancoEmite) {
+    // The bank numbers the titles it emits.
+    const int tamanho = CalcularTamMaximoNossoNumero(titulo.Carteira(), titulo.NossoNumero(), Cedente().Convenio);
+    nossoNumero = std::string(static_cast<std::size_t>(std::max(tamanho, 0)), '0');
+    digito = "0";
+    return;
+  }
+  nossoNumero = titulo.NossoNumero();
+  digito = nossoNumero.empty() ? "0" : CalcularDigitoVerificador(titulo);
 }
 
 // --- Barcode and digitable line ---------------------------------------------------------
@@ -306,6 +320,46 @@ std::string TRUViBancoClass::DefineCodigoMovimentoRemessa(TRUViTitulo&) {
   NaoDisponivel(fpNome, "Código de protesto e baixa da remessa");
 }
 
+std::string TRUViBancoClass::MontaInstrucoesCNAB400(TRUViTitulo& titulo, int registros) {
+  const rtl::TStringList& mensagem = titulo.Mensagem;
+  if (mensagem.Count() <= 1) return "";
+  const TRUViCedente& c = Cedente();
+  std::string nossoNumero, digito;
+  MontarNossoNumeroRemessa(titulo, nossoNumero, digito);
+  std::string linhas[4];
+  for (int i = 0; i < 4; ++i) linhas[i] = i + 1 < mensagem.Count() ? rtl::RemoveAccents(mensagem[i + 1]) : "";
+  // The own number and its digit keep their widths: the record is 400 characters for the
+  // banks whose own number and digit make 12, and the sequence follows them.
+  const int fimNossoNumero = 382 + std::max<int>(1, static_cast<int>(nossoNumero.size()));
+  const int fimDigito = fimNossoNumero + std::max<int>(1, static_cast<int>(digito.size()));
+  const TCampoCnab campos[] = {
+      {1, 1, '9', "Identificação do registro"},
+      {2, 81, 'X', "Mensagem 1"},
+      {82, 161, 'X', "Mensagem 2"},
+      {162, 241, 'X', "Mensagem 3"},
+      {242, 321, 'X', "Mensagem 4"},
+      {322, 327, '9', "Data limite do desconto 2"},
+      {328, 340, '9', "Valor do desconto 2"},
+      {341, 346, '9', "Data limite do desconto 3"},
+      {347, 359, '9', "Valor do desconto 3"},
+      {360, 366, 'X', "Reserva"},
+      {367, 369, '9', "Carteira"},
+      {370, 374, '9', "Agência"},
+      {375, 381, '9', "Conta corrente"},
+      {382, 382, 'X', "Dígito da conta"},
+      {383, fimNossoNumero, '9', "Nosso número"},
+      {fimNossoNumero + 1, fimDigito, 'X', "Dígito do nosso número"},
+      {fimDigito + 1, fimDigito + 6, '9', "Número sequencial do registro"},
+  };
+  const TRegistroCnab registro{"Mensagens", fimDigito + 6, Marca400('2'), campos};
+  return MontarRegistro(
+      registro, {"2", linhas[0], linhas[1], linhas[2], linhas[3], "0", "0", "0", "0", "",
+                 std::to_string(rtl::StrToInt64(rtl::Trim(titulo.Carteira()))),
+                 std::to_string(rtl::StrToInt64Def(rtl::OnlyNumber(c.Agencia()), 0)),
+                 std::to_string(rtl::StrToInt64Def(rtl::OnlyNumber(c.Conta()), 0)), c.ContaDigito, nossoNumero,
+                 digito, std::to_string(registros + 1)});
+}
+
 // --- Return lines -----------------------------------------------------------------------
 
 std::string TRUViBancoClass::DefineNossoNumeroRetorno(const std::string& linha) {
@@ -315,6 +369,12 @@ std::string TRUViBancoClass::DefineNossoNumeroRetorno(const std::string& linha) 
 int TRUViBancoClass::DefinePosicaoNossoNumeroRetorno() { return LayoutRemessa() == c240 ? 46 : 71; }
 
 int TRUViBancoClass::DefinePosicaoCarteiraRetorno() { return LayoutRemessa() == c240 ? 39 : 22; }
+
+int TRUViBancoClass::DefinePosicaoAgenciaRetorno() { return LayoutRemessa() == c240 ? 53 : 26; }
+
+int TRUViBancoClass::DefinePosicaoContaRetorno() { return LayoutRemessa() == c240 ? 59 : 30; }
+
+int TRUViBancoClass::DefineTamanhoContaRetorno() { return fpTamanhoConta; }
 
 void TRUViBancoClass::ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
                                           bool validaCodCedente, const std::string& cnpjcpf) {
@@ -415,9 +475,39 @@ constexpr TRegistroCnab kRegistrosFebraban240[] = {
     {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoFebraban240},
 };
 
+// Header (type 0), CNAB 400 — the generic form most banks' files keep.
+constexpr TCampoCnab kHeaderGenerico400[] = {
+    {1, 11, 'X', "Identificação do registro, do arquivo e do serviço"},
+    {12, 26, 'X', "Literal de serviço"},
+    {27, 46, '9', "Código da empresa"},
+    {47, 76, 'X', "Nome da empresa"},
+    {77, 79, '9', "Código do banco"},
+    {80, 94, 'X', "Nome do banco"},
+    {95, 100, '9', "Data de gravação"},
+    {101, 107, 'X', "Brancos"},
+    {108, 110, 'B', "Parâmetro de movimento"},
+    {111, 117, '9', "Número sequencial da remessa"},
+    {118, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+
+// Trailer (type 9), CNAB 400 — same form.
+constexpr TCampoCnab kTrailerGenerico400[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+
+constexpr TRegistroCnab kRegistrosGenericos400[] = {
+    {"Header", 400, Marca400('0'), kHeaderGenerico400},
+    {"Trailer", 400, Marca400('9'), kTrailerGenerico400},
+};
+
 }  // namespace
 
 std::span<const TRegistroCnab> TRUViBancoClass::RegistrosFebraban240() { return kRegistrosFebraban240; }
+
+std::span<const TRegistroCnab> TRUViBancoClass::RegistrosGenericos400() { return kRegistrosGenericos400; }
 
 void TRUViBancoClass::RetornoDeOutroBanco() const {
   throw rtl::Exception(Boleto().NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
@@ -436,6 +526,12 @@ void TRUViBancoClass::DocumentoCedenteRetorno(const std::string& documento) {
     Boleto().AlertasRetorno.Add(e.Message + " no arquivo de retorno " + Boleto().NomeArqRetorno + "; o cedente " +
                                 (anterior.empty() ? "continua sem documento" : "mantém " + anterior));
   }
+}
+
+std::string TRUViBancoClass::CalcularNomeArquivoRemessa() {
+  const TRUViBoleto& boleto = Boleto();
+  if (rtl::Trim(boleto.NomeArqRemessa).empty()) throw ERUViBoleto("NomeArqRemessa deve ser informado.");
+  return CaminhoArquivo(boleto.DirArqRemessa, boleto.NomeArqRemessa);
 }
 
 std::string TRUViBancoClass::GerarRegistroHeader240(int numeroRemessa) {
@@ -482,14 +578,18 @@ std::string TRUViBancoClass::GerarRegistroTrailler240(rtl::TStringList& remessa)
   fpVlrRegsCobranca = 0;
   return registros;
 }
-void TRUViBancoClass::GerarRegistroHeader400(int, rtl::TStringList&) {
-  NaoDisponivel(fpNome, "Remessa CNAB 400");
+void TRUViBancoClass::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) {
+  const rtl::TDateTime data = Boleto().DataArquivo != 0 ? Boleto().DataArquivo : Agora();
+  remessa.Add(rtl::UpperCase(MontarRegistro(
+      kRegistrosGenericos400[0],
+      {"01REMESSA01", "COBRANCA", Cedente().CodigoCedente, Cedente().NomeCedente, std::to_string(fpNumero), fpNome,
+       DataCnab(data, "ddmmyy"), "", fpCodParametroMovimento, std::to_string(numeroRemessa), "", "000001"})));
 }
 void TRUViBancoClass::GerarRegistroTransacao400(TRUViTitulo&, rtl::TStringList&) {
   NaoDisponivel(fpNome, "Remessa CNAB 400");
 }
-void TRUViBancoClass::GerarRegistroTrailler400(rtl::TStringList&) {
-  NaoDisponivel(fpNome, "Remessa CNAB 400");
+void TRUViBancoClass::GerarRegistroTrailler400(rtl::TStringList& remessa) {
+  remessa.Add(MontarRegistro(kRegistrosGenericos400[1], {"9", "", std::to_string(remessa.Count() + 1)}));
 }
 void TRUViBancoClass::LerRetorno240(const TLinhasRetorno& retorno) {
   TRUViBoleto& boleto = Boleto();
@@ -564,11 +664,110 @@ void TRUViBancoClass::LerSegmentoU240(const TLinhasRetorno& retorno, std::string
   titulo.DataCredito = Data(retorno, linha, 146, 148, 150, 4);
 }
 
-void TRUViBancoClass::LerRetorno400(const TLinhasRetorno&) { NaoDisponivel(fpNome, "Retorno CNAB 400"); }
+void TRUViBancoClass::LerRetorno400(const TLinhasRetorno& retorno) {
+  TRUViBoleto& boleto = Boleto();
+  const std::string_view header = retorno[0];
+  if (Inteiro(header, 77, 79, -1) != fpNumero)
+    throw ERUViBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  const std::string codigo = TextoTrim(header, 27, 46);
+  const std::string nome = TextoTrim(header, 47, 76);
+  boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 109, 113));
+  boleto.DataArquivo = Data(retorno, header, 95, 97, 99, 2);
+  boleto.DataCreditoLanc = Data(retorno, header, 380, 382, 384, 2);
+
+  // The issuer's agency, account and document are in the first detail.
+  const std::string_view detalhe = retorno[1];
+  const int posicaoAgencia = DefinePosicaoAgenciaRetorno();
+  const int posicaoConta = DefinePosicaoContaRetorno();
+  const int fimConta = posicaoConta + DefineTamanhoContaRetorno() - 1;
+  const std::string agencia = TextoTrim(detalhe, posicaoAgencia, posicaoAgencia + fpTamanhoAgencia - 1);
+  const std::string conta = TextoTrim(detalhe, posicaoConta, fimConta);
+  const std::string digitoConta = TextoTrim(detalhe, fimConta + 1, fimConta + 1);
+  const bool pessoaFisica = Coluna(detalhe, 2, 3) == "11";
+  const std::string documento = Documento(pessoaFisica ? Texto(detalhe, 7, 17) : Texto(detalhe, 4, 17));
+  ValidarDadosRetorno(agencia, conta);
+  TRUViCedente& cedente = Cedente();
+  if (!boleto.LeCedenteRetorno) {
+    if (codigo != ZerosEsquerda(cedente.CodigoCedente, 20)) throw ERUViBoleto("Código da Empresa do arquivo inválido");
+    cedente.TipoInscricao = pessoaFisica ? pFisica : pJuridica;
+  } else {
+    // The kind first: the document setter reads it to tell a CPF from a CNPJ.
+    cedente.TipoInscricao = pessoaFisica ? pFisica : pJuridica;
+    DocumentoCedenteRetorno(documento);
+    cedente.CodigoCedente = codigo;
+    cedente.NomeCedente = nome;
+    cedente.SetAgencia(agencia);
+    cedente.AgenciaDigito = "0";
+    cedente.SetConta(conta);
+    cedente.ContaDigito = digitoConta;
+  }
+
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  lista.Clear();
+  // The occurrences whose first motive is listed even when it is "00".
+  static constexpr int kComMotivo[] = {2, 6, 9, 10, 12, 13, 14, 15, 17, 33};
+  const int posicaoCarteira = DefinePosicaoCarteiraRetorno();
+  TRUViTitulo* anterior = nullptr;
+  for (int i = 1; i < retorno.Count() - 1; ++i) {
+    const std::string_view linha = retorno[i];
+    const std::string_view tipo = Coluna(linha, 1, 1);
+    if (tipo == "4") {
+      LerRetorno400Transacao4(linha, anterior);
+      continue;
+    }
+    if (tipo != "1") continue;
+    TRUViTitulo& t = boleto.CriarTituloNaLista();
+    anterior = &t;
+    t.SeuNumero = Texto(linha, 38, 62);
+    t.NumeroDocumento = Texto(linha, 117, 126);
+    const int ocorrencia = static_cast<int>(Inteiro(linha, 109, 110));
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+    if (ocorrencia == 19) {
+      const std::string motivo = Texto(linha, 295, 295);
+      t.MotivoRejeicaoComando.Add(motivo);
+      t.DescricaoMotivoRejeicaoComando.Add(motivo == "A" ? "A - Aceito" : "D - Desprezado");
+    } else {
+      const bool listaZero = std::find(std::begin(kComMotivo), std::end(kComMotivo), ocorrencia) != std::end(kComMotivo);
+      for (int coluna = 319; coluna <= 327; coluna += 2) {
+        std::string motivo = Texto(linha, coluna, coluna + 1);
+        if (rtl::Trim(motivo).empty()) motivo = "00";
+        const bool zero = motivo == "00";
+        if (coluna == 319 && zero && !listaZero) {
+          t.MotivoRejeicaoComando.Add("00");
+          t.DescricaoMotivoRejeicaoComando.Add("Sem Motivo");
+          continue;
+        }
+        if (coluna != 319 && zero) continue;
+        t.MotivoRejeicaoComando.Add(motivo);
+        t.DescricaoMotivoRejeicaoComando.Add(
+            rtl::StrIsNumber(motivo) ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, rtl::StrToInt(motivo))
+                                     : CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+      }
+    }
+    t.DataOcorrencia = Data(retorno, linha, 111, 113, 115, 2);
+    t.SetVencimento(Data(retorno, linha, 147, 149, 151, 2));
+    LerValoresDetalhe400(linha, t);
+    t.ValorPago = t.ValorRecebido;
+    t.ValorDespesaCobranca = Valor(linha, 176, 188);
+    t.ValorOutrasDespesas = Valor(linha, 189, 201);
+    t.SetNossoNumero(DefineNossoNumeroRetorno(std::string(linha)));
+    t.SetCarteira(Texto(linha, posicaoCarteira, posicaoCarteira + 2));
+    t.Liquidacao.Banco = static_cast<int>(Inteiro(linha, 166, 168, -1));
+    t.Liquidacao.Agencia = Texto(linha, 169, 172);
+    t.Liquidacao.Origem.clear();
+    t.DataCredito = Data(retorno, linha, 296, 298, 300, 2);
+  }
+}
+
+void TRUViBancoClass::LerRetorno400Transacao4(std::string_view, TRUViTitulo*) {}
 
 // --- Helpers of the layouts -------------------------------------------------------------
 
 std::string ZerosEsquerda(const std::string& s, int n) { return rtl::PadLeft(s, n, '0'); }
+
+std::string CaminhoArquivo(const std::string& pasta, const std::string& nome) {
+  return pasta.empty() ? nome : rtl::IncludeTrailingPathDelimiter(pasta) + nome;
+}
 
 std::string SemZerosEsquerda(const std::string& s) {
   const auto i = s.find_first_not_of('0');
@@ -589,6 +788,28 @@ void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
 }
 
 std::string Documento(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
+
+std::string IdentificacaoTitulo(TRUViTitulo& titulo) {
+  const std::string numero = rtl::Trim(titulo.NumeroDocumento);
+  return "título " + (numero.empty() ? rtl::Trim(titulo.SeuNumero) : numero) + " (nosso número " +
+         titulo.NossoNumero() + ")";
+}
+
+std::string DiasCnab(TRUViTitulo& titulo, int64_t dias, int largura, std::string_view campo) {
+  const std::string texto = std::to_string(dias);
+  if (dias < 0 || static_cast<int>(texto.size()) > largura)
+    throw ERUViBoleto("Remessa do " + IdentificacaoTitulo(titulo) + ": " + texto + " dias de " + std::string(campo) +
+                      " não cabem nos " + std::to_string(largura) + " dígitos do campo");
+  return rtl::IntToStrZero(dias, largura);
+}
+
+std::string MovimentoDoTitulo(TRUViTitulo& titulo, const std::string& codigo, const std::string& banco) {
+  if (codigo == "01" && titulo.OcorrenciaOriginal.Tipo != toRemessaRegistrar)
+    throw ERUViBoleto("Remessa do " + IdentificacaoTitulo(titulo) + ": a ocorrência " +
+                      std::to_string(static_cast<int>(titulo.OcorrenciaOriginal.Tipo)) +
+                      " não tem código de movimento no " + banco + " e não é uma entrada de título");
+  return codigo;
+}
 
 std::string NossoNumeroSemHifen(TRUViBancoClass& banco, TRUViTitulo& titulo) {
   const std::string nossoNumero = titulo.NossoNumero();
@@ -643,6 +864,44 @@ const TMotivoLetra* ProcurarMotivo(std::span<const TMotivoLetra> tabela, std::st
   for (const TMotivoLetra& m : tabela)
     if (m.Codigo == codigo) return &m;
   return nullptr;
+}
+
+std::string DigitosASBACE(brasil::TRUViCalcDigito& modulo, const std::string& digitos) {
+  modulo.FormulaDigito = brasil::frModulo10;
+  modulo.MultiplicadorInicial = 2;
+  modulo.MultiplicadorFinal = 1;
+  modulo.MultiplicadorAtual = 0;
+  modulo.Documento = digitos;
+  modulo.Calcular();
+  int primeiro = modulo.DigitoFinal();
+  for (;;) {
+    modulo.FormulaDigito = brasil::frModulo11;
+    modulo.MultiplicadorInicial = 2;
+    modulo.MultiplicadorFinal = 7;
+    modulo.MultiplicadorAtual = 0;
+    modulo.Documento = digitos + std::to_string(primeiro);
+    modulo.Calcular();
+    const int resto = modulo.ModuloFinal();
+    // The last weight is 2: one step from a remainder of 1 reaches 3 (5 when 9 wraps to 0).
+    if (resto != 1) return std::to_string(primeiro) + std::to_string(resto == 0 ? 0 : 11 - resto);
+    primeiro = (primeiro + 1) % 10;
+  }
+}
+
+std::string ChaveASBACE(brasil::TRUViCalcDigito& modulo, const std::string& base, const std::string& banco) {
+  if (base.size() != 23)
+    throw ERUViBoleto("Chave ASBACE do " + banco + " com " + std::to_string(base.size()) +
+                      " caracteres antes dos dígitos, e não 23: \"" + base + "\"");
+  return base + DigitosASBACE(modulo, base);
+}
+
+std::string ASBACEAgrupado(const std::string& chave) {
+  std::string out;
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) out += ' ';
+    if (4 * i < chave.size()) out += chave.substr(4 * i, i == 6 ? std::string::npos : 4);
+  }
+  return out;
 }
 
 std::string MotivoNaoListado(int motivo, int largura, std::string_view sufixo) {

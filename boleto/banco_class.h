@@ -87,6 +87,8 @@ struct TDadosBanco {
   std::string_view CodigosMoraAceitos = "12";
   std::string_view CodigosGeracaoAceitos = "0123456789";
   std::string_view DensidadeGravacao = {};
+  // The movement parameter of the base CNAB 400 header (columns 108-110); empty for none.
+  std::string_view CodParametroMovimento = {};
   int CasasDecimaisMoraJuros = 2;
   // Weights of the own-number check digit; 0 keeps the module's default.
   int ModuloMultiplicadorInicial = 0;
@@ -130,6 +132,7 @@ public:
   const std::string& CodigosMoraAceitos() const { return fpCodigosMoraAceitos; }
   const std::string& CodigosGeracaoAceitos() const { return fpCodigosGeracaoAceitos; }
   const std::string& DensidadeGravacao() const { return fpDensidadeGravacao; }
+  const std::string& CodParametroMovimento() const { return fpCodParametroMovimento; }
   int CasasDecimaisMoraJuros() const { return fpCasasDecimaisMoraJuros; }
   const rtl::TStringList& OrientacoesBanco() const { return fpOrientacoesBanco; }
   // The widths (ascending) a record of this bank's files of `layout` may have.
@@ -161,6 +164,10 @@ public:
   // Module 11 (weights 2 to 9, or the bank's, from the right) over
   // MontarCarteiraNossoNumero; remainder 0 or 1 gives "0", else 11 − remainder.
   virtual std::string CalcularDigitoVerificador(TRUViTitulo& titulo);
+  // The own number and its digit as a remittance record writes them: when the bank emits
+  // (tbBancoEmite), as many zeros as the own-number size and "0"; otherwise the title's own
+  // number and CalcularDigitoVerificador ("0" for an empty own number).
+  virtual void MontarNossoNumeroRemessa(TRUViTitulo& titulo, std::string& nossoNumero, std::string& digito);
 
   // --- Barcode and digitable line ----------------------------------------------------
   // The 25 digits at positions 20 to 44 of the barcode.
@@ -216,6 +223,12 @@ public:
   // The protest and write-off instruction codes of the remittance record; each bank has its
   // own form, so the base raises ERUViBoleto "... não disponível".
   virtual std::string DefineCodigoMovimentoRemessa(TRUViTitulo& titulo);
+  // The CNAB 400 message record (type 2) of lines 2 to 5 of the title's Mensagem, or empty
+  // when it has at most one line: "2", the four lines without accents (80 characters each),
+  // zeroed dates and amounts, carteira (3), agency (5), account (7) and its digit, the own
+  // number and digit of MontarNossoNumeroRemessa and the sequence `registros` + 1 (6). Its
+  // width follows the own number's: 400 characters for an own number of 11 digits and its digit.
+  virtual std::string MontaInstrucoesCNAB400(TRUViTitulo& titulo, int registros);
 
   // --- Return lines ------------------------------------------------------------------
   // TamanhoMaximoNossoNum characters from DefinePosicaoNossoNumeroRetorno.
@@ -224,6 +237,11 @@ public:
   virtual int DefinePosicaoNossoNumeroRetorno();
   // 39 for CNAB 240, 22 for CNAB 400.
   virtual int DefinePosicaoCarteiraRetorno();
+  // The issuer's agency and account in the first detail of a CNAB 400 return (columns 26 and
+  // 30; 53 and 59 in CNAB 240) and the account's width there (TamanhoConta).
+  virtual int DefinePosicaoAgenciaRetorno();
+  virtual int DefinePosicaoContaRetorno();
+  virtual int DefineTamanhoContaRetorno();
   // Unless LeCedenteRetorno is set: rtl::Exception when a non-empty document differs from
   // the issuer's, or, with an account, when the agency differs from the issuer's (as
   // integers) or the account from the issuer code (`validaCodCedente`) or from the tail of
@@ -257,8 +275,8 @@ public:
   // --- CNAB files: written and read by the remittance and return engines -------------
   // The 240 writers return their records joined by CR LF; the 400 writers append theirs,
   // upper-cased, to the remittance list. The readers get the lines of the file (line 0 is its
-  // header). What the base does not write raises ERUViBoleto "... não disponível" until a
-  // layout supplies it.
+  // header). The transactions are each bank's: the base raises ERUViBoleto "... não
+  // disponível" for them until a layout supplies its own.
   // The FEBRABAN file and batch headers with the bank's code, name and layout versions; the
   // batch counters start again at zero.
   virtual std::string GerarRegistroHeader240(int numeroRemessa);
@@ -267,14 +285,24 @@ public:
   // no layout counted them; fpQtdRegsCobranca titles of fpVlrRegsCobranca) and file trailer
   // (fpQtdRegsLote + 4 records); the counters are zero afterwards.
   virtual std::string GerarRegistroTrailler240(rtl::TStringList& remessa);
+  // The generic CNAB 400 header: "01REMESSA01COBRANCA", issuer code (20) and name, bank code
+  // and name, DataArquivo (the remittance's day when zero), CodParametroMovimento and the
+  // remittance number (7).
   virtual void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa);
   virtual void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa);
+  // "9", blanks and the sequence.
   virtual void GerarRegistroTrailler400(rtl::TStringList& remessa);
   // The FEBRABAN return: the file header's issuer (its document must be the issuer's unless
   // LeCedenteRetorno, which takes the file's issuer instead), then one title per segment T
   // filled by the U lines after it. A file of another bank raises rtl::Exception; a non-digit
   // portfolio code at column 58 of a T line, rtl::EConvertError.
   virtual void LerRetorno240(const TLinhasRetorno& retorno);
+  // The generic CNAB 400 return: the header's issuer code (columns 27-46), name, file number
+  // and dates; the first detail's agency, account and document. Without LeCedenteRetorno the
+  // agency and account must be the issuer's (rtl::Exception) and the code its CodigoCedente
+  // (ERUViBoleto "Código da Empresa do arquivo inválido"); with it the issuer takes them. Then
+  // one title per type-1 line, with its motives described by the bank's tables; type-4 lines
+  // go to LerRetorno400Transacao4. A file of another bank raises ERUViBoleto.
   virtual void LerRetorno400(const TLinhasRetorno& retorno);
   // Whether `linha` is the trailer that ends a return file of the component's LayoutRemessa:
   // record type "9" at column 8 (CNAB 240) or at column 1 (CNAB 400). The return engine
@@ -283,8 +311,26 @@ public:
   // The record kinds this layout writes, for the width checks and the reports of a file
   // that differs from its fixture; empty until the layout writes CNAB files.
   virtual std::span<const TRegistroCnab> RegistrosCnab() const { return {}; }
+  // The path of the remittance file: NomeArqRemessa inside DirArqRemessa. Without a name the
+  // base raises ERUViBoleto "NomeArqRemessa deve ser informado."; a bank that names its own
+  // files overrides this.
+  virtual std::string CalcularNomeArquivoRemessa();
+
+  // For the readers the layouts share (banco_class_internal.h):
+  // rtl::Exception "<NomeArqRetorno>não é um arquivo de retorno do <Nome>".
+  [[noreturn]] void RetornoDeOutroBanco() const;
+  // The issuer takes the document of a return file (LeCedenteRetorno) through its setter. A
+  // document the setter refuses leaves the issuer's as it was, and the component's
+  // AlertasRetorno names it: the titles of the file are read all the same.
+  void DocumentoCedenteRetorno(const std::string& documento);
 
 protected:
+  // A type-4 line of a CNAB 400 return and the title read before it (nullptr when none);
+  // nothing in the base.
+  virtual void LerRetorno400Transacao4(std::string_view linha, TRUViTitulo* titulo);
+  // The generic CNAB 400 header and trailer that the base writes, for the layouts that list
+  // them among their own records.
+  static std::span<const TRegistroCnab> RegistrosGenericos400();
   // Segment U of the FEBRABAN return into the title of the T line before it: the amounts of
   // columns 18-137 and the occurrence and credit dates.
   virtual void LerSegmentoU240(const TLinhasRetorno& retorno, std::string_view linha, TRUViTitulo& titulo);
@@ -294,13 +340,6 @@ protected:
   // With LeCedenteRetorno: the issuer takes the kind (column 18), name, agency, account and
   // their digits of a FEBRABAN file header, and the document and agreement given.
   void LerCedenteHeader240(std::string_view header, const std::string& documento, const std::string& convenio);
-  // rtl::Exception "<NomeArqRetorno>não é um arquivo de retorno do <Nome>".
-  [[noreturn]] void RetornoDeOutroBanco() const;
-  // The issuer takes the document of a return file (LeCedenteRetorno) through its setter. A
-  // document the setter refuses leaves the issuer's as it was, and the component's
-  // AlertasRetorno names it: the titles of the file are read all the same.
-  void DocumentoCedenteRetorno(const std::string& documento);
-
   TRUViBoleto& Boleto() const;
   TRUViCedente& Cedente() const;
   TRUViLayoutRemessa LayoutRemessa() const;
@@ -328,6 +367,7 @@ protected:
   std::string fpCodigosMoraAceitos;
   std::string fpCodigosGeracaoAceitos;
   std::string fpDensidadeGravacao;
+  std::string fpCodParametroMovimento;
   int fpCasasDecimaisMoraJuros;
   int fpModuloMultiplicadorInicial;
   int fpModuloMultiplicadorFinal;

@@ -196,13 +196,20 @@ TRUViBoleto::~TRUViBoleto() = default;
 
 TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string&) {
   switch (numeroBanco) {
+    case 3: return cobBancoDaAmazonia;
     case 33:
     case 353: return cobSantander;
+    case 21: return cobBanestes;
     case 41: return cobBanrisul;
+    case 47: return cobBanese;
+    case 70: return cobBRB;
+    case 85: return cobBancoCECRED;
+    case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
+    case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
     default:
@@ -230,10 +237,6 @@ private:
   rtl::TDateTime& destino_;
 };
 
-std::string Caminho(const std::string& pasta, const std::string& nome) {
-  return pasta.empty() ? nome : rtl::IncludeTrailingPathDelimiter(pasta) + nome;
-}
-
 // "400", "400 ou 444".
 std::string Larguras(std::span<const int> larguras) {
   std::string texto;
@@ -251,11 +254,11 @@ std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
   layout.EhObrigatorioConta();
   layout.EhObrigatorioContaDV();
   layout.EhObrigatorioNomeBeneficiario();
-  if (rtl::Trim(NomeArqRemessa).empty()) throw ERUViBoleto("NomeArqRemessa deve ser informado.");
+  // The layout names the file (NomeArqRemessa inside DirArqRemessa, or a name of its own).
+  const std::string arquivo = layout.CalcularNomeArquivoRemessa();
   if (!DirArqRemessa.empty() && !rtl::DirectoryExists(DirArqRemessa) &&
       (!rtl::ForceDirectories(DirArqRemessa) || !rtl::DirectoryExists(DirArqRemessa)))
     throw ERUViBoleto("Diretório inválido:\r\n" + DirArqRemessa);
-  const std::string arquivo = Caminho(DirArqRemessa, NomeArqRemessa);
 
   const TMomentoRemessa momento(momentoRemessa_, DataGeracao != 0 ? DataGeracao : rtl::Now());
   rtl::TStringList remessa;
@@ -301,7 +304,7 @@ std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
 void TRUViBoleto::LerRetorno() {
   if (rtl::Trim(NomeArqRetorno).empty()) throw ERUViBoleto("NomeArqRetorno deve ser informado.");
   std::string arquivo = NomeArqRetorno;
-  if (!rtl::FileExists(arquivo)) arquivo = Caminho(DirArqRetorno, NomeArqRetorno);
+  if (!rtl::FileExists(arquivo)) arquivo = CaminhoArquivo(DirArqRetorno, NomeArqRetorno);
   if (!rtl::FileExists(arquivo)) throw ERUViBoleto("Arquivo não encontrado:\r\n" + arquivo);
   TLinhasRetorno linhas(rtl::ReadFileBytes(arquivo));
   lista_.Clear();

@@ -273,6 +273,8 @@ public:
   double ValorMoraJuros = 0;
   double PercentualMulta = 0;
   bool MultaValorFixo = false;
+  // How PercentualMulta reads where a layout writes a fine code: a percentage unless set.
+  TRUViCodigoMulta CodigoMulta = cmPercentual;
   bool Verso = false;
   std::string NumeroDocumento;
   std::string SeuNumero;
@@ -364,7 +366,8 @@ public:
   TRUViBoletoConfiguracoes Configuracoes;
 
   // Where GerarRemessa writes: the folder (created when missing; empty: the current one) and
-  // the file name, which the caller gives. Accents are removed from the file when
+  // the file name, which the caller gives (a bank that names its files does so when it is
+  // empty: TRUViBancoClass::CalcularNomeArquivoRemessa). Accents are removed from the file when
   // RemoveAcentosArqRemessa is set; either way every character becomes one Windows-1252 byte
   // (what the code page lacks becomes "?").
   std::string DirArqRemessa;
@@ -376,7 +379,9 @@ public:
   rtl::TDateTime DataGeracao = 0;
 
   // The bank type of a return file's bank code: 104 cobCaixaEconomica, 33 and 353
-  // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol, 237
+  // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol,
+  // 21 cobBanestes, 47 cobBanese, 70 cobBRB, 389 cobBancoMercantil, 3 cobBancoDaAmazonia,
+  // 85 cobBancoCECRED, 97 cobCrediSIS, 237
   // cobBradesco (cobBancoCresolSCRS, the Bradesco layout of the Cresol cooperatives, while
   // Bradesco's own is not built); any other code raises ERUViBoleto "Erro ao configurar o
   // tipo de cobrança." CR LF "Número do Banco inválido: n".

@@ -230,6 +230,7 @@ enum TRUViTipoDesconto {
   tdPercentualSobreValorNominalDiaUtil, tdCancelamentoDesconto,
 };
 enum TRUViCodigoJuros { cjValorDia, cjTaxaMensal, cjIsento, cjValorMensal, cjTaxaDiaria };
+enum TRUViCodigoMulta { cmValorFixo, cmPercentual, cmIsento };
 enum TRUViCaracTitulo {
   tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor, tcDireta, tcSimplesRapComReg,
   tcCaucionadaRapComReg, tcDiretaEspecial,

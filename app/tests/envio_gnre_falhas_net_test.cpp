@@ -381,6 +381,19 @@ TEST_F(EnvioGnreFalhas, RecusasSaemDaFilaSemAChaveEscrita) {
   EXPECT_EQ(peer_->Issued().size(), 1u);
 }
 
+// A batch the portal processed (402) while rejecting its guide issued no payable guide: the
+// row leaves the queue with the portal's reason, never as sent with success.
+TEST_F(EnvioGnreFalhas, GuiaRejeitadaNoLoteProcessadoNaoEEnviada) {
+  peer_->RejectGuideOfNextBatch(201, "Receita nao permitida para a UF");
+  Tick();
+  EXPECT_EQ(Linha("status, envio_pendente, coalesce(id_guia, '-'), motivo"),
+            "X | N | - | Erro: Guia 7 não autorizada pelo portal GNRE: 201 - Receita nao "
+            "permitida para a UF")
+      << Log();
+  EXPECT_EQ(Log().find("enviada com sucesso"), std::string::npos) << Log();
+  EXPECT_TRUE(peer_->Issued().empty());
+}
+
 // A portal that cannot be reached took nothing: the write-ahead is undone and the row
 // fails as before the journal.
 TEST_F(EnvioGnreFalhas, PortalInalcancavelDesfazAEscritaAntecipada) {

@@ -166,9 +166,9 @@ protected:
     return f;
   }
 
-  // What the component writes of a stored NFS-e: the text as its reader keeps it, without
-  // line breaks.
-  static std::string Gravado(const std::string& xml) { return Troca(xml, "\n", ""); }
+  // What the component writes of a stored NFS-e: the text as it was stored, line breaks and
+  // all.
+  static std::string Gravado(const std::string& xml) { return xml; }
 
   static std::vector<std::string> Nomes(const F& f) {
     std::vector<std::string> r;

@@ -243,37 +243,8 @@ constexpr TMotivo kTitulosEmSer[] = {
 
 TRUViBanrisul::TRUViBanrisul(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosBanrisul) {}
 
-// Module 10, weights 2 and 1 from the rightmost digit.
-int TRUViBanrisul::CalcularPrimeiroDigitoASBACE(const std::string& digitos) {
-  fpModulo.FormulaDigito = brasil::frModulo10;
-  fpModulo.MultiplicadorInicial = 2;
-  fpModulo.MultiplicadorFinal = 1;
-  fpModulo.MultiplicadorAtual = 0;
-  fpModulo.Documento = digitos;
-  fpModulo.Calcular();
-  return fpModulo.DigitoFinal();
-}
-
-// Module 11 with weights 2 to 7 over the digits and the first digit; a remainder of 1 makes
-// the first digit one higher (9 turns to 0) and the sum is taken again.
-int TRUViBanrisul::CalcularSegundoDigitoASBACE(const std::string& digitos, int& primeiroDigito) {
-  for (;;) {
-    fpModulo.FormulaDigito = brasil::frModulo11;
-    fpModulo.MultiplicadorInicial = 2;
-    fpModulo.MultiplicadorFinal = 7;
-    fpModulo.MultiplicadorAtual = 0;
-    fpModulo.Documento = digitos + std::to_string(primeiroDigito);
-    fpModulo.Calcular();
-    const int resto = fpModulo.ModuloFinal();
-    if (resto != 1) return resto == 0 ? 0 : 11 - resto;
-    primeiroDigito = (primeiroDigito + 1) % 10;
-  }
-}
-
 std::string TRUViBanrisul::CalculaDigitosChaveASBACE(const std::string& chaveASBACESemDigito) {
-  int primeiro = CalcularPrimeiroDigitoASBACE(chaveASBACESemDigito);
-  const int segundo = CalcularSegundoDigitoASBACE(chaveASBACESemDigito, primeiro);
-  return std::to_string(primeiro) + std::to_string(segundo);
+  return DigitosASBACE(fpModulo, chaveASBACESemDigito);
 }
 
 std::string TRUViBanrisul::MontarCampoNossoNumero(TRUViTitulo& titulo) {

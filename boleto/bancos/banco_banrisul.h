@@ -24,9 +24,8 @@ public:
   std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo,
                                            const std::string& codMotivo) override;
 
-  // The two check digits of a text of digits: the module-10 digit, then the module-11
-  // digit (weights 2 to 7) of the text and that digit, the first one raised by one while
-  // the remainder is 1. A non-digit raises rtl::EConvertError.
+  // The two ASBACE check digits of a text of digits (DigitosASBACE). A non-digit raises
+  // rtl::EConvertError.
   std::string CalculaDigitosChaveASBACE(const std::string& chaveASBACESemDigito);
 
   // "DM" 02, "DMI" 03, "DS" 04, "DSI" 05, "LC" 07, "NP" 12, "PC" 22, "CC" 31, "BDP" 32,
@@ -59,9 +58,6 @@ private:
   int FiQtdSegmentoR = 0;
   int FiQtdSegmentoY = 0;
   rtl::Currency TotalTitulosCNAB400;
-
-  int CalcularPrimeiroDigitoASBACE(const std::string& digitos);
-  int CalcularSegundoDigitoASBACE(const std::string& digitos, int& primeiroDigito);
 };
 
 }  // namespace boleto

@@ -3,10 +3,17 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_amazonia.h"
+#include "boleto/bancos/banco_banese.h"
+#include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
@@ -29,6 +36,14 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoSicoob, Criar<TRUViBancoSicoob>},
     {cobBancoCresolSCRS, Criar<TRUViBancoCresolSCRS>},
     {cobBancoCresol, Criar<TRUViBancoCresol>},
+    {cobBanestes, Criar<TRUViBancoBanestes>},
+    {cobBanese, Criar<TRUViBancoBanese>},
+    {cobBRB, Criar<TRUViBancoBRB>},
+    {cobBancoMercantil, Criar<TRUViBancoMercantil>},
+    {cobCrediSIS, Criar<TRUViBancoCredisis>},
+    {cobBancoAilos, Criar<TRUViBancoAilos>},
+    {cobBancoCECRED, Criar<TRUViBancoAilos>},
+    {cobBancoDaAmazonia, Criar<TRUViBancoAmazonia>},
 };
 
 }  // namespace

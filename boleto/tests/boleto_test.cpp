@@ -109,6 +109,11 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBanrisul", 41, "Banrisul"},     {"cobBancoSafra", 422, "Banco Safra"},
       {"cobBancoob", 756, "SICOOB"},       {"cobBancoSicoob", 756, "SICOOB"},
       {"cobBancoCresolSCRS", 237, "Bradesco"}, {"cobBancoCresol", 133, "Cresol"},
+      {"cobBanestes", 21, "Banestes"}, {"cobBanese", 47, "Banese"},
+      {"cobBRB", 70, "BRB"},           {"cobBancoMercantil", 389, "Banco Mercantil"},
+      {"cobCrediSIS", 97, "CrediSIS"},
+      {"cobBancoAilos", 85, "AILOS"}, {"cobBancoCECRED", 85, "AILOS"},
+      {"cobBancoDaAmazonia", 3, "Banco da Amazônia"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -146,6 +151,13 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(353), cobSantander);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(41), cobBanrisul);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(422), cobBancoSafra);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(21), cobBanestes);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(47), cobBanese);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(70), cobBRB);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(389), cobBancoMercantil);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(97), cobCrediSIS);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(85), cobBancoCECRED);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(3), cobBancoDaAmazonia);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

@@ -596,8 +596,22 @@ void TForm_EnviarNotaServico::btnSalvarConfigClick() {
 void TForm_EnviarNotaServico::btnGerarXMLNFeClick() {
   common::TCADNFE& m = common::CADNFE();
   try {
-    if (common::LeParametrizacao("NFSEX", _empresa) == "S")
-      throw rtl::Exception("Geração do XML pelo componente NFS-e nacional não disponível");
+    if (common::LeParametrizacao("NFSEX", _empresa) == "S") {
+      // The send dialog's own build, unshown; what it saved is what the memo shows.
+      struct TAguarde {
+        TAguarde() { common::MostraAguarde("Gerando XML..."); }
+        ~TAguarde() { common::FechaAguarde(); }
+      };
+      std::string motivo;
+      bool gerado = false;
+      {
+        const TAguarde aguarde;
+        gerado = GeraXMLNFSeX(motivo);
+      }
+      if (!gerado)
+        throw rtl::Exception(motivo.empty() ? std::string("o XML não foi gerado.") : motivo);
+      return;
+    }
     if (!MontaRPS()) return;
     // A wrong item total must not reach a stored XML.
     if (_abortado) throw rtl::Exception("O total de um item da nota está incorreto.");

@@ -156,6 +156,11 @@ public:
   // The accountant export of NFSEX "S" reads the notes with its NFS-e component when it is
   // a TComplementosNFSe (emission/acoes_nfse.h), else with one of its own.
   IComplementosEnviarDFe* ComplementosDFe = nullptr;
+  // "Gerar XML NFSe" of NFSEX "S": the send dialog, unshown, builds the current note's DPS or
+  // RPS (action "gerarXML") and the file it saved ("<InfID.ID>-NFs.xml" in its component's
+  // save folder) fills MemoResp. False, with the dialog's answer in `motivo`, when no file
+  // came of it.
+  bool GeraXMLNFSeX(std::string& motivo);
 
   // The e-mail panel (painelemail): shown while a mail goes out.
   bool painelemailVisivel = false;

@@ -1,5 +1,6 @@
 // The service-note dialog's DANFSe print, stored-XML view and e-mail of XML and PDF.
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/dados.h"
@@ -7,9 +8,14 @@
 #include "common/parametrizacao.h"
 #include "common/settings.h"
 #include "common/sql.h"
+#include "emission/acoes_nfse.h"
 #include "emission/servico/arquivos_servico_internal.h"
 #include "emission/servico/enviar_nota_servico.h"
 #include "fiscal/core/dfe_mail.h"
+#include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
@@ -42,10 +48,13 @@ void CortaMunicipio(std::string& municipio) {
   if (p != std::string::npos) municipio.erase(p);
 }
 
-// The send dialog of the NFS-e component runs the action on the current note.
+// The send dialog of the NFS-e component runs the action on the current note; `depois` sees
+// the dialog once the action ran.
 std::string EntregaAoEnvioDFe(IComplementosEnviarDFe* complementos, const std::string& acao,
-                              bool exibir) {
+                              bool exibir, const std::string& pastaPrograma = "",
+                              const std::function<void(TForm_EnviarDFe&)>& depois = {}) {
   TForm_EnviarDFe dfe(complementos);
+  if (!pastaPrograma.empty()) dfe.PastaPrograma = pastaPrograma;
   dfe.acao = acao;
   dfe.ModeloNota = "NFSE";
   if (exibir) {
@@ -54,6 +63,7 @@ std::string EntregaAoEnvioDFe(IComplementosEnviarDFe* complementos, const std::s
     dfe.FormShow();
     dfe.Timer1Timer();
   }
+  if (depois) depois(dfe);
   return dfe.lblMsg.Caption().empty() ? dfe.resposta.retMsg : dfe.lblMsg.Caption();
 }
 
@@ -78,6 +88,25 @@ void TForm_EnviarNotaServico::Pausa(int ms) {
 
 std::string TForm_EnviarNotaServico::PastaSalvar() const {
   return rtl::IncludeTrailingPathDelimiter(nfse_->Configuracoes().Arquivos().PathSalvar());
+}
+
+// --- XML of the national component --------------------------------------------------------
+
+bool TForm_EnviarNotaServico::GeraXMLNFSeX(std::string& motivo) {
+  common::CADNFE()._cod_nota = rtl::Trim(codigo);
+  MemoResp.clear();
+  motivo = EntregaAoEnvioDFe(ComplementosDFe, "gerarXML", false, pastaPrograma_,
+                             [this](TForm_EnviarDFe& dfe) {
+    auto* c = dynamic_cast<TComplementosNFSe*>(&dfe.Complementos());
+    if (c == nullptr || dfe.resposta.retCod != kRetSucesso) return;
+    nfse::TRUViNFSeX& x = c->NFSeX();
+    if (x.NotasFiscais().Count() == 0) return;
+    const std::string arquivo =
+        rtl::IncludeTrailingPathDelimiter(x.Configuracoes().Arquivos().PathSalvar()) +
+        x.NotasFiscais().Items(0).NFSe().InfID.ID + "-NFs.xml";
+    if (rtl::FileExists(arquivo)) MemoResp = rtl::ReadFileBytes(arquivo);
+  });
+  return !MemoResp.empty();
 }
 
 // --- Print -----------------------------------------------------------------------------------

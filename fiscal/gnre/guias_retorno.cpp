@@ -129,6 +129,16 @@ bool TGuiasRetorno::LerRetornoTXT(const rtl::TStringList& linhas) {
       lido = true;
       continue;
     }
+    if (linha[0] == '2') {
+      // A rejection names its guide by sequence number; its guide line comes first.
+      const int sequencial = Inteiro(linha, 2, 4);
+      for (int k = Count() - 1; k >= 0; --k) {
+        if (Items(k).GNRE.SequencialGuia != sequencial) continue;
+        AcrescentarMotivoRejeicao(Items(k).GNRE, Inteiro(linha, 36, 3), rtl::Trim(Parte(linha, 39, 355)));
+        break;
+      }
+      continue;
+    }
     if (linha[0] != '1') continue;
     // Each guide line is a returned guide of its own.
     if (usado) atual = &Add().GNRE;
@@ -223,6 +233,10 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
       g.dadosPagamento.e2eId = Texto(l, "e2eId");
       g.dadosPagamento.pspPagador = Texto(l, "pspPagador");
     }
+    if (!l.rExtrai(1, "motivosRejeicao").empty()) {
+      for (int k = 1; !l.rExtrai(2, "motivo", "", k).empty(); ++k)
+        AcrescentarMotivoRejeicao(g, Inteiro(l, "codigo"), Texto(l, "descricao"));
+    }
     if (!l.rExtrai(1, "itensGNRE").empty() && !l.rExtrai(2, "item").empty()) {
       g.CodReceita = Inteiro(l, "receita");
       g.DataVencimento = DataCurta(l, "dataVencimento");
@@ -267,6 +281,30 @@ bool TGuiasRetorno::LerRetornoXML(const std::string& xmlEntrada) {
     }
   }
   return true;
+}
+
+void AcrescentarMotivoRejeicao(TGNRERetorno& guia, int codigo, const std::string& descricao) {
+  std::string motivo = codigo != 0 ? rtl::IntToStr(codigo) : std::string();
+  if (!descricao.empty()) motivo += (motivo.empty() ? "" : " - ") + descricao;
+  if (motivo.empty()) return;
+  guia.MotivosRejeicao += (guia.MotivosRejeicao.empty() ? "" : "; ") + motivo;
+}
+
+std::string MotivoGuiaNaoAutorizada(const TGNRERetorno& g) {
+  const std::string situacao = rtl::Trim(g.SituacaoGuia);
+  const std::string barras = rtl::OnlyNumber(g.CodigoBarras);
+  const bool semBarras = barras.size() != 44 || barras.find_first_not_of('0') == std::string::npos;
+  if ((situacao.empty() || situacao == "0") && g.MotivosRejeicao.empty() && !semBarras) return "";
+  const std::string id = rtl::Trim(g.IdentificadorGuia);
+  std::string motivo = "Guia " + (id.empty() || id == "0" ? rtl::IntToStr(g.SequencialGuia) : id) +
+                       " não autorizada pelo portal GNRE: ";
+  if (!g.MotivosRejeicao.empty())
+    motivo += g.MotivosRejeicao;
+  else if (!situacao.empty() && situacao != "0")
+    motivo += "situação " + situacao;
+  else
+    motivo += "sem código de barras";
+  return motivo;
 }
 
 void TGuiasRetorno::Imprimir() {

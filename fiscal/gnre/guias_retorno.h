@@ -48,11 +48,11 @@ public:
   bool LoadFromString(const std::string& arquivo);
 
   // Each guide line (whatever its indentation) makes a returned guide of its own, with the
-  // header read before it; true
+  // header read before it and the rejection lines of its sequence number; true
   // when a header or guide line was read. Without any, one empty guide is added and the
   // result is false. A number field that holds no number raises rtl::EConvertError.
   bool LerRetornoTXT(const rtl::TStringList& linhas);
-  // One returned guide per guia element; true.
+  // One returned guide per guia element, with its rejection reasons; true.
   bool LerRetornoXML(const std::string& xml);
 
   // Through the component's guide printer: every guide, or one. rtl::Exception "Componente
@@ -70,5 +70,13 @@ private:
 // The product description of a product code; the code in decimal for a code outside the
 // table.
 std::string DescricaoProdutoGNRE(int codigo);
+
+// Adds one of the portal's rejection reasons to the guide's MotivosRejeicao.
+void AcrescentarMotivoRejeicao(TGNRERetorno& guia, int codigo, const std::string& descricao);
+
+// Why the guide is not a payable one ("" when it is): the portal refused it (a situation
+// other than "0", or rejection reasons), or it has no bar code of 44 digits other than zeros.
+// "Guia <id> não autorizada pelo portal GNRE: " + the portal's reasons, else what is missing.
+std::string MotivoGuiaNaoAutorizada(const TGNRERetorno& guia);
 
 }  // namespace gnre

@@ -31,6 +31,10 @@ class TConfiguracoesNFSe;
 class TNotasFiscais;
 class TRUViNFSe;
 
+// `texto` with each secret (trimmed, of 3 characters or more), as it stands and XML-escaped,
+// replaced by "********": what a saved or logged copy keeps of a credential.
+std::string MascararSegredos(std::string texto, const std::vector<std::string>& segredos);
+
 class NotaFiscal {
 public:
   ~NotaFiscal();
@@ -72,11 +76,13 @@ public:
   // writer's errors pass out (a family without a writer refuses).
   std::string GerarXML();
   // Reads the text into the model with the configured provider and keeps it as
-  // XMLOriginal; true. The reader's errors pass out.
+  // XMLOriginal; true. The reader's errors pass out; a text it read nothing from (no
+  // provider configured, a layout without a reader) raises ERUViNFSeException
+  // "Nenhuma NFS-e ou RPS lida do XML: " and why.
   bool LerXML(const std::string& xml);
   // Generates first when XMLOriginal is empty, then saves it under
-  // CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo), which becomes NomeArqRps; the
-  // result is the component's Gravar.
+  // CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo), which becomes NomeArqRps, with
+  // the prestador's password and access key masked; the result is the component's Gravar.
   bool GravarXML(const std::string& nomeArquivo = "", const std::string& pathArquivo = "");
   // Generates first when XMLOriginal is empty; the stream is emptied and gets XMLOriginal's
   // UTF-8 bytes. True.
@@ -104,7 +110,8 @@ public:
   // (element InfRps, or InfDeclaracaoPrestacaoServico for layouts 1.10 and 2.00, with the
   // provider's exceptions); XMLAssinado is the signed text, or XMLOriginal without
   // `assina`, after CompactarTagsAssinatura. With Arquivos.Salvar and not
-  // SalvarApenasNFSeProcessadas it is saved under NomeArqRps (computed when empty).
+  // SalvarApenasNFSeProcessadas it is saved under NomeArqRps (computed when empty), masked
+  // as GravarXML saves.
   void Assinar(bool assina);
   // The RPS signature text of the SP and Blumenau layouts (prestador's registration, series,
   // number, date, taxation, status, ISS retained, values, item, taker and intermediary).
@@ -130,6 +137,8 @@ private:
 
   TRUViNFSe& Componente() const;
   TConfiguracoesNFSe& Configuracoes() const;
+  // The text as a file keeps it: without the prestador's password and access key.
+  std::string CopiaGravada(const std::string& xml) const;
 
   TNotasFiscais& lista_;
   // First so that it is freed last: the writer and the reader are bound to it.
@@ -226,7 +235,7 @@ public:
   // for proSimplISS, proFISSLex and ProTecnos), or else after each RPS end tag (the second
   // "</Rps>" for layouts 2.00 and proAgili, "</LoteRps>" first for proGoverna); each piece is
   // read into a new note (and, for RPS with gerarNFSe, generated again). True when the list
-  // holds at least one note.
+  // holds at least one note. A piece that fails to read raises, and its note is not kept.
   bool LoadFromString(const std::string& xml, bool gerarNFSe = false);
   // The file's text; the notes it added get the path in NomeArqRps when it contains
   // "-rps.xml", else in NomeArq. A file that cannot be read raises rtl::EFOpenError.
@@ -247,6 +256,7 @@ private:
                        const std::string& infElemento, const std::string& signatureNode,
                        const std::string& selectionNamespaces, const std::string& idSignature);
   NotaFiscal& Nova();
+  NotaFiscal& AdicionarLendo(const std::string& peca, bool gerarNFSe);
 
   TRUViNFSe& owner_;
   TCriarEscritorNFSe criarEscritor_;

@@ -131,4 +131,18 @@ double Troco(const nfe::TNFe& n, const TRUViNFeDANFCEClass& d) {
   return n.pag.vTroco != 0 ? n.pag.vTroco.ToDouble() : d.vTroco.ToDouble();
 }
 
+std::string UrlConsultaNFCe(const TRUViNFeDANFCEClass& d, const nfe::TNFe& n) {
+  if (!n.infNFeSupl->urlChave.empty()) return n.infNFeSupl->urlChave;
+  if (d.RUViNFe() == nullptr) return "";
+  return d.RUViNFe()->GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
+}
+
+std::string TextoQRCodeNFCe(const TRUViNFeDANFCEClass& d, const nfe::TNFe& n) {
+  // The authorised note's own QR code is what the authority knows; a note from another
+  // system can carry one no CSC of ours reproduces.
+  if (!rtl::Trim(n.infNFeSupl->qrCode).empty()) return n.infNFeSupl->qrCode;
+  if (d.RUViNFe() == nullptr) return "";
+  return d.RUViNFe()->GetURLQRCode(n);
+}
+
 }  // namespace printing::banded

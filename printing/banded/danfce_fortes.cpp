@@ -395,7 +395,7 @@ private:
     // Totals.
     PreencherTotais();
     // Key, consumer, fiscal message, QR code.
-    const std::string url = UrlConsulta(n);
+    const std::string url = UrlConsultaNFCe(c_, n);
     report::TMemo& lurl = M(r, "lURLConsulta");
     lurl.Caption = url;
     dfe::TDFeReportFortes::DiminuirFonteSeNecessario(lurl, 5);
@@ -426,7 +426,7 @@ private:
     Mostrar(r, "lCancelada", cancelada);
     Mostrar(r, "lMensagemFiscal", lateral ? "" : fiscal);
     Banda(r, "rlbMensagemFiscal").Visible = true;
-    const std::string qr = TextoQRCode(n, true);
+    const std::string qr = TextoQRCodeNFCe(c_, n);
     if (!lateral) {
       Mostrar(r, "lConsumidor", cons.linha);
       Mostrar(r, "lNomeConsumidor", cons.nome);
@@ -573,7 +573,7 @@ private:
     Mostrar(r, "lEmissaoViaCanc", "Emissão " + DataHora(n.Ide.dEmi) + " - " +
                                       (c_.ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento"));
     report::TMemo& url = M(r, "lURLConsultaCanc");
-    url.Caption = "Consulte pela Chave de Acesso em " + UrlConsulta(n);
+    url.Caption = "Consulte pela Chave de Acesso em " + UrlConsultaNFCe(c_, n);
     dfe::TDFeReportFortes::DiminuirFonteSeNecessario(url, 5);
     report::TMemo& chave = M(r, "lChaveCanc");
     if (n.procNFe.cStat == 0) {
@@ -584,7 +584,7 @@ private:
     }
     Mostrar(r, "lCanceladaCanc", c_.Cancelada ? "NFC-e CANCELADA" : "");
     Mostrar(r, "lXMsgCanc", n.procNFe.xMsg);
-    const std::string qr = TextoQRCode(n, true);
+    const std::string qr = TextoQRCodeNFCe(c_, n);
     if (!qr.empty()) I(r, "imgQRCodeCanc").Picture.LoadQRCode(qr, 1);
     Mostrar(r, "lProtocoloCanc", "Protocolo de Autorização: " + n.procNFe.nProt + " " +
                                      (n.procNFe.dhRecbto != 0 ? DataHora(n.procNFe.dhRecbto) : ""));
@@ -592,19 +592,6 @@ private:
   }
 
   // --- Texts ------------------------------------------------------------------------------
-
-  std::string UrlConsulta(const nfe::TNFe& n) const {
-    if (!n.infNFeSupl->urlChave.empty()) return n.infNFeSupl->urlChave;
-    if (c_.RUViNFe() == nullptr) return "";
-    return c_.RUViNFe()->GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
-  }
-
-  // The stored QR text when `guardado` allows and it is set, else the component's.
-  std::string TextoQRCode(const nfe::TNFe& n, bool guardado) const {
-    if (guardado && !rtl::Trim(n.infNFeSupl->qrCode).empty()) return n.infNFeSupl->qrCode;
-    if (c_.RUViNFe() == nullptr) return "";
-    return c_.RUViNFe()->GetURLQRCode(n);
-  }
 
   std::string LinhaNumero(const nfe::TNFe& n, bool dividida) const {
     const std::string rotulo = Modelo55() ? "NF-e nº " : "NFC-e nº ";

@@ -332,9 +332,7 @@ private:
     MostrarLinha(r_, "lTitFiscal", titulo);
     MostrarLinha(r_, "lNumeroSerie", "Número " + NumeroNFCe(n, c_.FormatarNumeroDocumento) + " Série " +
                                          rtl::IntToStrZero(n.Ide.serie, 3) + " Emissão " + DataHoraRegional(n.Ide.dEmi));
-    std::string url = n.infNFeSupl->urlChave;
-    if (url.empty() && c_.RUViNFe() != nullptr) url = c_.RUViNFe()->GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.Versao);
-    MostrarLinha(r_, "lConsulteChave", "Consulte pela Chave de Acesso em " + url);
+    MostrarLinha(r_, "lConsulteChave", "Consulte pela Chave de Acesso em " + UrlConsultaNFCe(c_, n));
     report::TMemo& chave = M(r_, "lChave");
     if (n.Ide.tpEmis == dfe::teNormal && n.procNFe.cStat == 0) {
       MostrarLinha(r_, "lChave", "NFC-E NÃO ENVIADA PARA SEFAZ");
@@ -356,11 +354,8 @@ private:
                    "\n " + d.xNome;
     MostrarLinha(r_, "lConsumidor", consumidor);
     MostrarLinha(r_, "lEnderecoConsumidor", LinhasConsumidor(n).endereco);
-    // QR code, always from the note.
-    if (c_.RUViNFe() != nullptr) {
-      const std::string qr = c_.RUViNFe()->GetURLQRCode(n);
-      if (!qr.empty()) I(r_, "imgQRCode").Picture.LoadQRCode(qr, 1);
-    }
+    const std::string qr = TextoQRCodeNFCe(c_, n);
+    if (!qr.empty()) I(r_, "imgQRCode").Picture.LoadQRCode(qr, 1);
     MostrarLinha(r_, "lProtocolo", "Protocolo de Autorização: " + n.procNFe.nProt + " " +
                                        (n.procNFe.dhRecbto != 0 ? DataHora(n.procNFe.dhRecbto) : ""));
     MostrarLinha(r_, "lSistema", rtl::Trim(c_.Sistema).empty() ? "Projeto RUVi" : c_.Sistema);

@@ -1,9 +1,10 @@
 // TRUViNFeDANFCeFortesA4: the NFC-e auxiliary document (DANFCe) on an A4 sheet with the
 // banded engine, to the preview, the printer or PDF: a boxed page with a delivery-receipt
 // stub on page 1, the items as a table with shaded rows, the totals and payments, the law
-// 12.741 taxes and the fiscal, consumer and QR-code blocks. Its QR code is always computed
-// from the note. It has no cancelled layout (ImprimirDANFECancelado marks the receipt
-// cancelled), no summary layout and no event print. One report, one thread.
+// 12.741 taxes and the fiscal, consumer and QR-code blocks. Its QR code is the one the note
+// carries, computed only for a note without one. It has no cancelled layout
+// (ImprimirDANFECancelado marks the receipt cancelled), no summary layout and no event print.
+// One report, one thread.
 #pragma once
 
 #include <string>

@@ -47,6 +47,13 @@ const nfe::TNFe& NotaDaImpressao(const TRUViNFeDANFCEClass& d, const nfe::TNFe* 
 void ParaCadaNotaCarregada(TRUViNFeDANFCEClass& d, const std::function<void(const nfe::TNFe&)>& f);
 // The change: the note's, else the component's.
 double Troco(const nfe::TNFe& n, const TRUViNFeDANFCEClass& d);
+// The consultation address: the note's urlChave, else the NF-e component's for the note's
+// state, environment and version ("" without a component).
+std::string UrlConsultaNFCe(const TRUViNFeDANFCEClass& d, const nfe::TNFe& n);
+// The QR-code text: the one the note carries (infNFeSupl/qrCode), else the one the NF-e
+// component computes for it ("" without a component; the component's error when it cannot,
+// as without a CSC).
+std::string TextoQRCodeNFCe(const TRUViNFeDANFCEClass& d, const nfe::TNFe& n);
 
 }  // namespace banded
 }  // namespace printing

@@ -46,6 +46,12 @@ std::string TRUViNFSeDANFSeClass::MontarCaminhoPDF(const std::string& pasta) {
                               data);
 }
 
+void TRUViNFSeDANFSeClass::ExigirNumero(const nfse_legacy::TNFSe& nota) {
+  const std::string numero = rtl::Trim(nota.Numero);
+  if (numero.find_first_not_of('0') == std::string::npos)
+    throw nfse_legacy::ERUViNFSeException("NFS-e sem número: não há nota emitida a imprimir");
+}
+
 std::vector<nfse_legacy::TNFSe*> TRUViNFSeDANFSeClass::Notas(const nfse_legacy::TNFSe* nfse) const {
   std::vector<nfse_legacy::TNFSe*> lista;
   // The notes are the list's own, never constant: printing may settle an item's total.
@@ -55,6 +61,7 @@ std::vector<nfse_legacy::TNFSe*> TRUViNFSeDANFSeClass::Notas(const nfse_legacy::
     for (int i = 0; i < nfse_->NotasFiscais().Count(); ++i)
       lista.push_back(&nfse_->NotasFiscais().Items(i).NFSe());
   }
+  for (const nfse_legacy::TNFSe* n : lista) ExigirNumero(*n);
   return lista;
 }
 

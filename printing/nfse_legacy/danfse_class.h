@@ -57,9 +57,15 @@ public:
   // AdicionarLiteral; the folder is created. Otherwise the folder unchanged.
   std::string MontarCaminhoPDF(const std::string& pasta) override;
 
+  // A note without its NFS-e number (an answer no reader took, an RPS not converted yet)
+  // is no NFS-e to print: ERUViNFSeException "NFS-e sem número: não há nota emitida a
+  // imprimir".
+  static void ExigirNumero(const nfse_legacy::TNFSe& nota);
+
 protected:
   // The notes a request covers: the one given, else every note of the linked component in
-  // list order (none without a component). The notes belong to the component's list.
+  // list order (none without a component), each checked by ExigirNumero before any prints.
+  // The notes belong to the component's list.
   std::vector<nfse_legacy::TNFSe*> Notas(const nfse_legacy::TNFSe* nfse) const;
   // The PDF file name of a note: the PDF folder, then NomeDocumento (without its extension)
   // when set, else the note's identifier, then "-nfse.pdf". The name part keeps letters,

@@ -92,6 +92,7 @@ TRUViNFSeDANFSeFR::~TRUViNFSeDANFSeFR() = default;
 db::TMemTable& TRUViNFSeDANFSeFR::Tabela(const std::string& nome) const { return modelo_->Tabela(nome); }
 
 void TRUViNFSeDANFSeFR::PreencherDados(const TNFSe& n) {
+  ExigirNumero(n);
   danfse::TModelo& m = *modelo_;
   const bool fmt = FormatarNumeroDocumentoNFSe;
   const bool el = Provedor == nfse_legacy::proEL, adm = Provedor == nfse_legacy::proAdm;

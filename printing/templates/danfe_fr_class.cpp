@@ -103,15 +103,17 @@ void TRUViNFeFRClass::AjustarMargensPaginas() {
 void TRUViNFeFRClass::BeforePrint(report::TReportObject& sender) {
   if (NFe == nullptr) return;
   const nfe::TNFe& n = *NFe;
+  // The logo's band also holds the issuer's name, registrations and address, which the
+  // official forms print with or without a logo: only the picture follows the image.
   const bool imagem = !rtl::Trim(Tabela("Parametros").FieldByName("Imagem").AsString()).empty();
   if (n.Ide.modelo == 55 && n.Ide.tpImp == dfe::tiSimplificado) {
-    Visivel(impl_->pageHeader1, imagem);
-    if (impl_->pageHeader1 != nullptr) Visivel(impl_->imgLogo, impl_->pageHeader1->Visible);
+    Visivel(impl_->pageHeader1, true);
+    if (impl_->pageHeader1 != nullptr) Visivel(impl_->imgLogo, imagem);
     return;
   }
   if (!(n.Ide.modelo == 65 || (n.Ide.modelo == 55 && n.Ide.tpImp == dfe::tiSimplificadoTipo2))) return;
-  Visivel(impl_->reportTitle1, imagem);
-  if (impl_->reportTitle1 != nullptr) Visivel(impl_->imgLogo, impl_->reportTitle1->Visible);
+  Visivel(impl_->reportTitle1, true);
+  if (impl_->reportTitle1 != nullptr) Visivel(impl_->imgLogo, imagem);
   if (auto* img = dynamic_cast<report::TImage*>(&sender);
       img != nullptr && rtl::StartsStr("ImgQrCode", img->Name())) {
     if (!impl_->qrPronto) {

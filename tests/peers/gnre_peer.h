@@ -30,6 +30,10 @@ struct TGnrePeerOptions {
   // Each batch gets a receipt of its own, as the portal issues them: Recibo, then the numbers
   // after it. Default false: every batch gets Recibo.
   bool ReciboPorLote = false;
+  // The result of a layout-2.00 batch carries the guides that batch sent, each with a number,
+  // a bar code and its digitable line of the portal's (an arrecadação code of segment 5 whose
+  // check digits are right), and no PDF. Default false: the recorded result's two guides.
+  bool GuiasDoLote = false;
 };
 
 // A guide the portal issued.
@@ -72,6 +76,10 @@ public:
   // query under its receipt answers this code and description, and none of its guides is
   // issued (without ReciboPorLote, every later batch shares that receipt and its fate). Once.
   void RejectNextBatch(int codigo, const std::string& descricao);
+  // The next batch (layout 2.00, one guide) is received and processed, but its guide is
+  // rejected: every result query under its receipt answers 402 with the guide in situation
+  // 1, no bar code and this reason; nothing is issued. Once.
+  void RejectGuideOfNextBatch(int codigo, const std::string& descricao);
   // The next answer of `service` ("GnreLoteRecepcao", "GnreResultadoLote") is cut off
   // halfway, after the portal processed and recorded its request. Once.
   void DropNextReply(const std::string& service);

@@ -35,6 +35,11 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBanrisul, "banco_banrisul"},      {cobBancoSafra, "banco_safra"},
     {cobBancoob, "banco_sicoob"},         {cobBancoSicoob, "banco_sicoob"},
     {cobBancoCresolSCRS, "banco_cresol_scrs"}, {cobBancoCresol, "banco_cresol"},
+    {cobBanestes, "banco_banestes"},      {cobBanese, "banco_banese"},
+    {cobBRB, "banco_brb"},                {cobBancoMercantil, "banco_mercantil"},
+    {cobCrediSIS, "banco_credisis"},
+    {cobBancoAilos, "banco_ailos"},           {cobBancoCECRED, "banco_ailos"},
+    {cobBancoDaAmazonia, "banco_amazonia"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -91,6 +96,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.ContaDigito = ler("Cedente", "ContaDigito");
   ced.CodigoCedente = ler("Cedente", "CodigoCedente");
   ced.Modalidade = ler("Cedente", "Modalidade");
+  ced.Convenio = ler("Cedente", "Convenio");
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -143,7 +149,12 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
 }
 
 const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
-                               "banco_sicoob",      "banco_cresol_scrs", "banco_cresol"};
+                               "banco_sicoob",      "banco_cresol_scrs", "banco_cresol",
+                               "banco_banestes",    "banco_banese",
+                               "banco_brb",         "banco_mercantil",
+                               "banco_credisis",
+                               "banco_ailos",
+                               "banco_amazonia"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

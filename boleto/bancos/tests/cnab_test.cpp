@@ -18,7 +18,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_amazonia.h"
+#include "boleto/bancos/banco_asbace.h"
+#include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
@@ -283,6 +288,185 @@ TCenario Cresol(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
 TCenario CresolSCRS(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresolSCRS, layout); }
 TCenario Cresol133(TRUViLayoutRemessa layout) { return Cresol(cobBancoCresol, layout); }
 
+// One title of each carteira total: simples (11), caucionada (13) and desconto (01).
+TCenario Banestes(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBanestes, layout);
+  b.Cedente().SetAgencia("123");
+  b.Cedente().SetConta("00000123456");
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "11", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.SetCodigoMora("1");
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "13", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  TRUViTitulo& t3 = NovoTitulo(b, 3, "01", "3", Dia(30, 6, 2024), rtl::Currency(10));
+  t3.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+
+TCenario Banese(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBanese, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("05");
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456";
+  ced.Convenio = "123456";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "11", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "12", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  t2.Instrucao1 = "1";
+  t2.Instrucao2 = "3";
+  return c;
+}
+
+TCenario BRB(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBRB, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("2345");
+  ced.ContaDigito = "6";
+  ced.Modalidade = "2";
+  ced.Convenio = "12";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "12", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataLimitePagto = t1.Vencimento();
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "13", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataLimitePagto = Dia(5, 7, 2024);
+  t2.EspecieDoc = "NP";
+  return c;
+}
+
+TCenario Mercantil(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoMercantil, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345678");
+  ced.ContaDigito = "9";
+  ced.CodigoCedente = "123456789";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "01", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.5;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.Instrucao1 = "1";
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "01", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.OcorrenciaOriginal.Tipo = toRemessaAlterarNumeroControle;
+  return c;
+}
+
+TCenario Credisis(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobCrediSIS, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("0001");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  // Seven characters: the CNAB 400 details are of type 7.
+  ced.Convenio = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "18", "123", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "18", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "RC";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(1, 1, 2000);
+  return c;
+}
+
+TCenario Ailos(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoAilos, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("6093");
+  ced.ContaDigito = "2";
+  ced.Convenio = "123456";
+  ced.Modalidade = "1";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "01", "3", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 5;
+  t1.MultaValorFixo = true;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,10 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "01", "4", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DMI";
+  return c;
+}
+
+TCenario Amazonia(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDaAmazonia, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("123");
+  ced.AgenciaDigito = "4";
+  // Eight digits, as the CNAB 400 header writes the account.
+  ced.SetConta("21234567");
+  ced.ContaDigito = "8";
+  // Four characters: own numbers of 16 digits, CNAB 400 details of type 1.
+  ced.Convenio = "1234";
+  ced.CodigoCedente = "98765";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "017", "12345", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.ValorMoraJuros = 0.1;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "017", "99999", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -308,6 +492,23 @@ const TFixtureCnab kFixtures[] = {
     {"cresolscrs400", "banco_cresol_scrs", cobBancoCresolSCRS, c400, CresolSCRS, "237"},
     {"cresol240", "banco_cresol", cobBancoCresol, c240, Cresol133, "133"},
     {"cresol400", "banco_cresol", cobBancoCresol, c400, Cresol133, "237"},
+    {"banestes240", "banco_banestes", cobBanestes, c240, Banestes, "021"},
+    {"banestes400", "banco_banestes", cobBanestes, c400, Banestes, "021"},
+    {"banese240", "banco_banese", cobBanese, c240, Banese, "047"},
+    {"banese400", "banco_banese", cobBanese, c400, Banese, "047"},
+    {"brb400", "banco_brb", cobBRB, c400, BRB, "070"},
+    {"mercantil400", "banco_mercantil", cobBancoMercantil, c400, Mercantil, "389"},
+    // The generic CNAB 240 layout judges these banks; the 001 CNAB 400 layout their type 7 details.
+    {"credisis240", "banco_credisis", cobCrediSIS, c240, Credisis, "097"},
+    {"credisis400", "banco_credisis", cobCrediSIS, c400, Credisis, "001"},
+    {"ailos240", "banco_ailos", cobBancoAilos, c240, Ailos, "085"},
+    {"ailos400", "banco_ailos", cobBancoAilos, c400, Ailos, "001"},
+    {"amazonia240", "banco_amazonia", cobBancoDaAmazonia, c240, Amazonia, "003"},
+};
+
+// Returns of layouts that write no remittance of that width.
+const TFixtureCnab kSoRetornos[] = {
+    {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -613,6 +814,8 @@ TEST_P(RetornoFixture, TitulosECedenteIguaisAoEsperado) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoFixture, ::testing::ValuesIn(kFixtures),
                          [](const auto& i) { return std::string(i.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(SoRetorno, RetornoFixture, ::testing::ValuesIn(kSoRetornos),
+                         [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Returns as banks and portals deliver them ------------------------------------------------
 
@@ -628,6 +831,9 @@ const TDocumentoRetorno kDocumentos[] = {
     {"banrisul240", 2, 20},  {"banrisul400", 0, 0},    {"safra240", 1, 19},     {"safra400", 2, 4},
     {"sicoob240", 2, 20},    {"sicoob400", 2, 4},      {"cresolscrs400", 2, 4}, {"cresol240", 1, 19},
     {"cresol400", 2, 4},
+    {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
+    {"brb400", 0, 0},        {"mercantil400", 2, 4},   {"credisis240", 1, 19},   {"credisis400", 0, 0},   {"ailos240", 1, 19},
+    {"ailos400", 0, 0},      {"amazonia240", 1, 19},   {"amazonia400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -708,6 +914,8 @@ TEST_P(RetornoEntregue, TitulosDoArquivoOuRecusaInteira) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornoEntregue, ::testing::ValuesIn(kFixtures),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(SoRetorno, RetornoEntregue, ::testing::ValuesIn(kSoRetornos),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- Caixa ---------------------------------------------------------------------------------
@@ -1376,6 +1584,304 @@ TEST(Cresol240, RetornoDeOutroDocumentoOuCarteiraIlegivel) {
   EXPECT_EQ(c.b().Cedente().TipoInscricao, pFisica);
 }
 
+// --- Banestes ----------------------------------------------------------------------------------
+
+TEST(Banestes240, DoisTitulosDezRegistrosNoLoteEMovimentosDoLayout) {
+  TCenario c = Banestes(c240);
+  TRUViBoleto& b = c.b();
+  b.ListadeBoletos().Clear();
+  NovoTitulo(b, 1, "11", "1", Dia(20, 6, 2024), rtl::Currency(150)).EspecieDoc = "dm";
+  NovoTitulo(b, 2, "11", "2", Dia(30, 6, 2024), rtl::Currency(50));
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 12u);
+  EXPECT_EQ(Col(l, 3, 107, 108), "99");  // kinds are compared exactly
+  EXPECT_EQ(Col(l, 11, 18, 23), "000010");
+  EXPECT_EQ(Col(l, 11, 24, 46), "00000200000000000020000");
+  EXPECT_EQ(Col(l, 12, 18, 35), std::string(18, '0'));
+
+  TRUViBanco& banco = b.Banco();
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "07");
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAlterarOutrosDados), "31");
+  b.LayoutRemessa = c400;
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaConcederDesconto), "12");
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAlterarOutrosDados), "01");
+  b.LayoutRemessa = c240;
+
+  // A movement the layout has no code for is not sent as an entry.
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 00000002): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaAlterarSeuNumero)) +
+                " não tem código de movimento no Banestes e não é uma entrada de título");
+}
+
+TEST(Banestes240, DiasQueNaoCabemRecusados) {
+  qvtest::TTempDir dir;
+  TCenario protesto = Banestes(c240);
+  protesto.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(protesto, dir); }),
+            "Remessa do título NF1001 (nosso número 00000001): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  TCenario baixa = Banestes(c240);
+  baixa.Titulo(1).DataBaixa = rtl::IncDay(baixa.Titulo(1).Vencimento(), 1000);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(baixa, dir); }),
+            "Remessa do título NF1002 (nosso número 00000002): 1000 dias de DataBaixa não cabem nos 3 dígitos do "
+            "campo");
+}
+
+TEST(Banestes400, ProtestoEmissaoEInscricaoDoCedente) {
+  qvtest::TTempDir dir;
+  TCenario c = Banestes(c400);
+  c.b().Cedente().TipoInscricao = pFisica;
+  c.b().Cedente().SetCNPJCPF("123.456.789-09");
+  c.Titulo(1).Instrucao1 = "6";
+  c.Titulo(1).Instrucao2 = " 7";
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 2, 17), "0112345678909000");
+  EXPECT_EQ(Col(l, 2, 157, 160), "P610");
+  EXPECT_EQ(Col(l, 3, 157, 160), "0607");
+
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 00000001): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  c.Titulo(0).DataProtesto = 0;
+  c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa CNAB 400 do Banestes, título NF1001 (nosso número 00000001): Cedente.ResponEmissao "
+            "tbBancoPreEmite não tem código nas posições 143-149");
+  c.b().Cedente().ResponEmissao = tbBancoReemite;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 2, 143, 149), "0000021");
+}
+
+TEST(Banestes240, RetornoDeOutroBancoDocumentoContaOuLote) {
+  TCenario c = Banestes(c240);
+  const TFixtureCnab& f = kFixtures[13];
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(f, ".ret")));
+  qvtest::TTempDir dir;
+  const auto com = [&](int linha, int coluna, const std::string& texto) {
+    std::vector<std::string> l = linhas;
+    l.at(static_cast<std::size_t>(linha - 1)).replace(static_cast<std::size_t>(coluna - 1), texto.size(), texto);
+    return l;
+  };
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, com(2, 9, "R")); }),
+            dir.File("retorno.ret") + " não é um arquivo de retorno.");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, com(1, 59, "000000123457")); }),
+            "Conta do arquivo inválida.");
+  c.b().Cedente().SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }), "CNPJ\\CPF do arquivo inválido.");
+  // Taking the issuer from the file: a CPF from column 22, the account without leading zeros.
+  c.b().LeCedenteRetorno = true;
+  LerRetorno(c, dir, com(1, 18, "1000" + std::string("12345678909")));
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pFisica);
+  EXPECT_EQ(c.b().Cedente().CNPJCPF(), "123.456.789-09");
+  EXPECT_EQ(c.b().Cedente().Conta(), "00000123456");
+  EXPECT_EQ(c.b().ListadeBoletos().Count(), 2);
+  const TLinhasRetorno outro("104" + std::string(4, '0') + "0" + std::string(232, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(outro); }),
+            "r.ret não é um arquivo do Banestes");
+}
+
+TEST(Banestes400, RetornoDeOutroBancoDocumentoOuConta) {
+  TCenario c = Banestes(c400);
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(kFixtures[14], ".ret")));
+  qvtest::TTempDir dir;
+  c.b().Cedente().SetConta("00000654321");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }), "Agencia\\Conta do arquivo inválido");
+  c.b().Cedente().SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }), "CNPJ\\CPF do arquivo inválido");
+  const TLinhasRetorno outro("02RETORNO" + std::string(67, ' ') + "104" + std::string(321, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno400(outro); }),
+            "r.retnão é um arquivo de retorno do Banestes");
+}
+
+TEST(Banestes, ChaveASBACEAgrupadaEModalidade) {
+  TRUViBoleto b;
+  b.Banco().SetTipoCobranca(cobBanestes);
+  b.Cedente().SetConta("00000123456");
+  TRUViTitulo& t = b.CriarTituloNaLista();
+  t.SetNossoNumero("1");
+  t.SetVencimento(Dia(1, 12, 2026));
+  t.SetValorDocumento(rtl::Currency(55));
+  b.Banco().MontarCodigoBarras(t);
+  auto& banestes = dynamic_cast<TRUViBancoASBACE&>(b.Banco().Layout());
+  EXPECT_EQ(banestes.ASBACE(), "0000 0001 0000 0123 4564 0217 7");
+  b.Cedente().Modalidade = "2";
+  EXPECT_EQ(banestes.CalcularCampoASBACE(t).substr(0, 23), "00000001000001234562021");
+}
+
+// --- Banese ------------------------------------------------------------------------------------
+
+TEST(Banese240, NumeroDoTituloNoLoteTrailersEMovimentos) {
+  TCenario c = Banese(c240);
+  c.b().Homologacao = true;
+  c.Titulo(0).SetNossoNumero("004567");
+  c.Titulo(0).DataDesconto = 0;  // a discount without date
+  qvtest::TTempDir dir;
+  const auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 1, 192, 211), "       REMESSA-TESTE");
+  EXPECT_EQ(Col(l, 3, 38, 57), "00000000000000004567");
+  EXPECT_EQ(Col(l, 3, 142, 150), "100000000");
+  // A second file of the same object numbers its titles from 1 again.
+  const auto segunda = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(segunda, 6, 9, 13), "00002");
+  EXPECT_EQ(Col(segunda, 9, 18, 29), "000008000002");
+  EXPECT_EQ(Col(segunda, 10, 24, 29), "000010");
+
+  // Only an entry has a code; the digits the segment leaves out must be zeros.
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 000000002): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaBaixar)) +
+                " não tem código de movimento no Banese e não é uma entrada de título");
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  c.Titulo(1).SetNossoNumero("100000000");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa CNAB 240 do Banese, título NF1002 (nosso número 100000000): o nosso número não cabe nos 7 "
+            "dígitos do segmento P");
+  c.Titulo(1).SetNossoNumero("2");
+  c.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 000004567): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+}
+
+TEST(Banese400, MovimentoNossoNumeroDeOitoDigitosEProtesto) {
+  TCenario c = Banese(c400);
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 3, 109, 110), "02");
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero;
+  EXPECT_ANY_THROW(Remessa(c, dir));
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  c.Titulo(1).SetNossoNumero("123456789");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }), "Nosso número do Banese com mais de 8 dígitos: 123456789");
+  c.Titulo(1).SetNossoNumero("2");
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 000000001): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  c.b().Cedente().SetConta("123456789");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b().Banco().MontarCodigoBarras(c.Titulo(1)); }),
+            "Conta do Banese com mais de 8 dígitos: 123456789");
+}
+
+TEST(Banese, TabelasPorLayoutECanaisDeLiquidacao) {
+  TCenario c = Banese(c240);
+  TRUViBanco& banco = c.b().Banco();
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(33), toRetornoAcertoDadosRateioCredito);
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoOcorrenciasDoSacado), "29-Ocorrência do Sacado");
+  c.b().LayoutRemessa = c400;
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(33), toRetornoOutrasOcorrencias);
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoOcorrenciasDoSacado), "");
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(toRetornoOcorrenciasDoSacado), "02");
+  auto& banese = dynamic_cast<TRUViBancoBanese&>(banco.Layout());
+  EXPECT_EQ(banese.CodigoLiquidacao_Descricao(6), "Internet Banking");
+  EXPECT_EQ(banese.CodigoLiquidacao_Descricao(9), "");
+  EXPECT_EQ(banese.CodigoLiquidacao_Descricao(4), "Compensação Eletrônica");
+  // An empty account digit leaves the key a digit short.
+  c.b().Cedente().ContaDigito.clear();
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { banco.MontarCodigoBarras(c.Titulo(0)); }),
+            "Chave ASBACE do Banese com 22 caracteres antes dos dígitos, e não 23: \"0500012345000000010047\"");
+}
+
+TEST(Banese240, RetornoDeOutroBancoOuCedente) {
+  TCenario c = Banese(c240);
+  const std::vector<std::string> linhas = Linhas(qvtest::ReadFile(ArquivoRetorno(kFixtures[15], ".ret")));
+  qvtest::TTempDir dir;
+  c.b().Cedente().CodigoCedente = "123457";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { LerRetorno(c, dir, linhas); }),
+            "Agencia: 00005 \\ Conta: 123456 do arquivo não correspondem aos dados do Cedente!");
+  c.b().LeCedenteRetorno = true;
+  LerRetorno(c, dir, linhas);
+  EXPECT_EQ(c.b().Cedente().CodigoCedente, "123456");
+  EXPECT_EQ(c.b().Cedente().AgenciaDigito, "0");
+  std::vector<std::string> outro = linhas;
+  outro[0].replace(0, 3, "104");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno240(TLinhasRetorno(JuntarLinhas(outro))); }),
+            c.b().NomeArqRetorno + "não é um arquivo de retorno do Banese");
+}
+
+// --- BRB ---------------------------------------------------------------------------------------
+
+TEST(BRB400, ModalidadeNossoNumeroConvenioEOcorrencias) {
+  qvtest::TTempDir dir;
+  TCenario c = BRB(c400);
+  c.b().Cedente().Modalidade = "3";
+  c.b().Cedente().Convenio = " ";
+  auto l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 136, 136), "3");
+  EXPECT_EQ(Col(l, 2, 154, 157), "0050");
+  EXPECT_EQ(Col(l, 2, 210, 221), std::string(12, '0'));
+
+  c.b().Cedente().Modalidade = " ";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Campo Modalidade não informado, impossivel continuar.");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().MontarCodigoBarras(c.Titulo(0)); }),
+            "Campo Modalidade não informado, impossivel continuar.");
+  c.b().Cedente().Modalidade = "2";
+  c.Titulo(1).SetNossoNumero("1234567");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }), "Nosso número do BRB com mais de 6 dígitos: 1234567");
+  c.Titulo(1).SetNossoNumero("13");
+  c.Titulo(0).DataProtesto = rtl::IncDay(c.Titulo(0).Vencimento(), 120);
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1001 (nosso número 000000000012): 120 dias de DiasDeProtesto não cabem nos 2 dígitos "
+            "do campo");
+  c.Titulo(0).DataProtesto = 0;
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 000000000013): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaBaixar)) +
+                " não tem código de movimento no BRB e não é uma entrada de título");
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  // Interest and fine at the due date without protest: the limit takes no place.
+  l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 276, 283), "01000300");
+  EXPECT_EQ(c.Titulo(0).Instrucao1, "01");
+
+  TRUViBanco& banco = c.b().Banco();
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(0), toRetornoBaixadoPorDevolucao);
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(5), toRetornoLiquidadoSemRegistro);
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(9), toRetornoLiquidado);
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(3), toRetornoOutrasOcorrencias);
+  const TLinhasRetorno outro("02REMESSA" + std::string(391, ' '));
+  c.b().NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().Banco().Layout().LerRetorno400(outro); }),
+            "r.retnão é um arquivo de retorno do BRB");
+}
+
+// --- Banco Mercantil ---------------------------------------------------------------------------
+
+TEST(Mercantil400, CampoLivreModalidadeEMovimentos) {
+  TCenario c = Mercantil(c400);
+  TRUViBanco& banco = c.b().Banco();
+  TRUViTitulo& t = c.Titulo(1);
+  EXPECT_EQ(banco.MontarCodigoBarras(t).substr(19), "1234220100000251234567892");
+  EXPECT_EQ(banco.MontarCodigoBarras(c.Titulo(0)).substr(43), "0");  // with a discount
+  for (const char* modalidade : {"1", "123"}) {
+    c.b().Cedente().Modalidade = modalidade;
+    EXPECT_EQ(banco.MontarCampoNossoNumero(t), "22010000025") << modalidade;
+  }
+  c.b().Cedente().Modalidade = "31";
+  EXPECT_EQ(banco.MontarCampoNossoNumero(t).substr(0, 10), "3101000002");
+
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoTituloEmSer), "00-");
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(7), toTipoOcorrenciaNenhum);
+  EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(8), toRemessaRegistrar);
+  EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(90), toRemessaOutrasAlteracoes);
+  EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAlterarNumeroControle), "08");
+
+  c.b().Cedente().Modalidade.clear();
+  t.OcorrenciaOriginal.Tipo = toRemessaAlterarSeuNumero;
+  qvtest::TTempDir dir;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "Remessa do título NF1002 (nosso número 000002): a ocorrência " +
+                std::to_string(static_cast<int>(toRemessaAlterarSeuNumero)) +
+                " não tem código de movimento no Banco Mercantil e não é uma entrada de título");
+}
+
 // --- Engines ---------------------------------------------------------------------------------
 
 TEST(MotorRetorno, EscolheOLeiautePelaPrimeiraLinha) {
@@ -1602,6 +2108,74 @@ const TJulgamento kJulgamentos[] = {
      {{1, {{"codigo_banco", "133"}, {"nome_banco", "CRESOL         "}}},
       {2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"nosso_numero", "00000000001"},
            {"digito_nosso_numero", "1"}, {"valor_titulo", "0000000025000"}, {"numero_sequencial", "000002"}}}}},
+    // Banestes with the generic layouts: its batch trailer puts the caucionada and desconto
+    // totals where the generic one has fields of its own, and its file trailer counts nothing.
+    {"banestes240", 13, "240",
+     {{1, {{"codigo_banco", "021"}, {"lote_servico", "0000"}, {"numero_inscricao", "11222333000181"},
+           {"codigo_cedente", "000000123456"}, {"nome_banco", "BANESTES                      "},
+           {"data_geracao", "12062024"}, {"numero_sequencial_arquivo", "000007"}, {"versao_layout_arquivo", "040"}}},
+      {2, {{"codigo_banco", "021"}, {"lote_servico", "0001"}, {"versao_layout_lote", "040"},
+           {"numero_inscricao", "011222333000181"}, {"numero_sequencial_arquivo", "00000007"}}},
+      {3, {{"codigo_banco", "021"}, {"numero_sequencial_lote", "00001"}, {"codigo_ocorrencia", "01"},
+           {"codigo_cedente", "000000123456"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"especie", "02"}}},
+      {11, {{"numero_sequencial_lote", "00009"}, {"codigo_ocorrencia", "02"}, {"vencimento", "30062024"},
+            {"valor_titulo", "000000000001000"}}},
+      {15, {{"lote_servico", "0001"}, {"qtde_registro_lote", "000014"}, {"qtde_titulo_cobranca_simples", "000001"},
+            {"valor_total_titulo_simples", "00000000000015000"}}},
+      {16, {{"lote_servico", "9999"}, {"qtde_lotes", "000000"}, {"qtde_registros", "000000"}}}}},
+    // Banese with the generic layouts; its segment P carries the own number from its third
+    // digit, so the generic 11 digits end in the title's number.
+    {"banese240", 15, "240",
+     {{1, {{"codigo_banco", "047"}, {"numero_inscricao", "11222333000181"}, {"agencia", "00005"},
+           {"codigo_cedente", "000000012345"}, {"codigo_cedente_dv", "6"}, {"nome_banco", "BANESE                        "},
+           {"numero_sequencial_arquivo", "000007"}, {"versao_layout_arquivo", "101"}}},
+      {2, {{"codigo_banco", "047"}, {"versao_layout_lote", "060"}, {"agencia", "00005"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"agencia", "00005"}, {"codigo_cedente", "000000012345"},
+           {"nosso_numero", "00000000001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"especie", "02"}}},
+      {6, {{"numero_sequencial_lote", "00002"}, {"nosso_numero", "00000000002"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000023990"}}},
+      {10, {{"lote_servico", "9999"}, {"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
+    {"credisis240", 19, "240",
+     {{3, {{"codigo_banco", "097"}, {"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000025000"}}},
+      {6, {{"codigo_banco", "097"}, {"numero_sequencial_lote", "00004"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
+    // A convênio of 7 digits: details of type 7 whose own number is the convênio and the number.
+    {"credisis400", 20, "400",
+     {{2, {{"numero_convenio", "1234567"}, {"agencia", "0001"}, {"conta", "00012345"},
+           {"nosso_numero", "00001234567000123"}, {"numero_carteira", "18"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000025000"}, {"desconto_ate", "150624"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00001234567000124"}, {"desconto_ate", "777777"}, {"numero_sequencial", "000004"}}}}},
+    // A fined, messaged title (P, Q, R, S) and a plain one (P, Q).
+    {"ailos240", 21, "240",
+     {{1, {{"codigo_banco", "085"}, {"versao_layout_arquivo", "087"}, {"numero_sequencial_arquivo", "000007"}}},
+      {2, {{"versao_layout_lote", "045"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000025000"}}},
+      {4, {{"numero_sequencial_lote", "00002"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_multa", "1"}, {"valor_multa", "000000000000500"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000033990"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
+    {"ailos400", 22, "400",
+     {{2, {{"codigo_banco", "085"}, {"numero_convenio", "0123456"}, {"nosso_numero", "00060932000000003"},
+           {"numero_carteira", "01"}, {"variacao_carteira", "001"}, {"prazo", "05"}, {"numero_sequencial", "000002"}}},
+      {4, {{"nosso_numero", "00060932000000004"}, {"prazo", "  "}, {"numero_sequencial", "000004"}}}}},
+    {"amazonia240", 23, "240",
+     {{1, {{"codigo_banco", "003"}, {"versao_layout_arquivo", "090"}}},
+      {2, {{"versao_layout_lote", "047"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000025000"},
+           {"codigo_protesto", "1"}, {"prazo_protesto", "10"}, {"codigo_baixa", "2"}, {"prazo_baixa", "000"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"codigo_protesto", "3"}, {"prazo_protesto", "00"},
+           {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -1680,6 +2254,10 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
     {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"cresol240", 11, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    {"banestes240", 13, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                                               {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    {"banese240", 15, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"sicoob400", 9, "400",
      {{'1', "comando_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
       {'1', "numero_documento", [](TRUViTitulo& t) { return t.NumeroDocumento; }},
@@ -1732,6 +2310,183 @@ TEST_P(JuizRetorno, CamposDoLeitorNasPosicoesDosLayoutsNpm) {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, JuizRetorno, ::testing::ValuesIn(kJulgamentosRetorno),
                          [](const auto& i) { return std::string(i.param.Nome); });
+
+// --- CrediSIS, Ailos and Banco da Amazônia -------------------------------------------------
+
+const TFixtureCnab& FixturePorNome(const std::string& nome) {
+  for (const std::span<const TFixtureCnab> lista : {std::span<const TFixtureCnab>(kFixtures), std::span<const TFixtureCnab>(kSoRetornos)})
+    for (const TFixtureCnab& f : lista)
+      if (nome == f.Nome) return f;
+  throw std::out_of_range(nome);
+}
+
+template <class T>
+T& LayoutDe(TCenario& c) {
+  return dynamic_cast<T&>(c.b().Banco().Layout());
+}
+
+TEST(Credisis, DigitoCampoDoNossoNumeroENumeroDoDetalhe400) {
+  TCenario c = Credisis(c400);
+  auto& banco = LayoutDe<TRUViBancoCredisis>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  c.b().Cedente().Convenio = "246810";
+  for (const auto& [numero, digito] : {std::pair{"123", "6"}, {"0", "1"}, {"6", "0"}}) {
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(banco.CalcularDigitoVerificador(t), digito) << numero;
+  }
+  t.SetNossoNumero("123");
+  EXPECT_EQ(banco.MontarCampoNossoNumero(t), "09760001246810000123");
+  c.b().Cedente().Convenio = "4321";
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "43210000123");
+  c.b().Cedente().Convenio = "24681";
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "02468100123");
+  // Five places for the number: a sixth significant digit is refused, not dropped.
+  t.SetNossoNumero("123456");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { banco.FormatarNossoNumero(t); }).find("não cabe nos 5 dígitos"),
+            std::string::npos);
+}
+
+TEST(Credisis400, ProtestoQueNaoCabeEInstrucaoQueContradizOProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = Credisis(c400);
+  c.Titulo(0).DataProtesto = c.Titulo(0).Vencimento() + 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "DiasDeProtesto de 120 dias não cabe no campo \"Número de dias para protesto\" (posições 392-393, 2 dígitos)");
+  TCenario c2 = Credisis(c400);
+  c2.Titulo(0).Instrucao1 = "09";
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }),
+            "Instrucao1 \"09\" do título NF1001 não é a instrução de protesto 05 que a data de protesto pede no campo "
+            "\"Instrução codificada\" (posições 157-158)");
+}
+
+// Reading a return, or failing to, leaves the own-number size and so the barcodes as they were.
+TEST(ConvenioRetorno400, TamanhoDoNossoNumeroECodigoDeBarrasComoAntes) {
+  const struct {
+    const char* Fixture;
+    int Tamanho;
+  } kCasos[] = {{"credisis400", 6}, {"ailos400", 17}, {"amazonia400", 16}, {"amazonia240", 16}};
+  for (const auto& caso : kCasos) {
+    SCOPED_TRACE(caso.Fixture);
+    const TFixtureCnab& f = FixturePorNome(caso.Fixture);
+    TCenario c = f.Montar(f.Layout);
+    TRUViBoleto& b = c.b();
+    TRUViTitulo& antes = c.Titulo(0);
+    const std::string codigo = b.Banco().MontarCodigoBarras(antes);
+    const std::string carteira = antes.Carteira(), numero = antes.NossoNumero();
+    const rtl::TDateTime vencimento = antes.Vencimento();
+    const rtl::Currency valor = antes.ValorDocumento();
+    b.NomeArqRetorno = ArquivoRetorno(f, ".ret");
+    b.LerRetorno();
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), caso.Tamanho);
+    EXPECT_EQ(b.Banco().MontarCodigoBarras(NovoTitulo(b, 1, carteira, numero, vencimento, valor)), codigo);
+    // Another bank's file fails inside the reader.
+    b.NomeArqRetorno = ArquivoRetorno(FixturePorNome(caso.Fixture == std::string("ailos400") ? "credisis400" : "ailos400"), ".ret");
+    EXPECT_THROW(b.LerRetorno(), rtl::Exception);
+    EXPECT_EQ(b.Banco().TamanhoMaximoNossoNum(), caso.Tamanho);
+  }
+}
+
+TEST(Ailos, NossoNumeroDigitoEValoresQueNaoCabem) {
+  TCenario c = Ailos(c240);
+  auto& banco = LayoutDe<TRUViBancoAilos>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  EXPECT_EQ(banco.FormatarNossoNumero(t), "00060932000000003");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(t), "1");
+  t.SetNossoNumero("5");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(t), "6");
+  t.SetNossoNumero("1234567890");
+  EXPECT_THROW(banco.FormatarNossoNumero(t), ERUViBoleto);
+  EXPECT_THROW(banco.MontarCodigoBarras(t), ERUViBoleto);
+  t.SetNossoNumero("3");
+  c.b().Cedente().Convenio = "7654321";
+  EXPECT_THROW(banco.MontarCodigoBarras(t), ERUViBoleto);
+  c.b().Cedente().SetConta("12345678");
+  EXPECT_THROW(banco.FormatarNossoNumero(t), ERUViBoleto);
+  c.b().Cedente().SetConta("");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { t.SetNossoNumero("3"); }), "Banco Cecred requer que a Conta seja informada.");
+}
+
+TEST(Ailos240, SegundaRemessaRecomecaContagemEDiasQueNaoCabem) {
+  qvtest::TTempDir dir;
+  TCenario c = Ailos(c240);
+  const std::string primeira = Remessa(c, dir);
+  EXPECT_EQ(Remessa(c, dir), primeira);
+  const auto l = Linhas(primeira);
+  EXPECT_EQ(Col(l, 3, 9, 13), "00001");
+  EXPECT_EQ(Col(l, 9, 30, 46), "00000000000033990");
+  TCenario c2 = Ailos(c240);
+  c2.Titulo(0).DiasDeProtesto = 120;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }),
+            "DiasDeProtesto de 120 dias não cabe no campo \"Número de dias para protesto\" (posições 222-223, 2 dígitos)");
+}
+
+TEST(Ailos400, CarteiraQueNaoTemDoisCaracteres) {
+  qvtest::TTempDir dir;
+  TCenario c = Ailos(c400);
+  c.Titulo(0).SetCarteira("123");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }),
+            "A carteira \"123\" do título NF1001 não tem os 2 caracteres do campo \"Carteira de cobrança\" (posições "
+            "107-108)");
+}
+
+// No code stands for these: the record is refused, not written short.
+TEST(ConvenioRemessa240, SemCodigoParaOBoletoPreEmitidoOuOutraInscricao) {
+  qvtest::TTempDir dir;
+  for (TCenario (*montar)(TRUViLayoutRemessa) : {Credisis, Ailos, Amazonia}) {
+    TCenario c = montar(c240);
+    SCOPED_TRACE(c.b().Banco().Nome());
+    c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+    EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("(posições 61-62) do segmento P"), std::string::npos);
+  }
+  for (TCenario (*montar)(TRUViLayoutRemessa) : {Credisis, Amazonia}) {
+    TCenario c = montar(c240);
+    c.b().Cedente().TipoInscricao = pOutras;
+    EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("(posição 18) dos headers"), std::string::npos);
+  }
+}
+
+TEST(Amazonia, DigitoSobreOsOnzeDoNumeroESemConvenio) {
+  TCenario c = Amazonia(c240);
+  auto& banco = LayoutDe<TRUViBancoAmazonia>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  for (const auto& [numero, digito] :
+       {std::pair{"0000012345678901", "1"}, {"0000000000012345", "6"}, {"0000000000099999", "4"}}) {
+    t.SetNossoNumero(numero);
+    EXPECT_EQ(banco.CalcularDigitoVerificador(t), digito) << numero;
+  }
+  c.b().Cedente().Convenio = "123456";
+  EXPECT_EQ(banco.CalcularTamMaximoNossoNumero("017"), 10);
+  EXPECT_EQ(banco.CalcularTamMaximoNossoNumero("001"), 20);
+  c.b().Cedente().Convenio = "";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { t.SetNossoNumero("1"); }),
+            "Banco da Amazonia requer que o número do convênio seja informado.");
+}
+
+TEST(Amazonia, NomeDoArquivoDoDiaSemCnab400ECamposQueNaoCabem) {
+  qvtest::TTempDir dir;
+  TCenario c = Amazonia(c240);
+  TRUViBoleto& b = c.b();
+  b.DirArqRemessa = dir.Path();
+  const std::string base = dir.File("VAN_AMZ202406120000098765_CNAB240REM");
+  EXPECT_EQ(b.GerarRemessa(1), base + ".001");
+  EXPECT_EQ(b.GerarRemessa(2), base + ".002");
+  for (int n = 3; n <= 999; ++n) qvtest::WriteFile(base + "." + rtl::IntToStrZero(n, 3), "");
+  EXPECT_THROW(b.GerarRemessa(3), ERUViBoleto);
+
+  b.LayoutRemessa = c400;
+  b.NomeArqRemessa = "r.rem";
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { b.GerarRemessa(4); }), "CNAB 400 não implementado.");
+
+  b.LayoutRemessa = c240;
+  c.Titulo(1).DataBaixa = c.Titulo(1).Vencimento() + 1000;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { b.GerarRemessa(5); }),
+            "DataBaixa de 1000 dias não cabe no campo \"Número de dias para baixa/devolução\" (posições 225-227, 3 "
+            "dígitos)");
+  TCenario c2 = Amazonia(c240);
+  c2.b().Cedente().Convenio = "123456";
+  c2.Titulo(0).SetNossoNumero("12345678");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }).find("não cabem nos 7 caracteres"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace boleto

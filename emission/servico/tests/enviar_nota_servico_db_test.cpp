@@ -553,6 +553,32 @@ TEST_F(NotaServicoDb, HandOverTakesTheRoadOfTheCompanySwitch) {
   EXPECT_EQ(Coluna("status"), "A");
 }
 
+// "Gerar XML NFSe" of a company on the national component goes through the send dialog's
+// own build: the DPS of note 300 fills the memo; with the municipality's provider layout
+// instead, Goiânia (listed without a provider) is refused by its name, and nothing is shown.
+TEST_F(NotaServicoDb, GerarXmlPeloComponenteNacional) {
+  Sql("insert into parametrizacao (campo, valor, empresa) values ('NFSEX', 'S', 1)");
+  Sql("update parametros_nota set layout = 'ABRASF' where empresa = 1");
+  TComplementosTeste tela;
+  auto f = Dialogo();
+  f->btnGerarXMLNFeClick();
+  ASSERT_NE(f->MemoResp.find("<DPS"), std::string::npos) << log_ << f->MemoResp;
+  EXPECT_NE(f->MemoResp.find("<infDPS Id=\"DPS5208707"), std::string::npos) << f->MemoResp;
+  EXPECT_NE(f->MemoResp.find("<cLocEmi>5208707</cLocEmi>"), std::string::npos) << f->MemoResp;
+  EXPECT_TRUE(tela.perguntas.empty());
+
+  Sql("update parametros_nota set layout = 'PROVEDOR' where empresa = 1");
+  log_.clear();
+  f->btnGerarXMLNFeClick();
+  EXPECT_EQ(f->MemoResp, "");
+  EXPECT_NE(log_.find("Erro ao gerar o XML da Nota Fiscal Eletrônica. Erro:"), std::string::npos)
+      << log_;
+  EXPECT_NE(log_.find("[5208707/Goiânia] não está associado a nenhum Provedor."),
+            std::string::npos)
+      << log_;
+  EXPECT_EQ(log_.find("não disponível"), std::string::npos) << log_;
+}
+
 TEST_F(NotaServicoDb, NumberingTakesWholeNumbersOnly) {
   auto f = Dialogo();
   f->SalvarNumeracao("20", "5");

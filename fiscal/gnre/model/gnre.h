@@ -165,6 +165,8 @@ struct TGNRERetorno {
       AtualMonetICMS, AtualMonetFECP, ValorPrincICMS, valorGNRE;
   std::string qrcodePayload;
   TDadosPagamento dadosPagamento;
+  // The portal's reasons for refusing the guide, "code - text" each, joined by "; ".
+  std::string MotivosRejeicao;
 };
 
 }  // namespace gnre

@@ -1,6 +1,7 @@
 #include "fiscal/gnre/print/gnre_guia_rl.h"
 
 #include "fiscal/core/dfe_report.h"
+#include "fiscal/gnre/gnre_exception.h"
 #include "fiscal/gnre/guias_retorno.h"
 #include "fiscal/gnre/model/gnre.h"
 #include "platform/report/print.h"
@@ -261,6 +262,34 @@ void TfrlGuiaRLRetrato::MontarVia(double y, const std::string& rotulo, int via) 
 
 // --- Printer component ----------------------------------------------------------------------
 
+namespace {
+
+// The guide given, else every returned guide of the component; a refused guide is not
+// handed to `f`, and the refusals are raised after the others went through.
+template <class F>
+void CadaGuiaAutorizada(const TRUViGNREGuiaClass& c, const TGNRERetorno* guia, F f) {
+  if (guia != nullptr) {
+    const std::string motivo = MotivoGuiaNaoAutorizada(*guia);
+    if (!motivo.empty()) throw ERUViGNREException(motivo);
+    f(*guia);
+    return;
+  }
+  if (c.RUViGNRE() == nullptr) return;
+  const TGuiasRetorno& lista = c.RUViGNRE()->GuiasRetorno();
+  std::string recusas;
+  for (int i = 0; i < lista.Count(); ++i) {
+    const TGNRERetorno& g = lista.Items(i).GNRE;
+    const std::string motivo = MotivoGuiaNaoAutorizada(g);
+    if (motivo.empty())
+      f(g);
+    else
+      recusas += (recusas.empty() ? "" : "\n") + motivo;
+  }
+  if (!recusas.empty()) throw ERUViGNREException(recusas);
+}
+
+}  // namespace
+
 std::string TRUViGNREGuiaRL::NomeArquivoPDF(const TGNRERetorno& guia) const {
   std::string nome = rtl::Trim(ArquivoPDF);
   if (nome.empty()) nome = rtl::OnlyNumber(guia.IdentificadorGuia) + "-guia.pdf";
@@ -270,7 +299,7 @@ std::string TRUViGNREGuiaRL::NomeArquivoPDF(const TGNRERetorno& guia) const {
 }
 
 void TRUViGNREGuiaRL::ImprimirGuia(const TGNRERetorno* guia) {
-  const auto imprimir = [&](const TGNRERetorno& g) {
+  CadaGuiaAutorizada(*this, guia, [&](const TGNRERetorno& g) {
     TfrlGuiaRLRetrato form(g, *this);
     report::TPreparedPages& paginas = form.Report().Prepare();
     if (MostrarPreview) {
@@ -283,18 +312,11 @@ void TRUViGNREGuiaRL::ImprimirGuia(const TGNRERetorno* guia) {
     opcoes.Duplex = false;
     opcoes.JobTitle = "GNRE " + g.NumeroControle;
     report::Print(paginas, opcoes);
-  };
-  if (guia != nullptr) {
-    imprimir(*guia);
-    return;
-  }
-  if (RUViGNRE() == nullptr) return;
-  const TGuiasRetorno& lista = RUViGNRE()->GuiasRetorno();
-  for (int i = 0; i < lista.Count(); ++i) imprimir(lista.Items(i).GNRE);
+  });
 }
 
 void TRUViGNREGuiaRL::ImprimirGuiaPDF(const TGNRERetorno* guia) {
-  const auto salvar = [&](const TGNRERetorno& g) {
+  CadaGuiaAutorizada(*this, guia, [&](const TGNRERetorno& g) {
     TfrlGuiaRLRetrato form(g, *this);
     const std::string nome = NomeArquivoPDF(g);
     const std::string pasta = rtl::ExtractFilePath(nome);
@@ -304,14 +326,7 @@ void TRUViGNREGuiaRL::ImprimirGuiaPDF(const TGNRERetorno* guia) {
     filtro.FileName = nome;
     filtro.Options.Title = "GNRE";
     filtro.Export(form.Report().Prepare());
-  };
-  if (guia != nullptr) {
-    salvar(*guia);
-    return;
-  }
-  if (RUViGNRE() == nullptr) return;
-  const TGuiasRetorno& lista = RUViGNRE()->GuiasRetorno();
-  for (int i = 0; i < lista.Count(); ++i) salvar(lista.Items(i).GNRE);
+  });
 }
 
 }  // namespace gnre

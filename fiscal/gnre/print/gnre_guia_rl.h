@@ -2,7 +2,8 @@
 // identical copies (bank, taxpayer, taxpayer and tax authority), each with the issuer's and
 // recipient's data, amounts, dates, digitable line, Interleaved 2 of 5 bar code and, where
 // the state issues one, the PIX QR code. TRUViGNREGuiaRL prints to a CUPS queue (or shows a
-// preview) or saves PDF files; TfrlGuiaRLRetrato builds one guide's report. Main thread.
+// preview) or saves PDF files; TfrlGuiaRLRetrato builds one guide's report. A guide the
+// portal did not authorise is never printed: it would read as payable. Main thread.
 #pragma once
 
 #include <memory>
@@ -23,10 +24,11 @@ public:
   bool PrintDialog = true;
 
   // One guide, or every returned guide of the linked component (nothing when it has none),
-  // one job each.
+  // one job each. A guide MotivoGuiaNaoAutorizada refuses raises ERUViGNREException with
+  // that reason; of every guide, the others print first and the refusals are raised together.
   void ImprimirGuia(const TGNRERetorno* guia = nullptr) override;
   // The digits of IdentificadorGuia + "-guia.pdf" in PathPDF, unless ArquivoPDF names the
-  // file (its folder, else PathPDF; ".pdf" added without an extension).
+  // file (its folder, else PathPDF; ".pdf" added without an extension). Refusals as above.
   void ImprimirGuiaPDF(const TGNRERetorno* guia = nullptr) override;
   // The name ImprimirGuiaPDF writes that guide to.
   std::string NomeArquivoPDF(const TGNRERetorno& guia) const;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fiscal/gnre/gnre.h"
 #include "fiscal/gnre/guias_retorno.h"
@@ -13,6 +15,7 @@
 #include "fiscal/gnre/tests/gnre_teste.h"
 #include "platform/report/report.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 #include "tests/support/test_support.h"
 
@@ -148,6 +151,80 @@ TEST(GuiaImpressa, TresViasNumaPaginaA4) {
        p = outro.find("UF não emite QR Code PIX", p + 1))
     ++sem;
   EXPECT_EQ(sem, 3u);
+}
+
+// What the portal did not authorise never prints as a payable guide.
+TEST(GuiaImpressa, SoGuiaAutorizadaPeloPortal) {
+  const struct {
+    const char* nome;
+    std::function<void(TGNRERetorno&)> mudar;
+    std::string motivo;
+  } casos[] = {
+      {"autorizada", [](TGNRERetorno&) {}, ""},
+      {"situacao-0-explicita", [](TGNRERetorno& g) { g.SituacaoGuia = "0"; }, ""},
+      {"invalidada", [](TGNRERetorno& g) { g.SituacaoGuia = "1"; },
+       "Guia 12 não autorizada pelo portal GNRE: situação 1"},
+      {"com-motivo", [](TGNRERetorno& g) { AcrescentarMotivoRejeicao(g, 201, "Receita não permitida para a UF"); },
+       "Guia 12 não autorizada pelo portal GNRE: 201 - Receita não permitida para a UF"},
+      {"barras-de-zeros", [](TGNRERetorno& g) { g.CodigoBarras = std::string(44, '0'); },
+       "Guia 12 não autorizada pelo portal GNRE: sem código de barras"},
+      {"sem-barras", [](TGNRERetorno& g) { g.CodigoBarras.clear(); g.IdentificadorGuia.clear(); g.SequencialGuia = 3; },
+       "Guia 3 não autorizada pelo portal GNRE: sem código de barras"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TGNRERetorno g = GuiaGnreGuiaRl();
+    c.mudar(g);
+    EXPECT_EQ(MotivoGuiaNaoAutorizada(g), c.motivo);
+  }
+}
+
+// The guides of recorded 402 results, each with a processed guide and a refused one: the
+// processed one prints its own bar code, the refused one is refused with the portal's reasons
+// and writes no file.
+TEST(GuiaImpressa, ResultadoComGuiaRecusada) {
+  const struct {
+    const char* arquivo;
+    const char* barras;
+    std::vector<std::string> textos;
+    std::string recusa;
+  } casos[] = {
+      {"resultado_402_v200.xml", "85800000001020000123456789012345678901234567",
+       {"INDÚSTRIA & COMÉRCIO TESTE LTDA", "12.345.678/0001-95", "R$ 102,00", "31/05/2024"},
+       "Guia 2 não autorizada pelo portal GNRE: 201 - Receita não permitida para a UF; 202 - Data de vencimento "
+       "inválida"},
+      {"resultado_402_v100.xml", "85800000001020000123456789012345678901234567",
+       {"INDÚSTRIA E COMÉRCIO TESTE LTDA", "12.345.678/0001-95"},
+       "Guia 0000000002 não autorizada pelo portal GNRE: 201 - Receita não permitida para a UF"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    qvtest::TTempDir tmp;
+    TRUViGNRE gnre;
+    TRUViGNREGuiaRL impressora;
+    impressora.SetPathPDF(tmp.Path());
+    gnre.SetGNREGuia(&impressora);
+    const std::string resultado = qvtest::ReadFile(qvtest::FixturePath(std::string("gnre/") + c.arquivo));
+    if (std::string(c.arquivo).find("v200") != std::string::npos) {
+      gnre.GuiasRetorno().LerRetornoXML(resultado);
+    } else {
+      rtl::TStringList linhas;
+      linhas.SetText(teste::FolhasXml(resultado).at("TResultLote_GNRE/resultado[1]"));
+      gnre.GuiasRetorno().LerRetornoTXT(linhas);
+    }
+    ASSERT_EQ(gnre.GuiasRetorno().Count(), 2);
+    EXPECT_EQ(teste::Erro([&] { gnre.GuiasRetorno().ImprimirPDF(); }), c.recusa);
+    const auto pdfs = rtl::FindFiles(tmp.Path(), "*.pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string pdf = tmp.Path() + "/" + rtl::ExtractFileName(pdfs[0]);
+    const std::string texto = teste::Junto(teste::Executar("pdftotext -layout '" + pdf + "' -").mensagens);
+    for (const std::string& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    teste::Executar("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + tmp.File("pagina") + "'");
+    const std::string codigos = teste::Executar("zbarimg -q '" + tmp.File("pagina.png") + "' 2>/dev/null").mensagens;
+    EXPECT_NE(codigos.find(std::string("I2/5:") + c.barras), std::string::npos) << codigos;
+    // The refused guide alone is refused, whatever the printer.
+    EXPECT_EQ(teste::Erro([&] { gnre.GuiasRetorno().Imprimir(gnre.GuiasRetorno().Items(1)); }), c.recusa);
+  }
 }
 
 TEST(GuiaImpressa, NomesDosArquivosPDF) {

@@ -330,8 +330,13 @@ bool TGNRERetRecepcao::TratarGuiasRetornadas() {
       const int antes = retornadas.Count();
       retornadas.LerRetornoTXT(linhas);
       for (int k = antes; k < retornadas.Count(); ++k) {
-        retornadas.Items(k).GNRE.InfoCabec = r.resInfoCabec;
+        TGNRERetorno& guia = retornadas.Items(k).GNRE;
+        guia.InfoCabec = r.resInfoCabec;
         retornadas.Items(k).NomeArq = g.NomeArq;
+        // The rejection lines are the result's, apart from the guide's own line.
+        for (const TRejeicaoGuiaCollectionItem& rej : r.resRejeicaoGuia)
+          if (rej.SequencialGuia == guia.SequencialGuia)
+            AcrescentarMotivoRejeicao(guia, rej.CodMotivoRejeicao, rtl::Trim(rej.DescMotivoRejeicao));
       }
       continue;
     }

@@ -221,7 +221,7 @@ void TRUViMDFeDAMDFEFR::Exportar(rtl::TStream* stream, const std::string& nomePa
 
 namespace {
 
-// A name taken from a manifest's Id keeps only its digits.
+// A name taken from a key or an Id keeps only its digits.
 std::string NomeDaChave(const std::string& id, const char* sufixo) {
   return rtl::OnlyNumber(dfe::ChaveSemPrefixo(id)) + sufixo;
 }
@@ -235,7 +235,7 @@ void TRUViMDFeDAMDFEFR::ImprimirDAMDFe(const TMDFe* mdfe) {
 void TRUViMDFeDAMDFEFR::ImprimirDAMDFePDF(const TMDFe* mdfe) {
   impl_->sequencia = 0;
   if (mdfe != nullptr) {
-    if (PrepararDAMDFe(mdfe)) Exportar(nullptr, NomeDaChave(mdfe->infMDFe.Id, "-mdfe.pdf"), kTitulo);
+    if (PrepararDAMDFe(mdfe)) Exportar(nullptr, NomeDaChave(damdfe::ChaveDAMDFe(*mdfe), "-mdfe.pdf"), kTitulo);
     return;
   }
   if (mdfe_ == nullptr) throw ERUViMDFeDAMDFEFR("Propriedade RUViMDFe não assinalada.");
@@ -243,7 +243,7 @@ void TRUViMDFeDAMDFEFR::ImprimirDAMDFePDF(const TMDFe* mdfe) {
   TManifestos& lista = mdfe_->Manifestos();
   for (int i = 0; i < lista.Count(); ++i) {
     const TMDFe& m = lista.Items(i).MDFe();
-    if (PrepararDAMDFe(&m)) Exportar(nullptr, NomeDaChave(m.infMDFe.Id, "-mdfe.pdf"), kTitulo);
+    if (PrepararDAMDFe(&m)) Exportar(nullptr, NomeDaChave(damdfe::ChaveDAMDFe(m), "-mdfe.pdf"), kTitulo);
   }
 }
 

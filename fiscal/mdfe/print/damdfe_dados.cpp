@@ -193,6 +193,12 @@ std::string ProtocoloDamdfe(const TRUViMDFeDAMDFEFR& d, const TMDFe& m) {
 
 namespace damdfe {
 
+std::string ChaveDAMDFe(const TMDFe& m) {
+  const std::string autorizada = rtl::OnlyNumber(m.procMDFe.chDFe);
+  if (autorizada.size() == 44) return autorizada;
+  return dfe::ChaveSemPrefixo(m.infMDFe.Id);
+}
+
 void CriarDataSets(TRUViMDFeDAMDFEFR::Impl& impl) {
   for (const TTabela& t : kTabelas) {
     auto tabela = std::make_unique<db::TMemTable>();
@@ -241,8 +247,9 @@ void TRUViMDFeDAMDFEFR::CarregaDados() {
   {  // Identificacao
     db::TMemTable& t = tab("Identificacao");
     t.Append();
-    S(t, "Id", dfe::ChaveSemPrefixo(m.infMDFe.Id));
-    S(t, "Chave", dfe::SepararChaveEmBlocos(m.infMDFe.Id));
+    const std::string chave = damdfe::ChaveDAMDFe(m);
+    S(t, "Id", chave);
+    S(t, "Chave", dfe::SepararChaveEmBlocos(chave));
     S(t, "Protocolo", mdfe::ProtocoloDamdfe(*this, m));
     N(t, "tpAmb", Numero(dfe::TipoAmbienteToStr(m.Ide.tpAmb)));
     N(t, "tpEmit", Numero(TpEmitenteMDFeToStr(m.Ide.tpEmit)));

@@ -27,5 +27,10 @@ namespace damdfe {
 // Creates the datasets with their fields, open and empty.
 void CriarDataSets(TRUViMDFeDAMDFEFR::Impl& impl);
 
+// The 44 digits the DAMDFE prints and names its file by: the key the authority authorised
+// (the protocol's chMDFe) when the manifest carries one, else its Id's. A manifest read
+// and regenerated from its fields keeps the authorised key whatever the regeneration made.
+std::string ChaveDAMDFe(const TMDFe& m);
+
 }  // namespace damdfe
 }  // namespace mdfe

@@ -194,6 +194,32 @@ TEST_F(DAMDFE, DadosDaIdentificacaoEDosDocumentos) {
   EXPECT_EQ(damdfe_.DataSet("Seg")->RecordCount(), 0);
 }
 
+// A manifest received from another system and loaded as the console loads it (read, then
+// regenerated from its fields) prints the key the authority authorised: here its issuer
+// built the key on the last evening of July and stamped the issue a few minutes into August,
+// so the fields alone would give another key.
+TEST_F(DAMDFE, ManifestoLidoImprimeAChaveAutorizada) {
+  if (!Tem("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  const std::string autorizada = "12240711222333000181580020000000151908070607";
+  std::string xml = qvtest::ReadFile(qvtest::FixturePath("mdfe/manifestos/aereo_proc_300.xml"));
+  const std::string emissao = "<dhEmi>2024-07-10T14:00:00-05:00</dhEmi>";
+  ASSERT_NE(xml.find(emissao), std::string::npos);
+  xml = rtl::StringReplace(xml, emissao, "<dhEmi>2024-08-01T00:04:00-05:00</dhEmi>", rtl::rfReplaceAll);
+  ASSERT_TRUE(mdfe_.Manifestos().LoadFromString(xml, true));
+  const TMDFe& m = mdfe_.Manifestos().Items(0).MDFe();
+  ASSERT_NE(dfe::ChaveSemPrefixo(m.infMDFe.Id), autorizada);  // what the fields make
+  mdfe_.Manifestos().ImprimirPDF();
+  const std::string pdf = rtl::IncludeTrailingPathDelimiter(pasta_.Path()) + autorizada + "-mdfe.pdf";
+  ASSERT_EQ(damdfe_.ArquivoPDF(), pdf);
+  ASSERT_TRUE(rtl::FileExists(pdf));
+  const std::string texto = Texto(pdf);
+  EXPECT_NE(texto.find(dfe::SepararChaveEmBlocos(autorizada)), std::string::npos) << texto;
+  EXPECT_EQ(texto.find(dfe::SepararChaveEmBlocos(m.infMDFe.Id)), std::string::npos) << texto;
+  if (Tem("pdftoppm") && Tem("zbarimg")) {
+    EXPECT_EQ(QRCode(pdf), "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + autorizada + "&tpAmb=2");
+  }
+}
+
 TEST_F(DAMDFE, PDFDoEventoPeloId) {
   const std::string chave = Novo().NumID();
   TInfEvento& e = mdfe_.EventoMDFe().Evento().New().InfEvento;

@@ -271,7 +271,9 @@ TNoXml TNFSeW_ABRASFv1::GerarIntermediarioServico() {
 TNoXml TNFSeW_ABRASFv1::GerarConstrucaoCivil() {
   const TDadosConstrucaoCivil& c = NFSe().ConstrucaoCivil;
   if (c.CodigoObra.empty()) return nullptr;
-  TNoXml e = CriarElemento("ConstrucaoCivil");
+  // The 1.00 schema spells the element so (without the "s"), and municipalities validate
+  // against it.
+  TNoXml e = CriarElemento("ContrucaoCivil");
   Campo(*e, tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
   Campo(*e, tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
   return e;

@@ -212,7 +212,9 @@ void TNFSeR_ABRASFv1::LerValores(const dfe::TRUViXmlNode* no) {
 }
 
 void TNFSeR_ABRASFv1::LerConstrucaoCivil(const dfe::TRUViXmlNode* no) {
-  const dfe::TRUViXmlNode* c = Filho(no, "ConstrucaoCivil");
+  // The schema's spelling, and the one writers of other systems use.
+  const dfe::TRUViXmlNode* c = Filho(no, "ContrucaoCivil");
+  if (c == nullptr) c = Filho(no, "ConstrucaoCivil");
   if (c == nullptr) return;
   NFSe().ConstrucaoCivil.CodigoObra = Texto(c, "CodigoObra");
   NFSe().ConstrucaoCivil.Art = Texto(c, "Art");

@@ -15,13 +15,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(par 11:RO 12:AC 13:AM 14:RR 15:PA 16:AP 17:TO 21:MA 22:PI 23:CE 24:RN 25:PB 26:PE
-            27:AL 28:SE 29:BA 31:MG 32:ES 33:RJ 35:SP 41:PR 42:SC 43:RS 50:MS 51:MT 52:GO 53:DF)
-  string(REPLACE ":" ";" par "${par}")
-  list(GET par 0 cod)
-  list(GET par 1 sigla)
-  set(kUF_${cod} ${sigla})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/municipios_csv.cmake)
 
 if(TABELA STREQUAL "tom")
   set(esperado 5571)
@@ -94,11 +88,7 @@ function(chave codigo saida)
   set(${saida} "${zeros}${codigo}" PARENT_SCOPE)
 endfunction()
 
-file(STRINGS "${CSV}" linhas ENCODING UTF-8)
-list(POP_FRONT linhas cabecalho)
-if(NOT cabecalho STREQUAL "codigo_ibge,nome,codigo_uf,siafi_id")
-  message(FATAL_ERROR "${CSV}: unexpected header '${cabecalho}'")
-endif()
+ler_csv("${CSV}" "codigo_ibge,nome,codigo_uf,siafi_id" linhas)
 if(TABELA STREQUAL "nomes")
   # Lines hold no ";", so the list can be treated as one text.
   while(acentos)

@@ -10,7 +10,7 @@ function(qv_tabela_municipios target tabela nome)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/gerado/${nome})
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DCSV=${csv} -DTABELA=${tabela} -DOUT=${out} -P ${script}
-    DEPENDS ${csv} ${script}
+    DEPENDS ${csv} ${script} ${QV_MUNICIPIOS_DIR}/municipios_csv.cmake
     COMMENT "Generating the ${tabela} municipality table")
   target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -662,6 +662,7 @@ struct TinfNFSe {
   std::string nDFSe;
   TDadosPessoa emit;
   TValoresNfse valores;
+  std::string xOutInf;  // as read: OutrasInformacoes gathers more than this element
   std::string UFLocEmi;
   TIBSCBSNfse IBSCBS;
 };

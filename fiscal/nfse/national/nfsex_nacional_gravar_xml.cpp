@@ -1,6 +1,7 @@
 #include "fiscal/nfse/national/nfsex_nacional_gravar_xml.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_document.h"
@@ -245,11 +246,28 @@ TNoXml TNFSeW_PadraoNacional::GerarPrestador() {
 }
 
 TNoXml TNFSeW_PadraoNacional::GerarEnderecoNacionalTomador() {
-  const TEndereco& d = NFSe().Tomador.Endereco;
+  return GerarEnderecoNacional(NFSe().Tomador.Endereco);
+}
+
+TNoXml TNFSeW_PadraoNacional::GerarEnderecoNacional(const TEndereco& d) {
   TNoXml e = CriarElemento("endNac");
   Campo(*e, tcStr, "#1", "cMun", 7, 7, 1, d.CodigoMunicipio);
   Campo(*e, tcStr, "#1", "CEP", 8, 8, 1, d.CEP);
   return e;
+}
+
+// The schema lets an address be its lines alone (neither endNac nor endExt): a street read
+// without a municipality or a country is written back so.
+TNoXml TNFSeW_PadraoNacional::GerarEnderecoPessoa(const TEndereco& d,
+                                                  const std::function<TNoXml()>& nacional) {
+  if (d.CodigoMunicipio.empty() && d.CodigoPais == 0 && d.Endereco.empty()) return nullptr;
+  TNoXml end = CriarElemento("end");
+  if (!d.CodigoMunicipio.empty())
+    Anexar(*end, nacional());
+  else if (d.CodigoPais != 0)
+    Anexar(*end, GerarEnderecoExteriorPessoa(d));
+  GerarLinhasEndereco(*end, d);
+  return end;
 }
 
 TNoXml TNFSeW_PadraoNacional::GerarTomador() {
@@ -257,15 +275,7 @@ TNoXml TNFSeW_PadraoNacional::GerarTomador() {
   TNoXml e = CriarElemento("toma");
   GerarIdentificacao(*e, t.IdentificacaoTomador);
   Campo(*e, tcStr, "#1", "xNome", 1, 300, 1, t.RazaoSocial);
-  if (!t.Endereco.CodigoMunicipio.empty() || t.Endereco.CodigoPais != 0) {
-    TNoXml end = CriarElemento("end");
-    if (!t.Endereco.CodigoMunicipio.empty())
-      Anexar(*end, GerarEnderecoNacionalTomador());
-    else
-      Anexar(*end, GerarEnderecoExteriorPessoa(t.Endereco));
-    GerarLinhasEndereco(*end, t.Endereco);
-    Anexar(*e, std::move(end));
-  }
+  Anexar(*e, GerarEnderecoPessoa(t.Endereco, [this] { return GerarEnderecoNacionalTomador(); }));
   Campo(*e, tcStr, "#1", "fone", 6, 20, 0, t.Contato.Telefone);
   Campo(*e, tcStr, "#1", "email", 1, 80, 0, t.Contato.Email);
   return e;
@@ -276,19 +286,7 @@ TNoXml TNFSeW_PadraoNacional::GerarIntermediario() {
   TNoXml e = CriarElemento("interm");
   GerarIdentificacao(*e, t.Identificacao);
   Campo(*e, tcStr, "#1", "xNome", 1, 300, 1, t.RazaoSocial);
-  if (!t.Endereco.CodigoMunicipio.empty() || t.Endereco.CodigoPais != 0) {
-    TNoXml end = CriarElemento("end");
-    if (!t.Endereco.CodigoMunicipio.empty()) {
-      TNoXml nac = CriarElemento("endNac");
-      Campo(*nac, tcStr, "#1", "cMun", 7, 7, 1, t.Endereco.CodigoMunicipio);
-      Campo(*nac, tcStr, "#1", "CEP", 8, 8, 1, t.Endereco.CEP);
-      Anexar(*end, std::move(nac));
-    } else {
-      Anexar(*end, GerarEnderecoExteriorPessoa(t.Endereco));
-    }
-    GerarLinhasEndereco(*end, t.Endereco);
-    Anexar(*e, std::move(end));
-  }
+  Anexar(*e, GerarEnderecoPessoa(t.Endereco, [&] { return GerarEnderecoNacional(t.Endereco); }));
   Campo(*e, tcStr, "#1", "fone", 6, 20, 0, t.Contato.Telefone);
   Campo(*e, tcStr, "#1", "email", 1, 80, 0, t.Contato.Email);
   return e;
@@ -334,6 +332,19 @@ TNoXml TNFSeW_PadraoNacional::GerarServico() {
   const TDadosConstrucaoCivil& cc = n.ConstrucaoCivil;
   if (!cc.CodigoObra.empty() || cc.Cib > 0 || !cc.Endereco.CEP.empty()) Anexar(*e, GerarObra());
   if (!s.Evento.xNome.empty()) Anexar(*e, GerarAtividadeEvento());
+  // Layout 1.00 has the road-toll group; 1.01 dropped it.
+  const TExplRod& r = s.ExplRod;
+  if (VersaoNFSe == ve100 && (!r.placa.empty() || !r.codContrato.empty() || !r.codAcessoPed.empty())) {
+    TNoXml x = CriarElemento("explRod");
+    Campo(*x, tcStr, "#1", "categVeic", 2, 2, 1, categVeicToStr(r.categVeic));
+    Campo(*x, tcInt, "#1", "nEixos", 1, 2, 1, r.nEixos);
+    Campo(*x, tcStr, "#1", "rodagem", 1, 1, 1, rodagemToStr(r.rodagem));
+    Campo(*x, tcStr, "#1", "sentido", 1, 3, 1, r.sentido);
+    Campo(*x, tcStr, "#1", "placa", 7, 7, 1, r.placa);
+    Campo(*x, tcStr, "#1", "codAcessoPed", 10, 10, 1, r.codAcessoPed);
+    Campo(*x, tcStr, "#1", "codContrato", 4, 4, 1, r.codContrato);
+    Anexar(*e, std::move(x));
+  }
 
   const TinfoCompl& i = s.infoCompl;
   if (!i.idDocTec.empty() || !i.docRef.empty() || !i.xPed.empty() || !i.xInfComp.empty() ||
@@ -365,7 +376,7 @@ TNoXml TNFSeW_PadraoNacional::GerarCodigoServico() {
   const std::string descricao =
       rtl::StringReplace(s.Discriminacao, Opcoes().QuebraLinha,
                          Provider().GetConfigGeral().QuebradeLinha, rtl::rfReplaceAll);
-  Campo(*e, tcStr, "#1", "xDescServ", 1, 2000, 1, descricao);
+  CampoMultilinha(*e, "xDescServ", 1, descricao);
   Campo(*e, tcStr, "#1", "cNBS", 9, 9, 0, s.CodigoNBS);
   Campo(*e, tcStr, "#1", "cIntContrib", 1, 20, 0, s.CodigoInterContr);
   return e;
@@ -461,7 +472,11 @@ TNoXml TNFSeW_PadraoNacional::GerarValores() {
   }
   TNoXml trib = CriarElemento("trib");
   Anexar(*trib, GerarTributacaoMunicipal());
-  if (n.OptanteSN != osnOptanteMEI) Anexar(*trib, GerarTributacaoFederal());
+  // A MEI's federal group only carries what was retained from it (the contribution among
+  // them); its PIS/COFINS situation alone is not written.
+  const TtribFed& f = v.tribFed;
+  if (n.OptanteSN != osnOptanteMEI || f.vRetCP > 0 || f.vRetIRRF > 0 || f.vRetCSLL > 0)
+    Anexar(*trib, GerarTributacaoFederal());
   Anexar(*trib, GerarTotalTributos());
   Anexar(*e, std::move(trib));
   return e;
@@ -513,19 +528,7 @@ TNoXml TNFSeW_PadraoNacional::GerarFornecedor(int indice) {
   TNoXml e = CriarElemento("fornec");
   GerarIdentificacao(*e, f.Identificacao);
   Campo(*e, tcStr, "#1", "xNome", 1, 300, 1, f.RazaoSocial);
-  if (!f.Endereco.CodigoMunicipio.empty() || f.Endereco.CodigoPais != 0) {
-    TNoXml end = CriarElemento("end");
-    if (!f.Endereco.CodigoMunicipio.empty()) {
-      TNoXml nac = CriarElemento("endNac");
-      Campo(*nac, tcStr, "#1", "cMun", 7, 7, 1, f.Endereco.CodigoMunicipio);
-      Campo(*nac, tcStr, "#1", "CEP", 8, 8, 1, f.Endereco.CEP);
-      Anexar(*end, std::move(nac));
-    } else {
-      Anexar(*end, GerarEnderecoExteriorPessoa(f.Endereco));
-    }
-    GerarLinhasEndereco(*end, f.Endereco);
-    Anexar(*e, std::move(end));
-  }
+  Anexar(*e, GerarEnderecoPessoa(f.Endereco, [&] { return GerarEnderecoNacional(f.Endereco); }));
   Campo(*e, tcStr, "#1", "fone", 6, 20, 0, f.Contato.Telefone);
   Campo(*e, tcStr, "#1", "email", 1, 80, 0, f.Contato.Email);
   return e;
@@ -537,25 +540,43 @@ TNoXml TNFSeW_PadraoNacional::GerarTributacaoMunicipal() {
   Campo(*e, tcStr, "#1", "tribISSQN", 1, 1, 1, tribISSQNToStr(t.tribISSQN));
   if (t.cPaisResult > 0)
     Campo(*e, tcStr, "#1", "cPaisResult", 2, 2, 0, CodigoPaisToSiglaPais(t.cPaisResult));
-  if (t.tribISSQN == tiImunidade)
-    Campo(*e, tcStr, "#1", "tpImunidade", 1, 1, 0, tpImunidadeToStr(t.tpImunidade));
-  if (!t.nProcesso.empty()) {
+  const auto imunidade = [&] {
+    if (t.tribISSQN == tiImunidade)
+      Campo(*e, tcStr, "#1", "tpImunidade", 1, 1, 0, tpImunidadeToStr(t.tpImunidade));
+  };
+  const auto suspensao = [&] {
+    if (t.nProcesso.empty()) return;
     TNoXml s = CriarElemento("exigSusp");
     Campo(*s, tcStr, "#1", "tpSusp", 1, 1, 1, tpSuspToStr(t.tpSusp));
     Campo(*s, tcStr, "#1", "nProcesso", 30, 30, 1, t.nProcesso);
     Anexar(*e, std::move(s));
-  }
-  if (!t.nBM.empty()) {
+  };
+  const auto beneficio = [&] {
+    if (t.nBM.empty()) return;
     TNoXml b = CriarElemento("BM");
+    // 1.00 names the kind of benefit inside the group.
+    if (VersaoNFSe == ve100) Campo(*b, tcStr, "#1", "tpBM", 1, 1, 1, tpBMToStr(t.tpBM));
     Campo(*b, tcStr, "#1", "nBM", 14, 14, 1, t.nBM);
     if (t.vRedBCBM > 0)
       Campo(*b, tcDe2, "#1", "vRedBCBM", 1, 15, 1, t.vRedBCBM);
     else
       Campo(*b, tcDe2, "#1", "pRedBCBM", 1, 5, 0, t.pRedBCBM);
     Anexar(*e, std::move(b));
+  };
+  // The two layouts order the group differently.
+  if (VersaoNFSe == ve100) {
+    beneficio();
+    suspensao();
+    imunidade();
+    Campo(*e, tcDe2, "#1", "pAliq", 1, 3, 0, t.pAliq);
+    Campo(*e, tcStr, "#1", "tpRetISSQN", 1, 2, 1, tpRetISSQNToStr(t.tpRetISSQN));
+  } else {
+    imunidade();
+    suspensao();
+    beneficio();
+    Campo(*e, tcStr, "#1", "tpRetISSQN", 1, 2, 1, tpRetISSQNToStr(t.tpRetISSQN));
+    Campo(*e, tcDe2, "#1", "pAliq", 1, 3, 0, t.pAliq);
   }
-  Campo(*e, tcStr, "#1", "tpRetISSQN", 1, 2, 1, tpRetISSQNToStr(t.tpRetISSQN));
-  Campo(*e, tcDe2, "#1", "pAliq", 1, 3, 0, t.pAliq);
   return e;
 }
 
@@ -601,22 +622,14 @@ TNoXml TNFSeW_PadraoNacional::GerarTotalTributos() {
       Anexar(*e, std::move(p));
     }
   };
-  switch (n.OptanteSN) {
-    case osnOptanteMEI:
-      if (t.indTotTrib == indSim)
-        escolha();
-      else
-        Campo(*e, tcStr, "#1", "indTotTrib", 1, 1, 1, indTotTribToStr(t.indTotTrib));
-      break;
-    case osnOptanteMEEPP:
-      if (t.pTotTribSN > 0)
-        Campo(*e, tcDe2, "#1", "pTotTribSN", 1, 5, 1, t.pTotTribSN);
-      else
-        escolha();
-      break;
-    default:
-      escolha();
-  }
+  // "0" says the taxes were not informed, in any regime: zeros in their place would say
+  // that there were none.
+  if (n.OptanteSN == osnOptanteMEEPP && t.pTotTribSN > 0)
+    Campo(*e, tcDe2, "#1", "pTotTribSN", 1, 5, 1, t.pTotTribSN);
+  else if (t.indTotTrib != indSim)
+    Campo(*e, tcStr, "#1", "indTotTrib", 1, 1, 1, indTotTribToStr(t.indTotTrib));
+  else
+    escolha();
   return e;
 }
 
@@ -626,18 +639,24 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
   CarregarTabServicos();
   versao_ = VersaoNFSeToStr(VersaoNFSe);
   TNFSe& n = NFSe();
+  const TinfNFSe& i = n.infNFSe;
+  // A note read from an issued NFS-e carries the environment's own values: they are written
+  // as they came. A note not yet issued gets them made up as an issuer would.
+  const bool emitida = !rtl::Trim(i.nNFSe).empty();
   const int municipio = CodMunEmit != 0 ? CodMunEmit : MunicipioEmissao();
   const std::string documento = rtl::OnlyNumber(
       rtl::Trim(CNPJEmitente).empty() ? rtl::Trim(n.Prestador.IdentificacaoPrestador.CpfCnpj)
                                       : rtl::Trim(CNPJEmitente));
-  const std::string sequencia =
-      n.infNFSe.nDFSe.empty() ? n.IdentificacaoRps.Numero : n.infNFSe.nDFSe;
-  std::string chave = Preencher(std::to_string(municipio), 7) + "1" +
-                      (documento.size() == 11 ? "1" : "2") + Preencher(documento, 14) +
-                      Preencher(n.IdentificacaoRps.Numero, 13) +
-                      rtl::FormatDateTime("yymm", n.DataEmissaoRps) +
-                      Numerico(InteiroNacionalGravarXml(sequencia, 1), 9);
-  chave += std::to_string(DigitoModulo11(chave));
+  const std::string sequencia = i.nDFSe.empty() ? n.IdentificacaoRps.Numero : i.nDFSe;
+  std::string chave = rtl::OnlyNumber(i.ID);
+  if (chave.size() != 50) {
+    chave = Preencher(std::to_string(municipio), 7) + "1" +
+            (documento.size() == 11 ? "1" : "2") + Preencher(documento, 14) +
+            Preencher(n.IdentificacaoRps.Numero, 13) +
+            rtl::FormatDateTime("yymm", n.DataEmissaoRps) +
+            Numerico(InteiroNacionalGravarXml(sequencia, 1), 9);
+    chave += std::to_string(DigitoModulo11(chave));
+  }
 
   TNoXml raiz = CriarElemento("NFSe");
   raiz->SetAttribute("versao", versao_);
@@ -647,45 +666,55 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
   const std::string& identificador = Provider().GetConfigGeral().Identificador;
   if (!identificador.empty()) inf->SetAttribute(identificador, IDNFSeVazio ? "" : "NFS" + chave);
 
+  const auto texto = [](const std::string& proprio, const std::function<std::string()>& senao) {
+    return rtl::Trim(proprio).empty() ? senao() : proprio;
+  };
   std::string uf;
-  Campo(*inf, tcStr, "#1", "xLocEmi", 1, 150, 1, ObterNomeMunicipioUF(MunicipioEmissao(), uf));
-  Campo(*inf, tcStr, "#1", "xLocPrestacao", 1, 150, 1,
-        ObterNomeMunicipioUF(InteiroNacionalGravarXml(n.Servico.CodigoMunicipio), uf));
+  Campo(*inf, tcStr, "#1", "xLocEmi", 1, 150, 1,
+        texto(i.xLocEmi, [&] { return ObterNomeMunicipioUF(MunicipioEmissao(), uf); }));
+  Campo(*inf, tcStr, "#1", "xLocPrestacao", 1, 150, 1, texto(i.xLocPrestacao, [&] {
+          return ObterNomeMunicipioUF(InteiroNacionalGravarXml(n.Servico.CodigoMunicipio), uf);
+        }));
   Campo(*inf, tcStr, "#1", "nNFSe", 1, 13, 1,
-        NrOcorrnNFSe == -1 ? std::string("0") : n.IdentificacaoRps.Numero);
+        NrOcorrnNFSe == -1 ? std::string("0") : emitida ? i.nNFSe : n.IdentificacaoRps.Numero);
 
   int incidencia = 0;
   std::string nomeIncidencia;
-  if (n.infNFSe.cLocIncid >= 1) {
-    incidencia = n.infNFSe.cLocIncid;
-    nomeIncidencia = n.infNFSe.xLocIncid;
-  } else if (n.infNFSe.IBSCBS.cLocalidadeIncid >= 1) {
-    incidencia = n.infNFSe.IBSCBS.cLocalidadeIncid;
-    nomeIncidencia = n.infNFSe.IBSCBS.xLocalidadeIncid;
+  if (i.cLocIncid >= 1) {
+    incidencia = i.cLocIncid;
+    nomeIncidencia = i.xLocIncid;
+  } else if (i.IBSCBS.cLocalidadeIncid >= 1) {
+    incidencia = i.IBSCBS.cLocalidadeIncid;
+    nomeIncidencia = i.IBSCBS.xLocalidadeIncid;
   } else if (n.Servico.MunicipioIncidencia >= 1) {
     incidencia = n.Servico.MunicipioIncidencia;
-  } else {
+  } else if (!emitida) {
+    // An issued note without cLocIncid had none: nothing is made up for it.
     incidencia = InteiroNacionalGravarXml(n.Prestador.Endereco.CodigoMunicipio);
   }
-  if (nomeIncidencia.empty()) nomeIncidencia = ObterNomeMunicipioUF(incidencia, uf);
+  if (nomeIncidencia.empty() && incidencia > 0) nomeIncidencia = ObterNomeMunicipioUF(incidencia, uf);
   Campo(*inf, tcStr, "#1", "cLocIncid", 7, 7, 0, incidencia > 0 ? std::to_string(incidencia) : "");
   Campo(*inf, tcStr, "#1", "xLocIncid", 1, 150, 0, nomeIncidencia);
-  // A national code (six digits) falls back to its sub-item of the service list.
-  const std::string item = rtl::OnlyNumber(n.Servico.ItemListaServico);
-  std::string xTribNac = ObterDescricaoServico(item);
-  if (xTribNac.empty() && item.size() > 4) xTribNac = ObterDescricaoServico(item.substr(0, 4));
-  Campo(*inf, tcStr, "#1", "xTribNac", 1, 600, 1, xTribNac);
-  Campo(*inf, tcStr, "#1", "xNBS", 1, 600, 0, n.infNFSe.xNBS);
-  Campo(*inf, tcStr, "#1", "verAplic", 1, 20, 1, n.verAplic);
-  Campo(*inf, tcStr, "#1", "ambGer", 1, 1, 1, "1");
-  Campo(*inf, tcStr, "#1", "tpEmis", 1, 1, 1, "2");
-  Campo(*inf, tcInt, "#1", "cStat", 1, 3, 1, 100);
+  Campo(*inf, tcStr, "#1", "xTribNac", 1, 600, 1, texto(i.xTribNac, [&] {
+          // A national code (six digits) falls back to its sub-item of the service list.
+          const std::string item = rtl::OnlyNumber(n.Servico.ItemListaServico);
+          std::string x = ObterDescricaoServico(item);
+          if (x.empty() && item.size() > 4) x = ObterDescricaoServico(item.substr(0, 4));
+          return x;
+        }));
+  Campo(*inf, tcStr, "#1", "xTribMun", 1, 600, 0, i.xTribMun);
+  Campo(*inf, tcStr, "#1", "xNBS", 1, 600, 0, i.xNBS);
+  Campo(*inf, tcStr, "#1", "verAplic", 1, 20, 1, emitida ? texto(i.verAplic, [&] { return n.verAplic; }) : n.verAplic);
+  Campo(*inf, tcStr, "#1", "ambGer", 1, 1, 1, emitida ? ambGerToStr(i.ambGer) : "1");
+  Campo(*inf, tcStr, "#1", "tpEmis", 1, 1, 1, emitida ? tpEmisToStr(i.tpEmis) : "2");
+  Campo(*inf, tcStr, "#1", "procEmi", 1, 1, 1, procEmiToStr(i.procEmi));
+  Campo(*inf, tcInt, "#1", "cStat", 1, 3, 1, emitida && i.cStat > 0 ? i.cStat : 100);
   Campo(*inf, tcStr, "#1", "dhProc", 25, 25, 1,
-        DataHoraComFuso(n.infNFSe.dhProc > 0 ? n.infNFSe.dhProc : n.DataEmissaoRps));
+        DataHoraComFuso(i.dhProc > 0 ? i.dhProc : n.DataEmissaoRps));
   Campo(*inf, tcStr, "#1", "nDFSe", 1, 9, 1, sequencia);
   Anexar(*inf, GerarEmitenteNFSe());
   Anexar(*inf, GerarValoresNFSe());
-  if (VersaoNFSe == ve101) Campo(*inf, tcStr, "#1", "xOutInf", 1, 2000, 0, n.OutrasInformacoes);
+  if (VersaoNFSe == ve101) CampoMultilinha(*inf, "xOutInf", 0, OutrasInformacoesNFSe());
   if (TemIBSCBS()) {
     if (n.infNFSe.IBSCBS.cLocalidadeIncid == 0) {
       n.infNFSe.IBSCBS.cLocalidadeIncid = incidencia;
@@ -698,6 +727,21 @@ TNoXml TNFSeW_PadraoNacional::GerarGrupoNFSe() {
   return raiz;
 }
 
+// The layout's type of these texts admits line breaks: one given stays one, instead of
+// becoming the writer's mark for a break in a one-line field.
+void TNFSeW_PadraoNacional::CampoMultilinha(dfe::TRUViXmlNode& pai, const std::string& tag,
+                                            int ocorrencias, const std::string& valor) {
+  const std::string marca = Opcoes().QuebraLinha;
+  Opcoes().QuebraLinha = "\n";
+  Campo(pai, tcStr, "#1", tag, 1, 2000, ocorrencias, valor);
+  Opcoes().QuebraLinha = marca;
+}
+
+std::string TNFSeW_PadraoNacional::OutrasInformacoesNFSe() const {
+  const TNFSe& n = NFSe();
+  return n.infNFSe.xOutInf.empty() ? n.OutrasInformacoes : n.infNFSe.xOutInf;
+}
+
 TNoXml TNFSeW_PadraoNacional::GerarEmitenteNFSe() {
   const TNFSe& n = NFSe();
   const TIdentificacao* id;
@@ -705,20 +749,27 @@ TNoXml TNFSeW_PadraoNacional::GerarEmitenteNFSe() {
   const std::string* fantasia = nullptr;
   const TEndereco* end;
   const TContato* contato;
-  switch (n.tpEmit) {
-    case tePrestador:
-      id = &n.Prestador.IdentificacaoPrestador, razao = &n.Prestador.RazaoSocial;
-      fantasia = &n.Prestador.NomeFantasia, end = &n.Prestador.Endereco;
-      contato = &n.Prestador.Contato;
-      break;
-    case teTomador:
-      id = &n.Tomador.IdentificacaoTomador, razao = &n.Tomador.RazaoSocial;
-      fantasia = &n.Tomador.NomeFantasia, end = &n.Tomador.Endereco;
-      contato = &n.Tomador.Contato;
-      break;
-    default:
-      id = &n.Intermediario.Identificacao, razao = &n.Intermediario.RazaoSocial;
-      end = &n.Intermediario.Endereco, contato = &n.Intermediario.Contato;
+  const TDadosPessoa& emit = n.infNFSe.emit;
+  if (!emit.Identificacao.CpfCnpj.empty()) {
+    // The issuer as the environment recorded it.
+    id = &emit.Identificacao, razao = &emit.RazaoSocial, fantasia = &emit.NomeFantasia;
+    end = &emit.Endereco, contato = &emit.Contato;
+  } else {
+    switch (n.tpEmit) {
+      case tePrestador:
+        id = &n.Prestador.IdentificacaoPrestador, razao = &n.Prestador.RazaoSocial;
+        fantasia = &n.Prestador.NomeFantasia, end = &n.Prestador.Endereco;
+        contato = &n.Prestador.Contato;
+        break;
+      case teTomador:
+        id = &n.Tomador.IdentificacaoTomador, razao = &n.Tomador.RazaoSocial;
+        fantasia = &n.Tomador.NomeFantasia, end = &n.Tomador.Endereco;
+        contato = &n.Tomador.Contato;
+        break;
+      default:
+        id = &n.Intermediario.Identificacao, razao = &n.Intermediario.RazaoSocial;
+        end = &n.Intermediario.Endereco, contato = &n.Intermediario.Contato;
+    }
   }
   TNoXml e = CriarElemento("emit");
   GerarIdentificacao(*e, *id);
@@ -738,24 +789,35 @@ TNoXml TNFSeW_PadraoNacional::GerarEmitenteNFSe() {
 TNoXml TNFSeW_PadraoNacional::GerarValoresNFSe() {
   const TNFSe& n = NFSe();
   const TValores& v = n.Servico.Valores;
+  const TValoresNfse& nv = n.infNFSe.valores;
   TNoXml e = CriarElemento("valores");
-  Campo(*e, tcDe2, "#1", "vCalcDR", 1, 15, 0, v.ValorDeducoes);
-  if (v.tribMun.tpBM != tbNenhum) {
-    Campo(*e, tcStr, "#1", "tpBM", 1, 1, 0, tpBMToStr(v.tribMun.tpBM));
-    double calc = 0;
-    if (v.tribMun.tpBM == tbReducaoBCvalor) calc = v.tribMun.vRedBCBM;
-    else if (v.tribMun.tpBM != tbIsencao) calc = v.tribMun.pRedBCBM;
-    Campo(*e, tcDe2, "#1", "vCalcBM", 1, 15, 0, calc);
+  if (!rtl::Trim(n.infNFSe.nNFSe).empty()) {
+    // The values the environment computed, as read.
+    Campo(*e, tcDe2, "#1", "vCalcDR", 1, 15, 0, nv.vCalcDR);
+    Campo(*e, tcStr, "#1", "tpBM", 1, 40, 0, nv.tpBM);
+    Campo(*e, tcDe2, "#1", "vCalcBM", 1, 15, 0, nv.vCalcBM);
+    Campo(*e, tcDe2, "#1", "vBC", 1, 15, 0, nv.BaseCalculo);
+    Campo(*e, tcDe2, "#1", "pAliqAplic", 1, 3, 0, nv.Aliquota);
+    Campo(*e, tcDe2, "#1", "vISSQN", 1, 15, 0, nv.ValorIss);
+    Campo(*e, tcDe2, "#1", "vTotalRet", 1, 15, 0, nv.vTotalRet);
+    Campo(*e, tcDe2, "#1", "vLiq", 1, 15, 1, nv.ValorLiquidoNfse);
+  } else {
+    Campo(*e, tcDe2, "#1", "vCalcDR", 1, 15, 0, v.ValorDeducoes);
+    if (v.tribMun.tpBM != tbNenhum) {
+      Campo(*e, tcStr, "#1", "tpBM", 1, 1, 0, tpBMToStr(v.tribMun.tpBM));
+      double calc = 0;
+      if (v.tribMun.tpBM == tbReducaoBCvalor) calc = v.tribMun.vRedBCBM;
+      else if (v.tribMun.tpBM != tbIsencao) calc = v.tribMun.pRedBCBM;
+      Campo(*e, tcDe2, "#1", "vCalcBM", 1, 15, 0, calc);
+    }
+    Campo(*e, tcDe2, "#1", "vBC", 1, 15, 0, v.BaseCalculo);
+    Campo(*e, tcDe2, "#1", "pAliqAplic", 1, 3, 0, v.Aliquota);
+    Campo(*e, tcDe2, "#1", "vISSQN", 1, 15, 0, v.ValorIss);
+    Campo(*e, tcDe2, "#1", "vTotalRet", 1, 15, 0, nv.vTotalRet > 0 ? nv.vTotalRet : v.ValorIssRetido);
+    Campo(*e, tcDe2, "#1", "vLiq", 1, 15, 1,
+          nv.ValorLiquidoNfse > 0 ? nv.ValorLiquidoNfse : v.ValorLiquidoNfse);
   }
-  Campo(*e, tcDe2, "#1", "vBC", 1, 15, 0, v.BaseCalculo);
-  Campo(*e, tcDe2, "#1", "pAliqAplic", 1, 3, 0, v.Aliquota);
-  Campo(*e, tcDe2, "#1", "vISSQN", 1, 15, 0, v.ValorIss);
-  Campo(*e, tcDe2, "#1", "vTotalRet", 1, 15, 0,
-        n.infNFSe.valores.vTotalRet > 0 ? n.infNFSe.valores.vTotalRet : v.ValorIssRetido);
-  Campo(*e, tcDe2, "#1", "vLiq", 1, 15, 1,
-        n.infNFSe.valores.ValorLiquidoNfse > 0 ? n.infNFSe.valores.ValorLiquidoNfse
-                                               : v.ValorLiquidoNfse);
-  if (VersaoNFSe == ve100) Campo(*e, tcStr, "#1", "xOutInf", 1, 2000, 0, n.OutrasInformacoes);
+  if (VersaoNFSe == ve100) CampoMultilinha(*e, "xOutInf", 0, OutrasInformacoesNFSe());
   return e;
 }
 

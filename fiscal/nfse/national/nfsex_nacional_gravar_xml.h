@@ -9,6 +9,7 @@
 // one thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "fiscal/nfse/xml/nfsex_gravar_xml.h"
@@ -81,6 +82,11 @@ protected:
   // xLgr, nro, xCpl, xBairro.
   void GerarLinhasEndereco(dfe::TRUViXmlNode& pai, const TEndereco& e);
   TNoXml GerarEnderecoExteriorPessoa(const TEndereco& e);
+  // endNac with cMun and CEP.
+  TNoXml GerarEnderecoNacional(const TEndereco& e);
+  // A party's end: `nacional` (its endNac) with a municipality, endExt with a country,
+  // neither with the lines alone; null when the address holds none of them.
+  TNoXml GerarEnderecoPessoa(const TEndereco& e, const std::function<TNoXml()>& nacional);
   TNoXml GerarSubstituicao();
   TNoXml GerarTomador();
   TNoXml GerarIntermediario();
@@ -90,6 +96,11 @@ protected:
   TNoXml GerarTotalTributos();
   TNoXml GerarEmitenteNFSe();
   TNoXml GerarValoresNFSe();
+  // A text of up to 2000 characters whose line breaks are kept (xDescServ, xOutInf).
+  void CampoMultilinha(dfe::TRUViXmlNode& pai, const std::string& tag, int ocorrencias,
+                       const std::string& valor);
+  // xOutInf of the NFS-e: as read from one, else the note's other information.
+  std::string OutrasInformacoesNFSe() const;
   bool TemIBSCBS() const;
 
 private:

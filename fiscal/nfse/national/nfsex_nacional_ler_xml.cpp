@@ -1,5 +1,6 @@
 #include "fiscal/nfse/national/nfsex_nacional_ler_xml.h"
 
+
 #include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
@@ -51,7 +52,8 @@ bool TNFSeR_PadraoNacional::LerXml() {
   dfe::VerificarTamanhoXml(Arquivo().size());
   CarregarTabServicos(true);
   SetArquivo(NormatizarXml(Arquivo()));
-  SetArquivo(dfe::NormalizarQuebrasLinha(Arquivo()));
+  // Parsed as it stands: line breaks and tabs are white space between the tags (a root that
+  // breaks its line before its attributes) and text inside a value.
   SetArquivo(dfe::RemoverPrefixosPadrao(Arquivo()));
   Document().Clear();
   Document().LoadFromXml(Arquivo());
@@ -62,11 +64,17 @@ bool TNFSeR_PadraoNacional::LerXml() {
   const bool ehNFSe = raiz->LocalName() == "NFSe" || raiz->LocalName() == "Nfse" ||
                       Filho(raiz, "infNFSe") != nullptr || Filho(raiz, "NFSe") != nullptr ||
                       Filho(raiz, "Nfse") != nullptr;
+  // Anything else (an event, a batch answer) would read as an empty DPS.
+  if (!ehNFSe && raiz->LocalName() != "DPS" && Filho(raiz, "infDPS") == nullptr)
+    throw ERUViNFSeException("O documento não é uma DPS nem uma NFS-e: elemento raiz <" +
+                             raiz->LocalName() + ">.");
   tpXML = ehNFSe ? txmlNFSe : txmlRPS;
   TNFSe& n = NFSe();
   n.tpXML = tpXML;
   if (ehNFSe) {
     LerInfNFSe(*raiz);
+    // The access key is the Id's digits; the public consultation's link template takes it.
+    if (n.ChaveAcesso.empty()) n.ChaveAcesso = n.infNFSe.ID;
     LerCampoLink();
   } else {
     LerInfDPS(raiz);
@@ -106,7 +114,10 @@ void TNFSeR_PadraoNacional::LerInfNFSe(const TRUViXmlNode& raiz) {
   n.DataEmissao = i.dhProc;
   LerEmitente(Filho(inf, "emit"));
   LerValoresNFSe(Filho(inf, "valores"));
-  if (n.OutrasInformacoes.empty()) n.OutrasInformacoes = Texto(inf, "xOutInf");
+  if (n.OutrasInformacoes.empty()) {
+    n.infNFSe.xOutInf = Texto(inf, "xOutInf");
+    n.OutrasInformacoes = n.infNFSe.xOutInf;
+  }
   LerIBSCBSNFSe(Filho(inf, "IBSCBS"), i.IBSCBS);
   if (i.IBSCBS.cLocalidadeIncid == 0) {
     i.IBSCBS.cLocalidadeIncid = i.cLocIncid;
@@ -184,7 +195,8 @@ void TNFSeR_PadraoNacional::LerValoresNFSe(const TRUViXmlNode* no) {
   v.ValorIss = Decimal(no, "vISSQN");
   v.vTotalRet = Decimal(no, "vTotalRet");
   v.ValorLiquidoNfse = Decimal(no, "vLiq");
-  n.OutrasInformacoes = ComQuebras(Texto(no, "xOutInf"));
+  n.infNFSe.xOutInf = Texto(no, "xOutInf");
+  n.OutrasInformacoes = ComQuebras(n.infNFSe.xOutInf);
   TValores& s = n.Servico.Valores;
   s.BaseCalculo = v.BaseCalculo;
   s.Aliquota = v.Aliquota;
@@ -306,8 +318,10 @@ void TNFSeR_PadraoNacional::LerPrestador(const TRUViXmlNode* no) {
     seVazio(p.Endereco.Complemento, Texto(end, "xCpl"));
     seVazio(p.Endereco.Bairro, Texto(end, "xBairro"));
   }
-  seVazio(p.Contato.Telefone, Texto(no, "fone"));
-  seVazio(p.Contato.Email, Texto(no, "email"));
+  // The contact the DPS declares, not the issuer's copy (infNFSe.emit keeps that): a DPS
+  // written back from the note carries its own, or none.
+  p.Contato.Telefone = Texto(no, "fone");
+  p.Contato.Email = Texto(no, "email");
   if (const TRUViXmlNode* reg = Filho(no, "regTrib")) {
     n.OptanteSN = StrToOptanteSN(ok, Texto(reg, "opSimpNac"));
     n.RegimeApuracaoSN = StrToRegimeApuracaoSN(ok, Texto(reg, "regApTribSN"));
@@ -442,6 +456,7 @@ void TNFSeR_PadraoNacional::LerValores(const TRUViXmlNode* no) {
     t.tribISSQN = StrTotribISSQN(ok, Texto(c, "tribISSQN"));
     t.cPaisResult = SiglaPaisToCodigoPais(Texto(c, "cPaisResult"));
     if (const TRUViXmlNode* b = Filho(c, "BM")) {
+      if (Filho(b, "tpBM") != nullptr) t.tpBM = StrTotpBM(ok, Texto(b, "tpBM"));  // layout 1.00
       t.nBM = Texto(b, "nBM");
       t.vRedBCBM = Decimal(b, "vRedBCBM");
       t.pRedBCBM = Decimal(b, "pRedBCBM");

@@ -1,9 +1,11 @@
 // TNFSeR_PadraoNacional: the national NFS-e (root NFSe with infNFSe and the DPS inside) or a
 // DPS alone, read into the note; and the national INI form of a note (LerIni). The kind is
 // told by the document's elements: an NFSe root, or an infNFSe under the root, is an issued
-// note; anything else is read as a DPS. Tolerant: a missing element reads as empty, 0 or the
-// first value of its code; only an empty or unparsable text and a cMotivoEmisTI outside its
-// list raise. One reader per document, one thread.
+// note; a DPS root, or an infDPS under the root, a DPS; any other root raises, naming it.
+// The text is parsed as it stands (white space and line breaks kept inside values; only the
+// line-break mark of the three free texts becomes CR LF). Tolerant: a missing element reads
+// as empty, 0 or the first value of its code; only an empty or unparsable text, another root
+// and a cMotivoEmisTI outside its list raise. One reader per document, one thread.
 #pragma once
 
 #include <string>

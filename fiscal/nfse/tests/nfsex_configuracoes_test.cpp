@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfse/tests/nfsex_teste.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+#include "tests/support/test_support.h"
 
 namespace nfse {
 namespace {
@@ -299,6 +306,99 @@ TEST(ConfiguracoesNFSe, AssignRefazAConsulta) {
   EXPECT_EQ(destino.Provedor().Classe, "TRUViNFSeProviderWebISS202");
   EXPECT_EQ(g.Emitente().WSSenha, "s3nh@ Secreta");
   EXPECT_EQ(destino.nfse.Configuracoes().Arquivos().PathCan(), "/srv/nfse/can");
+}
+
+}  // namespace
+}  // namespace nfse
+
+namespace nfse {
+namespace {
+
+using teste::Erro;
+
+namespace servicos_carregados {
+
+// The state abbreviations of the public table, by the code's first two digits.
+std::map<std::string, std::string> Estados(const std::filesystem::path& arquivo) {
+  std::map<std::string, std::string> r;
+  std::ifstream in(arquivo);
+  std::string linha;
+  std::getline(in, linha);  // codigo_uf,uf,nome,...
+  while (std::getline(in, linha)) {
+    const std::size_t v1 = linha.find(','), v2 = linha.find(',', v1 + 1);
+    if (v2 != std::string::npos) r[linha.substr(0, v1)] = linha.substr(v1 + 1, v2 - v1 - 1);
+  }
+  return r;
+}
+
+}  // namespace servicos_carregados
+
+// The services INI the program carries names every municipality of the public IBGE table
+// (of the shared data folder) with its name and state, so that one without a known provider
+// is named in its refusal and the national layout serves any of them.
+TEST(ServicosCarregados, TodoMunicipioDaTabelaIBGE) {
+  const std::string schemas = qvtest::SchemasDir();
+  const std::filesystem::path dados = std::filesystem::path(schemas).parent_path() / "data" / "municipios";
+  if (schemas.empty() || !std::filesystem::exists(dados / "municipios_ibge_siafi.csv"))
+    GTEST_SKIP() << "IBGE table not found in " << dados << " (set QUORVANTIX_SCHEMAS or provide "
+                 << "../shared beside the checkout)";
+  TRUViNFSeX nfse;
+  nfse.Configuracoes().Arquivos().SetIniServicos("/nao/existe/RUViNFSeXServicos.ini");
+  nfse.LerCidades();
+  rtl::TMemIniFile ini;
+  ini.SetStrings(nfse.Configuracoes().WebServices().Params());
+  rtl::TStringList secoes;
+  ini.ReadSections(secoes);
+  int municipios = 0;
+  for (int i = 0; i < secoes.Count(); ++i)
+    if (secoes[i].size() == 7 && rtl::OnlyNumber(secoes[i]) == secoes[i]) ++municipios;
+  EXPECT_EQ(municipios, 5571);
+
+  const auto estados = servicos_carregados::Estados(dados / "estados_ibge.csv");
+  std::ifstream in(dados / "municipios_ibge_siafi.csv");
+  std::string linha;
+  std::getline(in, linha);  // codigo_ibge,nome,...,codigo_uf,...
+  int conferidas = 0;
+  while (std::getline(in, linha)) {
+    if (linha.empty()) continue;
+    std::vector<std::string> c;
+    for (std::size_t p = 0, v; p <= linha.size(); p = v + 1) {
+      v = linha.find(',', p);
+      if (v == std::string::npos) v = linha.size();
+      c.push_back(linha.substr(p, v - p));
+    }
+    ASSERT_GE(c.size(), 6u) << linha;
+    SCOPED_TRACE(linha);
+    EXPECT_EQ(ini.ReadString(c[0], "Nome", "?"), c[1]);
+    EXPECT_EQ(ini.ReadString(c[0], "UF", "?"), estados.at(c[5]));
+    ++conferidas;
+  }
+  EXPECT_GE(conferidas, 5570);
+  EXPECT_EQ(ini.ReadString("3550308", "Provedor", ""), "ISSSaoPaulo");
+  EXPECT_EQ(ini.ReadString("3301900", "Provedor", ""), "CTA");
+  EXPECT_TRUE(ini.ValueExists("5208707", "Provedor"));
+  EXPECT_EQ(ini.ReadString("5208707", "Provedor", "?"), "");
+}
+
+TEST(ServicosCarregados, ConsultaNomeiaOMunicipio) {
+  TRUViNFSeX nfse;
+  nfse.Configuracoes().Arquivos().SetIniServicos("/nao/existe/RUViNFSeXServicos.ini");
+  TGeralConfNFSe& g = nfse.Configuracoes().Geral();
+  EXPECT_EQ(Erro([&] { g.SetCodigoMunicipio(5208707); }),
+            "CodIBGE/Município: [5208707/Goiânia] não está associado a nenhum Provedor.");
+  EXPECT_EQ(g.xUF(), "GO");
+  EXPECT_EQ(Erro([&] { g.SetCodigoMunicipio(9999999); }),
+            "Código do Município [9999999] não Encontrado.");
+  // A provider named whose class is still to come says so.
+  EXPECT_EQ(Erro([&] { g.SetCodigoMunicipio(3550308); }),
+            "Provedor TRUViNFSeProviderISSSaoPaulo não disponível nesta versão do sistema");
+
+  // The national layout serves any municipality of the table.
+  g.SetLayoutNFSe(lnfsPadraoNacionalv1);
+  g.SetCodigoMunicipio(5208707);
+  EXPECT_EQ(g.Provedor(), proPadraoNacional);
+  EXPECT_EQ(g.xMunicipio(), "Goiânia");
+  ASSERT_NE(nfse.Provider(), nullptr);
 }
 
 }  // namespace

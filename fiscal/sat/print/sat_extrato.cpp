@@ -7,6 +7,7 @@
 #include "fiscal/sat/cfe.h"
 #include "fiscal/sat/cfe_canc.h"
 #include "fiscal/sat/sat.h"
+#include "fiscal/sat/sat_class.h"
 #include "platform/rtl/strings.h"
 
 namespace sat {
@@ -83,17 +84,28 @@ void TRUViSATExtratoClass::EscolherCFeCanc(TCFeCanc* ACFeCanc) {
   }
 }
 
+namespace {
+
+// A receipt names the document by its key: a sale the device has not authorised has none,
+// and its receipt would pass for a fiscal one.
+bool TemChaveExtrato(const std::string& id) { return rtl::OnlyNumber(id).size() == 44; }
+
+}  // namespace
+
 void TRUViSATExtratoClass::ImprimirExtrato(TCFe* ACFe) {
   EscolherCFe(ACFe);
+  if (!TemChaveExtrato(cfe_->infCFe.ID)) throw ERUViSATErro(kVendaSemChave);
   layout_ = lCompleto;
 }
 void TRUViSATExtratoClass::ImprimirExtratoResumido(TCFe* ACFe) {
   EscolherCFe(ACFe);
+  if (!TemChaveExtrato(cfe_->infCFe.ID)) throw ERUViSATErro(kVendaSemChave);
   layout_ = lResumido;
 }
 void TRUViSATExtratoClass::ImprimirExtratoCancelamento(TCFe* ACFe, TCFeCanc* ACFeCanc) {
   EscolherCFe(ACFe);
   EscolherCFeCanc(ACFeCanc);
+  if (!TemChaveExtrato(cfeCanc_->infCFe.ID)) throw ERUViSATErro(kCancelamentoSemChave);
   layout_ = lCancelamento;
 }
 void TRUViSATExtratoClass::ImprimirExtrato(rtl::TStream& AStream, TCFe* ACFe) {

@@ -24,6 +24,12 @@ class TRUViSAT;
 enum TRUViSATExtratoLayOut { lCompleto, lResumido, lCancelamento };
 enum TRUViSATExtratoFiltro { fiNenhum, fiPDF, fiHTML, fiSVG, fiPNG };
 
+// The refusals of a receipt for a sale, or a cancellation, without its 44-digit key.
+inline constexpr const char* kVendaSemChave =
+    "CF-e sem chave de acesso: a venda não foi autorizada pelo SAT e não tem extrato";
+inline constexpr const char* kCancelamentoSemChave =
+    "Cancelamento do CF-e sem chave de acesso: não foi autorizado pelo SAT e não tem extrato";
+
 // The message under the QR code for a state (35: "De olho na nota", others: "Sua Nota Tem
 // Valor").
 std::string MensagemAppQRCode(int cUF);
@@ -50,7 +56,8 @@ public:
   bool ImprimeLogoLateral = true;
 
   // Null documents take the linked SAT component's ("Componente RUViSAT não atribuído"
-  // without one).
+  // without one). A sale (or, for the cancellation receipt, a cancellation) without its key
+  // raises ERUViSATErro kVendaSemChave (kCancelamentoSemChave) before anything is printed.
   virtual void ImprimirExtrato(TCFe* ACFe);
   virtual void ImprimirExtratoResumido(TCFe* ACFe);
   virtual void ImprimirExtratoCancelamento(TCFe* ACFe, TCFeCanc* ACFeCanc);

@@ -1,6 +1,6 @@
 // The DANFCe on the banded engine: the roll receipt (paper width, QR code, totals, items and
-// their adjustments, via, model 55) and the A4 receipt (stub, computed QR code, taxes of law
-// 12.741, consumer line, PDF names), judged by poppler and zbar.
+// their adjustments, via, model 55) and the A4 receipt (stub, stored or computed QR code,
+// taxes of law 12.741, consumer line, PDF names), judged by poppler and zbar.
 #include "printing/banded/danfce_fortes.h"
 
 #include <gtest/gtest.h>
@@ -142,11 +142,11 @@ TEST_F(Bobina, ResumoSemItensEPdfDeCadaNota) {
   }
 }
 
-TEST_F(A4, QRCodeCalculadoCanhotoETributos) {
+TEST_F(A4, QRCodeGuardadoOuCalculadoCanhotoETributos) {
   nfe::TNFe n = nota;
   n.Dest.CNPJCPF = nfe::exemplos::kCPFDestinatario;
   n.Dest.xNome = "Maria";
-  n.infNFeSupl->qrCode = "https://qr.guardado/nao-usar";
+  n.infNFeSupl->qrCode = "https://qr.guardado/p=" + dfe::ChaveSemPrefixo(n.infNFe.ID) + "|2|1|1|ABC";
   danfe.vTribFed = 1;
   danfe.vTribEst = 2;
   const std::string pdf = Pdf(n, "a4.pdf");
@@ -160,9 +160,12 @@ TEST_F(A4, QRCodeCalculadoCanhotoETributos) {
     SCOPED_TRACE(s);
     EXPECT_NE(t.find(s), std::string::npos) << t;
   }
+  // The QR code the note carries, as the authority received it; computed only when it has none.
   const std::string codigos = printing::teste::CodigosNaPagina(pdf);
-  EXPECT_EQ(codigos.find("qr.guardado"), std::string::npos);
-  EXPECT_NE(codigos.find("QR-Code:" + componente.GetURLQRCode(n)), std::string::npos) << codigos;
+  EXPECT_NE(codigos.find("QR-Code:" + n.infNFeSupl->qrCode + "\n"), std::string::npos) << codigos;
+  n.infNFeSupl->qrCode.clear();
+  const std::string calculado = printing::teste::CodigosNaPagina(Pdf(n, "qr-calculado.pdf"));
+  EXPECT_NE(calculado.find("QR-Code:" + componente.GetURLQRCode(n)), std::string::npos) << calculado;
   // No recipient name: no stub.
   n.Dest.xNome.clear();
   EXPECT_EQ(PdfTexto(Pdf(n, "sem-canhoto.pdf")).find("RECEBEMOS DE"), std::string::npos);

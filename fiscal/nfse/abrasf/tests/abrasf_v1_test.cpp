@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
+#include "platform/rtl/strings.h"
 
 namespace nfse {
 namespace {
@@ -74,7 +75,8 @@ TEST(AbrasfV1Escrita, NotaCompletaValidaNoLote) {
   c.provedor.ConfigMsgDados().XmlRps.xmlns = kNs1;
   TNFSe n = teste::NotaRps();
   n.NaturezaOperacao = no51;
-  n.ConstrucaoCivil = TDadosConstrucaoCivil{};  // the 1.00 schema spells the group ContrucaoCivil
+  n.ConstrucaoCivil.CodigoObra = "OB-7";
+  n.ConstrucaoCivil.Art = "ART-9";
   n.RpsSubstituido.Numero = "14";
   n.RpsSubstituido.Serie = "A";
   const std::string xml = RpsAbrasfV1(c, n);
@@ -84,6 +86,23 @@ TEST(AbrasfV1Escrita, NotaCompletaValidaNoLote) {
   // Element order of the declaration, by an outside judge.
   EXPECT_EQ(teste::XPath(xml, "string(name(/*/*/*[8]))"), "RpsSubstituido");
   EXPECT_EQ(teste::XPath(xml, "string(name(/*/*/*[9]/*[2]))"), "ItemListaServico");
+  EXPECT_EQ(teste::XPath(xml, "string(//*[local-name()=\"ContrucaoCivil\"]/*[2])"), "ART-9");
+}
+
+// The group is read in the schema's spelling and in the one other writers use.
+TEST(AbrasfV1Leitura, ConstrucaoCivilNasDuasGrafias) {
+  TCenario c(ve100);
+  TNFSe n = teste::NotaRps();
+  n.ConstrucaoCivil.CodigoObra = "OB-7";
+  n.ConstrucaoCivil.Art = "ART-9";
+  const std::string xml = RpsAbrasfV1(c, n);
+  ASSERT_NE(xml.find("<ContrucaoCivil>"), std::string::npos) << xml;
+  for (const std::string& texto :
+       {xml, rtl::StringReplace(xml, "ContrucaoCivil>", "ConstrucaoCivil>", rtl::rfReplaceAll)}) {
+    const TNFSe lida = LerAbrasfV1(c, texto);
+    EXPECT_EQ(lida.ConstrucaoCivil.CodigoObra, "OB-7") << texto;
+    EXPECT_EQ(lida.ConstrucaoCivil.Art, "ART-9");
+  }
 }
 
 TEST(AbrasfV1Escrita, OpcoesEGrupos) {

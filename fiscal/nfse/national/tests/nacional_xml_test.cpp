@@ -7,6 +7,8 @@
 #include "fiscal/nfse/national/nfsex_nacional_ler_xml.h"
 #include "fiscal/nfse/national/tests/nacional_teste.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/strings.h"
+#include "tests/support/folhas_xml.h"
 
 namespace nfse::teste {
 namespace {
@@ -182,6 +184,125 @@ TEST(NacionalNFSe, LeDocumentoEmitido) {
   t.Provedor().LerXML(Dps(t, d), lida, tipo, tratado);
   EXPECT_EQ(tipo, txmlRPS);
   EXPECT_EQ(lida.Servico.Discriminacao, "Emissao de NFSe mensal");
+}
+
+// ---- Outside documents read and written back -------------------------------------------------
+
+struct TDocumentoNacional {
+  const char* arquivo;  // under tests/fixtures/nfse/
+  TVersaoNFSe versao;
+  bool nfse;  // an issued NFS-e (NFSe root), else a DPS
+};
+
+// Every DPS group between them (header, subst, prest as emitter and not, toma national, foreign
+// and with its lines alone, interm, locPrest by municipality and by country, cServ, comExt,
+// lsadppu, obra, atvEvento, explRod, infoCompl, every value and tax group, every totTrib form,
+// IBS/CBS), in both layouts, the three regimes, pretty-printed (a root breaking its line before
+// its attributes, a tab and a line break inside values) and on one line; two issued NFS-e.
+const TDocumentoNacional kDocumentosNacionais[] = {
+    {"nacional/dps_101_regular.xml", ve101, false},
+    {"nacional/dps_101_mei_exterior.xml", ve101, false},
+    {"nacional/dps_101_meepp_tomador.xml", ve101, false},
+    {"nacional/dps_100_regular.xml", ve100, false},
+    {"nacional/nfse_101_emitida.xml", ve101, true},
+    {"x_nacional_nfse.xml", ve100, true},
+};
+
+// What the writer makes of a note read: the DPS, or the whole NFS-e, written for the same
+// issuing municipality, environment and version as the document read.
+std::string EscreverDeVolta(TCenarioNacional& t, TNFSe& n, const TDocumentoNacional& d) {
+  auto w = TNFSeWClass::Criar<TNFSeW_PadraoNacional>(t.Provedor());
+  w->SetNFSe(n);
+  w->CodMunEmit = rtl::StrToIntDef(n.cLocEmi, 0);
+  w->VersaoNFSe = d.versao;
+  w->Ambiente = n.Producao == snSim ? dfe::taProducao : dfe::taHomologacao;
+  w->IniParams = &t.nfse.Configuracoes().Geral().PIniParams();
+  w->TimeZoneConf = t.nfse.Configuracoes().WebServices().TimeZoneConf();
+  // As the provider sets them, but keeping accents: the documents carry them.
+  w->Opcoes().RetirarAcentos = false;
+  w->Opcoes().QuebraLinha = t.nfse.Configuracoes().WebServices().QuebradeLinha();
+  if (!d.nfse) {
+    w->GerarXml();
+    return w->Document().Xml();
+  }
+  w->Document().Clear();
+  w->Document().SetRoot(w->GerarGrupoNFSe());
+  return t.nfse.SSL().Assinar(w->Document().Xml(), "NFSe", "infNFSe", "", "", "", "Id", "");
+}
+
+TEST(NacionalDocumentos, LidosEEscritosDeVoltaFolhaAFolha) {
+  QV_REQUIRE_SCHEMAS();
+  for (const TDocumentoNacional& d : kDocumentosNacionais) {
+    SCOPED_TRACE(d.arquivo);
+    const std::string v = VersaoNFSeToStr(d.versao);
+    const std::string xsd = (d.nfse ? "NFSe_v" : "DPS_v") + v + ".xsd";
+    const std::string original = qvtest::ReadFile(qvtest::FixturePath(std::string("nfse/") + d.arquivo));
+    // The document itself stands the official schema.
+    const TResultado valido = ValidarNacional(original, v, xsd);
+    ASSERT_TRUE(valido.ok) << valido.saida;
+
+    TCenarioNacional t("https://127.0.0.1:1/api", "PadraoNacional", "", d.versao);
+    TNFSe n;
+    TtpXML tipo = d.nfse ? txmlRPS : txmlNFSe;
+    std::string tratado;
+    t.Provedor().LerXML(original, n, tipo, tratado);
+    EXPECT_EQ(tipo, d.nfse ? txmlNFSe : txmlRPS);
+    const std::string escrito = EscreverDeVolta(t, n, d);
+
+    const std::string pasta = qvtest::SchemasDir() + "/nfse-nacional/" + v;
+    const qvtest::TEsquemaXsd esquema(pasta, {"tiposComplexos_v" + v + ".xsd", xsd},
+                                      {{"DPS", "TCDPS"}, {"NFSe", "TCNFSe"}});
+    std::vector<std::string> perdas;
+    for (const std::string& p : qvtest::PerdasDeFolhas(original, escrito, esquema))
+      if (p.find("/Signature[") == std::string::npos) perdas.push_back(p);  // signed anew
+    std::string lista;
+    for (const std::string& p : perdas) lista += p + "\n";
+    EXPECT_TRUE(perdas.empty()) << lista << escrito;
+    const TResultado r = ValidarNacional(escrito, v, xsd);
+    EXPECT_TRUE(r.ok) << r.saida << "\n" << escrito;
+  }
+}
+
+// What the pretty-printed documents carry inside their values arrives as it was; the DPS's own
+// contact of the provider is not the issuer's.
+TEST(NacionalDocumentos, ValoresComoVieram) {
+  TCenarioNacional t("https://127.0.0.1:1/api", "PadraoNacional", "", ve101);
+  TNFSe n;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  t.Provedor().LerXML(qvtest::ReadFile(qvtest::FixturePath("nfse/nacional/dps_101_regular.xml")),
+                      n, tipo, tratado);
+  EXPECT_EQ(n.Servico.Discriminacao,
+            "Desenvolvimento de sistema sob encomenda\nSegunda linha da descrição");
+  EXPECT_EQ(n.Tomador.Endereco.Complemento, "Sala 1201");
+  EXPECT_EQ(n.Servico.infoCompl.gItemPed.Count(), 2);
+
+  TNFSe e;
+  t.Provedor().LerXML(qvtest::ReadFile(qvtest::FixturePath("nfse/nacional/nfse_101_emitida.xml")),
+                      e, tipo, tratado);
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(e.infNFSe.emit.Contato.Email, "cadastro@prestadora.com.br");
+  EXPECT_EQ(e.Prestador.Contato.Email, "notas@prestadora.com.br");
+  EXPECT_EQ(e.Prestador.RazaoSocial, "Prestadora de Serviços Ltda");
+  EXPECT_EQ(e.Numero, "77");
+  EXPECT_EQ(e.infNFSe.xOutInf, "NFS-e gerada pelo emissor nacional");
+}
+
+// A document of another kind is refused by its root instead of being read as an empty DPS.
+TEST(NacionalDocumentos, OutraRaizRecusada) {
+  TCenarioNacional t;
+  TNFSe n;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  try {
+    t.Provedor().LerXML(
+        "<pedRegEvento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.00\">"
+        "<infPedReg Id=\"PRE1\"><tpAmb>2</tpAmb></infPedReg></pedRegEvento>",
+        n, tipo, tratado);
+    FAIL() << "read as a note";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "O documento não é uma DPS nem uma NFS-e: elemento raiz <pedRegEvento>.");
+  }
 }
 
 TEST(NacionalIni, IdaEVolta) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fiscal/sat/print/sat_extrato_escpos.h"
 #include "fiscal/sat/print/sat_extrato_fortes.h"
 #include "fiscal/sat/sat.h"
@@ -280,6 +282,95 @@ TEST(SATExtratoBandas, PdfDoCupomComQRCodeEBarras) {
   const std::string textoCanc = RodarSatExtrato("pdftotext -layout '" + e.ArquivoPDF() + "' -");
   EXPECT_NE(textoCanc.find("EXTRATO N° 123 do CUPOM"), std::string::npos) << textoCanc;
   EXPECT_NE(textoCanc.find("CANCELAMENTO"), std::string::npos);
+}
+
+// A sale or a cancellation the device has not authorised has no key: no receipt of any kind is
+// printed for it, and nothing reaches the printer or the folder.
+TEST(SATExtratoBandas, SemChaveNaoHaExtrato) {
+  qvtest::TTempDir dir;
+  TCFe venda;
+  venda.LoadFromFile(qvtest::FixturePath("sat/cfe_aplicacao_008.xml"));
+  ASSERT_TRUE(rtl::OnlyNumber(venda.infCFe.ID).empty());
+  TCFe autorizada;
+  CarregarVenda(autorizada);
+  TCFeCanc pedido;
+  pedido.LoadFromFile(qvtest::FixturePath("sat/cfe_canc_aplicacao_008.xml"));
+
+  TRUViSATExtratoFortes fortes;
+  fortes.Filtro = fiPDF;
+  fortes.MostraPreview = false;
+  fortes.SetPathPDF(dir.File("pdf"));
+  posprinter::TRUViPosPrinter impressora;
+  impressora.SetModelo(posprinter::ppEscPosEpson);
+  impressora.SetPorta(dir.File("impressora.bin"));
+  TRUViSATExtratoESCPOS escpos;
+  escpos.PosPrinter = &impressora;
+
+  struct TCaso {
+    const char* nome;
+    std::function<void()> imprimir;
+    const char* mensagem;
+  };
+  rtl::TMemoryStream ms;
+  const TCaso casos[] = {
+      {"Fortes, venda", [&] { fortes.ImprimirExtrato(&venda); }, kVendaSemChave},
+      {"Fortes, resumido", [&] { fortes.ImprimirExtratoResumido(&venda); }, kVendaSemChave},
+      {"Fortes, em stream", [&] { fortes.ImprimirExtrato(ms, &venda); }, kVendaSemChave},
+      {"Fortes, cancelamento", [&] { fortes.ImprimirExtratoCancelamento(&autorizada, &pedido); },
+       kCancelamentoSemChave},
+      {"ESC/POS, venda", [&] { escpos.ImprimirExtrato(&venda); }, kVendaSemChave},
+      {"ESC/POS, resumido", [&] { escpos.ImprimirExtratoResumido(&venda); }, kVendaSemChave},
+      {"ESC/POS, cancelamento", [&] { escpos.ImprimirExtratoCancelamento(&autorizada, &pedido); },
+       kCancelamentoSemChave},
+  };
+  for (const TCaso& c : casos) {
+    try {
+      c.imprimir();
+      ADD_FAILURE() << c.nome << ": impresso";
+    } catch (const ERUViSATErro& e) {
+      EXPECT_STREQ(e.what(), c.mensagem) << c.nome;
+    }
+  }
+  EXPECT_FALSE(rtl::DirectoryExists(dir.File("pdf")) && !rtl::FindFiles(dir.File("pdf"), "*").empty());
+  EXPECT_FALSE(rtl::FileExists(dir.File("impressora.bin")) &&
+               !qvtest::ReadFile(dir.File("impressora.bin")).empty());
+  EXPECT_EQ(ms.Size(), 0);
+}
+
+// A cancellation as devices return it, indented and with its attributes on separate lines,
+// prints its own key: in blocks, in the two bar codes and at the head of the QR code.
+TEST(SATExtratoBandas, CancelamentoIndentadoComSuaChave) {
+  for (const char* programa : {"pdftotext", "pdftoppm", "zbarimg"})
+    if (!sattest::TemPrograma(programa)) GTEST_SKIP() << programa << " não instalado";
+  const std::string chave = "35230511444777000161590009876540001240123458";
+  qvtest::TTempDir dir;
+  TCFe cfe;  // the sale it cancels
+  cfe.LoadFromFile(qvtest::FixturePath("sat/cfe_simples_009.xml"));
+  TCFeCanc canc;
+  canc.LoadFromFile(qvtest::FixturePath("sat/cfe_canc_quebra_008.xml"));
+  TRUViSATExtratoFortes e;
+  e.Filtro = fiPDF;
+  e.MostraPreview = false;
+  e.ImprimeQRCodeLateral = false;
+  e.SetPathPDF(dir.File("pdf"));
+  e.ImprimirExtratoCancelamento(&cfe, &canc);
+  const std::string pdf = e.ArquivoPDF();
+  EXPECT_EQ(rtl::ExtractFileName(pdf), "CFeCan-3523_0511_4447_7700_0161_5900_0987_6540_0012_4012_3458.pdf");
+  ASSERT_TRUE(rtl::FileExists(pdf));
+
+  const std::string texto = RodarSatExtrato("pdftotext -layout '" + pdf + "' -");
+  for (const char* t : {"CANCELAMENTO", "DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO",
+                        "3523 0511 4447 7700 0161 5900 0987 6540 0012 4012 3458",
+                        "3523 0511 4447 7700 0161 5900 0987 6540 0012 3012 3459", "Empório Sabor",
+                        "CNPJ:11444777000161"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+
+  RodarSatExtrato("pdftoppm -r 300 -png -singlefile '" + pdf + "' '" + dir.File("pg") + "'");
+  const std::string codigos = RodarSatExtrato("zbarimg -q '" + dir.File("pg.png") + "'");
+  EXPECT_NE(codigos.find("CODE-128:" + chave.substr(0, 22) + "\n"), std::string::npos) << codigos;
+  EXPECT_NE(codigos.find("CODE-128:" + chave.substr(22) + "\n"), std::string::npos) << codigos;
+  EXPECT_NE(codigos.find("QR-Code:" + chave + "|20230518092010|66.44|33123456000106|"), std::string::npos)
+      << codigos;
 }
 
 }  // namespace
