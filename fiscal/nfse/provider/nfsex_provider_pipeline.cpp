@@ -359,6 +359,9 @@ void TRUViNFSeXProvider::SubstituiNFSe() {
       return;
     }
     r.PedCanc = ObterConteudoTag(c.ArquivoEnvio, "CancelarNfseEnvio", false, true);
+    // A provider whose client adds the root (and its credentials) writes the Pedido bare.
+    if (r.PedCanc.empty() && c.ArquivoEnvio.find("CancelarNfseEnvio") == std::string::npos)
+      r.PedCanc = c.ArquivoEnvio;
   }
   TServico s{r, stNFSeSubstituicao, [] { return tmSubstituirNFSe; },
              [&] { PrepararSubstituiNFSe(r); }, [&] { AssinarSubstituiNFSe(r); },
@@ -698,12 +701,14 @@ void TRUViNFSeXProvider::SalvarArquivoRps(TNotaFiscal& nota) {
   const TFormatoArq f = configGeral_.FormatoArqRecibo;
   if (nota.NomeArqRps.empty()) nota.NomeArqRps = nota.CalcularNomeArquivoCompleto();
   if (f == tfaXml) {
-    owner_->Gravar(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps), "", true);
+    owner_->Gravar(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps, configGeral_.ElementosSecretos),
+                   "", true);
     return;
   }
   nota.XmlRps = RemoverDeclaracaoXML(nota.XmlRps);
   nota.NomeArqRps = rtl::StringReplace(nota.NomeArqRps, ".xml", ExtensaoProviderPipeline(f), rtl::rfReplaceAll);
-  SalvarConteudo(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps), tfaTxt, false);
+  SalvarConteudo(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps, configGeral_.ElementosSecretos),
+                 tfaTxt, false);
 }
 
 void TRUViNFSeXProvider::SalvarArquivoNFSe(TNotaFiscal& nota) {
