@@ -24,22 +24,10 @@ namespace {
 // The contingency balloons stay until the operator closes them.
 constexpr int kBalaoMsContingencia = 10000000;
 
-void GravaBatimento() {
-  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
-}
-
-// Opens the company's ticket when the last notice is not from today, and dates the notice.
+// Opens the company's ticket when the last notice is not from today (`avisar`), and dates
+// the notice.
 void AvisoSuporte(TForm_TelaQuorvantix& form, int empresa, int quantidade,
-                  rtl::TDateTime maisAntiga) {
-  db::TQuery aviso;
-  aviso.SetConnection(&common::Cad().erp);
-  aviso.SetSQL(
-      "select aviso_contingencia < CURRENT_DATE or aviso_contingencia is null as avisar\n"
-      "from parametros_nota where empresa = :empresa");
-  aviso.ParamByName("empresa").SetAsInteger(empresa);
-  aviso.Open();
-  const bool avisar = aviso.IsEmpty() || aviso.FieldByName("avisar").AsInteger() != 0;
-  aviso.Close();
+                  rtl::TDateTime maisAntiga, bool avisar) {
   if (!avisar) return;
   try {
     gravaChamado(form.Rest, form._cod_cliente, "MONITOR NOTA", common::Cad()._versao,
@@ -128,8 +116,14 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
   db::TQuery notas;
   db::TQuery esgotadas;
   esgotadas.SetConnection(erp);
+  // With the company's notice date, so that neither a notice already cleared nor one of
+  // today costs another statement.
   esgotadas.SetSQL(std::string("select count(*) as quantidade,\n"
-                               "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga\n"
+                               "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga,\n"
+                               "(select count(*) from parametros_nota p where p.empresa = :empresa\n"
+                               "  and p.aviso_contingencia is not null) as com_aviso,\n"
+                               "not exists (select 1 from parametros_nota p where p.empresa = :empresa\n"
+                               "  and p.aviso_contingencia >= CURRENT_DATE) as avisar\n"
                                "from nota\nwhere ") +
                    emission::CondicaoReenvioNFCe() + "\nand nota.tentativas_envio >= :tentativas");
   try {
@@ -146,12 +140,15 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
   form.Log("Verificando contingencia..........");
 
   const int quantidade = esgotadas.FieldByName("quantidade").AsInteger();
-  if (quantidade == 0)
-    common::ExecutaSQL(
-        "update parametros_nota set aviso_contingencia = null where empresa = " +
-            rtl::IntToStr(empresa), "E");
-  else
-    AvisoSuporte(form, empresa, quantidade, esgotadas.FieldByName("mais_antiga").AsDateTime());
+  if (quantidade == 0) {
+    if (esgotadas.FieldByName("com_aviso").AsInteger() > 0)
+      common::ExecutaSQL(
+          "update parametros_nota set aviso_contingencia = null where empresa = " +
+              rtl::IntToStr(empresa), "E");
+  } else {
+    AvisoSuporte(form, empresa, quantidade, esgotadas.FieldByName("mais_antiga").AsDateTime(),
+                 esgotadas.FieldByName("avisar").AsInteger() != 0);
+  }
   esgotadas.Close();
 
   if (notas.IsEmpty()) {
@@ -173,13 +170,13 @@ void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reen
     Verifica(form, reenvia, liquida);
   } catch (...) {
     try {
-      GravaBatimento();
+      form.GravaBatimentoDever();
     } catch (const rtl::Exception&) {
       // The duty's own failure is the one reported.
     }
     throw;
   }
-  GravaBatimento();
+  form.GravaBatimentoDever();
 }
 
 }  // namespace monitor

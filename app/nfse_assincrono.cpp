@@ -103,7 +103,7 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
     falha = std::current_exception();
   }
   qnfse.Close();
-  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
+  form.GravaBatimentoDever();
   if (falha) std::rethrow_exception(falha);
 }
 

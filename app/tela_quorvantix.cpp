@@ -475,8 +475,8 @@ void TForm_TelaQuorvantix::RearmaTimers() {
 bool TForm_TelaQuorvantix::Reconecta() {
   db::TConnection& erp = common::Cad().erp;
   try {
-    erp.Disconnect();
-    erp.Connect();
+    // The session of the last tick goes on while it answers, with its prepared statements.
+    erp.EnsureConnected();
   } catch (const rtl::Exception& e) {
     // One line for the whole outage: every tick keeps trying, and a server down for an hour
     // would otherwise fill the log with the same line.
@@ -630,6 +630,11 @@ void TForm_TelaQuorvantix::CicloEmpresa(std::string& dif) {
   tarefas_->EnviaTotalizadoresNota(*this);
 }
 
+void TForm_TelaQuorvantix::GravaBatimentoDever() {
+  if (emCiclo_) return;
+  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
+}
+
 void TForm_TelaQuorvantix::FimDoCiclo() {
   db::TConnection& erp = common::Cad().erp;
   std::exception_ptr falha;
@@ -639,7 +644,7 @@ void TForm_TelaQuorvantix::FimDoCiclo() {
   } catch (...) {
     falha = std::current_exception();
   }
-  erp.Disconnect();
+  // The session stays for the next tick, which checks it is still there.
   RearmaTimers();
   if (falha) std::rethrow_exception(falha);
 }
