@@ -66,7 +66,7 @@ void BM_LoteCitta50NotasAssinadasCompactadas(benchmark::State& state) {
 BENCHMARK(BM_LoteCitta50NotasAssinadasCompactadas)->Unit(benchmark::kMillisecond);
 
 void BM_50AssinaturasRSA2048SHA1(benchmark::State& state) {
-  const bench::TChave chave;
+  const bench::TChaveNFe chave;
   const std::string dados(560, 'x');  // the size of a canonical SignedInfo
   for (auto _ : state)
     for (int i = 0; i < kNotas; ++i) benchmark::DoNotOptimize(chave.Assinar(dados));
