@@ -236,17 +236,6 @@ TNotaFiscal& TRUViNFSeProviderABRASF::CarregarESalvar(TNotaFiscal* nota,
   return n;
 }
 
-std::string TRUViNFSeProviderABRASF::URLObrigatoria(TMetodo metodo) const {
-  const std::string url = ObterURLServico(metodo);
-  if (!url.empty()) return url;
-  const TConfigGeral& g = const_cast<TRUViNFSeProviderABRASF*>(this)->ConfigGeral();
-  throw ERUViNFSeException(g.Ambiente == dfe::taHomologacao
-                               ? "Não informado a URL de Homologação, favor entrar em contato com "
-                                 "a Prefeitura ou Provedor."
-                               : "Não informado a URL de Produção, favor entrar em contato com a "
-                                 "Prefeitura ou Provedor.");
-}
-
 std::string TRUViNFSeProviderABRASF::NameSpaceDoProvedor() const {
   auto& self = const_cast<TRUViNFSeProviderABRASF&>(*this);
   const bool homologacao = self.ConfigGeral().Ambiente == dfe::taHomologacao;

@@ -139,8 +139,6 @@ protected:
   std::string PrestadorCnpj(const std::string& prefixo2);
   // The returned CompNfse loaded into `nota` (a new note when null) and saved.
   TNotaFiscal& CarregarESalvar(TNotaFiscal* nota, const dfe::TRUViXmlNode& comp);
-  // The service's address; none raises "Não informado a URL de Homologação/Produção, ...".
-  std::string URLObrigatoria(TMetodo metodo) const;
   // The vendor's namespace of the services INI (ProNameSpace, HomNameSpace in homologation);
   // none raises, naming the key, since no default could be vouched for.
   std::string NameSpaceDoProvedor() const;

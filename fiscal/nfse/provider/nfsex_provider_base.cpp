@@ -351,6 +351,16 @@ std::string TRUViNFSeXProvider::ObterURLServico(TMetodo metodo) const {
   return "";
 }
 
+std::string TRUViNFSeXProvider::URLObrigatoria(TMetodo metodo) const {
+  const std::string url = ObterURLServico(metodo);
+  if (!url.empty()) return url;
+  throw ERUViNFSeException(configGeral_.Ambiente == dfe::taHomologacao
+                               ? "Não informado a URL de Homologação, favor entrar em contato com "
+                                 "a Prefeitura ou Provedor."
+                               : "Não informado a URL de Produção, favor entrar em contato com a "
+                                 "Prefeitura ou Provedor.");
+}
+
 void TRUViNFSeXProvider::DefinirTodosSchemas(const std::string& nome) {
   TConfigSchemas& s = configSchemas_;
   for (std::string* arquivo :

@@ -81,6 +81,8 @@ public:
   // The service's address in the configured environment (homologation when the environment
   // code is 2); "" for tmGerarLote and tmTodos.
   std::string ObterURLServico(TMetodo metodo) const;
+  // The service's address; none raises "Não informado a URL de Homologação/Produção, ...".
+  std::string URLObrigatoria(TMetodo metodo) const;
   // Every schema file name := nome, and Validar on.
   void DefinirTodosSchemas(const std::string& nome);
   // Every message namespace and the default namespace := namespaceURI.
