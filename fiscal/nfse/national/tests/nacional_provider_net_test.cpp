@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/nfse/national/tests/nacional_teste.h"
+#include "fiscal/nfse/provider/tests/nfsex_golden_teste.h"
 #include "platform/rtl/files.h"
 #include "tests/peers/tls_peer.h"
 
@@ -91,6 +92,7 @@ TEST(NacionalProvedor, EmiteEnviaDpsECarregaNFSe) {
   qvtest::WriteFile(t.pasta.File("corpo.b64"), corpo.GetString("dpsXmlGZipB64"));
   const TResultado cli = Executar("base64 -d '" + t.pasta.File("corpo.b64") + "' | gunzip");
   EXPECT_EQ(cli.saida, dps);
+  ConferirFixture("padraonacional-dps.xml", dps, kGoldensProvedores);
   EXPECT_TRUE(ValidarNacional(dps, "1.00", "DPS_v1.00.xsd").ok);
   const TResultado a = VerificarAssinatura(dps, "infDPS");
   EXPECT_TRUE(a.ok) << a.saida;

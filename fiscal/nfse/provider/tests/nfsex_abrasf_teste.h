@@ -1,16 +1,15 @@
 // What the ABRASF provider tests share: a local peer that answers with the envelope set last,
-// the services INI of one municipality served by a named provider, the reviewed fixtures of
-// tests/fixtures/nfse/abrasf-providers/ (signatures blanked: the test PKI is made per build)
-// and the outside judges. Header-only.
+// the services INI of one municipality served by a named provider, the reviewed golden files
+// (nfsex_golden_teste.h) and the outside judges. Header-only.
 #pragma once
 
 #include <cstdlib>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "fiscal/core/xml_base.h"
+#include "fiscal/nfse/provider/tests/nfsex_golden_teste.h"
 #include "fiscal/nfse/provider/tests/nfsex_pipeline_teste.h"
 #include "tests/peers/tls_peer.h"
 
@@ -65,25 +64,6 @@ inline void MunicipioABRASF(TCenarioPipeline& t, const std::string& provedor,
           "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url + "\r\nHomRecepcionar=" + url +
           "\r\n" + (params.empty() ? "" : "Params=" + params + "\r\n"),
       3106200);
-}
-
-// Every Signature element (escaped or not) replaced by "<Signature/>".
-inline std::string SemAssinatura(const std::string& xml) {
-  static const std::regex assinatura("<Signature[ >][\\s\\S]*?</Signature>");
-  static const std::regex escapada("&lt;Signature[ &][\\s\\S]*?&lt;/Signature&gt;");
-  return std::regex_replace(std::regex_replace(xml, assinatura, "<Signature/>"), escapada,
-                            "&lt;Signature/&gt;");
-}
-
-// The text against the reviewed fixture; QV_GRAVAR_FIXTURES=1 writes it instead (for review).
-inline void ConferirFixture(const std::string& nome, const std::string& atual) {
-  const std::string caminho = qvtest::FixturePath("nfse/abrasf-providers/" + nome);
-  const std::string texto = SemAssinatura(atual);
-  if (std::getenv("QV_GRAVAR_FIXTURES") != nullptr) {
-    qvtest::WriteFile(caminho, texto);
-    return;
-  }
-  EXPECT_EQ(texto, qvtest::ReadFile(caminho)) << nome;
 }
 
 inline std::string Fixture(const std::string& nome) {

@@ -322,6 +322,7 @@ TEST(ProvedoresABRASF, Pronim202EscritaPelaNota) {
     TNotaFiscal& nota = c.t.nfse.NotasFiscais().Items(0);
     k.ajustar(nota.NFSe());
     const std::string xml = nota.GerarXML();
+    if (std::string(k.nome) == "normal") ConferirFixture("pronim202-rps.xml", xml);
     for (const std::string& e : k.presentes) EXPECT_NE(xml.find(e), std::string::npos) << e;
     for (const std::string& e : k.ausentes) EXPECT_EQ(xml.find(e), std::string::npos) << e;
   }
@@ -423,6 +424,7 @@ TEST(ProvedoresABRASF, ISSDigital200) {
     SCOPED_TRACE(k.nome);
     k.executar(c.t);
     const std::string msg = Carga(c.peer.Ultimo().Body, "xml");
+    ConferirFixture(std::string("issdigital200-") + k.nome + ".xml", c.peer.Ultimo().Body);
     EXPECT_EQ(msg.find(credenciais + "</Prestador>") != std::string::npos, k.comCredenciais) << msg;
     if (!k.comCredenciais) {
       EXPECT_EQ(msg.find("<Senha>"), std::string::npos);
@@ -448,6 +450,7 @@ TEST(ProvedoresABRASF, SilTecnologia) {
   const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
   ASSERT_EQ(r.Erros.Count(), 1);
   EXPECT_EQ(r.Erros.Items(0).Descricao, "Lote recusado: prestador sem cadastro");
+  ConferirFixture("siltecnologia203-lote.xml", r.ArquivoEnvio);
   EXPECT_NE(c.peer.Ultimo().Body.find("<nfse:recepcionarLoteRpsSincrono><xml><![CDATA["),
             std::string::npos);
   EXPECT_FALSE(c.peer.Ultimo().ClientSubject.empty());

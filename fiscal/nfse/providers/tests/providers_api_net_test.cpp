@@ -6,6 +6,7 @@
 
 #include "fiscal/nfse/national/tests/nacional_teste.h"
 #include "fiscal/nfse/nfsex_provider_manager.h"
+#include "fiscal/nfse/provider/tests/nfsex_golden_teste.h"
 #include "fiscal/nfse/providers/fiorilli_api.h"
 #include "fiscal/nfse/providers/issdigital_api.h"
 #include "fiscal/nfse/providers/issnet_api.h"
@@ -86,6 +87,7 @@ TEST(ProvedoresAPIPropria, ISSNetLoteDeDps) {
   const TPeerRequest q = peer.Requests().at(0);
   EXPECT_EQ(q.Header("SOAPAction"), std::string(NFSeNacionalNamespace) + "/RecepcionarLoteDps");
   const std::string corpo = q.Body;
+  ConferirFixture("issnetapipropria-lote.xml", corpo, kGoldensProvedores);
   EXPECT_NE(corpo.find("<nfse:RecepcionarLoteDps><nfseCabecMsg>"), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("<nfseDadosMsg><EnviarLoteDpsEnvio xmlns=\"" +
                        std::string(NFSeNacionalNamespace) + "\"><LoteDps"),
@@ -232,32 +234,40 @@ TEST(ProvedoresAPIPropria, ISSNetConsultaDeLink) {
   EXPECT_EQ(r.Link, "https://iss.exemplo/ver?n=8&x=1");
 }
 
-// Fiorilli: a single DPS inside the vendor's reception element; the returned note loaded.
+// Fiorilli (1.00 and 1.01): a single DPS inside the vendor's reception element; the returned
+// note loaded.
 TEST(ProvedoresAPIPropria, FiorilliDpsUnitaria) {
-  std::string nfse;
-  TTlsPeer peer([&](const TPeerRequest&) {
-    return Soap("<RecepcionarDpsResposta><DataRecebimento>2025-01-15T10:30:05</DataRecebimento>"
-                "<protocolo>F-1</protocolo>" + nfse.substr(nfse.find("<NFSe")) +
-                "</RecepcionarDpsResposta>");
-  });
-  peer.Start();
-  TCenarioNacional t(peer.Url("/fiorilli"), "Fiorilli", "APIPropria:", ve101, kNsFornecedor);
-  nfse = NFSeEmitida(t, NotaNacional("1"));
-  t.Notas(1);
-  t.nfse.Emitir("1", meAutomatico, false);
-  const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
-  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
-  const TPeerRequest q = peer.Requests().at(0);
-  EXPECT_EQ(q.Header("SOAPAction"), "recepcionarDPS");
-  EXPECT_NE(q.Body.find("xmlns:fio=\"" + std::string(kNsFornecedor) + "\""), std::string::npos);
-  EXPECT_NE(q.Body.find("<fio:RecepcionarDpsEnvio><DPS xmlns=\"" +
-                        std::string(NFSeNacionalNamespace) + "\" versao=\"1.01\"><infDPS"),
-            std::string::npos) << q.Body;
-  EXPECT_EQ(r.Protocolo, "F-1");
-  EXPECT_EQ(r.NumeroNota, "1");
-  ASSERT_EQ(r.Resumos.Count(), 1);
-  EXPECT_EQ(r.Resumos.Items(0).NumeroRps, "1");
-  EXPECT_TRUE(t.nfse.NotasFiscais().Items(0).Confirmada);
+  for (const TVersaoNFSe versao : {ve100, ve101}) {
+    SCOPED_TRACE(VersaoNFSeToStr(versao));
+    std::string nfse;
+    TTlsPeer peer([&](const TPeerRequest&) {
+      return Soap("<RecepcionarDpsResposta><DataRecebimento>2025-01-15T10:30:05</DataRecebimento>"
+                  "<protocolo>F-1</protocolo>" + nfse.substr(nfse.find("<NFSe")) +
+                  "</RecepcionarDpsResposta>");
+    });
+    peer.Start();
+    TCenarioNacional t(peer.Url("/fiorilli"), "Fiorilli", "APIPropria:", versao, kNsFornecedor);
+    nfse = NFSeEmitida(t, NotaNacional("1"));
+    t.Notas(1);
+    t.nfse.Emitir("1", meAutomatico, false);
+    const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
+    ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
+    const TPeerRequest q = peer.Requests().at(0);
+    ConferirFixture(versao == ve101 ? "fiorilliapipropria101-dps.xml" : "fiorilliapipropria-dps.xml",
+                    q.Body, kGoldensProvedores);
+    EXPECT_EQ(q.Header("SOAPAction"), "recepcionarDPS");
+    EXPECT_NE(q.Body.find("xmlns:fio=\"" + std::string(kNsFornecedor) + "\""), std::string::npos);
+    // 1.00 declares the vendor's namespace on the DPS, 1.01 the national one.
+    const std::string ns = versao == ve101 ? NFSeNacionalNamespace : kNsFornecedor;
+    EXPECT_NE(q.Body.find("<fio:RecepcionarDpsEnvio><DPS xmlns=\"" + ns + "\" versao=\"" +
+                          VersaoNFSeToStr(versao) + "\"><infDPS"),
+              std::string::npos) << q.Body;
+    EXPECT_EQ(r.Protocolo, "F-1");
+    EXPECT_EQ(r.NumeroNota, "1");
+    ASSERT_EQ(r.Resumos.Count(), 1);
+    EXPECT_EQ(r.Resumos.Items(0).NumeroRps, "1");
+    EXPECT_TRUE(t.nfse.NotasFiscais().Items(0).Confirmada);
+  }
 }
 
 // Pronim: one array item per DPS, at most 50; the DPS query by issuer, series and number.
@@ -278,6 +288,7 @@ TEST(ProvedoresAPIPropria, PronimLoteEConsulta) {
     for (std::size_t i = 0; i < 2; ++i) {
       const std::string dps = Gunzip64(lote[i].AsString());
       EXPECT_NE(dps.find("<nDPS>" + std::to_string(i + 1) + "</nDPS>"), std::string::npos);
+      if (i == 0) ConferirFixture("pronimapipropria-dps.xml", dps, kGoldensProvedores);
       EXPECT_TRUE(VerificarAssinatura(dps, "infDPS").ok);
     }
   }
@@ -327,6 +338,7 @@ TEST(ProvedoresAPIPropria, SilTecnologiaEventos) {
     const std::string evento = corpo.substr(i + abre.size(), f - i - abre.size());
     EXPECT_NE(evento.find("<xMotivo>Servico &lt;nao&gt; prestado &amp; cobrado</xMotivo>"),
               std::string::npos) << evento;
+    ConferirFixture("siltecnologiaapipropria-" + c.operacao + ".xml", corpo, kGoldensProvedores);
     const TResultado a = VerificarAssinatura(evento, "infEvento");
     EXPECT_TRUE(a.ok) << a.saida << "\n" << evento;
   }
@@ -346,6 +358,7 @@ TEST(ProvedoresAPIPropria, ModernizacaoPublicaAutorizacao) {
                      "APIPropria:|ServicosAPIPropria:ConsultarNFSeRps");
   t.nfse.ConsultarNFSePorRps("15", "A", "");
   const TPeerRequest q = peer.Requests().at(0);
+  ConferirFixture("modernizacaopublicaapipropria-consulta-rps.xml", q.Body, kGoldensProvedores);
   EXPECT_EQ(q.Header("Authorization"), "Basic " + rtl::EncodeBase64("usuario:s3nh@"));
   EXPECT_NE(q.Body.find("<def:ConsultarNfsePorRps><Nfsecabecmsg>&lt;cabecalho"), std::string::npos)
       << q.Body;
@@ -377,6 +390,7 @@ TEST(ProvedoresAPIPropria, ISSDigitalEmissaoEEvento) {
   const TPeerRequest e = peer.Requests().at(0);
   EXPECT_EQ(e.Path, "/issd");
   EXPECT_EQ(e.Header("Content-Type").rfind("text/xml", 0), 0u);
+  ConferirFixture("issdigitalapipropria-dps.xml", e.Body, kGoldensProvedores);
   EXPECT_NE(e.Body.find("<ws:RecepcionarDps><xml><![CDATA[<DPS"), std::string::npos) << e.Body;
 
   t.nfse.EnviarEvento(Evento(teCancelamento));
