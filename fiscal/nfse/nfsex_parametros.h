@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfse/model/nfsex_conversao.h"
@@ -124,6 +125,9 @@ struct TConfigGeral {
   TRUViNFSeXServicosDispobilizados ServicosDisponibilizados;
   TRUViNFSeXParticularidades Particularidades;
   bool ImprimirOptanteSN = false;
+  // Elements of the provider's messages that hold credentials (its keys, tokens, passwords),
+  // blanked in every saved copy beside the common names (OcultarCredenciais).
+  std::vector<std::string> ElementosSecretos;
 
   // Params.AsString := the section's "Params" ("" when absent).
   void LoadParams(const rtl::TMemIniFile& ini, const std::string& sessao);

@@ -698,12 +698,14 @@ void TRUViNFSeXProvider::SalvarArquivoRps(TNotaFiscal& nota) {
   const TFormatoArq f = configGeral_.FormatoArqRecibo;
   if (nota.NomeArqRps.empty()) nota.NomeArqRps = nota.CalcularNomeArquivoCompleto();
   if (f == tfaXml) {
-    owner_->Gravar(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps), "", true);
+    owner_->Gravar(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps, configGeral_.ElementosSecretos),
+                   "", true);
     return;
   }
   nota.XmlRps = RemoverDeclaracaoXML(nota.XmlRps);
   nota.NomeArqRps = rtl::StringReplace(nota.NomeArqRps, ".xml", ExtensaoProviderPipeline(f), rtl::rfReplaceAll);
-  SalvarConteudo(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps), tfaTxt, false);
+  SalvarConteudo(nota.NomeArqRps, OcultarCredenciais(nota.XmlRps, configGeral_.ElementosSecretos),
+                 tfaTxt, false);
 }
 
 void TRUViNFSeXProvider::SalvarArquivoNFSe(TNotaFiscal& nota) {

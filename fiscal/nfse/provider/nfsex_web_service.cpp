@@ -136,6 +136,32 @@ void OcultarElemento(std::string& s, std::string_view nome) {
   }
 }
 
+// Blanks the content of every escaped element ("&lt;nome&gt;...&lt;/nome&gt;") whose local
+// name is `nome`: a message carried as text inside an envelope.
+void OcultarElementoEscapado(std::string& s, std::string_view nome) {
+  constexpr std::string_view abre = "&lt;";
+  constexpr std::string_view fecha = "&gt;";
+  size_t pos = 0;
+  while ((pos = s.find(abre, pos)) != std::string::npos) {
+    size_t fimNome = pos + abre.size();
+    while (fimNome < s.size() && CaractereDeNome(s[fimNome])) ++fimNome;
+    const std::string_view qual(s.data() + pos + abre.size(), fimNome - pos - abre.size());
+    const size_t doisPontos = qual.rfind(':');
+    const std::string_view local =
+        doisPontos == std::string_view::npos ? qual : qual.substr(doisPontos + 1);
+    if (local != nome || s.compare(fimNome, fecha.size(), fecha) != 0) {
+      pos = fimNome;
+      continue;
+    }
+    const size_t inicio = fimNome + fecha.size();
+    const std::string fecho = "&lt;/" + std::string(qual) + "&gt;";
+    const size_t fim = s.find(fecho, inicio);
+    if (fim == std::string::npos) return;
+    s.erase(inicio, fim - inicio);
+    pos = inicio;
+  }
+}
+
 // Blanks the string value of every JSON member named `nome`.
 void OcultarMembroJson(std::string& s, std::string_view nome) {
   const std::string chave = "\"" + std::string(nome) + "\"";
@@ -185,9 +211,17 @@ TCaixaMensagemNFSe& CaixaMensagem() {
 
 void SetCaixaMensagemNFSe(TCaixaMensagemNFSe caixa) { CaixaMensagem() = std::move(caixa); }
 
-std::string OcultarCredenciais(const std::string& texto) {
+std::string OcultarCredenciais(const std::string& texto,
+                               const std::vector<std::string>& outros) {
   std::string s = texto;
-  for (std::string_view nome : kElementosSecretos) OcultarElemento(s, nome);
+  for (std::string_view nome : kElementosSecretos) {
+    OcultarElemento(s, nome);
+    OcultarElementoEscapado(s, nome);
+  }
+  for (const std::string& nome : outros) {
+    OcultarElemento(s, nome);
+    OcultarElementoEscapado(s, nome);
+  }
   for (std::string_view nome : {std::string_view("senha"), std::string_view("password"),
                                 std::string_view("Token")})
     OcultarMembroJson(s, nome);
@@ -321,7 +355,7 @@ void TRUViNFSeXWebservice::SalvarEnvio(const std::string& aEnvio, const std::str
   const TConfigGeral& cg = owner_.Provider()->GetConfigGeral();
   if (conf.Geral().Salvar()) {
     prefixo_ = GerarPrefixoArquivo();
-    std::string texto = OcultarCredenciais(aMsg);
+    std::string texto = OcultarCredenciais(aMsg, cg.ElementosSecretos);
     if (cg.FormatoArqEnvio != tfaXml) texto = RemoverDeclaracaoXML(texto);
     Gravar(prefixo_ + "-" + arqEnv_ + Extensao(cg.FormatoArqEnvio), texto,
            cg.FormatoArqEnvio == tfaXml);
@@ -329,7 +363,7 @@ void TRUViNFSeXWebservice::SalvarEnvio(const std::string& aEnvio, const std::str
   if (conf.WebServices().Salvar()) {
     prefixo_ = GerarPrefixoArquivo();
     Gravar(prefixo_ + "-" + arqEnv_ + "-soap" + Extensao(cg.FormatoArqEnvioSoap),
-           OcultarCredenciais(aEnvio), cg.FormatoArqEnvio == tfaXml);
+           OcultarCredenciais(aEnvio, cg.ElementosSecretos), cg.FormatoArqEnvio == tfaXml);
   }
 }
 

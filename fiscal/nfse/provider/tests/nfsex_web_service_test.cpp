@@ -143,6 +143,12 @@ TEST(ClienteNFSe, CopiasSemCredenciais) {
        "--b\r\nContent-Disposition: form-data; name=\"senha\"\r\n\r\n\r\n--b--\r\n"},
   };
   for (const auto& [entrada, saida] : casos) EXPECT_EQ(OcultarCredenciais(entrada), saida);
+  // A provider's own names, also inside a message carried escaped.
+  EXPECT_EQ(OcultarCredenciais("<a><Key>k</Key><Auth>x</Auth><KeyId>1</KeyId></a>&lt;m&gt;"
+                               "&lt;Key&gt;k&lt;/Key&gt;&lt;Token&gt;t&lt;/Token&gt;&lt;/m&gt;",
+                               {"Key", "Auth"}),
+            "<a><Key></Key><Auth></Auth><KeyId>1</KeyId></a>&lt;m&gt;&lt;Key&gt;&lt;/Key&gt;"
+            "&lt;Token&gt;&lt;/Token&gt;&lt;/m&gt;");
 }
 
 TEST(ClienteNFSe, TextosJson) {
