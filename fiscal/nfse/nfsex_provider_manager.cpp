@@ -21,6 +21,7 @@
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
 #include "fiscal/nfse/providers/pronim_api.h"
 #include "fiscal/nfse/providers/siltecnologia_api.h"
+#include "fiscal/nfse/providers/webfisco_proprio.h"
 
 namespace nfse {
 
@@ -244,6 +245,12 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderPronimAPIPropria", P::Criar<TRUViNFSeProviderPronimAPIPropria>);
   r.Registrar("TRUViNFSeProviderSilTecnologiaAPIPropria",
               P::Criar<TRUViNFSeProviderSilTecnologiaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderWebFisco", P::Criar<TRUViNFSeProviderWebFisco>);
+  r.Registrar("TRUViNFSeProviderWebFisco101", P::Criar<TRUViNFSeProviderWebFisco101>);
+  r.Registrar("TRUViNFSeProviderFacundo", P::Criar<TRUViNFSeProviderFacundo>);
+  r.Registrar("TRUViNFSeProviderFacundo101", P::Criar<TRUViNFSeProviderFacundo101>);
+  r.Registrar("TRUViNFSeProviderFGMaiss", P::Criar<TRUViNFSeProviderFGMaiss>);
+  r.Registrar("TRUViNFSeProviderFGMaiss101", P::Criar<TRUViNFSeProviderFGMaiss101>);
 }
 
 }  // namespace
