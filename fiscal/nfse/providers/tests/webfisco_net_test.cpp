@@ -227,7 +227,9 @@ TEST(WebFisco, EmissaoDeCadaClasse) {
                           "<ctr xsi:type=\"xsd:string\">12</ctr>"),
               std::string::npos)
         << q.Body;
-    EXPECT_EQ(t.Salvos().find("s3nh@"), std::string::npos);
+    const std::string salvos = t.Salvos();
+    EXPECT_NE(salvos.find("<pass"), std::string::npos) << "nothing saved";
+    EXPECT_EQ(salvos.find("s3nh@"), std::string::npos);
     EXPECT_EQ(t.nfse.NotasFiscais().Items(0).XmlRps.find("s3nh@"), std::string::npos);
     EXPECT_NE(t.nfse.NotasFiscais().Items(0).XmlRps.find("<ctr"), std::string::npos);
   }
