@@ -21,6 +21,7 @@
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
 #include "fiscal/nfse/providers/pronim_api.h"
 #include "fiscal/nfse/providers/siltecnologia_api.h"
+#include "fiscal/nfse/providers/ipm_proprio.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
 
 namespace nfse {
@@ -251,6 +252,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderFacundo101", P::Criar<TRUViNFSeProviderFacundo101>);
   r.Registrar("TRUViNFSeProviderFGMaiss", P::Criar<TRUViNFSeProviderFGMaiss>);
   r.Registrar("TRUViNFSeProviderFGMaiss101", P::Criar<TRUViNFSeProviderFGMaiss101>);
+  r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
+  r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/provider/tests/nfsex_golden_teste.h"
+#include "fiscal/nfse/providers/tests/proprio_teste.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
 #include "platform/rtl/datetime.h"
@@ -141,13 +142,6 @@ TPeerResponse Rpc(const std::string& operacao, const std::string& retorno) {
       "Retorno\">" + retorno + "</return></ns1:" + operacao + "Response></SOAP-ENV:Body>" +
       "</SOAP-ENV:Envelope>";
   return r;
-}
-
-TResultado XmlBemFormado(const std::string& xml) {
-  qvtest::TTempDir dir;
-  const std::string arquivo = dir.File("doc.xml");
-  qvtest::WriteFile(arquivo, xml);
-  return Executar("xmllint --noout '" + arquivo + "'");
 }
 
 // The content of the first `tag` element of `xml` (its attributes skipped); "?" when absent.
