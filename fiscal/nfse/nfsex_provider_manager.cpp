@@ -21,6 +21,7 @@
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
 #include "fiscal/nfse/providers/pronim_api.h"
 #include "fiscal/nfse/providers/siltecnologia_api.h"
+#include "fiscal/nfse/providers/ipm_abrasf.h"
 #include "fiscal/nfse/providers/ipm_proprio.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
 
@@ -254,6 +255,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderFGMaiss101", P::Criar<TRUViNFSeProviderFGMaiss101>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
+  r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
 }
 
 }  // namespace

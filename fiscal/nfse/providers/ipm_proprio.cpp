@@ -954,7 +954,7 @@ void TRUViNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     }
     LerResumo(raiz, r);
     AtualizarNota(raiz, r);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     ErroConexaoIPM(r, e);
   }
 }
@@ -975,7 +975,7 @@ void TRUViNFSeProviderIPM::TratarRetornoConsultaComoLote(TNFSeWebserviceResponse
     }
     LerResumo(raiz, r);
     AtualizarNota(raiz, r);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     ErroConexaoIPM(r, e);
   }
 }
@@ -1014,7 +1014,7 @@ void TRUViNFSeProviderIPM::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporR
     if (r.Protocolo.empty())
       r.Protocolo = s.Protocolo = s.CodigoVerificacao = TextoIPM(g, "codigo_autenticidade");
     AtualizarNota(raiz, r);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     ErroConexaoIPM(r, e);
   }
 }
@@ -1042,7 +1042,7 @@ void TRUViNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
       if (ocorrencias == 1) return nota(*raiz, FilhoIPM(raiz, "nf"));
       LerResumo(raiz, r);
       AtualizarNota(raiz, r);
-    } catch (const std::exception& e) {
+    } catch (const rtl::Exception& e) {
       ErroConexaoIPM(r, e);
     }
     return;
@@ -1082,12 +1082,13 @@ void TRUViNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r)
     }
     LerResumo(g, r);
     AtualizarNota(g, r);
-  } catch (const std::exception& e) {
+  } catch (const rtl::Exception& e) {
     ErroConexaoIPM(r, e);
   }
 }
 
-void TRUViNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+void LerRespostaDanfseIPM(TNFSeObterDANFSEResponse& r,
+                          const std::function<void(const std::string&)>& salvarPdf) {
   const std::string& a = r.ArquivoRetorno;
   if (a.empty()) return AdicionarErro(r, "X201", "WebService retornou um XML vazio.");
   if (a.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
@@ -1096,7 +1097,11 @@ void TRUViNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r)
   try {
     // Only a PDF is a DANFSE: anything else is kept out of the PDF file.
     if (a.rfind("%PDF-", 0) == 0) {
-      SalvarPDFNFSe(r.ChaveNFSe, a);
+      try {
+        salvarPdf(a);
+      } catch (const rtl::Exception& e) {
+        return AdicionarErro(r, "X999", std::string("Erro de Conexão: ") + e.what());
+      }
       r.Sucesso = true;
       return;
     }
@@ -1133,6 +1138,10 @@ void TRUViNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r)
   } catch (const rtl::EJsonError&) {
     AdicionarErro(r, "X999", "A resposta não é um DANFSE em PDF: " + a.substr(0, 500));
   }
+}
+
+void TRUViNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  LerRespostaDanfseIPM(r, [&](const std::string& pdf) { SalvarPDFNFSe(r.ChaveNFSe, pdf); });
 }
 
 }  // namespace nfse

@@ -12,6 +12,7 @@
 // every other code an error.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -133,6 +134,12 @@ private:
 };
 
 // ---- Providers -----------------------------------------------------------------------------
+
+// The DANFSE answer of the IPM services: the server's not-found text is X214; a PDF goes to
+// `salvarPdf` (X999 when saving fails); anything else is filed as errors (the JSON "Erros",
+// else the answer's text) and saves nothing.
+void LerRespostaDanfseIPM(TNFSeObterDANFSEResponse& r,
+                          const std::function<void(const std::string&)>& salvarPdf);
 
 class TRUViNFSeProviderIPM : public TRUViNFSeProviderProprio {
 public:
