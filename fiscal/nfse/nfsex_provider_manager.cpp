@@ -22,6 +22,7 @@
 #include "fiscal/nfse/providers/pronim_api.h"
 #include "fiscal/nfse/providers/siltecnologia_api.h"
 #include "fiscal/nfse/providers/ipm_abrasf.h"
+#include "fiscal/nfse/providers/issbarueri_proprio.h"
 #include "fiscal/nfse/providers/ipm_proprio.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
 
@@ -256,6 +257,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
+  r.Registrar("TRUViNFSeProviderISSBarueri", P::Criar<TRUViNFSeProviderISSBarueri>);
 }
 
 }  // namespace

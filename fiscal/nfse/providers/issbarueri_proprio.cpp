@@ -5,7 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "platform/rtl/encoding.h"
 #include "fiscal/nfse/model/nfsex_conversao.h"
 #include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
@@ -318,6 +326,476 @@ std::string FormatarDiscriminacaoISSBarueri(const std::string& texto, std::size_
 
 bool LinhaTemErrosISSBarueri(const std::string& linha) {
   return linha.size() > 1971 && std::string_view("123459").find(linha[0]) != std::string_view::npos;
+}
+
+// ---- Return-file error codes ---------------------------------------------------------------
+
+namespace {
+
+const TCodigoErroISSBarueri kCodigosISSB[] = {
+    {"100", "Tipo de Registro Inválido", "Informar Tipo Especificado: 1"},
+    {"101", "Inscrição do Prestador de Serviços não encontrada na base de dados da PMB",
+     "Informar Número Correto do Prestador de Serviços"},
+    {"102",
+     "Identificação da Remessa do Contribuinte inválida ou já informada em outro arquivo de "
+     "remessa",
+     "Informar Número válido e único/exclusivo. Um número outra enviado jamais poderá ser "
+     "enviado novamente"},
+    {"200", "Tipo de Registro Inválido", "Informar Tipo Especificado: 2"},
+    {"201", "Tipo de RPS Inválido", "Informar Tipo Especificado: RPS / RPS-C"},
+    {"204", "Número de RPS não Informado ou inválido. Numeração máxima permitida 0009999999",
+     "Informar o Número do RPS"},
+    {"211", "Hora de Emissão do RPS Inválida",
+     "A hora informada deverá estar no formato HHMMSS, ou seja, 2 dígitos para hora em seguida "
+     "2 dígitos para os minutos e e 2 dígitos para os segundos."},
+    {"212", "Situação do RPS Inválida",
+     "Informar a Situação Especificada: E para RPS Enviado / C para RPS Cancelado"},
+    {"213", "Código do Motivo de Cancelamento Inválido",
+     "Informar o Código Especificado: 01 para Extravio / 02 para Dados Incorretos / 03 para "
+     "Substituição"},
+    {"228", "Reservado", "Reservado"},
+    {"229", "Reservado", "Reservado"},
+    {"232",
+     "Valor Total dos Retenções não confere com os valores deduçoes informadas para este RPS",
+     "Informar Somatória dos Valores de Retenções informadas no registro 3 referente a este RPS"},
+    {"236", "Indicador CPF/CNPJ Inválido",
+     "Informar Indicador do CPF/CNPJ Especificado:1 para CPF / 2 para CNPJ"},
+    {"300", "Tipo de Registro Inválido", "Informar Tipo Especificado: 3"},
+    {"301", "Código de Outros Valores Inválido",
+     "Informar o Código Especificado: 01 - para IRRF 02 - para PIS/PASEP 03 - para COFINS 04 - "
+     "para CSLL VN - para Valor não Incluso na Base de Cálculo (exceto tributos federais). Esse "
+     "campo somado ao valor total dos serviços resulta no Valor total da nota."},
+    {"400", "Tipo de Registro Inválido", "Informar Tipo Especificado: 9"},
+    {"401", "Número de Linhas não confere com número de linhas do tipo 1,2,3 e 9 enviadas no arquivo",
+     "Informe o número de linhas (tipo 1,2,3 e 9)"},
+    {"402", "Valor Total dos Serviços não confere os valores de serviços enviados no arquivo",
+     "Informar Somatória dos Valores Totais de Serviços Prestados (Soma dos valores dos serviços "
+     "multiplicados pelas quantidades de cada serviço)"},
+    {"403",
+     "Valor Total das Retenções e Total de outros valores informados no registro 3 não confere "
+     "com total informado",
+     "Informar Somatória dos Valores Totais lançados no Registro tipo 3."},
+    {"000", "Lay-Out do arquivo fora dos padrões",
+     "O arquivo enviado não é um arquivo de Remessa da NFe de Barueri. Enviar um arquivo com os "
+     "Registros: 1, 2, 9 e opcionalmente o registro tipo 3"},
+    {"500", "Lay-Out do arquivo fora dos padrões",
+     "Os registros válidos esperados no arquivo são tipo: 1,2,3 e 9"},
+    {"600", "Lay-Out do arquivo fora dos padrões",
+     "Deve haver apenas 1 registro tipo 9 e esse deve ser o último registro do arquivo"},
+    {"700", "Quantidade de RPS superior ao padrão", "Enviar um arquivo com no máximo 1000 RPS"},
+    {"800", "Tipo de Registro Inválido", "Informar Tipo Especificado: 4"},
+    {"822", "Tipo de Registro Inválido", "Informar Tipo Especificado: 5"},
+    {"900", "Tamanho do Registro diferente da especificação do layout",
+     "Reveja as posições/tamanho para cada registro, certifique-se que o tamanho dos registros "
+     "conferem com o layout e contém o caracter de fim de linha conforme especificado no layout"},
+    {"901", "Arquivo com ausência de um dos Registros: 1, 2 ou 9",
+     "Reveja os registros do arquivo, certifique-se que todos registros mencionados estão "
+     "presentes em seu arquivo. Também certifique-se que todos os registros do arquivo contém o "
+     "caracter de fim de linha conforme especificado no layout"},
+};
+const TCodigoErroISSBarueri kDesconhecidoISSB = {"999", "Desconhecido", "Desconhecido"};
+
+}  // namespace
+
+const TCodigoErroISSBarueri& CodigoErroISSBarueri(const std::string& codigo) {
+  for (const TCodigoErroISSBarueri& c : kCodigosISSB)
+    if (rtl::UpperCase(codigo) == c.codigo) return c;
+  return kDesconhecidoISSB;
+}
+
+// ---- Client --------------------------------------------------------------------------------
+
+TRUViNFSeXWebserviceISSBarueri::TRUViNFSeXWebserviceISSBarueri(TRUViNFSeX& owner, TMetodo metodo,
+                                                               const std::string& url,
+                                                               std::string nameSpace)
+    : TRUViNFSeXWebserviceSoap12(owner, metodo, url, "POST", "application/soap+xml"),
+      nameSpace_(std::move(nameSpace)) {}
+
+std::string TRUViNFSeXWebserviceISSBarueri::Chamar(const std::string& aMSG,
+                                                   const std::string& operacao) {
+  SetMsgOrig(aMSG);
+  const std::string corpo = "<nfe:" + operacao + "><nfe:VersaoSchema>1</nfe:VersaoSchema>" +
+                            "<nfe:MensagemXML><![CDATA[" + aMSG + "]]></nfe:MensagemXML></nfe:" +
+                            operacao + ">";
+  return Executar(nameSpace_ + "/" + operacao, corpo, {operacao + "Result"},
+                  {"xmlns:nfe=\"" + nameSpace_ + "\""});
+}
+
+std::string TRUViNFSeXWebserviceISSBarueri::Recepcionar(const std::string&, const std::string& m) {
+  return Chamar(m, "NFeLoteEnviarArquivo");
+}
+std::string TRUViNFSeXWebserviceISSBarueri::ConsultarSituacao(const std::string&,
+                                                              const std::string& m) {
+  return Chamar(m, "NFeLoteStatusArquivo");
+}
+std::string TRUViNFSeXWebserviceISSBarueri::ConsultarLote(const std::string&, const std::string& m) {
+  return Chamar(m, "NFeLoteBaixarArquivo");
+}
+std::string TRUViNFSeXWebserviceISSBarueri::Cancelar(const std::string&, const std::string& m) {
+  return Chamar(m, "NFeLoteEnviarArquivo");
+}
+
+// ---- Provider ------------------------------------------------------------------------------
+
+void TRUViNFSeProviderISSBarueri::DefinirConfiguracao() {
+  TRUViNFSeProviderProprio::DefinirConfiguracao();
+  TConfigGeral& g = ConfigGeral();
+  g.QuebradeLinha = "|";
+  g.Identificador.clear();
+  g.UseCertificateHTTP = true;
+  g.Autenticacao.RequerCertificado = true;
+  g.ModoEnvio = meLoteAssincrono;
+  g.ConsultaNFSe = false;
+  g.FormatoArqRecibo = tfaTxt;
+  g.NumMaxRpsEnviar = 1000;
+  g.ServicosDisponibilizados.EnviarLoteAssincrono = true;
+  g.ServicosDisponibilizados.ConsultarSituacao = true;
+  g.ServicosDisponibilizados.ConsultarLote = true;
+  g.ServicosDisponibilizados.CancelarNfse = true;
+  g.Particularidades.PermiteMaisDeUmServico = true;
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.Prefixo = "nfe";
+  m.LoteRps.DocElemento = "NFeLoteEnviarArquivo";
+  m.ConsultarSituacao.DocElemento = "NFeLoteStatusArquivo";
+  m.ConsultarLote.DocElemento = "NFeLoteBaixarArquivo";
+  m.GerarNSLoteRps = false;
+  m.GerarPrestadorLoteRps = false;
+  m.UsarNumLoteConsLote = false;
+  ConfigSchemas().Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TRUViNFSeProviderISSBarueri::CriarGravadorXml(TNFSe&) {
+  return TNFSeWClass::Criar<TNFSeW_ISSBarueri>(*this);
+}
+
+std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderISSBarueri::CriarClienteWebService(
+    TMetodo metodo) {
+  const std::string url = URLObrigatoria(metodo);
+  const bool producao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 1;
+  const std::string ns =
+      producao ? ConfigWebServices().Producao.NameSpace : ConfigWebServices().Homologacao.NameSpace;
+  // The municipality's namespace is the installer's: nothing goes out under a guessed one.
+  if (ns.empty())
+    throw ERUViNFSeException(std::string("Não informado o ") +
+                             (producao ? "ProNameSpace" : "HomNameSpace") +
+                             " (namespace do serviço) do provedor ISSBarueri no arquivo de serviços.");
+  return std::make_unique<TRUViNFSeXWebserviceISSBarueri>(Owner(), metodo, url, ns);
+}
+
+std::string TRUViNFSeProviderISSBarueri::PrepararRpsParaLote(const std::string& xml) { return xml; }
+
+bool TRUViNFSeProviderISSBarueri::Pmb004() { return ConfigGeral().Params.TemParametro("PMB004"); }
+
+std::string TRUViNFSeProviderISSBarueri::MontarArquivo(const std::string& inscricao, bool pmb004,
+                                                       const std::string& remessa,
+                                                       const std::string& lote, double servicos,
+                                                       double retencoes) {
+  std::string arquivo = TNFSeW_ISSBarueri::Cabecalho(inscricao, pmb004, remessa) + "\r\n" + lote;
+  std::size_t linhas = 2;
+  for (const char c : lote) linhas += c == '\n';
+  arquivo += "9" + ZerosISSB(std::to_string(linhas), 7) + TNFSeW_ISSBarueri::Valor(servicos) +
+             TNFSeW_ISSBarueri::Valor(retencoes) + "\r\n";
+  return arquivo;
+}
+
+std::string TRUViNFSeProviderISSBarueri::Pedido(const std::string& raiz, const std::string& corpo) {
+  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+  return "<" + raiz + " xmlns=\"" + ConfigWebServices().Producao.NameSpace + "\">" +
+         "<InscricaoMunicipal>" + EscaparValorXml(e.InscMun) + "</InscricaoMunicipal>" +
+         "<CPFCNPJContrib>" + EscaparValorXml(e.CNPJ) + "</CPFCNPJContrib>" + corpo + "</" + raiz +
+         ">";
+}
+
+std::string TRUViNFSeProviderISSBarueri::PedidoArquivo(const std::string& nome,
+                                                       const std::string& arquivo) {
+  return Pedido("NFeLoteEnviarArquivo", "<NomeArquivoRPS>" + EscaparValorXml(nome) +
+                                            "</NomeArquivoRPS><ApenasValidaArq>false"
+                                            "</ApenasValidaArq><ArquivoRPSBase64>" +
+                                            rtl::EncodeBase64(arquivo) + "</ArquivoRPSBase64>");
+}
+
+void TRUViNFSeProviderISSBarueri::GerarMsgDadosEmitir(TNFSeEmiteResponse& r,
+                                                      TNFSeParamsResponse& p) {
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  if (notas.Count() == 0) return;
+  const TNFSe& primeira = notas.Items(0).NFSe();
+  std::string remessa = primeira.IdentificacaoRemessa;
+  if (remessa.empty()) remessa = primeira.IdentificacaoRps.Numero;
+  if (primeira.StatusRps == srCancelado) remessa = rtl::FormatDateTime("yyyymmddzzz", rtl::Now());
+  double servicos = 0, retencoes = 0;
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TValores& v = notas.Items(i).NFSe().Servico.Valores;
+    servicos += v.ValorServicos;
+    retencoes += Retencoes(v);
+  }
+  const std::string arquivo =
+      MontarArquivo(Owner().Configuracoes().Geral().Emitente().InscMun, Pmb004(), remessa, p.Xml,
+                    servicos, retencoes);
+  r.ArquivoEnvio = PedidoArquivo("Rps-0" + remessa + ".txt", arquivo);
+}
+
+void TRUViNFSeProviderISSBarueri::LerMensagensRetorno(const dfe::TRUViXmlNode* raiz,
+                                                      TNFSeWebserviceResponse& r,
+                                                      const std::string& elementoLista,
+                                                      const std::string&) {
+  if (raiz == nullptr) return;
+  const dfe::TRUViXmlNode* lista = raiz->Childrens().FindAnyNs(elementoLista);
+  if (lista == nullptr) return;
+  const auto texto = [&](const char* nome) {
+    const dfe::TRUViXmlNode* n = lista->Childrens().FindAnyNs(nome);
+    if (n == nullptr) n = lista->Childrens().FindAnyNs("MensagemRetorno") != nullptr
+                              ? lista->Childrens().FindAnyNs("MensagemRetorno")->Childrens().FindAnyNs(nome)
+                              : nullptr;
+    return n == nullptr ? std::string() : rtl::Trim(n->Content());
+  };
+  const std::string codigo = texto("Codigo");
+  if (codigo == "OK200") return;
+  TNFSeEventoCollectionItem& e = r.Erros.New();
+  e.Codigo = codigo;
+  e.Descricao = texto("Mensagem");
+  e.Correcao = texto("Correcao");
+}
+
+namespace {
+
+bool CarregarISSB(TNFSeWebserviceResponse& r, dfe::TRUViXmlDocument& doc) {
+  if (r.ArquivoRetorno.empty()) {
+    TNFSeEventoCollectionItem& e = r.Erros.New();
+    e.Codigo = "X201";
+    e.Descricao = "WebService retornou um XML vazio.";
+    return false;
+  }
+  doc.LoadFromXml(r.ArquivoRetorno);
+  // The operation's result holds the answer document as text.
+  const dfe::TRUViXmlNode* raiz = doc.Root();
+  if (raiz != nullptr && rtl::Trim(raiz->InnerXml()).rfind("&lt;", 0) == 0) {
+    const std::string interno = rtl::Trim(raiz->Content());
+    doc.LoadFromXml(interno);
+  }
+  return doc.Root() != nullptr;
+}
+
+void ErroISSB(TNFSeWebserviceResponse& r, const std::string& codigo, const std::string& texto) {
+  TNFSeEventoCollectionItem& e = r.Erros.New();
+  e.Codigo = codigo;
+  e.Descricao = texto;
+}
+
+std::string FilhoISSB(const dfe::TRUViXmlNode* no, const char* nome) {
+  const dfe::TRUViXmlNode* f = no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
+  return f == nullptr ? std::string() : rtl::Trim(f->Content());
+}
+
+// Characters [inicio, inicio + tamanho) counted from 1, trimmed; "" past the end.
+std::string PosicaoISSB(const std::string& linha, std::size_t inicio, std::size_t tamanho) {
+  return inicio - 1 < linha.size() ? rtl::Trim(linha.substr(inicio - 1, tamanho)) : "";
+}
+
+}  // namespace
+
+void TRUViNFSeProviderISSBarueri::TratarRetornoArquivo(TNFSeWebserviceResponse& r) {
+  dfe::TRUViXmlDocument doc;
+  try {
+    if (!CarregarISSB(r, doc)) return;
+    LerMensagensRetorno(doc.Root(), r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros.Count() == 0;
+    r.Data = rtl::Now();
+    r.Protocolo = FilhoISSB(doc.Root(), "ProtocoloRemessa");
+  } catch (const rtl::Exception& e) {
+    ErroISSB(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TRUViNFSeProviderISSBarueri::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  TratarRetornoArquivo(r);
+}
+void TRUViNFSeProviderISSBarueri::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  TratarRetornoArquivo(r);
+}
+
+void TRUViNFSeProviderISSBarueri::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  if (r.Protocolo.empty()) return ErroISSB(r, "X101", "Número do Protocolo não informado.");
+  const std::string nome =
+      r.Protocolo.find("ENV") != std::string::npos ? r.Protocolo : "ENV" + r.Protocolo;
+  r.ArquivoEnvio = Pedido("NFeLoteStatusArquivo",
+                          "<ProtocoloRemessa>" + EscaparValorXml(nome) + "</ProtocoloRemessa>");
+}
+
+void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  dfe::TRUViXmlDocument doc;
+  try {
+    if (!CarregarISSB(r, doc)) return;
+    LerMensagensRetorno(doc.Root(), r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros.Count() == 0;
+    const dfe::TRUViXmlNode* l = doc.Root()->Childrens().FindAnyNs("ListaNfeArquivosRPS");
+    if (l == nullptr) return ErroISSB(r, "X201", "WebService retornou um XML vazio.");
+    const std::string d = FilhoISSB(l, "DataEnvioArq");
+    const auto parte = [&](std::size_t p, std::size_t n) {
+      return p - 1 < d.size() ? rtl::StrToIntDef(d.substr(p - 1, n), 0) : 0;
+    };
+    if (parte(1, 4) > 0)
+      r.Data = rtl::EncodeDateTime(parte(1, 4), parte(6, 2), parte(9, 2), parte(12, 2),
+                                   parte(15, 2), parte(18, 2), parte(21, 3));
+    r.NumeroRps = FilhoISSB(l, "CodigoRemessa");
+    r.Protocolo = FilhoISSB(l, "NomeArqRetorno");
+    r.Situacao = FilhoISSB(l, "SituacaoArq");
+    bool ok = true;
+    r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
+  } catch (const rtl::Exception& e) {
+    ErroISSB(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TRUViNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  if (r.Protocolo.empty()) return ErroISSB(r, "X101", "Número do Protocolo não informado.");
+  std::string nome;
+  if (r.Protocolo.find("ENV") != std::string::npos)
+    nome = rtl::StringReplace(r.Protocolo, "ENV", "RET", rtl::rfReplaceAll) + ".TXT";
+  else if (r.Protocolo.find("RET") != std::string::npos)
+    nome = r.Protocolo + ".TXT";
+  else
+    nome = "RET" + r.Protocolo + ".TXT";
+  r.ArquivoEnvio =
+      Pedido("NFeLoteBaixarArquivo", "<NomeArqRetorno>" + EscaparValorXml(nome) + "</NomeArqRetorno>");
+}
+
+void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  dfe::TRUViXmlDocument doc;
+  try {
+    if (!CarregarISSB(r, doc)) return;
+    LerMensagensRetorno(doc.Root(), r, "ListaMensagemRetorno", "MensagemRetorno");
+    const std::string base64 = FilhoISSB(doc.Root(), "ArquivoRPSBase64");
+    if (base64.empty()) return ErroISSB(r, "X201", "WebService retornou um XML vazio.");
+    const std::string texto = rtl::DecodeBase64(base64);
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i <= texto.size(); ++i) {
+      if (i < texto.size() && texto[i] != '\r' && texto[i] != '\n') continue;
+      linhas.push_back(texto.substr(inicio, i - inicio));
+      if (i + 1 < texto.size() && texto[i] == '\r' && texto[i + 1] == '\n') ++i;
+      inicio = i + 1;
+    }
+    while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+    for (const std::string& l : linhas) {
+      if (!LinhaTemErrosISSBarueri(l)) continue;
+      std::string codigos = l.substr(1970);
+      for (char& c : codigos)
+        if (c == ';' || c == '"') c = ' ';
+      for (const std::string& item : rtl::SplitString(rtl::Trim(codigos), " ")) {
+        if (item.empty()) continue;
+        const TCodigoErroISSBarueri& c = CodigoErroISSBarueri(item);
+        TNFSeEventoCollectionItem& e = r.Erros.New();
+        e.Codigo = item;
+        e.Descricao = c.descricao;
+        e.Correcao = c.correcao;
+      }
+    }
+    r.Sucesso = r.Erros.Count() == 0;
+    if (linhas.size() < 2) return ErroISSB(r, "X999", "Erro de Conexão: arquivo de retorno sem detalhe.");
+    const std::string& segunda = linhas[1];
+    if (Pmb004())
+      r.NumeroRps = r.Sucesso ? PosicaoISSB(segunda, 55, 10) : PosicaoISSB(segunda, 16, 10);
+    else if (const std::size_t p = linhas[0].find("PMB002"); p != std::string::npos)
+      r.NumeroRps = rtl::Trim(rtl::StringReplace(linhas[0].substr(p), "PMB002", "", rtl::rfReplaceAll));
+    if (!r.Sucesso || linhas[0].size() <= 26) return;
+    // An NFS-e file: one summary per note line, each with its own RPS number.
+    r.Situacao = "1";
+    r.DescSituacao = "Arquivo Importado";
+    bool primeira = true;
+    for (std::size_t i = 1; i < linhas.size(); ++i) {
+      const std::string& l = linhas[i];
+      if (l.empty() || l[0] != '2') continue;
+      TNFSeResumoCollectionItem& s = r.Resumos.New();
+      s.NumeroNota = PosicaoISSB(l, 7, 6);
+      s.SerieNota = PosicaoISSB(l, 2, 5);
+      s.Protocolo = s.CodigoVerificacao = PosicaoISSB(l, 27, 24);
+      s.SerieRps = PosicaoISSB(l, 51, 4);
+      s.NumeroRps = PosicaoISSB(l, 55, 10);
+      s.idNota = PosicaoISSB(l, 1629, 50);
+      const std::string data = PosicaoISSB(l, 13, 8), hora = PosicaoISSB(l, 21, 6);
+      if (data.size() == 8) {
+        const auto n = [](const std::string& t, std::size_t p, std::size_t c) {
+          return p < t.size() ? rtl::StrToIntDef(t.substr(p, c), 0) : 0;
+        };
+        s.Data = hora.empty() ? rtl::EncodeDate(n(data, 0, 4), n(data, 4, 2), n(data, 6, 2))
+                              : rtl::EncodeDateTime(n(data, 0, 4), n(data, 4, 2), n(data, 6, 2),
+                                                    n(hora, 0, 2), n(hora, 2, 2), n(hora, 4, 2), 0);
+      }
+      s.Situacao = r.Situacao;
+      s.DescSituacao = r.DescSituacao;
+      if (primeira) {
+        r.NumeroNota = s.NumeroNota;
+        r.SerieNota = s.SerieNota;
+        r.Protocolo = s.Protocolo;
+        r.SerieRps = s.SerieRps;
+        r.idNota = s.idNota;
+        r.Data = s.Data;
+        primeira = false;
+      }
+    }
+  } catch (const rtl::Exception& e) {
+    ErroISSB(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TRUViNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const TInfCancelamento& c = r.InfCancelamento;
+  if (c.NumeroNFSe.empty()) ErroISSB(r, "X108", "Número da NFSe não informado.");
+  if (c.CodCancelamento.empty()) ErroISSB(r, "X109", "Código de Cancelamento não informado.");
+  if (c.MotCancelamento.empty()) ErroISSB(r, "X110", "Motivo do Cancelamento não informado.");
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  if (notas.Count() == 0) ErroISSB(r, "X002", "Nenhum RPS adicionado ao componente.");
+  if (r.Erros.Count() > 0) {
+    r.Sucesso = false;
+    return;
+  }
+  const std::string numero = c.NumeroRps >= 1 ? std::to_string(c.NumeroRps) : c.NumeroNFSe;
+  TNotaFiscal* nota = c.NumeroRps >= 1 ? notas.FindByRps(numero) : notas.FindByNFSe(numero);
+  // Cancelling whatever note comes first would cancel a note nobody named.
+  if (nota == nullptr) {
+    r.Sucesso = false;
+    return ErroISSB(r, "X999", "Nenhuma nota carregada corresponde ao número " + numero +
+                                   ": nada foi enviado.");
+  }
+  nota->NFSe().StatusRps = srCancelado;
+  nota->NFSe().MotivoCancelamento = c.MotCancelamento;
+  nota->NFSe().CodigoCancelamento = c.CodCancelamento;
+  const std::string arquivo = nota->GerarXML();
+  SalvarArquivoRps(*nota);
+  r.ArquivoEnvio = PedidoArquivo("Rps-Canc-" + numero + ".txt", arquivo);
+}
+
+std::string TRUViNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps t) {
+  switch (t) {
+    case sLoteNaoProcessado: return "-2";
+    case sLoteEmProcessamento: return "-1";
+    case sLoteValidado: return "0";
+    case sLoteImportado: return "1";
+    case sLoteProcessadoErro: return "2";
+    default: return "";
+  }
+}
+
+TSituacaoLoteRps TRUViNFSeProviderISSBarueri::StrToSituacaoLoteRps(bool& ok, const std::string& s) {
+  for (const TSituacaoLoteRps t : {sLoteNaoProcessado, sLoteEmProcessamento, sLoteValidado,
+                                   sLoteImportado, sLoteProcessadoErro})
+    if (SituacaoLoteRpsToStr(t) == s) {
+      ok = true;
+      return t;
+    }
+  ok = false;
+  return sLoteNaoProcessado;
+}
+
+std::string TRUViNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps t) {
+  switch (t) {
+    case sLoteNaoProcessado: return "Aguardando Processamento";
+    case sLoteEmProcessamento: return "Em Processamento";
+    case sLoteValidado: return "Arquivo Validado";
+    case sLoteImportado: return "Arquivo Importado";
+    case sLoteProcessadoErro: return "Arquivo com Erros";
+    default: return "";
+  }
 }
 
 }  // namespace nfse

@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
+#include "fiscal/nfse/provider/nfsex_provider_proprio.h"
+#include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "fiscal/nfse/xml/nfsex_gravar_xml.h"
 
 namespace nfse {
@@ -42,5 +45,79 @@ std::string FormatarDiscriminacaoISSBarueri(const std::string& texto, std::size_
 // A return-file line that carries error codes from position 1971: longer than 1971
 // characters and a record type 1, 2, 3, 4, 5 or 9.
 bool LinhaTemErrosISSBarueri(const std::string& linha);
+
+// The municipality's return-file error codes: description and correction of a code found
+// from position 1971 of an echoed line; "999" and any unknown text give "Desconhecido".
+struct TCodigoErroISSBarueri {
+  const char* codigo;
+  const char* descricao;
+  const char* correcao;
+};
+const TCodigoErroISSBarueri& CodigoErroISSBarueri(const std::string& codigo);
+
+// Each request in "nfe:<operação>" with "VersaoSchema" 1 and the message as CDATA in
+// "MensagemXML", SOAP 1.2, the action the provider namespace + "/" + the operation.
+class TRUViNFSeXWebserviceISSBarueri : public TRUViNFSeXWebserviceSoap12 {
+public:
+  TRUViNFSeXWebserviceISSBarueri(TRUViNFSeX& owner, TMetodo metodo, const std::string& url,
+                                 std::string nameSpace);
+  std::string Recepcionar(const std::string& aCabecalho, const std::string& aMSG) override;
+  std::string ConsultarSituacao(const std::string& aCabecalho, const std::string& aMSG) override;
+  std::string ConsultarLote(const std::string& aCabecalho, const std::string& aMSG) override;
+  std::string Cancelar(const std::string& aCabecalho, const std::string& aMSG) override;
+
+private:
+  std::string Chamar(const std::string& aMSG, const std::string& operacao);
+  std::string nameSpace_;
+};
+
+// The remessa uploaded as Base64, its state, the return file downloaded (NFS-e lines or
+// the RPS lines with their error codes) and the cancellation file. The provider namespace
+// is the services INI's ProNameSpace / HomNameSpace; without it nothing is sent. A client
+// certificate is required.
+class TRUViNFSeProviderISSBarueri : public TRUViNFSeProviderProprio {
+public:
+  using TRUViNFSeProviderProprio::TRUViNFSeProviderProprio;
+
+  void DefinirConfiguracao() override;
+  std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe) override;
+  std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
+  std::string PrepararRpsParaLote(const std::string& xml) override;
+  // The CR LF of the text file stay.
+  std::string SubstituirQuebraDeLinha(const std::string& texto, const std::string&) override {
+    return texto;
+  }
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  // Error lines become errors; an NFS-e file gives one summary per record 2, each with the
+  // RPS number of its line.
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  // A cancellation that matches no loaded note sends nothing.
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+  std::string SituacaoLoteRpsToStr(TSituacaoLoteRps t) override;
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, const std::string& s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps t) override;
+
+  // The answer's one "ListaMensagemRetorno" message, unless its code is "OK200".
+  void LerMensagensRetorno(const dfe::TRUViXmlNode* raiz, TNFSeWebserviceResponse& r,
+                           const std::string& elementoLista,
+                           const std::string& elementoMensagem) override;
+
+  // The remessa file: header, the lot's lines, trailer; the Base64 of its bytes.
+  static std::string MontarArquivo(const std::string& inscricao, bool pmb004,
+                                   const std::string& remessa, const std::string& lote,
+                                   double servicos, double retencoes);
+
+private:
+  std::string Pedido(const std::string& raiz, const std::string& corpo);
+  std::string PedidoArquivo(const std::string& nome, const std::string& arquivo);
+  void TratarRetornoArquivo(TNFSeWebserviceResponse& r);
+  bool Pmb004();
+};
 
 }  // namespace nfse
