@@ -150,8 +150,7 @@ std::string TRUViNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const st
 void TRUViNFSeXWebserviceIPM204::DefinirCabecalhosHttp(dfe::THTTPHeader& headers) {
   if (!Owner().Provider()->GetConfigGeral().UseAuthorizationHeader) return;
   const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
-  headers.AddHeader("Authorization",
-                    "Basic " + rtl::EncodeBase64(rtl::Utf8ToCp1252(e.WSUser + ":" + e.WSSenha)));
+  headers.AddHeader("Authorization", AutorizacaoBasicIPM(e.WSUser, e.WSSenha));
 }
 
 std::string TRUViNFSeXWebserviceIPM204::TratarXmlRetornado(const std::string& aXML) {

@@ -540,28 +540,30 @@ std::string TRUViNFSeXWebserviceIPM::TratarXmlRetornado(const std::string& aXML)
   return TratarRetornoIPM(aXML);
 }
 
-std::string TRUViNFSeXWebserviceIPM::Chamar(const std::string& aMSG) {
-  SetMsgOrig(aMSG);
-  return Executar("", aMSG, {}, {});
-}
-std::string TRUViNFSeXWebserviceIPM::GerarNFSe(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM::ConsultarLote(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM::ConsultarNFSePorRps(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM::ConsultarNFSe(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM::Cancelar(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM::ObterDANFSE(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
+// Every service of both layouts posts the message as it is and takes the answer whole.
+#define QV_IPM_SERVICOS(Cliente)                                                            \
+  std::string Cliente::Chamar(const std::string& aMSG) {                                    \
+    SetMsgOrig(aMSG);                                                                       \
+    return Executar("", aMSG, {}, {});                                                      \
+  }                                                                                         \
+  std::string Cliente::GerarNFSe(const std::string&, const std::string& m) { return Chamar(m); } \
+  std::string Cliente::ConsultarLote(const std::string&, const std::string& m) {            \
+    return Chamar(m);                                                                       \
+  }                                                                                         \
+  std::string Cliente::ConsultarNFSePorRps(const std::string&, const std::string& m) {      \
+    return Chamar(m);                                                                       \
+  }                                                                                         \
+  std::string Cliente::ConsultarNFSe(const std::string&, const std::string& m) {            \
+    return Chamar(m);                                                                       \
+  }                                                                                         \
+  std::string Cliente::Cancelar(const std::string&, const std::string& m) { return Chamar(m); } \
+  std::string Cliente::ObterDANFSE(const std::string&, const std::string& m) {              \
+    return Chamar(m);                                                                       \
+  }
+
+QV_IPM_SERVICOS(TRUViNFSeXWebserviceIPM)
+QV_IPM_SERVICOS(TRUViNFSeXWebserviceIPM101)
+#undef QV_IPM_SERVICOS
 
 std::string TRUViNFSeXWebserviceIPM101::TratarXmlRetornado(const std::string& aXML) {
   return TRUViNFSeXWebserviceIPM::TratarRetornoIPM(aXML);
@@ -570,32 +572,11 @@ std::string TRUViNFSeXWebserviceIPM101::TratarXmlRetornado(const std::string& aX
 void TRUViNFSeXWebserviceIPM101::DefinirCabecalhosHttp(dfe::THTTPHeader& headers) {
   if (!Owner().Provider()->GetConfigGeral().UseAuthorizationHeader) return;
   const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
-  headers.AddHeader("Authorization",
-                    "Basic " + rtl::EncodeBase64(rtl::Utf8ToCp1252(e.WSUser + ":" + e.WSSenha)));
+  headers.AddHeader("Authorization", AutorizacaoBasicIPM(e.WSUser, e.WSSenha));
 }
 
-std::string TRUViNFSeXWebserviceIPM101::Chamar(const std::string& aMSG) {
-  SetMsgOrig(aMSG);
-  return Executar("", aMSG, {}, {});
-}
-std::string TRUViNFSeXWebserviceIPM101::GerarNFSe(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM101::ConsultarLote(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM101::ConsultarNFSePorRps(const std::string&,
-                                                            const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM101::ConsultarNFSe(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM101::Cancelar(const std::string&, const std::string& m) {
-  return Chamar(m);
-}
-std::string TRUViNFSeXWebserviceIPM101::ObterDANFSE(const std::string&, const std::string& m) {
-  return Chamar(m);
+std::string AutorizacaoBasicIPM(const std::string& usuario, const std::string& senha) {
+  return "Basic " + rtl::EncodeBase64(rtl::Utf8ToCp1252(usuario + ":" + senha));
 }
 
 // ---- Providers -----------------------------------------------------------------------------

@@ -133,6 +133,9 @@ private:
   std::string Chamar(const std::string& aMSG);
 };
 
+// "Basic " + the Base64 of user:password taken as 8-bit characters, as IPM's services read it.
+std::string AutorizacaoBasicIPM(const std::string& usuario, const std::string& senha);
+
 // ---- Providers -----------------------------------------------------------------------------
 
 // The DANFSE answer of the IPM services: the server's not-found text is X214; a PDF goes to
