@@ -664,7 +664,7 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderIPM::CriarClienteWebServi
   return NovoCliente(metodo, mime, url);
 }
 
-std::string TRUViNFSeProviderIPM::Sufixo(const std::string& padrao) {
+std::string TRUViNFSeProviderIPM::SufixoIPM(const std::string& padrao) {
   const TRUViNFSeXConfigParams& p = ConfigGeral().Params;
   if (p.ParamTemValor("ParametroExtra", "nenhum")) return "";
   if (p.ParamTemValor("ParametroExtra", "eletron=1")) return "?eletron=1";
@@ -674,13 +674,13 @@ std::string TRUViNFSeProviderIPM::Sufixo(const std::string& padrao) {
 std::string TRUViNFSeProviderIPM::PrepararRpsParaLote(const std::string& xml) { return xml; }
 
 void TRUViNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
-  parametro_ = Sufixo("?eletron=1");
+  parametro_ = SufixoIPM("?eletron=1");
   r.ArquivoEnvio = p.Xml;
 }
 
 void TRUViNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.Protocolo.empty()) return AdicionarErro(r, "X101", "Número do Protocolo não informado.");
-  parametro_ = Sufixo("?formato_saida=2");
+  parametro_ = SufixoIPM("?formato_saida=2");
   r.ArquivoEnvio =
       "<nfse><pesquisa>" + ElementoIPM("codigo_autenticidade", r.Protocolo) + "</pesquisa></nfse>";
 }
@@ -688,7 +688,7 @@ void TRUViNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 void TRUViNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return AdicionarErro(r, "X102", "Número do RPS/DPS não informado.");
   if (r.SerieRps.empty()) return AdicionarErro(r, "X103", "Série do Rps não informada.");
-  parametro_ = Sufixo("?formato_saida=2");
+  parametro_ = SufixoIPM("?formato_saida=2");
   const std::string tom = CodIBGEToCodTOM(Owner().Configuracoes().Geral().CodigoMunicipio());
   const std::string filhos = ElementoIPM("cidade", tom) +
                              ElementoIPM("serie_rps", rtl::OnlyNumber(r.SerieRps)) +
@@ -704,7 +704,7 @@ void TRUViNFSeProviderIPM101::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRps
 
 void TRUViNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& c = r.InfConsultaNFSe;
-  parametro_ = Sufixo("?formato_saida=2");
+  parametro_ = SufixoIPM("?formato_saida=2");
   const std::string serie = ConfigGeral().Versao == ve101 ? "serie_nfse" : "serie";
   std::string filhos;
   switch (c.tpConsulta) {
@@ -749,7 +749,7 @@ void TRUViNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   if (c.SerieNFSe.empty()) return AdicionarErro(r, "X112", "Série da NFSe não informada.");
   if (c.MotCancelamento.empty())
     return AdicionarErro(r, "X110", "Motivo do Cancelamento não informado.");
-  parametro_ = Sufixo("?eletron=1");
+  parametro_ = SufixoIPM("?eletron=1");
   const TGeralConfNFSe& geral = Owner().Configuracoes().Geral();
   std::string cnpj;
   for (const char ch : geral.Emitente().CNPJ)

@@ -191,7 +191,7 @@ protected:
                                                             const std::string& url);
   // The query-string suffix of a service: `padrao`, "?eletron=1" or none as ParametroExtra
   // says.
-  std::string Sufixo(const std::string& padrao);
+  std::string SufixoIPM(const std::string& padrao);
   // The summary of an answer group into the response and a new summary item.
   void LerResumo(const dfe::TRUViXmlNode* grupo, TNFSeWebserviceResponse& r);
   // The returned "nfse" element stored into its note (by RPS number, else NFS-e number).
