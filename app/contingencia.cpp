@@ -24,22 +24,10 @@ namespace {
 // The contingency balloons stay until the operator closes them.
 constexpr int kBalaoMsContingencia = 10000000;
 
-void GravaBatimento() {
-  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
-}
-
-// Opens the company's ticket when the last notice is not from today, and dates the notice.
+// Opens the company's ticket when the last notice is not from today (`avisar`), and dates
+// the notice.
 void AvisoSuporte(TForm_TelaQuorvantix& form, int empresa, int quantidade,
-                  rtl::TDateTime maisAntiga) {
-  db::TQuery aviso;
-  aviso.SetConnection(&common::Cad().erp);
-  aviso.SetSQL(
-      "select aviso_contingencia < CURRENT_DATE or aviso_contingencia is null as avisar\n"
-      "from parametros_nota where empresa = :empresa");
-  aviso.ParamByName("empresa").SetAsInteger(empresa);
-  aviso.Open();
-  const bool avisar = aviso.IsEmpty() || aviso.FieldByName("avisar").AsInteger() != 0;
-  aviso.Close();
+                  rtl::TDateTime maisAntiga, bool avisar) {
   if (!avisar) return;
   try {
     gravaChamado(form.Rest, form._cod_cliente, "MONITOR NOTA", common::Cad()._versao,
@@ -81,12 +69,14 @@ void EnviaNotas(TForm_TelaQuorvantix& form, db::TQuery& notas, const TReenviaNot
       const int codigo = notas.FieldByName("codigo").AsInteger();
       TornaNotaAtual(codigo);
       form.Log("Enviando nota em Contingência nº: " + nota + " Código:" + rtl::IntToStr(codigo));
-      const std::string retorno = reenvia();
-      if (!rtl::Trim(retorno).empty()) {
-        const std::string mensagem = emission::ClassificaRetornoContingencia(retorno);
+      const TRetornoReenvio retorno = reenvia();
+      if (!rtl::Trim(retorno.Mensagem).empty()) {
+        const std::string mensagem = emission::ClassificaRetornoContingencia(retorno.Mensagem);
+        // An authorisation is no warning: the balloon only informs, with the same texts.
         ui::Ui().Notify("NFCE: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
                             notas.FieldByName("tentativas_envio").AsString(),
-                        mensagem + "   ", ui::nkWarning, kBalaoMsContingencia);
+                        mensagem + "   ", retorno.Autorizada ? ui::nkInformation : ui::nkWarning,
+                        kBalaoMsContingencia);
         form.Log("Retorno SEFAZ envio de nota: " + mensagem);
       }
     } catch (const rtl::Exception& e) {
@@ -126,8 +116,14 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
   db::TQuery notas;
   db::TQuery esgotadas;
   esgotadas.SetConnection(erp);
+  // With the company's notice date, so that neither a notice already cleared nor one of
+  // today costs another statement.
   esgotadas.SetSQL(std::string("select count(*) as quantidade,\n"
-                               "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga\n"
+                               "min(coalesce(nota.dataemissao, nota.data)) as mais_antiga,\n"
+                               "(select count(*) from parametros_nota p where p.empresa = :empresa\n"
+                               "  and p.aviso_contingencia is not null) as com_aviso,\n"
+                               "not exists (select 1 from parametros_nota p where p.empresa = :empresa\n"
+                               "  and p.aviso_contingencia >= CURRENT_DATE) as avisar\n"
                                "from nota\nwhere ") +
                    emission::CondicaoReenvioNFCe() + "\nand nota.tentativas_envio >= :tentativas");
   try {
@@ -144,12 +140,15 @@ void Verifica(TForm_TelaQuorvantix& form, const TReenviaNota& reenvia,
   form.Log("Verificando contingencia..........");
 
   const int quantidade = esgotadas.FieldByName("quantidade").AsInteger();
-  if (quantidade == 0)
-    common::ExecutaSQL(
-        "update parametros_nota set aviso_contingencia = null where empresa = " +
-            rtl::IntToStr(empresa), "E");
-  else
-    AvisoSuporte(form, empresa, quantidade, esgotadas.FieldByName("mais_antiga").AsDateTime());
+  if (quantidade == 0) {
+    if (esgotadas.FieldByName("com_aviso").AsInteger() > 0)
+      common::ExecutaSQL(
+          "update parametros_nota set aviso_contingencia = null where empresa = " +
+              rtl::IntToStr(empresa), "E");
+  } else {
+    AvisoSuporte(form, empresa, quantidade, esgotadas.FieldByName("mais_antiga").AsDateTime(),
+                 esgotadas.FieldByName("avisar").AsInteger() != 0);
+  }
   esgotadas.Close();
 
   if (notas.IsEmpty()) {
@@ -171,13 +170,13 @@ void EnviaNotasContingencia(TForm_TelaQuorvantix& form, const TReenviaNota& reen
     Verifica(form, reenvia, liquida);
   } catch (...) {
     try {
-      GravaBatimento();
+      form.GravaBatimentoDever();
     } catch (const rtl::Exception&) {
       // The duty's own failure is the one reported.
     }
     throw;
   }
-  GravaBatimento();
+  form.GravaBatimentoDever();
 }
 
 }  // namespace monitor

@@ -14,11 +14,17 @@ namespace monitor {
 
 class TForm_TelaQuorvantix;
 
+// The answer of one resend: its message ("" when there is nothing to report) and whether
+// the note came back authorised.
+struct TRetornoReenvio {
+  std::string Mensagem;
+  bool Autorizada = false;
+};
 // Resends the note that the NF-e data module holds as current (CADNFE()._cod_nota, with its
-// nota, qparametros and qparametros_nota open for the note's company) and returns the
-// message of the answer ("" when there is nothing to report). Raises when the resend itself
-// fails; the note's attempts and status are the routine's to record.
-using TReenviaNota = std::function<std::string()>;
+// nota, qparametros and qparametros_nota open for the note's company) and returns its
+// answer. Raises when the resend itself fails; the note's attempts and status are the
+// routine's to record.
+using TReenviaNota = std::function<TRetornoReenvio()>;
 // Settles the pending events (the send journal's) of the note current in the NF-e data
 // module, opened as for TReenviaNota, and returns the text to log ("" when nothing was
 // pending). Raises when the settlement itself fails.
@@ -29,7 +35,8 @@ using TLiquidaEventos = std::function<std::string()>;
 // contingencia para envio.........." or, per note, "Enviando nota em Contingência nº: " +
 // nota + " Código:" + codigo and "Retorno SEFAZ envio de nota: " + the message, with a
 // transport failure explained as emission::ClassificaRetornoContingencia does (and
-// the balloon "NFCE: <nota> COM ERRO. VERIFIQUE!" CR "Tentativa de envio: <n>"), or "Erro ao
+// the balloon "NFCE: <nota> COM ERRO. VERIFIQUE!" CR "Tentativa de envio: <n>", of the
+// warning kind, or of the information kind when the note was authorised), or "Erro ao
 // enviar nota em Contingência: " + the failure (balloon "ENVIO DE NOTAS COM PROBLEMAS!"),
 // the loop going on with the next note. When the company's certificate has expired no note
 // is sent: one line and balloon "Atenção! Certificado digital da EMPRESA: <empresa> vencido

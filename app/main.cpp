@@ -1,7 +1,8 @@
 // quorvantix-monitor: the unattended monitor. With a desktop it shows the tray icon and the
 // monitor window; with --headless it runs the same start-up and timers on a QCoreApplication,
 // its log lines on standard output and every box answered by the scripted interface;
-// --once runs the start-up and one main cycle and ends (status 1 when the start-up failed).
+// --once runs the start-up, one main cycle and, when their switches are on, one WhatsApp tick
+// and one transport tick, and ends (status 1 when the start-up failed).
 // A restart after a self-update passes "N", which is accepted and changes nothing.
 
 #include <CLI/CLI.hpp>
@@ -78,6 +79,16 @@ int Executa(monitor::TForm_TelaQuorvantix& form, QCoreApplication& app, bool umC
     if (!form.Iniciado()) return 1;
     form.Evento([&form] { form.TimerTimer(); });
     if (semJanela) Informa("Ciclo principal concluído.");
+    // A server runs the WhatsApp and transport timers beside the main one: one cycle holds
+    // their ticks too.
+    if (form.Timer1.Enabled()) {
+      form.Evento([&form] { form.Timer1Timer(); });
+      if (semJanela) Informa("Disparos de WhatsApp concluídos.");
+    }
+    if (form.TimerTransporte.Enabled()) {
+      form.Evento([&form] { form.TimerTransporteTimer(); });
+      if (semJanela) Informa("Ciclo de transporte concluído.");
+    }
     return 0;
   }
   ui::qt::TTimerDriver principal(form.Timer);
@@ -95,7 +106,9 @@ int main(int argc, char** argv) {
   bool umCiclo = false;
   std::vector<std::string> reinicio;
   cli.add_flag("--headless", semJanela, "Sem janela: o log vai para a saída padrão");
-  cli.add_flag("--once", umCiclo, "Executa a inicialização e um ciclo principal e termina");
+  cli.add_flag("--once", umCiclo,
+               "Executa a inicialização e um ciclo (o principal, o de WhatsApp e o de "
+               "transporte) e termina");
   std::string acao;
   cli.add_option("--acao", acao,
                  "Executa a inicialização e uma ação do menu (pelo seu texto) e termina");

@@ -85,9 +85,11 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
           if (!rtl::Trim(r.retMsg).empty()) {
             const std::string classe = ClassificaRetornoNFSe(r.retMsg);
             if (!classe.empty()) r.retMsg += "\r" + classe;
+            // Only a failed query warns; an answer that ran informs, with the same texts.
             ui::Ui().Notify("NFSe: " + nota + " COM ERRO. VERIFIQUE!\rTentativa de envio: " +
                                 qnfse.FieldByName("tentativas_envio").AsString(),
-                            r.retMsg + "   ", ui::nkWarning, kBalaoMsAssincrono);
+                            r.retMsg + "   ", r.retCod < 0 ? ui::nkWarning : ui::nkInformation,
+                            kBalaoMsAssincrono);
             form.Log("Retorno SEFAZ envio nota de serviço: " + r.retMsg);
           }
         } catch (const rtl::Exception& e) {
@@ -101,7 +103,7 @@ void VerificarNFSeAssincrono(TForm_TelaQuorvantix& form, const TConsultaNotaServ
     falha = std::current_exception();
   }
   qnfse.Close();
-  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
+  form.GravaBatimentoDever();
   if (falha) std::rethrow_exception(falha);
 }
 

@@ -3,7 +3,8 @@
 // 3 send attempts) are queried one by one through the service-note dialog, unshown, when
 // the company sends asynchronously; so are, whatever the method, the notes whose lote or
 // cancellation went out without a recorded answer (the send journal's, envio_nota.h). An
-// answer with a message raises a warning balloon and a log line. Main thread only.
+// answer with a message raises a balloon and a log line: a warning when the query failed
+// (retCod below 0), else of the information kind. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -307,8 +307,7 @@ void PreencheTitulo(boleto::TRUViTitulo& t, const db::TQuery& q, const std::stri
 bool TTarefasBoletos::ProcessaBoletos(TForm_TelaQuorvantix& form) {
   common::TCad& cad = common::Cad();
   try {
-    cad.erp.Disconnect();
-    cad.erp.Connect();
+    cad.erp.EnsureConnected();
   } catch (const std::exception& e) {
     form.Log(std::string("Falha na conexão com o banco de dados: ") + e.what());
     return true;

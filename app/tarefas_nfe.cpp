@@ -31,7 +31,7 @@ TTarefasNFe::TTarefasNFe() : PastaPrograma(rtl::ProgramPath()) {
     envio.nfe().Configuracoes().Arquivos().SetIniServicos(PastaPrograma + kServicos);
     emission::RespostaEnvioDFe resposta;
     emission::EnviaNFCeContingencia(envio, resposta);
-    return resposta.retMsg;
+    return TRetornoReenvio{resposta.retMsg, resposta.retCod == emission::kRetSucesso};
   };
   LiquidaEventos = [this] {
     emission::TForm_EnviarDFe envio;

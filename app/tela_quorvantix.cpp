@@ -76,7 +76,8 @@ TForm_TelaQuorvantix::TForm_TelaQuorvantix()
   PastaCFG = rtl::ProgramPath();
 
   horadisparo.SetCaption("00:00:00");
-  lversao.SetCaption("Versão 1.0.0.0");
+  // The program's one version (the build's), also before the start-up reads it again.
+  lversao.SetCaption("Versão " + common::VersaoExe());
   host.SetText("localhost");
   port.SetText("3306");
   base.SetText("erp");
@@ -474,8 +475,8 @@ void TForm_TelaQuorvantix::RearmaTimers() {
 bool TForm_TelaQuorvantix::Reconecta() {
   db::TConnection& erp = common::Cad().erp;
   try {
-    erp.Disconnect();
-    erp.Connect();
+    // The session of the last tick goes on while it answers, with its prepared statements.
+    erp.EnsureConnected();
   } catch (const rtl::Exception& e) {
     // One line for the whole outage: every tick keeps trying, and a server down for an hour
     // would otherwise fill the log with the same line.
@@ -629,6 +630,11 @@ void TForm_TelaQuorvantix::CicloEmpresa(std::string& dif) {
   tarefas_->EnviaTotalizadoresNota(*this);
 }
 
+void TForm_TelaQuorvantix::GravaBatimentoDever() {
+  if (emCiclo_) return;
+  common::ExecutaSQL("update parametros_nota set monitorparado = CURRENT_TIMESTAMP", "E");
+}
+
 void TForm_TelaQuorvantix::FimDoCiclo() {
   db::TConnection& erp = common::Cad().erp;
   std::exception_ptr falha;
@@ -638,7 +644,7 @@ void TForm_TelaQuorvantix::FimDoCiclo() {
   } catch (...) {
     falha = std::current_exception();
   }
-  erp.Disconnect();
+  // The session stays for the next tick, which checks it is still there.
   RearmaTimers();
   if (falha) std::rethrow_exception(falha);
 }

@@ -63,7 +63,7 @@ public:
   // --- Tab "Monitor" ---
   ui::TMemo MemoDados;
   ui::TLabel horadisparo;  // "00:00:00", then the main cycle's status line
-  ui::TLabel lversao;      // "Versão 1.0.0.0", then "Versão " + the program's version
+  ui::TLabel lversao;      // "Versão " + the program's version (common::VersaoExe)
   ui::TProgressModel ProgressBar1;
 
   // --- Tab "Configuração": the database and one switch per duty (ERP.INI key) ---
@@ -213,6 +213,9 @@ public:
   void DisparaTAGcontador1Click();
   // Timer enabled, Timer1 by ckdisparos, TimerTransporte by the three transport switches.
   void RearmaTimers();
+  // The heartbeat of a duty's end (parametros_nota.monitorparado): written when the duty
+  // runs by hand; within the main cycle the cycle's end writes it once for all companies.
+  void GravaBatimentoDever();
 
 private:
   enum class TModo { Falhou, Arquivo, Administrativo };
@@ -221,7 +224,8 @@ private:
   void TrocaParaMonitor();
   void LeConfiguracao();
   bool TransporteLigado() const;
-  // Disconnects Cad().erp and connects it again. False when it cannot: the first failure of
+  // Keeps the session of Cad().erp while it answers, else connects it again (the
+  // statements prepared on it serve every tick until then). False when it cannot: the first failure of
   // an outage logs "Falha na conexão com o banco de dados: " + the cause, and every failure
   // sets _pausa. The first success after an outage logs the return and lifts the pause the
   // outage set (not the operator's). No tick switches its timer off for a failure.

@@ -10,14 +10,11 @@
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <openssl/evp.h>
-#include <openssl/pkcs12.h>
-#include <openssl/provider.h>
-#include <openssl/x509.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_parse.h"
 #include "bench/bench_pfx.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/xml_base.h"
@@ -86,63 +83,10 @@ inline std::string Autorizada(nfe::TNFe n, dfe::TDFeSSL& ssl) {
 
 // ---- Floors, libxml2 and OpenSSL alone ----------------------------------------------------
 
-// The bare parse and free of a text, as any libxml2 program reads a document.
-inline void ParseNu(const std::string& xml) {
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
-  if (doc == nullptr) throw std::runtime_error("xmlReadMemory failed");
-  xmlFreeDoc(doc);
-}
-
-// The key pair of the PFX, loaded with OpenSSL alone.
-class TChave {
+// The key pair of the benchmarks' PFX, loaded with OpenSSL alone.
+class TChaveNFe : public TChave {
 public:
-  TChave() {
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER_load(nullptr, "default");
-    const std::string& pfx = Pfx();
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(pfx.data());
-    PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(pfx.size()));
-    if (p12 == nullptr || PKCS12_parse(p12, kSenha, &chave_, &cert_, nullptr) != 1)
-      throw std::runtime_error("the bench PFX does not open");
-    PKCS12_free(p12);
-  }
-  ~TChave() {
-    EVP_PKEY_free(chave_);
-    X509_free(cert_);
-  }
-  TChave(const TChave&) = delete;
-  TChave& operator=(const TChave&) = delete;
-
-  // One RSA PKCS#1 v1.5 SHA-1 signature of the bytes, its contexts made for the call.
-  std::string Assinar(const std::string& dados) const {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    std::string assinatura(static_cast<size_t>(EVP_PKEY_get_size(chave_)), '\0');
-    size_t tamanho = assinatura.size();
-    const bool ok =
-        EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave_) == 1 &&
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(assinatura.data()), &tamanho,
-                       reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok) throw std::runtime_error("EVP_DigestSign failed");
-    assinatura.resize(tamanho);
-    return assinatura;
-  }
-
-  // One RSA verification with the certificate's public key.
-  bool Verificar(const std::string& dados, const std::string& assinatura) const {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok =
-        EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, X509_get0_pubkey(cert_)) == 1 &&
-        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(assinatura.data()),
-                         assinatura.size(), reinterpret_cast<const unsigned char*>(dados.data()),
-                         dados.size()) == 1;
-    EVP_MD_CTX_free(ctx);
-    return ok;
-  }
-
-private:
-  EVP_PKEY* chave_ = nullptr;
-  X509* cert_ = nullptr;
+  TChaveNFe() : TChave(Pfx(), kSenha) {}
 };
 
 inline int DentroDe(void* apice, xmlNodePtr no, xmlNodePtr pai) {

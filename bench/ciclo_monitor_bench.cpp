@@ -5,9 +5,11 @@
 // authority answers 137), the download and the automatic import, each finding nothing to do,
 // and the note totals reported to the local maker service; after the companies, the portal
 // finds no document and no tag to send. The
-// figure that has a limit is the counter sql_por_empresa: the statements the server ran for
-// the cycle (its global Questions), per company; scripts/bench holds it to 10. The time is
-// shown for reference only: it is mostly the TLS exchange with the local authority.
+// figures that have a limit are the counters of the monitor's own requests to the database
+// per company (bench_monitor.h): sql_por_empresa for a cycle that finds the session of the
+// cycle before it, sql_primeiro_ciclo for the first cycle, which connects and prepares its
+// statements; scripts/bench holds both to 10. The time of the second cycle is shown for
+// reference only: it is mostly the TLS exchange with the local authority.
 //
 // Needs the QV_DB_* variables of `scripts/mariadb env` and the official schemas; without
 // them it is skipped with a message. The database is made from db/schema/ and dropped at exit.
@@ -40,7 +42,6 @@ constexpr int kEmpresas = 100;
 
 using qvbench::Conecta;
 using qvbench::Env;
-using qvbench::Perguntas;
 
 class TAmbiente {
 public:
@@ -112,14 +113,13 @@ public:
     }
   }
 
-  // One cycle with the hourly gate open; the statements the server ran for it.
-  long long Ciclo() {
+  // One cycle with the hourly gate open; the monitor's requests in it.
+  qvbench::TPedidos Ciclo() {
     medidor_.ExecuteDirect("update parametros_nota set hora_sefaz = subtime(current_time, '02:00:00')");
-    const long long antes = Perguntas(medidor_);
-    form_->Evento([this] { form_->TimerTimer(); });
-    // The measuring statement itself counts once.
-    return Perguntas(medidor_) - antes - 1;
+    return qvbench::ContaPedidos(cad_.erp, [this] { form_->Evento([this] { form_->TimerTimer(); }); });
   }
+  // The monitor's connection as a new program has it: not connected yet.
+  void Desconecta() { cad_.erp.Disconnect(); }
   std::string Log() const { return form_->MemoDados.Lines().Text(); }
   std::size_t TotaisGravados() const { return maker_->RequestsTo("/v1/gravaDadosNota.php").size(); }
 
@@ -139,19 +139,26 @@ void BM_CicloPrincipal100EmpresasFilasVazias(benchmark::State& state) {
     return;
   }
   TAmbiente ambiente;
-  long long perguntas = 0;
-  for (auto _ : state) perguntas = ambiente.Ciclo();
+  ambiente.Desconecta();
+  const qvbench::TPedidos primeiro = ambiente.Ciclo();
+  qvbench::TPedidos pedidos;
+  for (auto _ : state) pedidos = ambiente.Ciclo();
   const std::string log = ambiente.Log();
   if (log.find("Erro") != std::string::npos) {
     state.SkipWithError(("the cycle logged an error: " + log.substr(log.find("Erro"), 300)).c_str());
     return;
   }
-  if (ambiente.TotaisGravados() != static_cast<std::size_t>(kEmpresas) ||
+  if (ambiente.TotaisGravados() != static_cast<std::size_t>(2 * kEmpresas) ||
       log.find("Falha") != std::string::npos) {
     state.SkipWithError("the note totals did not reach the maker's service for every company");
     return;
   }
-  state.counters["sql_por_empresa"] = static_cast<double>(perguntas) / kEmpresas;
+  if (pedidos.Sessao < 0) {
+    state.SkipWithError("the second cycle did not keep the session of the first");
+    return;
+  }
+  if (qvbench::Relata(state, "sql_primeiro_ciclo", primeiro, kEmpresas))
+    qvbench::Relata(state, "sql_por_empresa", pedidos, kEmpresas);
 }
 BENCHMARK(BM_CicloPrincipal100EmpresasFilasVazias)->Iterations(1)->Unit(benchmark::kMillisecond);
 

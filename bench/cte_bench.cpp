@@ -8,12 +8,15 @@
 //   BM_AssinarConhecimento the same document signed by the component's document object, which
 //                         also puts the QR code and the signature into the model and its
 //                         text (no limit)
+//   BM_LerCTe             the authorised fixture read into the model, next to the bare
+//                         libxml2 parse of the same bytes (BM_ParseNuCTe)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_parse.h"
 #include "bench/bench_pfx.h"
 #include "fiscal/core/auxiliar.h"
 #include "fiscal/core/dfe_ssl.h"
@@ -28,11 +31,16 @@ namespace {
 
 constexpr const char* kSenha = "senha123";
 
+const std::string& Autorizado() {
+  static const std::string texto =
+      rtl::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/tests/fixtures/cte/xml/cte_normal_57.xml");
+  return texto;
+}
+
 cte::TCTe Conhecimento() {
   cte::TCTe c;
   cte::TCTeXmlReader leitor(&c);
-  leitor.SetArquivo(
-      rtl::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/tests/fixtures/cte/xml/cte_normal_57.xml"));
+  leitor.SetArquivo(Autorizado());
   if (!leitor.LerXml()) throw std::runtime_error("the CT-e fixture does not read");
   c.procCTe.nProt.clear();
   c.signature = dfe::TSignature();
@@ -105,6 +113,23 @@ void BM_AssinarConhecimento(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AssinarConhecimento)->Unit(benchmark::kMillisecond);
+
+void BM_ParseNuCTe(benchmark::State& state) {
+  const std::string& xml = Autorizado();
+  for (auto _ : state) bench::ParseNu(xml);
+}
+BENCHMARK(BM_ParseNuCTe)->Unit(benchmark::kMicrosecond);
+
+void BM_LerCTe(benchmark::State& state) {
+  const std::string& xml = Autorizado();
+  for (auto _ : state) {
+    cte::TCTe c;
+    cte::TCTeXmlReader leitor(&c);
+    leitor.SetArquivo(xml);
+    benchmark::DoNotOptimize(leitor.LerXml());
+  }
+}
+BENCHMARK(BM_LerCTe)->Unit(benchmark::kMicrosecond);
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
   bench::AssinaturaRSANua(state, kSenha, [](std::string& a) { benchmark::DoNotOptimize(a); });

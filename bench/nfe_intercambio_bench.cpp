@@ -1,13 +1,15 @@
 // The INI and JSON forms of a 10-item note (the tax-reform corpus note, which fills the
 // classic and the IBS/CBS groups of every item): loading each form into a new model and
-// exporting the model to it, next to the XML reader loading the same note from its XML
-// (BM_LerXml10Itens), the floor the interchange is held to. scripts/bench holds the limits.
+// exporting the model to it, next to the bare libxml2 parse of the same note's XML
+// (BM_ParseNu10Itens), the floor the interchange is held to; the XML reader loading that
+// note (BM_LerXml10Itens) is shown beside them. scripts/bench holds the limits.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "bench/bench_parse.h"
 #include "fiscal/nfe/intercambio/nfe_ini_reader.h"
 #include "fiscal/nfe/intercambio/nfe_ini_writer.h"
 #include "fiscal/nfe/intercambio/nfe_json_reader.h"
@@ -63,6 +65,15 @@ void BM_LerXml10Itens(benchmark::State& state) {
   }
 }
 
+void BM_ParseNu10Itens(benchmark::State& state) {
+  const std::string& xml = Xml();
+  if (xml.empty()) {
+    state.SkipWithError("fixture nfe55-reforma.xml not found");
+    return;
+  }
+  for (auto _ : state) bench::ParseNu(xml);
+}
+
 void BM_LerIni10Itens(benchmark::State& state) {
   const std::string texto = Ini();
   for (auto _ : state) {
@@ -93,6 +104,7 @@ void BM_GerarJSON10Itens(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Json());
 }
 
+BENCHMARK(BM_ParseNu10Itens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LerXml10Itens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LerIni10Itens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GravarIni10Itens)->Unit(benchmark::kMicrosecond);

@@ -130,11 +130,10 @@ double EscreverELer(TAmbiente& a, const nfse::TNFSe& modelo) {
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
-void Configurar(dfe::TDFeSSL& ssl) { bench::ConfigurarSSL(ssl, kSenha); }
-
-double Assinar(dfe::TDFeSSL& ssl, const std::string& dados) {
+// One bare RSA signature with the bench key (OpenSSL alone), timed.
+double Assinar(const bench::TChave& chave, const std::string& dados) {
   const auto inicio = Relogio::now();
-  std::string assinatura = ssl.CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
+  std::string assinatura = chave.Assinar(dados);
   benchmark::DoNotOptimize(assinatura);
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
@@ -142,8 +141,7 @@ double Assinar(dfe::TDFeSSL& ssl, const std::string& dados) {
 void BM_EscreverLerRps10Itens(benchmark::State& state) {
   TAmbiente a;
   const nfse::TNFSe modelo = Nota();
-  dfe::TDFeSSL ssl;
-  Configurar(ssl);
+  const bench::TChave chave(bench::PfxDoBench(kSenha), kSenha);
   const std::string dados(560, 'x');  // the size of a canonical SignedInfo
   double escrita = 0, assinatura = 0;
   for (auto _ : state) {
@@ -151,7 +149,7 @@ void BM_EscreverLerRps10Itens(benchmark::State& state) {
     state.SetIterationTime(t);
     escrita += t;
     state.PauseTiming();
-    assinatura += Assinar(ssl, dados);
+    assinatura += Assinar(chave, dados);
     state.ResumeTiming();
   }
   state.counters["vezes_assinatura"] = assinatura > 0 ? escrita / assinatura : 0;
@@ -159,10 +157,9 @@ void BM_EscreverLerRps10Itens(benchmark::State& state) {
 BENCHMARK(BM_EscreverLerRps10Itens)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
-  dfe::TDFeSSL ssl;
-  Configurar(ssl);
+  const bench::TChave chave(bench::PfxDoBench(kSenha), kSenha);
   const std::string dados(560, 'x');
-  for (auto _ : state) state.SetIterationTime(Assinar(ssl, dados));
+  for (auto _ : state) state.SetIterationTime(Assinar(chave, dados));
 }
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -99,14 +99,8 @@ void BM_LoteABRASFv2De50RpsAssinadoEValidado(benchmark::State& state) {
 BENCHMARK(BM_LoteABRASFv2De50RpsAssinadoEValidado)->Unit(benchmark::kMillisecond);
 
 void BM_51AssinaturasRSA2048SHA1(benchmark::State& state) {
-  dfe::TDFeSSL ssl;
-  bench::ConfigurarSSL(ssl, kSenha);
-  const std::string dados(560, 'x');  // the size of a canonical SignedInfo
-  for (auto _ : state)
-    for (int i = 0; i < kNotas + 1; ++i) {
-      std::string assinatura = ssl.CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
-      benchmark::DoNotOptimize(assinatura);
-    }
+  bench::AssinaturaRSANua(state, kSenha, [](std::string& a) { benchmark::DoNotOptimize(a); },
+                          kNotas + 1);
 }
 BENCHMARK(BM_51AssinaturasRSA2048SHA1)->Unit(benchmark::kMillisecond);
 

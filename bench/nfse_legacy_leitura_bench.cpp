@@ -1,7 +1,7 @@
-// A 50-note answer of a lote query of the older NFS-e component (ConsultarLoteRpsResposta
-// with 50 CompNfse of the national model 2.02), each note cut out and read into a fresh
-// TNFSe by a fresh TNFSeR as the reader of returned lists does, next to one bare libxml2
-// parse of the same answer, the floor of any reading of it.
+// Answers of 50 notes of the older NFS-e component (a lote query with 50 CompNfse of the
+// national model 2.02; an ISSDSF ConsultaNFSe of 50 notes of 10 items), each note cut out and
+// read into a fresh TNFSe by a fresh TNFSeR as the reader of returned lists does, next to one
+// bare libxml2 parse of the same answer, the floor of any reading of it.
 #include <benchmark/benchmark.h>
 
 #include <libxml/parser.h>
@@ -97,5 +97,84 @@ void BM_ParseLibxml2DaResposta(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseLibxml2DaResposta)->Unit(benchmark::kMillisecond);
+
+// One ISSDSF note of ten items as the municipality's ConsultaNFSe answer lists it.
+std::string NotaDsf(int numero) {
+  const std::string n = std::to_string(numero);
+  std::string nota =
+      "<Nota><NumeroNota>" + n + "</NumeroNota><DataProcessamento>2024-03-16T08:00:00"
+      "</DataProcessamento><NumeroLote>77</NumeroLote><CodigoVerificacao>AB12CD34"
+      "</CodigoVerificacao><Assinatura>4fa3dea760c109fbf1036323c9274441739329b4</Assinatura>"
+      "<InscricaoMunicipalPrestador>12345</InscricaoMunicipalPrestador><RazaoSocialPrestador>"
+      "PRESTADOR &amp; FILHOS</RazaoSocialPrestador><TipoRPS>RPS</TipoRPS><SerieRPS>NF"
+      "</SerieRPS><NumeroRPS>" + n + "</NumeroRPS><DataEmissaoRPS>2024-03-15T10:30:00"
+      "</DataEmissaoRPS><SituacaoRPS>N</SituacaoRPS><SeriePrestacao>99</SeriePrestacao>"
+      "<InscricaoMunicipalTomador>0000000</InscricaoMunicipalTomador><CPFCNPJTomador>"
+      "12345678000195</CPFCNPJTomador><RazaoSocialTomador>TOMADOR EXEMPLO LTDA"
+      "</RazaoSocialTomador><TipoLogradouroTomador>Rua</TipoLogradouroTomador>"
+      "<LogradouroTomador>DAS FLORES</LogradouroTomador><NumeroEnderecoTomador>100"
+      "</NumeroEnderecoTomador><TipoBairroTomador>Bairro</TipoBairroTomador><BairroTomador>"
+      "CENTRO</BairroTomador><CidadeTomador>6291</CidadeTomador><CEPTomador>13010000"
+      "</CEPTomador><EmailTomador>tomador@example.com</EmailTomador><CodigoAtividade>6201501"
+      "</CodigoAtividade><AliquotaAtividade>5.0000</AliquotaAtividade><TipoRecolhimento>A"
+      "</TipoRecolhimento><MunicipioPrestacao>6291</MunicipioPrestacao><Operacao>A</Operacao>"
+      "<Tributacao>T</Tributacao><ValorPIS>0.00</ValorPIS><ValorCOFINS>0.00</ValorCOFINS>"
+      "<ValorINSS>0.00</ValorINSS><ValorIR>0.00</ValorIR><ValorCSLL>0.00</ValorCSLL>"
+      "<DescricaoRPS>Desenvolvimento &amp; suporte</DescricaoRPS><DDDPrestador>19"
+      "</DDDPrestador><TelefonePrestador>32323232</TelefonePrestador><DDDTomador>11"
+      "</DDDTomador><TelefoneTomador>987654321</TelefoneTomador><Deducoes/><Itens>";
+  for (int i = 1; i <= 10; ++i)
+    nota += "<Item><DiscriminacaoServico>Servico " + std::to_string(i) +
+            " &lt;mensal&gt;</DiscriminacaoServico><Quantidade>2</Quantidade><ValorUnitario>"
+            "50.0000</ValorUnitario><ValorTotal>100.00</ValorTotal><Tributavel>S</Tributavel>"
+            "</Item>";
+  return nota + "</Itens></Nota>";
+}
+
+const std::string& RespostaDsf() {
+  static const std::string resposta = [] {
+    std::string r = "<ns1:RetornoConsulta xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\">"
+                    "<Cabecalho><CodCidade>6291</CodCidade><Sucesso>true</Sucesso></Cabecalho>"
+                    "<Alertas/><Erros/><NotasConsultadas>";
+    for (int i = 1; i <= 50; ++i) r += NotaDsf(i);
+    return r + "</NotasConsultadas></ns1:RetornoConsulta>";
+  }();
+  return resposta;
+}
+
+void BM_LerConsultaIssDSF50Notas10Itens(benchmark::State& state) {
+  const std::string& resposta = RespostaDsf();
+  const std::string abre = "<Nota>", fecha = "</Nota>";
+  for (auto _ : state) {
+    int lidas = 0;
+    for (std::size_t p = resposta.find(abre); p != std::string::npos;
+         p = resposta.find(abre, p + 1)) {
+      const std::size_t fim = resposta.find(fecha, p) + fecha.size();
+      nfse_legacy::TNFSe nfse;
+      nfse_legacy::TNFSeR leitor(nfse);
+      leitor.Provedor = nfse_legacy::proIssDSF;
+      leitor.Leitor().SetArquivo(resposta.substr(p, fim - p));
+      lidas += leitor.LerXml() && nfse.Servico.ItemServico.Count() == 10 ? 1 : 0;
+      benchmark::DoNotOptimize(nfse.Servico.Valores.ValorServicos);
+    }
+    if (lidas != 50) state.SkipWithError("notes not read");
+  }
+}
+BENCHMARK(BM_LerConsultaIssDSF50Notas10Itens)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLibxml2DaConsultaIssDSF(benchmark::State& state) {
+  const std::string& resposta = RespostaDsf();
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(resposta.data(), static_cast<int>(resposta.size()), nullptr,
+                                  "UTF-8", XML_PARSE_NONET);
+    if (doc == nullptr) {
+      state.SkipWithError("answer not parsed");
+      break;
+    }
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  }
+}
+BENCHMARK(BM_ParseLibxml2DaConsultaIssDSF)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_pfx.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/core/gerador.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
@@ -128,10 +129,10 @@ void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
     state.SkipWithError("test PKI not found (set QUORVANTIX_PKI)");
     return;
   }
-  auto c = Componente(pfx);
+  const bench::TChave chave(pfx, kSenha);
   const std::string dados(2048, 'x');
   for (auto _ : state) {
-    std::string assinatura = c->SSL().CalcHash(dados, dfe::dgstSHA1, dfe::outBinary, true);
+    std::string assinatura = chave.Assinar(dados);
     benchmark::DoNotOptimize(assinatura);
   }
 }

@@ -1,8 +1,11 @@
 // Building and signing an NF-e, and checking its signature, next to the floors of both jobs
-// measured in this program with the same key: one bare RSA-2048 SHA-1 signature, and a bare
-// C14N of the signed element plus one RSA verification. The notes are the writer's notes of
-// 1, 10 and 50 items (bench_nfe.h) and the authorised fixture of the normal regime (15
+// measured in this program with the same key and libxml2 and OpenSSL alone: a bare C14N of
+// the note's infNFe, its SHA-1 digest and one RSA-2048 SHA-1 signature; and a bare C14N of
+// the signed element plus one RSA verification. The notes are the writer's notes of 1, 10,
+// 21, 41 and 50 items (bench_nfe.h) and the authorised fixture of the normal regime (15
 // items); scripts/bench holds the limits between the figures.
+//   BM_C14NDigestRSA      the floor of BM_GerarEAssinar: what any signer of the same note
+//                         must do (its text parsed outside the loop)
 //   BM_GerarEAssinar      the model written and the writer's tree signed where it stands
 //                         (infNFe), as the note list signs a note it has just written
 //   BM_VerificarAssinatura the signed text's signature checked through the facade
@@ -44,12 +47,32 @@ dfe::TDFeSSL& Facade() {
 }
 
 void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
-  const bench::TChave chave;
+  const bench::TChaveNFe chave;
   // The size of an NF-e's canonical SignedInfo.
   const std::string dados(560, 'x');
   for (auto _ : state) benchmark::DoNotOptimize(chave.Assinar(dados));
 }
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMicrosecond);
+
+void BM_C14NDigestRSA(benchmark::State& state, int itens) {
+  nfe::TNFe nota = Nota(itens);
+  const std::string xml = bench::Escrever(nota);
+  const bench::TChaveNFe chave;
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
+  xmlNodePtr infNFe = bench::Procurar(xmlDocGetRootElement(doc), "infNFe");
+  const std::string signedInfo(560, 'x');
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bench::DigestSHA1(bench::C14NNu(doc, infNFe)));
+    benchmark::DoNotOptimize(chave.Assinar(signedInfo));
+  }
+  xmlFreeDoc(doc);
+}
+BENCHMARK_CAPTURE(BM_C14NDigestRSA, 1itens, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NDigestRSA, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NDigestRSA, 21itens, 21)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NDigestRSA, 41itens, 41)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NDigestRSA, 50itens, 50)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_C14NDigestRSA, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
 
 void BM_GerarEAssinar(benchmark::State& state, int itens) {
   nfe::TNFe nota = Nota(itens);
@@ -62,6 +85,8 @@ void BM_GerarEAssinar(benchmark::State& state, int itens) {
 }
 BENCHMARK_CAPTURE(BM_GerarEAssinar, 1itens, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GerarEAssinar, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GerarEAssinar, 21itens, 21)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GerarEAssinar, 41itens, 41)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GerarEAssinar, 50itens, 50)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GerarEAssinar, nfeProc, kFixture)->Unit(benchmark::kMicrosecond);
 
@@ -76,6 +101,7 @@ void BM_SoGerar(benchmark::State& state, int itens) {
 }
 BENCHMARK_CAPTURE(BM_SoGerar, 1itens, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SoGerar, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SoGerar, 50itens, 50)->Unit(benchmark::kMicrosecond);
 
 void BM_SoAssinar(benchmark::State& state, int itens) {
   nfe::TNFe nota = Nota(itens);
@@ -85,6 +111,7 @@ void BM_SoAssinar(benchmark::State& state, int itens) {
 }
 BENCHMARK_CAPTURE(BM_SoAssinar, 1itens, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SoAssinar, 10itens, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SoAssinar, 50itens, 50)->Unit(benchmark::kMicrosecond);
 
 // The signed text of the note, as the signer returns it.
 std::string Assinada(int itens) {
@@ -94,7 +121,7 @@ std::string Assinada(int itens) {
 
 void BM_C14NEVerificacaoRSA(benchmark::State& state, int itens) {
   const std::string assinado = Assinada(itens);
-  const bench::TChave chave;
+  const bench::TChaveNFe chave;
   xmlDocPtr doc =
       xmlReadMemory(assinado.data(), static_cast<int>(assinado.size()), nullptr, nullptr, 0);
   xmlNodePtr raiz = xmlDocGetRootElement(doc);

@@ -1,7 +1,7 @@
 // The transport tick of the monitor over 100 companies whose GNRE, CIOT and CT-e queues are
 // empty, with the three transport switches on. The figure that has a limit is the counter
-// sql_por_empresa: the statements the server ran for the tick (its global Questions), per
-// company; scripts/bench holds it to 10. The time is shown for reference only.
+// sql_por_empresa: the monitor's own requests to the database in the tick, per company
+// (bench_monitor.h); scripts/bench holds it to 10. The time is shown for reference only.
 //
 // Needs the QV_DB_* variables of `scripts/mariadb env`; without them it is skipped with a
 // message. The database is made from db/schema/ and dropped at exit.
@@ -25,16 +25,13 @@ namespace {
 
 constexpr int kEmpresas = 100;
 
-using qvbench::Conecta;
 using qvbench::Env;
-using qvbench::Perguntas;
 
 class TAmbiente {
 public:
   TAmbiente() {
     db::TConnection& erp = cad_.erp;
     nome_ = qvbench::CriaBanco(erp, "qvbench_transporte_", QV_SOURCE_DIR);
-    Conecta(medidor_, nome_);
     for (int e = 1; e <= kEmpresas; ++e) {
       const std::string n = std::to_string(e);
       erp.ExecuteDirect("insert into parametros (empresa, cnpj, fantasia, uf) values (" + n +
@@ -63,19 +60,16 @@ public:
     }
   }
 
-  // One transport tick; the statements the server ran for it.
-  long long Tick() {
+  // One transport tick; the monitor's requests in it.
+  qvbench::TPedidos Tick() {
     form_->Timer.SetEnabled(true);
-    const long long antes = Perguntas(medidor_);
-    form_->Evento([this] { form_->TimerTransporteTimer(); });
-    // The measuring statement itself counts once.
-    return Perguntas(medidor_) - antes - 1;
+    return qvbench::ContaPedidos(cad_.erp,
+                                 [this] { form_->Evento([this] { form_->TimerTransporteTimer(); }); });
   }
   std::string Log() const { return form_->MemoDados.Lines().Text(); }
 
 private:
   common::TCad cad_;
-  db::TConnection medidor_;
   std::string nome_;
   std::unique_ptr<monitor::TForm_TelaQuorvantix> form_;
 };
@@ -86,14 +80,16 @@ void BM_TickTransporte100EmpresasFilasVazias(benchmark::State& state) {
     return;
   }
   TAmbiente ambiente;
-  long long perguntas = 0;
-  for (auto _ : state) perguntas = ambiente.Tick();
+  // The first tick prepares the statements that the next ones run.
+  ambiente.Tick();
+  qvbench::TPedidos pedidos;
+  for (auto _ : state) pedidos = ambiente.Tick();
   const std::string log = ambiente.Log();
   if (log.find("Erro") != std::string::npos) {
     state.SkipWithError(("the tick logged an error: " + log.substr(log.find("Erro"), 300)).c_str());
     return;
   }
-  state.counters["sql_por_empresa"] = static_cast<double>(perguntas) / kEmpresas;
+  qvbench::Relata(state, "sql_por_empresa", pedidos, kEmpresas);
 }
 BENCHMARK(BM_TickTransporte100EmpresasFilasVazias)->Iterations(1)->Unit(benchmark::kMillisecond);
 

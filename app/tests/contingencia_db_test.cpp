@@ -88,11 +88,12 @@ protected:
     baloesAntes_ = ui_.Notifications().size();
   }
 
-  // Runs the duty for `empresa` with the resend answering `respostas` in turn ("!" raises).
+  // Runs the duty for `empresa` with the resend answering `respostas` in turn ("!" raises,
+  // a leading "+" is an authorisation).
   void Executa(int empresa = 1, std::vector<std::string> respostas = {}) {
     Posiciona(empresa);
     std::size_t i = 0;
-    monitor::EnviaNotasContingencia(*form_, [&]() -> std::string {
+    monitor::EnviaNotasContingencia(*form_, [&]() -> monitor::TRetornoReenvio {
       common::TCADNFE& m = common::CADNFE();
       enviadas_.push_back(m._cod_nota + " nota " + m.nota.FieldByName("nota").AsString() +
                           " empresa " + m.qparametros.FieldByName("empresa").AsString() + "/" +
@@ -101,7 +102,8 @@ protected:
       const std::string r = i < respostas.size() ? respostas[i] : "";
       ++i;
       if (r == "!") throw rtl::Exception("sem resposta");
-      return r;
+      if (!r.empty() && r[0] == '+') return {r.substr(1), true};
+      return {r, false};
     });
   }
 
@@ -174,7 +176,7 @@ TEST_F(ContingenciaDb, CadaRetornoVaiParaBalaoELog) {
   Nota(2, "0");
   Nota(3, "1");
   Nota(4, "0");
-  Executa(1, {"Falha: 12002 - Tempo esgotado", "!", "   ", "100 - Autorizado o uso da NF-e"});
+  Executa(1, {"Falha: 12002 - Tempo esgotado", "!", "   ", "+100 - Autorizado o uso da NF-e"});
   EXPECT_EQ(enviadas_.size(), 4u);
   EXPECT_EQ(Linhas(),
             (std::vector<std::string>{
@@ -192,7 +194,8 @@ TEST_F(ContingenciaDb, CadaRetornoVaiParaBalaoELog) {
                 "aviso 10000000 NFCE: 101 COM ERRO. VERIFIQUE!\rTentativa de envio: 2 | Falha: "
                 "12002 - Tempo esgotado\rERRO POR TIMEOUT   ",
                 "aviso 10000000 ENVIO DE NOTAS COM PROBLEMAS! | sem resposta",
-                "aviso 10000000 NFCE: 104 COM ERRO. VERIFIQUE!\rTentativa de envio: 0 | 100 - "
+                // An authorisation informs: no warning for a note that went through.
+                "info 10000000 NFCE: 104 COM ERRO. VERIFIQUE!\rTentativa de envio: 0 | 100 - "
                 "Autorizado o uso da NF-e   "}));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/tests/contingencia_teste.h"
+#include "platform/ui/user_interface.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ TEST_F(ContingenciaNet, CicloPrincipalReenviaANotaEmContingencia) {
   ASSERT_FALSE(assinatura.empty());
   EXPECT_NE(xml.find(assinatura), std::string::npos);
   EXPECT_EQ(Valor("select count(*) from nota where tipo = 4"), "1");
+  // The authorisation's balloon informs; it is no warning.
+  bool informou = false;
+  for (const auto& b : ui_.Notifications())
+    if (b.Title.rfind("NFCE: ", 0) == 0) {
+      EXPECT_EQ(b.Kind, ui::nkInformation) << b.Title << " " << b.Body;
+      informou = true;
+    }
+  EXPECT_TRUE(informou) << log;
 }
 
 TEST_F(ContingenciaNet, RespostaPerdidaTerminaAutorizadaUmaVezSo) {

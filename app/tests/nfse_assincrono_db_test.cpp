@@ -12,6 +12,7 @@
 #include "common/dados_nfe.h"
 #include "common/tests/cad_db_fixture.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/user_interface.h"
 #include "tests/peers/maker_peer.h"
 
 namespace {
@@ -48,14 +49,16 @@ protected:
     ::unsetenv("QUORVANTIX_SERVICOS_API_CHAVE");
   }
 
-  void Executa(const std::string& resposta) {
+  // The query of each note answers `resposta` with `retCod` (-1 a failure; nothing when
+  // `resposta` is empty).
+  void Executa(const std::string& resposta, int retCod = -1) {
     monitor::VerificarNFSeAssincrono(
         *form_,
         [&](int codigo) {
           consultadas_.push_back(codigo);
           emission::TRespostaNotaServico r;
           if (!resposta.empty()) {
-            r.retCod = -1;
+            r.retCod = retCod;
             r.retTitulo = "Falha ao consultar nota " + std::to_string(codigo);
             r.retMsg = resposta;
           }
@@ -83,8 +86,19 @@ TEST_F(NFSeAssincronoDb, AFailedAnswerRaisesItsClassifiedBalloon) {
   Executa("Erro Interno: 12002 - Tempo esgotado");
   ASSERT_EQ(ui_.Notifications().size(), 1u);
   const auto& b = ui_.Notifications()[0];
+  EXPECT_EQ(b.Kind, ui::nkWarning);
   EXPECT_EQ(b.Title, "NFSe: 401 COM ERRO. VERIFIQUE!\rTentativa de envio: 0");
   EXPECT_EQ(b.Body, "Erro Interno: 12002 - Tempo esgotado\rERRO POR TIMEOUT   ");
+}
+
+// A query that ran and tells of the note warns of nothing: the same balloon only informs.
+TEST_F(NFSeAssincronoDb, AnAnswerThatRanOnlyInforms) {
+  Executa("NFS-e 77 autorizada", 0);
+  ASSERT_EQ(ui_.Notifications().size(), 1u);
+  const auto& b = ui_.Notifications()[0];
+  EXPECT_EQ(b.Kind, ui::nkInformation);
+  EXPECT_EQ(b.Title, "NFSe: 401 COM ERRO. VERIFIQUE!\rTentativa de envio: 0");
+  EXPECT_EQ(b.Body, "NFS-e 77 autorizada   ");
 }
 
 TEST_F(NFSeAssincronoDb, SynchronousCompaniesAreNotAskedButStillPaused) {

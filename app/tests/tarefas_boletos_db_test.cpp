@@ -402,6 +402,8 @@ TEST_F(BoletosDb, CadaContaNoSeuBancoNoMesmoCiclo) {
 
 TEST_F(BoletosDb, SemConexaoUmaLinha) {
   Receber(101, 1);
+  // A session that still answers is kept: the link is gone and cannot be made again.
+  Cad().erp.Disconnect();
   Cad().erp.Port = 1;
   Roda();
   ASSERT_EQ(Log().size(), 1u);

@@ -465,11 +465,40 @@ TEST_F(TelaQuorvantixDb, FimDoCicloRearmaEGravaMonitorparado) {
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM parametros_nota WHERE monitorparado IS NOT NULL"), "2");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM parametros_nota WHERE "
                     "monitorparado > NOW() - INTERVAL 1 MINUTE"), "2");
-    EXPECT_FALSE(common::Cad().erp.Connected());
+    // The session stays for the next tick.
+    EXPECT_TRUE(common::Cad().erp.Connected());
     EXPECT_TRUE(form_->Timer.Enabled());
     EXPECT_EQ(form_->Timer1.Enabled(), c.disparos);
     EXPECT_EQ(form_->TimerTransporte.Enabled(), c.gnre);
   }
+}
+
+// Each cycle disconnected and connected again, preparing every statement anew.
+TEST_F(TelaQuorvantixDb, OCicloSeguinteUsaASessaoQueAindaResponde) {
+  Empresa(1);
+  ConectaDireto();
+  db::TConnection& erp = common::Cad().erp;
+  const auto sessao = [&] {
+    db::TQuery q(&erp);
+    q.SetSQL("select connection_id()");
+    q.Open();
+    return q.Fields(0).AsLargeInt();
+  };
+  form_->Evento([&] { form_->TimerTimer(); });
+  const int64_t primeira = sessao();
+  const uint64_t conexoes = erp.Counters().Connects;
+  form_->Evento([&] { form_->TimerTimer(); });
+  EXPECT_EQ(sessao(), primeira);
+  EXPECT_EQ(erp.Counters().Connects, conexoes);
+
+  // The server ends the session between two cycles: the next one connects again, and that is
+  // no outage to log.
+  Sql("KILL " + std::to_string(primeira));
+  form_->Evento([&] { form_->TimerTimer(); });
+  EXPECT_TRUE(erp.Connected());
+  EXPECT_NE(sessao(), primeira);
+  EXPECT_FALSE(TemLinhaComecando("Falha na conexão")) << rtl::Trim(form_->MemoDados.Lines().Text());
+  EXPECT_EQ(tarefas_->Vezes("CarregaConfiguracaoNFe"), 3);
 }
 
 TEST_F(TelaQuorvantixDb, CadaEmpresaUmaVezPorCiclo) {

@@ -19,6 +19,7 @@
 #include "app/qt/tela_quorvantix_view.h"
 #include "app/tela_quorvantix.h"
 #include "common/dados.h"
+#include "common/rede.h"
 #include "platform/ui/qt/tray_icon.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_interface.h"
@@ -69,7 +70,9 @@ TEST_F(TelaQuorvantixGui, JanelaComAsLegendasDoMonitor) {
         "CTE", "GNRE", "CIOT", "Salvar", "Pausar disparos", "Iniciar disparos", "Menu",
         "Limpar logs", "Disparar timer", "Esconder", "Fechar"})
     EXPECT_NE(ComTexto<QAbstractButton>(janela, QString::fromUtf8(texto)), nullptr) << texto;
-  EXPECT_NE(ComTexto<QLabel>(janela, QString::fromUtf8("Versão 1.0.0.0")), nullptr);
+  // One version everywhere: the window shows the build's before any start-up.
+  EXPECT_NE(ComTexto<QLabel>(janela, QString::fromStdString("Versão " + common::VersaoExe())),
+            nullptr);
   EXPECT_NE(ComTexto<QLabel>(janela, "00:00:00"), nullptr);
   QCheckBox* naoManifesta =
       ComTexto<QCheckBox>(janela, QString::fromUtf8("Não manifesta SEFAZ automáticamente"));

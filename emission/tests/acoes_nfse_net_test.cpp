@@ -473,6 +473,31 @@ TEST_F(AcoesNFSe, EnvioAoMunicipioEReenvioDeLote) {
   SemSegredos();
 }
 
+// An ABRASF member of the built-in table (Coplan 2.01, its message in CDATA inside its own
+// operation) sends through the same road: the note issued and recorded.
+TEST_F(AcoesNFSe, EnvioAUmMembroABRASF) {
+  QV_REQUIRE_SCHEMAS();
+  const std::string pasta = Pasta() + "Schemas/NFSe/Coplan/2.01/";
+  rtl::ForceDirectories(pasta);
+  const std::string abrasf = qvtest::SchemasDir() + "/nfse-abrasf/2.01/";
+  qvtest::WriteFile(pasta + "nfse.xsd", qvtest::ReadFile(abrasf + "nfse_v2_01.xsd"));
+  qvtest::WriteFile(pasta + "xmldsig-core-schema20020212.xsd",
+                    qvtest::ReadFile(abrasf + "xmldsig-core-schema20020212.xsd"));
+  Municipio();
+  Servicos(municipio_.ServicosIni(3550308, "SAO PAULO", "SP", "Coplan", "2.01"));
+  const RespostaEnvioDFe r = Acao("enviar");
+  ASSERT_EQ(r.retCod, 1) << r.retMsg;
+  ASSERT_EQ(municipio_.Requisicoes().size(), 1u);
+  EXPECT_EQ(municipio_.Requisicoes().back().Operacao, "RecepcionarLoteRpsSincrono");
+  const std::string lote = municipio_.Requisicoes().back().Documento;
+  const nfse::teste::TResultado v = nfse::teste::ValidarSchema(lote, "2.01", "nfse_v2_01.xsd");
+  EXPECT_TRUE(v.ok) << v.saida << "\n" << lote;
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("numero"), "101");
+  EXPECT_EQ(Coluna("nfe_digval"), "CV101");
+  SemSegredos();
+}
+
 TEST_F(AcoesNFSe, LoteRecusadoSempreParaNaTerceira) {
   QV_REQUIRE_SCHEMAS();  // the providers check each message against them first
   Municipio();

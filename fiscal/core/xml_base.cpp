@@ -324,8 +324,13 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
     const std::string_view aparado = rtl::TrimView(texto);
     if (aparado.size() != texto.size()) texto = std::string(aparado);
   }
-  if (std::optional<TConteudoCampo> numero =
-          LerConteudoNumerico(texto, tipo, node != nullptr && node->FloatIsIntString()))
+  return LerConteudoTexto(std::move(texto), tipo, node != nullptr && node->FloatIsIntString(),
+                          node == nullptr ? nullptr : node->XmlNode());
+}
+
+TConteudoCampo LerConteudoTexto(std::string texto, TRUViTipoCampo tipo, bool inteiroComCasas,
+                                const _xmlNode* no) {
+  if (std::optional<TConteudoCampo> numero = LerConteudoNumerico(texto, tipo, inteiroComCasas))
     return *std::move(numero);
   switch (tipo) {
     case tcStr:
@@ -360,8 +365,9 @@ TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo) {
     default:
       break;  // the integer and decimal kinds are read above
   }
-  throw rtl::Exception("Node <" + (node == nullptr ? std::string() : node->Name()) +
-                       "> com conteúdo inválido. " + texto);
+  const std::string nome =
+      no == nullptr || no->name == nullptr ? std::string() : reinterpret_cast<const char*>(no->name);
+  throw rtl::Exception("Node <" + nome + "> com conteúdo inválido. " + texto);
 }
 
 std::string FusoDoTexto(std::string_view texto) {

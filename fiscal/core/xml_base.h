@@ -14,6 +14,8 @@
 
 #include "fiscal/core/dfe_conversao.h"  // TRUViTipoCampo
 
+struct _xmlNode;
+
 namespace dfe {
 
 // The decimal places of a decimal field kind (tcDe1 to tcDe10); 0 for every other kind.
@@ -110,6 +112,11 @@ double LerVersaoLayout(const std::string& texto);
 // date or time raises rtl::EConvertError; a kind outside the enumeration raises
 // rtl::Exception "Node <name> com conteúdo inválido. <text>".
 TConteudoCampo LerConteudoNode(const TRUViXmlNode* node, TRUViTipoCampo tipo);
+// A field's text, already trimmed, converted by kind as LerConteudoNode converts a node's
+// content (`inteiroComCasas`: the node's FloatIsIntString); `no` (may be null) names the
+// node in the error of a kind outside the enumeration.
+TConteudoCampo LerConteudoTexto(std::string texto, TRUViTipoCampo tipo, bool inteiroComCasas,
+                                const _xmlNode* no);
 // The UTC offset that ends an ISO 8601 date-time text ("2024-05-10T10:30:00-03:00"): "+hh:mm"
 // or "-hh:mm" (also read from "+hhmm" and "+hh"), "+00:00" for "Z"; "" when the text has no
 // time or no offset, or the offset is not a valid one (hours above 14, minutes above 59).

@@ -350,6 +350,12 @@ TRUViXmlNodeArray TRUViXMLNodeList::FindAll(std::string_view name) const {
   return result;
 }
 
+_xmlNode* TRUViXMLNodeList::FindXmlNodeAnyNs(std::string_view name) const {
+  for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
+    if (MesmoNome(Local(c->name), name)) return c;
+  return nullptr;
+}
+
 TRUViXmlNode* TRUViXMLNodeList::FindAnyNs(std::string_view name) const {
   for (xmlNodePtr c = PrimeiroFilho(parent_->node_); c != nullptr; c = c->next)
     if (MesmoNome(Local(c->name), name)) return Envolver(c);

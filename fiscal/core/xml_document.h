@@ -115,6 +115,8 @@ public:
   // Find's node left unwrapped, for readers that only read its text (XmlNodeContent): a
   // wrapper per field read would cost more than the field.
   _xmlNode* FindXmlNode(std::string_view name) const;
+  // The same, by the local name (as FindAnyNs).
+  _xmlNode* FindXmlNodeAnyNs(std::string_view name) const;
   // The wrapper of `child`, one of this list's nodes found without Find (made when it has
   // none, as Find makes it); null for a null node or one whose parent is not this list's.
   TRUViXmlNode* ItemOf(_xmlNode* child) const;

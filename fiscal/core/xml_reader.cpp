@@ -20,6 +20,25 @@ TConteudoCampo TRUViXmlReader::ObterConteudo(const TRUViXmlNode* node,
   return LerConteudoNode(node, tipo);
 }
 
+TConteudoCampo TRUViXmlReader::ObterConteudoFilho(const TRUViXmlNode* pai, std::string_view nome,
+                                                  TRUViTipoCampo tipo, bool qualquerNs) const {
+  _xmlNode* no = nullptr;
+  if (pai != nullptr) {
+    const TRUViXMLNodeList& filhos = pai->Childrens();
+    no = qualquerNs ? filhos.FindXmlNodeAnyNs(nome) : filhos.FindXmlNode(nome);
+  }
+  // Most fields a layout lists are absent from a document, and most are texts.
+  if (no == nullptr)
+    return tipo == tcStr ? TConteudoCampo(std::string()) : LerConteudoNode(nullptr, tipo);
+  std::string_view bruto;
+  // A wrapper may carry FloatIsIntString; a text in parts needs its assembly.
+  if (XmlNodeWrapper(no) != nullptr || !XmlNodeSimpleText(no, bruto))
+    return LerConteudoNode(pai->Childrens().ItemOf(no), tipo);
+  std::string texto = XmlText(rtl::TrimView(bruto));
+  if (tipo == tcStr) return texto;
+  return LerConteudoTexto(std::move(texto), tipo, false, no);
+}
+
 bool TRUViXmlReader::CarregarArquivo(const std::string& caminhoArquivo) {
   rtl::TStringList linhas;
   linhas.LoadFromFile(caminhoArquivo);

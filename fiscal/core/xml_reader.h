@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "fiscal/core/dfe_conversao.h"  // TRUViTipoCampo
 #include "fiscal/core/xml_base.h"       // TConteudoCampo
@@ -37,6 +38,12 @@ public:
   // The node's trimmed content by kind, as LerConteudoNode: a null node reads as "", 0 or
   // false; a bad date or time raises rtl::EConvertError.
   virtual TConteudoCampo ObterConteudo(const TRUViXmlNode* node, TRUViTipoCampo tipo) const;
+  // The first child of `pai` named `nome` (exactly, or by its local name with `qualquerNs`)
+  // read as the base ObterConteudo reads it; a child of one plain text is read straight from
+  // the tree, without the wrapper a leaf would otherwise get. A null `pai` reads as a null
+  // node. For readers that keep the base ObterConteudo.
+  TConteudoCampo ObterConteudoFilho(const TRUViXmlNode* pai, std::string_view nome,
+                                    TRUViTipoCampo tipo, bool qualquerNs = false) const;
 
   // The file's lines, each followed by CR LF, become Arquivo (a UTF-8 byte-order mark is
   // skipped; text that is not UTF-8 is read as Windows-1252); true. A file that cannot be

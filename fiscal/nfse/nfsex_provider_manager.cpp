@@ -9,13 +9,41 @@
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/national/nfsex_nacional_provider.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
+#include "fiscal/nfse/providers/abaco_abrasf.h"
+#include "fiscal/nfse/providers/abase_abrasf.h"
+#include "fiscal/nfse/providers/actcon_abrasf.h"
+#include "fiscal/nfse/providers/adm_abrasf.h"
+#include "fiscal/nfse/providers/adpm_abrasf.h"
+#include "fiscal/nfse/providers/aeg_abrasf.h"
+#include "fiscal/nfse/providers/agape_abrasf.h"
+#include "fiscal/nfse/providers/asten_abrasf.h"
+#include "fiscal/nfse/providers/betha_abrasf.h"
+#include "fiscal/nfse/providers/bhiss_abrasf.h"
+#include "fiscal/nfse/providers/bwsistemas_abrasf.h"
+#include "fiscal/nfse/providers/ciga_abrasf.h"
+#include "fiscal/nfse/providers/citta_abrasf.h"
+#include "fiscal/nfse/providers/coplan_abrasf.h"
+#include "fiscal/nfse/providers/datasmart_abrasf.h"
+#include "fiscal/nfse/providers/dbseller_abrasf.h"
+#include "fiscal/nfse/providers/deiss_abrasf.h"
+#include "fiscal/nfse/providers/desenvolve_abrasf.h"
+#include "fiscal/nfse/providers/digifred_abrasf.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
 #include "fiscal/nfse/providers/issnet_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
+#include "fiscal/nfse/providers/abase_api.h"
+#include "fiscal/nfse/providers/betha_api.h"
+#include "fiscal/nfse/providers/citta_api.h"
+#include "fiscal/nfse/providers/coplan_api.h"
+#include "fiscal/nfse/providers/dbseller_api.h"
+#include "fiscal/nfse/providers/digifred_api.h"
 #include "fiscal/nfse/providers/fiorilli_api.h"
+#include "fiscal/nfse/providers/centi_abrasf.h"
+#include "fiscal/nfse/providers/aspec_proprio.h"
+#include "fiscal/nfse/providers/bauhaus_proprio.h"
 #include "fiscal/nfse/providers/issdigital_api.h"
 #include "fiscal/nfse/providers/issnet_api.h"
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
@@ -25,6 +53,15 @@
 #include "fiscal/nfse/providers/issbarueri_proprio.h"
 #include "fiscal/nfse/providers/ipm_proprio.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
+#include "fiscal/nfse/providers/agili_proprio.h"
+#include "fiscal/nfse/providers/assessorpublico_proprio.h"
+#include "fiscal/nfse/providers/balker_proprio.h"
+#include "fiscal/nfse/providers/conam_proprio.h"
+#include "fiscal/nfse/providers/cta_proprio.h"
+#include "fiscal/nfse/providers/ctaconsult_proprio.h"
+#include "fiscal/nfse/providers/giap_abrasf.h"
+#include "fiscal/nfse/providers/giap_proprio.h"
+#include "fiscal/nfse/providers/intertec_proprio.h"
 
 namespace nfse {
 
@@ -258,6 +295,49 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
   r.Registrar("TRUViNFSeProviderISSBarueri", P::Criar<TRUViNFSeProviderISSBarueri>);
+  r.Registrar("TRUViNFSeProviderABaseAPIPropria", P::Criar<TRUViNFSeProviderABaseAPIPropria>);
+  r.Registrar("TRUViNFSeProviderBethaAPIPropria", P::Criar<TRUViNFSeProviderBethaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderCittaAPIPropria", P::Criar<TRUViNFSeProviderCittaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderDBSellerAPIPropria", P::Criar<TRUViNFSeProviderDBSellerAPIPropria>);
+  r.Registrar("TRUViNFSeProviderDigifredAPIPropria", P::Criar<TRUViNFSeProviderDigifredAPIPropria>);
+  r.Registrar("TRUViNFSeProviderCoplanAPIPropria", P::Criar<TRUViNFSeProviderCoplanAPIPropria>);
+  r.Registrar("TRUViNFSeProviderCenti202", P::Criar<TRUViNFSeProviderCenti202>);
+  r.Registrar("TRUViNFSeProviderAspec", P::Criar<TRUViNFSeProviderAspec>);
+  r.Registrar("TRUViNFSeProviderBauhaus", P::Criar<TRUViNFSeProviderBauhaus>);
+  r.Registrar("TRUViNFSeProviderAgili", P::Criar<TRUViNFSeProviderAgili>);
+  r.Registrar("TRUViNFSeProviderGiap", P::Criar<TRUViNFSeProviderGiap>);
+  r.Registrar("TRUViNFSeProviderGiap101", P::Criar<TRUViNFSeProviderGiap101>);
+  r.Registrar("TRUViNFSeProviderBalker", P::Criar<TRUViNFSeProviderBalker>);
+  r.Registrar("TRUViNFSeProviderIntertec", P::Criar<TRUViNFSeProviderIntertec>);
+  r.Registrar("TRUViNFSeProviderAssessorPublico", P::Criar<TRUViNFSeProviderAssessorPublico>);
+  r.Registrar("TRUViNFSeProviderCTA200", P::Criar<TRUViNFSeProviderCTA200>);
+  r.Registrar("TRUViNFSeProviderCTAConsult", P::Criar<TRUViNFSeProviderCTAConsult>);
+  r.Registrar("TRUViNFSeProviderConam", P::Criar<TRUViNFSeProviderConam>);
+  r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
+  r.Registrar("TRUViNFSeProviderADPM203", P::Criar<TRUViNFSeProviderADPM203>);
+  r.Registrar("TRUViNFSeProviderAEG202", P::Criar<TRUViNFSeProviderAEG202>);
+  r.Registrar("TRUViNFSeProviderAbaco", P::Criar<TRUViNFSeProviderAbaco>);
+  r.Registrar("TRUViNFSeProviderAbaco101", P::Criar<TRUViNFSeProviderAbaco101>);
+  r.Registrar("TRUViNFSeProviderAbaco204", P::Criar<TRUViNFSeProviderAbaco204>);
+  r.Registrar("TRUViNFSeProviderActcon201", P::Criar<TRUViNFSeProviderActcon201>);
+  r.Registrar("TRUViNFSeProviderActcon202", P::Criar<TRUViNFSeProviderActcon202>);
+  r.Registrar("TRUViNFSeProviderAdm201", P::Criar<TRUViNFSeProviderAdm201>);
+  r.Registrar("TRUViNFSeProviderAgape200", P::Criar<TRUViNFSeProviderAgape200>);
+  r.Registrar("TRUViNFSeProviderAsten202", P::Criar<TRUViNFSeProviderAsten202>);
+  r.Registrar("TRUViNFSeProviderBHISS", P::Criar<TRUViNFSeProviderBHISS>);
+  r.Registrar("TRUViNFSeProviderBWSistemas200", P::Criar<TRUViNFSeProviderBWSistemas200>);
+  r.Registrar("TRUViNFSeProviderBetha", P::Criar<TRUViNFSeProviderBetha>);
+  r.Registrar("TRUViNFSeProviderBetha202", P::Criar<TRUViNFSeProviderBetha202>);
+  r.Registrar("TRUViNFSeProviderCIGA", P::Criar<TRUViNFSeProviderCIGA>);
+  r.Registrar("TRUViNFSeProviderCitta203", P::Criar<TRUViNFSeProviderCitta203>);
+  r.Registrar("TRUViNFSeProviderContass", P::Criar<TRUViNFSeProviderContass>);
+  r.Registrar("TRUViNFSeProviderCoplan201", P::Criar<TRUViNFSeProviderCoplan201>);
+  r.Registrar("TRUViNFSeProviderDBSeller", P::Criar<TRUViNFSeProviderDBSeller>);
+  r.Registrar("TRUViNFSeProviderDBSeller204", P::Criar<TRUViNFSeProviderDBSeller204>);
+  r.Registrar("TRUViNFSeProviderDataSmart202", P::Criar<TRUViNFSeProviderDataSmart202>);
+  r.Registrar("TRUViNFSeProviderDeISS203", P::Criar<TRUViNFSeProviderDeISS203>);
+  r.Registrar("TRUViNFSeProviderDesenvolve203", P::Criar<TRUViNFSeProviderDesenvolve203>);
+  r.Registrar("TRUViNFSeProviderDigifred200", P::Criar<TRUViNFSeProviderDigifred200>);
 }
 
 }  // namespace

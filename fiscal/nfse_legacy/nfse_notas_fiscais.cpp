@@ -10,6 +10,7 @@
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse.h"
 #include "fiscal/nfse_legacy/nfse_configuracoes.h"
+#include "fiscal/nfse_legacy/nfse_g_internal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
@@ -115,6 +116,16 @@ std::string CompactarAssinatura(const std::string& xml, bool compactar) {
 
 }  // namespace
 
+std::string MascararSegredos(std::string texto, const std::vector<std::string>& segredos) {
+  for (const std::string& segredo : segredos) {
+    const std::string s = rtl::Trim(segredo);
+    if (s.size() < 3) continue;
+    texto = TrocarNotasFiscais(texto, s, "********");
+    texto = TrocarNotasFiscais(texto, detail::EscaparXml(s), "********");
+  }
+  return texto;
+}
+
 // --- NotaFiscal ---------------------------------------------------------------------------
 
 NotaFiscal::NotaFiscal(TNotasFiscais& lista) : lista_(lista), nfse_(std::make_unique<TNFSe>()) {
@@ -135,6 +146,10 @@ TConfiguracoesNFSe& NotaFiscal::Configuracoes() const { return lista_.Configurac
 void NotaFiscal::SetXMLOriginal(const std::string& valor) {
   xmlOriginal_ = valor;
   xmlAssinado_ = dfe::ContemAssinatura(valor) ? valor : std::string();
+}
+
+std::string NotaFiscal::CopiaGravada(const std::string& xml) const {
+  return MascararSegredos(xml, {nfse_->Prestador.Senha, nfse_->Prestador.ChaveAcesso});
 }
 
 std::string NotaFiscal::GerarXML() {
@@ -217,7 +232,7 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(const std::string& nomeArqui
 bool NotaFiscal::GravarXML(const std::string& nomeArquivo, const std::string& pathArquivo) {
   if (xmlOriginal_.empty()) GerarXML();
   nomeArqRps_ = CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo);
-  return Componente().Gravar(nomeArqRps_, xmlOriginal_, "", true);
+  return Componente().Gravar(nomeArqRps_, CopiaGravada(xmlOriginal_), "", true);
 }
 
 bool NotaFiscal::GravarStream(rtl::TStream& stream) {
@@ -307,10 +322,11 @@ void NotaFiscal::Assinar(bool assina) {
   TArquivosConfNFSe& a = conf.Arquivos();
   if (a.Salvar() && !a.SalvarApenasNFSeProcessadas()) {
     if (!nomeArqRps_.empty()) {
-      Componente().Gravar(nomeArqRps_, xmlAssinado_, "", true);
+      Componente().Gravar(nomeArqRps_, CopiaGravada(xmlAssinado_), "", true);
     } else {
       nomeArqRps_ = CalcularNomeArquivoCompleto("", "");
-      Componente().Gravar(nomeArqRps_, assina ? xmlAssinado_ : xmlOriginal_, "", true);
+      Componente().Gravar(nomeArqRps_, CopiaGravada(assina ? xmlAssinado_ : xmlOriginal_), "",
+                          true);
     }
   }
 }

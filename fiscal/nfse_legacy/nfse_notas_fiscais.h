@@ -31,6 +31,10 @@ class TConfiguracoesNFSe;
 class TNotasFiscais;
 class TRUViNFSe;
 
+// `texto` with each secret (trimmed, of 3 characters or more), as it stands and XML-escaped,
+// replaced by "********": what a saved or logged copy keeps of a credential.
+std::string MascararSegredos(std::string texto, const std::vector<std::string>& segredos);
+
 class NotaFiscal {
 public:
   ~NotaFiscal();
@@ -77,8 +81,8 @@ public:
   // "Nenhuma NFS-e ou RPS lida do XML: " and why.
   bool LerXML(const std::string& xml);
   // Generates first when XMLOriginal is empty, then saves it under
-  // CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo), which becomes NomeArqRps; the
-  // result is the component's Gravar.
+  // CalcularNomeArquivoCompleto(nomeArquivo, pathArquivo), which becomes NomeArqRps, with
+  // the prestador's password and access key masked; the result is the component's Gravar.
   bool GravarXML(const std::string& nomeArquivo = "", const std::string& pathArquivo = "");
   // Generates first when XMLOriginal is empty; the stream is emptied and gets XMLOriginal's
   // UTF-8 bytes. True.
@@ -106,7 +110,8 @@ public:
   // (element InfRps, or InfDeclaracaoPrestacaoServico for layouts 1.10 and 2.00, with the
   // provider's exceptions); XMLAssinado is the signed text, or XMLOriginal without
   // `assina`, after CompactarTagsAssinatura. With Arquivos.Salvar and not
-  // SalvarApenasNFSeProcessadas it is saved under NomeArqRps (computed when empty).
+  // SalvarApenasNFSeProcessadas it is saved under NomeArqRps (computed when empty), masked
+  // as GravarXML saves.
   void Assinar(bool assina);
   // The RPS signature text of the SP and Blumenau layouts (prestador's registration, series,
   // number, date, taxation, status, ISS retained, values, item, taker and intermediary).
@@ -132,6 +137,8 @@ private:
 
   TRUViNFSe& Componente() const;
   TConfiguracoesNFSe& Configuracoes() const;
+  // The text as a file keeps it: without the prestador's password and access key.
+  std::string CopiaGravada(const std::string& xml) const;
 
   TNotasFiscais& lista_;
   // First so that it is freed last: the writer and the reader are bound to it.

@@ -3,16 +3,60 @@
 #include <errmsg.h>
 #include <mysql.h>
 
+#include <unordered_map>
+
 #include "platform/db/dataset.h"
 #include "platform/db/statement_internal.h"
 #include "platform/rtl/numbers.h"
 
 namespace db {
 
+namespace detail {
+
+struct TCachedStmt {
+  TStmtPtr Stmt;
+  bool InUse = false;
+  uint64_t LastUse = 0;
+};
+
+}  // namespace detail
+
+namespace {
+
+// Statements kept per session: far more than the texts a program's cycle runs, far fewer
+// than the server's own limit for all its sessions.
+constexpr std::size_t kMaxStmts = 256;
+
+}  // namespace
+
 struct TConnection::Impl {
   MYSQL* Handle = nullptr;
   bool InTransaction = false;
-  uint64_t Session = 0;
+  // The session's prepared statements by their text.
+  std::unordered_map<std::string, detail::TCachedStmt> Stmts;
+  uint64_t Clock = 0;
+  TConnectionCounters Counters;
+
+  // Closes every statement while the session is still there to free them.
+  void ForgetStmts() {
+    for (auto& [sql, e] : Stmts) CloseStmt(e);
+    Stmts.clear();
+  }
+
+  void CloseStmt(detail::TCachedStmt& e) {
+    if (Handle != nullptr && e.Stmt) ++Counters.Closes;
+    e.Stmt.reset();
+  }
+
+  void EvictOne() {
+    auto oldest = Stmts.end();
+    for (auto it = Stmts.begin(); it != Stmts.end(); ++it)
+      if (!it->second.InUse && (oldest == Stmts.end() || it->second.LastUse < oldest->second.LastUse))
+        oldest = it;
+    if (oldest == Stmts.end()) return;
+    CloseStmt(oldest->second);
+    Stmts.erase(oldest);
+  }
 };
 
 MYSQL* TConnectionAccess::Handle(const TConnection* c) {
@@ -20,11 +64,57 @@ MYSQL* TConnectionAccess::Handle(const TConnection* c) {
   return c->impl_->Handle;
 }
 
-uint64_t TConnectionAccess::Session(const TConnection& c) { return c.impl_->Session; }
+TConnectionCounters& TConnectionAccess::Counters(TConnection& c) { return c.impl_->Counters; }
+
+MYSQL_STMT* TConnectionAccess::Acquire(TConnection& c, const std::string& sql, bool& cached) {
+  TConnection::Impl& impl = *c.impl_;
+  MYSQL* m = Handle(&c);
+  cached = false;
+  const auto it = impl.Stmts.find(sql);
+  if (it != impl.Stmts.end() && !it->second.InUse) {
+    it->second.InUse = true;
+    it->second.LastUse = ++impl.Clock;
+    cached = true;
+    return it->second.Stmt.get();
+  }
+  ++impl.Counters.Prepares;
+  detail::TStmtPtr s = detail::PrepareStmt(m, sql);
+  const my_bool on = 1;
+  mysql_stmt_attr_set(s.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &on);
+  // The same text running below this call keeps its statement; this one is closed after use.
+  if (it != impl.Stmts.end()) return s.release();
+  if (impl.Stmts.size() >= kMaxStmts) impl.EvictOne();
+  detail::TCachedStmt& e = impl.Stmts[sql];
+  e.Stmt = std::move(s);
+  e.InUse = true;
+  e.LastUse = ++impl.Clock;
+  cached = true;
+  return e.Stmt.get();
+}
+
+void TConnectionAccess::Release(TConnection& c, const std::string& sql, MYSQL_STMT* s,
+                                bool cached, bool reuse) {
+  TConnection::Impl& impl = *c.impl_;
+  if (!cached) {
+    if (impl.Handle != nullptr) ++impl.Counters.Closes;
+    mysql_stmt_close(s);
+    return;
+  }
+  // Gone already when the session was closed or the schema changed meanwhile.
+  const auto it = impl.Stmts.find(sql);
+  if (it == impl.Stmts.end() || it->second.Stmt.get() != s) return;
+  it->second.InUse = false;
+  // A run that failed midway leaves the statement in a state not worth trusting.
+  if (reuse) return;
+  impl.CloseStmt(it->second);
+  impl.Stmts.erase(it);
+}
 
 TConnection::TConnection() : impl_(std::make_unique<Impl>()) {}
 
 TConnection::~TConnection() { Disconnect(); }
+
+const TConnectionCounters& TConnection::Counters() const { return impl_->Counters; }
 
 void TConnection::Connect() {
   if (impl_->Handle) return;
@@ -52,18 +142,32 @@ void TConnection::Connect() {
   // Found rows: an UPDATE reports the rows it matched, so an unchanged row still counts.
   const unsigned long flags = CLIENT_FOUND_ROWS | CLIENT_MULTI_RESULTS;
   const auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+  ++impl_->Counters.Connects;
   if (!mysql_real_connect(m.get(), orNull(HostName), User.c_str(), Password.c_str(),
                           orNull(Database), Port, orNull(Socket), flags)) {
     detail::ThrowMysql(m.get());
   }
-  if (mysql_autocommit(m.get(), 1) != 0) detail::ThrowMysql(m.get());
+  // The handshake's answer tells whether the session starts in autocommit, as a server set
+  // up otherwise would not.
+  unsigned status = 0;
+  if (mariadb_get_infov(m.get(), MARIADB_CONNECTION_SERVER_STATUS, &status) != 0 ||
+      (status & SERVER_STATUS_AUTOCOMMIT) == 0) {
+    ++impl_->Counters.Queries;
+    if (mysql_autocommit(m.get(), 1) != 0) detail::ThrowMysql(m.get());
+  }
   impl_->Handle = m.release();
   impl_->InTransaction = false;
-  ++impl_->Session;
+}
+
+void TConnection::EnsureConnected() {
+  if (impl_->Handle != nullptr && Ping()) return;
+  Disconnect();
+  Connect();
 }
 
 void TConnection::Disconnect() {
   if (!impl_->Handle) return;
+  impl_->ForgetStmts();
   mysql_close(impl_->Handle);
   impl_->Handle = nullptr;
   impl_->InTransaction = false;
@@ -71,7 +175,11 @@ void TConnection::Disconnect() {
 
 bool TConnection::Connected() const { return impl_->Handle != nullptr; }
 
-bool TConnection::Ping() { return impl_->Handle && mysql_ping(impl_->Handle) == 0; }
+bool TConnection::Ping() {
+  if (!impl_->Handle) return false;
+  ++impl_->Counters.Pings;
+  return mysql_ping(impl_->Handle) == 0;
+}
 
 void TConnection::CopySettingsFrom(const TConnection& other) {
   HostName = other.HostName;
@@ -118,6 +226,8 @@ uint64_t TConnection::LastInsertId() const {
 
 uint64_t TConnection::ExecuteDirect(const std::string& sql) {
   MYSQL* m = TConnectionAccess::Handle(this);
+  if (detail::ChangesNames(sql)) impl_->ForgetStmts();
+  ++impl_->Counters.Queries;
   if (mysql_real_query(m, sql.data(), sql.size()) != 0) detail::ThrowMysql(m);
   uint64_t affected = 0;
   bool first = true;

@@ -2,10 +2,10 @@
 
 #include <errmsg.h>
 #include <mysql.h>
-#include <mysqld_error.h>
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,8 +29,6 @@ namespace {
   if (linha.size() > 120) linha = linha.substr(0, 120) + "...";
   throw EDatabaseError(e.Message + "; aguardando: " + linha, e.ErrorCode);
 }
-
-using detail::TStmtPtr;
 
 constexpr unsigned kBinaryCharset = 63;
 constexpr double kMsPerDayQuery = 86400000.0;
@@ -256,9 +254,6 @@ struct TQuery::Impl {
   detail::TParsedSql ParsedSql;
   TParams Params;
 
-  TStmtPtr Stmt;
-  const TConnection* StmtConn = nullptr;
-  uint64_t StmtSession = 0;
   int64_t RowsAffected = -1;
 
   std::vector<TColumn> Columns;  // one per field
@@ -281,9 +276,8 @@ struct TQuery::Impl {
     return false;
   }
 
-  // After a failed open: the statement is not reused and no result is kept.
+  // After a failed open: no result is kept.
   void ResetResult() {
-    Stmt.reset();
     Columns.clear();
     Types.clear();
   }
@@ -294,21 +288,21 @@ struct TQuery::Impl {
     Params.Rebuild(ParsedSql.Occurrences);
     ParsedLines = Sql;
     Parsed = true;
-    Stmt.reset();
   }
 
-  MYSQL_STMT* EnsurePrepared() {
-    MYSQL* m = TConnectionAccess::Handle(Conn);
-    const uint64_t session = TConnectionAccess::Session(*Conn);
-    if (Stmt && StmtConn == Conn && StmtSession == session) return Stmt.get();
-    Stmt.reset();
-    TStmtPtr s = detail::PrepareStmt(m, ParsedSql.Sql);
-    const my_bool on = 1;
-    mysql_stmt_attr_set(s.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &on);
-    Stmt = std::move(s);
-    StmtConn = Conn;
-    StmtSession = session;
-    return Stmt.get();
+  TConnection& Connected() const {
+    TConnectionAccess::Handle(Conn);
+    return *Conn;
+  }
+
+  // The connection's statement of the text, lent for one run; a failure to prepare names
+  // the statement when the server stopped answering.
+  void Lease(std::optional<detail::TStmtLease>& lease) const {
+    try {
+      lease.emplace(Connected(), ParsedSql.Sql);
+    } catch (const EDatabaseError& e) {
+      RaisePerdida(e, ParsedSql.Sql);
+    }
   }
 
   void BindParams(detail::TParamBinds& binds) const {
@@ -409,10 +403,15 @@ struct TQuery::Impl {
   }
 
   uint64_t Run(const std::string& sql, detail::TParamBinds& binds, uint64_t* insertId) const {
-    TStmtPtr s = detail::PrepareStmt(TConnectionAccess::Handle(Conn), sql);
-    binds.Execute(s.get());
-    if (insertId) *insertId = mysql_stmt_insert_id(s.get());
-    return mysql_stmt_affected_rows(s.get());
+    detail::TStmtLease lease(Connected(), sql);
+    try {
+      lease.Execute(binds, false);
+    } catch (...) {
+      lease.Discard();
+      throw;
+    }
+    if (insertId) *insertId = mysql_stmt_insert_id(lease.get());
+    return mysql_stmt_affected_rows(lease.get());
   }
 
   [[noreturn]] static void NotFound() {
@@ -478,7 +477,6 @@ TQuery::~TQuery() = default;
 
 void TQuery::SetConnection(TConnection* connection) {
   if (connection == impl_->Conn) return;
-  impl_->Stmt.reset();
   impl_->Conn = connection;
   impl_->ResetTarget();
 }
@@ -500,35 +498,39 @@ TParam* TQuery::FindParam(const std::string& name) { return Params().FindParam(n
 
 void TQuery::Prepare() {
   impl_->EnsureParsed();
-  impl_->EnsurePrepared();
+  std::optional<detail::TStmtLease> lease;
+  impl_->Lease(lease);
 }
 
 void TQuery::ExecSQL() {
   Impl& q = *impl_;
   q.EnsureParsed();
   q.RowsAffected = -1;
-  MYSQL_STMT* s = nullptr;
-  try {
-    s = q.EnsurePrepared();
-  } catch (const EDatabaseError& e) {
-    // What the server cannot prepare runs as text, which is safe only without parameters.
-    if (e.ErrorCode != ER_UNSUPPORTED_PS || !q.ParsedSql.Occurrences.empty())
+  // A statement without values (one-off texts with their literals, DDL) goes as text: one
+  // round trip, and nothing left prepared for a text that may never come again.
+  if (q.ParsedSql.Occurrences.empty() && q.ParsedSql.Marks == 0) {
+    try {
+      q.RowsAffected = static_cast<int64_t>(q.Connected().ExecuteDirect(q.ParsedSql.Sql));
+    } catch (const EDatabaseError& e) {
       RaisePerdida(e, q.ParsedSql.Sql);
-    q.RowsAffected = static_cast<int64_t>(q.Conn->ExecuteDirect(q.ParsedSql.Sql));
+    }
     return;
   }
+  std::optional<detail::TStmtLease> lease;
+  q.Lease(lease);
+  MYSQL_STMT* s = lease->get();
   try {
     detail::TParamBinds binds;
     q.BindParams(binds);
-    binds.Execute(s);
+    if (!lease->Execute(binds, false)) return;
     q.RowsAffected = static_cast<int64_t>(mysql_stmt_affected_rows(s));
     if (mysql_stmt_field_count(s) > 0 && mysql_stmt_store_result(s) != 0) detail::ThrowStmt(s);
     detail::DrainStmt(s);
   } catch (const EDatabaseError& e) {
-    q.Stmt.reset();  // a statement left midway is not reused
+    lease->Discard();  // a statement left midway is not reused
     RaisePerdida(e, q.ParsedSql.Sql);
   } catch (...) {
-    q.Stmt.reset();
+    lease->Discard();
     throw;
   }
 }
@@ -541,17 +543,15 @@ void TQuery::InternalOpen() {
   q.RowsAffected = -1;
   q.ResetTarget();
   q.Changes.clear();
-  MYSQL_STMT* s = nullptr;
-  try {
-    s = q.EnsurePrepared();
-  } catch (const EDatabaseError& e) {
-    RaisePerdida(e, q.ParsedSql.Sql);
-  }
+  std::optional<detail::TStmtLease> lease;
+  q.Lease(lease);
+  MYSQL_STMT* s = lease->get();
   if (mysql_stmt_field_count(s) == 0) throw EDatabaseError("Can not open a Resultset");
   try {
     detail::TParamBinds binds;
     q.BindParams(binds);
-    binds.Execute(s);
+    lease->Execute(binds, true);
+    s = lease->get();
     if (mysql_stmt_store_result(s) != 0) detail::ThrowStmt(s);
     std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> meta(mysql_stmt_result_metadata(s),
                                                           mysql_free_result);
@@ -602,9 +602,11 @@ void TQuery::InternalOpen() {
     }
     detail::DrainStmt(s);
   } catch (const EDatabaseError& e) {
+    lease->Discard();
     q.ResetResult();
     RaisePerdida(e, q.ParsedSql.Sql);
   } catch (...) {
+    lease->Discard();
     q.ResetResult();
     throw;
   }

@@ -84,6 +84,7 @@ TParsedSql ParseSqlParams(const std::string& sql) {
         continue;
       }
     }
+    if (sql[i] == '?') ++out.Marks;
     out.Sql += sql[i++];
   }
   return out;

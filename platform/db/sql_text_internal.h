@@ -8,12 +8,14 @@
 namespace db::detail {
 
 // `Sql` is the text with each ":name" replaced by "?" and each "::" by ":";
-// `Occurrences` holds the name of each "?" in order (a repeated name appears each time).
+// `Occurrences` holds the name of each "?" in order (a repeated name appears each time);
+// `Marks` counts the "?" written as such outside quotes and comments.
 // Quotes ('...', "..." with backslash escapes and doubled quotes), backticks and comments
 // ("-- " to the end of the line, "#" to the end of the line, "/* */") are copied unchanged.
 struct TParsedSql {
   std::string Sql;
   std::vector<std::string> Occurrences;
+  std::size_t Marks = 0;
 };
 TParsedSql ParseSqlParams(const std::string& sql);
 

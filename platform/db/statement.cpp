@@ -2,10 +2,13 @@
 
 #include <errmsg.h>
 
+#include <cctype>
 #include <cmath>
+#include <utility>
 #include <variant>
 
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/strings.h"
 
 namespace db::detail {
 
@@ -72,6 +75,53 @@ void ThrowMysql(MYSQL* m) {
 void ThrowStmt(MYSQL_STMT* s) {
   const unsigned numero = mysql_stmt_errno(s);
   throw EDatabaseError(Mensagem(s->mysql, mysql_stmt_error(s), numero), static_cast<int>(numero));
+}
+
+bool ChangesNames(const std::string& sql) {
+  std::size_t i = 0;
+  // Blanks and comments before the first word.
+  for (;;) {
+    while (i < sql.size() && static_cast<unsigned char>(sql[i]) <= ' ') ++i;
+    if (sql.compare(i, 2, "/*") == 0) {
+      const std::size_t e = sql.find("*/", i + 2);
+      i = e == std::string::npos ? sql.size() : e + 2;
+    } else if (sql.compare(i, 1, "#") == 0 || sql.compare(i, 3, "-- ") == 0) {
+      const std::size_t e = sql.find('\n', i);
+      i = e == std::string::npos ? sql.size() : e + 1;
+    } else {
+      break;
+    }
+  }
+  std::size_t j = i;
+  while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+  const std::string word = rtl::UpperCase(sql.substr(i, j - i));
+  for (const char* w : {"CREATE", "ALTER", "DROP", "RENAME", "TRUNCATE", "USE"})
+    if (word == w) return true;
+  return false;
+}
+
+TStmtLease::TStmtLease(TConnection& c, const std::string& sql)
+    : conn_(c), sql_(sql), stmt_(TConnectionAccess::Acquire(c, sql, cached_)) {}
+
+TStmtLease::~TStmtLease() {
+  if (stmt_ != nullptr) TConnectionAccess::Release(conn_, sql_, stmt_, cached_, reuse_);
+}
+
+bool TStmtLease::Execute(TParamBinds& binds, bool again) {
+  ++TConnectionAccess::Counters(conn_).Executes;
+  try {
+    binds.Execute(stmt_);
+    return true;
+  } catch (const EDatabaseError& e) {
+    if (e.ErrorCode != CR_NEW_STMT_METADATA || !cached_) throw;
+  }
+  // Closing it reads what is left of the answer, so the session stays in step.
+  TConnectionAccess::Release(conn_, sql_, std::exchange(stmt_, nullptr), cached_, false);
+  stmt_ = TConnectionAccess::Acquire(conn_, sql_, cached_);
+  if (!again) return false;
+  ++TConnectionAccess::Counters(conn_).Executes;
+  binds.Execute(stmt_);
+  return true;
 }
 
 TStmtPtr PrepareStmt(MYSQL* m, const std::string& sql) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,55 @@ std::vector<std::string> GuiasDoLoteGnrePeer(const std::string& lote) {
     ids.push_back(id);
   }
   return ids;
+}
+
+// The modulo-10 check digit of the arrecadação codes (weights 2, 1, 2... from the right, the
+// digits of each product summed).
+int Modulo10GnrePeer(const std::string& digitos) {
+  int soma = 0, peso = 2;
+  for (auto c = digitos.rbegin(); c != digitos.rend(); ++c) {
+    const int p = (*c - '0') * peso;
+    soma += p / 10 + p % 10;
+    peso = peso == 2 ? 1 : 2;
+  }
+  return (10 - soma % 10) % 10;
+}
+
+// The guide `n` (from 1) of a batch as the portal returns it issued: the guide's own elements
+// in the result's namespace, then the payment limit, the portal's number, the digitable line
+// and the bar code (segment 5, the value in cents, "0001" and the number).
+std::string GuiaEmitidaGnrePeer(const std::string& dados, int n) {
+  std::string guia;
+  for (std::size_t i = 0; i < dados.size(); ++i) {
+    guia += dados[i];
+    if (dados[i] == '<' && i + 1 < dados.size() && dados[i + 1] != '?') {
+      if (dados[i + 1] == '/') guia += dados[++i];
+      guia += "ns1:";
+    }
+  }
+  const std::string valor = ConteudoGnrePeer(dados, "valorGNRE");
+  long long centavos = 0;
+  if (const std::size_t ponto = valor.find('.'); ponto != std::string::npos)
+    centavos = std::stoll(valor.substr(0, ponto)) * 100 +
+               std::stoll((valor.substr(ponto + 1) + "00").substr(0, 2));
+  else if (!valor.empty())
+    centavos = std::stoll(valor) * 100;
+  char numero[17], valor11[12];
+  std::snprintf(numero, sizeof numero, "2026%012d", n);
+  std::snprintf(valor11, sizeof valor11, "%011lld", centavos);
+  const std::string semDigito = std::string("858") + valor11 + "0001" + numero + "000000000";
+  const std::string barras =
+      semDigito.substr(0, 3) + std::to_string(Modulo10GnrePeer(semDigito)) + semDigito.substr(3);
+  std::string linha;
+  for (int b = 0; b < 4; ++b) {
+    const std::string bloco = barras.substr(b * 11, 11);
+    linha += bloco + std::to_string(Modulo10GnrePeer(bloco));
+  }
+  return "<ns1:guia versao=\"2.00\"><ns1:situacaoGuia>0</ns1:situacaoGuia>" + guia +
+         "<ns1:dataLimitePagamento>" + ConteudoGnrePeer(dados, "dataVencimento") +
+         "</ns1:dataLimitePagamento><ns1:nossoNumero>" + numero + "</ns1:nossoNumero>"
+         "<ns1:linhaDigitavel>" + linha + "</ns1:linhaDigitavel><ns1:codigoBarras>" + barras +
+         "</ns1:codigoBarras></ns1:guia>";
 }
 
 // A recorded reply with its status code and description replaced.
@@ -217,6 +267,28 @@ struct TGnrePeer::Impl {
     return mensagem;
   }
 
+  // The recorded result with the guides the batch of `recibo` sent, issued in order.
+  std::string ResultadoDoLote(const std::string& gravado, const std::string& recibo) {
+    std::string guias;
+    int n = 0;
+    for (const TGnreGuide& g : emitidas) {
+      ++n;
+      if (g.Recibo != recibo) continue;
+      for (std::size_t p = g.Lote.find("<TDadosGNRE"); p != std::string::npos;
+           p = g.Lote.find("<TDadosGNRE", p + 1)) {
+        const std::string dados = ConteudoGnrePeer(g.Lote.substr(p), "TDadosGNRE");
+        if (ConteudoGnrePeer(dados, "identificadorGuia") == g.Identificador) {
+          guias += GuiaEmitidaGnrePeer(dados, n);
+          break;
+        }
+      }
+    }
+    const std::size_t de = gravado.find("<ns1:resultado>");
+    const std::size_t ate = gravado.find("</ns1:resultado>");
+    if (de == std::string::npos || ate == std::string::npos) return gravado;
+    return gravado.substr(0, de + 15) + guias + gravado.substr(ate);
+  }
+
   TPeerResponse Atender(const TPeerRequest& r) {
     TGnreRequest reg;
     const std::string caminho = r.Path;
@@ -284,6 +356,9 @@ struct TGnrePeer::Impl {
           mensagem = Trocar(mensagem, "{CODIGO}", std::to_string(g->second.motivo.first));
           mensagem = Trocar(mensagem, "{MOTIVO}", g->second.motivo.second);
         }
+        if (opcoes.GuiasDoLote && !processando && rejeitado == rejeitados.end() &&
+            guiasRejeitadas.find(recibo) == guiasRejeitadas.end() && !ultimoLoteV1)
+          mensagem = ResultadoDoLote(mensagem, recibo);
         mensagem = Trocar(mensagem, "{RECIBO}", recibo);
       } else {
         mensagem = LerGnrePeer(fixtures + "/config_uf_450.xml");

@@ -30,6 +30,10 @@ struct TGnrePeerOptions {
   // Each batch gets a receipt of its own, as the portal issues them: Recibo, then the numbers
   // after it. Default false: every batch gets Recibo.
   bool ReciboPorLote = false;
+  // The result of a layout-2.00 batch carries the guides that batch sent, each with a number,
+  // a bar code and its digitable line of the portal's (an arrecadação code of segment 5 whose
+  // check digits are right), and no PDF. Default false: the recorded result's two guides.
+  bool GuiasDoLote = false;
 };
 
 // A guide the portal issued.

@@ -67,6 +67,19 @@ std::string ConteudoLegado(const std::string& t, const std::string& nome) {
   return f.inicio == std::string::npos ? "" : t.substr(f.conteudo, f.fimConteudo - f.conteudo);
 }
 
+// The state of an IBGE municipality code, by its first two digits; "" for none.
+std::string UfDoMunicipioLegado(const std::string& municipio) {
+  static const char* const kUfs[][2] = {
+      {"11", "RO"}, {"12", "AC"}, {"13", "AM"}, {"14", "RR"}, {"15", "PA"}, {"16", "AP"},
+      {"17", "TO"}, {"21", "MA"}, {"22", "PI"}, {"23", "CE"}, {"24", "RN"}, {"25", "PB"},
+      {"26", "PE"}, {"27", "AL"}, {"28", "SE"}, {"29", "BA"}, {"31", "MG"}, {"32", "ES"},
+      {"33", "RJ"}, {"35", "SP"}, {"41", "PR"}, {"42", "SC"}, {"43", "RS"}, {"50", "MS"},
+      {"51", "MT"}, {"52", "GO"}, {"53", "DF"}};
+  for (const auto& u : kUfs)
+    if (municipio.rfind(u[0], 0) == 0) return u[1];
+  return "";
+}
+
 std::string EscapaLegado(const std::string& s) {
   std::string r;
   for (char c : s) {
@@ -138,13 +151,25 @@ struct TNFSeLegadoPeer::Impl {
            "/" + ConteudoLegado(identificacao, "Tipo");
   }
 
+  // The NFS-e as the layout defines it: its values, the provider and the issuing
+  // municipality taken from the declaration, which goes in whole with the RPS's signature.
   std::string CompNfse(const TNFSe& n, const std::string& emissao, const std::string& declaracao,
                        const std::string& cancelamento) const {
+    const std::string servico = ConteudoLegado(declaracao, "Servico");
+    const std::string valores = ConteudoLegado(servico, "Valores");
+    const std::string municipio = ConteudoLegado(servico, "CodigoMunicipio");
+    const std::string prestador = ConteudoLegado(declaracao, "Prestador");
     return "<CompNfse xmlns=\"" + std::string(kNsLegado) +
            "\"><Nfse versao=\"2.02\"><InfNfse Id=\"nfse" + n.numero + "\"><Numero>" + n.numero +
            "</Numero><CodigoVerificacao>" + n.codigoVerificacao +
-           "</CodigoVerificacao><DataEmissao>" + emissao +
-           "</DataEmissao><DeclaracaoPrestacaoServico>" + declaracao +
+           "</CodigoVerificacao><DataEmissao>" + emissao + "</DataEmissao><ValoresNfse>" +
+           "<ValorLiquidoNfse>" + ConteudoLegado(valores, "ValorServicos") +
+           "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>" +
+           prestador + "</IdentificacaoPrestador><RazaoSocial>PRESTADOR</RazaoSocial><Endereco>"
+           "<CodigoMunicipio>" + municipio + "</CodigoMunicipio></Endereco></PrestadorServico>"
+           "<OrgaoGerador><CodigoMunicipio>" + municipio + "</CodigoMunicipio><Uf>" +
+           UfDoMunicipioLegado(municipio) + "</Uf></OrgaoGerador><DeclaracaoPrestacaoServico>" +
+           declaracao +
            "</DeclaracaoPrestacaoServico></InfNfse></Nfse>" + cancelamento + "</CompNfse>";
   }
 
@@ -176,7 +201,9 @@ struct TNFSeLegadoPeer::Impl {
     n.tipo = ConteudoLegado(identificacao, "Tipo");
     n.rpsRecebido = rps;
     n.compNfse =
-        CompNfse(n, AgoraLegado(), ElementoLegado(rps, "InfDeclaracaoPrestacaoServico"), "");
+        CompNfse(n, AgoraLegado(),
+                 ElementoLegado(rps, "InfDeclaracaoPrestacaoServico") + ElementoLegado(rps, "Signature"),
+                 "");
     porRps[chave] = emitidas.size();
     notas.push_back(emitidas.size());
     emitidas.push_back(n);

@@ -1,11 +1,17 @@
 #include "tests/peers/nfse_peer.h"
 
 #include <openssl/evp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -105,6 +111,59 @@ std::string MembroJson(const std::string& json, const std::string& nome) {
 std::string SemDeclaracao(std::string xml) {
   if (xml.rfind("<?xml", 0) == 0) xml.erase(0, xml.find("?>") + 2);
   return xml;
+}
+
+// The document signed as the national environment signs what it issues: an enveloped
+// signature of the element whose Id is `id`, with the test PKI's server key, by xmlsec1. The
+// signature goes before the closing tag `fechamento` of the root.
+std::string AssinadoPeloAmbiente(const std::string& xml, const std::string& id,
+                                 const std::string& elemento, const std::string& fechamento) {
+  static std::atomic<int> seq{0};
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() /
+                                      ("qv-nfse-peer-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  const std::string base = (pasta / std::to_string(++seq)).string();
+  const std::string modelo = base + ".xml", assinado = base + ".assinado.xml";
+  const size_t fim = xml.rfind(fechamento);
+  if (fim == std::string::npos) throw std::runtime_error("documento sem " + fechamento);
+  {
+    std::ofstream out(modelo, std::ios::binary);
+    out << xml.substr(0, fim)
+        << "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+           "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+           "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+           "<Reference URI=\"#" << id << "\"><Transforms>"
+           "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+           "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+           "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/>"
+           "</Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/>"
+           "</X509Data></KeyInfo></Signature>"
+        << xml.substr(fim);
+  }
+  const std::string chave = PkiFile("server.key") + "," + PkiFile("server.pem");
+  const std::string idAttr = "--id-attr:Id";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::FILE* nulo = std::freopen("/dev/null", "w", stdout);
+    nulo = std::freopen("/dev/null", "w", stderr);
+    (void)nulo;
+    // The root's own signature, not the one the document it carries came with.
+    ::execlp("xmlsec1", "xmlsec1", "--sign", "--privkey-pem", chave.c_str(), idAttr.c_str(),
+             elemento.c_str(), "--node-xpath", "/*/*[local-name()='Signature']", "--output",
+             assinado.c_str(), modelo.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int estado = 0;
+  ::waitpid(pid, &estado, 0);
+  std::ifstream in(assinado, std::ios::binary);
+  std::string r{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(modelo);
+  std::filesystem::remove(assinado);
+  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || r.empty())
+    throw std::runtime_error("xmlsec1 --sign falhou para " + id);
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  return r;
 }
 
 std::string Zeros(long long n, int largura) {
@@ -239,15 +298,20 @@ struct TNFSeNacionalPeer::Impl {
     const std::string municipio = id.substr(3, 7), cnpj = id.substr(11, 14);
     const std::string chave = municipio + "22" + cnpj + Zeros(numero, 13) + "2512" +
                               Zeros(numero, 9) + "0";
-    const std::string doc =
+    const std::string vServ = Conteudo(Conteudo(dps, "vServPrest"), "vServ");
+    const std::string semAssinatura =
         "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" +
         chave + "\"><xLocEmi>Sao Paulo</xLocEmi><xLocPrestacao>Sao Paulo</xLocPrestacao><nNFSe>" +
         std::to_string(numero) + "</nNFSe><cLocIncid>" + municipio +
         "</cLocIncid><xLocIncid>Sao Paulo</xLocIncid><xTribNac>Servico</xTribNac><verAplic>"
         "SefinNac</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis><procEmi>1</procEmi><cStat>100"
         "</cStat><dhProc>" + Agora() + "</dhProc><nDFSe>" + std::to_string(numero) +
-        "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome></emit><valores><vLiq>"
-        "0.00</vLiq></valores>" + SemDeclaracao(dps) + "</infNFSe></NFSe>";
+        "</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ><xNome>EMITENTE</xNome><enderNac><xLgr>"
+        "PRACA DA SE</xLgr><nro>100</nro><xBairro>SE</xBairro><cMun>" + municipio +
+        "</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac></emit><valores><vLiq>" +
+        (vServ.empty() ? std::string("0.00") : vServ) + "</vLiq></valores>" +
+        SemDeclaracao(dps) + "</infNFSe></NFSe>";
+    const std::string doc = AssinadoPeloAmbiente(semAssinatura, "NFS" + chave, "infNFSe", "</NFSe>");
     porDps[id] = TNota{chave, doc, dps, false, 0};
     porChave[chave] = id;
     ordem.push_back(id);
@@ -430,6 +494,42 @@ std::string Envelope(const std::string& operacao, const std::string& resposta) {
          operacao + "Response></soapenv:Body></soapenv:Envelope>";
 }
 
+// An ABRASF member's request (not the "def:" form): the message of its data element, as CDATA
+// or escaped, and the operation its root names.
+struct TPedidoMembro {
+  std::string operacao, documento;
+};
+TPedidoMembro PedidoMembro(const std::string& corpo) {
+  TPedidoMembro p;
+  for (const char* e : {"nfseDadosMsg", "xml"}) {
+    std::string t = Conteudo(corpo, e);
+    if (t.empty()) continue;
+    if (t.rfind("<![CDATA[", 0) == 0) t = t.substr(9, t.size() - 12);
+    p.documento = Desescapar(t);
+    break;
+  }
+  static const std::pair<const char*, const char*> kRaizes[] = {
+      {"<EnviarLoteRpsSincronoEnvio", "RecepcionarLoteRpsSincrono"},
+      {"<EnviarLoteRpsEnvio", "RecepcionarLoteRps"},
+      {"<GerarNfseEnvio", "GerarNfse"},
+      {"<ConsultarNfseRpsEnvio", "ConsultarNfsePorRps"},
+      {"<CancelarNfseEnvio", "CancelarNfse"}};
+  for (const auto& [raiz, op] : kRaizes)
+    if (p.documento.find(raiz) != std::string::npos) {
+      p.operacao = op;
+      break;
+    }
+  if (p.operacao.empty()) p.operacao = "?";
+  return p;
+}
+
+// A member's answer: the ABRASF answer document as the Body's content.
+std::string EnvelopeMembro(const std::string& resposta) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\""
+         "http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" + resposta +
+         "</soapenv:Body></soapenv:Envelope>";
+}
+
 }  // namespace
 
 struct TNFSeMunicipioPeer::Impl {
@@ -479,10 +579,15 @@ struct TNFSeMunicipioPeer::Impl {
     TNFSeRequisicao r;
     r.Caminho = q.Path;
     const size_t op = q.Body.find("<def:");
-    r.Operacao = op == std::string::npos
-                     ? "?"
-                     : q.Body.substr(op + 5, q.Body.find_first_of("> ", op) - op - 5);
-    r.Documento = Desescapar(Conteudo(q.Body, "Nfsedadosmsg"));
+    const bool membro = op == std::string::npos;
+    if (membro) {
+      TPedidoMembro m = PedidoMembro(q.Body);
+      r.Operacao = m.operacao;
+      r.Documento = std::move(m.documento);
+    } else {
+      r.Operacao = q.Body.substr(op + 5, q.Body.find_first_of("> ", op) - op - 5);
+      r.Documento = Desescapar(Conteudo(q.Body, "Nfsedadosmsg"));
+    }
     std::string resposta;
     int espera = 0;
     const std::string& o = r.Operacao;
@@ -553,7 +658,7 @@ struct TNFSeMunicipioPeer::Impl {
     }
     TPeerResponse p;
     p.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
-    p.Body = Envelope(o, resposta);
+    p.Body = membro ? EnvelopeMembro(resposta) : Envelope(o, resposta);
     p.DelayMs = espera;
     r.Resposta = p.Body;
     requisicoes.push_back(std::move(r));
@@ -578,6 +683,16 @@ std::string TNFSeMunicipioPeer::ServicosIni(int municipio, const std::string& no
          "\r\nHomNameSpace=" + kNsServico + "\r\n[" + std::to_string(municipio) + "]\r\nNome=" +
          nome + "\r\nUF=" + uf + "\r\nProvedor=ModernizacaoPublica\r\nVersao=2.02\r\n"
          "ProRecepcionar=" + u + "\r\nHomRecepcionar=" + u + "\r\n";
+}
+
+std::string TNFSeMunicipioPeer::ServicosIni(int municipio, const std::string& nome,
+                                            const std::string& uf, const std::string& provedor,
+                                            const std::string& versao) const {
+  const std::string u = Url();
+  return "[" + provedor + "]\r\nProNameSpace=" + std::string(kNsServico) + "\r\nHomNameSpace=" +
+         kNsServico + "\r\n[" + std::to_string(municipio) + "]\r\nNome=" + nome + "\r\nUF=" + uf +
+         "\r\nProvedor=" + provedor + "\r\nVersao=" + versao + "\r\nProRecepcionar=" + u +
+         "\r\nHomRecepcionar=" + u + "\r\n";
 }
 
 void TNFSeMunicipioPeer::RecusarLotes(const std::string& codigo, const std::string& mensagem,

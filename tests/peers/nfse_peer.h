@@ -102,6 +102,10 @@ public:
   std::string Url() const;
   // A services INI putting the municipality on "ModernizacaoPublica" 2.02 at this peer.
   std::string ServicosIni(int municipio, const std::string& nome, const std::string& uf) const;
+  // The same on an ABRASF member (provider text and version of the services INI), whose
+  // requests carry the message in their data element and take the answer as the Body.
+  std::string ServicosIni(int municipio, const std::string& nome, const std::string& uf,
+                          const std::string& provedor, const std::string& versao) const;
 
   // The next lots are refused with this code and text, `vezes` times.
   void RecusarLotes(const std::string& codigo, const std::string& mensagem, int vezes = 1);

@@ -70,6 +70,10 @@ TSmtpSink::TSmtpSink(bool comTls) : impl_(std::make_unique<Impl>()) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("smtp sink: fork");
   if (pid == 0) {
+    // A caller that blocks SIGTERM for sigwait would hand the block down: the sink must stop.
+    sigset_t nenhum;
+    sigemptyset(&nenhum);
+    sigprocmask(SIG_SETMASK, &nenhum, nullptr);
     dup2(canal[1], STDOUT_FILENO);
     close(canal[0]);
     close(canal[1]);

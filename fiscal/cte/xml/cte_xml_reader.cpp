@@ -14,15 +14,15 @@ using dfe::TRUViXmlNode;
 
 // ---- Leaf reads ------------------------------------------------------------------------------
 
-TCTeXmlReader::TNo TCTeXmlReader::Filho(TNo pai, const std::string& nome) {
+TCTeXmlReader::TNo TCTeXmlReader::Filho(TNo pai, std::string_view nome) {
   return pai == nullptr ? nullptr : pai->Childrens().FindAnyNs(nome);
 }
 
-TCTeXmlReader::TNo TCTeXmlReader::FilhoExato(TNo pai, const std::string& nome) {
+TCTeXmlReader::TNo TCTeXmlReader::FilhoExato(TNo pai, std::string_view nome) {
   return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
 }
 
-dfe::TRUViXmlNodeArray TCTeXmlReader::Filhos(TNo pai, const std::string& nome) {
+dfe::TRUViXmlNodeArray TCTeXmlReader::Filhos(TNo pai, std::string_view nome) {
   return pai == nullptr ? dfe::TRUViXmlNodeArray() : pai->Childrens().FindAllAnyNs(nome);
 }
 
@@ -30,9 +30,17 @@ std::string TCTeXmlReader::Texto(TNo no) const {
   return std::get<std::string>(ObterConteudo(no, dfe::tcStr));
 }
 
+std::string TCTeXmlReader::Texto(TNo pai, std::string_view nome) const {
+  return std::get<std::string>(ObterConteudoFilho(pai, nome, dfe::tcStr, true));
+}
+
 int TCTeXmlReader::Inteiro(TNo no) const { return std::get<int>(ObterConteudo(no, dfe::tcInt)); }
 
-int TCTeXmlReader::TextoInteiro(TNo pai, const std::string& nome) const {
+int TCTeXmlReader::Inteiro(TNo pai, std::string_view nome) const {
+  return std::get<int>(ObterConteudoFilho(pai, nome, dfe::tcInt, true));
+}
+
+int TCTeXmlReader::TextoInteiro(TNo pai, std::string_view nome) const {
   return rtl::StrToInt(Texto(pai, nome));
 }
 
@@ -40,16 +48,20 @@ double TCTeXmlReader::Decimal(TNo no, dfe::TRUViTipoCampo tipo) const {
   return std::get<double>(ObterConteudo(no, tipo));
 }
 
+double TCTeXmlReader::Decimal(TNo pai, std::string_view nome, dfe::TRUViTipoCampo tipo) const {
+  return std::get<double>(ObterConteudoFilho(pai, nome, tipo, true));
+}
+
 rtl::Currency TCTeXmlReader::Moeda(TNo no, dfe::TRUViTipoCampo tipo) const {
   return rtl::Currency(Decimal(no, tipo));
 }
 
-rtl::TDateTime TCTeXmlReader::Data(TNo pai, const std::string& nome,
+rtl::TDateTime TCTeXmlReader::Data(TNo pai, std::string_view nome,
                                    dfe::TRUViTipoCampo tipo) const {
-  return std::get<double>(ObterConteudo(Filho(pai, nome), tipo));
+  return std::get<double>(ObterConteudoFilho(pai, nome, tipo, true));
 }
 
-rtl::TDateTime TCTeXmlReader::DataHora(TNo pai, const std::string& nome,
+rtl::TDateTime TCTeXmlReader::DataHora(TNo pai, std::string_view nome,
                                        dfe::TFusoLido& fuso) const {
   const rtl::TDateTime valor = Data(pai, nome, dfe::tcDatHor);
   fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fiscal/core/dfe_conversao.h"
 #include "fiscal/core/xml_reader.h"
@@ -55,29 +56,27 @@ private:
   // ---- Leaf reads --------------------------------------------------------------------------
   // The first child of `pai` with that local name / that exact name; null when `pai` is null
   // or has none.
-  static TNo Filho(TNo pai, const std::string& nome);
-  static TNo FilhoExato(TNo pai, const std::string& nome);
+  static TNo Filho(TNo pai, std::string_view nome);
+  static TNo FilhoExato(TNo pai, std::string_view nome);
   // Every child with that local name, in document order.
-  static dfe::TRUViXmlNodeArray Filhos(TNo pai, const std::string& nome);
+  static dfe::TRUViXmlNodeArray Filhos(TNo pai, std::string_view nome);
+  // The leaves by name are read straight from the tree (ObterConteudoFilho).
   std::string Texto(TNo no) const;
-  std::string Texto(TNo pai, const std::string& nome) const { return Texto(Filho(pai, nome)); }
+  std::string Texto(TNo pai, std::string_view nome) const;
   // The digits of the text; 0 when there are none.
   int Inteiro(TNo no) const;
-  int Inteiro(TNo pai, const std::string& nome) const { return Inteiro(Filho(pai, nome)); }
+  int Inteiro(TNo pai, std::string_view nome) const;
   // The text as an integer; an empty or non-numeric one raises rtl::EConvertError.
-  int TextoInteiro(TNo pai, const std::string& nome) const;
+  int TextoInteiro(TNo pai, std::string_view nome) const;
   double Decimal(TNo no, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
-  double Decimal(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const {
-    return Decimal(Filho(pai, nome), tipo);
-  }
+  double Decimal(TNo pai, std::string_view nome, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
   rtl::Currency Moeda(TNo no, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const;
-  rtl::Currency Moeda(TNo pai, const std::string& nome,
-                      dfe::TRUViTipoCampo tipo = dfe::tcDe2) const {
-    return Moeda(Filho(pai, nome), tipo);
+  rtl::Currency Moeda(TNo pai, std::string_view nome, dfe::TRUViTipoCampo tipo = dfe::tcDe2) const {
+    return rtl::Currency(Decimal(pai, nome, tipo));
   }
-  rtl::TDateTime Data(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo = dfe::tcDat) const;
+  rtl::TDateTime Data(TNo pai, std::string_view nome, dfe::TRUViTipoCampo tipo = dfe::tcDat) const;
   // A date-time with its UTC offset, kept in `fuso` for the writer.
-  rtl::TDateTime DataHora(TNo pai, const std::string& nome, dfe::TFusoLido& fuso) const;
+  rtl::TDateTime DataHora(TNo pai, std::string_view nome, dfe::TFusoLido& fuso) const;
 
   // ---- Frame -------------------------------------------------------------------------------
   void LerProtCTe(TNo no);

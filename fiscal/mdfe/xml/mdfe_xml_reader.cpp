@@ -23,27 +23,27 @@ E Tabela(E (*converter)(bool&, const std::string&), const std::string& texto) {
 
 TMDFeXmlReader::TMDFeXmlReader(TMDFe* mdfe) : mdfe_(mdfe) {}
 
-TMDFeXmlReader::TNo TMDFeXmlReader::Filho(TNo pai, const std::string& nome) {
+TMDFeXmlReader::TNo TMDFeXmlReader::Filho(TNo pai, std::string_view nome) {
   return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
 }
 
-std::string TMDFeXmlReader::Texto(TNo pai, const std::string& nome) const {
-  return std::get<std::string>(ObterConteudo(Filho(pai, nome), dfe::tcStr));
+std::string TMDFeXmlReader::Texto(TNo pai, std::string_view nome) const {
+  return std::get<std::string>(ObterConteudoFilho(pai, nome, dfe::tcStr));
 }
 
-int TMDFeXmlReader::Inteiro(TNo pai, const std::string& nome) const {
-  return std::get<int>(ObterConteudo(Filho(pai, nome), dfe::tcInt));
+int TMDFeXmlReader::Inteiro(TNo pai, std::string_view nome) const {
+  return std::get<int>(ObterConteudoFilho(pai, nome, dfe::tcInt));
 }
 
-double TMDFeXmlReader::Decimal(TNo pai, const std::string& nome) const {
-  return std::get<double>(ObterConteudo(Filho(pai, nome), dfe::tcDe10));
+double TMDFeXmlReader::Decimal(TNo pai, std::string_view nome) const {
+  return std::get<double>(ObterConteudoFilho(pai, nome, dfe::tcDe10));
 }
 
-double TMDFeXmlReader::Data(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo) const {
-  return std::get<double>(ObterConteudo(Filho(pai, nome), tipo));
+double TMDFeXmlReader::Data(TNo pai, std::string_view nome, dfe::TRUViTipoCampo tipo) const {
+  return std::get<double>(ObterConteudoFilho(pai, nome, tipo));
 }
 
-double TMDFeXmlReader::DataHora(TNo pai, const std::string& nome, dfe::TFusoLido& fuso) const {
+double TMDFeXmlReader::DataHora(TNo pai, std::string_view nome, dfe::TFusoLido& fuso) const {
   const double valor = Data(pai, nome, dfe::tcDatHor);
   fuso.Guardar(valor, dfe::FusoDoTexto(Texto(pai, nome)));
   return valor;

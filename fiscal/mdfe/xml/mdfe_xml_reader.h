@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fiscal/core/auxiliar.h"  // TFusoLido
 #include "fiscal/core/xml_reader.h"
@@ -31,12 +32,13 @@ public:
 private:
   using TNo = const dfe::TRUViXmlNode*;
 
-  static TNo Filho(TNo pai, const std::string& nome);
-  std::string Texto(TNo pai, const std::string& nome) const;
-  int Inteiro(TNo pai, const std::string& nome) const;
-  double Decimal(TNo pai, const std::string& nome) const;
-  double Data(TNo pai, const std::string& nome, dfe::TRUViTipoCampo tipo) const;
-  double DataHora(TNo pai, const std::string& nome, dfe::TFusoLido& fuso) const;
+  static TNo Filho(TNo pai, std::string_view nome);
+  // The leaves by name, read straight from the tree (ObterConteudoFilho).
+  std::string Texto(TNo pai, std::string_view nome) const;
+  int Inteiro(TNo pai, std::string_view nome) const;
+  double Decimal(TNo pai, std::string_view nome) const;
+  double Data(TNo pai, std::string_view nome, dfe::TRUViTipoCampo tipo) const;
+  double DataHora(TNo pai, std::string_view nome, dfe::TFusoLido& fuso) const;
 
   void LerProtMDFe(TNo prot);
   void LerIde(TNo no);

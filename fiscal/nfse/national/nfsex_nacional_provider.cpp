@@ -339,6 +339,24 @@ bool TRUViNFSeProviderPadraoNacional::ValidarQuantidade(TNFSeEmiteResponse& r) {
   return r.Erros.Count() == 0;
 }
 
+bool TRUViNFSeProviderPadraoNacional::AssinarDps(TmodoEnvio modo) {
+  const TConfigAssinar& a = ConfigAssinar();
+  return (a.Rps && (modo == meLoteAssincrono || modo == meLoteSincrono)) ||
+         (a.RpsGerarNFSe && modo == meUnitario);
+}
+
+void TRUViNFSeProviderPadraoNacional::PrepararLoteCompactado(TNFSeEmiteResponse& r, int maximo) {
+  r.MaxRps = maximo;
+  if (!ValidarQuantidade(r)) return;
+  std::string lote;
+  GerarListaDps(r, AssinarDps(r.ModoEnvio), [&](TNotaFiscal& nota) {
+    nota.XmlRps = CompactarDocumento(nota.XmlRps);
+    lote += (lote.empty() ? "" : "\n") + nota.XmlRps;
+    return std::string();
+  });
+  if (r.Erros.Count() == 0) r.ArquivoEnvio = lote;
+}
+
 std::string TRUViNFSeProviderPadraoNacional::GerarListaDps(
     TNFSeEmiteResponse& r, bool assinar, const std::function<std::string(TNotaFiscal&)>& tratar) {
   TNotasFiscais& notas = Owner().NotasFiscais();

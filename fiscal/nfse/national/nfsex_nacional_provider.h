@@ -65,6 +65,7 @@ public:
   const std::string& Method() const { return method_; }
   void SetMethod(const std::string& v) { method_ = v; }
   const std::string& Chave() const { return chave_; }
+  void SetChave(const std::string& v) { chave_ = v; }
 
   void DefinirConfiguracao() override;
   std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe) override;
@@ -133,6 +134,13 @@ protected:
                             const std::function<std::string(TNotaFiscal&)>& tratar);
   // X002 without notes, X003 above MaxRps; false when either was added.
   bool ValidarQuantidade(TNFSeEmiteResponse& r);
+  // Whether the DPS of a send in `modo` are signed: ConfigAssinar Rps in the lot modes,
+  // RpsGerarNFSe for a single note.
+  bool AssinarDps(TmodoEnvio modo);
+  // The vendors' JSON lot: at most `maximo` notes, each document (signed as AssinarDps says)
+  // gzipped and in Base64 in its note, one a line in ArquivoEnvio for TratarMsgEnvio to make
+  // each an item of the array.
+  void PrepararLoteCompactado(TNFSeEmiteResponse& r, int maximo);
   // A step of this provider that is still to come.
   [[noreturn]] static void NaoDisponivel(const std::string& passo);
 

@@ -359,6 +359,9 @@ void TRUViNFSeXProvider::SubstituiNFSe() {
       return;
     }
     r.PedCanc = ObterConteudoTag(c.ArquivoEnvio, "CancelarNfseEnvio", false, true);
+    // A provider whose client adds the root (and its credentials) writes the Pedido bare.
+    if (r.PedCanc.empty() && c.ArquivoEnvio.find("CancelarNfseEnvio") == std::string::npos)
+      r.PedCanc = c.ArquivoEnvio;
   }
   TServico s{r, stNFSeSubstituicao, [] { return tmSubstituirNFSe; },
              [&] { PrepararSubstituiNFSe(r); }, [&] { AssinarSubstituiNFSe(r); },

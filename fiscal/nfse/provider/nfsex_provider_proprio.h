@@ -127,7 +127,6 @@ protected:
   // The status back to idle and "Serviço <passo> não implementado para este provedor.".
   [[noreturn]] void Recusar(const std::string& passo);
 
-private:
   // The RPS of a note as a batch takes it: generated, UTF-8, one line, signed when `assinar`,
   // saved; returns the text put into the batch.
   std::string RpsParaLote(TNotaFiscal& nota, bool assinar, const std::string& prefixoRps);

@@ -160,6 +160,23 @@ std::string NomeArquivoSeguro(const std::string& nome) {
   return r;
 }
 
+std::string CodificarParteUrl(const std::string& texto) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  for (const char c : texto) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      s += c;
+    } else {
+      s += '%';
+      s += kHex[b >> 4];
+      s += kHex[b & 0x0F];
+    }
+  }
+  return s;
+}
+
 std::string EscaparJson(const std::string& texto) {
   std::string r;
   r.reserve(texto.size() + 16);

@@ -28,6 +28,10 @@ std::string EscaparJson(const std::string& texto);
 // Only the letters, digits, "_" and "-" of a name taken from an answer, so that a folder
 // joined with it stays a folder.
 std::string NomeArquivoSeguro(const std::string& nome);
+// `texto` as one part of an address (a path segment or a query value): every byte but
+// letters, digits, "-", ".", "_" and "~" percent-encoded, so that what the caller typed never
+// adds a segment, a parameter or a fragment.
+std::string CodificarParteUrl(const std::string& texto);
 
 // Where a client shows a message when Visualizar is on; nothing by default, so a run without
 // a screen never waits on a box. A screen program installs its dialog here.

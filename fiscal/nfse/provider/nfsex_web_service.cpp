@@ -221,6 +221,7 @@ std::string OcultarCredenciais(const std::string& texto,
   for (const std::string& nome : outros) {
     OcultarElemento(s, nome);
     OcultarElementoEscapado(s, nome);
+    OcultarMembroJson(s, nome);
   }
   for (std::string_view nome : {std::string_view("senha"), std::string_view("password"),
                                 std::string_view("Token")})

@@ -173,8 +173,8 @@ private:
 // The text with every credential blanked where it stands: the content of the elements
 // senha, password, Senha, FraseSecreta and Token and of those named in `outros` (the
 // provider's ConfigGeral().ElementosSecretos), any prefix, also where a message travels
-// escaped as text; the JSON members "senha", "password" and "Token", and the multipart part
-// named "senha".
+// escaped as text; the JSON members "senha", "password" and "Token" and those of `outros`;
+// and the multipart part named "senha".
 std::string OcultarCredenciais(const std::string& texto,
                                const std::vector<std::string>& outros = {});
 

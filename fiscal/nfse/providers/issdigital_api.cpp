@@ -164,11 +164,7 @@ std::string TRUViNFSeProviderISSDigitalAPIPropria::TratarMsgEnvio(const std::str
 
 void TRUViNFSeProviderISSDigitalAPIPropria::PrepararEmitir(TNFSeEmiteResponse& r) {
   if (!ValidarQuantidade(r)) return;
-  const TConfigAssinar& a = ConfigAssinar();
-  const bool assinar =
-      (a.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
-      (a.RpsGerarNFSe && r.ModoEnvio == meUnitario);
-  const std::string lote = GerarListaDps(r, assinar, nullptr);
+  const std::string lote = GerarListaDps(r, AssinarDps(r.ModoEnvio), nullptr);
   if (r.Erros.Count() > 0) return;
   r.ArquivoEnvio = lote;
   SetPath("");

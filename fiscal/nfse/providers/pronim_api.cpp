@@ -56,20 +56,7 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderPronimAPIPropria::CriarCl
 }
 
 void TRUViNFSeProviderPronimAPIPropria::PrepararEmitir(TNFSeEmiteResponse& r) {
-  r.MaxRps = kMaximoDps;
-  if (!ValidarQuantidade(r)) return;
-  const TConfigAssinar& a = ConfigAssinar();
-  const bool assinar =
-      (a.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
-      (a.RpsGerarNFSe && r.ModoEnvio == meUnitario);
-  // One encoded DPS per line: TratarMsgEnvio makes each an item of the array.
-  std::string lote;
-  GerarListaDps(r, assinar, [&](TNotaFiscal& nota) {
-    nota.XmlRps = CompactarDocumento(nota.XmlRps);
-    lote += (lote.empty() ? "" : "\n") + nota.XmlRps;
-    return std::string();
-  });
-  if (r.Erros.Count() == 0) r.ArquivoEnvio = lote;
+  PrepararLoteCompactado(r, kMaximoDps);
 }
 
 std::string TRUViNFSeProviderPronimAPIPropria::TratarMsgEnvio(const std::string& msg,

@@ -199,7 +199,19 @@ bool TemLeitorRPS(TLayOutXML l) {
   }
 }
 
-bool LeitorDisponivel(TLayOutXML l) { return l == loABRASFv1 || l == loABRASFv2; }
+bool LeitorDisponivel(TLayOutXML l) {
+  switch (l) {
+    case loABRASFv1:
+    case loABRASFv2:
+    case loInfisc:
+    case loAgili:
+    case loGoverna:
+    case loISSDSF:
+    case loSiat:
+    case loSP: return true;
+    default: return false;
+  }
+}
 
 [[noreturn]] void Indisponivel(const char* documento, TLayOutXML layout) {
   throw dfe::ERUViDFeException(std::string("Leitura de ") + documento + " do layout " +
@@ -263,6 +275,11 @@ bool TNFSeR::LerRPS() {
   switch (LayoutXML) {
     case loABRASFv1: return LerRPS_ABRASF_V1();
     case loABRASFv2: return LerRPS_ABRASF_V2();
+    case loAgili: return LerRPS_Agili();
+    case loGoverna: return LerRPS_Governa();
+    case loISSDSF: return LerRPS_ISSDSF();
+    case loSiat: return LerRPS_Siat();
+    case loSP: return LerRPS_SP();
     default: Indisponivel("RPS", LayoutXML);
   }
 }
@@ -301,6 +318,12 @@ bool TNFSeR::LerNFSe() {
   switch (LayoutXML) {
     case loABRASFv1: ok = LerNFSe_ABRASF_V1(); break;
     case loABRASFv2: ok = LerNFSe_ABRASF_V2(); break;
+    case loInfisc: ok = LerNFSe_Infisc(); break;
+    case loAgili: ok = LerNFSe_Agili(); break;
+    case loGoverna: ok = LerNFSe_Governa(); break;
+    case loISSDSF: ok = LerNFSe_ISSDSF(); break;
+    case loSiat: ok = LerNFSe_Siat(); break;
+    case loSP: ok = LerNFSe_SP(); break;
     default: ok = false; break;
   }
   l.SetGrupo(l.Arquivo());

@@ -8,10 +8,12 @@
 // reader of returned lists makes one per NFS-e; every reading starts from the text alone,
 // whatever the reader read before.
 //
-// Family readers: ABRASF 1.00 and 2.0x (nfse_r_abrasf_v1.cpp, nfse_r_abrasf_v2.cpp); the
-// common head and tail in nfse_r_comum.cpp. A family whose reader this build does not carry
-// refuses with a clear message; one without a reader for that kind of document gives
-// false. Not thread-safe: one reader, one thread.
+// Family readers: one nfse_r_<family>.cpp each (ABRASF 1.00 and 2.0x, Infisc, Agili,
+// Governa, ISSDSF and Siat, SP); the common head and tail in nfse_r_comum.cpp. A family
+// whose reader this build does not carry refuses with a clear message; one without a reader
+// for that kind of document gives false. The readers of these families rebuild the lists
+// and totals they read (items, expenses, instalments, deductions) rather than add to what
+// the note held; an absent or empty element reads as 0 or "", a malformed one raises. Not thread-safe: one reader, one thread.
 #pragma once
 
 #include <functional>
@@ -61,11 +63,13 @@ public:
   // False when the text holds none of the NFS-e markers ("<Nfse", "<CompNfse", "<Nota>",
   // "<infNFSe "... tested first) nor of the RPS markers ("<Rps", "<rps", "<RPS", "<nfd"), or
   // when the provider's family has no reader for that kind of document; otherwise the family
-  // reader's result (the ABRASF readers: true). When the provider must be found and a
+  // reader's result (true, but for the Governa RPS without its batch or RPS group and the SP
+  // and Infisc NFS-e without their document group). When the provider must be found and a
   // municipality group names one, a missing "Cidades.ini" raises rtl::Exception "Arquivo de
   // Parâmetro não encontrado: <path>". A family whose reader this build does not carry
   // raises dfe::ERUViDFeException "Leitura de <NFS-e|RPS> do layout <family> não
-  // disponível" before anything is read. A malformed date raises rtl::EConvertError.
+  // disponível" before anything is read. A malformed date, number or code raises
+  // rtl::EConvertError, leaving what was read so far.
   virtual bool LerXml();
 
   // Whether the text holds an NFS-e marker, or else an RPS marker.
@@ -94,6 +98,28 @@ private:
   // nfse_r_abrasf_v2.cpp
   bool LerRPS_ABRASF_V2();
   bool LerNFSe_ABRASF_V2();
+  // nfse_r_infisc.cpp
+  bool LerNFSe_Infisc();
+  bool LerNFSe_Infisc_V100();
+  bool LerNFSe_Infisc_V110();
+  // nfse_r_agili.cpp
+  bool LerRPS_Agili();
+  bool LerNFSe_Agili();
+  void LerItensAgili(bool rps);
+  // nfse_r_governa.cpp
+  bool LerRPS_Governa();
+  bool LerNFSe_Governa();
+  // nfse_r_issdsf.cpp: ISSDSF, and Siat, whose readers differ in the values they compute
+  bool LerRPS_ISSDSF();
+  bool LerNFSe_ISSDSF();
+  bool LerRPS_Siat() { return LerRPS_ISSDSF(); }
+  bool LerNFSe_Siat();
+  bool LerNFSe_FormatoDSF(bool siat);
+  void LerItensDSF(int nivel);
+  void LerLetrasDSF(bool nfse);
+  // nfse_r_sp.cpp
+  bool LerRPS_SP();
+  bool LerNFSe_SP();
 
   // The level at which the head found the NFS-e's information group (0: none).
   int FNivel = 0;

@@ -5,6 +5,11 @@
 #include "fiscal/nfse_legacy/layouts/nfse_layouts_internal.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v1.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v2.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_agili.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_governa.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_infisc.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_issdsf.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_sp.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse_g_internal.h"
 #include "platform/rtl/strings.h"
@@ -125,6 +130,12 @@ std::unique_ptr<TNFSeWClass> CriarEscritorLayout(TLayOutXML layout, TNFSeW& faca
     case loElotech: return std::make_unique<TNFSeWClass>(facade);
     case loABRASFv1: return std::make_unique<TNFSeW_ABRASFv1>(facade);
     case loABRASFv2: return std::make_unique<TNFSeW_ABRASFv2>(facade);
+    case loInfisc: return std::make_unique<TNFSeW_Infisc>(facade);
+    case loAgili: return std::make_unique<TNFSeW_Agili>(facade);
+    case loGoverna: return std::make_unique<TNFSeW_Governa>(facade);
+    case loISSDSF: return std::make_unique<TNFSeW_ISSDSF>(facade);
+    case loSiat: return std::make_unique<TNFSeW_Siat>(facade);
+    case loSP: return std::make_unique<TNFSeW_SP>(facade);
     default: return std::make_unique<TNFSeWIndisponivel>(facade, layout);
   }
 }

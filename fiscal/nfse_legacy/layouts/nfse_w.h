@@ -5,7 +5,7 @@
 // again before each generation, since a writer keeps them while the family does not change.
 //
 // The layout writers themselves are made by CriarEscritorLayout, the one table of families
-// (the ABRASF 1.00 and 2.0x writers so far); a family without a writer in this build gets one
+// (nfse_w_<family>.h); a family without a writer in this build gets one
 // whose GerarXml refuses with a clear message. A caller may hand the facade another maker
 // (tests, a set of writers of its own). Not thread-safe: one facade, one note, one thread.
 #pragma once
@@ -107,7 +107,7 @@ private:
 using TCriarEscritorNFSe = std::function<std::unique_ptr<TNFSeWClass>(TLayOutXML, TNFSeW&)>;
 
 // The component's writers by family: loNone and loElotech (no writer of their own) the base,
-// loABRASFv1 TNFSeW_ABRASFv1, loABRASFv2 TNFSeW_ABRASFv2; a family whose writer is not part
+// each other family its TNFSeW_<family> (nfse_w_<family>.h); a family whose writer is not part
 // of this build a writer whose GerarXml raises dfe::ERUViDFeException "Escritor de RPS do
 // layout <family> não disponível".
 std::unique_ptr<TNFSeWClass> CriarEscritorLayout(TLayOutXML layout, TNFSeW& facade);

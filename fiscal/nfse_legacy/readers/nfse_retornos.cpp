@@ -1331,12 +1331,124 @@ void CopiarNFSeLida(const TNFSe& lida, TNFSe& n) {
 
 }  // namespace
 
+namespace {
+
+// The groups that hold each NFS-e of a list answer besides the common ones, by provider.
+std::vector<const char*> GruposNFSeDoProvedor(TnfseProvedor p) {
+  switch (p) {
+    case proAgili:
+    case proAgiliv2: return {"Nfse"};
+    case proIssDSF: return {"ConsultaNFSe", "NotasConsultadas", "Nota"};
+    case proSiat: return {"ConsultaNFSe", "NotasConsultadas"};
+    case proCTA: return {"Nota"};
+    case proInfisc:
+    case proInfiscv11: return {"resPedidoLoteNFSe"};
+    case proGoverna: return {"InfRetConsultaNotCan"};
+    default: return {};
+  }
+}
+
+// What some answers carry beside the NFS-e itself, read before the layout reader (which may
+// replace it).
+void PreLerNFSe(TLeitor& l, TnfseProvedor p, TNFSe& n) {
+  if (p == proInfisc || p == proInfiscv11) {
+    n.CodigoVerificacao = Texto(l, "cNFS-e");
+    n.Numero = Texto(l, "nNFS-e");
+    n.DataEmissao = Data(l, "dEmi", dfe::tcDat);
+    n.Cancelada = Texto(l, "cancelada") != "N" ? snSim : snNao;
+  } else if (p == proSalvador || p == proNotaBlu) {
+    n.Numero = Texto(l, "Numero");
+    n.CodigoVerificacao = Texto(l, "CodigoVerificacao");
+    n.DataEmissao = Data(l, "DataEmissao", dfe::tcDat);
+    n.Tomador.IdentificacaoTomador.CpfCnpj = Texto(l, "Cnpj");
+  }
+}
+
+// CTA's lote answer: its number is the protocol, its key and success flag the answer's; true
+// exactly when it reports success.
+bool LerConsultaLoteCTA(TLeitor& l, TRetornoNFSe& r) {
+  TListaNFSe& lista = r.ListaNFSe();
+  l.SetGrupo(l.Arquivo());
+  if (Extrai(l, 1, "RetornoConsultaLote")) r.Protocolo = Texto(l, "NumeroLote");
+  lista.ChaveNFeRPS.Numero = Texto(l, "NumeroRPS");
+  lista.ChaveNFeRPS.NumeroRPS = lista.ChaveNFeRPS.Numero;
+  lista.ChaveNFeRPS.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+  lista.ChaveNFeRPS.CodigoVerificacao = Texto(l, "CodigoVerificacao");
+  lista.ChaveNFeRPS.SerieRPS = Texto(l, "SerieRPS");
+  lista.Sucesso = Texto(l, "Sucesso");
+  return lista.Sucesso == "true";
+}
+
+// Governa: each occurrence that is no success, and the cancellation state of each note asked
+// for; the answer then stands as one note received today.
+bool LerMensagensGoverna(TLeitor& l, TListaNFSe& lista) {
+  ParaCada(l, 2, "DesOco", [&] {
+    const std::string texto = Texto(l, "DesOco");
+    if (texto.find("OK!") == std::string::npos &&
+        texto.find("RPS já Importado") == std::string::npos &&
+        texto.find("Sucesso") == std::string::npos)
+      lista.MsgRetorno.New().Mensagem = texto;
+  });
+  ParaCada(l, 1, "InfRetConsultaNotCan", [&] {
+    lista.MsgRetorno.New().Mensagem =
+        Texto(l, "SitCan") != "N" ? "Nota cancelada!" : "Nota não cancelada!";
+    const std::string data = Texto(l, "DatCan");
+    if (!data.empty()) lista.MsgRetorno.New().Mensagem = "Data de Cancelamento: " + data;
+  });
+  lista.CompNFSe.New().NFSe.dhRecebimento = rtl::Date();
+  return true;
+}
+
+// The keys, alerts and errors of a DSF or SP answer; false when it is of neither form.
+bool LerMensagensDSF(TLeitor& l, TListaNFSe& lista) {
+  std::string nome;
+  for (const char* g : {"RetornoConsulta", "RetornoConsultaLote", "RetornoEnvioRPS", "EnvioRPSResult"})
+    if (Extrai(l, 1, g)) {
+      nome = g;
+      break;
+    }
+  if (nome.empty()) return false;
+  lista.Sucesso = Texto(l, "Sucesso");
+  const auto chaves = [&](TChaveNFeRPS& c, bool numeroNFe) {
+    const std::string item = l.Grupo();
+    if (Extrai(l, 3, "ChaveNFe")) {
+      c.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+      c.Numero = Texto(l, "Numero");
+      if (c.Numero.empty() && numeroNFe) c.Numero = Texto(l, "NumeroNFe");
+      c.CodigoVerificacao = Texto(l, "CodigoVerificacao");
+    }
+    l.SetGrupo(item);
+    if (Extrai(l, 3, "ChaveRPS")) {
+      c.InscricaoPrestador = Texto(l, "InscricaoPrestador");
+      c.SerieRPS = Texto(l, "SerieRPS");
+      c.NumeroRPS = Texto(l, "NumeroRPS");
+    }
+  };
+  for (int k = 1;; ++k) {
+    Extrai(l, 1, nome);
+    if (!Extrai(l, 2, "ChaveNFeRPS", k)) break;
+    chaves(lista.MsgRetorno.New().ChaveNFeRPS, true);
+  }
+  for (const char* item : {"Alerta", "Erro"})
+    for (int k = 1;; ++k) {
+      Extrai(l, 1, nome);
+      if (!Extrai(l, 2, item, k)) break;
+      TMsgRetornoItem& m = lista.MsgRetorno.New();
+      m.Codigo = Texto(l, "Codigo");
+      m.Mensagem = Texto(l, "Descricao");
+      chaves(m.ChaveNFeRPS, false);
+    }
+  return true;
+}
+
+}  // namespace
+
 bool TRetornoNFSe::LerXml() {
-  if (UmRetornos(Provedor, {proISSJoinville, proInfisc, proInfiscv11, proSalvador, proNotaBlu, proISSNet,
-                    proCTA, ProTecnos, proIPM, proGoverna, proEgoverneISS, proIssDSF, proSP,
-                    proSiat, proCONAM, proEL, proEquiplano, proNFSeBrasil, proSMARAPD, proAgili,
+  if (UmRetornos(Provedor, {proISSJoinville, proSalvador, proISSNet,
+                    ProTecnos, proIPM, proEgoverneISS,
+                    proCONAM, proEL, proEquiplano, proNFSeBrasil, proSMARAPD,
                     proAssessorPublico, proSigIss, proiiBrasilv2, proWebFisco, proGeisWeb,
-                    proISSDigital, proDataSmart, proSystemPro, proActcon, proAgiliv2}))
+                    proISSDigital, proDataSmart, proSystemPro, proActcon}))
     NaoDisponivel("com a lista de NFS-e", Provedor);
   TLeitor& l = *leitor_;
   Preparar(l, Provedor);
@@ -1362,6 +1474,7 @@ bool TRetornoNFSe::LerXml() {
   bool achou = false;
   for (const char* g : kGrupos)
     if ((achou = Extrai(l, 1, g))) break;
+  if (!achou && Provedor == proInfisc) achou = Extrai(l, 1, "NFS-e");
   if (!achou) achou = Extrai(l, 1, "NotaFiscalRelatorioDTO");
 
   if (achou) {
@@ -1402,6 +1515,10 @@ bool TRetornoNFSe::LerXml() {
            {"tcCompNfse", "CompNfse", "ComplNfse", "RetornoConsultaRPS", "NFe", "Reg20Item",
             "NfseSubstituidora"})
         if ((nfse = Extrai(l, nivel, nome, k))) break;
+      for (const char* nome : GruposNFSeDoProvedor(Provedor)) {
+        if (nfse) break;
+        nfse = Extrai(l, nivel, nome, k);
+      }
       if (!nfse) break;
 
       std::string atual = l.Grupo();
@@ -1420,6 +1537,7 @@ bool TRetornoNFSe::LerXml() {
       leitor.Leitor().SetArquivo(atual);
       bool leu = false;
       try {
+        PreLerNFSe(l, Provedor, lida);
         leu = leitor.LerXml();
       } catch (const rtl::EConvertError&) {
         leu = false;
@@ -1436,6 +1554,15 @@ bool TRetornoNFSe::LerXml() {
         if (!(xml = ConteudoElemento(l.Grupo(), nome)).empty()) break;
       if (xml.empty()) xml = ElementoInteiro(l.Grupo(), "nota_recebida");
       if (xml.empty()) xml = ElementoInteiro(l.Grupo(), "Nota");
+      if (Provedor == proAgili) xml = l.Grupo();
+      if (Provedor == proCTA) {
+        numeroLote = Texto(l, "NumeroLote");
+        try {
+          recebimento = Data(l, "DataProcessamento", dfe::tcDat);
+        } catch (const rtl::EConvertError&) {
+          resultado = false;
+        }
+      }
       CopiarNFSeLida(lida, n);
       n.XML = xml;
       n.NumeroLote = numeroLote == "0" ? lida.NumeroLote : numeroLote;
@@ -1445,6 +1572,8 @@ bool TRetornoNFSe::LerXml() {
       if (n.dhRecebimento == 0) n.dhRecebimento = recebimento;
     }
   }
+
+  if (Provedor == proCTA) resultado = LerConsultaLoteCTA(l, *this);
 
   // Return messages, from the whole answer.
   l.SetGrupo(l.Arquivo());
@@ -1476,6 +1605,13 @@ bool TRetornoNFSe::LerXml() {
       // both read their messages outside the usual list
       ParaCada(l, Provedor == proCoplan ? 1 : 2, "MensagemRetorno",
                [&] { LerMensagem(l, lista_.MsgRetorno.New(), false); });
+    }
+    if (Provedor == proGoverna) resultado = LerMensagensGoverna(l, lista_);
+    if (UmRetornos(Provedor, {proIssDSF, proSP, proNotaBlu, proSiat}) && LerMensagensDSF(l, lista_))
+      resultado = true;
+    if (Provedor == proNotaBlu && Extrai(l, 1, "RetornoEnvioRPS")) {
+      lista_.Sucesso = Texto(l, "Sucesso");
+      resultado = true;
     }
     if (Provedor == proGiap && Extrai(l, 1, "consultaResposta")) {
       if (Texto(l, "notaExiste") != "Sim") {

@@ -89,9 +89,9 @@ TEST_F(NotasFiscaisNFSe, GeracaoDoRpsPeloEscritor) {
   // A family this build has no writer for refuses; no provider at all is the base's refusal.
   TRUViNFSe sem;
   teste::Configurar(sem, dir.Path());
-  sem.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  sem.Configuracoes().Geral().SetCodigoMunicipio(3201308);
   EXPECT_EQ(Erro([&] { sem.NotasFiscais().Add().GerarXML(); }),
-            "Escritor de RPS do layout SP não disponível");
+            "Escritor de RPS do layout EL não disponível");
   TRUViNFSe nenhum;
   EXPECT_EQ(Erro([&] { nenhum.NotasFiscais().Add().GerarXML(); }),
             "TNFSeWClass.GerarXml, não implementado");
@@ -335,9 +335,9 @@ TEST(TNotasFiscaisNFSe, RecusasDaLista) {
   // ABRASF ones.
   c.Configuracoes().Geral().SetPathIniCidades(Fixture(""));
   c.Configuracoes().Geral().SetPathIniProvedor(Fixture(""));
-  c.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  c.Configuracoes().Geral().SetCodigoMunicipio(3201308);
   EXPECT_EQ(Erro([&] { l.LoadFromString("<Nfse><Numero>1</Numero></Nfse>"); }),
-            "Leitura de NFS-e do layout SP não disponível");
+            "Leitura de NFS-e do layout EL não disponível");
   EXPECT_EQ(l.Count(), 2);  // the refused piece left no note behind
   c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
   EXPECT_TRUE(l.LoadFromString("<Nfse><InfNfse><Numero>1</Numero></InfNfse></Nfse>"));

@@ -269,15 +269,7 @@ std::string TNFSeWebService::Mascarar(const std::string& texto) const {
       segredos.push_back(p.Senha);
       segredos.push_back(p.ChaveAcesso);
     }
-  std::string r = texto;
-  for (const std::string& segredo : segredos) {
-    const std::string s = rtl::Trim(segredo);
-    if (s.size() >= 3) {
-      r = Trocar(r, s, "********");
-      r = Trocar(r, EscaparXML(s), "********");
-    }
-  }
-  return r;
+  return MascararSegredos(texto, segredos);
 }
 
 void TNFSeWebService::GravarEnvio() {

@@ -383,3 +383,73 @@ TEST_F(QueryEditing, CachedUpdatesWaitForApplyUpdates) {
 }
 
 }  // namespace
+
+// The server's own count of a kind of request on this session.
+int64_t SessionStatus(db::TConnection& c, const std::string& name) {
+  TQuery q(&c);
+  q.SetSQL("SELECT variable_value FROM information_schema.session_status WHERE variable_name = :n");
+  q.ParamByName("n").SetAsString(name);
+  q.Open();
+  return q.Fields(0).AsLargeInt();
+}
+
+TEST_F(Query, AStatementTextIsPreparedOncePerSessionAndOneOffTextsGoAsText) {
+  db::TConnection& c = Conn();
+  c.ExecuteDirect("CREATE TABLE t (id INT PRIMARY KEY, n INT)");
+  c.ExecuteDirect("INSERT INTO t VALUES (1, 10), (2, 20)");
+  const int64_t preparesAntes = SessionStatus(c, "COM_STMT_PREPARE");
+  const db::TConnectionCounters antes = c.Counters();
+  for (int id : {1, 2, 1}) {
+    // A query of its own each time, as a duty makes one per run.
+    TQuery q(&c);
+    q.SetSQL("SELECT n FROM t WHERE id = :id");
+    q.ParamByName("id").SetAsInteger(id);
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), id * 10);
+  }
+  TQuery avulsa(&c);
+  avulsa.SetSQL("UPDATE t SET n = 21 WHERE id = 2");
+  avulsa.ExecSQL();
+  EXPECT_EQ(avulsa.RowsAffected(), 1);
+  const db::TConnectionCounters depois = c.Counters();
+  EXPECT_EQ(depois.Prepares - antes.Prepares, 1u);
+  EXPECT_EQ(depois.Executes - antes.Executes, 3u);
+  EXPECT_EQ(depois.Queries - antes.Queries, 1u);
+  // The server saw the same (the status query was prepared by its first run, counted before).
+  EXPECT_EQ(SessionStatus(c, "COM_STMT_PREPARE") - preparesAntes, 1);
+
+  // Another session changes the table: the statement kept here reads it as it is now.
+  db::TConnection outra;
+  outra.CopySettingsFrom(c);
+  outra.Connect();
+  TQuery todas(&c);
+  todas.SetSQL("SELECT * FROM t WHERE id = :id");
+  todas.ParamByName("id").SetAsInteger(2);
+  todas.Open();
+  EXPECT_EQ(todas.FieldCount(), 2);
+  outra.ExecuteDirect("ALTER TABLE t ADD COLUMN m INT NOT NULL DEFAULT 5");
+  todas.Close();
+  todas.Open();
+  ASSERT_EQ(todas.FieldCount(), 3);
+  EXPECT_EQ(todas.FieldByName("m").AsInteger(), 5);
+  EXPECT_EQ(todas.FieldByName("n").AsInteger(), 21);
+  // A write whose statement is kept runs once, the table altered or not.
+  TQuery escrita(&c);
+  escrita.SetSQL("UPDATE t SET n = n + 1 WHERE id = :id");
+  escrita.ParamByName("id").SetAsInteger(1);
+  escrita.ExecSQL();
+  outra.ExecuteDirect("ALTER TABLE t DROP COLUMN m");
+  escrita.ExecSQL();
+  EXPECT_EQ(Scalar("SELECT n FROM t WHERE id = 1"), "12");
+
+  // A new session prepares again.
+  c.Disconnect();
+  c.Connect();
+  const uint64_t preparesSessao = c.Counters().Prepares;
+  EXPECT_EQ(Scalar("SELECT n FROM t WHERE id = 1"), "12");
+  TQuery q(&c);
+  q.SetSQL("SELECT n FROM t WHERE id = :id");
+  q.ParamByName("id").SetAsInteger(1);
+  q.Open();
+  EXPECT_EQ(c.Counters().Prepares - preparesSessao, 2u);
+}

@@ -47,8 +47,8 @@ TEST(NFSeW, EscritorPorFamilia) {
   EXPECT_EQ(w.NFSeWClass().QuebradeLinha, ";");
   EXPECT_EQ(w.NFSeWClass().VersaoDados, "1.0");
   EXPECT_EQ(Erro([&] { w.GerarXml(); }), "TNFSeWClass.GerarXml, não implementado");
-  w.SetLayOutXML(loSP);
-  EXPECT_EQ(Erro([&] { w.GerarXml(); }), "Escritor de RPS do layout SP não disponível");
+  w.SetLayOutXML(loEL);
+  EXPECT_EQ(Erro([&] { w.GerarXml(); }), "Escritor de RPS do layout EL não disponível");
   w.Clear();
   EXPECT_EQ(w.LayOutXML(), loNone);
 }
@@ -131,11 +131,11 @@ TEST(NFSeR, MarcasDeNFSeEDeRps) {
   EXPECT_FALSE(r.LerXml());
   EXPECT_EQ(r.Provedor, proCONAM);
   EXPECT_EQ(r.LayoutXML, loCONAM);
-  r.Provedor = proSP;
-  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de RPS do layout SP não disponível");
+  r.Provedor = proEL;
+  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de RPS do layout EL não disponível");
   // An NFS-e of such a family is refused before the note changes.
   r.Leitor().SetArquivo("<CompNfse><Nfse><InfNfse><Numero>9</Numero></InfNfse></Nfse></CompNfse>");
-  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de NFS-e do layout SP não disponível");
+  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de NFS-e do layout EL não disponível");
   EXPECT_EQ(n.Numero, "antes");
   // A family without an NFS-e reader still gets the head and the tail.
   r.Provedor = proWebFisco;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct TConfigEscrita {
   std::string ServicoEnviar;
   std::string VersaoDados = "1.0";
   std::string QuebradeLinha = ";";
+  TVersaoNFSe VersaoNFSe = ve100;
 };
 
 inline TConfigEscrita ConfigV1() {
@@ -69,6 +71,7 @@ inline bool Gerar(TNFSeW& w, TnfseProvedor provedor, const TConfigEscrita& c) {
   e.DefTipos = c.DefTipos;
   e.ServicoEnviar = c.ServicoEnviar;
   e.VersaoDados = c.VersaoDados;
+  e.VersaoNFSe = c.VersaoNFSe;
   return w.GerarXml();
 }
 
@@ -180,6 +183,69 @@ inline void NotaCompleta(TNFSe& n) {
   q.ValorDiaria = 300;
 }
 
+// NotaCompleta with what the providers' own layouts write besides: the note's number and
+// key, the taxation letters, the access key, phones, a carrier, an expense, the SIAFI
+// municipality of Campinas (3509502, 6291) for the service and the taker.
+inline void NotaPropria(TNFSe& n) {
+  NotaCompleta(n);
+  n.Numero = "2024123";
+  n.ChaveNFSe = "43190512345678000195550010000001231000001230";
+  n.SeriePrestacao = "1";
+  n.DataEmissaoRps = rtl::EncodeDateTime(2024, 5, 10, 10, 30, 0, 0);
+  n.TipoTributacaoRPS = ttTribforaMun;
+  n.Servico.Operacao = toSemDeducao;
+  n.Servico.Tributacao = ttTributavel;
+  n.Servico.CodigoMunicipio = "3509502";
+  n.Servico.MunicipioIncidencia = 3509502;
+  n.Servico.Valores.AliquotaPis = rtl::Currency(0.65);
+  n.Tomador.Endereco.CodigoMunicipio = "3509502";
+  n.Tomador.Endereco.UF = "SP";
+  n.Tomador.Endereco.TipoLogradouro = "Rua";
+  n.Tomador.Endereco.TipoBairro = "Bairro";
+  n.Tomador.Contato.Telefone = "(19) 98765-4321";
+  n.PrestadorServico.Contato.Telefone = "(31) 3333-4444";
+  n.PrestadorServico.Contato.Email = "prestador@example.com";
+  n.PrestadorServico.NomeFantasia = "EXEMPLO";
+  n.PrestadorServico.Endereco.Endereco = "Av. Afonso Pena";
+  n.PrestadorServico.Endereco.Numero = "1500";
+  n.PrestadorServico.Endereco.Bairro = "Centro";
+  n.PrestadorServico.Endereco.CEP = "30130-001";
+  n.PrestadorServico.Endereco.CodigoPais = 1058;
+  n.PrestadorServico.Endereco.xPais = "Brasil";
+  n.Prestador.ChaveAcesso = "0123456789abcdef0123456789abcdef";
+  n.Prestador.InscricaoEstadual = "0620001";
+  n.Assinatura = "c2lnbmF0dXJl";
+  n.TipoRecolhimento = "A";
+  n.MotivoCancelamento = "Emitida por engano";
+  for (int i = 0; i < n.Servico.ItemServico.Count(); ++i) {
+    TItemServicoCollectionItem& item = n.Servico.ItemServico.Items(i);
+    item.CodServ = "07";
+    item.CodLCServ = "0702";
+    item.ValorPis = rtl::Currency(3.25);
+  }
+  n.Transportadora.xNomeTrans = "TRANSPORTES & CIA";
+  n.Transportadora.xCpfCnpjTrans = "11444777000161";
+  n.Transportadora.cMunTrans = 3106200;
+  n.Transportadora.cPaisTrans = 1058;
+  TDespesaCollectionItem& d = n.Despesa.New();
+  d.nItemDesp = "1";
+  d.xDesp = "Deslocamento";
+  d.dDesp = rtl::EncodeDate(2024, 5, 9);
+  d.vDesp = 40;
+}
+
+// What the configuration hands a writer of the providers' own layouts: their identifier,
+// a namespace, and the version their provider reads.
+inline TConfigEscrita ConfigPropria(TnfseProvedor provedor) {
+  TConfigEscrita c;
+  const TLayOutXML familia = ProvedorToLayOutXML(provedor);
+  c.Identificador = familia == loISSDSF || familia == loSiat || familia == loAgili ? "Id" : "";
+  c.URL = "http://www.example.gov.br/nfse";
+  c.ServicoEnviar = "ReqEnvioLoteRPS.xsd";
+  c.VersaoNFSe = ProvedorToVersaoNFSe(provedor);
+  return c;
+}
+
 inline std::vector<TnfseProvedor> ProvedoresDaFamilia(TLayOutXML familia) {
   std::vector<TnfseProvedor> lista;
   for (int i = 0; i < kQuantidadeProvedores; ++i)
@@ -248,6 +314,23 @@ inline std::vector<std::string> Folhas(const std::string& xml) {
   doc.LoadFromXml(xml);
   std::vector<std::string> folhas;
   if (doc.Root() != nullptr) ColetarFolhas(doc.Root(), "", folhas);
+  return folhas;
+}
+
+// The leaves of the document but those under an element of the names given (what the
+// layout's reader does not carry back).
+inline std::vector<std::string> FolhasSem(const std::string& xml,
+                                          std::initializer_list<const char*> fora) {
+  std::vector<std::string> folhas;
+  for (const std::string& f : Folhas(xml)) {
+    bool manter = true;
+    for (const char* nome : fora)
+      if (f.find("/" + std::string(nome) + "=") != std::string::npos ||
+          f.find("/" + std::string(nome) + "/") != std::string::npos ||
+          f.find("/" + std::string(nome) + "@") != std::string::npos)
+        manter = false;
+    if (manter) folhas.push_back(f);
+  }
   return folhas;
 }
 

@@ -474,19 +474,24 @@ TEST_P(RespostaDoCancelamento, LidaNoResultado) {
 INSTANTIATE_TEST_SUITE_P(Provedores, RespostaDoCancelamento, ::testing::ValuesIn(kRespostas),
                          [](const auto& i) { return std::string(i.param.provedor); });
 
-TEST(RespostaDaConsultaRps, NFSeDeLayoutNaoLidoRecusadaComNome) {
+// The DSF answer's note is read into the note asked for.
+TEST(RespostaDaConsultaRps, NFSeDoIssDSFLida) {
   TProvedorTeste m(Conf("IssDSF"));
   m.NovaNota();
   m.Responder("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho>"
-              "<NotasConsultadas><Nota><NumeroNota>2024123</NumeroNota></Nota></NotasConsultadas>"
+              "<NotasConsultadas><Nota><NumeroNota>2024123</NumeroNota><CodigoVerificacao>AB12CD34"
+              "</CodigoVerificacao><NumeroRPS>12</NumeroRPS><SerieRPS>A</SerieRPS><DataProcessamento>"
+              "2024-03-16T08:00:00</DataProcessamento></Nota></NotasConsultadas>"
               "</RetornoConsulta>");
   try {
-    m.nfse.WebServices().ConsultaNFSeporRps("12", "A", "1", "7");
-    FAIL() << "an answer nobody read counted as read";
+    EXPECT_TRUE(m.nfse.WebServices().ConsultaNFSeporRps("12", "A", "1", "7"));
   } catch (const rtl::Exception& e) {
-    EXPECT_NE(e.Message.find("IssDSF não disponível"), std::string::npos) << e.Message;
+    FAIL() << typeid(e).name() << ": " << e.Message;
   }
   EXPECT_EQ(m.Pedidos().size(), 1u);
+  const TNFSe& n = m.nfse.NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.Numero, "2024123");
+  EXPECT_EQ(n.CodigoVerificacao, "AB12CD34");
 }
 
 // --- SP's answer to a single RPS --------------------------------------------------------

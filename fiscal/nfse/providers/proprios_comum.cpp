@@ -1,0 +1,80 @@
+#include "fiscal/nfse/providers/proprios_comum.h"
+
+#include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_document.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/strings.h"
+
+namespace nfse {
+
+namespace {
+
+bool CaractereDeNomeDeTag(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+// The position of the next tag (start or end, by `fecho`) whose local name is `nome` in any
+// letter case, from `de`; `fimTag` after its ">". npos when none.
+size_t ProximaTag(const std::string& s, const std::string& nome, bool fecho, size_t de,
+                  size_t& fimTag) {
+  for (size_t pos = s.find('<', de); pos != std::string::npos; pos = s.find('<', pos + 1)) {
+    size_t ini = pos + 1;
+    if (fecho != (ini < s.size() && s[ini] == '/')) continue;
+    if (fecho) ++ini;
+    size_t fim = ini;
+    while (fim < s.size() && CaractereDeNomeDeTag(s[fim])) ++fim;
+    std::string qual = s.substr(ini, fim - ini);
+    const size_t p = qual.rfind(':');
+    if (p != std::string::npos) qual = qual.substr(p + 1);
+    if (!rtl::SameText(qual, nome)) continue;
+    if (fim < s.size() && s[fim] != '>' && s[fim] != '/' && s[fim] != ' ' && s[fim] != '\t' &&
+        s[fim] != '\r' && s[fim] != '\n')
+      continue;
+    fimTag = s.find('>', fim);
+    if (fimTag == std::string::npos) return std::string::npos;
+    ++fimTag;
+    return pos;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+TtpXML TipoPelaRaiz(const dfe::TRUViXmlNode& raiz, std::initializer_list<const char*> rps,
+                    std::initializer_list<const char*> nfse, bool fallbackNFSe) {
+  const std::string nome = raiz.LocalName();
+  for (const char* r : rps)
+    if (nome == r) return txmlRPS;
+  for (const char* n : nfse)
+    if (nome == n) return txmlNFSe;
+  return fallbackNFSe ? txmlNFSe : txmlRPS;
+}
+
+std::string ConteudoDoElemento(const std::string& xml, const std::string& elemento) {
+  size_t inicio = 0;
+  const size_t abre = ProximaTag(xml, elemento, false, 0, inicio);
+  if (abre == std::string::npos || xml[inicio - 2] == '/') return "";
+  size_t fimFecho = 0;
+  const size_t fecha = ProximaTag(xml, elemento, true, inicio, fimFecho);
+  if (fecha == std::string::npos) return "";
+  return xml.substr(inicio, fecha - inicio);
+}
+
+std::string LimparRetornoProprio(const std::string& texto, bool entreTags) {
+  // Decoded text may carry a bare "&" from the service's own text; escaped again it parses.
+  std::string s = rtl::StringReplace(DecodificarEntidadesXml(texto), "&", "&amp;",
+                                     rtl::rfReplaceAll);
+  s = RemoverDeclaracaoXML(s);
+  if (entreTags) s = dfe::RemoverEspacosEntreTags(s);
+  return dfe::NormalizarQuebrasLinha(s);
+}
+
+rtl::TDateTime DataHoraBrasil(const std::string& texto) {
+  rtl::TDateTime d = 0;
+  const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
+  return rtl::TryStrToDateTime(rtl::Trim(texto), d, fs) ? d : 0;
+}
+
+}  // namespace nfse

@@ -1,0 +1,36 @@
+// What the own-layout providers share: the kind of a document told by its root element, the
+// content of a generated document's element and the entity clean-up of their answers.
+// Pure functions, any thread.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "fiscal/nfse/model/nfsex_conversao.h"
+#include "platform/rtl/datetime.h"
+
+namespace dfe {
+class TRUViXmlNode;
+}
+
+namespace nfse {
+
+// txmlRPS when the root's local name is one of `rps`, txmlNFSe when one of `nfse`; for any
+// other root the text test `fallbackNFSe` decides.
+TtpXML TipoPelaRaiz(const dfe::TRUViXmlNode& raiz, std::initializer_list<const char*> rps,
+                    std::initializer_list<const char*> nfse, bool fallbackNFSe);
+
+// The content of the first element whose local name is `elemento` (letter case ignored, any
+// prefix), without its own tags; "" when there is none.
+std::string ConteudoDoElemento(const std::string& xml, const std::string& elemento);
+
+// The answer clean-up of the own layouts: character entities decoded (the text taken as
+// UTF-8), the first XML declaration removed, and, with `entreTags`, the blanks between tags;
+// line breaks made LF.
+std::string LimparRetornoProprio(const std::string& texto, bool entreTags);
+
+// "dd/mm/yyyy", a time "hh:nn:ss" optional after a blank, whatever the host's settings; 0 for
+// an empty or unreadable text.
+rtl::TDateTime DataHoraBrasil(const std::string& texto);
+
+}  // namespace nfse
