@@ -376,6 +376,17 @@ int TRUViBancoClass::DefinePosicaoContaRetorno() { return LayoutRemessa() == c24
 
 int TRUViBancoClass::DefineTamanhoContaRetorno() { return fpTamanhoConta; }
 
+int TRUViBancoClass::DefinePosicaoAgenciaDigitoRetorno() {
+  if (LayoutRemessa() != c240)
+    throw ERUViBoleto("Método DefinePosicaoAgenciaDigiretorno  não implementado CNAB400!");
+  return 58;
+}
+
+int TRUViBancoClass::DefinePosicaoContaDigitoRetorno() {
+  if (LayoutRemessa() != c240) throw ERUViBoleto("Método DefinePosicaoContaDigitoRetorno  não implementado CNAB400!");
+  return 71;
+}
+
 void TRUViBancoClass::ValidarDadosRetorno(const std::string& agencia, const std::string& conta,
                                           bool validaCodCedente, const std::string& cnpjcpf) {
   if (Boleto().LeCedenteRetorno) return;
@@ -544,18 +555,28 @@ std::string TRUViBancoClass::GerarRegistroHeader240(int numeroRemessa) {
   const std::string inscricao = DefineTipoInscricaoCedente();
   const std::string documento = Documento(c.CNPJCPF());
   const std::string agencia = rtl::OnlyNumber(c.Agencia());
-  const std::string conta = rtl::OnlyNumber(c.Conta());
+  std::string conta = rtl::OnlyNumber(c.Conta());
+  std::string digitoConta = c.ContaDigito;
+  std::string digitoAgenciaConta = c.DigitoVerificadorAgenciaConta;
+  // A bank's reserved text fills the whole account block (account, its digit, agency/account digit).
+  const std::string reservado = rtl::Trim(DefineTextoReservado());
+  if (!reservado.empty()) {
+    const std::string bloco = ZerosEsquerda(reservado, 14);
+    conta = bloco.substr(0, 12);
+    digitoConta = bloco.substr(12, 1);
+    digitoAgenciaConta = bloco.substr(13, 1);
+  }
   const std::string remessa = std::to_string(numeroRemessa);
   const std::string arquivo = MontarRegistro(kRegistrosFebraban240[0],
                         {banco, "0000", "0", "", inscricao, documento, c.Convenio, agencia, c.AgenciaDigito, conta,
-                         c.ContaDigito, c.DigitoVerificadorAgenciaConta, c.NomeCedente, fpNome, "", "1",
+                         digitoConta, digitoAgenciaConta, c.NomeCedente, fpNome, "", "1",
                          DataCnab(agora, "ddmmyyyy"), rtl::FormatDateTime("hhnnss", agora), remessa,
                          std::to_string(fpLayoutVersaoArquivo), fpDensidadeGravacao, "", "", ""});
   return arquivo + "\r\n" +
          MontarRegistro(kRegistrosFebraban240[1],
                         {banco, "0001", "1", "R", "01", "", std::to_string(fpLayoutVersaoLote), "", inscricao,
-                         documento, c.Convenio, agencia, c.AgenciaDigito, conta, c.ContaDigito,
-                         c.DigitoVerificadorAgenciaConta, c.NomeCedente, "", "", remessa,
+                         documento, c.Convenio, agencia, c.AgenciaDigito, conta, digitoConta,
+                         digitoAgenciaConta, c.NomeCedente, "", "", remessa,
                          DataCnab(agora, "ddmmyyyy"), "0", ""});
 }
 
@@ -598,8 +619,7 @@ void TRUViBancoClass::LerRetorno240(const TLinhasRetorno& retorno) {
   if (banco != fpNumero && (fpNumeroCorrespondente == 0 || banco != fpNumeroCorrespondente)) RetornoDeOutroBanco();
   boleto.DataArquivo = Data(retorno, header, 144, 146, 148, 4);
   boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 158, 163));
-  const std::string_view tipoInscricao = Coluna(header, 18, 18);
-  const std::string documento = Documento(tipoInscricao == "2" ? Texto(header, 19, 32) : Texto(header, 22, 32));
+  const std::string documento = DefinerCnpjCPFRetorno240(header);
   ValidarDadosRetorno("", "", false, documento);
   LerCedenteHeader240(header, documento, TextoTrim(header, 33, 52));
 
@@ -614,14 +634,17 @@ void TRUViBancoClass::LerRetorno240(const TLinhasRetorno& retorno) {
     const std::string_view segmento = Coluna(linha, 14, 14);
     if (segmento == "U") {
       // A U line before any T has no title to fill.
-      if (titulo) LerSegmentoU240(retorno, linha, *titulo);
+      if (titulo) {
+        LerSegmentoU240(retorno, linha, *titulo);
+        DefineCanalLiquidacaoRetorno240(linha, *titulo);
+      }
       continue;
     }
     if (segmento != "T") continue;
     TRUViTitulo& t = boleto.CriarTituloNaLista();
     titulo = &t;
-    t.SeuNumero = TextoTrim(linha, 106, 130);
-    t.NumeroDocumento = TextoTrim(linha, 59, 58 + fpTamanhoNumeroDocumento);
+    t.SeuNumero = DefineSeuNumeroRetorno(linha);
+    t.NumeroDocumento = DefineNumeroDocumentoRetorno(linha);
     t.SetCarteira(Texto(linha, posicaoCarteira, posicaoCarteira + tamanhoCarteira - 1));
     // Column 58: the portfolio (FEBRABAN note C006); a digit outside the five keeps the default.
     const std::string_view carac = Coluna(linha, 58, 58);
@@ -634,14 +657,30 @@ void TRUViBancoClass::LerRetorno240(const TLinhasRetorno& retorno) {
     t.SetNossoNumero(DefineNossoNumeroRetorno(std::string(linha)));
     t.ValorDespesaCobranca = Valor(linha, 199, 213);
     t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(Inteiro(linha, 16, 17)));
-    for (int coluna = 214; coluna <= 222; coluna += 2) {
-      const std::string motivo = TextoTrim(linha, coluna, coluna + 1);
-      if (motivo.empty() || motivo == "00") continue;
-      t.MotivoRejeicaoComando.Add(Texto(linha, coluna, coluna + 1));
-      t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
-    }
+    DefineRejeicaoComplementoRetorno(linha, t);
   }
 }
+
+std::string TRUViBancoClass::DefineSeuNumeroRetorno(std::string_view linha) { return TextoTrim(linha, 106, 130); }
+
+std::string TRUViBancoClass::DefineNumeroDocumentoRetorno(std::string_view linha) {
+  return TextoTrim(linha, 59, 58 + fpTamanhoNumeroDocumento);
+}
+
+std::string TRUViBancoClass::DefinerCnpjCPFRetorno240(std::string_view header) {
+  return Documento(Coluna(header, 18, 18) == "2" ? Texto(header, 19, 32) : Texto(header, 22, 32));
+}
+
+void TRUViBancoClass::DefineRejeicaoComplementoRetorno(std::string_view linha, TRUViTitulo& t) {
+  for (int coluna = 214; coluna <= 222; coluna += 2) {
+    const std::string motivo = TextoTrim(linha, coluna, coluna + 1);
+    if (motivo.empty() || motivo == "00") continue;
+    t.MotivoRejeicaoComando.Add(Texto(linha, coluna, coluna + 1));
+    t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+  }
+}
+
+void TRUViBancoClass::DefineCanalLiquidacaoRetorno240(std::string_view, TRUViTitulo&) {}
 
 void TRUViBancoClass::LerCedenteHeader240(std::string_view header, const std::string& documento,
                                           const std::string& convenio) {
@@ -652,10 +691,17 @@ void TRUViBancoClass::LerCedenteHeader240(std::string_view header, const std::st
   cedente.NomeCedente = TextoTrim(header, 73, 102);
   DocumentoCedenteRetorno(documento);
   cedente.Convenio = convenio;
-  cedente.SetAgencia(TextoTrim(header, 53, 57));
-  cedente.AgenciaDigito = TextoTrim(header, 58, 58);
-  cedente.SetConta(TextoTrim(header, 59, 70));
-  cedente.ContaDigito = TextoTrim(header, 71, 71);
+  const int agencia = DefinePosicaoAgenciaRetorno();
+  cedente.SetAgencia(TextoTrim(header, agencia, agencia + 4));
+  cedente.AgenciaDigito = TextoTrim(header, DefinePosicaoAgenciaDigitoRetorno(), DefinePosicaoAgenciaDigitoRetorno());
+  // A bank whose headers carry a reserved text there (DefineTextoReservado) gives its issuer code back.
+  if (!rtl::Trim(DefineTextoReservado()).empty()) {
+    cedente.CodigoCedente = TextoTrim(header, 59, 72);
+    return;
+  }
+  const int conta = DefinePosicaoContaRetorno();
+  cedente.SetConta(TextoTrim(header, conta, conta + 11));
+  cedente.ContaDigito = TextoTrim(header, DefinePosicaoContaDigitoRetorno(), DefinePosicaoContaDigitoRetorno());
 }
 
 void TRUViBancoClass::LerSegmentoU240(const TLinhasRetorno& retorno, std::string_view linha, TRUViTitulo& titulo) {
@@ -785,6 +831,16 @@ void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
   t.ValorRecebido = Valor(linha, 93, 107);
   t.ValorOutrasDespesas = Valor(linha, 108, 122);
   t.ValorOutrosCreditos = Valor(linha, 123, 137);
+}
+
+int RestoModulo11(const std::string& digitos, bool descendente) {
+  int soma = 0;
+  int peso = descendente ? 9 : 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
+    soma += (*it - '0') * peso;
+    peso = descendente ? (peso == 2 ? 9 : peso - 1) : (peso == 9 ? 2 : peso + 1);
+  }
+  return soma % 11;
 }
 
 std::string Documento(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }

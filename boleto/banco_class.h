@@ -208,7 +208,9 @@ public:
   virtual std::string DefineTipoInscricaoCedente();
   // The ordinal digit of the discount kind, "0" to "7".
   virtual std::string TipoDescontoToString(TRUViTipoDesconto tipo);
-  // A reserved header text; empty in the base.
+  // A reserved text that, when not empty, takes the place of the account block (account,
+  // its digit and the agency/account digit, 14 characters) in the FEBRABAN CNAB 240 headers,
+  // and that the return's header gives back as the issuer code; empty in the base.
   virtual std::string DefineTextoReservado();
   // The especie code of the remittance record: the FEBRABAN CNAB 240 table (note C015;
   // "CH" 01, "DM" 02 ... "CPR" 25), compared without case, "99" for any other text.
@@ -242,6 +244,23 @@ public:
   virtual int DefinePosicaoAgenciaRetorno();
   virtual int DefinePosicaoContaRetorno();
   virtual int DefineTamanhoContaRetorno();
+  // The agency and account digits of a CNAB 240 file header (columns 58 and 71); a CNAB 400
+  // return has no such columns (ERUViBoleto).
+  virtual int DefinePosicaoAgenciaDigitoRetorno();
+  virtual int DefinePosicaoContaDigitoRetorno();
+  // What the FEBRABAN CNAB 240 reader takes from a segment T: the issuer's own reference
+  // (columns 106-130, trimmed) and the document number (TamanhoNumeroDocumento columns from 59,
+  // trimmed).
+  virtual std::string DefineSeuNumeroRetorno(std::string_view linha);
+  virtual std::string DefineNumeroDocumentoRetorno(std::string_view linha);
+  // The issuer's document in a CNAB 240 file header: columns 19-32 for a company (column 18
+  // "2"), 22-32 otherwise; letters and digits.
+  virtual std::string DefinerCnpjCPFRetorno240(std::string_view header);
+  // The motives of a segment T: each pair of columns 214 to 223 that is neither blank nor "00",
+  // with the bank's description of it (the text overload of CodMotivoRejeicaoToDescricao).
+  virtual void DefineRejeicaoComplementoRetorno(std::string_view linha, TRUViTitulo& titulo);
+  // After a segment U has filled its title: the liquidation channel; nothing in the base.
+  virtual void DefineCanalLiquidacaoRetorno240(std::string_view linha, TRUViTitulo& titulo);
   // Unless LeCedenteRetorno is set: rtl::Exception when a non-empty document differs from
   // the issuer's, or, with an account, when the agency differs from the issuer's (as
   // integers) or the account from the issuer code (`validaCodCedente`) or from the tail of

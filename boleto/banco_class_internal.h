@@ -220,6 +220,9 @@ extern const std::span<const TMotivoLetra> kMotivosRejeicaoFebrabanLetras;
 extern const std::span<const TMotivo> kCanaisLiquidacaoFebraban;
 // The tariff motives of the FEBRABAN CNAB 240 return (1 to 20).
 extern const std::span<const TMotivo> kMotivosTarifaFebraban;
+// Safra's rejection motives (1 to 99 and 115, "001-MOEDA INVÁLIDA"), which its layout through
+// Bradesco words in its own way.
+extern const std::span<const TMotivo> kMotivosRejeicaoSafra;
 
 // Tables made of parts: the rows of each part in order. For code tables the first matching row
 // wins, so a bank's own rows put first override the rows it shares with other banks.
@@ -230,6 +233,10 @@ constexpr std::array<T, (N + ...)> Juntar(const std::array<T, N>&... partes) {
   ((std::copy(partes.begin(), partes.end(), out.begin() + static_cast<std::ptrdiff_t>(i)), i += N), ...);
   return out;
 }
+
+// The remainder mod 11 of the digits of `digitos` weighed from the right with 9, 8 ... 2 and again
+// 9 (`descendente`), or with 2, 3 ... 9 and again 2; every character counts as its code minus "0".
+int RestoModulo11(const std::string& digitos, bool descendente);
 
 // The title's position (from 0) in its component's list; -1 when it is not there.
 int IndiceTitulo(TRUViTitulo& titulo);

@@ -204,6 +204,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 47: return cobBanese;
     case 70: return cobBRB;
     case 85: return cobBancoCECRED;
+    case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
@@ -212,6 +213,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
+    case 136: return cobUnicredES;
     default:
       throw ERUViBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
                         std::to_string(numeroBanco));

@@ -275,6 +275,8 @@ public:
   bool MultaValorFixo = false;
   // How PercentualMulta reads where a layout writes a fine code: a percentage unless set.
   TRUViCodigoMulta CodigoMulta = cmPercentual;
+  // The discount code of the layouts that write one from the title (Unicred).
+  TRUViCodigoDesconto CodigoDesconto = cdSemDesconto;
   bool Verso = false;
   std::string NumeroDocumento;
   std::string SeuNumero;

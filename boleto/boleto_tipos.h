@@ -231,6 +231,7 @@ enum TRUViTipoDesconto {
 };
 enum TRUViCodigoJuros { cjValorDia, cjTaxaMensal, cjIsento, cjValorMensal, cjTaxaDiaria };
 enum TRUViCodigoMulta { cmValorFixo, cmPercentual, cmIsento };
+enum TRUViCodigoDesconto { cdSemDesconto, cdValorFixo, cdPercentual };
 enum TRUViCaracTitulo {
   tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor, tcDireta, tcSimplesRapComReg,
   tcCaucionadaRapComReg, tcDiretaEspecial,

@@ -192,6 +192,8 @@ constexpr TMotivo kRejeicaoSafra[] = {
 
 }  // namespace
 
+const std::span<const TMotivo> kMotivosRejeicaoSafra = kRejeicaoSafra;
+
 TRUViBancoSafra::TRUViBancoSafra(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosSafra) {}
 
 std::string TRUViBancoSafra::Agencia() { return ZerosEsquerda(rtl::RightStr(Cedente().Agencia(), 5), 5); }

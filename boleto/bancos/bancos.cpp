@@ -8,14 +8,20 @@
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
+#include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
+#include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_sicoob.h"
 
 namespace boleto {
@@ -44,6 +50,12 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoAilos, Criar<TRUViBancoAilos>},
     {cobBancoCECRED, Criar<TRUViBancoAilos>},
     {cobBancoDaAmazonia, Criar<TRUViBancoAmazonia>},
+    {cobCaixaSicob, Criar<TRUViCaixaEconomicaSICOB>},
+    {cobPenseBankAPI, Criar<TRUViBancoPenseBank>},
+    {cobBancoDoBrasilSICOOB, Criar<TRUViBancoBrasilSICOOB>},
+    {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
+    {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
+    {cobUnicredES, Criar<TRUViBancoUnicredES>},
 };
 
 }  // namespace

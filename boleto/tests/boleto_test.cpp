@@ -114,6 +114,12 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobCrediSIS", 97, "CrediSIS"},
       {"cobBancoAilos", 85, "AILOS"}, {"cobBancoCECRED", 85, "AILOS"},
       {"cobBancoDaAmazonia", 3, "Banco da Amazônia"},
+      {"cobCaixaSicob", 104, "Caixa Economica Federal"},
+      {"cobPenseBankAPI", 1, "Pense Bank"},
+      {"cobBancoDoBrasilSICOOB", 1, "Banco do Brasil"},
+      {"cobSafraBradesco", 237, "Banco Safra"},
+      {"cobUnicredRS", 91, "UNICRED"},
+      {"cobUnicredES", 136, "UNICRED DO BRASIL"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
+#include "platform/report/report.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
@@ -40,6 +42,12 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobCrediSIS, "banco_credisis"},
     {cobBancoAilos, "banco_ailos"},           {cobBancoCECRED, "banco_ailos"},
     {cobBancoDaAmazonia, "banco_amazonia"},
+    {cobCaixaSicob, "banco_caixa_sicob"},
+    {cobPenseBankAPI, "banco_pensebank"},
+    {cobBancoDoBrasilSICOOB, "banco_brasil_sicoob"},
+    {cobSafraBradesco, "banco_safra_bradesco"},
+    {cobUnicredRS, "banco_unicred_rs"},
+    {cobUnicredES, "banco_unicred_es"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -101,6 +109,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
   t.CarteiraEnvio = envio == "tceBanco" ? tceBanco : envio == "tceBancoEmail" ? tceBancoEmail : tceCedente;
+  if (ini.ValueExists("Titulo", "DataDocumento")) t.DataDocumento = rtl::StrToDate(ler("Titulo", "DataDocumento"), fs);
   t.SetNossoNumero(ler("Titulo", "NossoNumero"));
   t.Parcela = ini.ReadInteger("Titulo", "Parcela", 1);
   t.SetVencimento(rtl::StrToDate(ler("Titulo", "Vencimento"), fs));
@@ -148,13 +157,45 @@ TEST_P(Golden, CodigoDeBarrasLinhaCamposImpressosETabelas) {
   }
 }
 
+std::pair<int, std::string> ExecutarBancosGolden(const std::string& comando);
+
+// The fixture's barcode drawn as Interleaved 2 of 5 and read back by zbarimg.
+TEST_P(Golden, CodigoDeBarrasDesenhadoLidoPeloZbar) {
+  if (std::system("zbarimg --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "zbarimg missing";
+  TCasoBancosGolden c = Carregar(GetParam());
+  const std::string codigo = c.Ini->ReadString("Esperado", "CodigoBarras", "");
+  ASSERT_EQ(codigo.size(), 44u);
+  report::TReport r;
+  r.Page = report::TPageSetup::A5Landscape();
+  report::TBand& banda = r.AddBand(report::TBandType::Title, "b");
+  banda.Height = 120;
+  report::TBarcode& barras = banda.AddBarcode("barras");
+  barras.Kind = report::TBarcode::TKind::Interleaved2of5;
+  barras.Caption = codigo;
+  barras.Top = 20;
+  barras.Width = 620;
+  barras.Height = 60;
+  r.Prepare();
+  qvtest::TTempDir dir;
+  qvtest::WriteFile(dir.File("barras.png"), r.Prepared().PageToPNG(0, 200));
+  const auto [status, saida] = ExecutarBancosGolden("zbarimg -q '" + dir.File("barras.png") + "' 2>/dev/null");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(saida, "I2/5:" + codigo + "\n");
+}
+
 const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_banrisul", "banco_safra",
                                "banco_sicoob",      "banco_cresol_scrs", "banco_cresol",
                                "banco_banestes",    "banco_banese",
                                "banco_brb",         "banco_mercantil",
                                "banco_credisis",
                                "banco_ailos",
-                               "banco_amazonia"};
+                               "banco_amazonia",
+                               "banco_caixa_sicob",
+                               "banco_pensebank",
+                               "banco_brasil_sicoob",
+                               "banco_safra_bradesco",
+                               "banco_unicred_rs",
+                               "banco_unicred_es"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -11,6 +11,7 @@
 #include "boleto/boleto.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
+#include "tests/support/test_support.h"
 
 namespace boleto {
 namespace {
@@ -410,6 +411,68 @@ TEST(Cresol, MotivosPorTipo) {
   EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoDebitoTarifas, "20"),
             "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco");
   EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(22), toRemessaTransfCessaoCreditoIDProd10);
+}
+
+// --- Pense Bank (over Banco do Brasil) ---------------------------------------------------
+
+TEST(PenseBank, CampoLivrePorConvenioECarteiraECamposImpressos) {
+  struct {
+    const char* Convenio;
+    const char* Carteira;
+    const char* Nosso;
+    const char* CampoLivre;
+    const char* NossoImpresso;
+  } kCasos[] = {
+      {"2718281", "17", "905", "0000002718281000000090517", "00027182810000000905"},
+      {"4321", "18", "55", "4321000005516060009876518", "00043210000055-3"},
+      // Six characters, carteira 18: 17 digits when the number has 11 or more, else 5.
+      {"123456", "18", "12345678901", "1234560000001234567890121", "00000000012345678901"},
+      {"123456", "18", "12345", "1234561234516060009876518", "00012345612345-3"},
+  };
+  for (const auto& k : kCasos) {
+    SCOPED_TRACE(std::string(k.Convenio) + " " + k.Carteira + " " + k.Nosso);
+    BoletoBancos c(cobPenseBankAPI);
+    c.Cedente().SetAgencia("1606");
+    c.Cedente().SetConta("98765");
+    c.Cedente().Convenio = k.Convenio;
+    c.Cedente().Modalidade = "19";
+    c.titulo.SetCarteira(k.Carteira);
+    c.titulo.SetNossoNumero(k.Nosso);
+    EXPECT_EQ(c.CampoLivre(), k.CampoLivre);
+    EXPECT_EQ(c.Banco().MontarCampoNossoNumero(c.titulo), k.NossoImpresso);
+    EXPECT_EQ(c.Banco().MontarCampoCodigoCedente(c.titulo), "1606/98765");
+    EXPECT_EQ(c.Banco().MontarCampoCarteira(c.titulo), k.Carteira);
+  }
+}
+
+TEST(PenseBank, ConvenioAusenteOuLongoContaQueNaoEhNumeroEArquivosCnab) {
+  BoletoBancos c(cobPenseBankAPI);
+  c.Cedente().SetAgencia("1606");
+  c.Cedente().AgenciaDigito = "1";
+  c.Cedente().NomeCedente = "Loja Exemplo";
+  c.Cedente().ContaDigito = "2";
+  c.Cedente().SetConta("98765-4");
+  EXPECT_EQ(c.Banco().MontarCampoCodigoCedente(c.titulo), "1606/0");
+  c.titulo.SetCarteira("17");
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.titulo.SetNossoNumero("1"); }),
+            "Pense Bank requer que o Convênio do Cedente seja informado.");
+  c.Cedente().Convenio = "12345678";
+  c.titulo.SetNossoNumero("1");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.Banco().MontarCodigoBarras(c.titulo); }),
+            "Convênio do Pense Bank com 8 caracteres: o código de barras comporta até 7");
+  EXPECT_THROW(c.titulo.SetCodigoMora("4"), ERUViBoleto);
+  c.titulo.SetCodigoMora("0");
+  EXPECT_EQ(c.titulo.CodigoMora(), "0");
+
+  qvtest::TTempDir dir;
+  c.b.DirArqRemessa = dir.Path();
+  c.b.NomeArqRemessa = "r.rem";
+  c.b.LayoutRemessa = c240;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b.GerarRemessa(1); }),
+            "Remessa CNAB 240 (header) do Pense Bank não disponível");
+  c.b.LayoutRemessa = c400;
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { c.b.GerarRemessa(1); }),
+            "Remessa CNAB 400 (header) do Pense Bank não disponível");
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <ostream>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -23,7 +25,10 @@
 #include "boleto/bancos/banco_asbace.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_brasil_sicoob.h"
+#include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
+#include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/bancos.h"
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
@@ -467,6 +472,134 @@ TCenario Amazonia(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario CaixaSicobTitulos(TRUViLayoutRemessa layout, int titulos) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobCaixaSicob, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.SetConta("1234");
+  ced.ContaDigito = "3";
+  ced.CodigoCedente = "87000001234";
+  ced.Convenio = "870123";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "CR", "1234", Dia(20, 6, 2024), rtl::Currency(600));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.33;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(4, 8, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  if (titulos == 1) return c;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "SR", "5678", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.DataBaixa = Dia(30, 7, 2024);
+  t2.EspecieDoc = "NP";
+  return c;
+}
+
+TCenario CaixaSicob(TRUViLayoutRemessa layout) { return CaixaSicobTitulos(layout, 2); }
+
+TCenario BrasilSicoob(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDoBrasilSICOOB, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("3069");
+  ced.AgenciaDigito = "4";
+  ced.SetConta("123456");
+  ced.ContaDigito = "7";
+  ced.Convenio = "4455667788";
+  ced.CodigoTransmissao = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "17", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.PercentualMulta = 2;
+  t1.ValorMoraJuros = 0.5;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(20, 7, 2024);
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "17", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.Sacado.Complemento.clear();
+  return c;
+}
+
+TCenario SafraBradesco(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobSafraBradesco, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  // Agency, its digit, account and digits: the code the bank's files carry.
+  ced.CodigoCedente = "12345001234506";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorAbatimento = rtl::Currency(5);
+  t1.DataProtesto = Dia(20, 7, 2024);
+  t1.Instrucao2 = "10";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "ME";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario UnicredRS(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUnicredRS, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456789";
+  ced.Convenio = "998877";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "21", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "21", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.PercentualMulta = 2.5;
+  t2.CodigoMulta = cmPercentual;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.CodigoDesconto = cdValorFixo;
+  return c;
+}
+
+TCenario UnicredES(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUnicredES, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456789";
+  ced.UF = "ES";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "21", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.CodigoNegativacao = cnProtestarCorrido;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "21", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.PercentualMulta = 2.5;
+  t2.CodigoMulta = cmPercentual;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.CodigoDesconto = cdValorFixo;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -504,6 +637,14 @@ const TFixtureCnab kFixtures[] = {
     {"ailos240", "banco_ailos", cobBancoAilos, c240, Ailos, "085"},
     {"ailos400", "banco_ailos", cobBancoAilos, c400, Ailos, "001"},
     {"amazonia240", "banco_amazonia", cobBancoDaAmazonia, c240, Amazonia, "003"},
+    {"caixasicob240", "banco_caixa_sicob", cobCaixaSicob, c240, CaixaSicob, "104"},
+    {"caixasicob400", "banco_caixa_sicob", cobCaixaSicob, c400, CaixaSicob, "104"},
+    {"brasilsicoob240", "banco_brasil_sicoob", cobBancoDoBrasilSICOOB, c240, BrasilSicoob, "756"},
+    {"safrabradesco400", "banco_safra_bradesco", cobSafraBradesco, c400, SafraBradesco, "237"},
+    {"unicredrs240", "banco_unicred_rs", cobUnicredRS, c240, UnicredRS, "091"},
+    {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
+    {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
+    {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -771,6 +912,7 @@ std::string CampoTitulo(TRUViBoleto& b, TRUViTitulo& t, const std::string& nome)
       {"NomeSacado", [&] { return rtl::Trim(t.Sacado.NomeSacado); }},
       {"CNPJCPFSacado", [&] { return rtl::Trim(t.Sacado.CNPJCPF); }},
       {"CodigoLiquidacao", [&] { return t.CodigoLiquidacao; }},
+      {"CodigoLiquidacaoDescricao", [&] { return t.CodigoLiquidacaoDescricao; }},
       {"FormaPagto", [&] { return t.Liquidacao.FormaPagto; }},
       {"PIX", [&] { return t.QrCode.url + "|" + t.QrCode.txId; }},
   };
@@ -834,6 +976,14 @@ const TDocumentoRetorno kDocumentos[] = {
     {"banestes240", 1, 19},  {"banestes400", 2, 4},   {"banese240", 2, 20},    {"banese400", 2, 4},
     {"brb400", 0, 0},        {"mercantil400", 2, 4},   {"credisis240", 1, 19},   {"credisis400", 0, 0},   {"ailos240", 1, 19},
     {"ailos400", 0, 0},      {"amazonia240", 1, 19},   {"amazonia400", 0, 0},
+    {"caixasicob240", 2, 20},
+    {"caixasicob400", 0, 0},
+    {"brasilsicoob240", 2, 136},
+    {"safrabradesco400", 2, 4},
+    {"unicredrs240", 1, 19},
+    {"unicredrs400", 2, 4},
+    {"unicredes240", 1, 19},
+    {"unicredes400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2030,6 +2180,13 @@ struct TJulgamento {
 
 void PrintTo(const TJulgamento& j, std::ostream* os) { *os << j.Nome; }
 
+// The row of kFixtures named `nome`, so that rows added to it move no judgement.
+int IndiceFixture(std::string_view nome) {
+  for (std::size_t i = 0; i < std::size(kFixtures); ++i)
+    if (nome == kFixtures[i].Nome) return static_cast<int>(i);
+  throw std::out_of_range(std::string(nome));
+}
+
 // Expected values come from the scenario's inputs, written as each bank's manual asks.
 const TJulgamento kJulgamentos[] = {
     {"caixa240", 0, "240",
@@ -2176,6 +2333,59 @@ const TJulgamento kJulgamentos[] = {
            {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
       {9, {{"qtde_registro_lote", "000008"}}},
       {10, {{"qtde_registros", "000010"}}}}},
+    // The SIGCB layout reads SICOB's own number with its digit, the fine of 2 % on 600.00 and the
+    // protest days.
+    {"caixasicob240", IndiceFixture("caixasicob240"), "240",
+     {{1, {{"codigo_banco", "104"}, {"numero_inscricao", "11222333000181"}, {"agencia", "01234"},
+           {"numero_sequencial_arquivo", "000007"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"nosso_numero", "    90000012349"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000060000"}, {"codigo_protesto", "1"}, {"prazo_protesto", "45"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_multa", "2"}, {"valor_multa", "000000000000200"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}}}}},
+    {"caixasicob400", IndiceFixture("caixasicob400"), "400",
+     {{1, {{"codigo_banco", "104"}, {"agencia", "1234"}, {"sequencial_remessas", "00007"}}},
+      {2, {{"nosso_numero", "    90000012349"}, {"vencimento", "200624"}, {"valor_titulo", "0000000060000"},
+           {"valor_desconto", "0000000000500"}, {"valor_multa", "0000001200"}, {"numero_sequencial", "000002"}}},
+      {3, {{"vencimento", "300624"}, {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
+    // SICOOB's segment P reads Banco do Brasil's convênio and own number; its batch trailer the
+    // count of the file's six lines.
+    {"brasilsicoob240", IndiceFixture("brasilsicoob240"), "240",
+     {{2, {{"numero_sequencial_lote", "00001"}, {"nosso_numero", "   44556677880000123"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000015000"}}},
+      {4, {{"numero_sequencial_lote", "00003"}, {"nosso_numero", "   44556677880000124"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}}},
+      {6, {{"qtde_registro_lote", "000006"}}}}},
+    // Bradesco's detail reads the fields Safra keeps in Bradesco's places.
+    {"safrabradesco400", IndiceFixture("safrabradesco400"), "400",
+     {{2, {{"codigo_banco", "237"}, {"codigo_ocorrencia", "01"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000015000"}, {"data_emissao", "100624"}, {"juros_um_dia", "0000000000050"},
+           {"sacado_numero_inscricao", "00012345678909"}, {"numero_sequencial", "000002"}}},
+      {3, {{"codigo_banco", "237"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
+           {"especie", "ME"}, {"numero_sequencial", "000003"}}}}},
+    // The generic layout over UNICRED's segments, numbered without gaps; R only for the fined title.
+    {"unicredrs240", IndiceFixture("unicredrs240"), "240",
+     {{3, {{"numero_sequencial_lote", "00001"}, {"codigo_segmento", "P"}, {"agencia", "01234"},
+           {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"}, {"codigo_protesto", "1"},
+           {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_segmento", "P"}, {"vencimento", "30062024"},
+           {"valor_titulo", "000000000008990"}, {"codigo_protesto", "3"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"codigo_multa", "2"},
+           {"valor_multa", "000000000000250"}}},
+      {8, {{"qtde_registro_lote", "000007"}}},
+      {9, {{"qtde_lotes", "000001"}, {"qtde_registros", "000009"}}}}},
+    {"unicredes240", IndiceFixture("unicredes240"), "240",
+     {{1, {{"codigo_banco", "136"}, {"numero_inscricao", "11222333000181"}, {"agencia", "01234"},
+           {"nome_banco", "UNICRED DO BRASIL             "}, {"numero_sequencial_arquivo", "000007"},
+           {"versao_layout_arquivo", "085"}}},
+      {2, {{"codigo_banco", "136"}, {"versao_layout_lote", "044"}, {"numero_inscricao", "011222333000181"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"codigo_juros_mora", "1"}, {"valor_juros_mora", "000000000000050"}, {"codigo_protesto", "1"},
+           {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_protesto", "0"}, {"prazo_protesto", "00"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"valor_multa", "000000000000250"}}},
+      {8, {{"qtde_registro_lote", "000007"}}},
+      {9, {{"qtde_registros", "000009"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -2250,6 +2460,12 @@ std::vector<TCampoJulgado> Com(std::vector<TCampoJulgado> campos, std::initializ
   return campos;
 }
 
+// The fields but the one a layout keeps elsewhere.
+std::vector<TCampoJulgado> Sem(std::vector<TCampoJulgado> campos, std::string_view campo) {
+  std::erase_if(campos, [&](const TCampoJulgado& c) { return campo == c.Campo; });
+  return campos;
+}
+
 const TJulgamentoRetorno kJulgamentosRetorno[] = {
     {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
@@ -2258,6 +2474,24 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
                                                {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"banese240", 15, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                              {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    // SICOB keeps the amount paid as what it received; SIGCB's document number is 11 wide.
+    {"caixasicob240", IndiceFixture("caixasicob240"), "240",
+     Com(Sem(kCamposTU, "numero_documento"), {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    // Banco do Brasil via SICOOB has a segment T of its own, one column on; its U is FEBRABAN's.
+    {"brasilsicoob240", IndiceFixture("brasilsicoob240"), "240",
+     {{'U', "valor_desconto", Cents(&TRUViTitulo::ValorDesconto, 15)},
+      {'U', "valor_acrescimos", [](TRUViTitulo& t) { return Mora(t, 15); }},
+      {'U', "data_ocorrencia", [](TRUViTitulo& t) { return Data8(t.DataOcorrencia); }},
+      {'U', "data_credito", [](TRUViTitulo& t) { return Data8(t.DataCredito); }},
+      {'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+      {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}}},
+    {"unicredrs240", IndiceFixture("unicredrs240"), "240",
+     Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                     {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
+    // UNICRED DO BRASIL's own reference is the document number at 59-73.
+    {"unicredes240", IndiceFixture("unicredes240"), "240",
+     Com(Sem(kCamposTU, "uso_empresa"), {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
+                     {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"sicoob400", 9, "400",
      {{'1', "comando_movimento", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
       {'1', "numero_documento", [](TRUViTitulo& t) { return t.NumeroDocumento; }},
@@ -2268,6 +2502,19 @@ const TJulgamentoRetorno kJulgamentosRetorno[] = {
       {'1', "desconto_concedido", Cents(&TRUViTitulo::ValorDesconto, 13)},
       {'1', "valor_recebido", Cents(&TRUViTitulo::ValorRecebido, 13)},
       {'1', "juros_mora", [](TRUViTitulo& t) { return Mora(t, 13); }}}},
+    {"safrabradesco400", IndiceFixture("safrabradesco400"), "400",
+     {{'1', "codigo_de_ocorrencia", [](TRUViTitulo& t) { return t.OcorrenciaOriginal.CodigoBanco(); }},
+      {'1', "uso_da_empresa", [](TRUViTitulo& t) { return rtl::PadRight(rtl::Trim(t.SeuNumero), 25); }},
+      {'1', "numero_do_documento", [](TRUViTitulo& t) { return rtl::PadRight(rtl::Trim(t.NumeroDocumento), 10); }},
+      {'1', "data_de_ocorrencia", [](TRUViTitulo& t) { return Data6(t.DataOcorrencia); }},
+      {'1', "data_vencimento", [](TRUViTitulo& t) { return Data6(t.Vencimento()); }},
+      {'1', "valor_do_titulo", [](TRUViTitulo& t) { return rtl::IntToStrZero(t.ValorDocumento().Raw() / 100, 13); }},
+      {'1', "valor_tarifa", Cents(&TRUViTitulo::ValorDespesaCobranca, 13)},
+      {'1', "valor_abatimento", Cents(&TRUViTitulo::ValorAbatimento, 13)},
+      {'1', "valor_desconto", Cents(&TRUViTitulo::ValorDesconto, 13)},
+      {'1', "valor_principal", Cents(&TRUViTitulo::ValorRecebido, 13)},
+      {'1', "valor_mora_multa", [](TRUViTitulo& t) { return Mora(t, 13); }},
+      {'1', "data_credito", [](TRUViTitulo& t) { return Data6(t.DataCredito); }}}},
     {"cresolscrs400", 10, "400",
      {{'1', "carteira", [](TRUViTitulo& t) { return "0" + t.Carteira(); }},
       {'1', "nosso_numero", [](TRUViTitulo& t) { return t.NossoNumero(); }},
@@ -2486,6 +2733,364 @@ TEST(Amazonia, NomeDoArquivoDoDiaSemCnab400ECamposQueNaoCabem) {
   c2.b().Cedente().Convenio = "123456";
   c2.Titulo(0).SetNossoNumero("12345678");
   EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c2, dir); }).find("não cabem nos 7 caracteres"), std::string::npos);
+}
+
+// --- Caixa SICOB ---------------------------------------------------------------------------
+
+TEST(CaixaSicob, NossoNumeroComPrefixoETamanhoQueOCodigoDeBarrasComporta) {
+  TCenario c = CaixaSicob(c240);
+  TRUViBoleto& b = c.b();
+  auto& caixa = LayoutDe<TRUViCaixaEconomicaSICOB>(c);
+  TRUViTitulo& t = c.Titulo(0);
+  const struct {
+    const char* Carteira;
+    TRUViTipoCarteira Tipo;
+    const char* Convenio;
+    const char* Nosso;
+    int Tamanho;
+    const char* Formatado;
+    const char* Digito;
+  } kCasos[] = {
+      {"CR", tctSimples, "870123", "1234", 10, "9000001234", "9"},
+      {"CS", tctSimples, "870123", "1234", 10, "0000001234", "3"},
+      {"SR", tctSimples, "123456", "1234", 10, "8200001234", "8"},
+      // 870 and SR: 15 digits only for the electronic portfolio, whose barcode holds them.
+      {"SR", tctSimples, "870123", "1234", 10, "8200001234", "8"},
+      {"SR", tctEletronica, "870123", "1234", 15, "800000000001234", "5"},
+      {"sr", tctEletronica, "870123", "1234", 10, "9000001234", "9"},
+  };
+  for (const auto& k : kCasos) {
+    SCOPED_TRACE(std::string(k.Carteira) + " " + k.Convenio);
+    b.Cedente().TipoCarteira = k.Tipo;
+    b.Cedente().Convenio = k.Convenio;
+    t.SetCarteira(k.Carteira);
+    EXPECT_EQ(caixa.CalcularTamMaximoNossoNumero(k.Carteira), k.Tamanho);
+    t.SetNossoNumero(k.Nosso);
+    EXPECT_EQ(caixa.FormatarNossoNumero(t), k.Formatado);
+    EXPECT_EQ(caixa.CalcularDigitoVerificador(t), k.Digito);
+    EXPECT_EQ(b.Banco().MontarCodigoBarras(t).size(), 44u);
+  }
+  // The 15-digit form: the issuer code's last 5 digits open the free field.
+  b.Cedente().TipoCarteira = tctEletronica;
+  t.SetCarteira("SR");
+  t.SetNossoNumero("1234");
+  EXPECT_EQ(b.Banco().MontarCodigoBarras(t).substr(19), "0123412348700000000001234");
+  // A number whose digits do not fit after its prefix is refused, not cut.
+  b.Cedente().TipoCarteira = tctSimples;
+  t.SetCarteira("SR");
+  t.SetNossoNumero("1234567890");
+  EXPECT_THROW(caixa.FormatarNossoNumero(t), ERUViBoleto);
+  // The issuer's digits are of its code's digits alone.
+  EXPECT_EQ(caixa.CalcularDVCedente(t, true), "0");
+  EXPECT_EQ(caixa.CalcularDVCedente(t, false), "3");
+  EXPECT_EQ(caixa.CalcularDVAgenciaConta(true), "6");
+  EXPECT_EQ(caixa.CalcularDVAgenciaConta(false), "0");
+  b.LayoutRemessa = c240;
+  EXPECT_EQ(b.Banco().TipoOcorrenciaToDescricao(toRetornoBaixado), "09-Baixa");
+  b.LayoutRemessa = c400;
+  EXPECT_EQ(b.Banco().TipoOcorrenciaToDescricao(toRetornoBaixado), "02-Baixa Confirmada");
+}
+
+TEST(CaixaSicob240, SeteLinhasPorTituloTrailersEProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = CaixaSicobTitulos(c240, 1);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 7u);
+  EXPECT_EQ(Col(l, 6, 18, 23), "000005");
+  EXPECT_EQ(Col(l, 7, 24, 29), "000007");
+  // Issuer's document on the right of its 14 columns in the file header, as the bank reads it.
+  EXPECT_EQ(Col(l, 1, 19, 32), "11222333000181");
+  EXPECT_EQ(Col(l, 3, 47, 57), "90000012349");
+  EXPECT_EQ(Col(l, 3, 221, 223), "145");
+  EXPECT_EQ(Col(l, 3, 118, 141), "121062024000000000000033");
+  EXPECT_EQ(Col(l, 5, 66, 89), "221062024000000000000200");
+
+  // A count that does not fit its field refuses the title rather than send its first digits.
+  c.Titulo(0).DataProtesto = Dia(18, 10, 2024);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("120 dias de DataProtesto não cabem"), std::string::npos);
+  c.Titulo(0).DataProtesto = 0;
+  c.b().Cedente().ResponEmissao = tbBancoPreEmite;
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("pré-impressa"), std::string::npos);
+}
+
+TEST(CaixaSicob400, MultaEmCentavosCarteiraSemNossoNumeroEInstrucao) {
+  qvtest::TTempDir dir;
+  TCenario c = CaixaSicob(c400);
+  c.Titulo(1).SetCarteira("CS");
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 2, 358, 367), "0000001200");
+  EXPECT_EQ(Col(l, 2, 63, 73), "90000012349");
+  EXPECT_EQ(Col(l, 2, 392, 393), "45");
+  EXPECT_EQ(Col(l, 2, 157, 158), "00");
+  EXPECT_EQ(Col(l, 3, 63, 73), "0000000000 ");
+  EXPECT_EQ(Col(l, 3, 107, 108), "11");
+  EXPECT_EQ(Col(l, 3, 157, 158), "07");
+  EXPECT_EQ(c.Titulo(1).Instrucao1, "07");
+  EXPECT_EQ(Col(l, 1, 27, 42), "1234870000012340");
+  EXPECT_EQ(Col(l, 4, 395, 400), "000004");
+}
+
+// --- Banco do Brasil via SICOOB ------------------------------------------------------------
+
+TEST(BrasilSicoob240, DoisTitulosSeisLinhasEspecieJurosEProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = BrasilSicoob(c240);
+  auto& banco = LayoutDe<TRUViBancoBrasilSICOOB>(c);
+  EXPECT_EQ(banco.MontarNossoNumeroConvenio(c.Titulo(0)), "44556677880000123");
+  EXPECT_EQ(banco.CalcularDigitoVerificador(c.Titulo(0)), "3");
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(Col(l, 6, 1, 40), "00000005         00000600000000000023990");
+  EXPECT_EQ(Col(l, 1, 1, 3), "756");
+  EXPECT_EQ(Col(l, 2, 9, 13), "00001");
+  EXPECT_EQ(Col(l, 5, 9, 13), "00004");
+  EXPECT_EQ(Col(l, 2, 59, 60), "02");
+  EXPECT_EQ(c.Titulo(0).EspecieDoc, "02");
+  EXPECT_EQ(Col(l, 4, 59, 60), "12");
+  // A fine takes the interest fields whatever the interest is.
+  EXPECT_EQ(Col(l, 2, 118, 133), "3000000000000200");
+  EXPECT_EQ(Col(l, 4, 118, 133), "1000000000000000");
+  EXPECT_EQ(Col(l, 2, 221, 223), "130");
+  EXPECT_EQ(Col(l, 4, 221, 223), "000");
+  // The payer's name on the right of its 40 columns.
+  EXPECT_EQ(Col(l, 3, 34, 56), std::string(20, ' ') + "Jos");
+
+  c.Titulo(0).DataProtesto = Dia(18, 10, 2024);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("120 dias de DataProtesto não cabem"), std::string::npos);
+  c.Titulo(0).DataProtesto = 0;
+  c.Titulo(1).EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("sem código de 2 caracteres"), std::string::npos);
+}
+
+TEST(BrasilSicoob240, RetornoLeOSegmentoUERestauraOTamanhoDoNossoNumero) {
+  TCenario c = BrasilSicoob(c240);
+  c.b().NomeArqRetorno = ArquivoRetorno(FixturePorNome("brasilsicoob240"), ".ret");
+  c.b().LerRetorno();
+  EXPECT_EQ(c.b().Banco().Layout().TamanhoMaximoNossoNum(), 7);
+  EXPECT_EQ(c.b().Cedente().TipoInscricao, pJuridica);
+  EXPECT_EQ(c.b().Banco().TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "");
+  EXPECT_EQ(c.b().Banco().TipoOcorrenciaToCod(toRetornoOutrasOcorrencias), "02");
+}
+
+// --- Safra via Bradesco --------------------------------------------------------------------
+
+TEST(SafraBradesco400, SequenciaTrailerDoObjetoAbatimentoEProtesto) {
+  qvtest::TTempDir dir;
+  TCenario c = SafraBradesco(c400);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 4, 369, 400), "00000002000000000023990007000004");
+  EXPECT_EQ(Col(l, 2, 216, 218), "500");
+  EXPECT_EQ(Col(l, 2, 106, 110), "30101");
+  EXPECT_EQ(Col(l, 2, 148, 149), "01");
+  EXPECT_EQ(Col(l, 3, 148, 149), "ME");
+  EXPECT_EQ(Col(l, 2, 327, 334), "90010150");
+
+  // Fields that do not fit refuse the file, naming them, rather than send their first digits.
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir, 1234); }).find("Número da remessa"), std::string::npos);
+  c.Titulo(0).ValorAbatimento = rtl::Currency(10);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("Valor do abatimento"), std::string::npos);
+  c.Titulo(0).ValorAbatimento = rtl::Currency(0);
+  c.Titulo(0).CaracTitulo = tcCaucionada;
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("simples ou vinculada"), std::string::npos);
+  c.Titulo(0).CaracTitulo = tcSimples;
+  c.Titulo(1).EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("sem código de 2 caracteres"), std::string::npos);
+}
+
+// Each object counts its own file: two remittances written side by side keep their trailers.
+TEST(SafraBradesco400, RemessasIntercaladasComSeusProprioTrailers) {
+  TCenario a = SafraBradesco(c400);
+  TCenario b = SafraBradesco(c400);
+  TRUViBancoClass& la = a.b().Banco().Layout();
+  TRUViBancoClass& lb = b.b().Banco().Layout();
+  rtl::TStringList ra, rb;
+  la.GerarRegistroHeader400(1, ra);
+  lb.GerarRegistroHeader400(2, rb);
+  la.GerarRegistroTransacao400(a.Titulo(0), ra);
+  lb.GerarRegistroTransacao400(b.Titulo(0), rb);
+  lb.GerarRegistroTransacao400(b.Titulo(1), rb);
+  la.GerarRegistroTrailler400(ra);
+  lb.GerarRegistroTrailler400(rb);
+  EXPECT_EQ(ra[2].substr(368, 26), "00000001000000000015000001");
+  EXPECT_EQ(rb[3].substr(368, 26), "00000002000000000023990002");
+}
+
+TEST(SafraBradesco400, RetornoDeOutroBancoOuEmpresa) {
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("retorno.ret");
+  std::vector<std::string> l = Linhas(qvtest::ReadFile(ArquivoRetorno(FixturePorNome("safrabradesco400"), ".ret")));
+  l[0].replace(26, 14, "12345001234507");
+  qvtest::WriteFile(arquivo, JuntarLinhas(l));
+  TCenario c = SafraBradesco(c400);
+  c.b().NomeArqRetorno = arquivo;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { c.b().LerRetorno(); }), "Código da Empresa do arquivo inválido.");
+  TCenario d = SafraBradesco(c400);
+  d.b().LeCedenteRetorno = true;
+  d.b().NomeArqRetorno = arquivo;
+  d.b().LerRetorno();
+  EXPECT_EQ(d.b().Cedente().CodigoCedente, "12345001234507");
+  EXPECT_EQ(d.b().ListadeBoletos().Count(), 2);
+}
+
+// --- Unicred -------------------------------------------------------------------------------
+
+TEST(UnicredRS240, SegmentosSemLacunaTrailersDoQueFoiEscritoEMulta) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredRS(c240);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 9u);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Col(l, i + 2, 9, 13), "0000" + std::to_string(i));
+  EXPECT_EQ(Col(l, 7, 14, 14), "R");
+  EXPECT_EQ(Col(l, 8, 18, 23), "000007");
+  EXPECT_EQ(Col(l, 9, 24, 29), "000009");
+  EXPECT_EQ(Col(l, 3, 57, 58), "21");
+  EXPECT_EQ(Col(l, 3, 38, 48), "00000000010");
+  EXPECT_EQ(Col(l, 3, 221, 223), "110");
+  EXPECT_EQ(Col(l, 7, 66, 89), "2        000000000000250");
+  EXPECT_EQ(Col(l, 1, 59, 72), "00000123456789");
+  EXPECT_EQ(Col(l, 1, 103, 109), "UNICRED");
+
+  c.Titulo(1).MultaValorFixo = true;
+  c.Titulo(1).CodigoMulta = cmValorFixo;
+  c.Titulo(1).PercentualMulta = 7.5;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 7, 66, 89), "1        000000000000750");
+  c.Titulo(1).CodigoMulta = cmIsento;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 7, 66, 89), "3        000000000000000");
+}
+
+TEST(UnicredRS400, DetalheETipoDoArquivoDeRetorno) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredRS(c400);
+  const std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 2, 1, 37), "1012340000000012345600210123400123456");
+  EXPECT_EQ(Col(l, 2, 68, 82), "000000000000010");
+  EXPECT_EQ(Col(l, 2, 193, 203), "00000000010");
+  EXPECT_EQ(Col(l, 2, 174, 179), "000000");
+  EXPECT_EQ(Col(l, 1, 108, 110), "113");
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(91), cobUnicredRS);
+  c.Titulo(0).Mensagem.Add("Linha 1");
+  c.Titulo(0).Mensagem.Add("Linha 2");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("mensagens além da primeira"), std::string::npos);
+}
+
+TEST(UnicredES240, ProtestoNegativacaoJurosIsentosCaucaoEDocumentoEmSC) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredES(c240);
+  TRUViTitulo& t = c.Titulo(0);
+  t.DiasDeProtesto = 0;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Informar a propriedade DiasDeProtesto !");
+  t.CodigoNegativacao = cnNegativar;
+  EXPECT_EQ(Mensagem<rtl::Exception>([&] { Remessa(c, dir); }), "Informar a propriedade DiasDeNegativacao !");
+  t.DiasDeNegativacao = 30;
+  t.CodigoMoraJuros = cjIsento;
+  t.ValorMoraJuros = 1.5;
+  t.CaracTitulo = tcCaucionada;
+  c.Titulo(1).CaracTitulo = tcCaucionada;
+  c.Titulo(1).EspecieDoc = "CC";
+  std::vector<std::string> l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 221, 223), "430");
+  EXPECT_EQ(Col(l, 3, 118, 118), "5");
+  EXPECT_EQ(Col(l, 3, 127, 141), std::string(15, '0'));
+  EXPECT_EQ(Col(l, 3, 108, 108), "S");
+  EXPECT_EQ(Col(l, 5, 108, 108), "N");
+  t.CodigoNegativacao = cnNaoProtestar;
+  EXPECT_EQ(Col(Linhas(Remessa(c, dir)), 3, 221, 223), "300");
+
+  // An issuer in SC sends the document's first ten characters, and the title keeps them.
+  c.b().Cedente().UF = "SC";
+  t.NumeroDocumento = "ABCDEFGHIJKL";
+  l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 3, 63, 77), "     ABCDEFGHIJ");
+  EXPECT_EQ(t.NumeroDocumento, "     ABCDEFGHIJ");
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(136), cobUnicredES);
+}
+
+TEST(UnicredES, VersaoDeLote944EscreveONomeCurtoNosCabecalhos) {
+  qvtest::TTempDir dir;
+  for (const int versao : {44, 944}) {
+    SCOPED_TRACE(versao);
+    const bool curto = versao == 944;
+    TCenario c240 = UnicredES(boleto::c240);
+    c240.b().Banco().SetLayoutVersaoLote(versao);
+    const std::vector<std::string> l = Linhas(Remessa(c240, dir));
+    EXPECT_EQ(Col(l, 1, 103, 132), curto ? "UNICRED                       " : "UNICRED DO BRASIL             ");
+    EXPECT_EQ(Col(l, 2, 14, 16), "044");
+    TCenario c400 = UnicredES(boleto::c400);
+    c400.b().Banco().SetLayoutVersaoLote(versao);
+    EXPECT_EQ(Col(Linhas(Remessa(c400, dir)), 1, 80, 94), curto ? "UNICRED        " : "UNICRED DO BRAS");
+    EXPECT_EQ(c400.b().Banco().Nome(), "UNICRED DO BRASIL");
+  }
+}
+
+TEST(UnicredES400, MoraIsentaDescontoAntigoAbatimentoSoNaConcessaoECaucao) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredES(c400);
+  TRUViTitulo& t = c.Titulo(0);
+  t.CodigoMoraJuros = cjIsento;
+  t.ValorMoraJuros = 1.5;
+  t.DataDesconto = Dia(31, 12, 1999);
+  t.ValorAbatimento = rtl::Currency(7);
+  t.CaracTitulo = tcCaucionada;
+  std::vector<std::string> l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 105, 105), "5");
+  EXPECT_EQ(Col(l, 2, 161, 173), "0000000000150");
+  EXPECT_EQ(Col(l, 2, 174, 179), "000000");
+  EXPECT_EQ(Col(l, 2, 206, 218), std::string(13, '0'));
+  EXPECT_EQ(Col(l, 2, 107, 107), "S");
+  t.OcorrenciaOriginal.Tipo = toRemessaConcederAbatimento;
+  t.EspecieDoc = "CC";
+  l = Linhas(Remessa(c, dir));
+  EXPECT_EQ(Col(l, 2, 109, 110), "04");
+  EXPECT_EQ(Col(l, 2, 206, 218), "0000000000700");
+  EXPECT_EQ(Col(l, 2, 107, 107), "N");
+}
+
+TEST(UnicredES, ComplementosCanaisEOrigemDaInstrucao) {
+  TCenario c = UnicredES(c240);
+  auto& banco = dynamic_cast<TRUViBancoUnicredES&>(c.b().Banco().Layout());
+  const struct {
+    const char* Codigo;
+    const char* Texto;
+  } kComplementos[] = {
+      {"00", "00 - Sem Complemento a informar"},
+      {"000", ""},
+      {"0", ""},
+      {"2", ""},
+      {"Z9", ""},
+      {"01", "01 - Código do Banco Inválido"},
+      {"A8", "A8 - Valor do Abatimento Inválido para Cancelamento"},
+      {"C0", "C0 – Sistema Intermitente – Entre em contato com sua Cooperativa"},
+      {"27", "27 – Valor de juros inválido"},
+      {"37", "37 - Código para Protesto Inválido; (Protesto via SGR, não é CRA)"},
+      {"101", "101 - Data da apresentação inferior à data de vencimento"},
+      {" 170 ", "170 - Dados do Cedente em branco ou inválido"},
+      {"171", ""},
+  };
+  for (const auto& k : kComplementos) EXPECT_EQ(banco.CodComplementoMovimento(k.Codigo), k.Texto) << k.Codigo;
+  EXPECT_EQ(banco.CodigoLiquidacaoDescricao(333), "333 Pix");
+  EXPECT_EQ(banco.CodigoLiquidacaoDescricao(0), "000 Sem informação relevante");
+  EXPECT_EQ(banco.CodigoLiquidacaoDescricao(169), "");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 1), "01 - Remessa");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroConfirmado, 1), "01 - Remessa");
+  // The same type described by its movement code under one layout and its return code under the other.
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "11-Sustar protesto e manter em carteira");
+  c.b().LayoutRemessa = c400;
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaCancelarInstrucaoProtesto), "");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoLiquidado), "06-Liquidação Normal");
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(toRemessaRegistrar), "02");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaRegistrar), "");
+}
+
+TEST(UnicredES, LeiturasDevolvemOTamanhoDoNossoNumero) {
+  for (const TRUViLayoutRemessa layout : {c240, c400}) {
+    TCenario c = UnicredES(layout);
+    c.b().NomeArqRetorno = qvtest::FixturePath("boleto/banco_unicred_es/retorno" + Extensao(layout) + ".ret");
+    c.b().LerRetorno();
+    EXPECT_EQ(c.b().Banco().Layout().TamanhoMaximoNossoNum(), 10);
+  }
 }
 
 }  // namespace
