@@ -49,6 +49,10 @@
 #include "fiscal/nfse/providers/modernizacaopublica_api.h"
 #include "fiscal/nfse/providers/pronim_api.h"
 #include "fiscal/nfse/providers/siltecnologia_api.h"
+#include "fiscal/nfse/providers/ipm_abrasf.h"
+#include "fiscal/nfse/providers/issbarueri_proprio.h"
+#include "fiscal/nfse/providers/ipm_proprio.h"
+#include "fiscal/nfse/providers/webfisco_proprio.h"
 #include "fiscal/nfse/providers/agili_proprio.h"
 #include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/providers/balker_proprio.h"
@@ -281,6 +285,16 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderPronimAPIPropria", P::Criar<TRUViNFSeProviderPronimAPIPropria>);
   r.Registrar("TRUViNFSeProviderSilTecnologiaAPIPropria",
               P::Criar<TRUViNFSeProviderSilTecnologiaAPIPropria>);
+  r.Registrar("TRUViNFSeProviderWebFisco", P::Criar<TRUViNFSeProviderWebFisco>);
+  r.Registrar("TRUViNFSeProviderWebFisco101", P::Criar<TRUViNFSeProviderWebFisco101>);
+  r.Registrar("TRUViNFSeProviderFacundo", P::Criar<TRUViNFSeProviderFacundo>);
+  r.Registrar("TRUViNFSeProviderFacundo101", P::Criar<TRUViNFSeProviderFacundo101>);
+  r.Registrar("TRUViNFSeProviderFGMaiss", P::Criar<TRUViNFSeProviderFGMaiss>);
+  r.Registrar("TRUViNFSeProviderFGMaiss101", P::Criar<TRUViNFSeProviderFGMaiss101>);
+  r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
+  r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
+  r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
+  r.Registrar("TRUViNFSeProviderISSBarueri", P::Criar<TRUViNFSeProviderISSBarueri>);
   r.Registrar("TRUViNFSeProviderABaseAPIPropria", P::Criar<TRUViNFSeProviderABaseAPIPropria>);
   r.Registrar("TRUViNFSeProviderBethaAPIPropria", P::Criar<TRUViNFSeProviderBethaAPIPropria>);
   r.Registrar("TRUViNFSeProviderCittaAPIPropria", P::Criar<TRUViNFSeProviderCittaAPIPropria>);

@@ -14,6 +14,7 @@
 
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
+#include "fiscal/nfse/providers/tests/proprio_teste.h"
 #include "fiscal/nfse/providers/agili_proprio.h"
 #include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/providers/balker_proprio.h"
@@ -62,14 +63,6 @@ std::string ListaErros(const TNFSeWebserviceResponse& r) {
   for (int i = 0; i < r.Erros.Count(); ++i)
     s += r.Erros.Items(i).Codigo + " " + r.Erros.Items(i).Descricao + "\n";
   return s;
-}
-
-// xmllint's well-formedness check of one message.
-void XmlBemFormado(const std::string& xml) {
-  qvtest::TTempDir dir;
-  qvtest::WriteFile(dir.File("m.xml"), xml);
-  const TResultado r = Executar("xmllint --noout '" + dir.File("m.xml") + "'");
-  EXPECT_TRUE(r.ok) << r.saida << "\n" << xml;
 }
 
 // The text between the first `<elemento>` (or `<elemento ...>`) and its end tag.
@@ -152,7 +145,7 @@ TEST(ProvedoresProprios, AgiliLoteEUnitario) {
   const qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("Content-Type").rfind("application/xml", 0), 0u);
   ConferirFixture("agili-lote.xml", q.Body, kGoldensProvedores);
-  XmlBemFormado(q.Body);
+  EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
   EXPECT_EQ(q.Body.rfind("<EnviarLoteRpsEnvio xmlns=\"http://www.agili.com.br/nfse_v_1.00.xsd\">"
                          "<UnidadeGestora>18715383000140</UnidadeGestora><LoteRps>",
                          0),
@@ -202,7 +195,7 @@ TEST(ProvedoresProprios, AgiliFormasDoLeiaute) {
   it.Quantidade = 1;
   it.ValorUnitario = 1000;
   const std::string rps = c.t.nfse.NotasFiscais().Items(0).GerarXML();
-  XmlBemFormado(rps);
+  EXPECT_TRUE(XmlBemFormado(rps).ok) << rps;
   EXPECT_EQ(ConteudoTag(rps, "LocalEndereco"), "2");
   EXPECT_EQ(rps.find("<IdentificacaoTomador>"), std::string::npos) << rps;
   EXPECT_NE(rps.find("<CodigoCnae>62.0.1-5.01</CodigoCnae><ItemLei116>7.01</ItemLei116>"),
@@ -271,7 +264,7 @@ TEST(ProvedoresProprios, AgiliCancelamento) {
   EXPECT_NE(corpo.find("<JustificativaCancelamento>Erro &amp; &lt;duplicidade&gt;"),
             std::string::npos)
       << corpo;
-  XmlBemFormado(corpo);
+  EXPECT_TRUE(XmlBemFormado(corpo).ok) << corpo;
   ConferirFixture("agili-cancelamento.xml", corpo, kGoldensProvedores);
 
   c.peer.Responder("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1"
@@ -305,7 +298,7 @@ TEST(ProvedoresProprios, GiapLote) {
     for (const auto& h : q.Headers) acao = acao || rtl::SameText(h.first, "SOAPAction");
     EXPECT_TRUE(acao);
     EXPECT_EQ(q.Header("SOAPAction"), "");
-    XmlBemFormado(q.Body);
+    EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
     EXPECT_NE(q.Body.find("<codigo>107</codigo>"), std::string::npos) << q.Body;
     EXPECT_NE(q.Body.find(quatroCasas ? ">5.0000<" : ">5.00<"), std::string::npos) << q.Body;
     if (!quatroCasas) ConferirFixture("giap-lote.xml", q.Body, kGoldensProvedores);
@@ -361,7 +354,7 @@ TEST(ProvedoresProprios, BalkerLote) {
   c.t.nfse.Emitir("1", meAutomatico, false);
   ASSERT_EQ(c.t.nfse.WebService().Emite.Erros.Count(), 0) << ListaErros(c.t.nfse.WebService().Emite);
   const std::string corpo = c.peer.Ultimo().Body;
-  XmlBemFormado(corpo);
+  EXPECT_TRUE(XmlBemFormado(corpo).ok) << corpo;
   EXPECT_EQ(ConteudoTag(corpo, "issRetido"), "S") << corpo;
   ConferirFixture("balker-lote.xml", corpo, kGoldensProvedores);
 }
@@ -390,11 +383,11 @@ TEST(ProvedoresProprios, Giap101) {
   ASSERT_EQ(r.Erros.Count(), 0) << ListaErros(r);
   const qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("Authorization"), "1234567-CHAVE-AUT");
-  XmlBemFormado(q.Body);
+  EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
   ConferirFixture("giap101-lote.xml", q.Body, kGoldensProvedores);
   const std::string nfse = c.t.nfse.NotasFiscais().Items(0).XmlNfse();
   EXPECT_NE(nfse.find("<ns4:CompNfse"), std::string::npos) << nfse;
-  XmlBemFormado(nfse);
+  EXPECT_TRUE(XmlBemFormado(nfse).ok) << nfse;
 }
 
 // ---- AssessorPublico ------------------------------------------------------------------------
@@ -415,12 +408,12 @@ TEST(ProvedoresProprios, AssessorPublicoOperacoes) {
     c.t.nfse.Emitir("1", meAutomatico, false);
     const qvtest::TPeerRequest q = c.peer.Ultimo();
     EXPECT_EQ(q.Header("SOAPAction"), "nfseaction/ANFSE.Execute");
-    XmlBemFormado(q.Body);
+    EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
     EXPECT_EQ(ConteudoTag(q.Body, "nfse:Senha"), rtl::Trim(h.saida)) << q.Body;
     EXPECT_EQ(ConteudoTag(q.Body, "nfse:Operacao"), "1");
     EXPECT_EQ(q.Body.find("senha123"), std::string::npos);
     const std::string lote = DecodificarEntidadesXml(ConteudoTag(q.Body, "nfse:Webxml"));
-    XmlBemFormado(lote);
+    EXPECT_TRUE(XmlBemFormado(lote).ok) << lote;
     // The period is the first note's.
     EXPECT_EQ(ConteudoTag(lote, "MESCOMP"), "03") << lote;
     EXPECT_EQ(ConteudoTag(lote, "ANOCOMP"), "2024");
@@ -455,7 +448,7 @@ TEST(ProvedoresProprios, AssessorPublicoOperacoes) {
     k.chamar();
     ASSERT_EQ(c.peer.Pedidos().size(), antes + 1);
     EXPECT_EQ(ConteudoTag(c.peer.Ultimo().Body, "nfse:Operacao"), k.operacao) << c.peer.Ultimo().Body;
-    XmlBemFormado(c.peer.Ultimo().Body);
+    EXPECT_TRUE(XmlBemFormado(c.peer.Ultimo().Body).ok) << c.peer.Ultimo().Body;
   }
   // The cancellation's reason is the caller's text, escaped.
   const std::string cancela =
@@ -544,7 +537,7 @@ TEST(ProvedoresProprios, CTALoteMultipart) {
   ASSERT_TRUE(py.ok) << py.saida;
   ASSERT_EQ(py.saida.substr(0, 2), "1\n") << py.saida;
   const std::string lote = py.saida.substr(2);
-  XmlBemFormado(lote);
+  EXPECT_TRUE(XmlBemFormado(lote).ok) << lote;
   EXPECT_EQ(lote.rfind("<?xml", 0), 0u) << lote;
   EXPECT_NE(lote.find("?><RpsNfse versao=\"2.00\" Id=\"7\">"), std::string::npos) << lote;
   EXPECT_EQ(ConteudoTag(lote, "Producao"), "1") << "homologação";
@@ -592,7 +585,7 @@ TEST(ProvedoresProprios, CTAConsultEmissaoECancelamento) {
                             "</return></ns2:executarResponse>"));
   c.t.nfse.Emitir("1", meUnitario, false);
   const qvtest::TPeerRequest q = c.peer.Ultimo();
-  XmlBemFormado(q.Body);
+  EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
   EXPECT_NE(q.Body.find("CHAVE-AUT"), std::string::npos);
   for (const auto& e : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {
     if (!e.is_regular_file()) continue;
@@ -600,7 +593,7 @@ TEST(ProvedoresProprios, CTAConsultEmissaoECancelamento) {
         << e.path() << " sem máscara";
   }
   const std::string doc = DecodificarEntidadesXml(ConteudoTag(q.Body, "arg1"));
-  XmlBemFormado(doc);
+  EXPECT_TRUE(XmlBemFormado(doc).ok) << doc;
   // TOM codes as the IBGE table gives them: 3550308 is 7107, 3106200 is 4123.
   EXPECT_EQ(ConteudoTag(doc, "codigoMunicipio"), "7107") << doc;
   EXPECT_EQ(ConteudoTag(ConteudoTag(doc, "localPrestacao"), "codigoMunipio"), "4123") << doc;
@@ -615,11 +608,11 @@ TEST(ProvedoresProprios, CTAConsultEmissaoECancelamento) {
   i.DataEmissaoNFSe = rtl::EncodeDateTime(2024, 3, 14, 10, 30, 0, 0);
   c.t.nfse.CancelarNFSe(i);
   const qvtest::TPeerRequest cq = c.peer.Ultimo();
-  XmlBemFormado(cq.Body);
+  EXPECT_TRUE(XmlBemFormado(cq.Body).ok) << cq.Body;
   const std::string cab = DecodificarEntidadesXml(ConteudoTag(cq.Body, "arg0"));
   EXPECT_EQ(cab.rfind("<cabecalhoCancelamentoNfseLote", 0), 0u) << cab;
   const std::string pedido = DecodificarEntidadesXml(ConteudoTag(cq.Body, "arg1"));
-  XmlBemFormado(pedido);
+  EXPECT_TRUE(XmlBemFormado(pedido).ok) << pedido;
   EXPECT_EQ(ConteudoTag(pedido, "dtEmissao"), "2024-03-14T10:30:00") << pedido;
   ConferirFixture("ctaconsult-cancelamento.xml", cq.Body, kGoldensProvedores);
 
@@ -676,7 +669,7 @@ TEST(ProvedoresProprios, ConamLote) {
   EXPECT_EQ(r.Alertas.Items(0).Descricao, "Lote recebido");
   const qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("SOAPAction"), "NFeaction/AWS_NFE.PROCESSARPS");
-  XmlBemFormado(q.Body);
+  EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
   const std::string sdt = ConteudoTag(q.Body, "SDTRPS");
   EXPECT_EQ(ConteudoTag(sdt, "Ano"), "2024");
   EXPECT_EQ(ConteudoTag(sdt, "Mes"), "03");
@@ -733,7 +726,7 @@ TEST(ProvedoresProprios, ConamCancelamentoEConsultas) {
   EXPECT_EQ(r.Protocolo, "C-3");
   const qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("SOAPAction"), "NFeaction/AWS_NFE.CANCELANOTAELETRONICA");
-  XmlBemFormado(q.Body);
+  EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
   EXPECT_EQ(ConteudoTag(q.Body, "ValorNota"), ".50");
   EXPECT_EQ(ConteudoTag(q.Body, "MotivoCancelamento"), "Erro &amp; &lt;duplicidade&gt;");
   ConferirFixture("conam-cancelamento.xml", q.Body, kGoldensProvedores);
@@ -781,7 +774,7 @@ TEST(ProvedoresProprios, ConamCancelamentoEConsultas) {
   ASSERT_EQ(k.Erros.Count(), 0) << ListaErros(k);
   EXPECT_EQ(k.Link, "https://conam.exemplo/nota?n=77&c=1");
   const std::string entrada = DecodificarEntidadesXml(ConteudoTag(c.peer.Ultimo().Body, "Xml_entrada"));
-  XmlBemFormado(entrada);
+  EXPECT_TRUE(XmlBemFormado(entrada).ok) << entrada;
   EXPECT_EQ(ConteudoTag(entrada, "Competencia_Mes"), "3") << entrada;
 }
 
@@ -813,7 +806,7 @@ TEST(ProvedoresProprios, ConamLeitura) {
   TNotaFiscal& origem = c.t.nfse.NotasFiscais().Items(1);
   origem.NFSe().IdentificacaoRps.Serie = "";
   const std::string rps = origem.GerarXML();
-  XmlBemFormado(rps);
+  EXPECT_TRUE(XmlBemFormado(rps).ok) << rps;
   EXPECT_EQ(ConteudoTag(rps, "SerRps"), "001");
   EXPECT_EQ(ConteudoTag(rps, "DtEmi"), "14/03/2024");
   TNotaFiscal& lida = c.t.nfse.NotasFiscais().New();
