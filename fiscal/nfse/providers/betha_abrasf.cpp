@@ -1,13 +1,12 @@
 #include "fiscal/nfse/providers/betha_abrasf.h"
 
-#include <cctype>
-
 #include "fiscal/core/xml_base.h"
 #include "fiscal/nfse/abrasf/abrasf_internal.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/xml/nfsex_xml_internal.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
@@ -216,16 +215,7 @@ int TRUViNFSeProviderBetha::ObterSubVersao() const {
   const std::string v =
       rtl::Trim(const_cast<TRUViNFSeProviderBetha*>(this)->ConfigGeral().Params.ValorParametro(
           "SubVersao"));
-  if (v.empty()) return 0;
-  std::size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
-  if (i == v.size()) return 0;
-  for (std::size_t k = i; k < v.size(); ++k)
-    if (std::isdigit(static_cast<unsigned char>(v[k])) == 0) return 0;
-  try {
-    return std::stoi(v);
-  } catch (...) {
-    return 0;
-  }
+  return rtl::StrToIntDef(v, 0);
 }
 
 std::string TRUViNFSeProviderBetha::CondicaoPagToStr(TnfseCondicaoPagamento t) {
