@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/core/dfe_ssl.h"
+#include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/nfsex.h"
@@ -18,6 +20,7 @@
 #include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
@@ -325,7 +328,9 @@ std::string FormatarDiscriminacaoISSBarueri(const std::string& texto, std::size_
 }
 
 bool LinhaTemErrosISSBarueri(const std::string& linha) {
-  return linha.size() > 1971 && std::string_view("123459").find(linha[0]) != std::string_view::npos;
+  std::size_t caracteres = 0;
+  for (const char c : linha) caracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return caracteres > 1971 && std::string_view("123459").find(linha[0]) != std::string_view::npos;
 }
 
 // ---- Return-file error codes ---------------------------------------------------------------
@@ -403,6 +408,343 @@ const TCodigoErroISSBarueri& CodigoErroISSBarueri(const std::string& codigo) {
   return kDesconhecidoISSB;
 }
 
+// ---- Reader --------------------------------------------------------------------------------
+
+namespace {
+
+// Byte offset of the character `caractere` (from 0) of a UTF-8 text; its size past the end.
+std::size_t OffsetISSB(std::string_view texto, std::size_t caractere) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80) continue;
+    if (n == caractere) return i;
+    ++n;
+  }
+  return texto.size();
+}
+
+std::size_t CaracteresISSB(std::string_view texto) {
+  std::size_t n = 0;
+  for (const char c : texto) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// Characters [inicio, inicio + tamanho) counted from 1, trimmed; "" past the end.
+std::string CampoISSB(std::string_view linha, std::size_t inicio, std::size_t tamanho) {
+  const std::size_t a = OffsetISSB(linha, inicio - 1);
+  const std::size_t b = a + OffsetISSB(linha.substr(a), tamanho);
+  return rtl::Trim(std::string(linha.substr(a, b - a)));
+}
+
+// The text's lines, split at CR LF, CR or LF; no empty line after the last break.
+std::vector<std::string> LinhasISSB(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::size_t inicio = 0;
+  for (std::size_t i = 0; i <= texto.size(); ++i) {
+    if (i < texto.size() && texto[i] != '\r' && texto[i] != '\n') continue;
+    linhas.push_back(texto.substr(inicio, i - inicio));
+    if (i + 1 < texto.size() && texto[i] == '\r' && texto[i + 1] == '\n') ++i;
+    inicio = i + 1;
+  }
+  while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+  return linhas;
+}
+
+// "yyyy-mm-ddThh:nn:ss.zzz" by position; missing time parts are zero, a bad date is 0.
+rtl::TDateTime DataHoraISSB(const std::string& t) {
+  const auto parte = [&](std::size_t p, std::size_t n) {
+    return p - 1 < t.size() ? rtl::StrToIntDef(t.substr(p - 1, n), 0) : 0;
+  };
+  rtl::TDateTime data = 0, hora = 0;
+  if (!rtl::TryEncodeDate(parte(1, 4), parte(6, 2), parte(9, 2), data)) return 0;
+  if (rtl::TryEncodeTime(parte(12, 2), parte(15, 2), parte(18, 2), parte(21, 3), hora)) data += hora;
+  return data;
+}
+
+// "YYYYMMDD" and, when not blank, "HHMMSS" of the fixed-width file.
+rtl::TDateTime DataTxtISSB(const std::string& data, const std::string& hora = "") {
+  rtl::TDateTime d = 0, h = 0;
+  if (data.size() != 8 || !rtl::TryEncodeDate(rtl::StrToIntDef(data.substr(0, 4), 0),
+                                             rtl::StrToIntDef(data.substr(4, 2), 0),
+                                             rtl::StrToIntDef(data.substr(6, 2), 0), d))
+    return 0;
+  if (hora.size() == 6 && rtl::TryEncodeTime(rtl::StrToIntDef(hora.substr(0, 2), 0),
+                                            rtl::StrToIntDef(hora.substr(2, 2), 0),
+                                            rtl::StrToIntDef(hora.substr(4, 2), 0), 0, h))
+    d += h;
+  return d;
+}
+
+// An XML decimal ("1500.00"); 0 when absent or not a number.
+double DecimalXmlISSB(const std::string& t) {
+  static const rtl::TFormatSettings fs = [] {
+    rtl::TFormatSettings f;
+    f.DecimalSeparator = '.';
+    f.ThousandSeparator = ',';
+    return f;
+  }();
+  long double v = 0;
+  return rtl::TryStrToFloat(t, v, fs) ? static_cast<double>(v) : 0;
+}
+
+// A number of the text file divided by 100; `padrao` when not a number.
+double CentesimosISSB(const std::string& t, double padrao = 0) {
+  long double v = 0;
+  return rtl::TryStrToFloat(t, v) ? static_cast<double>(v) / 100 : padrao;
+}
+
+}  // namespace
+
+bool TNFSeR_ISSBarueri::ConteudoEhXml(const std::string& texto) {
+  if (texto.find("<ConsultarNfeServPrestadoResposta") != std::string::npos ||
+      texto.find("<CompNfe") != std::string::npos)
+    return true;
+  const std::string_view t = rtl::TrimView(texto);
+  return !t.empty() && t.front() == '<';
+}
+
+bool TNFSeR_ISSBarueri::LerXml() {
+  QuebradeLinha = Provider().GetConfigGeral().QuebradeLinha;
+  if (Arquivo().empty()) throw ERUViNFSeException("Arquivo XML não carregado.");
+  dfe::VerificarTamanhoXml(Arquivo().size());
+  CarregarTabServicos(true);
+  SetArquivo(NormatizarXml(Arquivo()));
+  TNFSe& n = NFSe();
+  n.Clear();
+  tpXML = txmlNFSe;
+  n.tpXML = tpXML;
+  struct TLiberar {
+    dfe::TRUViXmlDocument& d;
+    ~TLiberar() { d.Clear(); }
+  } liberar{Document()};
+
+  if (ConteudoEhXml(Arquivo())) {
+    Document().Clear();
+    Document().LoadFromXml(Arquivo());
+    const dfe::TRUViXmlNode* raiz = Document().Root();
+    if (raiz == nullptr) throw ERUViNFSeException("Arquivo XML vazio.");
+    const dfe::TRUViXmlNode* no = nullptr;
+    if (const dfe::TRUViXmlNode* lista = Filho(raiz, "ListaNfeServPrestado"))
+      no = Filho(Filho(Filho(lista, "CompNfeServPrestado"), "NfeServPrestado"),
+                 "InfNfeServPrestado");
+    else
+      no = Filho(Filho(raiz, "Nfe"), "InfNFe");
+    LerXmlNfse(no);
+  } else {
+    for (const std::string& l : LinhasISSB(Arquivo())) {
+      if (l.empty()) continue;
+      switch (l[0]) {
+        case '1': LerRegistro1(l); break;
+        case '2': LerRegistro2(l); break;
+        case '3': LerRegistro3(l); break;
+        case '4': LerRegistro4(l); break;
+        default: break;
+      }
+    }
+  }
+  LerDiscriminacao(n.Servico.Discriminacao);
+  return true;
+}
+
+void TNFSeR_ISSBarueri::LerXmlNfse(const dfe::TRUViXmlNode* no) {
+  TNFSe& n = NFSe();
+  n.SituacaoNfse = snNormal;
+  n.Numero = Texto(no, "NumeroNfe");
+  n.SeriePrestacao = Texto(no, "SerieNfe");
+  n.CodigoVerificacao = Texto(no, "CodigoVerificacao");
+  n.DataEmissao = DataHoraISSB(Texto(no, "DataEmissao"));
+  LerPrestadorServico(Filho(no, "PrestadorServico"));
+  const dfe::TRUViXmlNode* d = Filho(no, "DeclaracaoServicoPrestado");
+  d = d != nullptr ? Filho(d, "InfDeclaracaoServicoPrestado")
+                   : Filho(Filho(no, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
+  LerDeclaracaoServicoPrestado(d);
+  // After the service values: its rate and ISS win.
+  LerValoresNfe(Filho(no, "ValoresNfe"));
+  LerCancelamentoNFe(Filho(no, "CancelamentoNFe"));
+  LerCampoLink();
+}
+
+void TNFSeR_ISSBarueri::LerPrestadorServico(const dfe::TRUViXmlNode* no) {
+  TDadosPrestador& p = NFSe().Prestador;
+  p.RazaoSocial = Texto(no, "RazaoSocial");
+  const dfe::TRUViXmlNode* id = Filho(no, "IdentificacaoPrestador");
+  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  if (const dfe::TRUViXmlNode* doc = Filho(id, "CpfCnpj"))
+    p.IdentificacaoPrestador.CpfCnpj = Texto(doc, "Cnpj");
+  LerEndereco(Filho(no, "Endereco"), p.Endereco);
+}
+
+void TNFSeR_ISSBarueri::LerEndereco(const dfe::TRUViXmlNode* e, TEndereco& endereco) {
+  endereco.Endereco = Texto(e, "Endereco");
+  endereco.Numero = Texto(e, "NumeroEndereco");
+  endereco.Complemento = Texto(e, "ComplementoEndereco");
+  endereco.Bairro = Texto(e, "Bairro");
+  endereco.CEP = Texto(e, "Cep");
+  endereco.UF = Texto(e, "Uf");
+  endereco.xMunicipio = Texto(e, "Cidade");
+}
+
+void TNFSeR_ISSBarueri::LerDeclaracaoServicoPrestado(const dfe::TRUViXmlNode* d) {
+  TNFSe& n = NFSe();
+  bool ok = true;
+  n.Competencia = DataHoraISSB(Texto(d, "Competencia"));
+  const dfe::TRUViXmlNode* rps = Filho(d, "Rps");
+  n.DataEmissaoRps = DataHoraISSB(Texto(rps, "DataEmissao"));
+  const dfe::TRUViXmlNode* id = Filho(rps, "IdentificacaoRps");
+  n.IdentificacaoRps.Numero = Texto(id, "Numero");
+  n.IdentificacaoRps.Serie = Texto(id, "Serie");
+  n.IdentificacaoRps.Tipo = trRPS;
+  const dfe::TRUViXmlNode* s = Filho(d, "ServicoPrestado");
+  LerServicoPrestado(s != nullptr ? s : Filho(d, "Servico"));
+  LerTomadorServico(Filho(d, "TomadorServico"));
+  n.RegimeEspecialTributacao =
+      Provider().StrToRegimeEspecialTributacao(ok, Texto(d, "RegimeEspecialTributacao"));
+}
+
+void TNFSeR_ISSBarueri::LerServicoPrestado(const dfe::TRUViXmlNode* s) {
+  TNFSe& n = NFSe();
+  TValores& v = n.Servico.Valores;
+  bool ok = true;
+  n.Servico.CodigoMunicipio = Texto(s, "CodigoServico");
+  n.Servico.Descricao = ComQuebras(Texto(s, "DescricaoServico"));
+  n.Servico.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
+  n.InformacoesComplementares = Texto(s, "ObservacaoLocalTributado");
+  // An absent flag reads 0, which matches no code: the table's first value.
+  v.IssRetido = Provider().StrToSituacaoTributaria(
+      ok, std::to_string(rtl::StrToIntDef(Texto(s, "IssRetido"), 0)));
+  const dfe::TRUViXmlNode* valores = Filho(s, "ValoresServicoPrestado");
+  if (valores == nullptr) valores = s;
+  const auto valor = [&](const char* nome) { return DecimalXmlISSB(Texto(valores, nome)); };
+  v.ValorIss = valor("ValorIss");
+  v.Aliquota = valor("Aliquota");
+  v.ValorServicos = valor("ValorServicos");
+  v.ValorPis = valor("ValorPis");
+  v.ValorCofins = valor("ValorCofins");
+  v.ValorIr = valor("ValorIr");
+  v.ValorCsll = valor("ValorCsll");
+  v.ValorTotalTributos = valor("ValTotTributos");
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  if (const dfe::TRUViXmlNode* f = Filho(s, "Fatura")) {
+    n.FormaPagamento = rtl::StrToIntDef(Texto(f, "FormaPagamentoFatura"), 0);
+    TParcelasCollectionItem& p = n.CondicaoPagamento.Parcelas.New();
+    p.Parcela = Texto(f, "NumeroFatura");
+    p.Valor = DecimalXmlISSB(Texto(f, "ValorFatura"));
+  }
+}
+
+void TNFSeR_ISSBarueri::LerTomadorServico(const dfe::TRUViXmlNode* no) {
+  TDadosTomador& t = NFSe().Tomador;
+  t.RazaoSocial = Texto(no, "RazaoSocial");
+  const dfe::TRUViXmlNode* id = Filho(no, "IdentificacaoTomador");
+  t.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  if (const dfe::TRUViXmlNode* doc = Filho(id, "CpfCnpj")) {
+    t.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cnpj");
+    if (t.IdentificacaoTomador.CpfCnpj.empty()) t.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cpf");
+  }
+  t.Contato.Email = Texto(Filho(no, "Contato"), "Email");
+  LerEndereco(Filho(no, "Endereco"), t.Endereco);
+}
+
+void TNFSeR_ISSBarueri::LerValoresNfe(const dfe::TRUViXmlNode* no) {
+  TValores& v = NFSe().Servico.Valores;
+  v.BaseCalculo = DecimalXmlISSB(Texto(no, "BaseCalculo"));
+  v.Aliquota = DecimalXmlISSB(Texto(no, "Aliquota"));
+  v.ValorIss = DecimalXmlISSB(Texto(no, "ValorIss"));
+  v.ValorLiquidoNfse = DecimalXmlISSB(Texto(no, "ValorLiquidoNfe"));
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+void TNFSeR_ISSBarueri::LerCancelamentoNFe(const dfe::TRUViXmlNode* no) {
+  if (no == nullptr) return;
+  TNFSe& n = NFSe();
+  n.NfseCancelamento.Sucesso = false;
+  const std::string data = Texto(no, "DataCancelamento");
+  if (data.empty()) return;
+  n.NfseCancelamento.Sucesso = true;
+  n.NfseCancelamento.DataHora = DataHoraISSB(data);
+  n.MotivoCancelamento = Texto(no, "MotivoCancelamento");
+  n.SituacaoNfse = snCancelado;
+}
+
+void TNFSeR_ISSBarueri::LerRegistro1(const std::string& l) {
+  TNFSe& n = NFSe();
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = CampoISSB(l, 2, 7);
+  const std::size_t p = l.find("PMB002");
+  n.IdentificacaoRps.Numero =
+      p == std::string::npos ? rtl::Trim(l)
+                             : rtl::Trim(rtl::StringReplace(l.substr(p), "PMB002", "", rtl::rfReplaceAll));
+}
+
+void TNFSeR_ISSBarueri::LerRegistro2(const std::string& l) {
+  TNFSe& n = NFSe();
+  TDadosTomador& t = n.Tomador;
+  bool ok = true;
+  n.Numero = CampoISSB(l, 7, 6);
+  n.DataEmissao = DataTxtISSB(CampoISSB(l, 13, 8), CampoISSB(l, 21, 6));
+  n.CodigoVerificacao = CampoISSB(l, 27, 24);
+  n.IdentificacaoRps.Serie = CampoISSB(l, 51, 4);
+  n.IdentificacaoRps.Numero = CampoISSB(l, 55, 10);
+  n.TipoTributacaoRPS = Provider().StrToTipoTributacaoRPS(ok, CampoISSB(l, 65, 1));
+  n.Servico.Valores.IssRetido = CampoISSB(l, 66, 1) == "S" ? stRetencao : stNormal;
+  n.SituacaoNfse = CampoISSB(l, 67, 1) == "C" ? snCancelado : snNormal;
+  if (const rtl::TDateTime c = DataTxtISSB(CampoISSB(l, 68, 8)); c > 0) {
+    n.NfseCancelamento.Sucesso = true;
+    n.NfseCancelamento.DataHora = c;
+  }
+  t.IdentificacaoTomador.CpfCnpj = CampoISSB(l, 94, 14);
+  t.RazaoSocial = CampoISSB(l, 108, 100);
+  t.Endereco.Endereco = CampoISSB(l, 208, 100);
+  t.Endereco.Numero = CampoISSB(l, 308, 9);
+  t.Endereco.Complemento = CampoISSB(l, 317, 20);
+  t.Endereco.Bairro = CampoISSB(l, 337, 40);
+  t.Endereco.xMunicipio = CampoISSB(l, 377, 40);
+  t.Endereco.UF = CampoISSB(l, 417, 2);
+  t.Endereco.CEP = CampoISSB(l, 419, 8);
+  t.Endereco.xPais = CampoISSB(l, 427, 50);
+  t.Contato.Email = CampoISSB(l, 477, 152);
+  n.Servico.Discriminacao = ComQuebras(CampoISSB(l, 629, 1000));
+}
+
+void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
+  TNFSe& n = NFSe();
+  TValores& v = n.Servico.Valores;
+  TItemServicoCollectionItem& i = n.Servico.ItemServico.New();
+  long double quantidade = 0;
+  i.Quantidade = rtl::TryStrToFloat(CampoISSB(l, 2, 6), quantidade) ? static_cast<double>(quantidade) : 1;
+  const std::string descricao = CampoISSB(l, 8, 60);
+  i.Descricao = ComQuebras(descricao);
+  n.Servico.Descricao = descricao;
+  i.CodServ = CampoISSB(l, 68, 9);
+  n.Servico.CodigoMunicipio = i.CodServ;
+  i.ValorUnitario = CentesimosISSB(CampoISSB(l, 77, 15));
+  i.Aliquota = CentesimosISSB(CampoISSB(l, 92, 4));
+  v.Aliquota = i.Aliquota;
+  i.ValorTotal = i.Quantidade * i.ValorUnitario;
+  // The line carries no ISS value: a retained note's retained ISS is the item's, zero.
+  if (v.IssRetido == stRetencao) v.ValorIssRetido = i.ValorISS;
+}
+
+void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
+  TNFSe& n = NFSe();
+  // Other values belong to the first item; before any there is none to take them.
+  if (n.Servico.ItemServico.Count() == 0) return;
+  TItemServicoCollectionItem& i = n.Servico.ItemServico.Items(0);
+  TValores& v = n.Servico.Valores;
+  const std::string codigo = CampoISSB(l, 2, 2);
+  const double valor = CentesimosISSB(CampoISSB(l, 4, 15));
+  if (codigo == "01") {
+    v.ValorIr = i.ValorIRRF = valor;
+  } else if (codigo == "02") {
+    v.ValorPis = i.ValorPIS = valor;
+  } else if (codigo == "03") {
+    v.ValorCofins = i.ValorCOFINS = valor;
+  } else if (codigo == "04") {
+    v.ValorCsll = i.ValorCSLL = valor;
+  } else {
+    i.ValorTotal = valor;
+  }
+}
+
 // ---- Client --------------------------------------------------------------------------------
 
 TRUViNFSeXWebserviceISSBarueri::TRUViNFSeXWebserviceISSBarueri(TRUViNFSeX& owner, TMetodo metodo,
@@ -434,6 +776,10 @@ std::string TRUViNFSeXWebserviceISSBarueri::ConsultarLote(const std::string&, co
 std::string TRUViNFSeXWebserviceISSBarueri::Cancelar(const std::string&, const std::string& m) {
   return Chamar(m, "NFeLoteEnviarArquivo");
 }
+std::string TRUViNFSeXWebserviceISSBarueri::ConsultarNFSeServicoTomado(const std::string&,
+                                                                       const std::string& m) {
+  return Chamar(m, "ConsultaNFeRecebidaPeriodo");
+}
 
 // ---- Provider ------------------------------------------------------------------------------
 
@@ -452,12 +798,14 @@ void TRUViNFSeProviderISSBarueri::DefinirConfiguracao() {
   g.ServicosDisponibilizados.ConsultarSituacao = true;
   g.ServicosDisponibilizados.ConsultarLote = true;
   g.ServicosDisponibilizados.CancelarNfse = true;
+  g.ServicosDisponibilizados.ConsultarServicoTomado = true;
   g.Particularidades.PermiteMaisDeUmServico = true;
   TConfigMsgDados& m = ConfigMsgDados();
   m.Prefixo = "nfe";
   m.LoteRps.DocElemento = "NFeLoteEnviarArquivo";
   m.ConsultarSituacao.DocElemento = "NFeLoteStatusArquivo";
   m.ConsultarLote.DocElemento = "NFeLoteBaixarArquivo";
+  m.ConsultarNFSe.DocElemento = "ConsultaNFeRecebidaPeriodo";
   m.GerarNSLoteRps = false;
   m.GerarPrestadorLoteRps = false;
   m.UsarNumLoteConsLote = false;
@@ -466,6 +814,10 @@ void TRUViNFSeProviderISSBarueri::DefinirConfiguracao() {
 
 std::unique_ptr<TNFSeWClass> TRUViNFSeProviderISSBarueri::CriarGravadorXml(TNFSe&) {
   return TNFSeWClass::Criar<TNFSeW_ISSBarueri>(*this);
+}
+
+std::unique_ptr<TNFSeRClass> TRUViNFSeProviderISSBarueri::CriarLeitorXml(TNFSe&) {
+  return TNFSeRClass::Criar<TNFSeR_ISSBarueri>(*this);
 }
 
 std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderISSBarueri::CriarClienteWebService(
@@ -586,10 +938,6 @@ std::string FilhoISSB(const dfe::TRUViXmlNode* no, const char* nome) {
   return f == nullptr ? std::string() : rtl::Trim(f->Content());
 }
 
-// Characters [inicio, inicio + tamanho) counted from 1, trimmed; "" past the end.
-std::string PosicaoISSB(const std::string& linha, std::size_t inicio, std::size_t tamanho) {
-  return inicio - 1 < linha.size() ? rtl::Trim(linha.substr(inicio - 1, tamanho)) : "";
-}
 
 }  // namespace
 
@@ -629,13 +977,7 @@ void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaSituacao(TNFSeConsultaSit
     r.Sucesso = r.Erros.Count() == 0;
     const dfe::TRUViXmlNode* l = doc.Root()->Childrens().FindAnyNs("ListaNfeArquivosRPS");
     if (l == nullptr) return ErroISSB(r, "X201", "WebService retornou um XML vazio.");
-    const std::string d = FilhoISSB(l, "DataEnvioArq");
-    const auto parte = [&](std::size_t p, std::size_t n) {
-      return p - 1 < d.size() ? rtl::StrToIntDef(d.substr(p - 1, n), 0) : 0;
-    };
-    if (parte(1, 4) > 0)
-      r.Data = rtl::EncodeDateTime(parte(1, 4), parte(6, 2), parte(9, 2), parte(12, 2),
-                                   parte(15, 2), parte(18, 2), parte(21, 3));
+    if (const rtl::TDateTime d = DataHoraISSB(FilhoISSB(l, "DataEnvioArq")); d > 0) r.Data = d;
     r.NumeroRps = FilhoISSB(l, "CodigoRemessa");
     r.Protocolo = FilhoISSB(l, "NomeArqRetorno");
     r.Situacao = FilhoISSB(l, "SituacaoArq");
@@ -659,6 +1001,22 @@ void TRUViNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRe
       Pedido("NFeLoteBaixarArquivo", "<NomeArqRetorno>" + EscaparValorXml(nome) + "</NomeArqRetorno>");
 }
 
+void TRUViNFSeProviderISSBarueri::GuardarNotaISSB(TNotaFiscal* nota, const std::string& texto,
+                                                  TNFSeResumoCollectionItem* s) {
+  TNotaFiscal& n = CarregarNFSeRetornada(nota, texto);
+  // The fixed-width note is kept as the text it is, not as an XML file.
+  TConfigGeral& g = ConfigGeral();
+  const TFormatoArq formato = g.FormatoArqNota;
+  if (!TNFSeR_ISSBarueri::ConteudoEhXml(texto)) g.FormatoArqNota = tfaTxt;
+  struct TRestaurar {
+    TFormatoArq& f;
+    TFormatoArq v;
+    ~TRestaurar() { f = v; }
+  } restaurar{g.FormatoArqNota, formato};
+  SalvarArquivoNFSe(n);
+  if (s != nullptr) s->NomeArq = n.NomeArq;
+}
+
 void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   dfe::TRUViXmlDocument doc;
   try {
@@ -666,19 +1024,11 @@ void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaLoteRps(TNFSeConsultaLote
     LerMensagensRetorno(doc.Root(), r, "ListaMensagemRetorno", "MensagemRetorno");
     const std::string base64 = FilhoISSB(doc.Root(), "ArquivoRPSBase64");
     if (base64.empty()) return ErroISSB(r, "X201", "WebService retornou um XML vazio.");
-    const std::string texto = rtl::DecodeBase64(base64);
-    std::vector<std::string> linhas;
-    std::size_t inicio = 0;
-    for (std::size_t i = 0; i <= texto.size(); ++i) {
-      if (i < texto.size() && texto[i] != '\r' && texto[i] != '\n') continue;
-      linhas.push_back(texto.substr(inicio, i - inicio));
-      if (i + 1 < texto.size() && texto[i] == '\r' && texto[i + 1] == '\n') ++i;
-      inicio = i + 1;
-    }
-    while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+    // The system's file is single-byte; valid UTF-8 stays as it is.
+    const std::vector<std::string> linhas = LinhasISSB(rtl::DecodeAnsiFallback(rtl::DecodeBase64(base64)));
     for (const std::string& l : linhas) {
       if (!LinhaTemErrosISSBarueri(l)) continue;
-      std::string codigos = l.substr(1970);
+      std::string codigos = l.substr(OffsetISSB(l, 1970));
       for (char& c : codigos)
         if (c == ';' || c == '"') c = ' ';
       for (const std::string& item : rtl::SplitString(rtl::Trim(codigos), " ")) {
@@ -694,44 +1044,99 @@ void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaLoteRps(TNFSeConsultaLote
     if (linhas.size() < 2) return ErroISSB(r, "X999", "Erro de Conexão: arquivo de retorno sem detalhe.");
     const std::string& segunda = linhas[1];
     if (Pmb004())
-      r.NumeroRps = r.Sucesso ? PosicaoISSB(segunda, 55, 10) : PosicaoISSB(segunda, 16, 10);
+      r.NumeroRps = r.Sucesso ? CampoISSB(segunda, 55, 10) : CampoISSB(segunda, 16, 10);
     else if (const std::size_t p = linhas[0].find("PMB002"); p != std::string::npos)
       r.NumeroRps = rtl::Trim(rtl::StringReplace(linhas[0].substr(p), "PMB002", "", rtl::rfReplaceAll));
-    if (!r.Sucesso || linhas[0].size() <= 26) return;
-    // An NFS-e file: one summary per note line, each with its own RPS number.
+    if (!r.Sucesso || CaracteresISSB(linhas[0]) <= 26) return;
+    // An NFS-e file: each record 2 with the lines after it is one note.
     r.Situacao = "1";
     r.DescSituacao = "Arquivo Importado";
-    bool primeira = true;
+    const bool producao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 1;
+    const std::string pagina =
+        producao ? ConfigWebServices().Producao.LinkURL : ConfigWebServices().Homologacao.LinkURL;
     for (std::size_t i = 1; i < linhas.size(); ++i) {
       const std::string& l = linhas[i];
       if (l.empty() || l[0] != '2') continue;
+      std::string texto = linhas[0] + "\r\n" + l + "\r\n";
+      for (std::size_t k = i + 1; k < linhas.size() && !linhas[k].empty() && linhas[k][0] != '2' &&
+                                  linhas[k][0] != '9';
+           ++k)
+        texto += linhas[k] + "\r\n";
       TNFSeResumoCollectionItem& s = r.Resumos.New();
-      s.NumeroNota = PosicaoISSB(l, 7, 6);
-      s.SerieNota = PosicaoISSB(l, 2, 5);
-      s.Protocolo = s.CodigoVerificacao = PosicaoISSB(l, 27, 24);
-      s.SerieRps = PosicaoISSB(l, 51, 4);
-      s.NumeroRps = PosicaoISSB(l, 55, 10);
-      s.idNota = PosicaoISSB(l, 1629, 50);
-      const std::string data = PosicaoISSB(l, 13, 8), hora = PosicaoISSB(l, 21, 6);
-      if (data.size() == 8) {
-        const auto n = [](const std::string& t, std::size_t p, std::size_t c) {
-          return p < t.size() ? rtl::StrToIntDef(t.substr(p, c), 0) : 0;
-        };
-        s.Data = hora.empty() ? rtl::EncodeDate(n(data, 0, 4), n(data, 4, 2), n(data, 6, 2))
-                              : rtl::EncodeDateTime(n(data, 0, 4), n(data, 4, 2), n(data, 6, 2),
-                                                    n(hora, 0, 2), n(hora, 2, 2), n(hora, 4, 2), 0);
-      }
+      s.NumeroNota = CampoISSB(l, 7, 6);
+      s.SerieNota = CampoISSB(l, 2, 5);
+      s.Protocolo = s.CodigoVerificacao = CampoISSB(l, 27, 24);
+      s.SerieRps = CampoISSB(l, 51, 4);
+      s.NumeroRps = CampoISSB(l, 55, 10);
+      s.idNota = CampoISSB(l, 1629, 50);
+      s.Data = DataTxtISSB(CampoISSB(l, 13, 8), CampoISSB(l, 21, 6));
       s.Situacao = r.Situacao;
       s.DescSituacao = r.DescSituacao;
-      if (primeira) {
+      if (!pagina.empty()) {
+        // Both values come from the file: neither may add a parameter to the address.
+        s.Link = pagina + "?codigoautenticidade=" + CodificarParteUrl(s.CodigoVerificacao) +
+                 "&numdoc=" + CodificarParteUrl(CampoISSB(l, 94, 14));
+        s.XmlRetorno = Owner().SSL().HTTPGet(s.Link);
+        if (s.XmlRetorno.find("<ConsultarNfeServPrestadoResposta") != std::string::npos)
+          texto = ConverterXMLParaUTF8(RemoverDeclaracaoXML(rtl::DecodeAnsiFallback(s.XmlRetorno)));
+      }
+      if (r.Resumos.Count() == 1) {
         r.NumeroNota = s.NumeroNota;
         r.SerieNota = s.SerieNota;
         r.Protocolo = s.Protocolo;
         r.SerieRps = s.SerieRps;
         r.idNota = s.idNota;
         r.Data = s.Data;
-        primeira = false;
+        r.Link = s.Link;
       }
+      GuardarNotaISSB(Owner().NotasFiscais().FindByRps(s.NumeroRps), texto, &s);
+    }
+  } catch (const rtl::Exception& e) {
+    ErroISSB(r, "X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TRUViNFSeProviderISSBarueri::PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe;
+  std::string corpo;
+  if (!i.CNPJTomador.empty())
+    corpo += "<CPFCNPJTomador>" + EscaparValorXml(i.CNPJTomador) + "</CPFCNPJTomador>";
+  if (i.DataInicial > 0 && i.DataFinal > 0)
+    corpo += "<DataInicial>" + rtl::FormatDateTime("yyyy-mm-dd", i.DataInicial) +
+             "</DataInicial><DataFinal>" + rtl::FormatDateTime("yyyy-mm-dd", i.DataFinal) +
+             "</DataFinal>";
+  if (!i.CNPJPrestador.empty())
+    corpo += "<CPFCNPJPrestador>" + EscaparValorXml(i.CNPJPrestador) + "</CPFCNPJPrestador>";
+  corpo += "<Pagina>" + std::to_string(i.Pagina) + "</Pagina>";
+  r.Metodo = tmConsultarNFSeServicoTomado;
+  r.ArquivoEnvio = "<NFeRecebidaPeriodo xmlns=\"" + ConfigWebServices().Producao.NameSpace + "\">" +
+                   corpo + "</NFeRecebidaPeriodo>";
+}
+
+void TRUViNFSeProviderISSBarueri::TratarRetornoConsultaNFSeServicoTomado(
+    TNFSeConsultaNFSeResponse& r) {
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  notas.Clear();
+  dfe::TRUViXmlDocument doc;
+  try {
+    if (!CarregarISSB(r, doc)) return;
+    const dfe::TRUViXmlNode* raiz = doc.Root();
+    LerMensagensRetorno(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    const dfe::TRUViXmlNode* lista = raiz->Childrens().FindAnyNs("ListaNfe");
+    // The root's messages are read once, not again as the list's.
+    if (lista != nullptr)
+      LerMensagensRetorno(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
+    else
+      lista = raiz;
+    r.Sucesso = r.Erros.Count() == 0;
+    const auto comps = lista->Childrens().FindAllAnyNs("CompNfe");
+    if (comps.empty()) return ErroISSB(r, "X203", "Não foi retornado nenhuma NFSe.");
+    for (const dfe::TRUViXmlNode* c : comps) {
+      const dfe::TRUViXmlNode* inf = nullptr;
+      if (const dfe::TRUViXmlNode* nfe = c->Childrens().FindAnyNs("Nfe"))
+        inf = nfe->Childrens().FindAnyNs("InfNFe");
+      const std::string numero = FilhoISSB(inf, "NumeroNfe");
+      GuardarNotaISSB(numero.empty() ? nullptr : notas.FindByNFSe(numero), c->OuterXml(), nullptr);
     }
   } catch (const rtl::Exception& e) {
     ErroISSB(r, "X999", std::string("Erro de Conexão: ") + e.what());
@@ -785,6 +1190,27 @@ TSituacaoLoteRps TRUViNFSeProviderISSBarueri::StrToSituacaoLoteRps(bool& ok, con
     }
   ok = false;
   return sLoteNaoProcessado;
+}
+
+std::string TRUViNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoRPS t) {
+  switch (t) {
+    case ttTribnoMun: return "1";
+    case ttTribforaMun: return "2";
+    case ttTribnoMunIsento: return "3";
+    case ttTribnoMunSuspensa: return "4";
+    default: return "";
+  }
+}
+
+TTipoTributacaoRPS TRUViNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok,
+                                                                       const std::string& s) {
+  for (const TTipoTributacaoRPS t : {ttTribnoMun, ttTribforaMun, ttTribnoMunIsento, ttTribnoMunSuspensa})
+    if (TipoTributacaoRPSToStr(t) == s) {
+      ok = true;
+      return t;
+    }
+  ok = false;
+  return ttTribnoMun;
 }
 
 std::string TRUViNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps t) {

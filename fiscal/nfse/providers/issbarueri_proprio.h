@@ -16,8 +16,12 @@
 #include "fiscal/nfse/provider/nfsex_provider_proprio.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "fiscal/nfse/xml/nfsex_gravar_xml.h"
+#include "fiscal/nfse/xml/nfsex_ler_xml.h"
 
 namespace nfse {
+
+struct TEndereco;
+struct TNFSeResumoCollectionItem;
 
 class TNFSeW_ISSBarueri : public TNFSeWClass {
 public:
@@ -36,6 +40,37 @@ private:
   void GerarRegistro3();
   void GerarRegistro4();
   void GerarRegistro5();
+};
+
+// An NFS-e as the system returns it, in either form: its XML (a "serviço prestado" answer
+// or one CompNfe of the received-notes query) or the return file's fixed-width text (header
+// 1, the note's record 2, its service items 3 and their other values 4). Every input is an
+// NFS-e. Positions of the text count characters; the provider's marker "|" becomes CR LF in
+// the descriptions.
+class TNFSeR_ISSBarueri : public TNFSeRClass {
+public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool XmlEhNFSe(const std::string&) override { return true; }
+
+  // "<ConsultarNfeServPrestadoResposta" or "<CompNfe" in the text, or markup from its first
+  // character; the fixed-width file starts with a record type.
+  static bool ConteudoEhXml(const std::string& texto);
+
+private:
+  void LerXmlNfse(const dfe::TRUViXmlNode* no);
+  void LerPrestadorServico(const dfe::TRUViXmlNode* no);
+  // Both groups carry the same elements; the prestador's has no complement.
+  void LerEndereco(const dfe::TRUViXmlNode* no, TEndereco& endereco);
+  void LerDeclaracaoServicoPrestado(const dfe::TRUViXmlNode* no);
+  void LerServicoPrestado(const dfe::TRUViXmlNode* no);
+  void LerTomadorServico(const dfe::TRUViXmlNode* no);
+  void LerValoresNfe(const dfe::TRUViXmlNode* no);
+  void LerCancelamentoNFe(const dfe::TRUViXmlNode* no);
+  void LerRegistro1(const std::string& linha);
+  void LerRegistro2(const std::string& linha);
+  void LerRegistro3(const std::string& linha);
+  void LerRegistro4(const std::string& linha);
 };
 
 // The service description of record 2: the marker turned into a blank, lines of at most
@@ -65,6 +100,8 @@ public:
   std::string ConsultarSituacao(const std::string& aCabecalho, const std::string& aMSG) override;
   std::string ConsultarLote(const std::string& aCabecalho, const std::string& aMSG) override;
   std::string Cancelar(const std::string& aCabecalho, const std::string& aMSG) override;
+  std::string ConsultarNFSeServicoTomado(const std::string& aCabecalho,
+                                         const std::string& aMSG) override;
 
 private:
   std::string Chamar(const std::string& aMSG, const std::string& operacao);
@@ -81,6 +118,7 @@ public:
 
   void DefinirConfiguracao() override;
   std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& aNFSe) override;
   std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
   std::string PrepararRpsParaLote(const std::string& xml) override;
   // The CR LF of the text file stay.
@@ -92,9 +130,14 @@ public:
   void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
   void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
-  // Error lines become errors; an NFS-e file gives one summary per record 2, each with the
-  // RPS number of its line.
+  // Error lines become errors. An NFS-e file gives one summary per record 2, each with the
+  // RPS number and view link of its line, and stores each note (header, its record 2 and the
+  // lines after it) into the note of that RPS number, or a new one: the municipality's XML
+  // of the note when its view page (ProLinkURL / HomLinkURL) answers with one, else the text.
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  // The NFS-e received by the taxpayer as tomador, by period, prestador and page.
+  void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override;
   // A cancellation that matches no loaded note sends nothing.
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
@@ -102,6 +145,9 @@ public:
   std::string SituacaoLoteRpsToStr(TSituacaoLoteRps t) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, const std::string& s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps t) override;
+  // "1" to "4": in the municipality, outside it, exempt, suspended.
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS t) override;
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, const std::string& s) override;
 
   // The answer's one "ListaMensagemRetorno" message, unless its code is "OK200".
   void LerMensagensRetorno(const dfe::TRUViXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -118,6 +164,8 @@ private:
   std::string PedidoArquivo(const std::string& nome, const std::string& arquivo);
   void TratarRetornoArquivo(TNFSeWebserviceResponse& r);
   bool Pmb004();
+  // The returned note kept in its file: the text form as ".txt", without an XML declaration.
+  void GuardarNotaISSB(TNotaFiscal* nota, const std::string& texto, TNFSeResumoCollectionItem* s);
 };
 
 }  // namespace nfse

@@ -17,6 +17,8 @@
 #include "fiscal/nfse/providers/tests/proprio_teste.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
 #include "tests/peers/tls_peer.h"
 #include "tests/support/test_support.h"
 
@@ -45,7 +47,7 @@ TNFSe NotaISSB(const std::string& numero) {
 }
 
 struct TCenarioISSB {
-  explicit TCenarioISSB(const std::string& url) {
+  explicit TCenarioISSB(const std::string& url, const std::string& pagina = "") {
     TConfiguracoesNFSe& c = nfse.Configuracoes();
     c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
@@ -67,7 +69,8 @@ struct TCenarioISSB {
     qvtest::WriteFile(ini, std::string("[3505708]\r\nNome=Barueri\r\nUF=SP\r\nProvedor=ISSBarueri"
                                        "\r\nProNameSpace=") + kNsBarueri + "\r\nHomNameSpace=" +
                                kNsBarueri + "\r\nProRecepcionar=" + url +
-                               "\r\nHomRecepcionar=" + url + "\r\n");
+                               "\r\nHomRecepcionar=" + url + "\r\nProLinkURL=" + pagina +
+                               "\r\n");
     c.Arquivos().SetIniServicos(ini);
     nfse.LerCidades();
     c.Geral().SetCodigoMunicipio(3505708);
@@ -213,27 +216,42 @@ TEST(ISSBarueri, LinhasDeErroDoRetorno) {
   }
 }
 
-// A return of two NFS-e: one summary per record 2, each with its own RPS number.
+// A return of two NFS-e: one summary per record 2, each with its own RPS number and view
+// link, and one stored note each. The page of the first answers with the municipality's XML,
+// which is stored into the loaded RPS 12; the second's has none, so its text is stored as a
+// new note in a ".txt" file.
 TEST(ISSBarueri, RetornoComDuasNotas) {
-  const auto linha = [](const std::string& nota, const std::string& rps) {
+  const auto linha = [](const std::string& nota, const std::string& rps, const std::string& codigo) {
     std::string l(1970, ' ');
     l.replace(0, 1, "2");
     l.replace(1, 5, "A1   ");
     l.replace(6, 6, nota);
     l.replace(12, 14, "20250307143510");
-    l.replace(26, 24, "COD" + nota);
+    l.replace(26, codigo.size(), codigo);
     l.replace(54, 10, rps);
+    l.replace(93, 11, "12345678909");
+    l.replace(107, 13, "Jose da Silva");
     return l;
   };
-  const std::string arquivo = "1" + std::string(30, ' ') + "\r\n" + linha("000345", "0000000012") +
-                              "\r\n" + linha("000346", "0000000013") + "\r\n";
-  TTlsPeer peer([&](const TPeerRequest&) {
+  const std::string cabecalho = "1" + std::string(30, ' ');
+  const std::string arquivo = cabecalho + "\r\n" + linha("000345", "0000000012", "COD/345&X=1") +
+                              "\r\n" + linha("000346", "0000000013", "COD000346") + "\r\n" +
+                              "9" + std::string(37, '0') + "\r\n";
+  const std::string xml = qvtest::ReadFile(qvtest::FixturePath("nfse/issbarueri/servprestado.xml"));
+  TTlsPeer peer([&](const TPeerRequest& q) {
+    if (q.Method == "GET") {
+      TPeerResponse r;
+      r.Body = q.Target.find("COD000346") != std::string::npos ? "Nota não encontrada" : xml;
+      return r;
+    }
     return Soap12("NFeLoteBaixarArquivo", "&lt;R&gt;&lt;ArquivoRPSBase64&gt;" +
                                               rtl::EncodeBase64(arquivo) +
                                               "&lt;/ArquivoRPSBase64&gt;&lt;/R&gt;");
   }, qvtest::TPeerTls::RequireClientCert);
   peer.Start();
-  TCenarioISSB t(peer.Url("/ws"));
+  TCenarioISSB t(peer.Url("/ws"), peer.Url("/nfe/xmlNFe.ashx"));
+  t.nfse.Configuracoes().Arquivos().SetSalvar(true);
+  t.nfse.NotasFiscais().New().NFSe() = NotaISSB("12");
   t.nfse.ConsultarLoteRps("ENV1");
   const TNFSeConsultaLoteRpsResponse& r = t.nfse.WebService().ConsultaLoteRps;
   ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Descricao;
@@ -244,6 +262,68 @@ TEST(ISSBarueri, RetornoComDuasNotas) {
   EXPECT_EQ(r.Resumos.Items(1).CodigoVerificacao, "COD000346");
   EXPECT_EQ(r.Resumos.Items(0).Data, rtl::EncodeDateTime(2025, 3, 7, 14, 35, 10, 0));
   EXPECT_EQ(r.DescSituacao, "Arquivo Importado");
+  // The code and the document go as values of the view address, never as its syntax.
+  ASSERT_EQ(peer.Requests().size(), 3u);
+  EXPECT_EQ(peer.Requests().at(1).Target,
+            "/nfe/xmlNFe.ashx?codigoautenticidade=COD%2F345%26X%3D1&numdoc=12345678909");
+  EXPECT_EQ(r.Link, peer.Url("/nfe/xmlNFe.ashx") +
+                        "?codigoautenticidade=COD%2F345%26X%3D1&numdoc=12345678909");
+
+  TNotasFiscais& notas = t.nfse.NotasFiscais();
+  ASSERT_EQ(notas.Count(), 2);
+  const TNotaFiscal& a = notas.Items(0);
+  EXPECT_EQ(a.NFSe().Numero, "345");
+  EXPECT_EQ(a.NFSe().Prestador.RazaoSocial, "Oficina Exemplo Ltda");
+  EXPECT_EQ(r.Resumos.Items(0).NomeArq, a.NomeArq);
+  EXPECT_TRUE(a.NomeArq.ends_with("-nfse.xml")) << a.NomeArq;
+  const TResultado x = XmlBemFormado(qvtest::ReadFile(a.NomeArq));
+  EXPECT_TRUE(x.ok) << x.saida;
+  const TNotaFiscal& b = notas.Items(1);
+  EXPECT_EQ(b.NFSe().Numero, "000346");
+  EXPECT_EQ(b.NFSe().IdentificacaoRps.Numero, "0000000013");
+  EXPECT_EQ(b.NFSe().Tomador.RazaoSocial, "Jose da Silva");
+  EXPECT_TRUE(b.NomeArq.ends_with("-nfse.txt")) << b.NomeArq;
+  EXPECT_EQ(qvtest::ReadFile(b.NomeArq),
+            cabecalho + "\r\n" + linha("000346", "0000000013", "COD000346") + "\r\n");
+}
+
+// The received notes: the request by tomador, period and page, and one stored note per
+// CompNfe of the answer, the earlier list cleared.
+TEST(ISSBarueri, NotasRecebidas) {
+  const std::string resposta =
+      rtl::StringReplace(qvtest::ReadFile(qvtest::FixturePath("nfse/issbarueri/recebidas.xml")),
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "", rtl::rfReplaceAll);
+  std::string escapado;
+  for (const char c : resposta) escapado += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+  TTlsPeer peer([&](const TPeerRequest&) { return Soap12("ConsultaNFeRecebidaPeriodo", escapado); },
+                qvtest::TPeerTls::RequireClientCert);
+  peer.Start();
+  TCenarioISSB t(peer.Url("/nfewsxml/wsgeraxml.asmx"));
+  t.nfse.Configuracoes().Arquivos().SetSalvar(true);
+  t.nfse.NotasFiscais().New().NFSe() = NotaISSB("12");
+  t.nfse.ConsultarNFSeServicoTomadoPorTomador("11222333000181", "", 2, rtl::EncodeDate(2025, 4, 1),
+                                              rtl::EncodeDate(2025, 4, 30));
+  const TNFSeConsultaNFSeResponse& r = t.nfse.WebService().ConsultaNFSe;
+  ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
+  EXPECT_TRUE(r.Sucesso);
+  ConferirFixture("issbarueri-recebidaperiodo.xml", r.ArquivoEnvio, kGoldensProvedores);
+  const TPeerRequest q = peer.Requests().at(0);
+  EXPECT_NE(q.Header("Content-Type").find(std::string("action=\"") + kNsBarueri +
+                                          "/ConsultaNFeRecebidaPeriodo\""),
+            std::string::npos);
+  EXPECT_NE(q.Body.find("<nfe:ConsultaNFeRecebidaPeriodo><nfe:VersaoSchema>1"), std::string::npos);
+  TNotasFiscais& notas = t.nfse.NotasFiscais();
+  ASSERT_EQ(notas.Count(), 2);
+  EXPECT_EQ(notas.Items(0).NFSe().Numero, "501");
+  EXPECT_EQ(notas.Items(0).NFSe().Prestador.RazaoSocial, "Fornecedor Um");
+  EXPECT_EQ(notas.Items(1).NFSe().Numero, "502");
+  EXPECT_TRUE(rtl::FileExists(notas.Items(1).NomeArq)) << notas.Items(1).NomeArq;
+
+  // Without dates the period is left out; page 0 is still sent.
+  t.nfse.ConsultarNFSeServicoTomadoPorTomador("11222333000181", "", 0);
+  const std::string& envio = t.nfse.WebService().ConsultaNFSe.ArquivoEnvio;
+  EXPECT_EQ(envio.find("<DataInicial>"), std::string::npos) << envio;
+  EXPECT_NE(envio.find("<Pagina>0</Pagina>"), std::string::npos) << envio;
 }
 
 TEST(ISSBarueri, CancelamentoSemNotaCorrespondenteNadaEnvia) {
