@@ -25,6 +25,7 @@
 #include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
 #include "fiscal/nfse/tests/nfsex_teste.h"
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
+#include "platform/rtl/encoding.h"
 #include "platform/rtl/files.h"
 #include "printing/nfse/danfse_rl_class.h"
 #include "tests/peers/nfse_peer.h"
@@ -588,6 +589,59 @@ TEST_F(AcoesNFSe, EnvioAUmProvedorDeLeiauteProprio) {
   EXPECT_EQ(Valor("select concat(loteservico, '/', numnota2) from parametros"), "1/2");
   EXPECT_EQ(Valor("select nota_servico from ct_receber where codigo = 700"), "77");
   // The taxpayer code goes to the municipality only: no saved copy holds it.
+  for (const std::string& a : Arquivos(Pasta() + "NFSE", ".xml"))
+    EXPECT_EQ(qvtest::ReadFile(a).find("w3b-s3cr3t"), std::string::npos) << a;
+  SemSegredos();
+}
+
+// A municipality on IPM's own layout 1.01 (the RPS as the "nfse" document of a multipart
+// form, the login as a Basic header, one note at a time) through the same road: the returned
+// note matched by its RPS number and recorded.
+TEST_F(AcoesNFSe, EnvioAoProvedorIPM) {
+  std::mutex m;
+  std::vector<qvtest::TPeerRequest> pedidos;
+  qvtest::TTlsPeer peer(
+      [&](const qvtest::TPeerRequest& q) {
+        std::lock_guard<std::mutex> l(m);
+        pedidos.push_back(q);
+        const std::size_t i = q.Body.find("<nro_recibo_provisorio>");
+        const std::string rps =
+            i == std::string::npos ? "" : q.Body.substr(i + 23, q.Body.find('<', i + 23) - i - 23);
+        qvtest::TPeerResponse r;
+        r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+        r.Body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><retorno><mensagem><codigo>00001 -"
+                 " Sucesso</codigo></mensagem><nfse><nf><numero_nfse>91</numero_nfse>"
+                 "<serie_nfse>1</serie_nfse><data_nfse>08/03/2025</data_nfse><hora_nfse>"
+                 "10:11:12</hora_nfse><cod_verificador_autenticidade>IPM-91"
+                 "</cod_verificador_autenticidade></nf><rps><nro_recibo_provisorio>" + rps +
+                 "</nro_recibo_provisorio></rps></nfse></retorno>";
+        return r;
+      },
+      qvtest::TPeerTls::OptionalClientCert);
+  peer.Start();
+  Municipio();
+  Servicos("[3550308]\r\nNome=SAO PAULO\r\nUF=SP\r\nProvedor=IPM\r\nVersao=1.01\r\n"
+           "ProRecepcionar=" + peer.Url("/ws") + "\r\nHomRecepcionar=" + peer.Url("/ws") + "\r\n");
+  // IPM issues one note at a time: the automatic method takes the provider's own.
+  Sql("update parametros_nota set metodo_envio = 2 where empresa = 1");
+  const RespostaEnvioDFe r = Acao("enviar");
+  ASSERT_EQ(r.retCod, 1) << r.retMsg;
+
+  std::lock_guard<std::mutex> l(m);
+  ASSERT_EQ(pedidos.size(), 1u);
+  const qvtest::TPeerRequest& q = pedidos.at(0);
+  EXPECT_EQ(q.Target, "/ws?eletron=1");
+  EXPECT_EQ(q.Header("Authorization"), "Basic " + rtl::EncodeBase64("login:w3b-s3cr3t"));
+  EXPECT_NE(q.Body.find("<nro_recibo_provisorio>1</nro_recibo_provisorio>"), std::string::npos)
+      << q.Body;
+  EXPECT_EQ(q.Body.find("w3b-s3cr3t"), std::string::npos);
+  const std::pair<const char*, const char*> linha[] = {
+      {"status", "F"}, {"numero", "91"}, {"nota", "1"}, {"nfe_codstatus", "100"},
+      {"nfe_digval", "IPM-91"}, {"envio_pendente", "N"}};
+  for (const auto& [coluna, valor] : linha) EXPECT_EQ(Coluna(coluna), valor) << coluna;
+  EXPECT_NE(Coluna("nfe_xml").find("<numero_nfse>91</numero_nfse>"), std::string::npos)
+      << Coluna("nfe_xml");
+  EXPECT_EQ(Valor("select nota_servico from ct_receber where codigo = 700"), "91");
   for (const std::string& a : Arquivos(Pasta() + "NFSE", ".xml"))
     EXPECT_EQ(qvtest::ReadFile(a).find("w3b-s3cr3t"), std::string::npos) << a;
   SemSegredos();
