@@ -1,5 +1,7 @@
 #include "fiscal/nfse/providers/ipm_abrasf.h"
 
+#include <functional>
+
 #include "fiscal/core/dfe_http.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/model/nfsex_class.h"
@@ -68,6 +70,46 @@ TNoXml TNFSeW_IPM204::GerarIBSCBS(const TIBSCBSDPS& ibscbs) {
 std::string TNFSeR_IPM204::NormatizarXml(const std::string& xml) {
   return rtl::Trim(rtl::StringReplace(TNFSeR_ABRASFv2::NormatizarXml(xml), "&amp;#13;", "\r\n",
                                       rtl::rfReplaceAll));
+}
+
+bool TNFSeR_IPM204::LerXmlNfse(const dfe::TRUViXmlNode& raiz) {
+  const dfe::TRUViXmlNode* nfse = Filho(Filho(&raiz, "item"), "Nfse");
+  if (nfse == nullptr) return TNFSeR_ABRASFv2::LerXmlNfse(raiz);
+  LerInfNfse(nfse);
+  LerNfseCancelamento(Filho(&raiz, "NfseCancelamento"));
+  LerNfseSubstituicao(&raiz);
+  LerCampoLink();
+  return true;
+}
+
+std::string SemItemIPM204(const std::string& xml, std::string* link) {
+  if (xml.find("item") == std::string::npos && xml.find("LinkAutenticidade") == std::string::npos)
+    return xml;
+  dfe::TRUViXmlDocument doc;
+  try {
+    doc.LoadFromXml(xml);
+  } catch (const rtl::Exception&) {
+    return xml;  // the reader reports what does not parse
+  }
+  dfe::TRUViXmlNode* raiz = doc.Root();
+  if (raiz == nullptr) return xml;
+  dfe::TRUViXmlNode* lista = raiz->Childrens().FindAnyNs("ListaNfse");
+  if (lista == nullptr) return xml;
+  bool mudou = false;
+  for (dfe::TRUViXmlNode* comp : lista->Childrens().FindAllAnyNs("CompNfse")) {
+    dfe::TRUViXmlNode* item = comp->Childrens().FindAnyNs("item");
+    if (item != nullptr && item->Childrens().FindAnyNs("Nfse") != nullptr) {
+      const std::string conteudo = item->InnerXml();
+      comp->Childrens().Remove(item);
+      comp->ImportXml(conteudo);
+      mudou = true;
+    }
+    const dfe::TRUViXmlNode* nfse = comp->Childrens().FindAnyNs("Nfse");
+    const dfe::TRUViXmlNode* inf = nfse == nullptr ? nullptr : nfse->Childrens().FindAnyNs("InfNfse");
+    const dfe::TRUViXmlNode* l = inf == nullptr ? nullptr : inf->Childrens().FindAnyNs("LinkAutenticidade");
+    if (link != nullptr && l != nullptr) *link = rtl::Trim(l->Content());
+  }
+  return mudou ? raiz->OuterXml() : xml;
 }
 
 // ---- Client --------------------------------------------------------------------------------
@@ -233,6 +275,35 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderIPM204::CriarClienteWebSe
 void TRUViNFSeProviderIPM204::ValidarMensagem(TNFSeWebserviceResponse& r, TMetodo metodo) {
   if (metodo == tmObterDANFSE) return;
   TRUViNFSeProviderABRASFv2::ValidarMensagem(r, metodo);
+}
+
+namespace {
+
+// The base reader `ler` on the answer without its items; the answer kept as it came.
+void LerSemItemIPM204(TNFSeWebserviceResponse& r, const std::function<void()>& ler,
+                      std::string* link = nullptr) {
+  const std::string original = r.ArquivoRetorno;
+  r.ArquivoRetorno = SemItemIPM204(original, link);
+  ler();
+  r.ArquivoRetorno = original;
+}
+
+}  // namespace
+
+void TRUViNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  std::string link;
+  LerSemItemIPM204(r, [&] { TRUViNFSeProviderABRASFv2::TratarRetornoEmitir(r); }, &link);
+  if (!link.empty()) r.Link = link;
+}
+void TRUViNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  LerSemItemIPM204(r, [&] { TRUViNFSeProviderABRASFv2::TratarRetornoConsultaLoteRps(r); });
+}
+void TRUViNFSeProviderIPM204::TratarRetornoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) {
+  LerSemItemIPM204(r, [&] { TRUViNFSeProviderABRASFv2::TratarRetornoConsultaNFSePorFaixa(r); });
+}
+void TRUViNFSeProviderIPM204::TratarRetornoConsultaNFSeServicoPrestado(
+    TNFSeConsultaNFSeResponse& r) {
+  LerSemItemIPM204(r, [&] { TRUViNFSeProviderABRASFv2::TratarRetornoConsultaNFSeServicoPrestado(r); });
 }
 
 void TRUViNFSeProviderIPM204::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {

@@ -33,7 +33,13 @@ class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
 public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
   std::string NormatizarXml(const std::string& xml) override;
+  bool LerXmlNfse(const dfe::TRUViXmlNode& raiz) override;
 };
+
+// The answer with the content of each "CompNfse" › "item" in the item's place, so that the
+// ABRASF readers find its "Nfse"; `link` receives the last "InfNfse" › "LinkAutenticidade".
+// A text that does not parse is returned unchanged.
+std::string SemItemIPM204(const std::string& xml, std::string* link = nullptr);
 
 class TRUViNFSeXWebserviceIPM204 : public TRUViNFSeXWebserviceMisto1 {
 public:
@@ -77,6 +83,12 @@ public:
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& aNFSe) override;
   std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
   void ValidarMensagem(TNFSeWebserviceResponse& r, TMetodo metodo) override;
+  // The ABRASF 2 readers on the answer without its "item" wrappers (the answer kept as it
+  // came); the emission's link is the note's LinkAutenticidade.
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override;
   void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) override;
   void GerarMsgDadosObterDANFSE(TNFSeObterDANFSEResponse&, TNFSeParamsResponse&) override {}
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) override;

@@ -91,6 +91,78 @@ TEST(IPM204, ConsultaSemEnvioTesteERespostaJson) {
   EXPECT_EQ(r.Erros.Items(0).Descricao, "Protocolo inexistente");
 }
 
+// A CompNfse as IPM returns it: its Nfse inside an "item".
+std::string CompComItem(const std::string& numero, const std::string& rps) {
+  return "<CompNfse><item><Nfse versao=\"2.04\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+         "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>"
+         "2025-03-08T10:11:12</DataEmissao><LinkAutenticidade>https://ipm.exemplo/v?n=" + numero +
+         "&amp;c=CV" + numero + "</LinkAutenticidade><DeclaracaoPrestacaoServico>"
+         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + rps +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps>"
+         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></item>"
+         "</CompNfse>";
+}
+
+// The emission, lot and range answers find the Nfse inside each CompNfse's "item": the
+// note of that RPS number receives it, the answer stays as it came.
+TEST(IPM204, NotasDentroDeItem) {
+  TCenarioIPM204 c;
+  dynamic_cast<TRUViNFSeXProvider&>(*c.t.nfse.Provider()).ConfigSchemas().Validar = false;
+  c.t.nfse.Configuracoes().WebServices().SetAmbiente(dfe::taProducao);
+  c.t.Notas(2);
+  c.peer.Responder(Envelope("<EnviarLoteRpsSincronoResponse><return>"
+                            "<EnviarLoteRpsSincronoResposta><Protocolo>P1</Protocolo><ListaNfse>" +
+                            CompComItem("101", "2") + "</ListaNfse></EnviarLoteRpsSincronoResposta>"
+                            "</return></EnviarLoteRpsSincronoResponse>"));
+  c.t.nfse.Emitir("1", meLoteSincrono, false);
+  const TNFSeEmiteResponse& e = c.t.nfse.WebService().Emite;
+  ASSERT_EQ(e.Erros.Count(), 0) << e.Erros.Items(0).Codigo << " " << e.Erros.Items(0).Descricao;
+  EXPECT_EQ(e.NumeroNota, "101");
+  EXPECT_EQ(e.CodigoVerificacao, "CV101");
+  EXPECT_EQ(e.Link, "https://ipm.exemplo/v?n=101&c=CV101");
+  EXPECT_NE(e.ArquivoRetorno.find("<item>"), std::string::npos);
+  TNotasFiscais& notas = c.t.nfse.NotasFiscais();
+  ASSERT_EQ(notas.Count(), 2);
+  EXPECT_EQ(notas.FindByRps("2")->NFSe().Numero, "101");
+  EXPECT_TRUE(notas.FindByRps("1")->XmlNfse().empty());
+
+  c.peer.Responder(Envelope("<ConsultarLoteRpsResponse><return><ConsultarLoteRpsResposta>"
+                            "<Situacao>4</Situacao><ListaNfse>" + CompComItem("102", "1") +
+                            "</ListaNfse></ConsultarLoteRpsResposta></return>"
+                            "</ConsultarLoteRpsResponse>"));
+  c.t.nfse.ConsultarLoteRps("P1");
+  const TNFSeConsultaLoteRpsResponse& l = c.t.nfse.WebService().ConsultaLoteRps;
+  ASSERT_EQ(l.Erros.Count(), 0) << l.Erros.Items(0).Codigo << " " << l.Erros.Items(0).Descricao;
+  EXPECT_EQ(l.Situacao, "4");
+  EXPECT_EQ(l.NumeroNota, "102");
+  EXPECT_EQ(notas.FindByRps("1")->NFSe().Numero, "102");
+
+  c.peer.Responder(Envelope("<ConsultarNfseFaixaResponse><return><ConsultarNfseFaixaResposta>"
+                            "<ListaNfse>" + CompComItem("201", "7") + CompComItem("202", "8") +
+                            "</ListaNfse></ConsultarNfseFaixaResposta></return>"
+                            "</ConsultarNfseFaixaResponse>"));
+  c.t.nfse.ConsultarNFSePorFaixa("201", "202");
+  const TNFSeConsultaNFSeResponse& f = c.t.nfse.WebService().ConsultaNFSe;
+  ASSERT_EQ(f.Erros.Count(), 0) << f.Erros.Items(0).Codigo << " " << f.Erros.Items(0).Descricao;
+  ASSERT_EQ(notas.Count(), 2);
+  EXPECT_EQ(notas.Items(0).NFSe().Numero, "201");
+  EXPECT_EQ(notas.Items(1).NFSe().Numero, "202");
+  EXPECT_EQ(f.Resumos.Count(), 2);
+}
+
+// A stored CompNfse with its item reads as the note.
+TEST(IPM204, LeitorAchaANotaNoItem) {
+  TCenarioIPM204 c;
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c.t.nfse.Provider()->LerXML(CompComItem("301", "9"), n, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(n.Numero, "301");
+  EXPECT_EQ(n.CodigoVerificacao, "CV301");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "9");
+}
+
 TEST(IPM204, ConsumidorNaoFinalEscreveDois) {
   TCenarioIPM204 c;
   TNFSe n = NotaRps();
