@@ -67,6 +67,14 @@ TNoXml TNFSeW_IPM204::GerarIBSCBS(const TIBSCBSDPS& ibscbs) {
   return e;
 }
 
+TNoXml TNFSeW_IPM204::GerarServico() {
+  TNoXml e = TNFSeW_ABRASFv2::GerarServico();
+  const TIBSCBSNfse& g = NFSe().infNFSe.IBSCBS;
+  if (e != nullptr && (g.pRedutor > 0 || g.valores.vBC > 0 || g.cLocalidadeIncid != 0))
+    GerarIBSCBSNFSeIPM(*this, *e, g);
+  return e;
+}
+
 std::string TNFSeR_IPM204::NormatizarXml(const std::string& xml) {
   return rtl::Trim(rtl::StringReplace(TNFSeR_ABRASFv2::NormatizarXml(xml), "&amp;#13;", "\r\n",
                                       rtl::rfReplaceAll));

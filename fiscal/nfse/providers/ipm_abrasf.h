@@ -26,6 +26,9 @@ public:
   bool GerarXml() override;
   void DefinirOpcoes() override;
   TNoXml GerarIBSCBS(const TIBSCBSDPS& ibscbs) override;
+  // The ABRASF 2 "Servico", with the note's computed IBS/CBS group (IPM's layout) when it
+  // carries a reducer, a base or an incidence locality.
+  TNoXml GerarServico() override;
 };
 
 // "&amp;#13;" as a line break; an NFS-e inside "CompNfse" › "item" is found too.

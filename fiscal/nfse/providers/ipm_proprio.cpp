@@ -191,6 +191,59 @@ void TNFSeW_IPM::GerarNF(TRUViXmlNode& raiz) {
   Campo(nf, tcDe2, "#1", "valor_pis", 1, 15, 0, v.ValorPis, "Valor do PIS");
   Campo(nf, tcDe2, "#1", "valor_cofins", 1, 15, 0, v.ValorCofins, "Valor do COFINS");
   Campo(nf, tcStr, "#1", "observacao", 1, 1000, 0, n.OutrasInformacoes, "Outras Informações");
+  const TgIBSCBS& declarado = n.IBSCBS.valores.trib.gIBSCBS;
+  if (declarado.CST != dfe::cstNenhum && !declarado.cClassTrib.empty())
+    GerarIBSCBSNFSeIPM(*this, nf, n.infNFSe.IBSCBS);
+}
+
+void GerarIBSCBSNFSeIPM(dfe::TRUViXmlWriter& w, TRUViXmlNode& pai, const TIBSCBSNfse& g) {
+  const auto grupo = [&](TRUViXmlNode& p, const char* nome) -> TRUViXmlNode& {
+    return *p.AppendChild(w.CriarElemento(nome));
+  };
+  const auto valor = [&](TRUViXmlNode& p, const char* tag, double v) {
+    w.AnexarCampo(p, tcDe2, "#1", tag, 1, 15, 1, v);
+  };
+  // A rate with two decimals and its mark fits in six characters ("100,00").
+  const auto taxa = [&](TRUViXmlNode& p, const char* tag, double v) {
+    w.AnexarCampo(p, tcDe2, "#1", tag, 1, 6, 1, v);
+  };
+  TRUViXmlNode& ibs = grupo(pai, "IBSCBS");
+  taxa(ibs, "pRedutor", g.pRedutor);
+  w.AnexarCampo(ibs, tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, g.cLocalidadeIncid);
+  TRUViXmlNode& valores = grupo(ibs, "valores");
+  valor(valores, "vBC", g.valores.vBC);
+  TRUViXmlNode& uf = grupo(valores, "uf");
+  taxa(uf, "pIBSUF", g.valores.uf.pIBSUF);
+  taxa(uf, "pRedAliqUF", g.valores.uf.pRedAliqUF);
+  taxa(uf, "pAliqEfetUF", g.valores.uf.pAliqEfetUF);
+  TRUViXmlNode& mun = grupo(valores, "mun");
+  taxa(mun, "pIBSMun", g.valores.mun.pIBSMun);
+  taxa(mun, "pRedAliqMun", g.valores.mun.pRedAliqMun);
+  taxa(mun, "pAliqEfetMun", g.valores.mun.pAliqEfetMun);
+  TRUViXmlNode& fed = grupo(valores, "fed");
+  taxa(fed, "pCBS", g.valores.fed.pCBS);
+  taxa(fed, "pRedAliqCBS", g.valores.fed.pRedAliqCBS);
+  taxa(fed, "pAliqEfetCBS", g.valores.fed.pAliqEfetCBS);
+  const TtotCIBS& t = g.totCIBS;
+  TRUViXmlNode& tot = grupo(ibs, "totCIBS");
+  valor(tot, "vTotNF", t.vTotNF);
+  TRUViXmlNode& gIBS = grupo(tot, "gIBS");
+  valor(gIBS, "vIBSTot", t.gIBS.vIBSTot);
+  TRUViXmlNode& credIBS = grupo(gIBS, "gIBSCredPres");
+  taxa(credIBS, "pCredPresIBS", t.gIBS.gIBSCredPres.pCredPresIBS);
+  valor(credIBS, "vCredPresIBS", t.gIBS.gIBSCredPres.vCredPresIBS);
+  TRUViXmlNode& ufTot = grupo(gIBS, "gIBSUFTot");
+  valor(ufTot, "vDifUF", t.gIBS.gIBSUFTot.vDifUF);
+  valor(ufTot, "vIBSUF", t.gIBS.gIBSUFTot.vIBSUF);
+  TRUViXmlNode& munTot = grupo(gIBS, "gIBSMunTot");
+  valor(munTot, "vDifMun", t.gIBS.gIBSMunTot.vDifMun);
+  valor(munTot, "vIBSMun", t.gIBS.gIBSMunTot.vIBSMun);
+  TRUViXmlNode& gCBS = grupo(tot, "gCBS");
+  TRUViXmlNode& credCBS = grupo(gCBS, "gCBSCredPres");
+  taxa(credCBS, "pCredPresCBS", t.gCBS.gCBSCredPres.pCredPresCBS);
+  valor(credCBS, "vCredPresCBS", t.gCBS.gCBSCredPres.vCredPresCBS);
+  valor(gCBS, "vDifCBS", t.gCBS.vDifCBS);
+  valor(gCBS, "vCBS", t.gCBS.vCBS);
 }
 
 void TNFSeW_IPM::GerarPrestador(TRUViXmlNode& raiz) {

@@ -23,6 +23,7 @@
 
 namespace dfe {
 class TRUViXmlNode;
+class TRUViXmlWriter;
 }
 
 namespace nfse {
@@ -45,6 +46,7 @@ protected:
 
 private:
   void GerarRps(dfe::TRUViXmlNode& raiz);
+  // With the note's computed IBS/CBS group when its declared CST and class are given.
   void GerarNF(dfe::TRUViXmlNode& raiz);
   void GerarPrestador(dfe::TRUViXmlNode& raiz);
   void GerarTomador(dfe::TRUViXmlNode& raiz);
@@ -62,6 +64,12 @@ public:
   using TNFSeW_IPM::TNFSeW_IPM;
   void DefinirOpcoes() override;
 };
+
+// The note's computed IBS/CBS group "IBSCBS" as IPM's writers lay it out (reducer and
+// incidence locality, the rates of state, municipality and union, the totals), every
+// element required and written by `w` in its own decimal format; the group is appended to
+// `pai`.
+void GerarIBSCBSNFSeIPM(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& pai, const TIBSCBSNfse& g);
 
 // ---- Readers -------------------------------------------------------------------------------
 

@@ -176,6 +176,26 @@ TEST(IPM204, ConsumidorNaoFinalEscreveDois) {
   EXPECT_EQ(xml.substr(i, 22), "<indFinal>2</indFinal>") << xml;
 }
 
+// The computed IBS/CBS group closes "Servico" only when the note carries a base, a reducer
+// or an incidence locality; its decimals take the ABRASF point.
+TEST(IPM204, GrupoIBSCBSNoServico) {
+  TCenarioIPM204 c;
+  TNFSe n = NotaRps();
+  std::string xml, alertas;
+  c.t.nfse.Provider()->GerarXml(n, xml, alertas);
+  EXPECT_EQ(xml.find("<IBSCBS><pRedutor>"), std::string::npos) << xml;
+  n.infNFSe.IBSCBS.valores.vBC = 1500;
+  n.infNFSe.IBSCBS.cLocalidadeIncid = 3550308;
+  c.t.nfse.Provider()->GerarXml(n, xml, alertas);
+  const std::size_t i = xml.find("<IBSCBS><pRedutor>");
+  ASSERT_NE(i, std::string::npos) << xml;
+  EXPECT_LT(xml.find("<Servico>"), i);
+  EXPECT_LT(i, xml.find("</Servico>"));
+  EXPECT_NE(xml.find("<cLocalidadeIncid>3550308</cLocalidadeIncid><valores><vBC>1500.00</vBC>", i),
+            std::string::npos)
+      << xml.substr(i, 400);
+}
+
 TEST(IPM204, ConteudoDoPedidoComPrefixo) {
   EXPECT_EQ(TRUViNFSeXWebserviceIPM204::ConteudoDoPedido(
                 "<p:gerarnfseenvio xmlns:p=\"x\"><p:Rps>1</p:Rps></p:gerarnfseenvio>",

@@ -210,6 +210,38 @@ TEST(IPM, OnzeItensDaoOAlertaDoMaximo) {
   EXPECT_NE(alertas.find("Máximo 10"), std::string::npos) << alertas;
 }
 
+// The note's computed IBS/CBS values in IPM's group inside "nf", only with a declared CST
+// and class.
+TEST(IPM, GrupoIBSCBSDaNota) {
+  TCenarioIPM t("https://127.0.0.1:1/ws", ve101);
+  TNFSe n = NotaIPM();
+  EXPECT_EQ(t.Rps(n).find("<IBSCBS>"), std::string::npos);
+  n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
+  n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+  TIBSCBSNfse& g = n.infNFSe.IBSCBS;
+  g.pRedutor = 10;
+  g.cLocalidadeIncid = 4209102;
+  g.valores.vBC = 1500;
+  g.valores.uf.pIBSUF = 0.1;
+  g.valores.uf.pAliqEfetUF = 0.09;
+  g.valores.mun.pIBSMun = 0.05;
+  g.valores.fed.pCBS = 0.9;
+  g.valores.fed.pAliqEfetCBS = 0.81;
+  g.totCIBS.vTotNF = 1516.5;
+  g.totCIBS.gIBS.vIBSTot = 2.1;
+  g.totCIBS.gIBS.gIBSUFTot.vIBSUF = 1.35;
+  g.totCIBS.gIBS.gIBSMunTot.vIBSMun = 0.75;
+  g.totCIBS.gCBS.vCBS = 12.15;
+  const std::string xml = t.Rps(n);
+  const std::size_t nf = xml.find("<nf>");
+  const std::size_t i = xml.find("<IBSCBS>");
+  ASSERT_NE(i, std::string::npos) << xml;
+  EXPECT_LT(nf, i);
+  EXPECT_LT(i, xml.find("</nf>"));
+  ConferirFixture("ipm101-ibscbs.xml", xml.substr(i, xml.find("</IBSCBS>") + 9 - i),
+                  kGoldensProvedores);
+}
+
 // Written and read back, the note keeps what the layout carries.
 TEST(IPM, EscritaELeituraDoMesmoDocumento) {
   TCenarioIPM t("https://127.0.0.1:1/ws", ve101);
