@@ -824,8 +824,7 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderISSBarueri::CriarClienteW
     TMetodo metodo) {
   const std::string url = URLObrigatoria(metodo);
   const bool producao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 1;
-  const std::string ns =
-      producao ? ConfigWebServices().Producao.NameSpace : ConfigWebServices().Homologacao.NameSpace;
+  const std::string ns = NameSpaceISSB();
   // The municipality's namespace is the installer's: nothing goes out under a guessed one.
   if (ns.empty())
     throw ERUViNFSeException(std::string("Não informado o ") +
@@ -835,6 +834,12 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderISSBarueri::CriarClienteW
 }
 
 std::string TRUViNFSeProviderISSBarueri::PrepararRpsParaLote(const std::string& xml) { return xml; }
+
+std::string TRUViNFSeProviderISSBarueri::NameSpaceISSB() {
+  return Owner().Configuracoes().WebServices().AmbienteCodigo() == 1
+             ? ConfigWebServices().Producao.NameSpace
+             : ConfigWebServices().Homologacao.NameSpace;
+}
 
 bool TRUViNFSeProviderISSBarueri::Pmb004() { return ConfigGeral().Params.TemParametro("PMB004"); }
 
@@ -852,7 +857,7 @@ std::string TRUViNFSeProviderISSBarueri::MontarArquivo(const std::string& inscri
 
 std::string TRUViNFSeProviderISSBarueri::Pedido(const std::string& raiz, const std::string& corpo) {
   const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
-  return "<" + raiz + " xmlns=\"" + ConfigWebServices().Producao.NameSpace + "\">" +
+  return "<" + raiz + " xmlns=\"" + EscaparValorXml(NameSpaceISSB()) + "\">" +
          "<InscricaoMunicipal>" + EscaparValorXml(e.InscMun) + "</InscricaoMunicipal>" +
          "<CPFCNPJContrib>" + EscaparValorXml(e.CNPJ) + "</CPFCNPJContrib>" + corpo + "</" + raiz +
          ">";
@@ -1109,7 +1114,7 @@ void TRUViNFSeProviderISSBarueri::PrepararConsultaNFSeServicoTomado(TNFSeConsult
     corpo += "<CPFCNPJPrestador>" + EscaparValorXml(i.CNPJPrestador) + "</CPFCNPJPrestador>";
   corpo += "<Pagina>" + std::to_string(i.Pagina) + "</Pagina>";
   r.Metodo = tmConsultarNFSeServicoTomado;
-  r.ArquivoEnvio = "<NFeRecebidaPeriodo xmlns=\"" + ConfigWebServices().Producao.NameSpace + "\">" +
+  r.ArquivoEnvio = "<NFeRecebidaPeriodo xmlns=\"" + EscaparValorXml(NameSpaceISSB()) + "\">" +
                    corpo + "</NFeRecebidaPeriodo>";
 }
 

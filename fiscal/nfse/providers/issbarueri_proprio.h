@@ -164,6 +164,8 @@ private:
   std::string PedidoArquivo(const std::string& nome, const std::string& arquivo);
   void TratarRetornoArquivo(TNFSeWebserviceResponse& r);
   bool Pmb004();
+  // The environment's namespace: the messages' and the envelope's are the same.
+  std::string NameSpaceISSB();
   // The returned note kept in its file: the text form as ".txt", without an XML declaration.
   void GuardarNotaISSB(TNotaFiscal* nota, const std::string& texto, TNFSeResumoCollectionItem* s);
 };

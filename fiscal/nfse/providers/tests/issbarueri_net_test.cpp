@@ -47,7 +47,8 @@ TNFSe NotaISSB(const std::string& numero) {
 }
 
 struct TCenarioISSB {
-  explicit TCenarioISSB(const std::string& url, const std::string& pagina = "") {
+  explicit TCenarioISSB(const std::string& url, const std::string& pagina = "",
+                        const std::string& nsHomologacao = kNsBarueri) {
     TConfiguracoesNFSe& c = nfse.Configuracoes();
     c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
@@ -68,7 +69,7 @@ struct TCenarioISSB {
     const std::string ini = pasta.File("servicos.ini");
     qvtest::WriteFile(ini, std::string("[3505708]\r\nNome=Barueri\r\nUF=SP\r\nProvedor=ISSBarueri"
                                        "\r\nProNameSpace=") + kNsBarueri + "\r\nHomNameSpace=" +
-                               kNsBarueri + "\r\nProRecepcionar=" + url +
+                               nsHomologacao + "\r\nProRecepcionar=" + url +
                                "\r\nHomRecepcionar=" + url + "\r\nProLinkURL=" + pagina +
                                "\r\n");
     c.Arquivos().SetIniServicos(ini);
@@ -177,6 +178,17 @@ TEST(ISSBarueri, NomesDaRemessaEDoRetorno) {
       << corpo;
   ConferirFixture("issbarueri-statusarquivo.xml", t.nfse.WebService().ConsultaSituacao.ArquivoEnvio,
                   kGoldensProvedores);
+
+  // In homologation the message and the envelope both take the test namespace.
+  TCenarioISSB h(peer.Url("/ws"), "", "https://teste.barueri.exemplo.invalid/nfe");
+  h.nfse.Configuracoes().WebServices().SetAmbiente(dfe::taHomologacao);
+  h.nfse.ConsultarSituacao("123");
+  const std::string teste = peer.Requests().back().Body;
+  EXPECT_NE(teste.find("xmlns:nfe=\"https://teste.barueri.exemplo.invalid/nfe\""), std::string::npos)
+      << teste;
+  EXPECT_NE(teste.find("<NFeLoteStatusArquivo xmlns=\"https://teste.barueri.exemplo.invalid/nfe\">"),
+            std::string::npos)
+      << teste;
 }
 
 // Error codes after position 1970 of an echoed line; a 1,971-character line carries none.
