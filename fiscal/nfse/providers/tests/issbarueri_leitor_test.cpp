@@ -79,7 +79,7 @@ protected:
     nfse.Provider()->GetConfigGeral().QuebradeLinha = "|";
   }
 
-  TNFSe Ler(const std::string& texto, TtpXML* tipo = nullptr) {
+  TNFSe LerNota(const std::string& texto, TtpXML* tipo = nullptr) {
     TNFSe n;
     auto r = TNFSeRClass::Criar<TNFSeR_ISSBarueri>(*nfse.Provider());
     r->SetNFSe(n);
@@ -101,7 +101,7 @@ TEST_F(LeitorISSBarueri, NotaDoArquivoDeRetorno) {
                             Linha(18, {{1, "4"}, {2, "VN"}, {4, "000000000123400"}}) + "\r\n" +
                             Linha(38, {{1, "9"}, {2, "0000007"}}) + "\r\n";
   TtpXML tipo = txmlRPS;
-  const TNFSe n = Ler(texto, &tipo);
+  const TNFSe n = LerNota(texto, &tipo);
   EXPECT_EQ(tipo, txmlNFSe);
   EXPECT_EQ(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "12345");
   EXPECT_EQ(n.Numero, "000345");
@@ -157,7 +157,7 @@ TEST_F(LeitorISSBarueri, HoraECancelamentoDoRegistro2) {
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.hora + "/" + c.situacao + "/" + c.cancelamento);
-    const TNFSe n = Ler(kCabecalho + "\r\n" + Registro2(c.hora, c.situacao, c.cancelamento));
+    const TNFSe n = LerNota(kCabecalho + "\r\n" + Registro2(c.hora, c.situacao, c.cancelamento));
     EXPECT_EQ(n.DataEmissao, c.emissao);
     EXPECT_EQ(n.SituacaoNfse, c.status);
     EXPECT_EQ(n.NfseCancelamento.Sucesso, c.cancelada);
@@ -170,7 +170,7 @@ TEST_F(LeitorISSBarueri, HoraECancelamentoDoRegistro2) {
 // A header alone gives the remessa identification after "PMB002"; a record 4 before any
 // item and blank lines are passed over.
 TEST_F(LeitorISSBarueri, CabecalhoELinhasSemItem) {
-  const TNFSe n = Ler(kCabecalho + "\r\n\r\n" + Linha(18, {{1, "4"}, {2, "01"}, {4, "1"}}) + "\n");
+  const TNFSe n = LerNota(kCabecalho + "\r\n\r\n" + Linha(18, {{1, "4"}, {2, "01"}, {4, "1"}}) + "\n");
   EXPECT_EQ(n.IdentificacaoRps.Numero, "00000000077");
   EXPECT_EQ(n.Servico.ItemServico.Count(), 0);
   EXPECT_EQ(n.Servico.Valores.ValorIr, 0);
@@ -179,7 +179,7 @@ TEST_F(LeitorISSBarueri, CabecalhoELinhasSemItem) {
 TEST_F(LeitorISSBarueri, NotaDoServicoPrestadoEmXml) {
   TtpXML tipo = txmlRPS;
   const TNFSe n =
-      Ler(qvtest::ReadFile(qvtest::FixturePath("nfse/issbarueri/servprestado.xml")), &tipo);
+      LerNota(qvtest::ReadFile(qvtest::FixturePath("nfse/issbarueri/servprestado.xml")), &tipo);
   EXPECT_EQ(tipo, txmlNFSe);
   // Only the first note of the list.
   EXPECT_EQ(n.Numero, "345");
@@ -235,7 +235,7 @@ TEST_F(LeitorISSBarueri, NotaRecebidaEmXml) {
     for (int j = 0; j <= k; ++j) i = lista.find("<CompNfe>", i + (j > 0));
     return lista.substr(i, lista.find("</CompNfe>", i) + 10 - i);
   };
-  const TNFSe a = Ler(comp(0));
+  const TNFSe a = LerNota(comp(0));
   EXPECT_EQ(a.Numero, "501");
   EXPECT_EQ(a.Prestador.RazaoSocial, "Fornecedor Um");
   EXPECT_EQ(a.Tomador.IdentificacaoTomador.CpfCnpj, "11222333000181");
@@ -243,7 +243,7 @@ TEST_F(LeitorISSBarueri, NotaRecebidaEmXml) {
   EXPECT_EQ(a.Servico.Valores.IssRetido, stRetencao);
   EXPECT_EQ(a.SituacaoNfse, snNormal);
   EXPECT_EQ(a.DataEmissao, rtl::EncodeDateTime(2025, 4, 2, 8, 30, 0, 0));
-  const TNFSe b = Ler(comp(1));
+  const TNFSe b = LerNota(comp(1));
   EXPECT_EQ(b.Numero, "502");
   EXPECT_EQ(b.Servico.Valores.IssRetido, stRetencao);
   EXPECT_DOUBLE_EQ(b.Servico.Valores.ValorServicos, 120.5);
