@@ -31,11 +31,7 @@ const std::string& Resultado() {
   return texto;
 }
 
-void BM_ParseNuResultadoGNRE(benchmark::State& state) {
-  const std::string& xml = Resultado();
-  for (auto _ : state) bench::ParseNu(xml);
-  state.counters["KB"] = static_cast<double>(xml.size()) / 1e3;
-}
+void BM_ParseNuResultadoGNRE(benchmark::State& state) { bench::ParseNuComTamanho(state, Resultado()); }
 BENCHMARK(BM_ParseNuResultadoGNRE)->Unit(benchmark::kMicrosecond);
 
 void BM_LerResultadoGNRE(benchmark::State& state) {

@@ -35,11 +35,7 @@ const std::string& Venda() {
   return texto;
 }
 
-void BM_ParseNuCFe(benchmark::State& state) {
-  const std::string& xml = Venda();
-  for (auto _ : state) bench::ParseNu(xml);
-  state.counters["KB"] = static_cast<double>(xml.size()) / 1e3;
-}
+void BM_ParseNuCFe(benchmark::State& state) { bench::ParseNuComTamanho(state, Venda()); }
 BENCHMARK(BM_ParseNuCFe)->Unit(benchmark::kMicrosecond);
 
 void BM_LerCFe(benchmark::State& state) {
