@@ -65,11 +65,7 @@ const std::string& Manifesto() {
   return texto;
 }
 
-void BM_ParseNuMDFe(benchmark::State& state) {
-  const std::string& xml = Manifesto();
-  for (auto _ : state) bench::ParseNu(xml);
-  state.counters["KB"] = static_cast<double>(xml.size()) / 1e3;
-}
+void BM_ParseNuMDFe(benchmark::State& state) { bench::ParseNuComTamanho(state, Manifesto()); }
 BENCHMARK(BM_ParseNuMDFe)->Unit(benchmark::kMicrosecond);
 
 void BM_LerMDFe(benchmark::State& state) {

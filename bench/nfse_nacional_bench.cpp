@@ -1,7 +1,9 @@
 // One emission body of the national NFS-e layout: the note's DPS written, made UTF-8 and one
 // line, signed on infDPS, gzipped and Base64-encoded into its JSON member, as the national
 // provider prepares it before sending. Next to it the floor: one bare RSA-2048 SHA-1
-// signature of a SignedInfo's size with the same key. scripts/bench holds the limit.
+// signature of a SignedInfo's size with the same key. And a national DPS loaded into the
+// note list (BM_CarregarDPS) next to the bare libxml2 parse of the same bytes
+// (BM_ParseNuDPS). scripts/bench holds the limits.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -10,12 +12,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_parse.h"
 #include "bench/bench_pfx.h"
 #include "fiscal/core/dfe_ssl.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/national/nfsex_nacional_provider.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
@@ -68,26 +72,41 @@ private:
   std::string path_;
 };
 
+// The component on the national provider for São Paulo, with the bench certificate.
+class TComponenteNacional {
+public:
+  TComponenteNacional() {
+    const std::string ini = pasta_.Path() + "/servicos.ini";
+    rtl::WriteFileBytes(ini, "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n"
+                             "Versao=1.00\r\n[PadraoNacional]\r\nVersao=1.00\r\n"
+                             "ProRecepcionar=https://127.0.0.1:1/api\r\n");
+    nfse::TConfiguracoesNFSe& c = nfse_.Configuracoes();
+    c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
+    c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+    c.Geral().SetSalvar(false);
+    c.Arquivos().SetSalvar(false);
+    c.Arquivos().SetPathSalvar(pasta_.Path());
+    c.Certificados().SetDadosPFX(bench::PfxDoBench(kSenha));
+    c.Certificados().SetSenha(kSenha);
+    c.Arquivos().SetIniServicos(ini);
+    nfse_.LerCidades();
+    c.Geral().SetCodigoMunicipio(3550308);
+    provedor_ = dynamic_cast<nfse::TRUViNFSeProviderPadraoNacional*>(nfse_.Provider());
+    if (provedor_ == nullptr) throw std::runtime_error("the national provider was not made");
+  }
+  nfse::TRUViNFSeX& NFSe() { return nfse_; }
+  nfse::TRUViNFSeProviderPadraoNacional& Provedor() { return *provedor_; }
+
+private:
+  TPasta pasta_;
+  nfse::TRUViNFSeX nfse_;
+  nfse::TRUViNFSeProviderPadraoNacional* provedor_ = nullptr;
+};
+
 void BM_CorpoEmissaoNacional(benchmark::State& state) {
-  TPasta pasta;
-  const std::string ini = pasta.Path() + "/servicos.ini";
-  rtl::WriteFileBytes(ini, "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n"
-                           "Versao=1.00\r\n[PadraoNacional]\r\nVersao=1.00\r\n"
-                           "ProRecepcionar=https://127.0.0.1:1/api\r\n");
-  nfse::TRUViNFSeX nfse;
-  nfse::TConfiguracoesNFSe& c = nfse.Configuracoes();
-  c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
-  c.Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
-  c.Geral().SetSalvar(false);
-  c.Arquivos().SetSalvar(false);
-  c.Arquivos().SetPathSalvar(pasta.Path());
-  c.Certificados().SetDadosPFX(bench::PfxDoBench(kSenha));
-  c.Certificados().SetSenha(kSenha);
-  c.Arquivos().SetIniServicos(ini);
-  nfse.LerCidades();
-  c.Geral().SetCodigoMunicipio(3550308);
-  auto* provedor = dynamic_cast<nfse::TRUViNFSeProviderPadraoNacional*>(nfse.Provider());
-  if (provedor == nullptr) throw std::runtime_error("the national provider was not made");
+  TComponenteNacional componente;
+  nfse::TRUViNFSeX& nfse = componente.NFSe();
+  nfse::TRUViNFSeProviderPadraoNacional* provedor = &componente.Provedor();
   nfse::TNFSe nota = Nota();
   for (auto _ : state) {
     std::string xml, alertas;
@@ -101,5 +120,36 @@ void BM_AssinaturaRSA2048SHA1(benchmark::State& state) {
   bench::AssinaturaRSANua(state, kSenha, [](std::string& a) { benchmark::DoNotOptimize(a); });
 }
 BENCHMARK(BM_AssinaturaRSA2048SHA1)->Unit(benchmark::kMicrosecond);
+
+// A national DPS of layout 1.01 (regular regime, a national taker, IBS/CBS; pretty-printed)
+// loaded into the note list as a DPS the ERP hands over is loaded (read, without writing its
+// RPS again), next to the bare libxml2 parse of the same bytes.
+const std::string& DPS() {
+  static const std::string texto = rtl::ReadFileBytes(
+      std::string(QV_SOURCE_DIR) + "/tests/fixtures/nfse/nacional/dps_101_regular.xml");
+  return texto;
+}
+
+void BM_ParseNuDPS(benchmark::State& state) {
+  const std::string& xml = DPS();
+  for (auto _ : state) bench::ParseNu(xml);
+}
+BENCHMARK(BM_ParseNuDPS)->Unit(benchmark::kMicrosecond);
+
+void BM_CarregarDPS(benchmark::State& state) {
+  TComponenteNacional componente;
+  nfse::TNotasFiscais& notas = componente.NFSe().NotasFiscais();
+  const std::string& xml = DPS();
+  notas.LoadFromString(xml, false);
+  if (notas.Count() != 1 || notas.Items(0).NFSe().IdentificacaoRps.Numero != "101") {
+    state.SkipWithError("the DPS did not read");
+    return;
+  }
+  for (auto _ : state) {
+    notas.Clear();
+    benchmark::DoNotOptimize(notas.LoadFromString(xml, false));
+  }
+}
+BENCHMARK(BM_CarregarDPS)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

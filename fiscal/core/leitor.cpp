@@ -98,6 +98,35 @@ rtl::TDateTime LerDataHora(const std::string& t) {
 
 }  // namespace
 
+namespace {
+
+bool Ascii(const std::string& texto) {
+  for (const char c : texto)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// rtl::Pos of `marca` (upper-case ASCII starting with "<") in `texto` with its ASCII letters
+// taken as upper case: 1-based, from `inicio`; 0 when absent.
+int PosSemCaixa(const std::string& marca, const std::string& texto, int inicio) {
+  const std::size_t n = marca.size();
+  if (n == 0 || inicio < 1 || texto.size() < n) return 0;
+  for (std::size_t p = static_cast<std::size_t>(inicio) - 1; p + n <= texto.size(); ++p) {
+    p = texto.find(marca[0], p);
+    if (p == std::string::npos || p + n > texto.size()) return 0;
+    std::size_t i = 1;
+    while (i < n) {
+      const char c = texto[p + i];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != marca[i]) break;
+      ++i;
+    }
+    if (i == n) return static_cast<int>(p) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 TLeitor::TLeitor() = default;
 TLeitor::~TLeitor() = default;
 
@@ -121,24 +150,25 @@ std::string TLeitor::rExtrai(int nivel, const std::string& tagInicio, const std:
   std::string fim = rtl::Trim(tagFim);
   if (fim.empty()) fim = inicio;
 
-  niveis_[0] = arquivo_;
-  std::string texto = niveis_[static_cast<std::size_t>(nivel - 1)];
+  // Level 0 is the whole text. The group is cut from a view of its level: a copy of the
+  // level for each group would cost the whole text every time.
+  std::string_view texto = nivel == 1 ? arquivo_ : niveis_[static_cast<std::size_t>(nivel - 1)];
   grupo_.clear();
 
   const std::string fecha = "</" + fim + ">";
   for (int i = 1; i < item; ++i) {
     const std::size_t p = texto.find(fecha);
-    if (p == std::string::npos) return {};
-    texto.erase(0, p + fecha.size());
+    if (p == std::string_view::npos) return {};
+    texto.remove_prefix(p + fecha.size());
   }
   std::size_t corte = texto.find(fecha);
   std::size_t tamanhoFecha = fecha.size();
-  if (corte == std::string::npos) {
+  if (corte == std::string_view::npos) {
     corte = texto.find("</" + fim + ":");
     tamanhoFecha = fim.size() + 3;
   }
-  if (corte == std::string::npos) return {};
-  texto.resize(corte + tamanhoFecha);
+  if (corte == std::string_view::npos) return {};
+  texto = texto.substr(0, corte + tamanhoFecha);
 
   // The first start tag of the name: "<tag" followed by ">", ":" or any XML white space
   // (a pretty-printed document breaks the line before the attributes).
@@ -152,9 +182,9 @@ std::string TLeitor::rExtrai(int nivel, const std::string& tagInicio, const std:
     }
     abre = texto.find(nomeInicio, depois);
   }
-  if (abre == std::string::npos) return {};
+  if (abre == std::string_view::npos) return {};
 
-  grupo_ = rtl::TrimRight(texto.substr(abre));
+  grupo_ = rtl::TrimRight(std::string(texto.substr(abre)));
   niveis_[static_cast<std::size_t>(nivel)] = grupo_;
   return grupo_;
 }
@@ -162,18 +192,26 @@ std::string TLeitor::rExtrai(int nivel, const std::string& tagInicio, const std:
 TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
                                const std::string& tagParada) {
   const std::string nome = rtl::AnsiUpperCase(rtl::Trim(tag));
-  // The upper-cased text keeps every byte position of Grupo.
-  const std::string grupo = rtl::AnsiUpperCase(grupo_);
+  const std::string parada = rtl::AnsiUpperCase(rtl::Trim(tagParada));
+  // Tags are found in the upper-cased text, which keeps every byte position of Grupo. For
+  // ASCII names that is an ASCII search without case in Grupo itself: upper-casing maps no
+  // other character to ASCII, and the group is not copied for each field.
+  const bool ascii = Ascii(nome) && Ascii(parada);
+  std::string copia;
+  if (!ascii) copia = rtl::AnsiUpperCase(grupo_);
+  const std::string& grupo = ascii ? grupo_ : copia;
+  const auto pos = [&](const std::string& marca, int inicio = 1) {
+    return ascii ? PosSemCaixa(marca, grupo, inicio) : rtl::Pos(marca, grupo, inicio);
+  };
   const std::string abre = "<" + nome + ">";
   const std::string fecha = "</" + nome + ">";
-  const int ini = rtl::Pos(abre, grupo);
-  const std::string parada = rtl::AnsiUpperCase(rtl::Trim(tagParada));
+  const int ini = pos(abre);
   int limite = 0;
   if (!parada.empty()) {
-    limite = rtl::Pos("<" + parada + ">", grupo);
+    limite = pos("<" + parada + ">");
     if (limite == 0) limite = ini;
   } else {
-    limite = rtl::Pos(fecha, grupo);
+    limite = pos(fecha);
   }
 
   std::string texto;
@@ -187,7 +225,7 @@ TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
       if (p > 0) comeco = p + 1;
     }
     if (comeco > 0) {
-      const int f = rtl::Pos(fecha, grupo, comeco);
+      const int f = pos(fecha, comeco);
       if (f > 0) texto = rtl::Trim(rtl::Copy(grupo_, comeco, f - comeco));
     }
   }

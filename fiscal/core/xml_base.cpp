@@ -250,13 +250,34 @@ std::string RemoverCDATA(const std::string& texto) {
   return Trocar(Trocar(texto, "<![CDATA[", ""), "]]>", "");
 }
 
+// In one pass over the text, with the result of one replacement pass per prefix in order: a
+// prefix holds no "<", so what a pass removes after one "<" changes only what the later
+// passes find after that same "<".
 std::string RemoverPrefixosTags(const std::string& xml, const std::vector<std::string>& prefixos) {
-  std::string s = xml;
-  for (const std::string& p : prefixos) {
-    if (p.empty()) continue;
-    s = Trocar(s, "<" + p, "<");
-    s = Trocar(s, "</" + p, "</");
+  std::string s;
+  s.reserve(xml.size());
+  const std::string_view texto(xml);
+  std::size_t de = 0;
+  for (std::size_t lt = texto.find('<'); lt != std::string_view::npos;
+       lt = texto.find('<', lt + 1)) {
+    s.append(texto, de, lt + 1 - de);
+    std::size_t p = lt + 1;
+    bool barra = false;
+    for (const std::string& prefixo : prefixos) {
+      if (prefixo.empty()) continue;
+      if (!barra && texto.compare(p, prefixo.size(), prefixo) == 0) p += prefixo.size();
+      if (!barra && p < texto.size() && texto[p] == '/') {
+        s += '/';
+        ++p;
+        barra = true;
+      }
+      if (barra && texto.compare(p, prefixo.size(), prefixo) == 0) p += prefixo.size();
+    }
+    de = p;
+    // The next "<" is looked for after what this one consumed.
+    if (p > lt + 1) lt = p - 1;
   }
+  s.append(texto, de, std::string_view::npos);
   return s;
 }
 

@@ -4,6 +4,7 @@
 // walks the tree into its document model. Not thread-safe: one reader, one thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,29 @@ class TStream;
 }
 
 namespace dfe {
+
+// While one lives, the thread's lookups of children by name (ProcurarFilhoXml, and so
+// ObterConteudoFilho) remember which names each group holds and where the last one found
+// stood: readers ask for a group's fields in the layout's order, as the document holds them,
+// and most fields a layout lists are absent from a document, which the bits of the group's
+// names tell at once. The trees read must not change meanwhile; every start and end forgets
+// what was remembered.
+class TEscopoLeitura {
+public:
+  TEscopoLeitura();
+  ~TEscopoLeitura();
+  TEscopoLeitura(const TEscopoLeitura&) = delete;
+  TEscopoLeitura& operator=(const TEscopoLeitura&) = delete;
+};
+
+// The first child of `pai` named `nome` exactly (FindXmlNode) or, with `qualquerNs`, by its
+// local name (FindXmlNodeAnyNs); null for a null `pai` or when there is none.
+_xmlNode* ProcurarFilhoXml(const TRUViXmlNode* pai, std::string_view nome,
+                           bool qualquerNs = false);
+// True when a TEscopoLeitura lives, `pai` is the group the thread looked in last and none of
+// its children has a name of `bit` (XmlNameBit): that child is surely absent. False says
+// nothing.
+bool FilhoAusente(const _xmlNode* pai, uint64_t bit);
 
 class TRUViXmlReader {
 public:

@@ -15,11 +15,11 @@ using dfe::TRUViXmlNode;
 // ---- Leaf reads ------------------------------------------------------------------------------
 
 TCTeXmlReader::TNo TCTeXmlReader::Filho(TNo pai, std::string_view nome) {
-  return pai == nullptr ? nullptr : pai->Childrens().FindAnyNs(nome);
+  return pai == nullptr ? nullptr : pai->Childrens().ItemOf(dfe::ProcurarFilhoXml(pai, nome, true));
 }
 
 TCTeXmlReader::TNo TCTeXmlReader::FilhoExato(TNo pai, std::string_view nome) {
-  return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
+  return pai == nullptr ? nullptr : pai->Childrens().ItemOf(dfe::ProcurarFilhoXml(pai, nome));
 }
 
 dfe::TRUViXmlNodeArray TCTeXmlReader::Filhos(TNo pai, std::string_view nome) {
@@ -90,6 +90,7 @@ bool TCTeXmlReader::LerXml() {
   Document().LoadFromXml(Arquivo());
   TNo raiz = Document().Root();
   if (raiz == nullptr) throw rtl::Exception("Arquivo Xml incorreto.");
+  const dfe::TEscopoLeitura escopo;
 
   TNo documento = raiz;
   const std::string nome = raiz->Name();

@@ -24,7 +24,7 @@ E Tabela(E (*converter)(bool&, const std::string&), const std::string& texto) {
 TMDFeXmlReader::TMDFeXmlReader(TMDFe* mdfe) : mdfe_(mdfe) {}
 
 TMDFeXmlReader::TNo TMDFeXmlReader::Filho(TNo pai, std::string_view nome) {
-  return pai == nullptr ? nullptr : pai->Childrens().Find(nome);
+  return pai == nullptr ? nullptr : pai->Childrens().ItemOf(dfe::ProcurarFilhoXml(pai, nome));
 }
 
 std::string TMDFeXmlReader::Texto(TNo pai, std::string_view nome) const {
@@ -57,6 +57,7 @@ bool TMDFeXmlReader::LerXml() {
   Document().LoadFromXml(Arquivo());
   TNo raiz = Document().Root();
   if (raiz == nullptr) throw rtl::Exception("Arquivo xml incorreto.");
+  const dfe::TEscopoLeitura escopo;
 
   TNo documento = raiz;
   const std::string nome = raiz->Name();

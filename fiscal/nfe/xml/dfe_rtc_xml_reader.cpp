@@ -62,59 +62,7 @@ bool MoedaExata(std::string_view texto, int64_t& bruta) {
   return true;
 }
 
-// The cursors on the groups read lately, while a TEscopoLeitura lives on this thread:
-// readers ask for a group's fields in the layout's order, as the document holds them, and
-// most fields a layout lists are absent from a note, which the bits of the group's names
-// tell at once.
-struct TEsbocos {
-  static constexpr unsigned kTamanho = 8;
-  int escopos = 0;
-  unsigned proximo = 0;
-  unsigned ultimo = 0;
-  const _xmlNode* pais[kTamanho] = {};
-  dfe::TXmlCursorFilhos cursores[kTamanho] = {};
-
-  void Esquecer() {
-    for (auto& p : pais) p = nullptr;
-    proximo = ultimo = 0;
-  }
-  // The first child of `pai` named `nome`, as FindXmlNode finds it, or null.
-  _xmlNode* Procurar(const _xmlNode* pai, std::string_view nome) {
-    unsigned i = ultimo;
-    if (pais[i] != pai) {
-      i = 0;
-      while (i < kTamanho && pais[i] != pai) ++i;
-      if (i == kTamanho) {
-        i = proximo;
-        proximo = (proximo + 1) % kTamanho;
-        pais[i] = pai;
-        cursores[i] = {};
-      }
-      ultimo = i;
-    }
-    const dfe::TXmlCursorFilhos& c = cursores[i];
-    if (c.iniciado && (c.nomes & dfe::XmlNameBit(nome)) == 0) return nullptr;
-    return dfe::XmlFindChildFrom(pai, nome, cursores[i]);
-  }
-};
-
-thread_local TEsbocos tEsbocos;
-
 }  // namespace
-
-namespace leitura {
-
-TEscopoLeitura::TEscopoLeitura() {
-  ++tEsbocos.escopos;
-  tEsbocos.Esquecer();
-}
-
-TEscopoLeitura::~TEscopoLeitura() {
-  --tEsbocos.escopos;
-  tEsbocos.Esquecer();
-}
-
-}  // namespace leitura
 
 void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXmlNode* pai,
                                       std::string_view nome) const {
@@ -134,12 +82,7 @@ void TDFeRTCXmlReader::FalhaConversao(const rtl::Exception& causa, const TRUViXm
 // one set FloatIsIntString on it); anything else goes through its wrapper and ObterConteudo.
 bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome,
                                   const _xmlNode*& no, std::string_view& texto) {
-  if (pai == nullptr)
-    no = nullptr;
-  else if (tEsbocos.escopos > 0)
-    no = tEsbocos.Procurar(pai->XmlNode(), nome);
-  else
-    no = pai->Childrens().FindXmlNode(nome);
+  no = dfe::ProcurarFilhoXml(pai, nome);
   if (no == nullptr) {
     texto = {};
     return true;
@@ -152,17 +95,11 @@ bool TDFeRTCXmlReader::TextoBruto(const TRUViXmlNode* pai, std::string_view nome
 }
 
 bool TDFeRTCXmlReader::Ausente(const TRUViXmlNode* pai, uint64_t bit) {
-  if (pai == nullptr) return true;
-  const TEsbocos& e = tEsbocos;
-  if (e.escopos == 0 || e.pais[e.ultimo] != pai->XmlNode()) return false;
-  const dfe::TXmlCursorFilhos& c = e.cursores[e.ultimo];
-  return c.iniciado && (c.nomes & bit) == 0;
+  return pai == nullptr || dfe::FilhoAusente(pai->XmlNode(), bit);
 }
 
 const TRUViXmlNode* TDFeRTCXmlReader::BuscarFilho(const TRUViXmlNode* pai, std::string_view nome) {
-  if (pai == nullptr) return nullptr;
-  if (tEsbocos.escopos == 0) return pai->Childrens().Find(nome);
-  return pai->Childrens().ItemOf(tEsbocos.Procurar(pai->XmlNode(), nome));
+  return pai == nullptr ? nullptr : pai->Childrens().ItemOf(dfe::ProcurarFilhoXml(pai, nome));
 }
 
 std::string TDFeRTCXmlReader::Texto(const TRUViXmlNode* no) const {

@@ -4,18 +4,12 @@
 
 #include <string>
 
+#include "fiscal/core/xml_reader.h"
+
 namespace nfe::leitura {
 
-// While one lives, the thread's leaf reads remember which names each group may hold, so the
-// many optional fields a note leaves out are found absent without a walk of the group. The
-// trees read must not change meanwhile; every start and end forgets what was remembered.
-class TEscopoLeitura {
-public:
-  TEscopoLeitura();
-  ~TEscopoLeitura();
-  TEscopoLeitura(const TEscopoLeitura&) = delete;
-  TEscopoLeitura& operator=(const TEscopoLeitura&) = delete;
-};
+// The core's cursors on the groups read (fiscal/core/xml_reader.h).
+using dfe::TEscopoLeitura;
 
 // A table converter of the model's enumerations, which never raises: an empty or unlisted
 // text gives the value its table names for it.

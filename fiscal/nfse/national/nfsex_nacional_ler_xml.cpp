@@ -60,6 +60,7 @@ bool TNFSeR_PadraoNacional::LerXml() {
   const TRUViXmlNode* raiz = Document().Root();
   if (raiz == nullptr) throw ERUViNFSeException("Arquivo xml vazio.");
   abrasf::TLiberarDocumento liberar{Document()};
+  const dfe::TEscopoLeitura escopo;
   // An issued note by its elements: a text of the DPS may well mention "NFSe ".
   const bool ehNFSe = raiz->LocalName() == "NFSe" || raiz->LocalName() == "Nfse" ||
                       Filho(raiz, "infNFSe") != nullptr || Filho(raiz, "NFSe") != nullptr ||

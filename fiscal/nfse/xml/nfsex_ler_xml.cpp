@@ -235,29 +235,29 @@ const dfe::TRUViXmlNode& TNFSeRClass::PrepararLeitura() {
 }
 
 const dfe::TRUViXmlNode* TNFSeRClass::Filho(const dfe::TRUViXmlNode* no, const char* nome) {
-  return no == nullptr ? nullptr : no->Childrens().FindAnyNs(nome);
+  return no == nullptr ? nullptr : no->Childrens().ItemOf(dfe::ProcurarFilhoXml(no, nome, true));
 }
 
 std::string TNFSeRClass::Texto(const dfe::TRUViXmlNode* no, const char* nome) const {
-  return std::get<std::string>(ObterConteudo(Filho(no, nome), dfe::tcStr));
+  return std::get<std::string>(ObterConteudoFilho(no, nome, dfe::tcStr, true));
 }
 
 int TNFSeRClass::Inteiro(const dfe::TRUViXmlNode* no, const char* nome) const {
-  return std::get<int>(ObterConteudo(Filho(no, nome), dfe::tcInt));
+  return std::get<int>(ObterConteudoFilho(no, nome, dfe::tcInt, true));
 }
 
 double TNFSeRClass::Decimal(const dfe::TRUViXmlNode* no, const char* nome,
                             dfe::TRUViTipoCampo tipo) const {
-  return std::get<double>(ObterConteudo(Filho(no, nome), tipo));
+  return std::get<double>(ObterConteudoFilho(no, nome, tipo, true));
 }
 
 rtl::TDateTime TNFSeRClass::DataHora(const dfe::TRUViXmlNode* no, const char* nome,
                                      dfe::TRUViTipoCampo tipo) const {
-  return std::get<double>(ObterConteudo(Filho(no, nome), tipo));
+  return std::get<double>(ObterConteudoFilho(no, nome, tipo, true));
 }
 
 bool TNFSeRClass::Logico(const dfe::TRUViXmlNode* no, const char* nome) const {
-  return std::get<bool>(ObterConteudo(Filho(no, nome), dfe::tcBool));
+  return std::get<bool>(ObterConteudoFilho(no, nome, dfe::tcBool, true));
 }
 
 std::string TNFSeRClass::ComQuebras(const std::string& texto) const {
