@@ -54,6 +54,7 @@
 #include "fiscal/nfse/providers/ipm_proprio.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
 #include "fiscal/nfse/providers/geisweb_proprio.h"
+#include "fiscal/nfse/providers/governa_proprio.h"
 #include "fiscal/nfse/providers/agili_proprio.h"
 #include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/providers/balker_proprio.h"
@@ -315,6 +316,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderCTAConsult", P::Criar<TRUViNFSeProviderCTAConsult>);
   r.Registrar("TRUViNFSeProviderConam", P::Criar<TRUViNFSeProviderConam>);
   r.Registrar("TRUViNFSeProviderGeisWeb", P::Criar<TRUViNFSeProviderGeisWeb>);
+  r.Registrar("TRUViNFSeProviderGoverna", P::Criar<TRUViNFSeProviderGoverna>);
   r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
   r.Registrar("TRUViNFSeProviderADPM203", P::Criar<TRUViNFSeProviderADPM203>);
   r.Registrar("TRUViNFSeProviderAEG202", P::Criar<TRUViNFSeProviderAEG202>);
