@@ -14,6 +14,7 @@
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/providers/proprios_comum.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {

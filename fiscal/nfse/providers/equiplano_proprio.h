@@ -24,6 +24,8 @@ class TRUViXmlNode;
 
 namespace nfse {
 
+struct TEndereco;
+
 class TNFSeW_Equiplano : public TNFSeWClass {
 public:
   using TNFSeWClass::TNFSeWClass;
