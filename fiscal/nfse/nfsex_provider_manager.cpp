@@ -53,6 +53,10 @@
 #include "fiscal/nfse/providers/issbarueri_proprio.h"
 #include "fiscal/nfse/providers/ipm_proprio.h"
 #include "fiscal/nfse/providers/webfisco_proprio.h"
+#include "fiscal/nfse/providers/el_proprio.h"
+#include "fiscal/nfse/providers/equiplano_proprio.h"
+#include "fiscal/nfse/providers/geisweb_proprio.h"
+#include "fiscal/nfse/providers/governa_proprio.h"
 #include "fiscal/nfse/providers/agili_proprio.h"
 #include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/providers/balker_proprio.h"
@@ -313,6 +317,10 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderCTA200", P::Criar<TRUViNFSeProviderCTA200>);
   r.Registrar("TRUViNFSeProviderCTAConsult", P::Criar<TRUViNFSeProviderCTAConsult>);
   r.Registrar("TRUViNFSeProviderConam", P::Criar<TRUViNFSeProviderConam>);
+  r.Registrar("TRUViNFSeProviderEL", P::Criar<TRUViNFSeProviderEL>);
+  r.Registrar("TRUViNFSeProviderEquiplano", P::Criar<TRUViNFSeProviderEquiplano>);
+  r.Registrar("TRUViNFSeProviderGeisWeb", P::Criar<TRUViNFSeProviderGeisWeb>);
+  r.Registrar("TRUViNFSeProviderGoverna", P::Criar<TRUViNFSeProviderGoverna>);
   r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
   r.Registrar("TRUViNFSeProviderADPM203", P::Criar<TRUViNFSeProviderADPM203>);
   r.Registrar("TRUViNFSeProviderAEG202", P::Criar<TRUViNFSeProviderAEG202>);
