@@ -17,6 +17,7 @@ class TLeitor;
 
 namespace nfse_legacy {
 struct TEndereco;
+struct TValores;
 }
 
 namespace nfse_legacy::leitura {
@@ -82,5 +83,9 @@ std::string Logradouro(const std::string& lido);
 // date separator taken from the text ("/", "-" or "."); "" and "0" give 0. A text that does
 // not fit raises rtl::EConvertError.
 rtl::TDateTime ConverterComFormato(const std::string& texto, const std::string& formato);
+
+// The net value of the service: the gross less every retention, deduction, discount and
+// the retained ISS, in exact Currency arithmetic.
+rtl::Currency ValorLiquidoServico(const TValores& v);
 
 }  // namespace nfse_legacy::leitura
