@@ -52,6 +52,33 @@ rtl::Currency ValorLiquidoServico(const TValores& v) {
                             v.DescontoIncondicionado + v.ValorIssRetido);
 }
 
+std::string ItemDaLista(const std::string& texto) {
+  int64_t codigo = rtl::StrToInt64Def(Digitos(texto), 0);
+  if (codigo < 100) codigo = codigo * 100 + 1;
+  const std::string t = rtl::IntToStrZero(codigo, 4);
+  return t.substr(0, 2) + "." + t.substr(2, 2);
+}
+
+void LerValoresNotaSP(dfe::TLeitor& l, TNFSe& n, double fator) {
+  TValoresNfse& nota = n.ValoresNfse;
+  nota.ValorLiquidoNfse = Moeda(l, "ValorServicos");
+  nota.BaseCalculo = nota.ValorLiquidoNfse;
+  nota.Aliquota = Decimal(l, "AliquotaServicos", dfe::tcDe2) * fator;
+  nota.ValorIss = Moeda(l, "ValorISS");
+  TValores& v = n.Servico.Valores;
+  v.ValorServicos = Moeda(l, "ValorServicos");
+  v.BaseCalculo = v.ValorServicos;
+  v.Aliquota = Decimal(l, "AliquotaServicos", dfe::tcDe2) * fator;
+  v.ValorIss = Moeda(l, "ValorISS");
+  v.ValorPis = Moeda(l, "ValorPis");
+  v.ValorCofins = Moeda(l, "ValorCofins");
+  v.ValorInss = Moeda(l, "ValorInss");
+  v.ValorIr = Moeda(l, "ValorIr");
+  v.ValorCsll = Moeda(l, "ValorCsll");
+  v.IssRetido = Texto(l, "ISSRetido") == "false" ? stNormal : stRetencao;
+  v.ValorLiquidoNfse = ValorLiquidoServico(v);
+}
+
 bool Extrai(dfe::TLeitor& l, int nivel, const std::string& tag, int item) {
   return !l.rExtrai(nivel, tag, "", item).empty();
 }

@@ -71,10 +71,7 @@ bool TNFSeR::LerRPS_Equiplano() {
   if (Extrai(l, 2, 1, "listaServicos")) {
     const std::string sub = DoisDigitos(Texto(l, "nrServicoSubItem"));
     const std::string item = DoisDigitos(Texto(l, "nrServicoItem"));
-    int64_t codigo = rtl::StrToInt64Def(Digitos(item + sub), 0);
-    if (codigo < 100) codigo = codigo * 100 + 1;
-    const std::string t = rtl::IntToStrZero(codigo, 4);
-    n.Servico.ItemListaServico = t.substr(0, 2) + "." + t.substr(2, 2);
+    n.Servico.ItemListaServico = ItemDaLista(item + sub);
     const std::string digitos = Digitos(n.Servico.ItemListaServico);
     n.Servico.xItemListaServico =
         TabServicosExt ? ObterDescricaoServico(digitos) : CodItemServicoToDescricao(digitos);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "fiscal/nfse_legacy/codigos_municipio_nome.h"
 #include "fiscal/nfse_legacy/layouts/tests/nfse_layouts_teste.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "platform/rtl/datetime.h"
@@ -77,16 +78,14 @@ TEST(EscritorEL, DocumentosEAliquota) {
 }
 
 TEST(EscritorEL, NomeDoMunicipio) {
-  const std::string lista = teste::ColunaDaListaDeMunicipios("3106200", 1);
-  if (lista.empty()) GTEST_SKIP() << "municipality list not found beside the schemas";
+  // The component's table of names ("Belo Horizonte/MG", its names without accents): the
+  // name without "/UF", in capitals.
+  ASSERT_EQ(CodIBGEToCidade(3106200), "Belo Horizonte/MG");
   TEndereco e;
   e.CodigoMunicipio = "3106200";
-  std::string esperado = lista;
-  for (char& c : esperado)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  EXPECT_EQ(TNFSeW_EL::NomeMunicipio(e), esperado);
-  e.CodigoMunicipio = "3550308";  // "São Paulo": the accented letter stays small
-  EXPECT_EQ(TNFSeW_EL::NomeMunicipio(e), "SãO PAULO");
+  EXPECT_EQ(TNFSeW_EL::NomeMunicipio(e), "BELO HORIZONTE");
+  e.CodigoMunicipio = "3550308";
+  EXPECT_EQ(TNFSeW_EL::NomeMunicipio(e), "SAO PAULO");
   e.xMunicipio = "Outro Nome";
   EXPECT_EQ(TNFSeW_EL::NomeMunicipio(e), "Outro Nome");
   e.xMunicipio = "";

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "fiscal/nfse_legacy/codigos_municipio_nome.h"
 #include "fiscal/nfse_legacy/layouts/tests/nfse_layouts_teste.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "platform/rtl/datetime.h"
@@ -26,8 +27,8 @@ std::string GerarGiap(TNFSe& n, std::string* alertas = nullptr) {
 }
 
 TEST(EscritorGiap, CidadeDoTomador) {
-  const std::string nome = teste::ColunaDaListaDeMunicipios("3550308", 1);
-  if (nome.empty()) GTEST_SKIP() << "municipality list not found beside the schemas";
+  // The component's table of names gives "Sao Paulo/SP".
+  ASSERT_EQ(CodIBGEToCidade(3550308), "Sao Paulo/SP");
   struct Caso {
     const char *codigo, *cidade;
     bool alerta;
@@ -40,10 +41,10 @@ TEST(EscritorGiap, CidadeDoTomador) {
     n.Tomador.Endereco.xMunicipio = "Nova York";
     std::string alertas;
     const std::string xml = GerarGiap(n, &alertas);
-    const std::string esperado = *c.codigo == '3' ? nome + "/SP" : c.cidade;
+    const std::string esperado = *c.codigo == '3' ? "Sao Paulo/SP" : c.cidade;
     EXPECT_TRUE(ContemGiap(xml, "</cep><cidade" + (esperado.empty() ? "/>" : ">" + esperado + "</cidade>")))
         << xml;
-    EXPECT_EQ(ContemGiap(alertas, "dadosTomador/cidade() - Nenhum valor informado"), c.alerta)
+    EXPECT_EQ(ContemGiap(alertas, "<dadosTomador> ID:/cidade() - Nenhum valor informado"), c.alerta)
         << alertas;
   }
 }
