@@ -127,6 +127,16 @@ TEST(AssessorPublico, EscritaELeituraEmPar) {
     EXPECT_EQ(lida.Servico.ItemServico.Items(i).DescontoIncondicionado,
               n.Servico.ItemServico.Items(i).DescontoIncondicionado);
   }
+  // Written again from what was read, the RPS keeps every leaf of the fields both sides carry.
+  const std::string relido = GerarAP(lida);
+  // The taker, dates, activity and unit values are named otherwise in the note document.
+  const std::initializer_list<const char*> fora = {
+      "ALIQUOTAAPLICADA", "ATIVIDADE", "BAIRRO", "CEP", "COMPLEMENTO", "CPFCNPJ",
+      "DATAEMISSAO", "EMAIL", "HORAEMISSAO", "LOCAL", "LOGRADOURO", "MUNICIPIO",
+      "MUNICIPIOFORA", "NOMEFANTASIA", "NOMERAZAO", "NUMERO", "OBSERVACAO", "RGIE",
+      "SEQUENCIA", "VALORUNIT", "UFFORA"};
+  EXPECT_EQ(teste::FolhasSem(relido, fora), teste::FolhasSem(xml, fora));
+  EXPECT_GE(teste::FolhasSem(xml, fora).size(), 20u);
 }
 
 }  // namespace
