@@ -1482,7 +1482,7 @@ bool LerRetornoIPM(TLeitor& l, TListaNFSe& lista, int mensagensAntes,
   if (!rtl::TryStrToDate(Texto(l, "data_nfse"), data)) data = 0;
   if (!rtl::TryStrToTime(Texto(l, "hora_nfse"), hora)) hora = 0;
   n.DataEmissao = data == 0 ? 0 : data + hora;
-  n.Competencia = rtl::DateToStr(n.DataEmissao);
+  n.Competencia = n.DataEmissao == 0 ? "" : rtl::DateToStr(n.DataEmissao);
   n.dhRecebimento = n.DataEmissao != 0 ? n.DataEmissao : recebimento;
   n.Protocolo = Texto(l, "codigo_autenticidade");
   n.Link = Texto(l, "link_nfse");

@@ -16,39 +16,39 @@ namespace nfse_legacy {
 namespace {
 
 // A recorded document without its XML declaration, to be put inside an answer.
-std::string Documento(const std::string& arquivo) {
+std::string DocumentoGravado(const std::string& arquivo) {
   const std::string texto = qvtest::ReadFile(teste::Fixture(arquivo));
   const std::size_t fim = texto.find("?>");
   return fim == std::string::npos ? texto : texto.substr(fim + 2);
 }
 
-struct Mensagem {
+struct MensagemEsperada {
   std::string codigo, texto;
 };
 
-struct Caso {
+struct CasoFamilia {
   const char* nome;
   TnfseProvedor provedor;
   std::string resposta;
   bool resultado;
   std::vector<std::string> numeros;  // of the entries, in order
-  std::vector<Mensagem> mensagens;
+  std::vector<MensagemEsperada> mensagens;
 };
 
-std::vector<Caso> Casos() {
+std::vector<CasoFamilia> CasosFamilias() {
   const std::string soapEnvelope =
       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
   const std::string soapFim = "</s:Body></s:Envelope>";
-  std::string nota2 = Documento("rps_assessorpublico.xml");
+  std::string nota2 = DocumentoGravado("rps_assessorpublico.xml");
   nota2.replace(nota2.find("<COD>501</COD>"), 14, "<COD>502</COD>");
   return {
-      {"EL lista", proEL, Documento("nfse_el_lista.xml"), true, {"2021000045"}, {}},
+      {"EL lista", proEL, DocumentoGravado("nfse_el_lista.xml"), true, {"2021000045"}, {}},
       {"EL mensagens", proEL,
        "<retorno><mensagens>RPS 88 já importado</mensagens><mensagens>Lote &amp; RPS</mensagens>"
        "</retorno>",
        true, {}, {{"", "RPS 88 já importado"}, {"", "Lote & RPS"}}},
-      {"Equiplano por RPS", proEquiplano, Documento("nfse_equiplano_nfse.xml"), true, {"555"}, {}},
-      {"IPM nota", proIPM, Documento("nfse_ipm.xml"), true, {"321"}, {}},
+      {"Equiplano por RPS", proEquiplano, DocumentoGravado("nfse_equiplano_nfse.xml"), true, {"555"}, {}},
+      {"IPM nota", proIPM, DocumentoGravado("nfse_ipm.xml"), true, {"321"}, {}},
       {"IPM sucesso", proIPM,
        "<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>77"
        "</numero_nfse><data_nfse>05/03/2021</data_nfse><hora_nfse>09:00:00</hora_nfse>"
@@ -63,14 +63,14 @@ std::vector<Caso> Casos() {
        "Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario: 8179", true, {},
        {{"00002", "Usuário e/ou senha informados são inválidos"}}},
       {"IPM texto", proIPM, "Erro interno", true, {}, {{"", "Erro interno"}}},
-      {"CONAM nota", proCONAM, Documento("nfse_conam.xml"), true, {"1234"}, {}},
+      {"CONAM nota", proCONAM, DocumentoGravado("nfse_conam.xml"), true, {"1234"}, {}},
       {"CONAM mensagens", proCONAM,
        "<Sdt_consultanotasprotocoloout xmlns=\"NFe\"><Messages><Message><Id>E10</Id><Type>1"
        "</Type><Description>Protocolo inexistente</Description></Message></Messages>"
        "</Sdt_consultanotasprotocoloout>",
        true, {}, {{"E10", "Protocolo inexistente"}}},
-      {"SMARAPD", proSMARAPD, Documento("nfse_smarapd.xml"), true, {"774"}, {}},
-      {"SigIss nota", proSigIss, Documento("nfse_sigiss.xml"), true, {"345"}, {}},
+      {"SMARAPD", proSMARAPD, DocumentoGravado("nfse_smarapd.xml"), true, {"774"}, {}},
+      {"SigIss nota", proSigIss, DocumentoGravado("nfse_sigiss.xml"), true, {"345"}, {}},
       {"SigIss gerada", proSigIss,
        soapEnvelope + "<RetornoNota><Resultado>1</Resultado><Nota>346</Nota><LinkImpressao>"
        "https://nfe.example.gov.br/imp?n=346&amp;c=1</LinkImpressao></RetornoNota>" + soapFim,
@@ -83,7 +83,7 @@ std::vector<Caso> Casos() {
       {"SigIss inexistente", proSigIss, "<RetornoNota><Resultado>0</Resultado></RetornoNota>",
        false, {}, {{"0", "Nota Não Existe"}}},
       {"AssessorPublico notas", proAssessorPublico,
-       "<NFSE><NOTAS>" + Documento("rps_assessorpublico.xml") + nota2 + "</NOTAS></NFSE>", true,
+       "<NFSE><NOTAS>" + DocumentoGravado("rps_assessorpublico.xml") + nota2 + "</NOTAS></NFSE>", true,
        {"501", "502"}, {}},
       {"AssessorPublico inconsistência", proAssessorPublico,
        "<NFSE><INCONSISTENCIA><ERRO>Inscrição não encontrada</ERRO><ERRO>Mês &lt;01&gt; fechado"
@@ -117,7 +117,7 @@ std::vector<Caso> Casos() {
 }
 
 TEST(RetornoListaNFSeFamilias, EntriesAndMessagesOfEachProvider) {
-  for (const Caso& c : Casos()) {
+  for (const CasoFamilia& c : CasosFamilias()) {
     SCOPED_TRACE(c.nome);
     TRetornoNFSe r;
     r.Provedor = c.provedor;
@@ -136,7 +136,7 @@ TEST(RetornoListaNFSeFamilias, EntriesAndMessagesOfEachProvider) {
   }
 }
 
-TNFSe LerPrimeira(TnfseProvedor provedor, const std::string& resposta, TRetornoNFSe& r) {
+TNFSe PrimeiraNota(TnfseProvedor provedor, const std::string& resposta, TRetornoNFSe& r) {
   r.Provedor = provedor;
   r.PathIniCidades = teste::Fixture("");
   r.Leitor().SetArquivo(resposta);
@@ -148,7 +148,7 @@ TNFSe LerPrimeira(TnfseProvedor provedor, const std::string& resposta, TRetornoN
 TEST(RetornoListaNFSeFamilias, WhatEachAnswerAddsToItsNote) {
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(proIPM, Documento("nfse_ipm.xml"), r);
+    const TNFSe n = PrimeiraNota(proIPM, DocumentoGravado("nfse_ipm.xml"), r);
     EXPECT_EQ(n.Protocolo, "ABCD-1234");
     EXPECT_EQ(n.CodigoVerificacao, "ABCD-1234");  // no verifier code: the authenticity code
     EXPECT_EQ(n.DataEmissao, rtl::EncodeDateTime(2021, 3, 5, 9, 0, 0, 0));
@@ -164,44 +164,45 @@ TEST(RetornoListaNFSeFamilias, WhatEachAnswerAddsToItsNote) {
   }
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(
+    const TNFSe n = PrimeiraNota(
         proIPM, "<retorno><numero_nfse>77</numero_nfse><situacao_descricao_nfse>Cancelada"
                 "</situacao_descricao_nfse><data_nfse>31/02/2021</data_nfse></retorno>", r);
     EXPECT_EQ(n.Cancelada, snSim);
     EXPECT_EQ(n.Status, srCancelado);
     EXPECT_EQ(n.DataEmissao, 0);  // an invalid date reads zero
+    EXPECT_EQ(n.Competencia, "");
   }
   {
-    std::string conam = Documento("nfse_conam.xml");
+    std::string conam = DocumentoGravado("nfse_conam.xml");
     conam.replace(conam.find("<SitNf>1</SitNf>"), 16, "<SitNf>2</SitNf>");
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(proCONAM, "<Sdt_consultanotasprotocoloout><Situacao>9</Situacao>" +
+    const TNFSe n = PrimeiraNota(proCONAM, "<Sdt_consultanotasprotocoloout><Situacao>9</Situacao>" +
                                               conam + "</Sdt_consultanotasprotocoloout>", r);
     EXPECT_EQ(n.Situacao, "2");  // the note's own, not the answer's
     EXPECT_EQ(n.Cancelada, snSim);
   }
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(proEL, Documento("nfse_el_lista.xml"), r);
+    const TNFSe n = PrimeiraNota(proEL, DocumentoGravado("nfse_el_lista.xml"), r);
     EXPECT_EQ(n.XML.rfind("<notasFiscais>", 0), 0u) << n.XML.substr(0, 40);
   }
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(proSMARAPD, Documento("nfse_smarapd.xml"), r);
+    const TNFSe n = PrimeiraNota(proSMARAPD, DocumentoGravado("nfse_smarapd.xml"), r);
     EXPECT_EQ(n.XML.rfind("<nfdok", 0), 0u) << n.XML.substr(0, 40);
     EXPECT_EQ(n.CodigoVerificacao, "7F3A-99B1");
   }
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(proAssessorPublico,
-                                "<NFSE><NOTAS>" + Documento("rps_assessorpublico.xml") +
+    const TNFSe n = PrimeiraNota(proAssessorPublico,
+                                "<NFSE><NOTAS>" + DocumentoGravado("rps_assessorpublico.xml") +
                                     "</NOTAS></NFSE>", r);
     EXPECT_EQ(n.IdentificacaoRps.Numero, "9001");
     EXPECT_EQ(n.XML.rfind("<NOTA>", 0), 0u) << n.XML.substr(0, 40);
   }
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(
+    const TNFSe n = PrimeiraNota(
         proEgoverneISS, "<EmitirResponse><Autenticador>AB12CD</Autenticador><Erro>false</Erro>"
                         "<Link>https://e.example/v?a=1&amp;b=2</Link><Numero>99</Numero>"
                         "</EmitirResponse>", r);
@@ -210,7 +211,7 @@ TEST(RetornoListaNFSeFamilias, WhatEachAnswerAddsToItsNote) {
   }
   {
     TRetornoNFSe r;
-    const TNFSe n = LerPrimeira(proSigIss,
+    const TNFSe n = PrimeiraNota(proSigIss,
                                 "<RetornoNota><Resultado>1</Resultado><Nota>346</Nota>"
                                 "<LinkImpressao>https://s.example/i?n=346</LinkImpressao>"
                                 "</RetornoNota>", r);
