@@ -46,6 +46,39 @@ rtl::TDateTime Data(dfe::TLeitor& l, const std::string& tag, dfe::TRUViTipoCampo
 
 std::string Digitos(const std::string& s) { return rtl::OnlyNumber(s); }
 
+rtl::Currency ValorLiquidoServico(const TValores& v) {
+  return v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll +
+                            v.ValorDeducoes + v.DescontoCondicionado +
+                            v.DescontoIncondicionado + v.ValorIssRetido);
+}
+
+std::string ItemDaLista(const std::string& texto) {
+  int64_t codigo = rtl::StrToInt64Def(Digitos(texto), 0);
+  if (codigo < 100) codigo = codigo * 100 + 1;
+  const std::string t = rtl::IntToStrZero(codigo, 4);
+  return t.substr(0, 2) + "." + t.substr(2, 2);
+}
+
+void LerValoresNotaSP(dfe::TLeitor& l, TNFSe& n, double fator) {
+  TValoresNfse& nota = n.ValoresNfse;
+  nota.ValorLiquidoNfse = Moeda(l, "ValorServicos");
+  nota.BaseCalculo = nota.ValorLiquidoNfse;
+  nota.Aliquota = Decimal(l, "AliquotaServicos", dfe::tcDe2) * fator;
+  nota.ValorIss = Moeda(l, "ValorISS");
+  TValores& v = n.Servico.Valores;
+  v.ValorServicos = Moeda(l, "ValorServicos");
+  v.BaseCalculo = v.ValorServicos;
+  v.Aliquota = Decimal(l, "AliquotaServicos", dfe::tcDe2) * fator;
+  v.ValorIss = Moeda(l, "ValorISS");
+  v.ValorPis = Moeda(l, "ValorPis");
+  v.ValorCofins = Moeda(l, "ValorCofins");
+  v.ValorInss = Moeda(l, "ValorInss");
+  v.ValorIr = Moeda(l, "ValorIr");
+  v.ValorCsll = Moeda(l, "ValorCsll");
+  v.IssRetido = Texto(l, "ISSRetido") == "false" ? stNormal : stRetencao;
+  v.ValorLiquidoNfse = ValorLiquidoServico(v);
+}
+
 bool Extrai(dfe::TLeitor& l, int nivel, const std::string& tag, int item) {
   return !l.rExtrai(nivel, tag, "", item).empty();
 }
@@ -173,7 +206,8 @@ constexpr std::string_view kMarcasNFSe[] = {
     "<notasFiscais>", "<nfeRpsNotaFiscal>", "<infNFSe ", "<nfs",        "<nota>",
     "<nota_recebida>", "NotaFiscalRelatorioDTO", "</autenticidade>", "<nfdok",
     "<notaFiscal"};
-constexpr std::string_view kMarcasRPS[] = {"<Rps", "<rps", "<RPS", "<nfd"};
+// "<NOTA>": the AssessorPublico RPS as its own writer writes it, without an "RPS" element.
+constexpr std::string_view kMarcasRPS[] = {"<Rps", "<rps", "<RPS", "<nfd", "<NOTA>"};
 
 template <std::size_t N>
 bool ContemAlguma(const std::string& texto, const std::string_view (&marcas)[N]) {
@@ -208,7 +242,15 @@ bool LeitorDisponivel(TLayOutXML l) {
     case loGoverna:
     case loISSDSF:
     case loSiat:
-    case loSP: return true;
+    case loSP:
+    case loSigIss:
+    case loGiap:
+    case loCONAM:
+    case loEL:
+    case loSMARAPD:
+    case loEquiplano:
+    case loIPM:
+    case loElotech: return true;
     default: return false;
   }
 }
@@ -280,6 +322,10 @@ bool TNFSeR::LerRPS() {
     case loISSDSF: return LerRPS_ISSDSF();
     case loSiat: return LerRPS_Siat();
     case loSP: return LerRPS_SP();
+    case loAssessorPublico: return LerRPS_AssessorPublico();
+    case loEL: return LerRPS_EL();
+    case loSMARAPD: return LerRPS_SMARAPD();
+    case loEquiplano: return LerRPS_Equiplano();
     default: Indisponivel("RPS", LayoutXML);
   }
 }
@@ -324,6 +370,14 @@ bool TNFSeR::LerNFSe() {
     case loISSDSF: ok = LerNFSe_ISSDSF(); break;
     case loSiat: ok = LerNFSe_Siat(); break;
     case loSP: ok = LerNFSe_SP(); break;
+    case loSigIss: ok = LerNFSe_SigIss(); break;
+    case loGiap: ok = LerNFSe_Giap(); break;
+    case loCONAM: ok = LerNFSe_CONAM(); break;
+    case loEL: ok = LerNFSe_EL(); break;
+    case loSMARAPD: ok = LerNFSe_SMARAPD(); break;
+    case loEquiplano: ok = LerNFSe_Equiplano(); break;
+    case loIPM: ok = LerNFSe_IPM(); break;
+    case loElotech: ok = LerNFSe_Elotech(); break;
     default: ok = false; break;
   }
   l.SetGrupo(l.Arquivo());

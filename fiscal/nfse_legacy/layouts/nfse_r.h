@@ -79,6 +79,9 @@ public:
 protected:
   virtual bool LerNFSe();
   virtual bool LerRPS();
+  // The family and version of Provedor (ProvedorToLayOutXML, ProvedorToVersaoNFSe); a
+  // reader of another family table may override it.
+  virtual void DefinirLayout();
 
 private:
   // The provider "Cidades.ini" names for a municipality code; proNenhum when it names none
@@ -86,7 +89,6 @@ private:
   TnfseProvedor ObterProvedorMunicipio(const std::string& codigo);
   // The service item of the current group, in the provider's form, and its description.
   void LerItemListaServico();
-  void DefinirLayout();
 
   // nfse_r_comum.cpp
   void LerCabecalhoNFSe();
@@ -120,6 +122,27 @@ private:
   // nfse_r_sp.cpp
   bool LerRPS_SP();
   bool LerNFSe_SP();
+  // nfse_r_sigiss.cpp
+  bool LerNFSe_SigIss();
+  // nfse_r_giap.cpp
+  bool LerNFSe_Giap();
+  // nfse_r_el.cpp
+  bool LerRPS_EL();
+  bool LerNFSe_EL();
+  void LerBlocosEL();
+  // nfse_r_smarapd.cpp
+  bool LerRPS_SMARAPD();
+  bool LerNFSe_SMARAPD();
+  // nfse_r_equiplano.cpp
+  bool LerRPS_Equiplano();
+  bool LerNFSe_Equiplano();
+  // nfse_r_ipm.cpp: IPM and Elotech
+  bool LerNFSe_IPM();
+  bool LerNFSe_Elotech();
+  // nfse_r_conam.cpp
+  bool LerNFSe_CONAM();
+  // nfse_r_assessorpublico.cpp
+  bool LerRPS_AssessorPublico();
 
   // The level at which the head found the NFS-e's information group (0: none).
   int FNivel = 0;

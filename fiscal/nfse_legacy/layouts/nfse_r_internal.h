@@ -17,6 +17,8 @@ class TLeitor;
 
 namespace nfse_legacy {
 struct TEndereco;
+struct TNFSe;
+struct TValores;
 }
 
 namespace nfse_legacy::leitura {
@@ -82,5 +84,18 @@ std::string Logradouro(const std::string& lido);
 // date separator taken from the text ("/", "-" or "."); "" and "0" give 0. A text that does
 // not fit raises rtl::EConvertError.
 rtl::TDateTime ConverterComFormato(const std::string& texto, const std::string& formato);
+
+// The net value of the service: the gross less every retention, deduction, discount and
+// the retained ISS, in exact Currency arithmetic.
+rtl::Currency ValorLiquidoServico(const TValores& v);
+
+// An item code in the form of the service list ("07.01"), as the ABRASF readers give it:
+// the digits of the text as a number, one below 100 taken as its item's first sub-item.
+std::string ItemDaLista(const std::string& texto);
+
+// The amounts of a note in the SP form (ValorServicos, AliquotaServicos, ValorISS and the
+// federal retentions, ISSRetido "false" or else withheld) into both the note's and the
+// service's values; the aliquot times `fator`, the net value by ValorLiquidoServico.
+void LerValoresNotaSP(dfe::TLeitor& l, TNFSe& n, double fator);
 
 }  // namespace nfse_legacy::leitura

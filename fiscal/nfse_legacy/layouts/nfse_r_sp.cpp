@@ -87,7 +87,6 @@ bool TNFSeR::LerRPS_SP() {
 bool TNFSeR::LerNFSe_SP() {
   dfe::TLeitor& l = Leitor();
   TNFSe& n = *NFSe;
-  TValores& v = n.Servico.Valores;
   if (!Extrai(l, 1, "NFe") && !Extrai(l, 1, "CompNfse")) return false;
   const double fator = Provedor == proSP ? 100 : 1;
   n.dhRecebimento = rtl::Now();
@@ -100,26 +99,10 @@ bool TNFSeR::LerNFSe_SP() {
   n.Cancelada = cancelada ? snSim : snNao;
   n.TipoTributacaoRPS = TributacaoSP(Texto(l, "TributacaoNFe"));
   n.OptanteSimplesNacional = Texto(l, "OpcaoSimples") == "0" ? snNao : snSim;
-  n.ValoresNfse.ValorLiquidoNfse = Moeda(l, "ValorServicos");
-  n.ValoresNfse.BaseCalculo = n.ValoresNfse.ValorLiquidoNfse;
-  n.ValoresNfse.Aliquota = Decimal(l, "AliquotaServicos", tcDe2) * fator;
-  n.ValoresNfse.ValorIss = Moeda(l, "ValorISS");
   n.Servico.ItemListaServico = Texto(l, "CodigoServico");
   n.Servico.Discriminacao = Texto(l, "Discriminacao");
   LerItemListaServico();
-  v.ValorServicos = Moeda(l, "ValorServicos");
-  v.BaseCalculo = v.ValorServicos;
-  v.Aliquota = Decimal(l, "AliquotaServicos", tcDe2) * fator;
-  v.ValorIss = Moeda(l, "ValorISS");
-  v.ValorPis = Moeda(l, "ValorPis");
-  v.ValorCofins = Moeda(l, "ValorCofins");
-  v.ValorInss = Moeda(l, "ValorInss");
-  v.ValorIr = Moeda(l, "ValorIr");
-  v.ValorCsll = Moeda(l, "ValorCsll");
-  v.IssRetido = Texto(l, "ISSRetido") == "false" ? stNormal : stRetencao;
-  v.ValorLiquidoNfse = v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr +
-                                          v.ValorCsll + v.ValorDeducoes + v.DescontoCondicionado +
-                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  LerValoresNotaSP(l, n, fator);
   n.PrestadorServico.RazaoSocial = Texto(l, "RazaoSocialPrestador");
   n.PrestadorServico.Contato.Email = Texto(l, "EmailPrestador");
   n.Tomador.RazaoSocial = Texto(l, "RazaoSocialTomador");

@@ -6,10 +6,22 @@
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v1.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_abrasf_v2.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_agili.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_assessorpublico.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_conam.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_egoverneiss.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_el.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_equiplano.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_geisweb.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_giap.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_governa.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_infisc.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_ipm.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_issdsf.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_lencois.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_sigiss.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_smarapd.h"
 #include "fiscal/nfse_legacy/layouts/nfse_w_sp.h"
+#include "fiscal/nfse_legacy/layouts/nfse_w_webfisco.h"
 #include "fiscal/nfse_legacy/model/nfse.h"
 #include "fiscal/nfse_legacy/nfse_g_internal.h"
 #include "platform/rtl/strings.h"
@@ -45,27 +57,6 @@ std::string detail::EscaparTexto(const std::string& texto) {
   }
   return s;
 }
-
-namespace {
-
-using detail::NomeLayout;
-
-// The writer of a family that this build does not carry: it refuses at generation, so a
-// note of such a provider never leaves an empty RPS behind.
-class TNFSeWIndisponivel : public TNFSeWClass {
-public:
-  TNFSeWIndisponivel(TNFSeW& facade, TLayOutXML layout) : TNFSeWClass(facade), layout_(layout) {}
-  std::string ClassName() const override { return std::string("TNFSeW_") + NomeLayout(layout_); }
-  bool GerarXml() override {
-    throw dfe::ERUViDFeException(std::string("Escritor de RPS do layout ") + NomeLayout(layout_) +
-                                 " não disponível");
-  }
-
-private:
-  TLayOutXML layout_;
-};
-
-}  // namespace
 
 // --- TNFSeWClass ------------------------------------------------------------------------
 
@@ -114,10 +105,10 @@ bool TNFSeWClass::ConcluirGeracao() {
 
 void TNFSeWClass::CampoSigiloso(const std::string& id, const std::string& tag, int min, int max,
                                 int ocorrencias, const std::string& valor,
-                                const std::string& descricao) {
+                                const std::string& descricao, const std::string& atributo) {
   rtl::TStringList& alertas = gerador_->ListaDeAlertas();
   const int antes = alertas.Count();
-  gerador_->wCampo(dfe::tcStr, id, tag, min, max, ocorrencias, valor, descricao);
+  gerador_->wCampo(dfe::tcStr, id, tag, min, max, ocorrencias, valor, descricao, true, atributo);
   if (valor.empty()) return;
   // The size alerts quote the value between brackets.
   for (int i = antes; i < alertas.Count(); ++i)
@@ -136,7 +127,19 @@ std::unique_ptr<TNFSeWClass> CriarEscritorLayout(TLayOutXML layout, TNFSeW& faca
     case loISSDSF: return std::make_unique<TNFSeW_ISSDSF>(facade);
     case loSiat: return std::make_unique<TNFSeW_Siat>(facade);
     case loSP: return std::make_unique<TNFSeW_SP>(facade);
-    default: return std::make_unique<TNFSeWIndisponivel>(facade, layout);
+    case loGeisWeb: return std::make_unique<TNFSeW_GeisWeb>(facade);
+    case loLencois: return std::make_unique<TNFSeW_Lencois>(facade);
+    case loEGoverneISS: return std::make_unique<TNFSeW_EGoverneISS>(facade);
+    case loWebFisco: return std::make_unique<TNFSeW_WebFisco>(facade);
+    case loSigIss: return std::make_unique<TNFSeW_SigISS>(facade);
+    case loGiap: return std::make_unique<TNFSeW_Giap>(facade);
+    case loAssessorPublico: return std::make_unique<TNFSeW_AssesorPublico>(facade);
+    case loCONAM: return std::make_unique<TNFSeW_CONAM>(facade);
+    case loEL: return std::make_unique<TNFSeW_EL>(facade);
+    case loSMARAPD: return std::make_unique<TNFSeW_SMARAPD>(facade);
+    case loEquiplano: return std::make_unique<TNFSeW_Equiplano>(facade);
+    case loIPM: return std::make_unique<TNFSeW_IPM>(facade);
+    default: return std::make_unique<TNFSeWClass>(facade);
   }
 }
 

@@ -5,8 +5,7 @@
 // again before each generation, since a writer keeps them while the family does not change.
 //
 // The layout writers themselves are made by CriarEscritorLayout, the one table of families
-// (nfse_w_<family>.h); a family without a writer in this build gets one
-// whose GerarXml refuses with a clear message. A caller may hand the facade another maker
+// (nfse_w_<family>.h). A caller may hand the facade another maker
 // (tests, a set of writers of its own). Not thread-safe: one facade, one note, one thread.
 #pragma once
 
@@ -94,7 +93,8 @@ protected:
   // A field whose value is a credential (password, key, token): written as any text field,
   // but an alert about it never quotes the value.
   void CampoSigiloso(const std::string& id, const std::string& tag, int min, int max,
-                     int ocorrencias, const std::string& valor, const std::string& descricao);
+                     int ocorrencias, const std::string& valor, const std::string& descricao,
+                     const std::string& atributo = "");
   bool Em(const detail::TProvedores& provedores) const;
 
 private:
@@ -107,9 +107,8 @@ private:
 using TCriarEscritorNFSe = std::function<std::unique_ptr<TNFSeWClass>(TLayOutXML, TNFSeW&)>;
 
 // The component's writers by family: loNone and loElotech (no writer of their own) the base,
-// each other family its TNFSeW_<family> (nfse_w_<family>.h); a family whose writer is not part
-// of this build a writer whose GerarXml raises dfe::ERUViDFeException "Escritor de RPS do
-// layout <family> não disponível".
+// whose GerarXml raises "TNFSeWClass.GerarXml, não implementado"; each other family its
+// TNFSeW_<family> (nfse_w_<family>.h).
 std::unique_ptr<TNFSeWClass> CriarEscritorLayout(TLayOutXML layout, TNFSeW& facade);
 
 class TNFSeW {

@@ -1344,6 +1344,12 @@ std::vector<const char*> GruposNFSeDoProvedor(TnfseProvedor p) {
     case proInfisc:
     case proInfiscv11: return {"resPedidoLoteNFSe"};
     case proGoverna: return {"InfRetConsultaNotCan"};
+    case proEquiplano:
+    case proIPM: return {"nfse"};
+    case proEL: return {"notasFiscais", "nfeRpsNotaFiscal"};
+    case proSMARAPD: return {"nfdok"};
+    case proAssessorPublico: return {"NOTA"};
+    case proSigIss: return {"DadosNota"};
     default: return {};
   }
 }
@@ -1441,18 +1447,75 @@ bool LerMensagensDSF(TLeitor& l, TListaNFSe& lista) {
   return true;
 }
 
+// IPM's answer: its coded messages or, when it has none, the note it reports (the first
+// entry, made when the list is empty) and its RPS; true when it reports a note.
+bool LerRetornoIPM(TLeitor& l, TListaNFSe& lista, int mensagensAntes,
+                   rtl::TDateTime recebimento) {
+  const bool retorno = Extrai(l, 1, "retorno");
+  if (retorno && Extrai(l, 2, "mensagem") && Texto(l, "codigo").substr(0, 5) != "00001")
+    ParaCada(l, 3, "codigo", [&] {
+      TMsgRetornoItem& m = lista.MsgRetorno.New();
+      m.Mensagem = Texto(l, "codigo");
+      m.Codigo = m.Mensagem.substr(0, 5);
+    });
+  if (lista.MsgRetorno.Count() != mensagensAntes) return false;
+  if (!retorno) {
+    TMsgRetornoItem& m = lista.MsgRetorno.New();
+    const bool semCidade = l.Arquivo().find(
+        "Nao foi encontrado na tb.dcarq.unico a cidade(codmun) do Usuario:") != std::string::npos;
+    m.Codigo = semCidade ? "00002" : "";
+    m.Mensagem = semCidade ? "Usuário e/ou senha informados são inválidos" : l.Arquivo();
+    return false;
+  }
+  Extrai(l, 1, "retorno");  // the message search above left the group empty
+  TNFSe& n = lista.CompNFSe.Count() == 0 ? lista.CompNFSe.New().NFSe : lista.CompNFSe.Items(0).NFSe;
+  const std::string numero = Texto(l, "numero_nfse");
+  lista.ChaveNFeRPS.Numero = numero.empty() ? Texto(l, "numero_rps") : numero;
+  // The entry takes the same fallback as the key, so a note without the verifier code keeps
+  // the authenticity code the layout reader found.
+  std::string codigo = Texto(l, "cod_verificador_autenticidade");
+  if (codigo.empty()) codigo = Texto(l, "codigo_autenticidade");
+  lista.ChaveNFeRPS.CodigoVerificacao = codigo;
+  n.InfID.ID = numero;
+  n.Numero = numero.empty() ? Texto(l, "numero_nfe") : numero;
+  rtl::TDateTime data = 0, hora = 0;
+  if (!rtl::TryStrToDate(Texto(l, "data_nfse"), data)) data = 0;
+  if (!rtl::TryStrToTime(Texto(l, "hora_nfse"), hora)) hora = 0;
+  n.DataEmissao = data == 0 ? 0 : data + hora;
+  n.Competencia = n.DataEmissao == 0 ? "" : rtl::DateToStr(n.DataEmissao);
+  n.dhRecebimento = n.DataEmissao != 0 ? n.DataEmissao : recebimento;
+  n.Protocolo = Texto(l, "codigo_autenticidade");
+  n.Link = Texto(l, "link_nfse");
+  n.CodigoVerificacao = codigo;
+  n.XML = l.Arquivo();
+  n.Situacao = Texto(l, "situacao_codigo_nfse");
+  const std::string situacao = Texto(l, "situacao_descricao_nfse");
+  if (situacao == "Emitida") {
+    n.Cancelada = snNao;
+    n.Status = srNormal;
+  } else if (situacao == "Cancelada") {
+    n.Cancelada = snSim;
+    n.Status = srCancelado;
+  }
+  if (Extrai(l, 2, "rps")) {
+    n.IdentificacaoRps.Numero = Texto(l, "nro_recibo_provisorio");
+    n.IdentificacaoRps.Serie = Texto(l, "serie_recibo_provisorio");
+    lista.ChaveNFeRPS.NumeroRPS = n.IdentificacaoRps.Numero;
+    lista.ChaveNFeRPS.SerieRPS = n.IdentificacaoRps.Serie;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TRetornoNFSe::LerXml() {
-  if (UmRetornos(Provedor, {proISSJoinville, proSalvador, proISSNet,
-                    ProTecnos, proIPM, proEgoverneISS,
-                    proCONAM, proEL, proEquiplano, proNFSeBrasil, proSMARAPD,
-                    proAssessorPublico, proSigIss, proiiBrasilv2, proWebFisco, proGeisWeb,
-                    proISSDigital, proDataSmart, proSystemPro, proActcon}))
+  if (UmRetornos(Provedor, {proISSJoinville, proSalvador, proISSNet, ProTecnos, proNFSeBrasil,
+                    proiiBrasilv2, proISSDigital, proDataSmart, proSystemPro, proActcon}))
     NaoDisponivel("com a lista de NFS-e", Provedor);
   TLeitor& l = *leitor_;
   Preparar(l, Provedor);
   const std::string versao = VersaoXmlRetorno(l.Arquivo());
+  const int mensagensAntes = lista_.MsgRetorno.Count();
   bool resultado = true;
 
   static const char* const kGrupos[] = {
@@ -1471,6 +1534,7 @@ bool TRetornoNFSe::LerXml() {
       "RetornoConsultaNotas", "NotasConsultadas", "notasFiscais", "nfeRpsNotaFiscal", "nfdok",
       "retorno", "DadosNota"};
 
+  rtl::TDateTime recebimento = 0;
   bool achou = false;
   for (const char* g : kGrupos)
     if ((achou = Extrai(l, 1, g))) break;
@@ -1480,15 +1544,15 @@ bool TRetornoNFSe::LerXml() {
   if (achou) {
     std::string numeroLote = Texto(l, "NumeroLote");
     if (numeroLote.empty()) numeroLote = "0";
-    rtl::TDateTime recebimento = 0;
     try {
       recebimento = Provedor == proElotech ? Data(l, "DataRecebimento", dfe::tcDat)
+                    : Provedor == proIPM   ? Data(l, "data_hora_conversao", dfe::tcDatHor)
                                            : Data(l, "DataRecebimento", dfe::tcDatHor);
       if (recebimento == 0) recebimento = Data(l, "DataEnvioLote", dfe::tcDatHor);
     } catch (const rtl::Exception&) {
       resultado = false;
     }
-    Protocolo = Texto(l, "Protocolo");
+    Protocolo = Texto(l, Provedor == proIPM ? "codigo_autenticidade" : "Protocolo");
     if (Protocolo.empty()) Protocolo = "0";
     Situacao = Provedor == proCenti ? Texto(l, "Status") : Texto(l, "Situacao");
     if (Situacao.empty() && Provedor != proCenti) Situacao = "4";
@@ -1554,7 +1618,13 @@ bool TRetornoNFSe::LerXml() {
         if (!(xml = ConteudoElemento(l.Grupo(), nome)).empty()) break;
       if (xml.empty()) xml = ElementoInteiro(l.Grupo(), "nota_recebida");
       if (xml.empty()) xml = ElementoInteiro(l.Grupo(), "Nota");
-      if (Provedor == proAgili) xml = l.Grupo();
+      if (Provedor == proAgili || Provedor == proSMARAPD ||
+          (Provedor == proAssessorPublico && xml.empty()))
+        xml = l.Grupo();
+      if (Provedor == proEL) {
+        xml = ElementoInteiro(l.Grupo(), "notasFiscais");
+        if (xml.empty()) xml = ElementoInteiro(l.Grupo(), "nfeRpsNotaFiscal");
+      }
       if (Provedor == proCTA) {
         numeroLote = Texto(l, "NumeroLote");
         try {
@@ -1568,7 +1638,11 @@ bool TRetornoNFSe::LerXml() {
       n.NumeroLote = numeroLote == "0" ? lida.NumeroLote : numeroLote;
       if (n.NumeroLote.empty()) n.NumeroLote = numeroLote;
       n.Protocolo = Protocolo;
-      n.Situacao = Situacao;
+      n.Situacao = Provedor == proCONAM ? lida.Situacao : Situacao;
+      if (Provedor == proCONAM) {
+        n.Cancelada = n.Situacao == "2" ? snSim : snNao;
+        n.MotivoCancelamento = lida.MotivoCancelamento;
+      }
       if (n.dhRecebimento == 0) n.dhRecebimento = recebimento;
     }
   }
@@ -1613,6 +1687,16 @@ bool TRetornoNFSe::LerXml() {
       lista_.Sucesso = Texto(l, "Sucesso");
       resultado = true;
     }
+    if (Provedor == proCONAM && Extrai(l, 2, "Messages"))
+      ParaCada(l, 3, "Message", [&] {
+        TMsgRetornoItem& m = lista_.MsgRetorno.New();
+        m.Codigo = Texto(l, "Id");
+        m.Mensagem = Texto(l, "Description");
+      });
+    if (Provedor == proEL)
+      ParaCada(l, 1, "mensagens", [&] { lista_.MsgRetorno.New().Mensagem = Texto(l, "mensagens"); });
+    if (Provedor == proIPM && LerRetornoIPM(l, lista_, mensagensAntes, recebimento))
+      resultado = true;
     if (Provedor == proGiap && Extrai(l, 1, "consultaResposta")) {
       if (Texto(l, "notaExiste") != "Sim") {
         TMsgRetornoItem& m = lista_.MsgRetorno.New();
@@ -1626,6 +1710,53 @@ bool TRetornoNFSe::LerXml() {
         lista_.Sucesso = "True";
       }
     }
+    if (Provedor == proEgoverneISS && Extrai(l, 1, "EmitirResponse")) {
+      if (Texto(l, "Erro") != "false") {
+        TMsgRetornoItem& m = lista_.MsgRetorno.New();
+        m.Codigo = "Erro";
+        m.Mensagem = Texto(l, "MensagemErro");
+      } else {
+        TNFSe& n = lista_.CompNFSe.New().NFSe;
+        n.Autenticador = Texto(l, "Autenticador");
+        n.Link = Texto(l, "Link");
+        n.Numero = Texto(l, "Numero");
+      }
+    }
+    if (Provedor == proWebFisco)
+      ParaCada(l, 1, "item", [&] {
+        if (l.rAtributo("xsi:type=") != "tns:EnvNfe") return;
+        TMsgRetornoItem& m = lista_.MsgRetorno.New();
+        m.Mensagem = Texto(l, "okk");
+        m.Codigo = m.Mensagem == "OK" ? "A0000" : "Erro";
+      });
+    if (Provedor == proSigIss && Extrai(l, 1, "RetornoNota")) {
+      if (Texto(l, "Resultado") == "1") {
+        TNFSe& n = lista_.CompNFSe.New().NFSe;
+        n.Numero = Texto(l, "Nota");
+        n.Link = Texto(l, "LinkImpressao");
+      } else {
+        resultado = false;
+        if (!Extrai(l, 1, "DescricaoErros")) {
+          TMsgRetornoItem& m = lista_.MsgRetorno.New();
+          m.Codigo = "0";
+          m.Mensagem = "Nota Não Existe";
+        } else if (!Texto(l, "DescricaoErro").empty()) {
+          TMsgRetornoItem& m = lista_.MsgRetorno.New();
+          m.Codigo = Texto(l, "id");
+          m.Mensagem = Texto(l, "DescricaoProcesso") + ": " + Texto(l, "DescricaoErro");
+        }
+      }
+    }
+    if (Provedor == proGeisWeb &&
+        (Extrai(l, 1, "ConsultaLoteRpsResposta") || Extrai(l, 1, "ConsultaNfseResposta")) &&
+        (Extrai(l, 2, "ConsultaLoteRpsResposta") || Extrai(l, 2, "ConsultaNfseResposta")))
+      ParaCada(l, 3, "Msg", [&] {
+        TMsgRetornoItem& m = lista_.MsgRetorno.New();
+        m.Codigo = Texto(l, "Erro");
+        m.Mensagem = Texto(l, "Status");
+      });
+    if (Provedor == proAssessorPublico && Extrai(l, 2, "INCONSISTENCIA"))
+      ParaCada(l, 3, "ERRO", [&] { lista_.MsgRetorno.New().Mensagem = Texto(l, "ERRO"); });
   } catch (const rtl::Exception&) {
     resultado = false;
   }

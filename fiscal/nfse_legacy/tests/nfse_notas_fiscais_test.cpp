@@ -86,12 +86,11 @@ TEST_F(NotasFiscaisNFSe, GeracaoDoRpsPeloEscritor) {
   EXPECT_EQ(n.NFSe().InfID.ID, "15A");
   EXPECT_EQ(n.Alertas(), "");
 
-  // A family this build has no writer for refuses; no provider at all is the base's refusal.
-  TRUViNFSe sem;
-  teste::Configurar(sem, dir.Path());
-  sem.Configuracoes().Geral().SetCodigoMunicipio(3201308);
-  EXPECT_EQ(Erro([&] { sem.NotasFiscais().Add().GerarXML(); }),
-            "Escritor de RPS do layout EL não disponível");
+  // A provider of an own layout gets its RPS; no provider at all is the base's refusal.
+  TRUViNFSe el;
+  teste::Configurar(el, dir.Path());
+  el.Configuracoes().Geral().SetCodigoMunicipio(3201308);
+  EXPECT_EQ(el.NotasFiscais().Add().GerarXML().rfind("<Rps><Id>", 0), 0u);
   TRUViNFSe nenhum;
   EXPECT_EQ(Erro([&] { nenhum.NotasFiscais().Add().GerarXML(); }),
             "TNFSeWClass.GerarXml, não implementado");
@@ -331,14 +330,12 @@ TEST(TNotasFiscaisNFSe, RecusasDaLista) {
   std::string erros = "x";
   EXPECT_TRUE(l.ValidarRegrasdeNegocios(erros));
   EXPECT_EQ(erros, "");
-  // The component's own reader refuses a family whose reader comes later, and reads the
-  // ABRASF ones.
+  // The component's own reader reads the own layouts' notes and the ABRASF ones.
   c.Configuracoes().Geral().SetPathIniCidades(Fixture(""));
   c.Configuracoes().Geral().SetPathIniProvedor(Fixture(""));
   c.Configuracoes().Geral().SetCodigoMunicipio(3201308);
-  EXPECT_EQ(Erro([&] { l.LoadFromString("<Nfse><Numero>1</Numero></Nfse>"); }),
-            "Leitura de NFS-e do layout EL não disponível");
-  EXPECT_EQ(l.Count(), 2);  // the refused piece left no note behind
+  EXPECT_TRUE(l.LoadFromString("<Nfse><Id>abc</Id></Nfse>"));
+  EXPECT_EQ(l.Items(l.Count() - 1).NFSe().ChaveNFSe, "abc");
   c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
   EXPECT_TRUE(l.LoadFromString("<Nfse><InfNfse><Numero>1</Numero></InfNfse></Nfse>"));
   EXPECT_EQ(l.Items(l.Count() - 1).NFSe().Numero, "1");

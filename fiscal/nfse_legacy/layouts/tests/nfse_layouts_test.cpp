@@ -48,7 +48,9 @@ TEST(NFSeW, EscritorPorFamilia) {
   EXPECT_EQ(w.NFSeWClass().VersaoDados, "1.0");
   EXPECT_EQ(Erro([&] { w.GerarXml(); }), "TNFSeWClass.GerarXml, não implementado");
   w.SetLayOutXML(loEL);
-  EXPECT_EQ(Erro([&] { w.GerarXml(); }), "Escritor de RPS do layout EL não disponível");
+  EXPECT_EQ(w.NFSeWClass().ClassName(), "TNFSeW_EL");
+  w.SetLayOutXML(loIPM);
+  EXPECT_EQ(w.NFSeWClass().ClassName(), "TNFSeW_IPM");
   w.Clear();
   EXPECT_EQ(w.LayOutXML(), loNone);
 }
@@ -125,18 +127,18 @@ TEST(NFSeR, MarcasDeNFSeEDeRps) {
   r.Leitor().SetArquivo("<Resposta/>");
   EXPECT_FALSE(r.LerXml());
   EXPECT_EQ(n.Numero, "antes");
-  // A family that reads no RPS gives false; one whose reader comes later refuses.
+  // A family that reads no RPS gives false; one that does reads it.
   r.Leitor().SetArquivo("<Rps/>");
   r.ProvedorConf = proCONAM;
   EXPECT_FALSE(r.LerXml());
   EXPECT_EQ(r.Provedor, proCONAM);
   EXPECT_EQ(r.LayoutXML, loCONAM);
   r.Provedor = proEL;
-  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de RPS do layout EL não disponível");
-  // An NFS-e of such a family is refused before the note changes.
-  r.Leitor().SetArquivo("<CompNfse><Nfse><InfNfse><Numero>9</Numero></InfNfse></Nfse></CompNfse>");
-  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de NFS-e do layout EL não disponível");
+  EXPECT_TRUE(r.LerXml());
   EXPECT_EQ(n.Numero, "antes");
+  r.Leitor().SetArquivo("<CompNfse><Nfse><InfNfse><Numero>9</Numero></InfNfse></Nfse></CompNfse>");
+  EXPECT_TRUE(r.LerXml());
+  EXPECT_EQ(n.Numero, "9");
   // A family without an NFS-e reader still gets the head and the tail.
   r.Provedor = proWebFisco;
   n.Status = srCancelado;
@@ -194,7 +196,7 @@ TEST(NFSeR, ProvedorSemArquivoDeMunicipios) {
   EXPECT_EQ(r.Provedor, proIPM);
   r.Provedor = proNenhum;
   r.Leitor().SetArquivo("<nfse><numero>1</numero></nfse>");
-  EXPECT_EQ(Erro([&] { r.LerXml(); }), "Leitura de NFS-e do layout Equiplano não disponível");
+  EXPECT_TRUE(r.LerXml());
   EXPECT_EQ(r.Provedor, proEquiplano);
   r.Provedor = proGINFES;
   r.Leitor().SetArquivo(

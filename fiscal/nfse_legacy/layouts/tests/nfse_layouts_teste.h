@@ -334,6 +334,23 @@ inline std::vector<std::string> FolhasSem(const std::string& xml,
   return folhas;
 }
 
+// A column of the official municipality list for an IBGE code (1: the name, 6: the SIAFI
+// code); "" when the list or the code is missing.
+inline std::string ColunaDaListaDeMunicipios(const std::string& ibge, std::size_t coluna) {
+  const std::string schemas = qvtest::SchemasDir();
+  const std::string arquivo = schemas.substr(0, schemas.find_last_of('/')) +
+                              "/data/municipios/municipios_ibge_siafi.csv";
+  const std::string texto = rtl::FileExists(arquivo) ? qvtest::ReadFile(arquivo) : "";
+  const std::size_t inicio = texto.find("\n" + ibge + ",");
+  if (inicio == std::string::npos) return "";
+  const std::string linha = texto.substr(inicio + 1, texto.find('\n', inicio + 1) - inicio - 1);
+  std::vector<std::string> campos;
+  std::size_t ini = 0;
+  for (std::size_t p; (p = linha.find(',', ini)) != std::string::npos; ini = p + 1)
+    campos.push_back(linha.substr(ini, p - ini));
+  return campos.size() > coluna ? campos[coluna] : "";
+}
+
 // A reader as the reader of returned lists sets it: its provider, no configured one,
 // production, the fixtures' "Cidades.ini".
 inline bool Ler(TNFSe& n, const std::string& xml, TnfseProvedor provedor) {

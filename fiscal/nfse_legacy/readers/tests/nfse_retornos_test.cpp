@@ -393,10 +393,10 @@ TEST(RetornoListaNFSe, EntriesDefaultsAndMessages) {
 
 TEST(RetornoListaNFSe, ProviderFormsNotReadHereRefuse) {
   TRetornoNFSe r;
-  r.Provedor = proIPM;
+  r.Provedor = proISSDigital;
   r.Leitor().SetArquivo("<retorno/>");
   EXPECT_EQ(teste::Erro([&] { r.LerXml(); }),
-            "Leitura da resposta com a lista de NFS-e do provedor IPM não disponível");
+            "Leitura da resposta com a lista de NFS-e do provedor ISSDigital não disponível");
 }
 
 }  // namespace

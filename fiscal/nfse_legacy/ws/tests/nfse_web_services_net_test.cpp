@@ -279,9 +279,10 @@ TEST(NFSeWebServices, ProvidersOfTheirOwnTransport) {
   {
     TMunicipioTeste m;
     ProvedorProprio(m, "IPM", "4205407");
-    m.Responder({Xml("<retorno/>", "text/xml")});
-    EXPECT_NE(Erro([&] { m.nfse.ConsultarLoteRps("7", "P"); }).find("não disponível"),
-              std::string::npos);
+    m.Responder({Xml("<retorno><mensagem><codigo>00034 - Lote inexistente</codigo></mensagem>"
+                     "</retorno>", "text/xml")});
+    const std::string erro = Erro([&] { m.nfse.ConsultarLoteRps("7", "P"); });
+    EXPECT_NE(erro.find("00034 - Lote inexistente"), std::string::npos) << erro;
     ASSERT_EQ(m.Pedidos().size(), 1u);
     // The password as written, its "&" included.
     EXPECT_EQ(m.Pedidos()[0].Header("Authorization"),
