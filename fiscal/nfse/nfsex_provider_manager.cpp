@@ -291,6 +291,10 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderFacundo101", P::Criar<TRUViNFSeProviderFacundo101>);
   r.Registrar("TRUViNFSeProviderFGMaiss", P::Criar<TRUViNFSeProviderFGMaiss>);
   r.Registrar("TRUViNFSeProviderFGMaiss101", P::Criar<TRUViNFSeProviderFGMaiss101>);
+  r.Registrar("TRUViNFSeProviderPriMax", P::Criar<TRUViNFSeProviderPriMax>);
+  r.Registrar("TRUViNFSeProviderPriMax101", P::Criar<TRUViNFSeProviderPriMax101>);
+  r.Registrar("TRUViNFSeProviderSam", P::Criar<TRUViNFSeProviderSam>);
+  r.Registrar("TRUViNFSeProviderSam101", P::Criar<TRUViNFSeProviderSam101>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
