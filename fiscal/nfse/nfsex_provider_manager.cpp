@@ -62,6 +62,7 @@
 #include "fiscal/nfse/providers/giap_abrasf.h"
 #include "fiscal/nfse/providers/giap_proprio.h"
 #include "fiscal/nfse/providers/intertec_proprio.h"
+#include "fiscal/nfse/providers/isscambe_proprio.h"
 
 namespace nfse {
 
@@ -295,6 +296,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderPriMax101", P::Criar<TRUViNFSeProviderPriMax101>);
   r.Registrar("TRUViNFSeProviderSam", P::Criar<TRUViNFSeProviderSam>);
   r.Registrar("TRUViNFSeProviderSam101", P::Criar<TRUViNFSeProviderSam101>);
+  r.Registrar("TRUViNFSeProviderISSCambe", P::Criar<TRUViNFSeProviderISSCambe>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
