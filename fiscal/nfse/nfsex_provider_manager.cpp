@@ -63,6 +63,7 @@
 #include "fiscal/nfse/providers/giap_proprio.h"
 #include "fiscal/nfse/providers/intertec_proprio.h"
 #include "fiscal/nfse/providers/isscambe_proprio.h"
+#include "fiscal/nfse/providers/isslencois_proprio.h"
 
 namespace nfse {
 
@@ -297,6 +298,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSam", P::Criar<TRUViNFSeProviderSam>);
   r.Registrar("TRUViNFSeProviderSam101", P::Criar<TRUViNFSeProviderSam101>);
   r.Registrar("TRUViNFSeProviderISSCambe", P::Criar<TRUViNFSeProviderISSCambe>);
+  r.Registrar("TRUViNFSeProviderISSLencois", P::Criar<TRUViNFSeProviderISSLencois>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
