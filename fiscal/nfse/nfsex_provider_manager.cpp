@@ -63,6 +63,7 @@
 #include "fiscal/nfse/providers/giap_proprio.h"
 #include "fiscal/nfse/providers/intertec_proprio.h"
 #include "fiscal/nfse/providers/isscambe_proprio.h"
+#include "fiscal/nfse/providers/issdsf_proprio.h"
 #include "fiscal/nfse/providers/isslencois_proprio.h"
 
 namespace nfse {
@@ -299,6 +300,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSam101", P::Criar<TRUViNFSeProviderSam101>);
   r.Registrar("TRUViNFSeProviderISSCambe", P::Criar<TRUViNFSeProviderISSCambe>);
   r.Registrar("TRUViNFSeProviderISSLencois", P::Criar<TRUViNFSeProviderISSLencois>);
+  r.Registrar("TRUViNFSeProviderISSDSF", P::Criar<TRUViNFSeProviderISSDSF>);
+  r.Registrar("TRUViNFSeProviderISSCampinas", P::Criar<TRUViNFSeProviderISSCampinas>);
+  r.Registrar("TRUViNFSeProviderSiat", P::Criar<TRUViNFSeProviderSiat>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
