@@ -63,6 +63,7 @@
 #include "fiscal/nfse/providers/giap_proprio.h"
 #include "fiscal/nfse/providers/intertec_proprio.h"
 #include "fiscal/nfse/providers/isscambe_proprio.h"
+#include "fiscal/nfse/providers/issdsf_abrasf.h"
 #include "fiscal/nfse/providers/issdsf_proprio.h"
 #include "fiscal/nfse/providers/isslencois_proprio.h"
 
@@ -303,6 +304,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderISSDSF", P::Criar<TRUViNFSeProviderISSDSF>);
   r.Registrar("TRUViNFSeProviderISSCampinas", P::Criar<TRUViNFSeProviderISSCampinas>);
   r.Registrar("TRUViNFSeProviderSiat", P::Criar<TRUViNFSeProviderSiat>);
+  r.Registrar("TRUViNFSeProviderISSDSF203", P::Criar<TRUViNFSeProviderISSDSF203>);
+  r.Registrar("TRUViNFSeProviderISSCampinas203", P::Criar<TRUViNFSeProviderISSCampinas203>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);
