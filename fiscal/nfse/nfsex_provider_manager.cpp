@@ -66,6 +66,10 @@
 #include "fiscal/nfse/providers/giap_abrasf.h"
 #include "fiscal/nfse/providers/giap_proprio.h"
 #include "fiscal/nfse/providers/intertec_proprio.h"
+#include "fiscal/nfse/providers/isscambe_proprio.h"
+#include "fiscal/nfse/providers/issdsf_abrasf.h"
+#include "fiscal/nfse/providers/issdsf_proprio.h"
+#include "fiscal/nfse/providers/isslencois_proprio.h"
 
 namespace nfse {
 
@@ -295,6 +299,17 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderFacundo101", P::Criar<TRUViNFSeProviderFacundo101>);
   r.Registrar("TRUViNFSeProviderFGMaiss", P::Criar<TRUViNFSeProviderFGMaiss>);
   r.Registrar("TRUViNFSeProviderFGMaiss101", P::Criar<TRUViNFSeProviderFGMaiss101>);
+  r.Registrar("TRUViNFSeProviderPriMax", P::Criar<TRUViNFSeProviderPriMax>);
+  r.Registrar("TRUViNFSeProviderPriMax101", P::Criar<TRUViNFSeProviderPriMax101>);
+  r.Registrar("TRUViNFSeProviderSam", P::Criar<TRUViNFSeProviderSam>);
+  r.Registrar("TRUViNFSeProviderSam101", P::Criar<TRUViNFSeProviderSam101>);
+  r.Registrar("TRUViNFSeProviderISSCambe", P::Criar<TRUViNFSeProviderISSCambe>);
+  r.Registrar("TRUViNFSeProviderISSLencois", P::Criar<TRUViNFSeProviderISSLencois>);
+  r.Registrar("TRUViNFSeProviderISSDSF", P::Criar<TRUViNFSeProviderISSDSF>);
+  r.Registrar("TRUViNFSeProviderISSCampinas", P::Criar<TRUViNFSeProviderISSCampinas>);
+  r.Registrar("TRUViNFSeProviderSiat", P::Criar<TRUViNFSeProviderSiat>);
+  r.Registrar("TRUViNFSeProviderISSDSF203", P::Criar<TRUViNFSeProviderISSDSF203>);
+  r.Registrar("TRUViNFSeProviderISSCampinas203", P::Criar<TRUViNFSeProviderISSCampinas203>);
   r.Registrar("TRUViNFSeProviderIPM", P::Criar<TRUViNFSeProviderIPM>);
   r.Registrar("TRUViNFSeProviderIPM101", P::Criar<TRUViNFSeProviderIPM101>);
   r.Registrar("TRUViNFSeProviderIPM204", P::Criar<TRUViNFSeProviderIPM204>);

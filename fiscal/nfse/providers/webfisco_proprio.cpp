@@ -13,6 +13,7 @@
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
@@ -675,6 +676,20 @@ TRUViNFSeXWebserviceWebFisco::TRUViNFSeXWebserviceWebFisco(TRUViNFSeX& owner, TM
 
 std::string TRUViNFSeXWebserviceWebFisco::ObterURLAcaoSoap() { return acaoBase_; }
 
+TRUViNFSeXWebservicePriMax::TRUViNFSeXWebservicePriMax(TRUViNFSeX& owner, TMetodo metodo,
+                                                       const std::string& url,
+                                                       std::string acaoBase,
+                                                       std::string basePropria)
+    : TRUViNFSeXWebserviceWebFisco(owner, metodo, url, std::move(acaoBase)),
+      basePropria_(std::move(basePropria)) {}
+
+std::string TRUViNFSeXWebservicePriMax::ObterURLAcaoSoap() {
+  const std::string ini = TRUViNFSeXWebserviceWebFisco::ObterURLAcaoSoap();
+  return ini.empty() ? basePropria_ : ini;
+}
+
+std::string TRUViNFSeXWebserviceSam::ObterURLAcaoSoap() { return BasePropria(); }
+
 std::string TRUViNFSeXWebserviceWebFisco::ObterAcaoEnvio() {
   return Owner().Configuracoes().WebServices().AmbienteCodigo() == 1
              ? "wsnfeenvia.php/EnvNfe"
@@ -774,6 +789,53 @@ QV_WEBFISCO_FABRICAS(TRUViNFSeProviderFGMaiss, TNFSeW_FGMaiss, TNFSeR_FGMaiss,
 QV_WEBFISCO_FABRICAS(TRUViNFSeProviderFGMaiss101, TNFSeW_FGMaiss101, TNFSeR_FGMaiss101,
                      TRUViNFSeXWebserviceFGMaiss101)
 #undef QV_WEBFISCO_FABRICAS
+
+namespace {
+
+// The member's client over the INI's SoapAction of the environment and the member's own base
+// (BaseSoapAction of its provider section); `soPropria`: the INI's SoapAction is not read.
+// Neither given: nothing is sent, the error naming the keys.
+template <class Cliente>
+std::unique_ptr<TRUViNFSeXWebservice> ClienteMembroWF(TRUViNFSeX& owner,
+                                                      const TConfigWebServices& ws,
+                                                      TMetodo metodo, const std::string& url,
+                                                      bool soPropria) {
+  const bool producao = owner.Configuracoes().WebServices().AmbienteCodigo() == 1;
+  const std::string acaoIni =
+      soPropria ? std::string() : (producao ? ws.Producao.SoapAction : ws.Homologacao.SoapAction);
+  const std::string provedor = owner.Configuracoes().Geral().xProvedor();
+  const std::string propria =
+      rtl::Trim(owner.Configuracoes().Geral().PIniParams().ReadString(provedor, "BaseSoapAction", ""));
+  if (acaoIni.empty() && propria.empty())
+    throw ERUViNFSeException(std::string("Não informado o ") +
+                             (soPropria ? "" : (producao ? "ProSoapAction ou " : "HomSoapAction ou ")) +
+                             "BaseSoapAction (endereço base das ações SOAP) do provedor " +
+                             provedor + " no arquivo de serviços.");
+  return std::make_unique<Cliente>(owner, metodo, url, acaoIni, propria);
+}
+
+}  // namespace
+
+#define QV_WEBFISCO_MEMBRO(Provedor, Escritor, Leitor, Cliente, SoPropria)                 \
+  std::unique_ptr<TNFSeWClass> Provedor::CriarGravadorXml(TNFSe&) {                       \
+    return TNFSeWClass::Criar<Escritor>(*this);                                           \
+  }                                                                                       \
+  std::unique_ptr<TNFSeRClass> Provedor::CriarLeitorXml(TNFSe&) {                         \
+    return TNFSeRClass::Criar<Leitor>(*this);                                             \
+  }                                                                                       \
+  std::unique_ptr<TRUViNFSeXWebservice> Provedor::CriarClienteWebService(TMetodo metodo) { \
+    return ClienteMembroWF<Cliente>(Owner(), ConfigWebServices(), metodo,                 \
+                                    URLObrigatoria(metodo), SoPropria);                   \
+  }
+
+QV_WEBFISCO_MEMBRO(TRUViNFSeProviderPriMax, TNFSeW_PriMax, TNFSeR_PriMax,
+                   TRUViNFSeXWebservicePriMax, false)
+QV_WEBFISCO_MEMBRO(TRUViNFSeProviderPriMax101, TNFSeW_PriMax101, TNFSeR_PriMax101,
+                   TRUViNFSeXWebservicePrimax101, false)
+QV_WEBFISCO_MEMBRO(TRUViNFSeProviderSam, TNFSeW_Sam, TNFSeR_Sam, TRUViNFSeXWebserviceSam, true)
+QV_WEBFISCO_MEMBRO(TRUViNFSeProviderSam101, TNFSeW_Sam101, TNFSeR_Sam101,
+                   TRUViNFSeXWebserviceSam101, true)
+#undef QV_WEBFISCO_MEMBRO
 
 std::string TRUViNFSeProviderWebFisco::PrepararRpsParaLote(const std::string& xml) { return xml; }
 

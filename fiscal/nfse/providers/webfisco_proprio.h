@@ -1,12 +1,13 @@
-// The WebFisco system and the two that differ from it only in where their SOAP actions live,
-// Facundo and FGMaiss: one RPS per call as the flat list of string parameters "EnvNfe" of an
+// The WebFisco system and the four that differ from it only in where their SOAP actions live,
+// Facundo, FGMaiss, PriMax and Sam: one RPS per call as the flat list of string parameters "EnvNfe" of an
 // RPC-encoded SOAP 1.1 operation (layouts 1.00 and 1.01), the query of a note by RPS or NFS-e
 // number ("ConsultaNfe") and the cancellation ("CancelaNfe"). Nothing is signed and no client
 // certificate is sent; the issuer's web-service user and password travel in every request.
 //
 // The action base of each system (scheme, host and "/issqn/wservice/") is the provider's
-// ProSoapAction / HomSoapAction in the services INI; without it the exchange stops naming
-// the key. Saved copies and the note's kept RPS carry the password blanked.
+// ProSoapAction / HomSoapAction in the services INI; PriMax falls back to, and Sam always
+// takes, its own base: the BaseSoapAction key of its provider section. Without the base the
+// exchange stops naming the key. Saved copies and the note's kept RPS carry the password blanked.
 #pragma once
 
 #include <memory>
@@ -42,6 +43,14 @@ class TNFSeW_FGMaiss : public TNFSeW_WebFisco {
 public:
   using TNFSeW_WebFisco::TNFSeW_WebFisco;
 };
+class TNFSeW_PriMax : public TNFSeW_WebFisco {
+public:
+  using TNFSeW_WebFisco::TNFSeW_WebFisco;
+};
+class TNFSeW_Sam : public TNFSeW_WebFisco {
+public:
+  using TNFSeW_WebFisco::TNFSeW_WebFisco;
+};
 
 // EnvNfe 1.01: another order, one service item, no instalments, the reform and foreign
 // trade fields only when they carry a value.
@@ -55,6 +64,14 @@ public:
   using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
 };
 class TNFSeW_FGMaiss101 : public TNFSeW_WebFisco101 {
+public:
+  using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
+};
+class TNFSeW_PriMax101 : public TNFSeW_WebFisco101 {
+public:
+  using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
+};
+class TNFSeW_Sam101 : public TNFSeW_WebFisco101 {
 public:
   using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
 };
@@ -92,6 +109,22 @@ public:
   using TNFSeR_WebFisco::TNFSeR_WebFisco;
 };
 class TNFSeR_FGMaiss101 : public TNFSeR_WebFisco101 {
+public:
+  using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
+};
+class TNFSeR_PriMax : public TNFSeR_WebFisco {
+public:
+  using TNFSeR_WebFisco::TNFSeR_WebFisco;
+};
+class TNFSeR_PriMax101 : public TNFSeR_WebFisco101 {
+public:
+  using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
+};
+class TNFSeR_Sam : public TNFSeR_WebFisco {
+public:
+  using TNFSeR_WebFisco::TNFSeR_WebFisco;
+};
+class TNFSeR_Sam101 : public TNFSeR_WebFisco101 {
 public:
   using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
 };
@@ -142,6 +175,34 @@ public:
 class TRUViNFSeXWebserviceFGMaiss101 : public TRUViNFSeXWebserviceFGMaiss {
 public:
   using TRUViNFSeXWebserviceFGMaiss::TRUViNFSeXWebserviceFGMaiss;
+};
+// PriMax: the services INI's SoapAction of the current environment (`acaoBase`), else its own
+// base (`basePropria`). Both versions build the same actions.
+class TRUViNFSeXWebservicePriMax : public TRUViNFSeXWebserviceWebFisco {
+public:
+  TRUViNFSeXWebservicePriMax(TRUViNFSeX& owner, TMetodo metodo, const std::string& url,
+                             std::string acaoBase, std::string basePropria);
+  std::string ObterURLAcaoSoap() override;
+
+protected:
+  const std::string& BasePropria() const { return basePropria_; }
+
+private:
+  std::string basePropria_;
+};
+class TRUViNFSeXWebservicePrimax101 : public TRUViNFSeXWebservicePriMax {
+public:
+  using TRUViNFSeXWebservicePriMax::TRUViNFSeXWebservicePriMax;
+};
+// Sam: always its own base; the INI's SoapAction is not consulted.
+class TRUViNFSeXWebserviceSam : public TRUViNFSeXWebservicePriMax {
+public:
+  using TRUViNFSeXWebservicePriMax::TRUViNFSeXWebservicePriMax;
+  std::string ObterURLAcaoSoap() override;
+};
+class TRUViNFSeXWebserviceSam101 : public TRUViNFSeXWebserviceSam {
+public:
+  using TRUViNFSeXWebserviceSam::TRUViNFSeXWebserviceSam;
 };
 
 // ---- Providers -----------------------------------------------------------------------------
@@ -246,5 +307,20 @@ protected:
   std::unique_ptr<TRUViNFSeXWebservice> NovoCliente(TMetodo metodo, const std::string& url,
                                                     const std::string& acaoBase) override;
 };
+
+// PriMax and Sam: WebFisco's and WebFisco 1.01's services over the member's action base.
+#define QV_WEBFISCO_MEMBRO_PROPRIO(Provedor, Base)                                          \
+  class Provedor : public Base {                                                          \
+  public:                                                                                 \
+    using Base::Base;                                                                     \
+    std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe) override;                 \
+    std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& aNFSe) override;                   \
+    std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override; \
+  };
+QV_WEBFISCO_MEMBRO_PROPRIO(TRUViNFSeProviderPriMax, TRUViNFSeProviderWebFisco)
+QV_WEBFISCO_MEMBRO_PROPRIO(TRUViNFSeProviderPriMax101, TRUViNFSeProviderWebFisco101)
+QV_WEBFISCO_MEMBRO_PROPRIO(TRUViNFSeProviderSam, TRUViNFSeProviderWebFisco)
+QV_WEBFISCO_MEMBRO_PROPRIO(TRUViNFSeProviderSam101, TRUViNFSeProviderWebFisco101)
+#undef QV_WEBFISCO_MEMBRO_PROPRIO
 
 }  // namespace nfse
