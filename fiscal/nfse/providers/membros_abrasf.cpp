@@ -45,6 +45,14 @@ std::string SecaoCDATA(const std::string& texto) {
          "]]>";
 }
 
+std::string ListaMensagemDaPagina(const std::string& texto) {
+  const std::string s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+                        EscaparValorXml(DecodificarEntidadesXml(rtl::Trim(texto))) +
+                        "</Mensagem><Correcao></Correcao></MensagemRetorno>"
+                        "</ListaMensagemRetorno></a>";
+  return dfe::NormalizarQuebrasLinha(s);
+}
+
 std::string ElementoXml(const std::string& tag, const std::string& conteudo) {
   return "<" + tag + ">" + conteudo + "</" + tag + ">";
 }

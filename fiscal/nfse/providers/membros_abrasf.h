@@ -58,6 +58,11 @@ std::string DecodificarEntidadesRespostas(const std::string& texto);
 // sections together hold the text whole.
 std::string SecaoCDATA(const std::string& texto);
 
+// A page's text (entities decoded, trimmed) as the ABRASF message list of root "a" that the
+// extraction takes whole: one message of empty code; the text escaped, so none of its markup
+// reaches the parser.
+std::string ListaMensagemDaPagina(const std::string& texto);
+
 // "<tag>" + conteudo + "</tag>".
 std::string ElementoXml(const std::string& tag, const std::string& conteudo);
 
