@@ -314,27 +314,8 @@ void ConfigurarMetropolisWeb(TRUViNFSeProviderABRASF1Familia& p) {
 // Each message kind in a version-3 namespace of its own under the municipality's base, the
 // RPS types under "tipos", a fixed version-3 header, and only the six version-3 schemas.
 void ConfigurarISSSJP(TRUViNFSeProviderABRASF1Familia& p) {
-  const std::string base = NameSpaceDoINI(p, false);
-  TConfigMsgDados& m = p.ConfigMsgDados();
-  m.PrefixoTS = "tipos";
-  m.XmlRps.xmlns = base + "/tipos_v03.xsd";
-  m.LoteRps.xmlns = base + "/servico_enviar_lote_rps_envio_v03.xsd";
-  m.ConsultarSituacao.xmlns = base + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  m.ConsultarLote.xmlns = base + "/servico_consultar_lote_rps_envio_v03.xsd";
-  m.ConsultarNFSeRps.xmlns = base + "/servico_consultar_nfse_rps_envio_v03.xsd";
-  m.ConsultarNFSe.xmlns = base + "/servico_consultar_nfse_envio_v03.xsd";
-  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
-  m.CancelarNFSe.xmlns = base + "/servico_cancelar_nfse_envio_v03.xsd";
-  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + EscaparValorXml(base) +
-                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-  p.DefinirTodosSchemas("***");
-  TConfigSchemas& c = p.ConfigSchemas();
-  c.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
-  c.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  c.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
-  c.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
-  c.ConsultarNFSe = "servico_consultar_nfse_envio_v03.xsd";
-  c.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
+  p.ConfigMsgDados().PrefixoTS = "tipos";
+  DefinirMensagensVersao3(p, NameSpaceDoINI(p, false));
 }
 
 void OpcoesGovBr(TNFSeW_ABRASFv1& w, const TRUViNFSeXConfigParams&) {

@@ -332,27 +332,12 @@ void TRUViNFSeProviderGinfes::DefinirConfiguracao() {
   m.Prefixo = "ns3";
   m.PrefixoTS = "ns4";
   m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseEnvio";
-  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + EscaparValorXml(base) +
-                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-  m.XmlRps.xmlns = base + "/tipos_v03.xsd";
-  m.LoteRps.xmlns = base + "/servico_enviar_lote_rps_envio_v03.xsd";
-  m.ConsultarSituacao.xmlns = base + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  m.ConsultarLote.xmlns = base + "/servico_consultar_lote_rps_envio_v03.xsd";
-  m.ConsultarNFSeRps.xmlns = base + "/servico_consultar_nfse_rps_envio_v03.xsd";
-  m.ConsultarNFSe.xmlns = base + "/servico_consultar_nfse_envio_v03.xsd";
-  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
-  m.CancelarNFSe.xmlns = base + "/servico_cancelar_nfse_envio_v03.xsd";
+  DefinirMensagensVersao3(*this, base);
   TConfigAssinar& a = ConfigAssinar();
   a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
   a.ConsultarNFSe = a.ConsultarNFSePorFaixa = a.CancelarNFSe = true;
-  DefinirTodosSchemas("***");
   TConfigSchemas& c = ConfigSchemas();
-  c.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
-  c.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  c.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
-  c.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
-  c.ConsultarNFSe = c.ConsultarNFSePorFaixa = "servico_consultar_nfse_envio_v03.xsd";
-  c.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
+  c.ConsultarNFSePorFaixa = c.ConsultarNFSe;
   c.Validar = false;
 }
 

@@ -80,6 +80,28 @@ std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml) {
   return xml ? w.XMLNameSpace : w.NameSpace;
 }
 
+void DefinirMensagensVersao3(TRUViNFSeXProvider& p, const std::string& base) {
+  TConfigMsgDados& m = p.ConfigMsgDados();
+  m.XmlRps.xmlns = base + "/tipos_v03.xsd";
+  m.LoteRps.xmlns = base + "/servico_enviar_lote_rps_envio_v03.xsd";
+  m.ConsultarSituacao.xmlns = base + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  m.ConsultarLote.xmlns = base + "/servico_consultar_lote_rps_envio_v03.xsd";
+  m.ConsultarNFSeRps.xmlns = base + "/servico_consultar_nfse_rps_envio_v03.xsd";
+  m.ConsultarNFSe.xmlns = base + "/servico_consultar_nfse_envio_v03.xsd";
+  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
+  m.CancelarNFSe.xmlns = base + "/servico_cancelar_nfse_envio_v03.xsd";
+  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + EscaparValorXml(base) +
+                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
+  p.DefinirTodosSchemas("***");
+  TConfigSchemas& c = p.ConfigSchemas();
+  c.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
+  c.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  c.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
+  c.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
+  c.ConsultarNFSe = "servico_consultar_nfse_envio_v03.xsd";
+  c.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
+}
+
 std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml) {
   const std::string ns = NameSpaceDoINI(p, xml);
   if (!ns.empty()) return ns;

@@ -83,6 +83,11 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml);
 // must not raise; the client's creation refuses afterwards).
 std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
 
+// The version 3 of the ABRASF 1 messages that Ginfes and ISSSJP serve: each message kind in a
+// namespace of its own under `base`, a fixed version-3 header, and only the six version-3
+// schemas (every other service "***").
+void DefinirMensagensVersao3(TRUViNFSeXProvider& p, const std::string& base);
+
 // The descendant of `no` along `passos` (children by local name); a missing step raises
 // rtl::Exception "Elemento <step> não encontrado em <path so far>", which the answer step's
 // LerRetorno files as X999. `no` null counts as the first step missing.

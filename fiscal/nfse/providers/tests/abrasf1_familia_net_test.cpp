@@ -143,7 +143,7 @@ TEST(ProvedoresABRASF1Familia, CadaServicoNoPar) {
       if (s == svLote) NotaDoSchema(c.t);
       const TNFSeWebserviceResponse& r = RodarMembro(s, c.t);
       const std::vector<qvtest::TPeerRequest> pedidos = c.peer.Pedidos();
-      ASSERT_EQ(pedidos.size(), antes + 1) << ErrosMembro(r);
+      ASSERT_EQ(pedidos.size(), antes + 1) << ErrosDaResposta(r);
       const qvtest::TPeerRequest& q = pedidos.back();
       ConferirFixture(nome + ".xml", PedidoGolden(q));
       EXPECT_EQ(q.ClientSubject.empty(), !m.certificado) << q.ClientSubject;

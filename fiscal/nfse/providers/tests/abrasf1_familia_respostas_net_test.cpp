@@ -108,7 +108,7 @@ TEST(ProvedoresABRASF1Respostas, LoteDeCadaMembro) {
     s.t.Notas(1);
     s.t.nfse.Emitir("5", meLoteAssincrono, false);
     const TNFSeEmiteResponse& r = s.t.nfse.WebService().Emite;
-    EXPECT_EQ(ErrosMembro(r), "");
+    EXPECT_EQ(ErrosDaResposta(r), "");
     EXPECT_EQ(r.Protocolo, "P-77");
     EXPECT_TRUE(r.Sucesso);
   }
@@ -250,7 +250,7 @@ TEST(ProvedoresABRASF1Respostas, ISSSalvador) {
   s.t.Notas(1);
   s.t.nfse.Emitir("5", meLoteAssincrono, false);
   const TNFSeEmiteResponse& r = s.t.nfse.WebService().Emite;
-  EXPECT_EQ(ErrosMembro(r), "");
+  EXPECT_EQ(ErrosDaResposta(r), "");
   EXPECT_EQ(r.Data, rtl::EncodeDate(2024, 3, 5));
   EXPECT_EQ(r.Protocolo, "S1");
 
@@ -259,7 +259,7 @@ TEST(ProvedoresABRASF1Respostas, ISSSalvador) {
   inf.NumeroNFSe = "9";
   inf.CodCancelamento = "2";
   s.t.nfse.CancelarNFSe(inf);
-  EXPECT_EQ(ErrosMembro(s.t.nfse.WebService().CancelaNFSe),
+  EXPECT_EQ(ErrosDaResposta(s.t.nfse.WebService().CancelaNFSe),
             "X001 Serviço não implementado pelo Provedor.\n");
   EXPECT_EQ(s.peer.Pedidos().size(), antes);
 }
@@ -271,7 +271,7 @@ TEST(ProvedoresABRASF1Respostas, UnitarioRecifeERio) {
     TCenarioA1 s("ISSRecife");
     s.t.Notas(2);
     s.t.nfse.Emitir("5", meUnitario, false);
-    EXPECT_EQ(ErrosMembro(s.t.nfse.WebService().Emite),
+    EXPECT_EQ(ErrosDaResposta(s.t.nfse.WebService().Emite),
               "X003 Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: "
               "2\n");
     EXPECT_TRUE(s.peer.Pedidos().empty());
@@ -288,7 +288,7 @@ TEST(ProvedoresABRASF1Respostas, UnitarioRecifeERio) {
     s.t.Notas(1);
     s.t.nfse.Emitir("5", meUnitario, false);
     const TNFSeEmiteResponse& r = s.t.nfse.WebService().Emite;
-    EXPECT_EQ(ErrosMembro(r), "");
+    EXPECT_EQ(ErrosDaResposta(r), "");
     ASSERT_EQ(s.t.nfse.NotasFiscais().Count(), 1);
     EXPECT_EQ(s.t.nfse.NotasFiscais().Items(0).NFSe().Numero, "123");
     // Sent in the national namespace, the ABRASF one kept as ns2, and stored as sent.
@@ -312,7 +312,7 @@ TEST(ProvedoresABRASF1Respostas, UnitarioRecifeERio) {
     s.t.Notas(1);
     s.t.nfse.Emitir("5", meUnitario, false);
     const TNFSeEmiteResponse& r = s.t.nfse.WebService().Emite;
-    EXPECT_EQ(ErrosMembro(r), "");
+    EXPECT_EQ(ErrosDaResposta(r), "");
     ASSERT_EQ(s.t.nfse.NotasFiscais().Count(), 2);
     EXPECT_EQ(s.t.nfse.NotasFiscais().Items(1).NFSe().Numero, "123");
     EXPECT_EQ(r.ArquivoEnvio.rfind("<GerarNfseEnvio xmlns=\"https://ns.exemplo.invalid/nacional.xsd"
@@ -332,7 +332,7 @@ TEST(ProvedoresABRASF1Respostas, FISSLexConsultas) {
                             "</WS_ConsultaLoteRps.ExecuteResponse>"));
   s.t.nfse.ConsultarLoteRps("P1", "5");
   const TNFSeConsultaLoteRpsResponse& r = s.t.nfse.WebService().ConsultaLoteRps;
-  EXPECT_EQ(ErrosMembro(r), "");
+  EXPECT_EQ(ErrosDaResposta(r), "");
   EXPECT_EQ(r.Situacao, "4");
   EXPECT_EQ(r.NumeroNota, "123");
   EXPECT_EQ(r.ArquivoEnvio.rfind("<Prestador>", 0), 0u) << r.ArquivoEnvio;
@@ -343,21 +343,21 @@ TEST(ProvedoresABRASF1Respostas, FISSLexConsultas) {
                             "<Mensagem>Lote em processamento</Mensagem></MensagemRetorno>"
                             "</ListaMensagemRetorno></R>"));
   s.t.nfse.ConsultarLoteRps("P1", "5");
-  EXPECT_EQ(ErrosMembro(s.t.nfse.WebService().ConsultaLoteRps),
+  EXPECT_EQ(ErrosDaResposta(s.t.nfse.WebService().ConsultaLoteRps),
             "E4 Lote em processamento\nX202 Lista de NFSe não encontrada! (ListaNfse)\n");
   EXPECT_FALSE(s.t.nfse.WebService().ConsultaLoteRps.Sucesso);
 
   s.peer.Responder(Envelope("<R><Consultarnfseresposta><ListaNfse>" + NotaA1() +
                             "</ListaNfse></Consultarnfseresposta></R>"));
   s.t.nfse.ConsultarNFSePorNumero("123");
-  EXPECT_EQ(ErrosMembro(s.t.nfse.WebService().ConsultaNFSe), "");
+  EXPECT_EQ(ErrosDaResposta(s.t.nfse.WebService().ConsultaNFSe), "");
   ASSERT_EQ(s.t.nfse.NotasFiscais().Count(), 1);
   EXPECT_EQ(s.t.nfse.NotasFiscais().Items(0).NFSe().Numero, "123");
 
   s.peer.Responder(Envelope("<R><Consultarnfserpsresposta>" + NotaA1() +
                             "</Consultarnfserpsresposta></R>"));
   s.t.nfse.ConsultarNFSePorRps("15", "A", "1");
-  EXPECT_EQ(ErrosMembro(s.t.nfse.WebService().ConsultaNFSeporRps), "");
+  EXPECT_EQ(ErrosDaResposta(s.t.nfse.WebService().ConsultaNFSeporRps), "");
   EXPECT_EQ(s.t.nfse.WebService().ConsultaNFSeporRps.NumeroNota, "123");
 }
 
@@ -406,7 +406,7 @@ TEST(ProvedoresABRASF1Respostas, ISSIntel) {
                    "</center></body></html>");
   s.t.nfse.ConsultarSituacao("P1", "5");
   const TNFSeConsultaSituacaoResponse& r = s.t.nfse.WebService().ConsultaSituacao;
-  ASSERT_EQ(r.Erros.Count(), 1) << ErrosMembro(r);
+  ASSERT_EQ(r.Erros.Count(), 1) << ErrosDaResposta(r);
   EXPECT_EQ(r.Erros.Items(0).Codigo, "");
   EXPECT_EQ(r.Erros.Items(0).Descricao, "Erro 500");
   // "center" in a message of a real answer is data, not a page.
@@ -416,7 +416,7 @@ TEST(ProvedoresABRASF1Respostas, ISSIntel) {
                             "</MensagemRetorno></ListaMensagemRetorno>"
                             "</ConsultarSituacaoLoteRpsResposta>"));
   s.t.nfse.ConsultarSituacao("P1", "5");
-  EXPECT_EQ(ErrosMembro(s.t.nfse.WebService().ConsultaSituacao), "E1 Fora do center\n");
+  EXPECT_EQ(ErrosDaResposta(s.t.nfse.WebService().ConsultaSituacao), "E1 Fora do center\n");
   EXPECT_EQ(s.peer.Ultimo().Header("SOAPAction"), "urn:servico#ConsultarSituacaoLoteRps");
 
   TNFSe n = NotaRps();

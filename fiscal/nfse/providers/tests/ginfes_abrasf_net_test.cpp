@@ -68,7 +68,7 @@ TEST(ProvedorGinfes, CancelamentoSemPrefixos) {
   const std::size_t antes = c.peer.Pedidos().size();
   inf.CodCancelamento = "A2";
   c.t.nfse.CancelarNFSe(inf);
-  EXPECT_EQ(ErrosMembro(c.t.nfse.WebService().CancelaNFSe),
+  EXPECT_EQ(ErrosDaResposta(c.t.nfse.WebService().CancelaNFSe),
             "X109 Código de Cancelamento inválido: A2\n");
   EXPECT_EQ(c.peer.Pedidos().size(), antes);
 }
@@ -145,7 +145,7 @@ TEST(ProvedorGinfes, RespostaDaConsultaPorRps) {
                             "</return></ns1:ConsultarNfsePorRpsV3Response>"));
   c.t.nfse.ConsultarNFSePorRps("15", "A", "1");
   const TNFSeConsultaNFSeporRpsResponse& r = c.t.nfse.WebService().ConsultaNFSeporRps;
-  EXPECT_EQ(ErrosMembro(r), "");
+  EXPECT_EQ(ErrosDaResposta(r), "");
   EXPECT_EQ(r.NumeroNota, "123");
   EXPECT_EQ(r.ArquivoRetorno.rfind("<ConsultarNfseRpsResposta", 0), 0u) << r.ArquivoRetorno;
 }

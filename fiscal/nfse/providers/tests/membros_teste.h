@@ -67,7 +67,7 @@ inline std::string PedidoGolden(const qvtest::TPeerRequest& q) {
   return c + " -->\n" + q.Body;
 }
 
-inline std::string ErrosMembro(const TNFSeWebserviceResponse& r) {
+inline std::string ErrosDaResposta(const TNFSeWebserviceResponse& r) {
   std::string s;
   for (int i = 0; i < r.Erros.Count(); ++i)
     s += r.Erros.Items(i).Codigo + " " + r.Erros.Items(i).Descricao + "\n";
