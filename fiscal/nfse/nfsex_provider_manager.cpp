@@ -31,6 +31,7 @@
 #include "fiscal/nfse/providers/digifred_abrasf.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
+#include "fiscal/nfse/providers/issfortaleza_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
 #include "fiscal/nfse/providers/issintel_abrasf.h"
 #include "fiscal/nfse/providers/issnet_abrasf.h"
@@ -356,6 +357,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderMetropolisWeb", P::Criar<TRUViNFSeProviderMetropolisWeb>);
   r.Registrar("TRUViNFSeProviderGinfes", P::Criar<TRUViNFSeProviderGinfes>);
   r.Registrar("TRUViNFSeProviderISSIntel", P::Criar<TRUViNFSeProviderISSIntel>);
+  r.Registrar("TRUViNFSeProviderISSFortaleza", P::Criar<TRUViNFSeProviderISSFortaleza>);
 }
 
 }  // namespace

@@ -29,11 +29,6 @@ bool TomadorNoBrasil(const TNFSe& n) {
   return pais == kBrasil || pais == 0;
 }
 
-bool TemIBSCBS(const TIBSCBSDPS& g) {
-  return !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
-         !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
-}
-
 }  // namespace
 
 // ---- Writer ------------------------------------------------------------------------------------
@@ -81,7 +76,7 @@ TNoXml TNFSeW_Ginfes::GerarValores() {
   const TtotTrib& t = NFSe().Servico.Valores.totTrib;
   if (t.pTotTribFed > 0 || t.pTotTribEst > 0 || t.pTotTribMun > 0 || t.pTotTribSN > 0)
     Anexar(*e, GerarTrib());
-  if (TemIBSCBS(NFSe().IBSCBS)) Anexar(*e, GerarIBSCBS(NFSe().IBSCBS));
+  if (RpsTemIBSCBS(NFSe().IBSCBS)) Anexar(*e, GerarIBSCBS(NFSe().IBSCBS));
   return e;
 }
 

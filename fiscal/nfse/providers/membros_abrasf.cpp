@@ -80,6 +80,11 @@ std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml) {
   return xml ? w.XMLNameSpace : w.NameSpace;
 }
 
+bool RpsTemIBSCBS(const TIBSCBSDPS& g) {
+  return !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
+         !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
+}
+
 void DefinirMensagensVersao3(TRUViNFSeXProvider& p, const std::string& base) {
   TConfigMsgDados& m = p.ConfigMsgDados();
   m.XmlRps.xmlns = base + "/tipos_v03.xsd";

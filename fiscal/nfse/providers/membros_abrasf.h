@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 
 namespace nfse {
@@ -82,6 +83,9 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml);
 // The same without the refusal: "" when the INI has none (for a configuration step, which
 // must not raise; the client's creation refuses afterwards).
 std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
+
+// The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
+bool RpsTemIBSCBS(const TIBSCBSDPS& g);
 
 // The version 3 of the ABRASF 1 messages that Ginfes and ISSSJP serve: each message kind in a
 // namespace of its own under `base`, a fixed version-3 header, and only the six version-3

@@ -1,5 +1,5 @@
-// The ABRASF 1 family (abrasf1_familia), Ginfes and ISSIntel on the local peer: the services INI row makes each
-// member's class whatever the version; every service of each member goes out as its reviewed
+// The ABRASF 1 family (abrasf1_familia), Ginfes, ISSIntel and ISSFortaleza on the local peer:
+// the services INI row makes each member's class whatever the version; every service of each member goes out as its reviewed
 // golden "<suffix>-<service>.xml" says (method, path, SOAP action, content type and the whole
 // envelope, signatures blanked); every signed message verified by xmlsec1, every envelope and
 // carried message judged by xmllint, the plain-note batches by the ABRASF 1.00 schema.
@@ -14,6 +14,7 @@
 #include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
 #include "fiscal/nfse/providers/abrasf1_familia.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
+#include "fiscal/nfse/providers/issfortaleza_abrasf.h"
 #include "fiscal/nfse/providers/issintel_abrasf.h"
 #include "fiscal/nfse/providers/tests/membros_teste.h"
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
@@ -77,6 +78,11 @@ const std::vector<TMembroFamilia>& Familia() {
       {"Ginfes", "ginfes", typeid(TRUViNFSeProviderGinfes), kV1, kNsFornecedor, true, "",
        {"arg1"}, false, "https://ns.exemplo.invalid/ginfes"},
       {"ISSIntel", "issintel", typeid(TRUViNFSeProviderISSIntel), kV1, kNsFornecedor, true},
+      {"ISSFortaleza", "issfortaleza", typeid(TRUViNFSeProviderISSFortaleza), kV1, kNsFornecedor,
+       true, "",
+       {"EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
+        "ConsultarNfseRpsEnvio", "ConsultarNfseEnvio", "CancelarNfseEnvio"},
+       false, "https://ns.exemplo.invalid/ginfes"},
   };
   return m;
 }
