@@ -22,6 +22,7 @@
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
 #include "fiscal/nfse/tests/nfsex_teste.h"
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
@@ -644,6 +645,108 @@ TEST_F(AcoesNFSe, EnvioAoProvedorIPM) {
   EXPECT_EQ(Valor("select nota_servico from ct_receber where codigo = 700"), "91");
   for (const std::string& a : Arquivos(Pasta() + "NFSE", ".xml"))
     EXPECT_EQ(qvtest::ReadFile(a).find("w3b-s3cr3t"), std::string::npos) << a;
+  SemSegredos();
+}
+
+// An ABRASF 1.00 member of the family that differs in data (Lexsom: the message unchanged in
+// the data element of its own operations, the action its namespace and the operation): the
+// signed batch taken, its notes asked for by the protocol (NFSEX_CONSULTA_APOS_ENVIO), the
+// note recorded.
+TEST_F(AcoesNFSe, EnvioAUmMembroABRASF1) {
+  QV_REQUIRE_SCHEMAS();
+  const std::string pasta = Pasta() + "Schemas/NFSe/Lexsom/1.00/";
+  rtl::ForceDirectories(pasta);
+  const std::string abrasf = qvtest::SchemasDir() + "/nfse-abrasf/1.00/";
+  // The carried 1.00 schema admits only the natures 50 to 79 of some municipalities; the
+  // road writes the manual's nature 1 (taxed in the municipality), which the member's own
+  // schema takes: the copy gets the manual's 1 to 6.
+  const std::string natureza = "<xsd:pattern value=\"50|51|52|53|57|58|59|60|61|62|63|64|67|68|"
+                               "69|70|78|79\"/>";
+  std::string xsd = qvtest::ReadFile(abrasf + "nfse.xsd");
+  ASSERT_NE(xsd.find(natureza), std::string::npos);
+  xsd.replace(xsd.find(natureza), natureza.size(), "<xsd:pattern value=\"1|2|3|4|5|6\"/>");
+  qvtest::WriteFile(pasta + "nfse.xsd", xsd);
+  qvtest::WriteFile(pasta + "xmldsig-core-schema20020212.xsd",
+                    qvtest::ReadFile(abrasf + "xmldsig-core-schema20020212.xsd"));
+  struct TPedido {
+    std::string acao, corpo;
+  };
+  std::mutex m;
+  std::vector<TPedido> pedidos;
+  std::string rps;  // the IdentificacaoRps of the batch received
+  const auto elemento = [](const std::string& xml, const std::string& tag) {
+    const size_t a = xml.find("<" + tag);
+    if (a == std::string::npos) return std::string();
+    const size_t f = xml.find("</" + tag + ">", a);
+    return f == std::string::npos ? std::string() : xml.substr(a, f + tag.size() + 3 - a);
+  };
+  const std::string kNs = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+  qvtest::TTlsPeer peer(
+      [&](const qvtest::TPeerRequest& q) {
+        std::lock_guard<std::mutex> l(m);
+        const std::string acao = q.Header("SOAPAction");
+        const std::string op = acao.substr(acao.rfind('/') + 1);
+        pedidos.push_back({acao, q.Body});
+        std::string corpo;
+        if (op == "RecebeLoteRPS") {
+          rps = elemento(q.Body, "IdentificacaoRps");
+          corpo = "<EnviarLoteRpsResposta xmlns=\"" + kNs + "\"><NumeroLote>1</NumeroLote>"
+                  "<DataRecebimento>2024-03-14T10:31:00</DataRecebimento><Protocolo>LX-9"
+                  "</Protocolo></EnviarLoteRpsResposta>";
+        } else if (op == "ConsultarSituacaoLoteRPS") {
+          corpo = "<ConsultarSituacaoLoteRpsResposta xmlns=\"" + kNs + "\"><NumeroLote>1"
+                  "</NumeroLote><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
+        } else {
+          std::string nota = nfse::RemoverDeclaracaoXML(
+              qvtest::ReadFile(qvtest::FixturePath("nfse/abrasf1/compnfse_retida.xml")));
+          const std::string antiga = elemento(nota, "IdentificacaoRps");
+          nota.replace(nota.find(antiga), antiga.size(), rps);
+          corpo = "<ConsultarLoteRpsResposta xmlns=\"" + kNs + "\"><ListaNfse>" + nota +
+                  "</ListaNfse></ConsultarLoteRpsResposta>";
+        }
+        qvtest::TPeerResponse r;
+        r.Headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+        r.Body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\""
+                 "http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" + op +
+                 "Response xmlns=\"urn:lexsom\"><" + op + "Result>" + corpo + "</" + op +
+                 "Result></" + op + "Response></soap:Body></soap:Envelope>";
+        return r;
+      },
+      qvtest::TPeerTls::OptionalClientCert);
+  peer.Start();
+  Municipio();
+  Servicos("[3550308]\r\nNome=SAO PAULO\r\nUF=SP\r\nProvedor=Lexsom\r\nVersao=1.00\r\n"
+           "ProRecepcionar=" + peer.Url("/ws") + "\r\nHomRecepcionar=" + peer.Url("/ws") +
+           "\r\nProNameSpace=urn:lexsom/\r\nHomNameSpace=urn:lexsom/\r\n");
+  Sql("update parametros_nota set metodo_envio = 1 where empresa = 1");
+  Sql("insert into parametrizacao (campo, valor, empresa) values"
+      " ('NFSEX_CONSULTA_APOS_ENVIO', 'S', 1)");
+  const RespostaEnvioDFe r = Acao("enviar");
+  ASSERT_EQ(r.retCod, 1) << r.retMsg;
+  EXPECT_NE(r.retMsg.find("Provedor: Lexsom"), std::string::npos) << r.retMsg;
+
+  std::lock_guard<std::mutex> l(m);
+  ASSERT_GE(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos.front().acao, "urn:lexsom/RecebeLoteRPS");
+  EXPECT_EQ(pedidos.back().acao, "urn:lexsom/ConsultarLoteRPS");
+  EXPECT_NE(pedidos.front().corpo.find("<RecebeLoteRPS xmlns=\"urn:lexsom/\"><xml>"
+                                       "<EnviarLoteRpsEnvio"),
+            std::string::npos)
+      << pedidos.front().corpo;
+  const std::string lote = elemento(pedidos.front().corpo, "EnviarLoteRpsEnvio");
+  EXPECT_NE(lote.find("<NaturezaOperacao>1</NaturezaOperacao>"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Signature"), std::string::npos) << lote;
+  EXPECT_NE(pedidos.back().corpo.find("<Protocolo>LX-9</Protocolo>"), std::string::npos)
+      << pedidos.back().corpo;
+  EXPECT_NE(rps.find("<Numero>1</Numero>"), std::string::npos) << rps;
+
+  const std::pair<const char*, const char*> linha[] = {{"status", "F"},
+                                                       {"numero", "123"},
+                                                       {"nfe_digval", "AB12CD34"},
+                                                       {"nfe_protocolo", "LX-9"},
+                                                       {"envio_pendente", "N"}};
+  for (const auto& [coluna, valor] : linha) EXPECT_EQ(Coluna(coluna), valor) << coluna;
+  EXPECT_EQ(Valor("select nota_servico from ct_receber where codigo = 700"), "123");
   SemSegredos();
 }
 

@@ -10,6 +10,7 @@
 #include "fiscal/nfse/national/nfsex_nacional_provider.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "fiscal/nfse/providers/abaco_abrasf.h"
+#include "fiscal/nfse/providers/abrasf1_familia.h"
 #include "fiscal/nfse/providers/abase_abrasf.h"
 #include "fiscal/nfse/providers/actcon_abrasf.h"
 #include "fiscal/nfse/providers/adm_abrasf.h"
@@ -29,7 +30,10 @@
 #include "fiscal/nfse/providers/desenvolve_abrasf.h"
 #include "fiscal/nfse/providers/digifred_abrasf.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
+#include "fiscal/nfse/providers/ginfes_abrasf.h"
+#include "fiscal/nfse/providers/issfortaleza_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
+#include "fiscal/nfse/providers/issintel_abrasf.h"
 #include "fiscal/nfse/providers/issnet_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
@@ -361,6 +365,22 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderDeISS203", P::Criar<TRUViNFSeProviderDeISS203>);
   r.Registrar("TRUViNFSeProviderDesenvolve203", P::Criar<TRUViNFSeProviderDesenvolve203>);
   r.Registrar("TRUViNFSeProviderDigifred200", P::Criar<TRUViNFSeProviderDigifred200>);
+  r.Registrar("TRUViNFSeProvidergeNFe", P::Criar<TRUViNFSeProvidergeNFe>);
+  r.Registrar("TRUViNFSeProviderGovBr", P::Criar<TRUViNFSeProviderGovBr>);
+  r.Registrar("TRUViNFSeProviderHorus", P::Criar<TRUViNFSeProviderHorus>);
+  r.Registrar("TRUViNFSeProviderKalana", P::Criar<TRUViNFSeProviderKalana>);
+  r.Registrar("TRUViNFSeProviderLexsom", P::Criar<TRUViNFSeProviderLexsom>);
+  r.Registrar("TRUViNFSeProviderISSCuritiba", P::Criar<TRUViNFSeProviderISSCuritiba>);
+  r.Registrar("TRUViNFSeProviderISSNatal", P::Criar<TRUViNFSeProviderISSNatal>);
+  r.Registrar("TRUViNFSeProviderFISSLex", P::Criar<TRUViNFSeProviderFISSLex>);
+  r.Registrar("TRUViNFSeProviderISSRecife", P::Criar<TRUViNFSeProviderISSRecife>);
+  r.Registrar("TRUViNFSeProviderISSRio", P::Criar<TRUViNFSeProviderISSRio>);
+  r.Registrar("TRUViNFSeProviderISSSalvador", P::Criar<TRUViNFSeProviderISSSalvador>);
+  r.Registrar("TRUViNFSeProviderISSSJP", P::Criar<TRUViNFSeProviderISSSJP>);
+  r.Registrar("TRUViNFSeProviderMetropolisWeb", P::Criar<TRUViNFSeProviderMetropolisWeb>);
+  r.Registrar("TRUViNFSeProviderGinfes", P::Criar<TRUViNFSeProviderGinfes>);
+  r.Registrar("TRUViNFSeProviderISSIntel", P::Criar<TRUViNFSeProviderISSIntel>);
+  r.Registrar("TRUViNFSeProviderISSFortaleza", P::Criar<TRUViNFSeProviderISSFortaleza>);
 }
 
 }  // namespace

@@ -31,12 +31,7 @@ std::string PaginaDeErroCIGA(const std::string& html) {
     texto = html.substr(inicio + marca.size(),
                         fim == std::string::npos ? std::string::npos : fim - inicio - marca.size());
   }
-  // The page's text is data here: escaped, so that no markup of it reaches the parser.
-  const std::string s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
-                        EscaparValorXml(DecodificarEntidadesXml(rtl::Trim(texto))) +
-                        "</Mensagem><Correcao></Correcao></MensagemRetorno>"
-                        "</ListaMensagemRetorno></a>";
-  return dfe::NormalizarQuebrasLinha(s);
+  return ListaMensagemDaPagina(texto);
 }
 
 }  // namespace

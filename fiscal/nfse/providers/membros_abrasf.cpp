@@ -45,6 +45,14 @@ std::string SecaoCDATA(const std::string& texto) {
          "]]>";
 }
 
+std::string ListaMensagemDaPagina(const std::string& texto) {
+  const std::string s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+                        EscaparValorXml(DecodificarEntidadesXml(rtl::Trim(texto))) +
+                        "</Mensagem><Correcao></Correcao></MensagemRetorno>"
+                        "</ListaMensagemRetorno></a>";
+  return dfe::NormalizarQuebrasLinha(s);
+}
+
 std::string ElementoXml(const std::string& tag, const std::string& conteudo) {
   return "<" + tag + ">" + conteudo + "</" + tag + ">";
 }
@@ -70,6 +78,33 @@ std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml) {
   const TWebserviceInfo& w =
       homologacao ? p.ConfigWebServices().Homologacao : p.ConfigWebServices().Producao;
   return xml ? w.XMLNameSpace : w.NameSpace;
+}
+
+bool RpsTemIBSCBS(const TIBSCBSDPS& g) {
+  return !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
+         !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
+}
+
+void DefinirMensagensVersao3(TRUViNFSeXProvider& p, const std::string& base) {
+  TConfigMsgDados& m = p.ConfigMsgDados();
+  m.XmlRps.xmlns = base + "/tipos_v03.xsd";
+  m.LoteRps.xmlns = base + "/servico_enviar_lote_rps_envio_v03.xsd";
+  m.ConsultarSituacao.xmlns = base + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  m.ConsultarLote.xmlns = base + "/servico_consultar_lote_rps_envio_v03.xsd";
+  m.ConsultarNFSeRps.xmlns = base + "/servico_consultar_nfse_rps_envio_v03.xsd";
+  m.ConsultarNFSe.xmlns = base + "/servico_consultar_nfse_envio_v03.xsd";
+  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
+  m.CancelarNFSe.xmlns = base + "/servico_cancelar_nfse_envio_v03.xsd";
+  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + EscaparValorXml(base) +
+                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
+  p.DefinirTodosSchemas("***");
+  TConfigSchemas& c = p.ConfigSchemas();
+  c.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
+  c.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  c.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
+  c.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
+  c.ConsultarNFSe = "servico_consultar_nfse_envio_v03.xsd";
+  c.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
 }
 
 std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 
 namespace nfse {
@@ -58,6 +59,11 @@ std::string DecodificarEntidadesRespostas(const std::string& texto);
 // sections together hold the text whole.
 std::string SecaoCDATA(const std::string& texto);
 
+// A page's text (entities decoded, trimmed) as the ABRASF message list of root "a" that the
+// extraction takes whole: one message of empty code; the text escaped, so none of its markup
+// reaches the parser.
+std::string ListaMensagemDaPagina(const std::string& texto);
+
 // "<tag>" + conteudo + "</tag>".
 std::string ElementoXml(const std::string& tag, const std::string& conteudo);
 
@@ -77,6 +83,14 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml);
 // The same without the refusal: "" when the INI has none (for a configuration step, which
 // must not raise; the client's creation refuses afterwards).
 std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
+
+// The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
+bool RpsTemIBSCBS(const TIBSCBSDPS& g);
+
+// The version 3 of the ABRASF 1 messages that Ginfes and ISSSJP serve: each message kind in a
+// namespace of its own under `base`, a fixed version-3 header, and only the six version-3
+// schemas (every other service "***").
+void DefinirMensagensVersao3(TRUViNFSeXProvider& p, const std::string& base);
 
 // The descendant of `no` along `passos` (children by local name); a missing step raises
 // rtl::Exception "Elemento <step> não encontrado em <path so far>", which the answer step's
