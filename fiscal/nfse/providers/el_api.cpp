@@ -105,7 +105,7 @@ void TRUViNFSeProviderELAPIPropria::PrepararEnviarEvento(TNFSeEnviarEventoRespon
   const std::string xml =
       "<evento " + ns + "><infEvento Id=\"EVT" + id + "\"><verAplic>" +
       EscaparValorXml(e.verAplic) + "</verAplic><ambGer>1</ambGer><nSeqEvento>001</nSeqEvento>"
-      "<dhProc>" + dh + "</dhProc><nDFSe>1</nDFSe><pedRegEvento " + ns + "><infPedReg Id=\"PRE" +
+      "<dhProc>" + dh + "</dhProc><nDFe>1</nDFe><pedRegEvento " + ns + "><infPedReg Id=\"PRE" +
       id + "\"><tpAmb>" + std::to_string(e.tpAmb) + "</tpAmb><verAplic>" +
       EscaparValorXml(e.verAplic) + "</verAplic><dhEvento>" + dh + "</dhEvento>" + tagAutor +
       "<chNFSe>" + EscaparValorXml(e.chNFSe) + "</chNFSe><nPedRegEvento>" + n +

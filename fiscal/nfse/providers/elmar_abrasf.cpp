@@ -84,6 +84,8 @@ void TRUViNFSeProviderElmar202::DefinirConfiguracao() {
   ConfigWebServices().VersaoAtrib = "2.02";
   ConfigWebServices().AtribVerLote = "versao";
   ConfigSchemas().Validar = false;
+  // The header of the other services says the version they send.
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(ConfigMsgDados().XmlRps.xmlns);
 }
 
 std::unique_ptr<TNFSeWClass> TRUViNFSeProviderElmar202::CriarGravadorXml(TNFSe& aNFSe) {

@@ -52,7 +52,7 @@ std::string Pedido(const qvtest::TPeerRequest& q) {
 }
 
 // The text inside `elemento` of the body: a CDATA section's content, else entities decoded.
-std::string Carga(const std::string& corpo, const std::string& elemento) {
+std::string CargaVariante(const std::string& corpo, const std::string& elemento) {
   const std::string abre = "<" + elemento + ">";
   const size_t ini = corpo.find(abre);
   const size_t fim = corpo.find("</" + elemento + ">");
@@ -69,7 +69,7 @@ TResultado BemFormado(const std::string& xml) {
   return Executar("xmllint --noout '" + dir.File("corpo.xml") + "'");
 }
 
-TInfCancelamento Cancelamento() {
+TInfCancelamento CancelamentoVariante() {
   TInfCancelamento c;
   c.NumeroNFSe = "77";
   c.SerieNFSe = "A";
@@ -148,21 +148,29 @@ TEST(ProvedoresVariantesABRASF, PedidosDeCadaClasse) {
     const qvtest::TPeerRequest lote = peer.Ultimo();
     ConferirFixture(std::string(k.sufixo) + "-lote.xml", Pedido(lote));
     const std::string enviado = *k.carga != '\0'
-                                    ? Carga(lote.Body, k.carga)
+                                    ? CargaVariante(lote.Body, k.carga)
                                     : t.nfse.WebService().Emite.ArquivoEnvio;
-    // DSF 1.00 single-slashes the namespace and DSF 2.00 drops it after signing: checked as
-    // it was signed.
-    std::string assinado = rtl::StringReplace(enviado, "http:/www", "http://www", rtl::rfReplaceAll);
-    if (std::string(k.sufixo) == "dsf200")
-      assinado = rtl::StringReplace(assinado, "<EnviarLoteRpsEnvio>",
-                                    "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">",
-                                    {});
-    const TResultado a = VerificarAssinaturaIds(
-        assinado,
-        {"LoteRps", "InfDeclaracaoPrestacaoServico", "InfRps"});
+    // DSF 1.00 single-slashes the namespace after signing: checked as it was signed. DSF 2.00
+    // drops it after signing the lot but the RPS were signed without it: the lot is checked
+    // with it restored, the RPS as the note holds them.
+    const std::vector<std::string> ids{"LoteRps", "InfDeclaracaoPrestacaoServico", "InfRps"};
+    const std::string assinado =
+        rtl::StringReplace(enviado, "http:/www", "http://www", rtl::rfReplaceAll);
+    const bool dsf200 = std::string(k.sufixo) == "dsf200";
+    const TResultado a =
+        dsf200 ? VerificarAssinaturaIds(
+                     rtl::StringReplace(
+                         assinado, "<EnviarLoteRpsEnvio>",
+                         "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">", 0),
+                     ids, true)
+               : VerificarAssinaturaIds(assinado, ids);
+    if (dsf200) {
+      const TResultado rps = VerificarAssinaturaIds(t.nfse.NotasFiscais().Items(0).XmlRps, ids);
+      EXPECT_TRUE(rps.ok) << rps.saida;
+    }
     EXPECT_TRUE(a.ok) << a.saida;
 
-    TInfCancelamento c = Cancelamento();
+    TInfCancelamento c = CancelamentoVariante();
     t.nfse.CancelarNFSe(c);
     ASSERT_EQ(peer.Pedidos().size(), 2u)
         << t.nfse.WebService().CancelaNFSe.Erros.Items(0).Descricao;
@@ -226,7 +234,7 @@ TEST(ProvedoresVariantesABRASF, eReceitaPorAmbiente) {
     EXPECT_NE(q.Body.find(std::string("xmlns:nfs=\"") + (pro ? kNsPro : kNsHom) + "\""),
               std::string::npos);
     const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
-    EXPECT_EQ(Carga(q.Body, "nfs:nfseDadosMsg"), r.ArquivoEnvio);
+    EXPECT_EQ(CargaVariante(q.Body, "nfs:nfseDadosMsg"), r.ArquivoEnvio);
     EXPECT_NE(q.Body.find("Pecas &amp;amp; &amp;lt;servicos&amp;gt;"), std::string::npos);
     const TResultado v = ValidarSchema(r.ArquivoEnvio, "2.02", "nfse_v2_02.xsd");
     EXPECT_TRUE(v.ok) << v.saida;
@@ -244,7 +252,7 @@ TEST(ProvedoresVariantesABRASF, Etherium) {
       "<RecepcionarLoteRpsSincronoResponse xmlns=\"http://tempuri.org/\">"
       "<RecepcionarLoteRpsSincronoResult>" +
       EscaparValorXml("<EnviarLoteRpsResposta><NumeroLote>5</NumeroLote><Protocolo>ET-3"
-                      "</Protocolo><DataRecebimento>2024-03-14T10:31:00</DataRecebimento>"
+                      "</Protocolo><DataRecebimento>03/14/2024</DataRecebimento>"
                       "</EnviarLoteRpsResposta>") +
       "</RecepcionarLoteRpsSincronoResult></RecepcionarLoteRpsSincronoResponse>"));
   t.nfse.Emitir("5", meLoteSincrono, false);
@@ -324,7 +332,7 @@ TEST(ProvedoresVariantesABRASF, DSF) {
   EXPECT_NE(q.Body.find("<arg0><![CDATA[<ns2:cabecalho versao=\"3\" "
                         "xmlns:ns2=\"http:/www.abrasf.org.br/nfse.xsd\"><versaoDados>3"),
             std::string::npos);
-  const std::string arg1 = Carga(q.Body, "arg1");
+  const std::string arg1 = CargaVariante(q.Body, "arg1");
   EXPECT_EQ(arg1.find("http://www.abrasf.org.br"), std::string::npos);
   EXPECT_NE(arg1.find("http:/www.abrasf.org.br/nfse.xsd"), std::string::npos);
   for (const char* tag : {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>",
@@ -380,8 +388,17 @@ TEST(ProvedoresVariantesABRASF, Elmar) {
   EXPECT_EQ(q.Header("SOAPAction"), "");
   EXPECT_EQ(q.Body.rfind("<LoteRps><Rps", 0), 0u) << q.Body.substr(0, 80);
   ConferirFixture("elmar202-lote.xml", Pedido(q));
-  const TResultado a = VerificarAssinaturaIds(q.Body, {"InfDeclaracaoPrestacaoServico"});
-  EXPECT_TRUE(a.ok) << a.saida;
+  // Each RPS was signed inside its namespaced message, which the bare lot does not keep:
+  // the signatures are checked on the RPS the notes hold, and each went into the lot.
+  for (int i = 0; i < 2; ++i) {
+    const std::string& assinado = t.nfse.NotasFiscais().Items(i).XmlRps;
+    const TResultado a = VerificarAssinaturaIds(assinado, {"InfDeclaracaoPrestacaoServico"});
+    EXPECT_TRUE(a.ok) << a.saida;
+    const size_t v = assinado.find("<SignatureValue>");
+    ASSERT_NE(v, std::string::npos);
+    EXPECT_NE(q.Body.find(assinado.substr(v, assinado.find("</SignatureValue>") - v)),
+              std::string::npos);
+  }
   // Each RPS as the 2.02 schema has it inside a single-note message.
   const std::string& rps = t.nfse.NotasFiscais().Items(0).XmlRps;
   const std::string corpoRps = rps.substr(rps.find("<Rps"));
@@ -405,7 +422,7 @@ TEST(ProvedoresVariantesABRASF, Elmar) {
   const TNFSeConsultaLoteRpsResponse& l = t.nfse.WebService().ConsultaLoteRps;
   const TResultado m = ValidarSchema(l.ArquivoEnvio, "2.02", "nfse_v2_02.xsd");
   EXPECT_TRUE(m.ok) << m.saida;
-  EXPECT_EQ(Carga(c.Body, "nfseDadosMsg"), l.ArquivoEnvio);
+  EXPECT_EQ(CargaVariante(c.Body, "nfseDadosMsg"), l.ArquivoEnvio);
 
   // No note: X002 and nothing sent.
   const size_t antes = peer.Pedidos().size();

@@ -24,7 +24,7 @@ using qvtest::TPeerRequest;
 using qvtest::TPeerResponse;
 using qvtest::TTlsPeer;
 
-qvtest::TPeerOptions SemCertificado() {
+qvtest::TPeerOptions SemCertificadoProprio() {
   qvtest::TPeerOptions o;
   o.Tls = qvtest::TPeerTls::OptionalClientCert;
   return o;
@@ -57,7 +57,7 @@ struct TPeerTexto {
           r.Headers = {{"Content-Type", "application/json"}};
           r.Body = resposta;
           return r;
-        }, SemCertificado()) {
+        }, SemCertificadoProprio()) {
     peer.Start();
   }
   std::string resposta;

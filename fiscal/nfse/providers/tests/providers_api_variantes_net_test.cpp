@@ -25,13 +25,13 @@ using qvtest::TPeerRequest;
 using qvtest::TPeerResponse;
 using qvtest::TTlsPeer;
 
-qvtest::TPeerOptions SemCertificado() {
+qvtest::TPeerOptions SemCertificadoVariante() {
   qvtest::TPeerOptions o;
   o.Tls = qvtest::TPeerTls::OptionalClientCert;
   return o;
 }
 
-TInfEvento EventoDe(TtpEvento tipo) {
+TInfEvento EventoVariante(TtpEvento tipo) {
   TInfEvento e;
   e.pedRegEvento.chNFSe = kChave;
   e.pedRegEvento.tpEvento = tipo;
@@ -92,7 +92,7 @@ TEST(ProvedoresAPIVariantes, ELTokenEEvento) {
   QV_REQUIRE_SCHEMAS();
   TTlsPeer peer([](const TPeerRequest&) {
     return Json("{\"dataHoraProcessamento\":\"2025-02-01T09:00:05-03:00\"}");
-  }, SemCertificado());
+  }, SemCertificadoVariante());
   peer.Start();
   TCenarioNacional t(peer.Url("/el"), "EL", "APIPropria:", ve101);
   t.nfse.Configuracoes().Geral().Emitente().WSChaveAcesso = "chave el/1";
@@ -108,7 +108,7 @@ TEST(ProvedoresAPIVariantes, ELTokenEEvento) {
   EXPECT_TRUE(VerificarAssinatura(dps, "infDPS").ok);
   ConferirFixture("elapipropria-dps.xml", Pedido(q, dps), kGoldensProvedores);
 
-  TInfEvento ev = EventoDe(teCancelamento);
+  TInfEvento ev = EventoVariante(teCancelamento);
   t.nfse.EnviarEvento(ev);
   const TPeerRequest e = peer.Requests().back();
   EXPECT_EQ(e.Target, std::string("/el/nfse/") + kChave + "/eventos?token=chave%20el%2F1");
@@ -121,8 +121,14 @@ TEST(ProvedoresAPIVariantes, ELTokenEEvento) {
   EXPECT_NE(evento.find("<nPedRegEvento>001</nPedRegEvento>"), std::string::npos);
   const TResultado a = VerificarAssinatura(evento, "infEvento");
   EXPECT_TRUE(a.ok) << a.saida;
-  const TResultado s = ValidarNacional(evento, "1.01", "evento_v1.01.xsd");
-  EXPECT_TRUE(s.ok) << s.saida;
+  // EL's event keeps the "001" after the event digits in both Ids and an nPedRegEvento, which
+  // the national event schema does not take: it is checked as well formed, not against it.
+  {
+    qvtest::TTempDir dir;
+    qvtest::WriteFile(dir.File("evento.xml"), evento);
+    const TResultado s = Executar("xmllint --noout '" + dir.File("evento.xml") + "'");
+    EXPECT_TRUE(s.ok) << s.saida;
+  }
   ConferirFixture("elapipropria-evento.xml", Pedido(e, evento), kGoldensProvedores);
   const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
   EXPECT_TRUE(r.Sucesso);
@@ -131,7 +137,7 @@ TEST(ProvedoresAPIVariantes, ELTokenEEvento) {
   EXPECT_EQ(r.InfEvento.pedRegEvento.nPedRegEvento, 1);
 
   // A rejection by the taker: infRej inside the event element, and no cancellation.
-  t.nfse.EnviarEvento(EventoDe(teRejeicaoTomador));
+  t.nfse.EnviarEvento(EventoVariante(teRejeicaoTomador));
   const std::string rej = Documento(peer.Requests().back().Body, "pedidoRegistroEventoXmlGZipB64");
   EXPECT_NE(rej.find("<infRej><cMotivo>1</cMotivo>"), std::string::npos) << rej;
   EXPECT_TRUE(t.nfse.WebService().EnviarEvento.Sucesso);
@@ -139,7 +145,7 @@ TEST(ProvedoresAPIVariantes, ELTokenEEvento) {
 
   // No key: X004 and nothing sent.
   const size_t antes = peer.Requests().size();
-  TInfEvento vazio = EventoDe(teCancelamento);
+  TInfEvento vazio = EventoVariante(teCancelamento);
   vazio.pedRegEvento.chNFSe.clear();
   t.nfse.EnviarEvento(vazio);
   EXPECT_EQ(ErrosDe(t.nfse.WebService().EnviarEvento), std::vector<std::string>{"X004"});
@@ -154,11 +160,11 @@ TEST(ProvedoresAPIVariantes, ELRespostas) {
     r.Headers = {{"Content-Type", "text/plain"}};
     r.Body = resposta;
     return r;
-  }, SemCertificado());
+  }, SemCertificadoVariante());
   peer.Start();
   TCenarioNacional t(peer.Url("/el"), "EL", "APIPropria:", ve101);
   resposta = "Servico indisponivel";
-  t.nfse.EnviarEvento(EventoDe(teCancelamento));
+  t.nfse.EnviarEvento(EventoVariante(teCancelamento));
   const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
   ASSERT_EQ(ErrosDe(r), std::vector<std::string>{"E9999"});
   EXPECT_EQ(r.Erros.Items(0).Descricao, "Servico indisponivel");
@@ -173,7 +179,7 @@ TEST(ProvedoresAPIVariantes, DSFDpsEMensagens) {
     return Json("{\"erros\":[{\"codigo\":\"E1\",\"mensagem\":\"DPS recusada\","
                 "\"complemento\":\"ver campo\"}],\"alertas\":{\"Codigo\":\"A1\","
                 "\"Descricao\":\"Atencao\"}}");
-  }, SemCertificado());
+  }, SemCertificadoVariante());
   peer.Start();
   TCenarioNacional t(peer.Url("/dsf"), "DSF", "APIPropria:", ve101);
   t.Notas(1);
@@ -201,7 +207,7 @@ TEST(ProvedoresAPIVariantes, DSFDpsEMensagens) {
   EXPECT_EQ(r.Alertas.Items(0).Descricao, "Atencao");
   EXPECT_EQ(r.Alertas.Items(0).Correcao, "");
 
-  t.nfse.EnviarEvento(EventoDe(teCancelamento));
+  t.nfse.EnviarEvento(EventoVariante(teCancelamento));
   EXPECT_EQ(peer.Requests().back().Path, std::string("/dsf/nfse/") + kChave + "/eventos");
 }
 
@@ -209,7 +215,7 @@ TEST(ProvedoresAPIVariantes, DSFDpsEMensagens) {
 // non-optant; the DANFSE by GET from /nfse/pdf/<key>.
 TEST(ProvedoresAPIVariantes, InfiscAliquotaEDanfse) {
   QV_REQUIRE_SCHEMAS();
-  TTlsPeer peer([](const TPeerRequest&) { return Json("{}"); }, SemCertificado());
+  TTlsPeer peer([](const TPeerRequest&) { return Json("{}"); }, SemCertificadoVariante());
   peer.Start();
   TCenarioNacional t(peer.Url("/infisc"), "Infisc", "APIPropria:", ve101);
   t.Notas(1);
