@@ -103,7 +103,8 @@ bool TNFSeW_eGoverneISS::GerarXml() {
     Campo(a, tcStr, "#1", "Pais", 1, 8, 1, te.xPais);
     Campo(a, tcStr, "#1", "TipoLogradouro", 1, 10, 0, te.TipoLogradouro);
     Anexar(g, std::move(endereco));
-    Campo(g, tcStr, "#1", "InscricaoMunicipal", 1, 11, 0, t.IdentificacaoTomador.InscricaoMunicipal);
+    Campo(g, tcStr, "#1", "InscricaoMunicipal", 1, 11, 0,
+          t.IdentificacaoTomador.InscricaoMunicipal);
     Campo(g, tcStr, "#1", "Nome", 1, 120, 0, t.RazaoSocial);
     Campo(g, tcStr, "#1", "Telefone", 1, 8, 0,
           fone.size() > 8 ? fone.substr(fone.size() - 8) : fone);
@@ -372,8 +373,9 @@ void TRUViNFSeProvidereGoverneISS::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TRUViNFSeProvidereGoverneISS::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   const std::string codigo = codigoLote_.empty() ? r.NumeroLote : codigoLote_;
   if (codigo.empty()) return abrasf::AdicionarErro(r, "X111", "Número do Lote não informado.");
-  r.ArquivoEnvio = "<eis:ChaveAutenticacao>" + Chave() + "</eis:ChaveAutenticacao><eis:CodigoLote>" +
-                   EscaparValorXml(codigo) + "</eis:CodigoLote>";
+  r.ArquivoEnvio = "<eis:ChaveAutenticacao>" + Chave() +
+                   "</eis:ChaveAutenticacao><eis:CodigoLote>" + EscaparValorXml(codigo) +
+                   "</eis:CodigoLote>";
   codigoLote_.clear();
 }
 
@@ -404,7 +406,8 @@ void TRUViNFSeProvidereGoverneISS::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse&
   const std::string& numero = r.InfCancelamento.NumeroNFSe;
   if (numero.empty()) return abrasf::AdicionarErro(r, "X108", "Número da NFSe não informado.");
   const bool homologacao = ConfigGeral().Ambiente == dfe::taHomologacao;
-  r.ArquivoEnvio = "<eis:ChaveAutenticacao>" + Chave() + "</eis:ChaveAutenticacao><eis:Homologacao>" +
+  r.ArquivoEnvio = "<eis:ChaveAutenticacao>" + Chave() +
+                   "</eis:ChaveAutenticacao><eis:Homologacao>" +
                    (homologacao ? "true" : "false") + "</eis:Homologacao><eis:NumeroNota>" +
                    EscaparValorXml(numero) + "</eis:NumeroNota>";
 }

@@ -2,10 +2,12 @@
 // with the range query named "ConsultarNfseFaixa", as those vendors' services name it.
 #pragma once
 
+#include <array>
+
 #include "fiscal/nfse/providers/membros_abrasf.h"
 
 namespace nfse {
 
-extern const TOperacaoMembro kOperacoesABRASFv2Faixa[10];
+extern const std::array<TOperacaoMembro, 10> kOperacoesABRASFv2Faixa;
 
 }  // namespace nfse

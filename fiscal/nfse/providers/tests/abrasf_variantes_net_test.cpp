@@ -51,17 +51,6 @@ std::string Pedido(const qvtest::TPeerRequest& q) {
          "\nSOAPAction: " + q.Header("SOAPAction") + "\n\n" + q.Body + "\n";
 }
 
-// The text inside `elemento` of the body: a CDATA section's content, else entities decoded.
-std::string CargaVariante(const std::string& corpo, const std::string& elemento) {
-  const std::string abre = "<" + elemento + ">";
-  const size_t ini = corpo.find(abre);
-  const size_t fim = corpo.find("</" + elemento + ">");
-  if (ini == std::string::npos || fim == std::string::npos) return "";
-  std::string texto = corpo.substr(ini + abre.size(), fim - ini - abre.size());
-  if (texto.rfind("<![CDATA[", 0) == 0) return texto.substr(9, texto.size() - 12);
-  return DecodificarEntidadesXml(texto);
-}
-
 // xmllint --noout on the text.
 TResultado BemFormado(const std::string& xml) {
   qvtest::TTempDir dir;
@@ -148,7 +137,7 @@ TEST(ProvedoresVariantesABRASF, PedidosDeCadaClasse) {
     const qvtest::TPeerRequest lote = peer.Ultimo();
     ConferirFixture(std::string(k.sufixo) + "-lote.xml", Pedido(lote));
     const std::string enviado = *k.carga != '\0'
-                                    ? CargaVariante(lote.Body, k.carga)
+                                    ? CargaDoElemento(lote.Body, k.carga)
                                     : t.nfse.WebService().Emite.ArquivoEnvio;
     // DSF 1.00 single-slashes the namespace after signing: checked as it was signed. DSF 2.00
     // drops it after signing the lot but the RPS were signed without it: the lot is checked
@@ -230,11 +219,12 @@ TEST(ProvedoresVariantesABRASF, eReceitaPorAmbiente) {
     t.nfse.Emitir("5", meLoteAssincrono, false);
     const qvtest::TPeerRequest q = peer.Ultimo();
     const bool pro = amb == dfe::taProducao;
-    EXPECT_EQ(q.Header("SOAPAction"), std::string(pro ? kAcaoPro : kAcaoHom) + "RecepcionarLoteRps");
+    EXPECT_EQ(q.Header("SOAPAction"),
+              std::string(pro ? kAcaoPro : kAcaoHom) + "RecepcionarLoteRps");
     EXPECT_NE(q.Body.find(std::string("xmlns:nfs=\"") + (pro ? kNsPro : kNsHom) + "\""),
               std::string::npos);
     const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
-    EXPECT_EQ(CargaVariante(q.Body, "nfs:nfseDadosMsg"), r.ArquivoEnvio);
+    EXPECT_EQ(CargaDoElemento(q.Body, "nfs:nfseDadosMsg"), r.ArquivoEnvio);
     EXPECT_NE(q.Body.find("Pecas &amp;amp; &amp;lt;servicos&amp;gt;"), std::string::npos);
     const TResultado v = ValidarSchema(r.ArquivoEnvio, "2.02", "nfse_v2_02.xsd");
     EXPECT_TRUE(v.ok) << v.saida;
@@ -332,7 +322,7 @@ TEST(ProvedoresVariantesABRASF, DSF) {
   EXPECT_NE(q.Body.find("<arg0><![CDATA[<ns2:cabecalho versao=\"3\" "
                         "xmlns:ns2=\"http:/www.abrasf.org.br/nfse.xsd\"><versaoDados>3"),
             std::string::npos);
-  const std::string arg1 = CargaVariante(q.Body, "arg1");
+  const std::string arg1 = CargaDoElemento(q.Body, "arg1");
   EXPECT_EQ(arg1.find("http://www.abrasf.org.br"), std::string::npos);
   EXPECT_NE(arg1.find("http:/www.abrasf.org.br/nfse.xsd"), std::string::npos);
   for (const char* tag : {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>",
@@ -422,7 +412,7 @@ TEST(ProvedoresVariantesABRASF, Elmar) {
   const TNFSeConsultaLoteRpsResponse& l = t.nfse.WebService().ConsultaLoteRps;
   const TResultado m = ValidarSchema(l.ArquivoEnvio, "2.02", "nfse_v2_02.xsd");
   EXPECT_TRUE(m.ok) << m.saida;
-  EXPECT_EQ(CargaVariante(c.Body, "nfseDadosMsg"), l.ArquivoEnvio);
+  EXPECT_EQ(CargaDoElemento(c.Body, "nfseDadosMsg"), l.ArquivoEnvio);
 
   // No note: X002 and nothing sent.
   const size_t antes = peer.Pedidos().size();

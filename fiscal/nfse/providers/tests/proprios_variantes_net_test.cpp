@@ -1,6 +1,7 @@
-// The own layouts of eISS (REST, JSON, bearer token) and eGoverneISS (data-contract SOAP) against a local peer: the exact requests
-// with their headers, the documents inside them judged by jq and base64, the recorded answers
-// read, and the credentials kept out of the saved copies.
+// The own layouts of eISS (REST, JSON, bearer token) and eGoverneISS (data-contract SOAP)
+// against a local peer: the exact requests with their headers, the documents inside them
+// judged by jq and base64, the recorded answers read, and the credentials kept out of the
+// saved copies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -236,7 +237,8 @@ TEST(ProvedoresPropriosVariantes, eGoverneISS) {
   p.resposta = EnvelopeSoap("<R><RTC_EmitirNFEResult><Erro>false</Erro></RTC_EmitirNFEResult></R>");
   t.nfse.Emitir("6", meUnitario, false);
   const TPeerRequest u = p.peer.Requests().back();
-  EXPECT_EQ(u.Header("SOAPAction"), "http://tempuri.org/INotaFiscalEletronicaServico/RTC_EmitirNFE");
+  EXPECT_EQ(u.Header("SOAPAction"),
+            "http://tempuri.org/INotaFiscalEletronicaServico/RTC_EmitirNFE");
   EXPECT_NE(u.Body.find("<tem:request><eis:NotaFiscal_RTC><eis1:Aliquota>"), std::string::npos)
       << u.Body.substr(0, 600);
 }
