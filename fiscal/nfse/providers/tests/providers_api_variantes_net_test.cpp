@@ -31,16 +31,9 @@ qvtest::TPeerOptions SemCertificadoVariante() {
   return o;
 }
 
+// The shared event with request number 3.
 TInfEvento EventoVariante(TtpEvento tipo) {
-  TInfEvento e;
-  e.pedRegEvento.chNFSe = kChave;
-  e.pedRegEvento.tpEvento = tipo;
-  e.pedRegEvento.tpAmb = 2;
-  e.pedRegEvento.verAplic = "Quorvantix-1";
-  e.pedRegEvento.dhEvento = rtl::EncodeDateTime(2025, 2, 1, 9, 0, 0, 0);
-  e.pedRegEvento.cMotivo = 1;
-  e.pedRegEvento.xMotivo = "Servico nao prestado";
-  e.pedRegEvento.chSubstituta = kChave;
+  TInfEvento e = EventoDe(tipo);
   e.pedRegEvento.nPedRegEvento = 3;
   return e;
 }
