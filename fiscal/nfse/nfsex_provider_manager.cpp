@@ -69,6 +69,7 @@
 #include "fiscal/nfse/providers/el_abrasf.h"
 #include "fiscal/nfse/providers/el_api.h"
 #include "fiscal/nfse/providers/elmar_abrasf.h"
+#include "fiscal/nfse/providers/elotech_abrasf.h"
 #include "fiscal/nfse/providers/ereceita_abrasf.h"
 #include "fiscal/nfse/providers/etherium_abrasf.h"
 #include "fiscal/nfse/providers/infisc_abrasf.h"
@@ -358,6 +359,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderEL204", P::Criar<TRUViNFSeProviderEL204>);
   r.Registrar("TRUViNFSeProviderELAPIPropria", P::Criar<TRUViNFSeProviderELAPIPropria>);
   r.Registrar("TRUViNFSeProviderElmar202", P::Criar<TRUViNFSeProviderElmar202>);
+  r.Registrar("TRUViNFSeProviderEloTech203", P::Criar<TRUViNFSeProviderEloTech203>);
   r.Registrar("TRUViNFSeProvidereReceita202", P::Criar<TRUViNFSeProvidereReceita202>);
   r.Registrar("TRUViNFSeProviderEtherium203", P::Criar<TRUViNFSeProviderEtherium203>);
   r.Registrar("TRUViNFSeProviderEtherium204", P::Criar<TRUViNFSeProviderEtherium204>);
