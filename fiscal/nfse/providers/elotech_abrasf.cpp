@@ -418,16 +418,7 @@ void TRUViNFSeProviderEloTech203::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespo
     ret.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
     const dfe::TRUViXmlNode* ident = Filho(inf, "IdentificacaoNfse");
     if (ident == nullptr) return;
-    TIdentificacaoNfse& i = ret.Pedido.IdentificacaoNfse;
-    i.Numero = Texto(ident, "Numero");
-    if (const dfe::TRUViXmlNode* doc = Filho(ident, "CpfCnpj")) {
-      i.Cnpj = Texto(doc, "Cnpj");
-      if (i.Cnpj.empty()) i.Cnpj = Texto(doc, "Cpf");
-    } else {
-      i.Cnpj = Texto(ident, "Cnpj");
-    }
-    i.InscricaoMunicipal = Texto(ident, "InscricaoMunicipal");
-    i.CodigoMunicipio = Texto(ident, "CodigoMunicipio");
+    LerIdentificacaoNfse(*ident, ret.Pedido.IdentificacaoNfse);
   });
 }
 
