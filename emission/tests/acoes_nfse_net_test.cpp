@@ -507,6 +507,30 @@ TEST_F(AcoesNFSe, EnvioAUmMembroABRASF) {
   SemSegredos();
 }
 
+// EL's ABRASF 2.04 variant through the same road: the signed lot in CDATA under its
+// operation's request element, valid for the official 2.04 schema; the note recorded.
+TEST_F(AcoesNFSe, EnvioAoELAbrasf204) {
+  QV_REQUIRE_SCHEMAS();
+  const std::string pasta = Pasta() + "Schemas/NFSe/EL/2.04/";
+  rtl::ForceDirectories(pasta);
+  const std::string abrasf = qvtest::SchemasDir() + "/nfse-abrasf/2.04/";
+  qvtest::WriteFile(pasta + "nfse.xsd", qvtest::ReadFile(abrasf + "nfse_v2-04.xsd"));
+  qvtest::WriteFile(pasta + "xmldsig-core-schema20020212.xsd",
+                    qvtest::ReadFile(abrasf + "xmldsig-core-schema20020212.xsd"));
+  Municipio();
+  Servicos(municipio_.ServicosIni(3550308, "SAO PAULO", "SP", "EL", "2.04"));
+  const RespostaEnvioDFe r = Acao("enviar");
+  ASSERT_EQ(r.retCod, 1) << r.retMsg;
+  ASSERT_EQ(municipio_.Requisicoes().size(), 1u);
+  EXPECT_EQ(municipio_.Requisicoes().back().Operacao, "RecepcionarLoteRpsSincrono");
+  const std::string lote = municipio_.Requisicoes().back().Documento;
+  const nfse::teste::TResultado v = nfse::teste::ValidarSchema(lote, "2.04", "nfse_v2-04.xsd");
+  EXPECT_TRUE(v.ok) << v.saida << "\n" << lote;
+  EXPECT_EQ(Coluna("status"), "F");
+  EXPECT_EQ(Coluna("numero"), "101");
+  SemSegredos();
+}
+
 // A municipality on its own layout (Conam 4.00: the RPS records in a batch of its SOAP
 // service, the login in the message) through the same road: the batch taken, its notes asked
 // for at once by its protocol (the company's NFSEX_CONSULTA_APOS_ENVIO), the note recorded.

@@ -74,6 +74,18 @@
 #include "fiscal/nfse/providers/issdsf_abrasf.h"
 #include "fiscal/nfse/providers/issdsf_proprio.h"
 #include "fiscal/nfse/providers/isslencois_proprio.h"
+#include "fiscal/nfse/providers/dsf_abrasf.h"
+#include "fiscal/nfse/providers/dsf_api.h"
+#include "fiscal/nfse/providers/egoverneiss_proprio.h"
+#include "fiscal/nfse/providers/eiss_proprio.h"
+#include "fiscal/nfse/providers/el_abrasf.h"
+#include "fiscal/nfse/providers/el_api.h"
+#include "fiscal/nfse/providers/elmar_abrasf.h"
+#include "fiscal/nfse/providers/elotech_abrasf.h"
+#include "fiscal/nfse/providers/ereceita_abrasf.h"
+#include "fiscal/nfse/providers/etherium_abrasf.h"
+#include "fiscal/nfse/providers/infisc_abrasf.h"
+#include "fiscal/nfse/providers/infisc_api.h"
 
 namespace nfse {
 
@@ -381,6 +393,22 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGinfes", P::Criar<TRUViNFSeProviderGinfes>);
   r.Registrar("TRUViNFSeProviderISSIntel", P::Criar<TRUViNFSeProviderISSIntel>);
   r.Registrar("TRUViNFSeProviderISSFortaleza", P::Criar<TRUViNFSeProviderISSFortaleza>);
+  r.Registrar("TRUViNFSeProviderDSF", P::Criar<TRUViNFSeProviderDSF>);
+  r.Registrar("TRUViNFSeProviderDSF200", P::Criar<TRUViNFSeProviderDSF200>);
+  r.Registrar("TRUViNFSeProviderDSF203", P::Criar<TRUViNFSeProviderDSF203>);
+  r.Registrar("TRUViNFSeProviderDSFAPIPropria", P::Criar<TRUViNFSeProviderDSFAPIPropria>);
+  r.Registrar("TRUViNFSeProvidereGoverneISS", P::Criar<TRUViNFSeProvidereGoverneISS>);
+  r.Registrar("TRUViNFSeProvidereISS", P::Criar<TRUViNFSeProvidereISS>);
+  r.Registrar("TRUViNFSeProviderEL204", P::Criar<TRUViNFSeProviderEL204>);
+  r.Registrar("TRUViNFSeProviderELAPIPropria", P::Criar<TRUViNFSeProviderELAPIPropria>);
+  r.Registrar("TRUViNFSeProviderElmar202", P::Criar<TRUViNFSeProviderElmar202>);
+  r.Registrar("TRUViNFSeProviderEloTech203", P::Criar<TRUViNFSeProviderEloTech203>);
+  r.Registrar("TRUViNFSeProvidereReceita202", P::Criar<TRUViNFSeProvidereReceita202>);
+  r.Registrar("TRUViNFSeProviderEtherium203", P::Criar<TRUViNFSeProviderEtherium203>);
+  r.Registrar("TRUViNFSeProviderEtherium204", P::Criar<TRUViNFSeProviderEtherium204>);
+  r.Registrar("TRUViNFSeProviderInfisc201", P::Criar<TRUViNFSeProviderInfisc201>);
+  r.Registrar("TRUViNFSeProviderInfisc203", P::Criar<TRUViNFSeProviderInfisc203>);
+  r.Registrar("TRUViNFSeProviderInfiscAPIPropria", P::Criar<TRUViNFSeProviderInfiscAPIPropria>);
 }
 
 }  // namespace

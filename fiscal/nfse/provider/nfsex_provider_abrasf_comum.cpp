@@ -109,6 +109,18 @@ dfe::TRUViXmlNode* PrimeiroFilho(const dfe::TRUViXmlNode* e,
   return nullptr;
 }
 
+void LerIdentificacaoNfse(const dfe::TRUViXmlNode& ident, TIdentificacaoNfse& i) {
+  i.Numero = Texto(&ident, "Numero");
+  if (const dfe::TRUViXmlNode* doc = Filho(&ident, "CpfCnpj")) {
+    i.Cnpj = Texto(doc, "Cnpj");
+    if (i.Cnpj.empty()) i.Cnpj = Texto(doc, "Cpf");
+  } else {
+    i.Cnpj = Texto(&ident, "Cnpj");
+  }
+  i.InscricaoMunicipal = Texto(&ident, "InscricaoMunicipal");
+  i.CodigoMunicipio = Texto(&ident, "CodigoMunicipio");
+}
+
 std::string Texto(const dfe::TRUViXmlNode* e, const std::string& nome) {
   return std::get<std::string>(dfe::LerConteudoNode(Filho(e, nome), dfe::tcStr));
 }

@@ -38,6 +38,8 @@ struct TNamespacesMensagem {
 TNamespacesMensagem RegraNamespaces(const TConfigMsgDados& m, const TDocElement& d,
                                     const std::string& comparar);
 
+struct TIdentificacaoNfse;
+
 namespace abrasf {
 
 void AdicionarErro(TNFSeWebserviceResponse& r, const std::string& codigo,
@@ -58,6 +60,9 @@ dfe::TRUViXmlNode* PrimeiroFilho(const dfe::TRUViXmlNode* e,
 std::string Texto(const dfe::TRUViXmlNode* e, const std::string& nome);
 int Inteiro(const dfe::TRUViXmlNode* e, const std::string& nome);
 rtl::TDateTime Data(const dfe::TRUViXmlNode* e, const std::string& nome, dfe::TRUViTipoCampo tipo);
+// Numero, the document (CpfCnpj's Cnpj, else its Cpf, else a Cnpj directly), the
+// registration and the municipality of an answer's IdentificacaoNfse into `i`.
+void LerIdentificacaoNfse(const dfe::TRUViXmlNode& ident, TIdentificacaoNfse& i);
 // The attribute's trimmed value; "" when absent.
 std::string Atributo(const dfe::TRUViXmlNode* e, const std::string& nome);
 

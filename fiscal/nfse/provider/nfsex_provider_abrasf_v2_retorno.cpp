@@ -314,18 +314,8 @@ void TRUViNFSeProviderABRASFv2::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespons
     if (inf != nullptr) {
       ret.Pedido.InfID.ID = Atributo(inf, NomeAtributoId());
       ret.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
-      if (const TRUViXmlNode* ident = Filho(inf, "IdentificacaoNfse")) {
-        TIdentificacaoNfse& i = ret.Pedido.IdentificacaoNfse;
-        i.Numero = Texto(ident, "Numero");
-        if (const TRUViXmlNode* doc = Filho(ident, "CpfCnpj")) {
-          i.Cnpj = Texto(doc, "Cnpj");
-          if (i.Cnpj.empty()) i.Cnpj = Texto(doc, "Cpf");
-        } else {
-          i.Cnpj = Texto(ident, "Cnpj");
-        }
-        i.InscricaoMunicipal = Texto(ident, "InscricaoMunicipal");
-        i.CodigoMunicipio = Texto(ident, "CodigoMunicipio");
-      }
+      if (const TRUViXmlNode* ident = Filho(inf, "IdentificacaoNfse"))
+        abrasf::LerIdentificacaoNfse(*ident, ret.Pedido.IdentificacaoNfse);
     }
     if (ret.DataHora > 0) {
       ret.Sucesso = "Sim";

@@ -188,6 +188,20 @@ void OcultarMembroJson(std::string& s, std::string_view nome) {
   }
 }
 
+// An address with the value of its "token" query parameter blanked, for the error texts
+// that travel to the log and the response.
+std::string OcultarTokenUrl(const std::string& url) {
+  std::string s = url;
+  for (size_t p = s.find("token="); p != std::string::npos; p = s.find("token=", p + 1)) {
+    if (p == 0 || (s[p - 1] != '?' && s[p - 1] != '&')) continue;
+    const size_t ini = p + 6;
+    s.replace(ini, s.find('&', ini) == std::string::npos ? std::string::npos
+                                                          : s.find('&', ini) - ini,
+              "****");
+  }
+  return s;
+}
+
 // Blanks the value line of the multipart part named "senha".
 void OcultarParteSenha(std::string& s) {
   const std::string marca = "Content-Disposition: form-data; name=\"senha\"\r\n\r\n";
@@ -527,7 +541,7 @@ void TRUViNFSeXWebservice::ExecutarHttp(int& httpResultCode, int& internalErrorC
   } catch (const rtl::Exception& e) {
     throw ERUViDFeException("Erro Interno: " + std::to_string(http.InternalErrorCode()) + kCrLf +
                             "Erro HTTP: " + std::to_string(http.HTTPResultCode()) + kCrLf +
-                            "URL: " + http.URL() + kCrLf + http.LastErrorDesc() + kCrLf +
+                            "URL: " + OcultarTokenUrl(http.URL()) + kCrLf + http.LastErrorDesc() + kCrLf +
                             e.what());
   }
 }

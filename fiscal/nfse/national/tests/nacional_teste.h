@@ -29,6 +29,21 @@ namespace nfse::teste {
 inline constexpr const char* kChave = "35503082211222333000181000000000001225010000000016";
 inline constexpr int kSaoPaulo = 3550308;
 
+// An event of type `tipo` on the note kChave, homologation, with a reason and kChave as the
+// substitute.
+inline TInfEvento EventoDe(TtpEvento tipo) {
+  TInfEvento e;
+  e.pedRegEvento.chNFSe = kChave;
+  e.pedRegEvento.tpEvento = tipo;
+  e.pedRegEvento.tpAmb = 2;
+  e.pedRegEvento.verAplic = "Quorvantix-1";
+  e.pedRegEvento.dhEvento = rtl::EncodeDateTime(2025, 2, 1, 9, 0, 0, 0);
+  e.pedRegEvento.cMotivo = 1;
+  e.pedRegEvento.xMotivo = "Servico nao prestado";
+  e.pedRegEvento.chSubstituta = kChave;
+  return e;
+}
+
 // A DPS note of a provider in São Paulo to a company taker, with the tax groups the schema
 // requires; `numero` as DPS number.
 inline TNFSe NotaNacional(const std::string& numero = "1") {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fiscal/core/xml_base.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/tests/nfsex_golden_teste.h"
 #include "fiscal/nfse/provider/tests/nfsex_pipeline_teste.h"
 #include "tests/peers/tls_peer.h"
@@ -90,6 +91,18 @@ inline TResultado VerificarAssinaturaIds(const std::string& xml, const std::vect
     if (!r.ok) total.saida += "assinatura " + std::to_string(i) + ": " + r.saida;
   }
   return total;
+}
+
+// The message carried as text inside `elemento` of a request body: a CDATA section's
+// content, else the text with its entities decoded.
+inline std::string CargaDoElemento(const std::string& corpo, const std::string& elemento) {
+  const std::string abre = "<" + elemento + ">";
+  const size_t ini = corpo.find(abre);
+  const size_t fim = corpo.find("</" + elemento + ">");
+  if (ini == std::string::npos || fim == std::string::npos) return "";
+  std::string texto = corpo.substr(ini + abre.size(), fim - ini - abre.size());
+  if (texto.rfind("<![CDATA[", 0) == 0) return texto.substr(9, texto.size() - 12);
+  return DecodificarEntidadesXml(texto);
 }
 
 inline std::vector<std::string> CodigosDe(const TNFSeEventoCollection& lista) {

@@ -33,17 +33,6 @@ struct TCenarioFornecedores {
   TCenarioPipeline t;
 };
 
-// The message carried as text inside `elemento` of the request body, its entities decoded.
-std::string Carga(const std::string& corpo, const std::string& elemento) {
-  const std::string abre = "<" + elemento + ">";
-  const size_t ini = corpo.find(abre);
-  const size_t fim = corpo.find("</" + elemento + ">");
-  if (ini == std::string::npos || fim == std::string::npos) return "";
-  std::string texto = corpo.substr(ini + abre.size(), fim - ini - abre.size());
-  if (texto.rfind("<![CDATA[", 0) == 0) return texto.substr(9, texto.size() - 12);
-  return DecodificarEntidadesXml(texto);
-}
-
 TInfCancelamento Cancelamento(const std::string& numero) {
   TInfCancelamento c;
   c.NumeroNFSe = numero;
@@ -120,7 +109,7 @@ TEST(ProvedoresABRASF, ISSNet100) {
   ConferirFixture("issnet-lote.xml", r.ArquivoEnvio);
   const std::string r0 = "https://ns.exemplo.invalid/servico";
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), r0 + "/webservice/nfd/RecepcionarLoteRps");
-  EXPECT_EQ(Carga(c.peer.Ultimo().Body, "xml"),
+  EXPECT_EQ(CargaDoElemento(c.peer.Ultimo().Body, "xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r.ArquivoEnvio);
   EXPECT_NE(r.ArquivoEnvio.find("<tc:CpfCnpj><tc:Cnpj>11222333000181</tc:Cnpj></tc:CpfCnpj>"
                                 "<tc:InscricaoMunicipal>1234567</tc:InscricaoMunicipal>"
@@ -155,7 +144,7 @@ TEST(ProvedoresABRASF, ISSNet100) {
                                      "><Pedido><tc:InfPedidoCancelamento>",
                                  0),
             0u);
-  const TResultado canc = VerificarAssinaturaIds(Carga(c.peer.Ultimo().Body, "xml"), {});
+  const TResultado canc = VerificarAssinaturaIds(CargaDoElemento(c.peer.Ultimo().Body, "xml"), {});
   EXPECT_TRUE(canc.ok) << canc.saida;
 
   // The aliquot as given when the municipality asks for it.
@@ -379,10 +368,10 @@ TEST(ProvedoresABRASF, ModernizacaoPublica202) {
   ConferirFixture("modernizacaopublica202-lote.xml", r.ArquivoEnvio);
   EXPECT_NE(r.ArquivoEnvio.find("<Rps Id=\"rps12A1\">"), std::string::npos);
   const std::string corpo = c.peer.Ultimo().Body;
-  EXPECT_EQ(Carga(corpo, "Nfsedadosmsg"), r.ArquivoEnvio);
-  EXPECT_EQ(Carga(corpo, "Nfsecabecmsg"), c.Provedor().ConfigMsgDados().DadosCabecalho);
+  EXPECT_EQ(CargaDoElemento(corpo, "Nfsedadosmsg"), r.ArquivoEnvio);
+  EXPECT_EQ(CargaDoElemento(corpo, "Nfsecabecmsg"), c.Provedor().ConfigMsgDados().DadosCabecalho);
   EXPECT_NE(corpo.find("<Nfsecabecmsg>&lt;cabecalho versao=&quot;2.02&quot;"), std::string::npos);
-  const TResultado a = VerificarAssinaturaIds(Carga(corpo, "Nfsedadosmsg"),
+  const TResultado a = VerificarAssinaturaIds(CargaDoElemento(corpo, "Nfsedadosmsg"),
                                            {"LoteRps", "InfDeclaracaoPrestacaoServico"});
   EXPECT_TRUE(a.ok) << a.saida;
   EXPECT_EQ(CodigosDe(r.Erros), (std::vector<std::string>{"E1", "L0001", "X202"}));
@@ -423,7 +412,7 @@ TEST(ProvedoresABRASF, ISSDigital200) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nome);
     k.executar(c.t);
-    const std::string msg = Carga(c.peer.Ultimo().Body, "xml");
+    const std::string msg = CargaDoElemento(c.peer.Ultimo().Body, "xml");
     ConferirFixture(std::string("issdigital200-") + k.nome + ".xml", c.peer.Ultimo().Body);
     EXPECT_EQ(msg.find(credenciais + "</Prestador>") != std::string::npos, k.comCredenciais) << msg;
     if (!k.comCredenciais) {

@@ -47,19 +47,6 @@ TPeerResponse RespostaSoap(const std::string& corpo) {
              corpo + "</soap:Body></soap:Envelope>");
 }
 
-TInfEvento EventoDe(TtpEvento tipo) {
-  TInfEvento e;
-  e.pedRegEvento.chNFSe = kChave;
-  e.pedRegEvento.tpEvento = tipo;
-  e.pedRegEvento.tpAmb = 2;
-  e.pedRegEvento.verAplic = "Quorvantix-1";
-  e.pedRegEvento.dhEvento = rtl::EncodeDateTime(2025, 2, 1, 9, 0, 0, 0);
-  e.pedRegEvento.cMotivo = 1;
-  e.pedRegEvento.xMotivo = "Servico nao prestado";
-  e.pedRegEvento.chSubstituta = kChave;
-  return e;
-}
-
 // xmlsec1 on `xml` with the signed element's identifier attribute named `atributo`.
 TResultado VerificarComAtributo(const std::string& xml, const std::string& atributo,
                                 const std::string& elemento) {
