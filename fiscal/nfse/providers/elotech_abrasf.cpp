@@ -12,8 +12,6 @@
 
 namespace nfse {
 
-using namespace abrasf;
-
 namespace {
 
 constexpr std::string_view kTextosRegimeEloTech[] = {"", "1", "2", "3", "4", "5", "6", "7"};
@@ -188,7 +186,7 @@ TNoXml TNFSeW_Elotech203::GerarIBSCBSDest(const TDadosdaPessoa& dest) {
 // ---- Reader ----------------------------------------------------------------------------------
 
 void TNFSeR_EloTech203::LerListaServicos(const dfe::TRUViXmlNode* no) {
-  const dfe::TRUViXmlNode* lista = Filho(Filho(no, "Servico"), "ListaItensServico");
+  const dfe::TRUViXmlNode* lista = abrasf::Filho(abrasf::Filho(no, "Servico"), "ListaItensServico");
   if (lista != nullptr) LerServicoDaLista(lista);
 }
 
@@ -199,11 +197,11 @@ void TNFSeR_EloTech203::LerServicoDaLista(const dfe::TRUViXmlNode* no) {
   for (const dfe::TRUViXmlNode* s : no->Childrens().FindAllAnyNs("ItemServico")) {
     bool ok = false;
     TItemServicoCollectionItem& it = itens.New();
-    it.ItemListaServico = NormatizarItemListaServico(Texto(s, "ItemListaServico"));
+    it.ItemListaServico = NormatizarItemListaServico(abrasf::Texto(s, "ItemListaServico"));
     it.xItemListaServico = ObterDescricaoServico(it.ItemListaServico);
-    it.CodigoCnae = Texto(s, "CodigoCnae");
-    it.Descricao = ComQuebras(Texto(s, "Descricao"));
-    it.Tributavel = p.StrToSimNao(ok, Texto(s, "Tributavel"));
+    it.CodigoCnae = abrasf::Texto(s, "CodigoCnae");
+    it.Descricao = ComQuebras(abrasf::Texto(s, "Descricao"));
+    it.Tributavel = p.StrToSimNao(ok, abrasf::Texto(s, "Tributavel"));
     it.Quantidade = Decimal(s, "Quantidade", dfe::tcDe5);
     it.ValorUnitario = Decimal(s, "ValorUnitario", dfe::tcDe5);
     it.DescontoIncondicionado = Decimal(s, "ValorDesconto");
@@ -213,14 +211,14 @@ void TNFSeR_EloTech203::LerServicoDaLista(const dfe::TRUViXmlNode* no) {
 }
 
 void TNFSeR_EloTech203::LerDadosDeducao(const dfe::TRUViXmlNode* no, int i) {
-  const dfe::TRUViXmlNode* d = Filho(no, "DadosDeducao");
+  const dfe::TRUViXmlNode* d = abrasf::Filho(no, "DadosDeducao");
   if (d == nullptr) return;
   bool ok = false;
   TDadosDeducao& x = NFSe().Servico.ItemServico.Items(i).DadosDeducao;
-  x.TipoDeducao = Provider().StrToTipoDeducao(ok, Texto(d, "TipoDeducao"));
-  x.CpfCnpj = Texto(d, "Cnpj");
-  if (x.CpfCnpj.empty()) x.CpfCnpj = Texto(d, "Cpf");
-  x.NumeroNotaFiscalReferencia = Texto(d, "NumeroNotaFiscalReferencia");
+  x.TipoDeducao = Provider().StrToTipoDeducao(ok, abrasf::Texto(d, "TipoDeducao"));
+  x.CpfCnpj = abrasf::Texto(d, "Cnpj");
+  if (x.CpfCnpj.empty()) x.CpfCnpj = abrasf::Texto(d, "Cpf");
+  x.NumeroNotaFiscalReferencia = abrasf::Texto(d, "NumeroNotaFiscalReferencia");
   x.ValorTotalNotaFiscal = Decimal(d, "ValorTotalNotaFiscal");
   x.PercentualADeduzir = Decimal(d, "PercentualADeduzir");
   x.ValorADeduzir = Decimal(d, "ValorADeduzir");
@@ -228,10 +226,10 @@ void TNFSeR_EloTech203::LerDadosDeducao(const dfe::TRUViXmlNode* no, int i) {
 
 void TNFSeR_EloTech203::LerValores(const dfe::TRUViXmlNode* no) {
   TNFSeR_ABRASFv2::LerValores(no);
-  const dfe::TRUViXmlNode* v = Filho(no, "Valores");
+  const dfe::TRUViXmlNode* v = abrasf::Filho(no, "Valores");
   if (v == nullptr) return;
   bool ok = false;
-  NFSe().Servico.Valores.tribFed.CST = StrToCST(ok, Texto(v, "CSTPisCofins"));
+  NFSe().Servico.Valores.tribFed.CST = StrToCST(ok, abrasf::Texto(v, "CSTPisCofins"));
 }
 
 // ---- Client ----------------------------------------------------------------------------------
@@ -394,31 +392,31 @@ void TRUViNFSeProviderEloTech203::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespo
 
 void TRUViNFSeProviderEloTech203::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   TRetCancelamento& ret = r.RetCancelamento;
-  LerRetorno(r, [&](dfe::TRUViXmlNode& raiz) {
+  abrasf::LerRetorno(r, [&](dfe::TRUViXmlNode& raiz) {
     LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TRUViXmlNode* retorno = Filho(&raiz, "tcRetCancelamento");
+    const dfe::TRUViXmlNode* retorno = abrasf::Filho(&raiz, "tcRetCancelamento");
     if (retorno == nullptr) {
-      AdicionarErro(r, "X209", "Retorno do Cancelamento não encontrado.");
+      abrasf::AdicionarErro(r, "X209", "Retorno do Cancelamento não encontrado.");
       return;
     }
-    const dfe::TRUViXmlNode* canc = Filho(retorno, "NfseCancelamento");
+    const dfe::TRUViXmlNode* canc = abrasf::Filho(retorno, "NfseCancelamento");
     if (canc == nullptr) {
-      AdicionarErro(r, "X210", "Nfse do Cancelamento não encontrada.");
+      abrasf::AdicionarErro(r, "X210", "Nfse do Cancelamento não encontrada.");
       return;
     }
-    const dfe::TRUViXmlNode* conf = Filho(canc, "ConfirmacaoCancelamento");
+    const dfe::TRUViXmlNode* conf = abrasf::Filho(canc, "ConfirmacaoCancelamento");
     if (conf == nullptr) {
-      AdicionarErro(r, "X204", "Confirmação do Cancelamento não encontrada.");
+      abrasf::AdicionarErro(r, "X204", "Confirmação do Cancelamento não encontrada.");
       return;
     }
-    ret.DataHora = Data(conf, "DataHora", FpFormatoDataHora);
+    ret.DataHora = abrasf::Data(conf, "DataHora", FpFormatoDataHora);
     // An answer without the echoed request keeps what it gave.
-    const dfe::TRUViXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento");
+    const dfe::TRUViXmlNode* inf = abrasf::Filho(abrasf::Filho(conf, "Pedido"), "InfPedidoCancelamento");
     if (inf == nullptr) return;
-    ret.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
-    const dfe::TRUViXmlNode* ident = Filho(inf, "IdentificacaoNfse");
+    ret.Pedido.CodigoCancelamento = abrasf::Texto(inf, "CodigoCancelamento");
+    const dfe::TRUViXmlNode* ident = abrasf::Filho(inf, "IdentificacaoNfse");
     if (ident == nullptr) return;
-    LerIdentificacaoNfse(*ident, ret.Pedido.IdentificacaoNfse);
+    abrasf::LerIdentificacaoNfse(*ident, ret.Pedido.IdentificacaoNfse);
   });
 }
 
