@@ -56,9 +56,10 @@
 #     (QV_LIB_PCH). Each is compiled once and reused by every target of its kind; both are
 #     on by default (turn them off to check that each file includes what it uses). A
 #     library target made by hand rather than by qv_module does without.
-#   - Test files are compiled -O0 (QV_TEST_OPT), the libraries at the build type's level: a
-#     test file's time goes into the optimiser's passes over GoogleTest's expansions, about a
-#     quarter of it, for code that runs once. The tests' precompiled header is built the same.
+#   - Test files are compiled -O0 (QV_TEST_OPT), the libraries at QV_LIB_OPT or else the
+#     build type's level: a test file's time goes into the optimiser's passes over
+#     GoogleTest's expansions, about a quarter of it, for code that runs once. The tests'
+#     precompiled header is built the same.
 #   - scripts/test prints the build's task time per folder: a module that grows out of
 #     proportion shows there first.
 
@@ -338,7 +339,16 @@ function(qv_module_tests name)
       add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe} --qv_test_file=${stem})
     endif()
     target_compile_options(${exe} PRIVATE ${QV_TEST_OPT})
-    set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
+    # Until ctest has timed a run, it starts tests by COST: the network tests (programs and
+    # peers started, time-outs run out) first, so that none of them is left to run alone at
+    # the end of a fresh build's run.
+    set(cost 1)
+    if(label STREQUAL "net")
+      set(cost 3)
+    elseif(label STREQUAL "db")
+      set(cost 2)
+    endif()
+    set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600 COST ${cost})
   endforeach()
 
   qv_test_program(${name}_tests FALSE "${merged}" "${libs}" "${name}")
