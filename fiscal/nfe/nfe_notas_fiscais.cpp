@@ -28,7 +28,7 @@ namespace nfe {
 namespace {
 
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kNamespaceNFeNotasFiscais = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kQuebra = "\r\n";
 
 // Clears the writer's tree on leaving the scope, unless it is kept.
@@ -395,7 +395,7 @@ void NotaFiscal::Assinar() {
 
 std::string NotaFiscal::ElementoNFe() const {
   const std::string& xml = Assinado().empty() ? xmlOriginal_ : Assinado();
-  return dfe::IsolarElementoComNamespace(xml, "NFe", kNamespaceNFe);
+  return dfe::IsolarElementoComNamespace(xml, "NFe", kNamespaceNFeNotasFiscais);
 }
 
 void NotaFiscal::Validar() {

@@ -14,7 +14,7 @@ namespace {
 // Every member of a table pair written and read back: the code of each member reads as that
 // member with ok true, and the list of codes is the one of the layout.
 template <class E>
-void IdaEVolta(const char* nome, E ultimo, std::string (*paraTexto)(E),
+void IdaEVoltaConversao(const char* nome, E ultimo, std::string (*paraTexto)(E),
                E (*deTexto)(bool&, const std::string&), const std::vector<std::string>& codigos) {
   SCOPED_TRACE(nome);
   ASSERT_EQ(codigos.size(), static_cast<std::size_t>(ultimo) + 1);
@@ -32,49 +32,49 @@ void IdaEVolta(const char* nome, E ultimo, std::string (*paraTexto)(E),
 }
 
 TEST(ConversaoCTe, CodigosDeCadaEnumeracaoNosDoisSentidos) {
-  IdaEVolta("TpcteFormaPagamento", fpOutros, ForPagToStr, StrToForPag, {"0", "1", "2"});
-  IdaEVolta("TpcteTipoCTe", tcSubstCTeSimpl, TpCTeToStr, StrToTpCTe,
+  IdaEVoltaConversao("TpcteFormaPagamento", fpOutros, ForPagToStr, StrToForPag, {"0", "1", "2"});
+  IdaEVoltaConversao("TpcteTipoCTe", tcSubstCTeSimpl, TpCTeToStr, StrToTpCTe,
             {"0", "1", "2", "3", "4", "5", "6"});
-  IdaEVolta("TpcteTipoServico", tsGTV, TpServicoToStr, StrToTpServico,
+  IdaEVoltaConversao("TpcteTipoServico", tsGTV, TpServicoToStr, StrToTpServico,
             {"0", "1", "2", "3", "4", "6", "7", "8", "9"});
-  IdaEVolta("TpcteRetira", rtNao, TpRetiraToStr, StrToTpRetira, {"0", "1"});
-  IdaEVolta("TpcteTomador", tmOutros, TpTomadorToStr, StrToTpTomador,
+  IdaEVoltaConversao("TpcteRetira", rtNao, TpRetiraToStr, StrToTpRetira, {"0", "1"});
+  IdaEVoltaConversao("TpcteTomador", tmOutros, TpTomadorToStr, StrToTpTomador,
             {"0", "1", "2", "3", "4"});
-  IdaEVolta("TpcteLotacao", ltSim, TpLotacaoToStr, StrToTpLotacao, {"0", "1"});
-  IdaEVolta("TpcteDirecao", drOeste, TpDirecaoToStr, StrToTpDirecao, {"N", "L", "S", "O"});
-  IdaEVolta("TpcteTipoTrafego", ttRodoviario, TpTrafegoToStr, StrToTpTrafego,
+  IdaEVoltaConversao("TpcteLotacao", ltSim, TpLotacaoToStr, StrToTpLotacao, {"0", "1"});
+  IdaEVoltaConversao("TpcteDirecao", drOeste, TpDirecaoToStr, StrToTpDirecao, {"N", "L", "S", "O"});
+  IdaEVoltaConversao("TpcteTipoTrafego", ttRodoviario, TpTrafegoToStr, StrToTpTrafego,
             {"0", "1", "2", "3"});
-  IdaEVolta("TpcteTipoDataPeriodo", tdNaoInformado, TpDataPeriodoToStr, StrToTpDataPeriodo,
+  IdaEVoltaConversao("TpcteTipoDataPeriodo", tdNaoInformado, TpDataPeriodoToStr, StrToTpDataPeriodo,
             {"0", "1", "2", "3", "4", "-1"});
-  IdaEVolta("TpcteTipoHorarioIntervalo", thNaoInformado, TpHorarioIntervaloToStr,
+  IdaEVoltaConversao("TpcteTipoHorarioIntervalo", thNaoInformado, TpHorarioIntervaloToStr,
             StrToTpHorarioIntervalo, {"0", "1", "2", "3", "4", "-1"});
-  IdaEVolta("TpcteTipoDocumento", tdOutros, TpDocumentoToStr, StrToTpDocumento,
+  IdaEVoltaConversao("TpcteTipoDocumento", tdOutros, TpDocumentoToStr, StrToTpDocumento,
             {"00", "10", "59", "65", "99"});
-  IdaEVolta("TpcteTipoDocumentoAnterior", daOutros, TpDocumentoAnteriorToStr,
+  IdaEVoltaConversao("TpcteTipoDocumentoAnterior", daOutros, TpDocumentoAnteriorToStr,
             StrToTpDocumentoAnterior,
             {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13",
              "99"});
-  IdaEVolta("TpcteTipoPropriedade", tpTerceiro, TpPropriedadeToStr, StrToTpPropriedade,
+  IdaEVoltaConversao("TpcteTipoPropriedade", tpTerceiro, TpPropriedadeToStr, StrToTpPropriedade,
             {"P", "T"});
-  IdaEVolta("TpcteTrafegoMutuo", tmDestino, TpTrafegoMutuoToStr, StrToTpTrafegoMutuo,
+  IdaEVoltaConversao("TpcteTrafegoMutuo", tmDestino, TpTrafegoMutuoToStr, StrToTpTrafegoMutuo,
             {"1", "2"});
-  IdaEVolta("TpcnindNegociavel", inNegociavel, IndNegociavelToStr, StrToIndNegociavel,
+  IdaEVoltaConversao("TpcnindNegociavel", inNegociavel, IndNegociavelToStr, StrToIndNegociavel,
             {"0", "1"});
-  IdaEVolta("TpcteTipoVeiculo", tvReboque, TpVeiculoToStr, StrToTpVeiculo, {"0", "1"});
-  IdaEVolta("TpcteRspSeg", rsTomadorServico, RspSegToStr, StrToRspSeg,
+  IdaEVoltaConversao("TpcteTipoVeiculo", tvReboque, TpVeiculoToStr, StrToTpVeiculo, {"0", "1"});
+  IdaEVoltaConversao("TpcteRspSeg", rsTomadorServico, RspSegToStr, StrToRspSeg,
             {"0", "1", "2", "3", "4", "5"});
-  IdaEVolta("TEspecie", teOutros, EspecieToStr, StrToEspecie, {"1", "2", "3", "4"});
-  IdaEVolta("TpInfManu", imOUTRO, InfManuToStr, StrToInfManu,
+  IdaEVoltaConversao("TEspecie", teOutros, EspecieToStr, StrToEspecie, {"1", "2", "3", "4"});
+  IdaEVoltaConversao("TpInfManu", imOUTRO, InfManuToStr, StrToInfManu,
             {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14",
              "15", "99"});
-  IdaEVolta("TpUniMed", umUnidades, UniMedToStr, StrToUniMed, {"1", "2", "3", "4", "5"});
-  IdaEVolta("TtpFretamento", tpContinuo, TpFretamentoToStr, StrToTpFretamento, {"", "1", "2"});
-  IdaEVolta("TtpComp", tcOutros, TpCompToStr, StrToTpComp, {"1", "2", "3", "4", "5", "6"});
-  IdaEVolta("TtpNumerario", tnEstrangeiro, TpNumerarioToStr, StrToTpNumerario, {"1", "2"});
-  IdaEVolta("TCRT", crtSimplesNacionalMEI, CRTCTeToStr, StrToCRTCTe, {"", "1", "2", "3", "4"});
-  IdaEVolta("TtpMotivo", tmOutro, TpMotivoCTeToStr, StrToTpMotivoCTe, {"1", "2", "3", "4"});
-  IdaEVolta("TtpPrest", tpParcial, TpPrestToStr, StrToTpPrest, {"1", "2"});
-  IdaEVolta("TVersaoCTe", ve400, VersaoCTeToStr, StrToVersaoCTe, {"2.00", "3.00", "4.00"});
+  IdaEVoltaConversao("TpUniMed", umUnidades, UniMedToStr, StrToUniMed, {"1", "2", "3", "4", "5"});
+  IdaEVoltaConversao("TtpFretamento", tpContinuo, TpFretamentoToStr, StrToTpFretamento, {"", "1", "2"});
+  IdaEVoltaConversao("TtpComp", tcOutros, TpCompToStr, StrToTpComp, {"1", "2", "3", "4", "5", "6"});
+  IdaEVoltaConversao("TtpNumerario", tnEstrangeiro, TpNumerarioToStr, StrToTpNumerario, {"1", "2"});
+  IdaEVoltaConversao("TCRT", crtSimplesNacionalMEI, CRTCTeToStr, StrToCRTCTe, {"", "1", "2", "3", "4"});
+  IdaEVoltaConversao("TtpMotivo", tmOutro, TpMotivoCTeToStr, StrToTpMotivoCTe, {"1", "2", "3", "4"});
+  IdaEVoltaConversao("TtpPrest", tpParcial, TpPrestToStr, StrToTpPrest, {"1", "2"});
+  IdaEVoltaConversao("TVersaoCTe", ve400, VersaoCTeToStr, StrToVersaoCTe, {"2.00", "3.00", "4.00"});
 }
 
 TEST(ConversaoCTe, CasosDasTabelas) {

@@ -28,7 +28,6 @@
 namespace cte {
 namespace {
 
-using teste::Erro;
 
 class ComponenteCTe : public ::testing::Test {
 protected:
@@ -117,7 +116,7 @@ TEST_F(ComponenteCTe, MensagemInteiraPeloEnvioGenerico) {
   // This one carries the CT-e header with the message's version.
   EXPECT_NE(peer_->Requests().back().Body.find("<versaoDados>4.00</versaoDados>"), std::string::npos);
   e.URLEnvio.clear();
-  EXPECT_EQ(Erro([&] { e.Executar(); }), "URL não definida para: TCTeEnvioWebService");
+  EXPECT_EQ(teste::Erro([&] { e.Executar(); }), "URL não definida para: TCTeEnvioWebService");
 }
 
 TEST_F(ComponenteCTe, OsQuatroModelosSaoAutorizados) {
@@ -135,7 +134,7 @@ TEST_F(ComponenteCTe, OsQuatroModelosSaoAutorizados) {
     cte_.Configuracoes().Geral().SetModeloDF(caso.modelo);
     cte_.Conhecimentos().Clear();
     Conhecimento& c = teste::NovoConhecimento(cte_, ++numero, caso.fixture);
-    EXPECT_EQ(Erro([&] { cte_.Enviar(0, false, false); }), "(nenhum erro)") << c.ErroValidacaoCompleto();
+    EXPECT_EQ(teste::Erro([&] { cte_.Enviar(0, false, false); }), "(nenhum erro)") << c.ErroValidacaoCompleto();
     EXPECT_TRUE(c.Confirmado()) << cte_.WebServices().Enviar().xMotivo;
     EXPECT_EQ(peer_->RequestsTo(caso.servico).size(), 1u);
   }
@@ -144,7 +143,7 @@ TEST_F(ComponenteCTe, OsQuatroModelosSaoAutorizados) {
 TEST_F(ComponenteCTe, RejeicaoEDuplicidadeChegamComoErro) {
   peer_->RejectNextDocument(539, "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso");
   teste::NovoConhecimento(cte_, 400);
-  EXPECT_EQ(Erro([&] { cte_.Enviar(0, false, false); }),
+  EXPECT_EQ(teste::Erro([&] { cte_.Enviar(0, false, false); }),
             "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso");
   EXPECT_EQ(cte_.WebServices().Enviar().cStat, 539);
   EXPECT_FALSE(cte_.Conhecimentos().Items(0).Confirmado());
@@ -152,7 +151,7 @@ TEST_F(ComponenteCTe, RejeicaoEDuplicidadeChegamComoErro) {
   const int codigo = Enviado(401).CTe().ide.cCT;
   cte_.Conhecimentos().Clear();
   teste::NovoConhecimento(cte_, 401).CTe().ide.cCT = codigo;
-  EXPECT_NE(Erro([&] { cte_.Enviar(0, false, false); }).find("Duplicidade"), std::string::npos);
+  EXPECT_NE(teste::Erro([&] { cte_.Enviar(0, false, false); }).find("Duplicidade"), std::string::npos);
   EXPECT_EQ(cte_.WebServices().Enviar().cStat, 204);
 }
 
@@ -211,7 +210,7 @@ TEST_F(ComponenteCTe, DistribuicaoListaEGravaOsDocumentos) {
   EXPECT_TRUE(rtl::FileExists(d.retDistDFeInt().docZip.Items(0).NomeArq));
   EXPECT_NE(peer_->RequestsTo("CTeDistribuicaoDFe")[0].Message.find("<distNSU><ultNSU>000000000000000</ultNSU>"),
             std::string::npos);
-  EXPECT_NE(Erro([&] { cte_.DistribuicaoDFe(35, teste::kCNPJCertificado, "0", "", chave); })
+  EXPECT_NE(teste::Erro([&] { cte_.DistribuicaoDFe(35, teste::kCNPJCertificado, "0", "", chave); })
                 .find("Aguardando a SEFAZ implementar consulta pela chave"),
             std::string::npos);
 }
@@ -286,7 +285,7 @@ TEST_F(ComponenteCTe300, LoteQueNaoSaiDoProcessamento) {
   peer_->SetReceiptQueriesInProcessing(3);
   teste::NovoConhecimento(cte_, 701);
   const auto inicio = std::chrono::steady_clock::now();
-  EXPECT_NE(Erro([&] { cte_.Enviar(8, false, false); }), "(nenhum erro)");
+  EXPECT_NE(teste::Erro([&] { cte_.Enviar(8, false, false); }), "(nenhum erro)");
   const auto decorrido = std::chrono::steady_clock::now() - inicio;
   // Three requests, two pauses of at least 1000 ms (the interval's floor).
   EXPECT_EQ(peer_->RequestsTo("CteRetRecepcao").size(), 3u);
@@ -298,7 +297,7 @@ TEST_F(ComponenteCTe300, ReciboConsultadoUmaVezSemTocarNosConhecimentos) {
   // The send gives up after its three queries, the batch still in processing.
   peer_->SetReceiptQueriesInProcessing(3);
   Conhecimento& c = teste::NovoConhecimento(cte_, 710);
-  EXPECT_NE(Erro([&] { cte_.Enviar(9, false, false); }), "(nenhum erro)");
+  EXPECT_NE(teste::Erro([&] { cte_.Enviar(9, false, false); }), "(nenhum erro)");
   const std::string nRec = cte_.WebServices().Enviar().Recibo();
   ASSERT_FALSE(nRec.empty());
   const size_t antes = peer_->RequestsTo("CteRetRecepcao").size();
@@ -342,7 +341,7 @@ TEST_F(ComponenteCTe300, LoteAcimaDe512000CaracteresNaoSai) {
     }
   };
   carregar(7);
-  const std::string erro = Erro([&] { cte_.Enviar(11, false, false); });
+  const std::string erro = teste::Erro([&] { cte_.Enviar(11, false, false); });
   EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
   const int kbytes = std::atoi(erro.substr(erro.rfind(": ") + 2).c_str());
   EXPECT_GT(kbytes, 500);
@@ -365,7 +364,7 @@ TEST_F(ComponenteCTe300, InutilizacaoGravaOProcessado) {
   EXPECT_NE(qvtest::ReadFile(i.NomeArquivo).find("<nCTFin>12</nCTFin>"), std::string::npos);
 
   cte_.Configuracoes().Geral().SetVersaoDF(ve400);
-  EXPECT_EQ(Erro([&] { cte_.Inutilizar("12345678000195", "Numeracao pulada por erro do sistema", 2026, 1, 10, 12); }),
+  EXPECT_EQ(teste::Erro([&] { cte_.Inutilizar("12345678000195", "Numeracao pulada por erro do sistema", 2026, 1, 10, 12); }),
             "A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
 }
 

@@ -18,7 +18,6 @@
 namespace cte {
 namespace {
 
-using teste::Erro;
 
 struct Componente : ::testing::Test {
   qvtest::TTempDir dir;
@@ -27,24 +26,24 @@ struct Componente : ::testing::Test {
 };
 
 TEST_F(Componente, EnviarRecusaListasForaDoLimite) {
-  EXPECT_EQ(Erro([&] { cte.Enviar(0, false, false); }), "ERRO: Nenhum CT-e adicionado ao Lote");
+  EXPECT_EQ(teste::Erro([&] { cte.Enviar(0, false, false); }), "ERRO: Nenhum CT-e adicionado ao Lote");
   cte.Conhecimentos().Add();
   cte.Conhecimentos().Add();
-  EXPECT_EQ(Erro([&] { cte.Enviar(0, false, true); }),
+  EXPECT_EQ(teste::Erro([&] { cte.Enviar(0, false, true); }),
             "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: 2");
   while (cte.Conhecimentos().Count() < 51) cte.Conhecimentos().Add();
-  EXPECT_EQ(Erro([&] { cte.Enviar(0, false, false); }),
+  EXPECT_EQ(teste::Erro([&] { cte.Enviar(0, false, false); }),
             "ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: 51");
   cte.Conhecimentos().Clear();
-  EXPECT_EQ(Erro([&] { cte.Consultar(); }), "ERRO: Nenhum CT-e ou Chave Informada!");
-  EXPECT_EQ(Erro([&] { cte.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
-  EXPECT_EQ(Erro([&] { cte.DistribuicaoDFePorChaveCTe(35, "12345678000195", "x"); }),
+  EXPECT_EQ(teste::Erro([&] { cte.Consultar(); }), "ERRO: Nenhum CT-e ou Chave Informada!");
+  EXPECT_EQ(teste::Erro([&] { cte.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
+  EXPECT_EQ(teste::Erro([&] { cte.DistribuicaoDFePorChaveCTe(35, "12345678000195", "x"); }),
             "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
 }
 
 TEST_F(Componente, EventosForaDoLimiteOuDeOutraChave) {
   for (int i = 0; i < 21; ++i) cte.EventoCTe().Evento().New();
-  EXPECT_EQ(Erro([&] { cte.EnviarEvento(1); }),
+  EXPECT_EQ(teste::Erro([&] { cte.EnviarEvento(1); }),
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
   cte.EventoCTe().Evento().Clear();
   Conhecimento& c = teste::NovoConhecimento(cte, 5);
@@ -52,7 +51,7 @@ TEST_F(Componente, EventosForaDoLimiteOuDeOutraChave) {
   TInfEvento& e = cte.EventoCTe().Evento().New().InfEvento;
   e.chCTe = "35250111222333000181570010000009991123456780";
   e.tpEvento = dfe::teCancelamento;
-  EXPECT_EQ(Erro([&] { cte.EnviarEvento(1); }),
+  EXPECT_EQ(teste::Erro([&] { cte.EnviarEvento(1); }),
             "Não existe CTe com a chave [35250111222333000181570010000009991123456780] carregado");
   EXPECT_EQ(e.nSeqEvento, 1);
 }
@@ -90,7 +89,7 @@ TEST_F(Componente, TabelaDeServicosEmbutida) {
   c.Geral().SetVersaoDF(ve300);
   double versao = 0;
   std::string url;
-  EXPECT_NE(Erro([&] { cte.LerServicoDeParams(LayCTeRecepcaoSinc, versao, url); }).find("CTe_MG_P"),
+  EXPECT_NE(teste::Erro([&] { cte.LerServicoDeParams(LayCTeRecepcaoSinc, versao, url); }).find("CTe_MG_P"),
             std::string::npos);
 }
 
@@ -160,7 +159,7 @@ TEST_F(Componente, ListaCarregaDocumentosEmSequenciaEValidaOModal) {
   ASSERT_EQ(cte.Conhecimentos().Count(), 2);
   EXPECT_EQ(cte.Conhecimentos().Items(0).NumID(), "35250111222333000181570010000001231123456780");
   EXPECT_EQ(cte.Conhecimentos().Items(1).XMLOriginal().find("<CTe", 50), std::string::npos);
-  EXPECT_EQ(Erro([&] { teste::NovoConhecimento(cte, 0).CalcularNomeArquivoCompleto(); }),
+  EXPECT_EQ(teste::Erro([&] { teste::NovoConhecimento(cte, 0).CalcularNomeArquivoCompleto(); }),
             "ID Inválido. Impossível Salvar XML");
   // Replacing an item copies the other's model and texts.
   cte.Conhecimentos().SetItem(2, cte.Conhecimentos().Items(0));
@@ -172,11 +171,11 @@ TEST_F(Componente, ListaCarregaDocumentosEmSequenciaEValidaOModal) {
   cte.Conhecimentos().Clear();
   Conhecimento& c = teste::NovoConhecimento(cte, 11);
   c.Assinar();
-  EXPECT_EQ(Erro([&] { c.Validar(); }), "(nenhum erro)") << c.ErroValidacaoCompleto();
+  EXPECT_EQ(teste::Erro([&] { c.Validar(); }), "(nenhum erro)") << c.ErroValidacaoCompleto();
   EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao();
   c.CTe().infCTeNorm.rodo.RNTRC = "1";
   c.Assinar();
-  EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: 11", 0), 0u);
+  EXPECT_EQ(teste::Erro([&] { c.Validar(); }).rfind("Falha na validação do Modal do Conhecimento: 11", 0), 0u);
 }
 
 // A text taken in counts as signed when it holds "<signature" in any case, and only then.
@@ -256,7 +255,7 @@ TEST_F(Componente, AssinaturaQueFalhaDeixaOTextoSemAssinatura) {
                                  const std::string&, const std::string&, const std::string&) {
     throw rtl::Exception("assinador fora do ar");
   });
-  EXPECT_EQ(Erro([&] { c.Assinar(); }), "assinador fora do ar");
+  EXPECT_EQ(teste::Erro([&] { c.Assinar(); }), "assinador fora do ar");
   const std::string texto = c.XMLOriginal();
   const std::string alertas = c.Alertas();
   EXPECT_TRUE(c.XMLAssinadoAtual().empty());
@@ -320,8 +319,8 @@ TEST_F(Componente, RetornoClearEsvaziaTudoEConsultaRecusaChaveInvalida) {
   TCTeConsulta& q = cte.WebServices().Consulta();
   q.SetCTeChave("CTe35250111222333000181570010000001231123456780");
   EXPECT_EQ(q.CTeChave(), "35250111222333000181570010000001231123456780");
-  EXPECT_EQ(Erro([&] { q.SetCTeChave("123"); }), "Chave \"123\" inválida.");
-  EXPECT_EQ(Erro([&] { cte.WebServices().Inutiliza("11.111.111/1111-11", "Numeracao pulada por erro", 26, 57, 1, 1, 2); }),
+  EXPECT_EQ(teste::Erro([&] { q.SetCTeChave("123"); }), "Chave \"123\" inválida.");
+  EXPECT_EQ(teste::Erro([&] { cte.WebServices().Inutiliza("11.111.111/1111-11", "Numeracao pulada por erro", 26, 57, 1, 1, 2); }),
             "CNPJ: 11111111111111, inválido.");
 }
 

@@ -22,7 +22,7 @@ std::string Caminho(const std::string& nome) {
   return qvtest::FixturePath("cte/proc_cte/" + nome);
 }
 
-std::string Alertas(const TProcCTe& p) { return p.Gerador().ListaDeAlertas().Text(); }
+std::string AlertasProc(const TProcCTe& p) { return p.Gerador().ListaDeAlertas().Text(); }
 
 // The element as the fixture writes it, from "<tag" to its end tag.
 std::string ElementoDaFixture(const std::string& texto, const std::string& tag) {
@@ -76,8 +76,8 @@ TEST_P(ProcessadoPorModelo, DocumentoEProtocoloFormamOArquivoAceitoPeloSchema) {
   p.XML_CTe = documento;
   p.XML_prot = protocolo;
   p.Versao = "4.00";
-  ASSERT_TRUE(p.GerarXML()) << Alertas(p);
-  EXPECT_EQ(Alertas(p), "");
+  ASSERT_TRUE(p.GerarXML()) << AlertasProc(p);
+  EXPECT_EQ(AlertasProc(p), "");
 
   const std::string& saida = p.Gerador().ArquivoFormatoXML();
   const std::string abre = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + caso.raiz +
@@ -132,12 +132,12 @@ TEST(ProcessadoCTe, RaizPelaChaveEElementoPelaAnaliseDoXml) {
     p.XML_CTe = k.documento;
     p.XML_prot = protocolo;
     p.Versao = "4.00";
-    EXPECT_EQ(p.GerarXML(), k.gerado) << Alertas(p);
+    EXPECT_EQ(p.GerarXML(), k.gerado) << AlertasProc(p);
     if (k.gerado) {
       EXPECT_NE(p.Gerador().ArquivoFormatoXML().find(k.raiz), std::string::npos);
       EXPECT_EQ(p.Gerador().ArquivoFormatoXML().find("falso"), std::string::npos);
     } else {
-      EXPECT_NE(Alertas(p).find(k.raiz), std::string::npos) << Alertas(p);
+      EXPECT_NE(AlertasProc(p).find(k.raiz), std::string::npos) << AlertasProc(p);
       EXPECT_EQ(p.Gerador().ArquivoFormatoXML(), "");
     }
   }
@@ -179,7 +179,7 @@ TEST(ProcessadoCTe, SemArquivoEscritoHaAlertaEFalso) {
     p.PathRetConsSitCTe = k.pathSituacao;
     p.Versao = "4.00";
     EXPECT_FALSE(p.GerarXML());
-    EXPECT_NE(Alertas(p).find(k.alerta), std::string::npos) << Alertas(p);
+    EXPECT_NE(AlertasProc(p).find(k.alerta), std::string::npos) << AlertasProc(p);
     EXPECT_EQ(p.Gerador().ArquivoFormatoXML(), "");
   }
 }
@@ -191,8 +191,8 @@ TEST(ProcessadoCTe, ReciboTomaOProtocoloDaChave) {
   p.PathCTe = Caminho("cte_57.xml");
   p.PathRetConsReciCTe = Caminho("ret_cons_reci_cte.xml");
   p.Versao = "4.00";
-  ASSERT_TRUE(p.GerarXML()) << Alertas(p);
-  EXPECT_EQ(Alertas(p), "");
+  ASSERT_TRUE(p.GerarXML()) << AlertasProc(p);
+  EXPECT_EQ(AlertasProc(p), "");
   EXPECT_EQ(p.nProt, "135250000000001");
   EXPECT_TRUE(p.XML_prot.starts_with("<protCTe versao=\"3.00\"><infProt Id=\"CTe135250000000001\">"));
   EXPECT_TRUE(p.XML_prot.ends_with("</protCTe>"));
@@ -207,7 +207,7 @@ TEST(ProcessadoCTe, SituacaoCanceladaTomaInfCanc) {
   p.PathCTe = Caminho("cte_57.xml");
   p.PathRetConsSitCTe = Caminho("ret_cons_sit_cte_101.xml");
   p.Versao = "2.00";
-  ASSERT_TRUE(p.GerarXML()) << Alertas(p);
+  ASSERT_TRUE(p.GerarXML()) << AlertasProc(p);
   EXPECT_EQ(p.XML_prot,
             "<protCTe versao=\"2.00\"><infProt Id=\"ID135250000000099\"><tpAmb>2</tpAmb>"
             "<verAplic>SP-CTe-2013</verAplic><chCTe>" +
@@ -225,7 +225,7 @@ TEST(ProcessadoCTe, SituacaoAutorizadaAceitaPeloSchema) {
   p.PathCTe = Caminho("cte_57.xml");
   p.PathRetConsSitCTe = Caminho("ret_cons_sit_cte.xml");
   p.Versao = "4.00";
-  ASSERT_TRUE(p.GerarXML()) << Alertas(p);
+  ASSERT_TRUE(p.GerarXML()) << AlertasProc(p);
   EXPECT_NE(p.XML_prot.find("<xMotivo>Autorizado o uso do CT-e &amp; registrado</xMotivo>"),
             std::string::npos)
       << p.XML_prot;
@@ -255,7 +255,7 @@ TEST(ProcessadoCTe, CamposMantemNProtEEscapamTextos) {
       p.cMsg = 200;
       p.xMsg = "Mensagem & aviso";
     }
-    ASSERT_TRUE(p.GerarXML()) << Alertas(p);
+    ASSERT_TRUE(p.GerarXML()) << AlertasProc(p);
     const std::string esperado =
         "<protCTe versao=\"4.00\"><infProt Id=\"CTe135250000000001\"><tpAmb>2</tpAmb>"
         "<verAplic>SP-CTe-2025-01</verAplic><chCTe>" +
@@ -288,7 +288,7 @@ TEST(ProcessadoCTe, CopiaLevaCamposSaidaEAlertas) {
   EXPECT_FALSE(falha.GerarXML());
   copia = falha;
   EXPECT_EQ(copia.Gerador().ArquivoFormatoXML(), "");
-  EXPECT_EQ(Alertas(copia), Alertas(falha));
+  EXPECT_EQ(AlertasProc(copia), AlertasProc(falha));
   EXPECT_EQ(copia.XML_CTe, "");
 }
 

@@ -9,7 +9,7 @@ namespace cte {
 
 namespace {
 
-bool Vazio(const std::string& s) { return rtl::Trim(s).empty(); }
+bool VazioWriterCobranca(const std::string& s) { return rtl::Trim(s).empty(); }
 
 // Letters and digits only, upper case: the alphanumeric CNPJ keeps its letters.
 std::string LetrasEDigitos(const std::string& s) { return rtl::UpperCase(rtl::OnlyAlphaNum(s)); }
@@ -20,7 +20,7 @@ constexpr const char* kDescChave = "Chave de acesso das NF-e referenciadas";
 
 TNoXml TCTeXmlWriter::GerarCobr(const TCobr& cobr) {
   const TFat& fat = cobr.fat;
-  const bool temFat = !Vazio(fat.nFat) || fat.vOrig > 0 || fat.vDesc > 0 || fat.vLiq > 0;
+  const bool temFat = !VazioWriterCobranca(fat.nFat) || fat.vOrig > 0 || fat.vDesc > 0 || fat.vLiq > 0;
   if (!temFat && cobr.dup.Count() == 0) return nullptr;
   const auto nivel = AbrirNivel("cobr");
   TNoXml no = CriarElemento("cobr");
@@ -49,7 +49,7 @@ TNoXml TCTeXmlWriter::GerarInfCteSub(const TInfCteSub& sub) {
   TNoXml no = CriarElemento("infCteSub");
   CampoChave(*no, "#395", "chCte", 1, sub.chCte, "Chave do DFe", "#395", kDescChave);
   if (versaoDF_ == ve200) {
-    if (Vazio(sub.tomaNaoICMS.refCteAnu)) {
+    if (VazioWriterCobranca(sub.tomaNaoICMS.refCteAnu)) {
       no->AppendLeaf(GerarTomaICMS(sub.tomaICMS));
     } else {
       TNoXml nao = CriarElemento("tomaNaoICMS");
@@ -58,7 +58,7 @@ TNoXml TCTeXmlWriter::GerarInfCteSub(const TInfCteSub& sub) {
       no->AppendLeaf(std::move(nao));
     }
   } else if (versaoDF_ == ve300) {
-    if (Vazio(sub.refCteAnu))
+    if (VazioWriterCobranca(sub.refCteAnu))
       no->AppendLeaf(GerarTomaICMS(sub.tomaICMS));
     else
       CampoChave(*no, "#372", "refCteAnu", 1, sub.refCteAnu, "Chave do DFe", "#372", kDescChave);
@@ -71,9 +71,9 @@ TNoXml TCTeXmlWriter::GerarInfCteSub(const TInfCteSub& sub) {
 
 TNoXml TCTeXmlWriter::GerarTomaICMS(const TTomaICMS& t) {
   TNoXml no = CriarElemento("tomaICMS");
-  if (!Vazio(t.refNFe))
+  if (!VazioWriterCobranca(t.refNFe))
     CampoChave(*no, "#397", "refNFe", 1, t.refNFe, "Chave do DFe", "#397", kDescChave);
-  else if (!Vazio(t.refNF.CNPJCPF))
+  else if (!VazioWriterCobranca(t.refNF.CNPJCPF))
     no->AppendLeaf(GerarRefNF(t.refNF));
   else
     CampoChave(*no, "#407", "refCte", 1, t.refCte, "Chave do DFe", "#407", kDescChave);

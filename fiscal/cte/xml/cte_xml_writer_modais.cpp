@@ -11,7 +11,7 @@ using escrita::AnexarNos;
 
 namespace {
 
-bool Vazio(const std::string& s) { return rtl::Trim(s).empty(); }
+bool VazioWriterModais(const std::string& s) { return rtl::Trim(s).empty(); }
 
 }  // namespace
 
@@ -165,7 +165,7 @@ TNosXml TCTeXmlWriter::GerarVeic(const TVeicCollection& veic) {
 }
 
 TNoXml TCTeXmlWriter::GerarPropRodo(const TProp& p) {
-  if (Vazio(p.CNPJCPF) && Vazio(p.RNTRC) && Vazio(p.xNome)) return nullptr;
+  if (VazioWriterModais(p.CNPJCPF) && VazioWriterModais(p.RNTRC) && VazioWriterModais(p.xNome)) return nullptr;
   TNoXml no = CriarElemento("prop");
   no->AppendLeaf(EscreverCampoCNPJCPF("#34", "#35", p.CNPJCPF, 1, true));
   const char* descRNTRC = "Registro Nacional de Transportadores Rodoviários de Carga";
@@ -210,7 +210,7 @@ TNoXml TCTeXmlWriter::GerarRodoOS(const TRodoOS& r) {
   else
     Campo(*no, dfe::tcStr, "#03", "NroRegEstadual", 25, 25, 1, r.NroRegEstadual,
           "Número do Registro Estadual");
-  if (!Vazio(r.veic.placa)) no->AppendLeaf(GerarVeicOS(r.veic));
+  if (!VazioWriterModais(r.veic.placa)) no->AppendLeaf(GerarVeicOS(r.veic));
   if (cte_.ide.tpServ == tsTranspPessoas && r.infFretamento.tpFretamento != tfNenhum)
     no->AppendLeaf(GerarInfFretamento(r.infFretamento));
   return no;
@@ -220,7 +220,7 @@ TNoXml TCTeXmlWriter::GerarVeicOS(const TVeicOS& v) {
   TNoXml no = CriarElemento("veic");
   Campo(*no, dfe::tcStr, "#05", "placa", 1, 7, 1, v.placa, "Placa do Veículo");
   Campo(*no, dfe::tcStr, "#06", "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
-  if (!Vazio(v.prop.CNPJCPF) || !Vazio(v.prop.xNome)) no->AppendLeaf(GerarPropOS(v.prop));
+  if (!VazioWriterModais(v.prop.CNPJCPF) || !VazioWriterModais(v.prop.xNome)) no->AppendLeaf(GerarPropOS(v.prop));
   Campo(*no, dfe::tcStr, "#16", "UF", 2, 2, 0, v.UF, "Código IBGE da UF");
   if (!v.UF.empty() && !dfe::UFValida(v.UF)) Invalido("#16", "UF", "Sigla da UF");
   return no;
@@ -277,7 +277,7 @@ TNoXml TCTeXmlWriter::GerarAereo(const TAereo& a) {
 
 TNoXml TCTeXmlWriter::GerarNatCarga(const TNatCarga& n) {
   const bool v200 = versaoDF_ == ve200;
-  if (Vazio(n.xDime) && n.cinfManu.Count() == 0 && !(v200 && !Vazio(n.cIMP))) return nullptr;
+  if (VazioWriterModais(n.xDime) && n.cinfManu.Count() == 0 && !(v200 && !VazioWriterModais(n.cIMP))) return nullptr;
   TNoXml no = CriarElemento("natCarga");
   Campo(*no, dfe::tcStr, "#12", "xDime", 5, 14, 0, n.xDime, "Dimensão");
   for (const TpInfManuCollectionItem& item : n.cinfManu)
@@ -403,11 +403,11 @@ TNoXml TCTeXmlWriter::GerarTrafMut(const TFerrov& f) {
 TNosXml TCTeXmlWriter::GerarFerroEnv(const TFerroEnvCollection& ferroEnv) {
   TNosXml nos;
   for (const TFerroEnvCollectionItem& fe : ferroEnv) {
-    if (Vazio(fe.CNPJ) && Vazio(fe.xNome)) continue;
+    if (VazioWriterModais(fe.CNPJ) && VazioWriterModais(fe.xNome)) continue;
     TNoXml no = CriarElemento("ferroEnv");
     no->AppendLeaf(EscreverCampoCNPJ("#10", fe.CNPJ, 1058, true));
     Campo(*no, dfe::tcStr, "#11", "cInt", 1, 10, 0, fe.cInt, "Código interno da Ferrovia envolvida");
-    if (!Vazio(fe.IE)) {
+    if (!VazioWriterModais(fe.IE)) {
       Campo(*no, dfe::tcStr, "#12", "IE", 2, 14, 1, fe.IE, "Inscrição Estadual");
       if (Opcoes().ValidarInscricoes && !dfe::IEValida(fe.IE, fe.enderFerro.UF))
         Invalido("#12", "IE", "Inscrição Estadual");

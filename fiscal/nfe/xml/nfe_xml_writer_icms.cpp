@@ -19,7 +19,7 @@ using dfe::TRUViTipoCampo;
 using dfe::TRUViXmlNode;
 using rtl::Currency;
 
-bool Positivo(Currency v) { return v > Currency(); }
+bool PositivoWriterIcms(Currency v) { return v > Currency(); }
 
 // The alert description of each tag; the few groups that word a tag differently pass their
 // own text.
@@ -150,7 +150,7 @@ public:
 
   bool TemFCP() const {
     return Versao(4.00) &&
-           (Positivo(icms_.vBCFCP) || Positivo(icms_.pFCP) || Positivo(icms_.vFCP));
+           (PositivoWriterIcms(icms_.vBCFCP) || PositivoWriterIcms(icms_.pFCP) || PositivoWriterIcms(icms_.vFCP));
   }
   void FCP(int occ = 1, const char* idBase = "N17a", const char* idAliq = "N17b",
            const char* idValor = "N17c") {
@@ -161,7 +161,7 @@ public:
 
   bool TemFCPDif() const {
     return Versao(4.00) &&
-           (Positivo(icms_.pFCPDif) || Positivo(icms_.vFCPDif) || Positivo(icms_.vFCPEfet));
+           (PositivoWriterIcms(icms_.pFCPDif) || PositivoWriterIcms(icms_.vFCPDif) || PositivoWriterIcms(icms_.vFCPEfet));
   }
   void FCPDif() {
     Aliq("N17d", "pFCPDif", 1, icms_.pFCPDif);
@@ -181,7 +181,7 @@ public:
 
   bool TemFCPST() const {
     return Versao(4.00) &&
-           (Positivo(icms_.vBCFCPST) || Positivo(icms_.pFCPST) || Positivo(icms_.vFCPST));
+           (PositivoWriterIcms(icms_.vBCFCPST) || PositivoWriterIcms(icms_.pFCPST) || PositivoWriterIcms(icms_.vFCPST));
   }
   void FCPST(int occ = 1) {
     Valor("N23a", "vBCFCPST", occ, icms_.vBCFCPST);
@@ -196,7 +196,7 @@ public:
       Texto("N28b", "indDeduzDeson", 1, 1, 0, dfe::IndicadorExToStr(icms_.indDeduzDeson));
   }
 
-  bool TemDesonST() const { return Versao(4.00) && Positivo(icms_.vICMSSTDeson); }
+  bool TemDesonST() const { return Versao(4.00) && PositivoWriterIcms(icms_.vICMSSTDeson); }
   void DesonST() {
     Valor("N33a", "vICMSSTDeson", 1, icms_.vICMSSTDeson);
     Texto("N33b", "motDesICMSST", 1, 2, 1, MotivoDesoneracaoICMSToStr(icms_.motDesICMSST));
@@ -211,8 +211,8 @@ public:
   }
 
   bool TemRetST() const {
-    return Positivo(icms_.vBCSTRet) || Positivo(icms_.pST) || Positivo(icms_.vICMSSubstituto) ||
-           Positivo(icms_.vICMSSTRet) || f938_ == 1;
+    return PositivoWriterIcms(icms_.vBCSTRet) || PositivoWriterIcms(icms_.pST) || PositivoWriterIcms(icms_.vICMSSubstituto) ||
+           PositivoWriterIcms(icms_.vICMSSTRet) || f938_ == 1;
   }
   void RetST() {
     Valor("N26", "vBCSTRet", 1, icms_.vBCSTRet);
@@ -224,7 +224,7 @@ public:
   }
 
   bool TemFCPSTRet() const {
-    return Positivo(icms_.vBCFCPSTRet) || Positivo(icms_.pFCPSTRet) || Positivo(icms_.vFCPSTRet);
+    return PositivoWriterIcms(icms_.vBCFCPSTRet) || PositivoWriterIcms(icms_.pFCPSTRet) || PositivoWriterIcms(icms_.vFCPSTRet);
   }
   void FCPSTRet(const char* idBase = "N23a") {
     Valor(idBase, "vBCFCPSTRet", 1, icms_.vBCFCPSTRet);
@@ -233,8 +233,8 @@ public:
   }
 
   bool TemEfet() const {
-    return Positivo(icms_.pRedBCEfet) || Positivo(icms_.vBCEfet) || Positivo(icms_.pICMSEfet) ||
-           Positivo(icms_.vICMSEfet) || f906_ == 1;
+    return PositivoWriterIcms(icms_.pRedBCEfet) || PositivoWriterIcms(icms_.vBCEfet) || PositivoWriterIcms(icms_.pICMSEfet) ||
+           PositivoWriterIcms(icms_.vICMSEfet) || f906_ == 1;
   }
   void Efet() {
     Aliq("N34", "pRedBCEfet", 1, icms_.pRedBCEfet);
@@ -300,7 +300,7 @@ void GerarICMS00(TGrupoICMS& g) {
   const TICMS& i = g.ICMS();
   g.OperacaoPropria(false);
   // ICMS00 has no FCP base.
-  if (g.Versao(4.00) && (Positivo(i.pFCP) || Positivo(i.vFCP))) {
+  if (g.Versao(4.00) && (PositivoWriterIcms(i.pFCP) || PositivoWriterIcms(i.vFCP))) {
     g.Aliq("N17b", "pFCP", 1, i.pFCP);
     g.Valor("N17c", "vFCP", 1, i.vFCP);
   }
@@ -320,7 +320,7 @@ void GerarICMS10(TGrupoICMS& g) {
   if (g.TemFCPST()) g.FCPST();
   if (partilha) g.Partilha();
   if (g.TemDesonST()) g.DesonST();
-  if (i.CST == dfe::cstPart10 && g.Versao(4.00) && Positivo(i.vICMSDeson)) g.Deson();
+  if (i.CST == dfe::cstPart10 && g.Versao(4.00) && PositivoWriterIcms(i.vICMSDeson)) g.Deson();
 }
 
 void GerarICMS20(TGrupoICMS& g) {
@@ -328,19 +328,19 @@ void GerarICMS20(TGrupoICMS& g) {
   g.OperacaoPropria(true);
   if (g.TemFCP()) g.FCP();
   const double desde = i.CST == dfe::cstPart20 ? 4.00 : 3.10;
-  if (g.Versao(desde) && Positivo(i.vICMSDeson)) g.Deson();
+  if (g.Versao(desde) && PositivoWriterIcms(i.vICMSDeson)) g.Deson();
 }
 
 void GerarICMS30(TGrupoICMS& g) {
   g.ST();
   if (g.TemFCPST()) g.FCPST();
-  if (g.Versao(3.10) && Positivo(g.ICMS().vICMSDeson)) g.Deson();
+  if (g.Versao(3.10) && PositivoWriterIcms(g.ICMS().vICMSDeson)) g.Deson();
 }
 
 // CST 40, 41 and 50.
 void GerarICMS40(TGrupoICMS& g) {
   const TICMS& i = g.ICMS();
-  if (g.Versao(3.10) && Positivo(i.vICMSDeson)) {
+  if (g.Versao(3.10) && PositivoWriterIcms(i.vICMSDeson)) {
     g.Valor("N13a", "vICMSDeson", 1, i.vICMSDeson);
     g.Texto("N13b", "motDesICMS", 1, 2, 1, MotivoDesoneracaoICMSToStr(i.motDesICMS));
     if (g.Versao(4.00))
@@ -348,7 +348,7 @@ void GerarICMS40(TGrupoICMS& g) {
   }
   if (!g.Versao(3.10)) {
     g.Valor("N17", "vICMS", 0, i.vICMS);
-    if (Positivo(i.vICMS))
+    if (PositivoWriterIcms(i.vICMS))
       g.Texto("N28", "motDesICMS", 1, 1, 0, MotivoDesoneracaoICMSToStr(i.motDesICMS));
   }
 }
@@ -387,7 +387,7 @@ void GerarICMS70(TGrupoICMS& g) {
   if (g.TemFCP()) g.FCP(1, "N23a", "N23b", "N23d");
   g.ST();
   if (g.TemFCPST()) g.FCPST();
-  if (g.Versao(3.00) && Positivo(i.vICMSDeson)) g.Deson();
+  if (g.Versao(3.00) && PositivoWriterIcms(i.vICMSDeson)) g.Deson();
   if (g.TemDesonST()) g.DesonST();
 }
 
@@ -395,14 +395,14 @@ void GerarICMS70(TGrupoICMS& g) {
 void GerarICMS90(TGrupoICMS& g) {
   const TICMS& i = g.ICMS();
   const bool cst90 = i.CST == dfe::cst90;
-  if (Positivo(i.vBC) || Positivo(i.vICMS)) {
+  if (PositivoWriterIcms(i.vBC) || PositivoWriterIcms(i.vICMS)) {
     g.Texto("N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(i.modBC));
     g.Valor("N15", "vBC", 1, i.vBC);
     g.Aliq("N14", "pRedBC", 0, i.pRedBC);
     g.Texto("N14a", "cBenefRBC", 8, 10, 0, i.cBenefRBC);
     g.Aliq("N16", "pICMS", 1, i.pICMS);
     if (cst90 && g.Versao(4.00) &&
-        (Positivo(i.vICMSOp) || Positivo(i.pDif) || Positivo(i.vICMSDif))) {
+        (PositivoWriterIcms(i.vICMSOp) || PositivoWriterIcms(i.pDif) || PositivoWriterIcms(i.vICMSDif))) {
       g.Valor("N16b", "vICMSOp", 1, i.vICMSOp);
       g.Aliq("N16c", "pDif", 1, i.pDif);
       g.Valor("N16d", "vICMSDif", 1, i.vICMSDif);
@@ -411,11 +411,11 @@ void GerarICMS90(TGrupoICMS& g) {
   }
   if (cst90 && g.TemFCP()) g.FCP(0);
   if (g.TemFCPDif()) g.FCPDif();
-  if (Positivo(i.vBCST) || Positivo(i.vICMSST) || Positivo(i.pICMSST)) g.ST();
+  if (PositivoWriterIcms(i.vBCST) || PositivoWriterIcms(i.vICMSST) || PositivoWriterIcms(i.pICMSST)) g.ST();
   if (cst90 && g.TemFCPST()) g.FCPST(0);
   // ICMSPart carries the partilha before the relief.
   if (g.TemPartilha(dfe::cstPart90)) g.Partilha();
-  if (g.Versao(3.10) && Positivo(i.vICMSDeson)) g.Deson();
+  if (g.Versao(3.10) && PositivoWriterIcms(i.vICMSDeson)) g.Deson();
   if (cst90 && g.TemDesonST()) g.DesonST();
 }
 
@@ -494,16 +494,16 @@ void GerarSimplesNacional(TGrupoICMS& g) {
       if (g.Versao(4.00) && g.TemEfet()) g.Efet();
       break;
     case dfe::csosn900:
-      if (Positivo(i.vBC) || Positivo(i.vICMS)) {
+      if (PositivoWriterIcms(i.vBC) || PositivoWriterIcms(i.vICMS)) {
         g.Texto("N13", "modBC", 1, 1, 1, DeterminacaoBaseIcmsToStr(i.modBC));
         g.Valor("N15", "vBC", 1, i.vBC);
         g.Aliq("N14", "pRedBC", 0, i.pRedBC);
         g.Aliq("N16", "pICMS", 1, i.pICMS);
         g.Valor("N17", "vICMS", 1, i.vICMS);
       }
-      if (Positivo(i.vBCST) || Positivo(i.vICMSST)) g.ST();
+      if (PositivoWriterIcms(i.vBCST) || PositivoWriterIcms(i.vICMSST)) g.ST();
       if (g.TemFCPST()) g.FCPST();
-      if (Positivo(i.pCredSN)) GerarCredSN(g);
+      if (PositivoWriterIcms(i.pCredSN)) GerarCredSN(g);
       break;
     default: break;  // 102, 103, 300, 400 and no CSOSN: the head alone
   }

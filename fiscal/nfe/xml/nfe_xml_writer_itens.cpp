@@ -23,7 +23,7 @@ using dfe::TRUViXmlNode;
 using escrita::AlertarOcorrencias;
 using rtl::Currency;
 
-constexpr const char* kConteudoInvalido = "Conteúdo inválido";
+constexpr const char* kConteudoInvalidoWriterItens = "Conteúdo inválido";
 constexpr const char* kSemGTIN = "SEM GTIN";
 constexpr const char* kDescricaoHomologacao =
     "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
@@ -176,7 +176,7 @@ TNoXml TNFeXmlWriter::Gerar_prod(int Index) {
   constexpr const char* kDescricaoRECOPI = "Número do RECOPI";
   campo(dfe::tcStr, "L109", "nRECOPI", 20, 20, 0, prod.nRECOPI, kDescricaoRECOPI);
   if (!rtl::Trim(prod.nRECOPI).empty() && !dfe::NumeroRECOPIValido(prod.nRECOPI))
-    RegistrarAlerta("L109", "nRECOPI", kDescricaoRECOPI, kConteudoInvalido);
+    RegistrarAlerta("L109", "nRECOPI", kDescricaoRECOPI, kConteudoInvalidoWriterItens);
   return e;
 }
 
@@ -189,7 +189,7 @@ TNosXml TNFeXmlWriter::Gerar_NVE(int Index) {
   for (int i = 0; i < lista.Count(); ++i) {
     const std::string& nve = lista.Items(Pos(i)).NVE;
     nos.push_back(EscreverCampo(dfe::tcStr, "I05a", "NVE", 6, 6, 0, nve, kDescricao));
-    if (!dfe::CodigoNVEValido(nve)) RegistrarAlerta("I05a", "NVE", kDescricao, kConteudoInvalido);
+    if (!dfe::CodigoNVEValido(nve)) RegistrarAlerta("I05a", "NVE", kDescricao, kConteudoInvalidoWriterItens);
   }
   AlertarOcorrencias(*this, lista.Count(), 8, "I05a", "NVE", kNumeroDoItem);
   return nos;
@@ -214,7 +214,7 @@ TNosXml TNFeXmlWriter::Gerar_DI(int Index) {
     constexpr const char* kDescricaoUF = "Sigla da UF onde ocorreu o Desembaraço Aduaneiro";
     AnexarCampo(g, dfe::tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, kDescricaoUF);
     if (!dfe::UFValida(di.UFDesemb))
-      RegistrarAlerta("I22", "UFDesemb", kDescricaoUF, kConteudoInvalido);
+      RegistrarAlerta("I22", "UFDesemb", kDescricaoUF, kConteudoInvalidoWriterItens);
     AnexarCampo(g, dfe::tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb,
                 "Data do Desembaraço Aduaneiro");
     if (desde300) {
@@ -229,7 +229,7 @@ TNosXml TNFeXmlWriter::Gerar_DI(int Index) {
       AnexarCampo(g, dfe::tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro,
                   "Sigla da UF");
       if (!rtl::Trim(di.UFTerceiro).empty() && !dfe::UFValida(di.UFTerceiro))
-        RegistrarAlerta("I23e", "UFTerceiro", "Sigla da UF", kConteudoInvalido);
+        RegistrarAlerta("I23e", "UFTerceiro", "Sigla da UF", kConteudoInvalidoWriterItens);
     }
     AnexarCampo(g, dfe::tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador,
                 "Código do exportador");
@@ -258,7 +258,7 @@ TNosXml TNFeXmlWriter::Gerar_adi(int Index, int IndexDI) {
     constexpr const char* kDescricaoDraw = "Número do Drawback";
     AnexarCampo(g, dfe::tcStr, "I29a", "nDraw", 9, 20, 0, adi.nDraw, kDescricaoDraw);
     if (!rtl::Trim(adi.nDraw).empty() && !dfe::NumeroDrawbackValido(adi.nDraw))
-      RegistrarAlerta("I29a", "nDraw", kDescricaoDraw, kConteudoInvalido);
+      RegistrarAlerta("I29a", "nDraw", kDescricaoDraw, kConteudoInvalidoWriterItens);
     nos.push_back(std::move(e));
   }
   AlertarOcorrencias(*this, lista.Count(), 999, "I25", "adi", kNumeroDoItem);
@@ -276,7 +276,7 @@ TNosXml TNFeXmlWriter::Gerar_detExport(int Index) {
     constexpr const char* kDescricaoDraw = "Número do Drawback";
     AnexarCampo(g, dfe::tcStr, "I51", "nDraw", 9, 20, 0, item.nDraw, kDescricaoDraw);
     if (!rtl::Trim(item.nDraw).empty() && !dfe::NumeroDrawbackValido(item.nDraw))
-      RegistrarAlerta("I51", "nDraw", kDescricaoDraw, kConteudoInvalido);
+      RegistrarAlerta("I51", "nDraw", kDescricaoDraw, kConteudoInvalidoWriterItens);
 
     if (!rtl::Trim(item.nRE).empty() || !rtl::Trim(item.chNFe).empty()) {
       const auto nivelInd = AbrirNivel("exportInd");
@@ -284,12 +284,12 @@ TNosXml TNFeXmlWriter::Gerar_detExport(int Index) {
       constexpr const char* kDescricaoRE = "Número do Registro de Exportação";
       AnexarCampo(ind, dfe::tcStr, "I53", "nRE", 0, 12, 1, item.nRE, kDescricaoRE);
       if (!dfe::NumeroREValido(item.nRE))
-        RegistrarAlerta("I53", "nRE", kDescricaoRE, kConteudoInvalido);
+        RegistrarAlerta("I53", "nRE", kDescricaoRE, kConteudoInvalidoWriterItens);
       constexpr const char* kDescricaoChave = "Chave de acesso das NF-e referenciadas";
       const std::string chave = dfe::ChaveSemPrefixo(item.chNFe);
       AnexarCampo(ind, dfe::tcStr, "I54", "chNFe", 44, 44, 1, chave, kDescricaoChave);
       if (!dfe::ChaveAcessoValida(chave))
-        RegistrarAlerta("I54", "chNFe", kDescricaoChave, kConteudoInvalido);
+        RegistrarAlerta("I54", "chNFe", kDescricaoChave, kConteudoInvalidoWriterItens);
       AnexarCampo(ind, dfe::tcDe4, "I55", "qExport", 0, 15, 1, item.qExport,
                   "Qtde Exportada");
     }
@@ -492,7 +492,7 @@ TNoXml TNFeXmlWriter::Gerar_comb(int Index) {
     constexpr const char* kDescricaoUF = "Sigla da UF de consumo";
     AnexarCampo(g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, kDescricaoUF);
     if (!dfe::UFValida(c.UFcons))
-      RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalido);
+      RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalidoWriterItens);
     g.AppendLeaf(Gerar_CIDE(Index));
     if (c.encerrante.nBico > 0) g.AppendLeaf(Gerar_encerrante(Index));
     AnexarCampo(g, dfe::tcDe4, "LA17", "pBio", 1, 7, 0, c.pBio,
@@ -596,7 +596,7 @@ TNoXml TNFeXmlWriter::Gerar_ICMSCons(int Index) {
   constexpr const char* kDescricaoUF = "Sigla da UF de consumo";
   AnexarCampo(g, dfe::tcStr, "L120", "UFCons", 2, 2, 1, cons.UFcons, kDescricaoUF);
   if (!dfe::UFValida(cons.UFcons))
-    RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalido);
+    RegistrarAlerta("L120", "UFcons", kDescricaoUF, kConteudoInvalidoWriterItens);
   return e;
 }
 

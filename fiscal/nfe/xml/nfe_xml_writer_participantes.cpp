@@ -17,7 +17,7 @@ using dfe::tcStr;
 
 namespace {
 
-constexpr const char* kConteudoInvalido = "Conteúdo inválido";
+constexpr const char* kConteudoInvalidoWriterParticipantes = "Conteúdo inválido";
 constexpr const char* kDescNome = "Razão social ou Nome";
 constexpr const char* kDescLgr = "Logradouro";
 constexpr const char* kDescNro = "Número do Logradouro";
@@ -25,7 +25,7 @@ constexpr const char* kDescCpl = "Complemento";
 constexpr const char* kDescBairro = "Bairro";
 constexpr const char* kDescCMun = "Código IBGE do município";
 constexpr const char* kDescXMun = "Nome do município";
-constexpr const char* kDescUF = "Sigla da UF";
+constexpr const char* kDescUFWriterParticipantes = "Sigla da UF";
 constexpr const char* kDescPais = "Código do País";
 constexpr const char* kDescXPais = "Nome do País";
 constexpr const char* kDescFone = "Telefone";
@@ -83,7 +83,7 @@ TNoXml TNFeXmlWriter::Gerar_emit() {
   // the state's taxpayers. A missing registration has had its alert above.
   if (Opcoes().ValidarInscricoes && nfe_.Ide.procEmi != dfe::peAvulsaFisco &&
       !emit.IE.empty() && !dfe::IEValida(emit.IE, dfe::ObterUFPorCodigo(nfe_.Ide.cUF)))
-    RegistrarAlerta("C17", "IE", kDescIE, kConteudoInvalido);
+    RegistrarAlerta("C17", "IE", kDescIE, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, "C18", "IEST", 2, 14, 0, emit.IEST,
                                "Inscrição Estadual do Substituto tributário");
   AnexarCampo(*e, tcStr, "C19", "IM", 1, 15, 0, emit.IM, "Inscrição Municipal");
@@ -116,10 +116,10 @@ TNoXml TNFeXmlWriter::Gerar_enderEmit() {
   AnexarCampo(*e, tcStr, "C09", "xBairro", 2, 60, 1, end.xBairro, kDescBairro);
   AnexarCampo(*e, tcInt, "C10", "cMun", 1, 7, 1, cMun, kDescCMun);
   if (!dfe::CodigoMunicipioValido(cMun))
-    RegistrarAlerta("C10", "cMun", kDescCMun, kConteudoInvalido);
+    RegistrarAlerta("C10", "cMun", kDescCMun, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, "C11", "xMun", 2, 60, 1, xMun, kDescXMun);
-  AnexarCampo(*e, tcStr, "C12", "UF", 2, 2, 1, uf, kDescUF);
-  if (!dfe::UFValida(uf)) RegistrarAlerta("C12", "UF", kDescUF, kConteudoInvalido);
+  AnexarCampo(*e, tcStr, "C12", "UF", 2, 2, 1, uf, kDescUFWriterParticipantes);
+  if (!dfe::UFValida(uf)) RegistrarAlerta("C12", "UF", kDescUFWriterParticipantes, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcInt, "C13", "CEP", 8, 8, 1, end.CEP, "CEP");
   AnexarCampo(*e, tcInt, "C14", "cPais", 4, 4, 0, kPaisBrasil, kDescPais);
   AnexarCampo(*e, tcStr, "C15", "xPais", 1, 60, 0, end.xPais, kDescXPais);
@@ -139,8 +139,8 @@ TNoXml TNFeXmlWriter::Gerar_avulsa() {
   AnexarCampo(*e, tcStr, "D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
   AnexarCampo(*e, tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
   AnexarCampo(*e, tcStr, "D06", "fone", 6, 14, 0, rtl::OnlyNumber(a.fone), kDescFone);
-  AnexarCampo(*e, tcStr, "D07", "UF", 2, 2, 1, a.UF, kDescUF);
-  if (!dfe::UFValida(a.UF)) RegistrarAlerta("D07", "UF", kDescUF, kConteudoInvalido);
+  AnexarCampo(*e, tcStr, "D07", "UF", 2, 2, 1, a.UF, kDescUFWriterParticipantes);
+  if (!dfe::UFValida(a.UF)) RegistrarAlerta("D07", "UF", kDescUFWriterParticipantes, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR,
                                "Número do Documento Arrecadação de Receita");
   AnexarCampo(*e, tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
@@ -187,11 +187,11 @@ TNoXml TNFeXmlWriter::Gerar_dest() {
     if (!nfceSemIE) AnexarCampo(*e, tcStr, "E17", "IE", 0, 14, 1, ie, kDescIE);
     if (Opcoes().ValidarInscricoes && !ie.empty() && ie != "ISENTO" &&
         !dfe::IEValida(ie, ufEscrita))
-      RegistrarAlerta("E17", "IE", kDescIE, kConteudoInvalido);
+      RegistrarAlerta("E17", "IE", kDescIE, kConteudoInvalidoWriterParticipantes);
   }
   AnexarCampo(*e, tcStr, "E18", "ISUF", 8, 9, 0, dest.ISUF, "Inscrição na SUFRAMA");
   if (Opcoes().ValidarInscricoes && !dest.ISUF.empty() && !dfe::ISUFValida(dest.ISUF))
-    RegistrarAlerta("E18", "ISUF", "Inscrição na SUFRAMA", kConteudoInvalido);
+    RegistrarAlerta("E18", "ISUF", "Inscrição na SUFRAMA", kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, "E18a", "IM", 1, 15, 0, dest.IM, "Inscrição Municipal");
   AnexarCampo(*e, tcStr, "E19", "email", 1, 60, 0, dest.Email, kDescEmail);
   return e;
@@ -214,13 +214,13 @@ TNoXml TNFeXmlWriter::Gerar_enderDest(std::string& UF) {
   AnexarCampo(*e, tcStr, "E09", "xBairro", 1, 60, 1, end.xBairro, kDescBairro);
   AnexarCampo(*e, tcInt, "E10", "cMun", 1, 7, 1, cMun, kDescCMun);
   if (!dfe::CodigoMunicipioValido(cMun))
-    RegistrarAlerta("E10", "cMun", kDescCMun, kConteudoInvalido);
+    RegistrarAlerta("E10", "cMun", kDescCMun, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, "E11", "xMun", 2, 60, 1, xMun, kDescXMun);
-  AnexarCampo(*e, tcStr, "E12", "UF", 2, 2, 1, UF, kDescUF);
-  if (!dfe::UFValida(UF)) RegistrarAlerta("E12", "UF", kDescUF, kConteudoInvalido);
+  AnexarCampo(*e, tcStr, "E12", "UF", 2, 2, 1, UF, kDescUFWriterParticipantes);
+  if (!dfe::UFValida(UF)) RegistrarAlerta("E12", "UF", kDescUFWriterParticipantes, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcInt, "E13", "CEP", 8, 8, 0, end.CEP, "CEP");
   AnexarCampo(*e, tcInt, "E14", "cPais", 2, 4, 0, end.cPais, kDescPais);
-  if (PaisNaoListado(end.cPais)) RegistrarAlerta("E14", "cPais", kDescPais, kConteudoInvalido);
+  if (PaisNaoListado(end.cPais)) RegistrarAlerta("E14", "cPais", kDescPais, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, "E15", "xPais", 2, 60, 0, end.xPais, kDescXPais);
   AnexarCampo(*e, tcStr, "E16", "fone", 6, 14, 0, rtl::OnlyNumber(end.fone), kDescFone);
   return e;
@@ -259,13 +259,13 @@ TNoXml TNFeXmlWriter::Gerar_local(const TLocalRetiradaEntrega& local, const char
   AnexarCampo(*e, tcStr, id("06"), "xBairro", 2, 60, 1, local.xBairro, kDescBairro);
   AnexarCampo(*e, tcInt, id("07"), "cMun", 1, 7, 1, cMun, kDescCMun);
   if (!dfe::CodigoMunicipioValido(cMun))
-    RegistrarAlerta(id("07"), "cMun", kDescCMun, kConteudoInvalido);
+    RegistrarAlerta(id("07"), "cMun", kDescCMun, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, id("08"), "xMun", 2, 60, 1, xMun, kDescXMun);
-  AnexarCampo(*e, tcStr, id("09"), "UF", 2, 2, 1, uf, kDescUF);
-  if (!dfe::UFValida(uf)) RegistrarAlerta(id("09"), "UF", kDescUF, kConteudoInvalido);
+  AnexarCampo(*e, tcStr, id("09"), "UF", 2, 2, 1, uf, kDescUFWriterParticipantes);
+  if (!dfe::UFValida(uf)) RegistrarAlerta(id("09"), "UF", kDescUFWriterParticipantes, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcInt, id("10"), "CEP", 8, 8, 0, local.CEP, "CEP");
   AnexarCampo(*e, tcInt, id("11"), "cPais", 1, 4, 0, local.cPais, kDescPais);
-  if (PaisNaoListado(local.cPais)) RegistrarAlerta(id("11"), "cPais", kDescPais, kConteudoInvalido);
+  if (PaisNaoListado(local.cPais)) RegistrarAlerta(id("11"), "cPais", kDescPais, kConteudoInvalidoWriterParticipantes);
   AnexarCampo(*e, tcStr, id("12"), "xPais", 2, 60, 0, local.xPais, kDescXPais);
   AnexarCampo(*e, tcStr, id("13"), "fone", 6, 14, 0, rtl::OnlyNumber(local.fone), kDescFone);
   AnexarCampo(*e, tcStr, id("14"), "email", 1, 60, 0, local.Email, kDescEmail);

@@ -11,7 +11,7 @@ namespace nfe {
 
 namespace {
 
-bool Positivo(rtl::Currency v) { return v > rtl::Currency(); }
+bool PositivoWriterTotal(rtl::Currency v) { return v > rtl::Currency(); }
 
 }  // namespace
 
@@ -79,8 +79,8 @@ TNoXml TNFeXmlWriter::Gerar_ICMSTot() {
 TNoXml TNFeXmlWriter::Gerar_ISSQNtot() {
   const TISSQNtot& t = nfe_.Total.ISSQNtot;
   // The deductions and discounts alone do not make a service total.
-  if (!Positivo(t.vServ) && !Positivo(t.vBC) && !Positivo(t.vISS) && !Positivo(t.vPIS) &&
-      !Positivo(t.vCOFINS))
+  if (!PositivoWriterTotal(t.vServ) && !PositivoWriterTotal(t.vBC) && !PositivoWriterTotal(t.vISS) && !PositivoWriterTotal(t.vPIS) &&
+      !PositivoWriterTotal(t.vCOFINS))
     return nullptr;
 
   const auto nivel = AbrirNivel("ISSQNtot");
@@ -114,9 +114,9 @@ TNoXml TNFeXmlWriter::Gerar_ISSQNtot() {
 
 TNoXml TNFeXmlWriter::Gerar_retTrib() {
   const TretTrib& r = nfe_.Total.retTrib;
-  if (!Positivo(r.vRetPIS) && !Positivo(r.vRetCOFINS) && !Positivo(r.vRetCSLL) &&
-      !Positivo(r.vBCIRRF) && !Positivo(r.vIRRF) && !Positivo(r.vBCRetPrev) &&
-      !Positivo(r.vRetPrev))
+  if (!PositivoWriterTotal(r.vRetPIS) && !PositivoWriterTotal(r.vRetCOFINS) && !PositivoWriterTotal(r.vRetCSLL) &&
+      !PositivoWriterTotal(r.vBCIRRF) && !PositivoWriterTotal(r.vIRRF) && !PositivoWriterTotal(r.vBCRetPrev) &&
+      !PositivoWriterTotal(r.vRetPrev))
     return nullptr;
 
   const auto nivel = AbrirNivel("retTrib");

@@ -18,7 +18,7 @@ namespace nfe {
 
 namespace {
 
-bool Positivo(rtl::Currency v) { return v > rtl::Currency(); }
+bool PositivoWriterTransp(rtl::Currency v) { return v > rtl::Currency(); }
 
 constexpr const char* kDescUF = "Sigla da UF";
 constexpr const char* kDescPlaca = "Placa do Veículo";
@@ -75,8 +75,8 @@ TNoXml TNFeXmlWriter::Gerar_transporta() {
 
 TNoXml TNFeXmlWriter::Gerar_retTransp() {
   const TretTransp& r = nfe_.Transp.retTransp;
-  if (!Positivo(r.vServ) && !Positivo(r.vBCRet) && !Positivo(r.pICMSRet) &&
-      !Positivo(r.vICMSRet) && rtl::Trim(r.CFOP).empty() && r.cMunFG < 1)
+  if (!PositivoWriterTransp(r.vServ) && !PositivoWriterTransp(r.vBCRet) && !PositivoWriterTransp(r.pICMSRet) &&
+      !PositivoWriterTransp(r.vICMSRet) && rtl::Trim(r.CFOP).empty() && r.cMunFG < 1)
     return nullptr;
 
   const auto nivel = AbrirNivel("retTransp");
@@ -178,7 +178,7 @@ TNoXml TNFeXmlWriter::Gerar_cobr() {
 
 TNoXml TNFeXmlWriter::Gerar_fat() {
   const TFat& f = nfe_.Cobr.Fat;
-  if (rtl::Trim(f.nFat).empty() && !Positivo(f.vOrig) && !Positivo(f.vDesc) && !Positivo(f.vLiq))
+  if (rtl::Trim(f.nFat).empty() && !PositivoWriterTransp(f.vOrig) && !PositivoWriterTransp(f.vDesc) && !PositivoWriterTransp(f.vLiq))
     return nullptr;
   const int occ = Opcoes().CamposFatObrigatorios && nfe_.infNFe.Versao >= 4.00 ? 1 : 0;
   const auto nivel = AbrirNivel("fat");

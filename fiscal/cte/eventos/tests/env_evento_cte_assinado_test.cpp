@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kChaveAssinado = "35250111222333000181570010000001231123456780";
 
-exemplos::TSaida Verificar(const std::string& xml) {
+exemplos::TSaida VerificarEnvEventoAssinado(const std::string& xml) {
   qvtest::TTempDir pasta;
   qvtest::WriteFile(pasta.File("evento.xml"), xml);
   return exemplos::Executar("xmlsec1 --verify --trusted-pem '" + qvtest::PkiFile("ca.pem") +
@@ -57,7 +57,7 @@ TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando)
 
   const exemplos::TVeredito schema = exemplos::ValidarSchema(assinado, "eventoCTe_v4.00.xsd");
   EXPECT_TRUE(schema.valido) << schema.mensagens << assinado;
-  const exemplos::TSaida verificado = Verificar(assinado);
+  const exemplos::TSaida verificado = VerificarEnvEventoAssinado(assinado);
   EXPECT_EQ(verificado.codigo, 0) << verificado.texto << assinado;
 
   TEventoCTe lido;
@@ -66,7 +66,7 @@ TEST(EventoAssinado, CancelamentoAssinadoVerificaELidoDeNovoContinuaVerificando)
   ASSERT_TRUE(lido.LerXMLFromString(assinado));
   EXPECT_EQ(lido.Evento().Items(0).signature.URI, std::string("#ID110111") + kChaveAssinado + "001");
   ASSERT_TRUE(lido.GerarXml());
-  const exemplos::TSaida denovo = Verificar(lido.XmlEnvio());
+  const exemplos::TSaida denovo = VerificarEnvEventoAssinado(lido.XmlEnvio());
   EXPECT_EQ(denovo.codigo, 0) << denovo.texto << lido.XmlEnvio();
 }
 

@@ -20,11 +20,11 @@ namespace {
 
 using exemplos::DiferencaFolhas;
 
-bool Contem(const std::string& texto, const std::string& parte) {
+bool ContemIni(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
-std::string Xml(TCTe& cte) {
+std::string XmlIni(TCTe& cte) {
   TCTeXmlWriter w(cte);
   dfe::TTimeZoneConf fuso;
   fuso.SetModoDeteccao(dfe::tzPCN);
@@ -40,7 +40,7 @@ std::string IniDaFixture(const std::string& nome) {
   return TCTeIniWriter(cte).GravarIni();
 }
 
-void Ler(const std::string& ini, TCTe& cte, TVersaoCTe versao = ve400, int ambiente = 2) {
+void LerIni(const std::string& ini, TCTe& cte, TVersaoCTe versao = ve400, int ambiente = 2) {
   TCTeIniReader r(cte);
   r.SetVersaoDF(versao);
   r.SetAmbiente(ambiente);
@@ -82,15 +82,15 @@ TEST_P(IdaEVoltaIni, XmlDoIniLidoDeNovoIgualAoDoXml) {
   const TCasoCteIni& caso = GetParam();
   TCTe origem;
   exemplos::LerFixture(caso.fixture, origem);
-  const std::string esperado = Xml(origem);
+  const std::string esperado = XmlIni(origem);
 
   TCTeIniWriter escritor(origem);
   const std::string ini = escritor.GravarIni();
   EXPECT_EQ(escritor.Alertas().Text(), "");
   TCTe lido;
-  Ler(ini, lido);
+  LerIni(ini, lido);
   lido.signature = origem.signature;  // not carried by the format
-  const std::string obtido = Xml(lido);
+  const std::string obtido = XmlIni(lido);
   EXPECT_EQ(DiferencaFolhas(esperado, obtido), "") << ini;
   const exemplos::TVeredito v = exemplos::ValidarSchema(obtido, caso.xsd);
   EXPECT_TRUE(v.valido) << v.mensagens << obtido;
@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(Modelos, IdaEVoltaIni, ::testing::ValuesIn(kCasosCteIni
 TEST(CTeIni, TextoComecaEmInfCTeComCRLFESemLinhaEmBranco) {
   const std::string ini = IniDaFixture("cte_normal_57.xml");
   EXPECT_TRUE(ini.starts_with("[infCTe]\r\nversao=4.00\r\n[ide]\r\n")) << ini.substr(0, 80);
-  EXPECT_FALSE(Contem(ini, "\r\n\r\n"));
-  EXPECT_FALSE(Contem(rtl::StringReplace(ini, "\r\n", "", rtl::rfReplaceAll), "\n"));
-  EXPECT_TRUE(ini.ends_with("[procCTe]\r\n") || Contem(ini, "\r\n[procCTe]\r\n")) << ini;
-  EXPECT_TRUE(Contem(ini, "dhEmi=15/01/2025 10:20:30\r\n")) << ini;
-  EXPECT_TRUE(Contem(ini, "[toma3]\r\n"));
-  EXPECT_FALSE(Contem(ini, "dhSaidaOrig="));
+  EXPECT_FALSE(ContemIni(ini, "\r\n\r\n"));
+  EXPECT_FALSE(ContemIni(rtl::StringReplace(ini, "\r\n", "", rtl::rfReplaceAll), "\n"));
+  EXPECT_TRUE(ini.ends_with("[procCTe]\r\n") || ContemIni(ini, "\r\n[procCTe]\r\n")) << ini;
+  EXPECT_TRUE(ContemIni(ini, "dhEmi=15/01/2025 10:20:30\r\n")) << ini;
+  EXPECT_TRUE(ContemIni(ini, "[toma3]\r\n"));
+  EXPECT_FALSE(ContemIni(ini, "dhSaidaOrig="));
   const std::string gtve = IniDaFixture("gtve_64.xml");
-  EXPECT_TRUE(Contem(gtve, "dhSaidaOrig=")) << gtve;
-  EXPECT_TRUE(Contem(gtve, "[toma3]"));  // its taker is one of the roles or a third one
+  EXPECT_TRUE(ContemIni(gtve, "dhSaidaOrig=")) << gtve;
+  EXPECT_TRUE(ContemIni(gtve, "[toma3]"));  // its taker is one of the roles or a third one
 }
 
 TEST(CTeIni, ChaveInvalidaNaoGeraIni) {
@@ -138,38 +138,38 @@ TEST(CTeIni, EscritorPorModeloETipo) {
   exemplos::LerFixture("cte_substituto_57.xml", cte);
   // A substitute keeps its components and normal data, as the reader takes them.
   std::string ini = TCTeIniWriter(cte).GravarIni();
-  EXPECT_TRUE(Contem(ini, "[infCarga]"));
-  EXPECT_TRUE(Contem(ini, "[infCTeSub]\r\nchCTe="));
+  EXPECT_TRUE(ContemIni(ini, "[infCarga]"));
+  EXPECT_TRUE(ContemIni(ini, "[infCTeSub]\r\nchCTe="));
 
   TCTe aereo;
   exemplos::LerFixture("cte_aereo_57.xml", aereo);
   ini = TCTeIniWriter(aereo).GravarIni();
-  EXPECT_TRUE(Contem(ini, "[peri001]\r\nnONU=1203\r\nqTotEmb=2 TAMBORES\r\n[infTotAP001]\r\nqTotProd=40.0000\r\nuniAP=2\r\n"
+  EXPECT_TRUE(ContemIni(ini, "[peri001]\r\nnONU=1203\r\nqTotEmb=2 TAMBORES\r\n[infTotAP001]\r\nqTotProd=40.0000\r\nuniAP=2\r\n"
                           "[peri002]\r\nnONU=1993\r\nqTotEmb=1 CAIXA\r\n[infTotAP002]\r\nqTotProd=5.5000\r\nuniAP=1\r\n"))
       << ini;
-  EXPECT_TRUE(Contem(ini, "cInfManu001=01\r\ncInfManu002=12\r\ncInfManu003=99\r\n"));
-  EXPECT_FALSE(Contem(ini, "xLAgEmi"));
+  EXPECT_TRUE(ContemIni(ini, "cInfManu001=01\r\ncInfManu002=12\r\ncInfManu003=99\r\n"));
+  EXPECT_FALSE(ContemIni(ini, "xLAgEmi"));
   aereo.infCTe.versao = 2;
   ini = TCTeIniWriter(aereo).GravarIni();
-  EXPECT_TRUE(Contem(ini, "xLAgEmi=\r\nIdT=\r\n"));
-  EXPECT_FALSE(Contem(ini, "[peri001]"));
+  EXPECT_TRUE(ContemIni(ini, "xLAgEmi=\r\nIdT=\r\n"));
+  EXPECT_FALSE(ContemIni(ini, "[peri001]"));
 
   TCTe aquav;
   exemplos::LerFixture("cte_aquav_57.xml", aquav);
   ini = TCTeIniWriter(aquav).GravarIni();
-  EXPECT_TRUE(Contem(ini, "[balsa001]\r\nxBalsa=BALSA 1\r\n[balsa002]\r\nxBalsa=BALSA 2\r\n")) << ini;
+  EXPECT_TRUE(ContemIni(ini, "[balsa001]\r\nxBalsa=BALSA 1\r\n[balsa002]\r\nxBalsa=BALSA 2\r\n")) << ini;
 
   TCTe os;
   exemplos::LerFixture("cteos_67.xml", os);
   ini = TCTeIniWriter(os).GravarIni();
-  EXPECT_TRUE(Contem(ini, "[RodoOS]\r\nTAF=123456789012\r\n")) << ini;
-  EXPECT_TRUE(Contem(ini, "[seg001]\r\nrespSeg="));
-  EXPECT_TRUE(Contem(ini, "[infSeg001]\r\nrespSeg="));
-  EXPECT_TRUE(Contem(ini, "[infTribFed]"));
+  EXPECT_TRUE(ContemIni(ini, "[RodoOS]\r\nTAF=123456789012\r\n")) << ini;
+  EXPECT_TRUE(ContemIni(ini, "[seg001]\r\nrespSeg="));
+  EXPECT_TRUE(ContemIni(ini, "[infSeg001]\r\nrespSeg="));
+  EXPECT_TRUE(ContemIni(ini, "[infTribFed]"));
 
   TCTe sem;
   exemplos::LerFixture("cte_outros_57.xml", sem);
-  EXPECT_FALSE(Contem(TCTeIniWriter(sem).GravarIni(), "[procCTe]"));
+  EXPECT_FALSE(ContemIni(TCTeIniWriter(sem).GravarIni(), "[procCTe]"));
 }
 
 TEST(CTeIni, UnidadesDeDoisDocumentosDoMesmoNumero) {
@@ -185,11 +185,11 @@ TEST(CTeIni, UnidadesDeDoisDocumentosDoMesmoNumero) {
   nfe.infUnidTransp.New().idUnidTransp = "ELETRONICA";
   TCTeIniWriter w(cte);
   const std::string ini = w.GravarIni();
-  EXPECT_TRUE(Contem(ini, "[infUnidTransp001001]\r\ntpUnidTransp=1\r\nidUnidTransp=PAPEL\r\n")) << ini;
-  EXPECT_FALSE(Contem(ini, "ELETRONICA"));
-  EXPECT_TRUE(Contem(w.Alertas().Text(), "infUnidTransp001001")) << w.Alertas().Text();
+  EXPECT_TRUE(ContemIni(ini, "[infUnidTransp001001]\r\ntpUnidTransp=1\r\nidUnidTransp=PAPEL\r\n")) << ini;
+  EXPECT_FALSE(ContemIni(ini, "ELETRONICA"));
+  EXPECT_TRUE(ContemIni(w.Alertas().Text(), "infUnidTransp001001")) << w.Alertas().Text();
   TCTe lido;
-  Ler(ini, lido);
+  LerIni(ini, lido);
   EXPECT_EQ(lido.infCTeNorm.infDoc.infNFe.Items(0).infUnidTransp.Items(0).idUnidTransp, "PAPEL");
 }
 
@@ -202,7 +202,7 @@ TEST(CTeIni, DocumentosAnterioresNumeradosAlemDeCadaGrupo) {
   e.idDocAnt.New().idDocAntPap.New().nDoc = "2";
   e.idDocAnt.New().idDocAntEle.New().chCTe = "35250111222333000181570010000001231123456780";
   TCTe lido;
-  Ler(TCTeIniWriter(cte).GravarIni(), lido);
+  LerIni(TCTeIniWriter(cte).GravarIni(), lido);
   const TEmiDocAntCollectionItem& l = lido.infCTeNorm.docAnt.emiDocAnt.Items(0);
   ASSERT_EQ(l.idDocAnt.Count(), 2);
   EXPECT_EQ(l.idDocAnt.Items(0).idDocAntPap.Count(), 2);
@@ -218,7 +218,7 @@ TEST(CTeIni, LocalDeEntregaEAnulacaoVoltam) {
   cte.infCteAnu.chCTe = "35250111222333000181570010000001231123456780";
   cte.infCteAnu.dEmi = rtl::EncodeDate(2025, 1, 20);
   TCTe lido;
-  Ler(TCTeIniWriter(cte).GravarIni(), lido);
+  LerIni(TCTeIniWriter(cte).GravarIni(), lido);
   EXPECT_EQ(lido.dest.locEnt.xNome, "DEPOSITO");
   EXPECT_EQ(lido.dest.locEnt.cMun, 4106902);
   EXPECT_EQ(lido.infCteAnu.chCTe, cte.infCteAnu.chCTe);
@@ -233,7 +233,7 @@ const char* kBase =
 
 TEST(CTeIni, PadroesDoLeitor) {
   TCTe cte;
-  Ler(kBase, cte, ve400, 2);
+  LerIni(kBase, cte, ve400, 2);
   EXPECT_EQ(cte.ide.cUF, 41);  // the issuer's state
   EXPECT_EQ(cte.ide.tpAmb, dfe::taHomologacao);
   EXPECT_EQ(cte.ide.serie, 1);
@@ -241,10 +241,10 @@ TEST(CTeIni, PadroesDoLeitor) {
   EXPECT_EQ(cte.ide.tpImp, dfe::tiRetrato);
   EXPECT_EQ(cte.ide.dhEmi, rtl::EncodeDate(2025, 1, 15));
   TCTe producao;
-  Ler(kBase, producao, ve400, 1);
+  LerIni(kBase, producao, ve400, 1);
   EXPECT_EQ(producao.ide.tpAmb, dfe::taProducao);
   TCTe semVersao;
-  Ler("[ide]\nmod=57\n", semVersao, ve300);
+  LerIni("[ide]\nmod=57\n", semVersao, ve300);
   EXPECT_EQ(semVersao.infCTe.versao, 3);
 }
 
@@ -252,11 +252,11 @@ TEST(CTeIni, ValoresComQualquerSeparadorEDatas) {
   for (const char* v : {"1.234,56", "1234.56", "1234,56", "1,234.56"}) {
     SCOPED_TRACE(v);
     TCTe cte;
-    Ler(std::string(kBase) + "[vPrest]\nvTPrest=" + v + "\n", cte);
+    LerIni(std::string(kBase) + "[vPrest]\nvTPrest=" + v + "\n", cte);
     EXPECT_EQ(cte.vPrest.vTPrest, rtl::Currency(1234.56));
   }
   TCTe cte;
-  Ler(std::string(kBase) + "[vPrest]\nvTPrest=abc\n[compl]\nTipoData=1\ndProg=04-03-2025\n", cte);
+  LerIni(std::string(kBase) + "[vPrest]\nvTPrest=abc\n[compl]\nTipoData=1\ndProg=04-03-2025\n", cte);
   EXPECT_EQ(cte.vPrest.vTPrest, rtl::Currency(0));
   EXPECT_EQ(cte.Compl.Entrega.comData.dProg, rtl::EncodeDate(2025, 3, 4)) << "dd-mm-yyyy";
 }
@@ -282,7 +282,7 @@ TEST(CTeIni, CodigosForaDaLista) {
     EXPECT_EQ(Mensagem(c.ini), c.mensagem);
   }
   TCTe cte;
-  Ler("[ide]\nforPag=9\n", cte);
+  LerIni("[ide]\nforPag=9\n", cte);
   EXPECT_EQ(cte.ide.forPag, fpPago);
   // A wagon number that is no integer stops the reading.
   EXPECT_NE(Mensagem("[ide]\nmod=57\n[ferrov]\ntpTraf=0\n[detVag001]\nnVag=A1\n", ve200), "sem erro");
@@ -298,16 +298,16 @@ TEST(CTeIni, TextoOuArquivo) {
   const std::string arquivo = pasta.File("cte.ini");
   qvtest::WriteFile(arquivo, "[ide]\r\nmod=57\r\nnatOp=PRESTA\xC7\xC3O\r\n");  // Windows-1252
   TCTe cte;
-  Ler(arquivo, cte);
+  LerIni(arquivo, cte);
   EXPECT_EQ(cte.ide.natOp, "PRESTAÇÃO");
   TCTe escapado;
-  Ler("[ide]\nmod=57\nnatOp=PRESTA\\xC7\\xC3O \\xZZ\n", escapado);
+  LerIni("[ide]\nmod=57\nnatOp=PRESTA\\xC7\\xC3O \\xZZ\n", escapado);
   EXPECT_EQ(escapado.ide.natOp, "PRESTAÇÃO \\xZZ");
 }
 
 TEST(CTeIni, ListasESentinelas) {
   TCTe cte;
-  Ler(std::string(kBase) +
+  LerIni(std::string(kBase) +
           "[PASS001]\nxPass=A\n[PASS002]\nxPass=B\n[PASS004]\nxPass=D\n"
           "[ObsCont001]\nCampo=A\nxCampo=B\nxTexto=T\n"
           "[autXML01]\nCNPJCPF=11.222.333/0001-81\n[autXML02]\nCNPJCPF=FIM\n"
@@ -328,20 +328,20 @@ TEST(CTeIni, ListasESentinelas) {
   EXPECT_EQ(cte.imp.ICMSUFFim.vICMSUFIni, rtl::Currency(10));
 
   TCTe branco;
-  Ler(std::string(kBase) + "[PASS001]\nxPass=   \n[PASS002]\nxPass=B\n", branco);
+  LerIni(std::string(kBase) + "[PASS001]\nxPass=   \n[PASS002]\nxPass=B\n", branco);
   EXPECT_EQ(branco.Compl.fluxo.pass.Count(), 0);
 }
 
 TEST(CTeIni, GruposPorModeloEChaves) {
   // Model 64: the groups of model 57 are not looked at.
   TCTe gtve;
-  Ler("[ide]\nmod=64\n[infCarga]\nvCarga=10\n[vPrest]\nvTPrest=5\n", gtve);
+  LerIni("[ide]\nmod=64\n[infCarga]\nvCarga=10\n[vPrest]\nvTPrest=5\n", gtve);
   EXPECT_EQ(gtve.infCTeNorm.infCarga.vCarga, rtl::Currency(0));
   EXPECT_EQ(gtve.vPrest.vTPrest, rtl::Currency(0));
 
   // Both modal groups with their gates, whatever modal says; a gate left empty reads nothing.
   TCTe cte;
-  Ler(std::string(kBase) +
+  LerIni(std::string(kBase) +
           "[Rodo]\nRNTRC=12345678\n[Occ001]\nnOcc=7\n[aereo]\nCL=G\nnMinu=5\n[aquav]\nxNavio=\n"
           "[ferrov]\ntpTraf=1\nidTrem=T1\nchCTeFerroOrigem=X\n[detVag001]\nnVag=1\n",
       cte, ve300);
@@ -352,20 +352,20 @@ TEST(CTeIni, GruposPorModeloEChaves) {
   EXPECT_EQ(cte.infCTeNorm.ferrov.trafMut.chCTeFerroOrigem, "X");
   EXPECT_EQ(cte.infCTeNorm.ferrov.detVag.Count(), 0);
   TCTe semRntrc;
-  Ler(std::string(kBase) + "[Rodo]\ndPrev=01/01/2025\n[Occ001]\nnOcc=7\n[aereo]\nCL=\nnMinu=5\n",
+  LerIni(std::string(kBase) + "[Rodo]\ndPrev=01/01/2025\n[Occ001]\nnOcc=7\n[aereo]\nCL=\nnMinu=5\n",
       semRntrc);
   EXPECT_EQ(semRntrc.infCTeNorm.rodo.occ.Count(), 0);
   EXPECT_EQ(semRntrc.infCTeNorm.aereo.nMinu, 0);
 
   // Previous documents under either section name; a CT-e OS's last vehicle counts.
   TCTe ant;
-  Ler(std::string(kBase) +
+  LerIni(std::string(kBase) +
           "[emiDocAnt001]\nxNome=E\n[idDocAntPap001001]\nnDoc=1\n[idDocAnt001002]\nnDoc=2\n",
       ant);
   ASSERT_EQ(ant.infCTeNorm.docAnt.emiDocAnt.Count(), 1);
   EXPECT_EQ(ant.infCTeNorm.docAnt.emiDocAnt.Items(0).idDocAnt.Items(0).idDocAntPap.Count(), 2);
   TCTe os;
-  Ler("[ide]\nmod=67\n[RodoOS]\nTAF=123456789012\n[veic001]\nplaca=AAA1111\ntpProp=0\n"
+  LerIni("[ide]\nmod=67\n[RodoOS]\nTAF=123456789012\n[veic001]\nplaca=AAA1111\ntpProp=0\n"
       "[veic002]\nplaca=BBB2222\ntpProp=1\n[infDocRef001]\nchBPe=X\nnDoc=N\n",
       os);
   EXPECT_EQ(os.infCTeNorm.rodoOS.veic.placa, "BBB2222");

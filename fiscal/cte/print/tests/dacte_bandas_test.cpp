@@ -24,7 +24,7 @@ namespace {
 
 using namespace juizes;
 
-struct TCaso {
+struct TCasoDacteBandas {
   const char* nome;
   const char* fixture;
   std::function<void(TCTe&)> ajuste;
@@ -51,8 +51,8 @@ protected:
     return dacte_.ArquivoPDF();
   }
 
-  void ConferirBandas(const std::vector<TCaso>& casos) {
-    for (const TCaso& caso : casos) {
+  void ConferirBandas(const std::vector<TCasoDacteBandas>& casos) {
+    for (const TCasoDacteBandas& caso : casos) {
       SCOPED_TRACE(caso.nome);
       const std::string texto = Texto(Imprimir(caso.nome, caso.fixture, caso.ajuste));
       for (const char* t : caso.presentes) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;

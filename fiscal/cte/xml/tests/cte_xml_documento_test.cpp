@@ -22,11 +22,11 @@ namespace {
 
 constexpr const char* kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
-bool Contem(const std::string& texto, const std::string& parte) {
+bool ContemDocumento(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
-int Ocorrencias(const std::string& texto, const std::string& parte) {
+int OcorrenciasDocumento(const std::string& texto, const std::string& parte) {
   int n = 0;
   for (std::size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
   return n;
@@ -54,7 +54,7 @@ struct TEscritor : TCTeXmlWriter {
 
 // The element's XML with every empty element as "<x/>", however the document layer was last
 // told to save them.
-std::string Xml(const TNoXml& no) {
+std::string XmlDocumento(const TNoXml& no) {
   if (no == nullptr) return {};
   static const std::regex kVazio(R"(<([A-Za-z0-9:]+)([^<>]*)></\1>)");
   return std::regex_replace(no->OuterXml(), kVazio, "<$1$2/>");
@@ -102,8 +102,8 @@ TEST_F(Documento, ChaveIdDigitoECodigoSempreConcordam) {
   EXPECT_EQ(cte_.infCTe.Id, "CTe" + chave);
   EXPECT_EQ(cte_.ide.cDV, dfe::DigitoDaChave(chave));
   EXPECT_EQ(cte_.ide.cCT, 45678901);
-  EXPECT_TRUE(Contem(xml, "Id=\"CTe" + chave + "\"")) << xml.substr(0, 200);
-  EXPECT_TRUE(Contem(xml, "<cDV>" + std::to_string(cte_.ide.cDV) + "</cDV>"));
+  EXPECT_TRUE(ContemDocumento(xml, "Id=\"CTe" + chave + "\"")) << xml.substr(0, 200);
+  EXPECT_TRUE(ContemDocumento(xml, "<cDV>" + std::to_string(cte_.ide.cDV) + "</cDV>"));
 
   // A code of 0 is drawn, and the model keeps the one the key holds.
   cte_.ide.cCT = 0;
@@ -161,9 +161,9 @@ TEST_F(Documento, VersaoComPontoEmQualquerLocalidadeEGruposDe200ForaDaLista) {
   const std::string xml = Gerar();
   rtl::SetDefaultFormatSettings(rtl::TFormatSettings::Brazil());
   EXPECT_EQ(w_.VersaoDF(), ve200);
-  EXPECT_TRUE(Contem(xml, "versao=\"3.50\"")) << xml.substr(0, 300);
-  EXPECT_TRUE(Contem(xml, "versaoModal=\"2.00\""));
-  EXPECT_FALSE(Contem(xml, "<infRespTec>"));  // from 3.00 on only
+  EXPECT_TRUE(ContemDocumento(xml, "versao=\"3.50\"")) << xml.substr(0, 300);
+  EXPECT_TRUE(ContemDocumento(xml, "versaoModal=\"2.00\""));
+  EXPECT_FALSE(ContemDocumento(xml, "<infRespTec>"));  // from 3.00 on only
 }
 
 TEST_F(Documento, QRCodeEmCDATAComOsMarcadoresNoTamanho) {
@@ -175,10 +175,10 @@ TEST_F(Documento, QRCodeEmCDATAComOsMarcadoresNoTamanho) {
     SCOPED_TRACE(c.tamanho);
     cte_.infCTeSupl.qrCodCTe = "https://x/?chCTe=1&tpAmb=2" + std::string(c.tamanho - 26, 'a');
     const std::string xml = Gerar();
-    EXPECT_TRUE(Contem(xml, "<infCTeSupl><qrCodCTe><![CDATA[" + cte_.infCTeSupl.qrCodCTe +
+    EXPECT_TRUE(ContemDocumento(xml, "<infCTeSupl><qrCodCTe><![CDATA[" + cte_.infCTeSupl.qrCodCTe +
                                 "]]></qrCodCTe></infCTeSupl>"))
         << xml;
-    EXPECT_EQ(Contem(Alertas(), "qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho menor que o mínimo permitido"),
+    EXPECT_EQ(ContemDocumento(Alertas(), "qrCodCTe(Texto com o QR-Code impresso no DACTE) - Tamanho menor que o mínimo permitido"),
               c.alerta)
         << Alertas();
   }
@@ -207,10 +207,10 @@ TEST_F(Documento, AssinaturaPelaOpcao) {
     Assinatura(c.digest, c.valor, c.certificado);
     cte_.signature.URI.clear();
     const std::string xml = Gerar();
-    EXPECT_EQ(Contem(xml, "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), c.escrita);
+    EXPECT_EQ(ContemDocumento(xml, "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), c.escrita);
     if (c.escrita) {
       EXPECT_EQ(cte_.signature.URI, "#CTe" + w_.ChaveCTe());
-      EXPECT_TRUE(Contem(xml, "URI=\"#CTe" + w_.ChaveCTe() + "\""));
+      EXPECT_TRUE(ContemDocumento(xml, "URI=\"#CTe" + w_.ChaveCTe() + "\""));
       EXPECT_TRUE(xml.ends_with("</Signature></CTe>")) << xml.substr(xml.size() - 100);
     }
   }
@@ -253,7 +253,7 @@ TEST_F(Documento, FimDoTextoReescritoIgualAUmaNovaGeracao) {
     EXPECT_TRUE(texto.substr(0, fim).ends_with("</infCte>"));
     EXPECT_TRUE(texto.substr(fim).starts_with("<infCTeSupl>")) << texto.substr(fim);
     EXPECT_EQ(alertas.substr(0, alertasAntes.size()), alertasAntes);
-    EXPECT_TRUE(Contem(alertas.substr(alertasAntes.size()), "qrCodCTe")) << alertas;
+    EXPECT_TRUE(ContemDocumento(alertas.substr(alertasAntes.size()), "qrCodCTe")) << alertas;
 
     ASSERT_TRUE(w_.GerarXml());
     EXPECT_EQ(texto, declaracao + w_.Document().Xml());
@@ -315,35 +315,35 @@ TEST_F(Documento, RodoviarioPorLayout) {
   rodo.lacRodo.New().nLacre = "L1";
 
   w_.SetVersaoDF(ve400);
-  const std::string v400 = Xml(w_.GerarRodo(rodo));
+  const std::string v400 = XmlDocumento(w_.GerarRodo(rodo));
   EXPECT_TRUE(v400.starts_with("<rodo><RNTRC>12345678</RNTRC><occ>")) << v400;
-  EXPECT_EQ(Ocorrencias(v400, "<occ>"), 11);
+  EXPECT_EQ(OcorrenciasDocumento(v400, "<occ>"), 11);
   for (const char* fora : {"<dPrev>", "<lota>", "<veic>", "<moto>", "<valePed>", "<lacRodo>"})
-    EXPECT_FALSE(Contem(v400, fora)) << fora;
-  EXPECT_EQ(Ocorrencias(Alertas(), kMaximo), 1) << Alertas();
-  EXPECT_TRUE(Contem(Alertas(), "ID:#06/occ(Ordens de Coleta associados) - " + std::string(kMaximo) + "10"));
+    EXPECT_FALSE(ContemDocumento(v400, fora)) << fora;
+  EXPECT_EQ(OcorrenciasDocumento(Alertas(), kMaximo), 1) << Alertas();
+  EXPECT_TRUE(ContemDocumento(Alertas(), "ID:#06/occ(Ordens de Coleta associados) - " + std::string(kMaximo) + "10"));
 
   w_.ListaDeAlertas().Clear();
   w_.SetVersaoDF(ve200);
-  const std::string v200 = Xml(w_.GerarRodo(rodo));
-  EXPECT_TRUE(Contem(v200, "<dPrev>2025-02-07</dPrev><lota>0</lota><occ>")) << v200;
-  EXPECT_TRUE(Contem(v200, "<valePed>"));
-  EXPECT_TRUE(Contem(v200, "<lacRodo><nLacre>L1</nLacre></lacRodo>"));
+  const std::string v200 = XmlDocumento(w_.GerarRodo(rodo));
+  EXPECT_TRUE(ContemDocumento(v200, "<dPrev>2025-02-07</dPrev><lota>0</lota><occ>")) << v200;
+  EXPECT_TRUE(ContemDocumento(v200, "<valePed>"));
+  EXPECT_TRUE(ContemDocumento(v200, "<lacRodo><nLacre>L1</nLacre></lacRodo>"));
   // The vehicles and drivers are the document's, full load or not.
-  EXPECT_TRUE(Contem(v200, "<veic>"));
-  EXPECT_TRUE(Contem(v200, "<moto>"));
+  EXPECT_TRUE(ContemDocumento(v200, "<veic>"));
+  EXPECT_TRUE(ContemDocumento(v200, "<moto>"));
   rodo.lota = ltSim;
-  const std::string lotacao = Xml(w_.GerarRodo(rodo));
-  EXPECT_TRUE(Contem(lotacao, "<veic>") && Contem(lotacao, "<moto>")) << lotacao;
-  EXPECT_FALSE(Contem(lotacao, "<prop>"));  // owner with neither document, RNTRC nor name
+  const std::string lotacao = XmlDocumento(w_.GerarRodo(rodo));
+  EXPECT_TRUE(ContemDocumento(lotacao, "<veic>") && ContemDocumento(lotacao, "<moto>")) << lotacao;
+  EXPECT_FALSE(ContemDocumento(lotacao, "<prop>"));  // owner with neither document, RNTRC nor name
 
   w_.ListaDeAlertas().Clear();
   w_.SetVersaoDF(ve400);
   rodo.RNTRC = "ISENTO";
-  EXPECT_TRUE(Xml(w_.GerarRodo(rodo)).starts_with("<rodo><RNTRC>ISENTO</RNTRC>"));
+  EXPECT_TRUE(XmlDocumento(w_.GerarRodo(rodo)).starts_with("<rodo><RNTRC>ISENTO</RNTRC>"));
   rodo.RNTRC = "1234567";
-  Xml(w_.GerarRodo(rodo));
-  EXPECT_TRUE(Contem(Alertas(), "RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - "
+  XmlDocumento(w_.GerarRodo(rodo));
+  EXPECT_TRUE(ContemDocumento(Alertas(), "RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - "
                                 "Tamanho menor que o mínimo permitido [1234567]"))
       << Alertas();
 }
@@ -360,16 +360,16 @@ TEST_F(Documento, RodoviarioDoCTeOS) {
   r.infFretamento.tpFretamento = tpContinuo;
   r.infFretamento.dhViagem = rtl::EncodeDateTime(2025, 1, 20, 6, 0, 0, 0);
   cte_.ide.tpServ = tsTranspPessoas;
-  std::string xml = Xml(w_.GerarRodoOS(r));
+  std::string xml = XmlDocumento(w_.GerarRodoOS(r));
   EXPECT_EQ(xml, "<rodoOS><TAF>123456789012</TAF><infFretamento><tpFretamento>2</tpFretamento>"
                  "</infFretamento></rodoOS>");
   r.veic.placa = "ABC1D23";
   r.infFretamento.tpFretamento = tfEventual;
-  xml = Xml(w_.GerarRodoOS(r));
-  EXPECT_TRUE(Contem(xml, "<veic><placa>ABC1D23</placa><prop><CNPJ>11222333000181</CNPJ><TAF>"))
+  xml = XmlDocumento(w_.GerarRodoOS(r));
+  EXPECT_TRUE(ContemDocumento(xml, "<veic><placa>ABC1D23</placa><prop><CNPJ>11222333000181</CNPJ><TAF>"))
       << xml;
-  EXPECT_FALSE(Contem(xml, "NroRegEstadual"));
-  EXPECT_TRUE(Contem(xml, "<dhViagem>2025-01-20T06:00:00-03:00</dhViagem>")) << xml;
+  EXPECT_FALSE(ContemDocumento(xml, "NroRegEstadual"));
+  EXPECT_TRUE(ContemDocumento(xml, "<dhViagem>2025-01-20T06:00:00-03:00</dhViagem>")) << xml;
 }
 
 TEST_F(Documento, AereoPorLayout) {
@@ -383,21 +383,21 @@ TEST_F(Documento, AereoPorLayout) {
   a.natCarga.cinfManu.New().nInfManu = imPI965;
   a.peri.New().nONU = "1203";
   w_.SetVersaoDF(ve200);
-  const std::string v200 = Xml(w_.GerarAereo(a));
-  EXPECT_TRUE(Contem(v200, "<nMinu>000000123</nMinu>")) << v200;
-  EXPECT_TRUE(Contem(v200, "<xLAgEmi>AG</xLAgEmi><tarifa>")) << v200;
-  EXPECT_TRUE(Contem(v200, "</tarifa><natCarga>")) << v200;
-  EXPECT_TRUE(Contem(v200, "<cIMP>ABC</cIMP>"));
-  EXPECT_FALSE(Contem(v200, "<peri>"));
+  const std::string v200 = XmlDocumento(w_.GerarAereo(a));
+  EXPECT_TRUE(ContemDocumento(v200, "<nMinu>000000123</nMinu>")) << v200;
+  EXPECT_TRUE(ContemDocumento(v200, "<xLAgEmi>AG</xLAgEmi><tarifa>")) << v200;
+  EXPECT_TRUE(ContemDocumento(v200, "</tarifa><natCarga>")) << v200;
+  EXPECT_TRUE(ContemDocumento(v200, "<cIMP>ABC</cIMP>"));
+  EXPECT_FALSE(ContemDocumento(v200, "<peri>"));
 
   w_.SetVersaoDF(ve400);
-  const std::string v400 = Xml(w_.GerarAereo(a));
-  EXPECT_TRUE(Contem(v400, "<natCarga><cInfManu>10</cInfManu></natCarga><tarifa>")) << v400;
-  EXPECT_TRUE(Contem(v400, "</tarifa><peri>")) << v400;
+  const std::string v400 = XmlDocumento(w_.GerarAereo(a));
+  EXPECT_TRUE(ContemDocumento(v400, "<natCarga><cInfManu>10</cInfManu></natCarga><tarifa>")) << v400;
+  EXPECT_TRUE(ContemDocumento(v400, "</tarifa><peri>")) << v400;
   a.natCarga.cinfManu.Clear();
-  EXPECT_FALSE(Contem(Xml(w_.GerarAereo(a)), "<natCarga>"));  // cIMP alone counts in 2.00 only
+  EXPECT_FALSE(ContemDocumento(XmlDocumento(w_.GerarAereo(a)), "<natCarga>"));  // cIMP alone counts in 2.00 only
   a.nMinu = 0;
-  EXPECT_FALSE(Contem(Xml(w_.GerarAereo(a)), "<nMinu>"));
+  EXPECT_FALSE(ContemDocumento(XmlDocumento(w_.GerarAereo(a)), "<nMinu>"));
 }
 
 TEST_F(Documento, AquaviarioPorLayout) {
@@ -409,14 +409,14 @@ TEST_F(Documento, AquaviarioPorLayout) {
   for (int i = 0; i < 4; ++i) a.balsa.New().xBalsa = "B" + std::to_string(i);
   a.detCont.New().nCont = "C1";
   w_.SetVersaoDF(ve400);
-  const std::string v400 = Xml(w_.GerarAquav(a));
-  EXPECT_EQ(Ocorrencias(v400, "<balsa>"), 4);
-  EXPECT_TRUE(Contem(Alertas(), "balsa(Identificador da Balsa) - " + std::string(kMaximo) + "3"));
-  EXPECT_TRUE(Contem(v400, "<detCont><nCont>C1</nCont></detCont><tpNav>1</tpNav></aquav>")) << v400;
-  EXPECT_FALSE(Contem(v400, "prtDest"));
+  const std::string v400 = XmlDocumento(w_.GerarAquav(a));
+  EXPECT_EQ(OcorrenciasDocumento(v400, "<balsa>"), 4);
+  EXPECT_TRUE(ContemDocumento(Alertas(), "balsa(Identificador da Balsa) - " + std::string(kMaximo) + "3"));
+  EXPECT_TRUE(ContemDocumento(v400, "<detCont><nCont>C1</nCont></detCont><tpNav>1</tpNav></aquav>")) << v400;
+  EXPECT_FALSE(ContemDocumento(v400, "prtDest"));
   w_.SetVersaoDF(ve200);
-  const std::string v200 = Xml(w_.GerarAquav(a));
-  EXPECT_TRUE(Contem(v200, "<prtDest>SANTOS</prtDest><tpNav>1</tpNav><irin>PP1</irin>")) << v200;
+  const std::string v200 = XmlDocumento(w_.GerarAquav(a));
+  EXPECT_TRUE(ContemDocumento(v200, "<prtDest>SANTOS</prtDest><tpNav>1</tpNav><irin>PP1</irin>")) << v200;
 }
 
 TEST_F(Documento, FerroviarioDutoviarioEMultimodal) {
@@ -427,36 +427,36 @@ TEST_F(Documento, FerroviarioDutoviarioEMultimodal) {
   f.ferroEnv.New();  // blank: skipped
   f.detVag.New().nVag = 12;
   w_.SetVersaoDF(ve300);
-  EXPECT_EQ(Xml(w_.GerarFerrov(f)), "<ferrov><tpTraf>0</tpTraf><fluxo>F1</fluxo></ferrov>");
+  EXPECT_EQ(XmlDocumento(w_.GerarFerrov(f)), "<ferrov><tpTraf>0</tpTraf><fluxo>F1</fluxo></ferrov>");
   f.ferroEnv.New().xNome = "FERROVIA";
   f.tpTraf = ttMutuo;
-  const std::string mutuo = Xml(w_.GerarFerrov(f));
-  EXPECT_EQ(Ocorrencias(mutuo, "<ferroEnv>"), 1) << mutuo;
-  EXPECT_TRUE(Contem(mutuo, "<trafMut><respFat>1</respFat><ferrEmi>1</ferrEmi><ferroEnv>")) << mutuo;
+  const std::string mutuo = XmlDocumento(w_.GerarFerrov(f));
+  EXPECT_EQ(OcorrenciasDocumento(mutuo, "<ferroEnv>"), 1) << mutuo;
+  EXPECT_TRUE(ContemDocumento(mutuo, "<trafMut><respFat>1</respFat><ferrEmi>1</ferrEmi><ferroEnv>")) << mutuo;
   w_.SetVersaoDF(ve200);
-  const std::string v200 = Xml(w_.GerarFerrov(f));
-  EXPECT_TRUE(Contem(v200, "<fluxo>F1</fluxo><idTrem>T1</idTrem><ferroEnv>")) << v200;
-  EXPECT_TRUE(Contem(v200, "<detVag><nVag>00000012</nVag>")) << v200;
+  const std::string v200 = XmlDocumento(w_.GerarFerrov(f));
+  EXPECT_TRUE(ContemDocumento(v200, "<fluxo>F1</fluxo><idTrem>T1</idTrem><ferroEnv>")) << v200;
+  EXPECT_TRUE(ContemDocumento(v200, "<detVag><nVag>00000012</nVag>")) << v200;
 
   TDuto d;
   d.dIni = rtl::EncodeDate(2025, 2, 1);
   d.dFim = rtl::EncodeDate(2025, 2, 2);
-  EXPECT_EQ(Xml(w_.GerarDuto(d)), "<duto><dIni>2025-02-01</dIni><dFim>2025-02-02</dFim></duto>");
+  EXPECT_EQ(XmlDocumento(w_.GerarDuto(d)), "<duto><dIni>2025-02-01</dIni><dFim>2025-02-02</dFim></duto>");
 
   TMultimodal m;
   m.COTM = "C";
   m.xSeg = "SEG";
   m.CNPJ = "11222333000181";
-  EXPECT_FALSE(Contem(Xml(w_.GerarMultimodal(m)), "<seg>"));  // 2.00
+  EXPECT_FALSE(ContemDocumento(XmlDocumento(w_.GerarMultimodal(m)), "<seg>"));  // 2.00
   w_.SetVersaoDF(ve400);
-  EXPECT_TRUE(Contem(Xml(w_.GerarMultimodal(m)),
+  EXPECT_TRUE(ContemDocumento(XmlDocumento(w_.GerarMultimodal(m)),
                      "<seg><infSeg><xSeg>SEG</xSeg><CNPJ>11222333000181</CNPJ></infSeg></seg>"));
 }
 
 TEST_F(Documento, SimplificadoPorFerroviaTemInfModalVazio) {
   cte_.ide.modal = dfe::mdFerroviario;
   w_.SetVersaoDF(ve400);
-  EXPECT_EQ(Xml(w_.GerarInfModalSimp()), "<infModal versaoModal=\"4.00\"/>");
+  EXPECT_EQ(XmlDocumento(w_.GerarInfModalSimp()), "<infModal versaoModal=\"4.00\"/>");
 }
 
 // ---- Billing, substitution, payments, downloaders, technical contact -------------------------
@@ -465,7 +465,7 @@ TEST_F(Documento, CobrancaESubstituicao) {
   TCobr c;
   EXPECT_EQ(w_.GerarCobr(c), nullptr);
   c.dup.New().dVenc = rtl::EncodeDate(2025, 3, 1);
-  EXPECT_EQ(Xml(w_.GerarCobr(c)), "<cobr><dup><dVenc>2025-03-01</dVenc></dup></cobr>");
+  EXPECT_EQ(XmlDocumento(w_.GerarCobr(c)), "<cobr><dup><dVenc>2025-03-01</dVenc></dup></cobr>");
 
   TInfCteSub s;
   s.chCte = "CTe35250111222333000181570010000001231123456780";
@@ -478,21 +478,21 @@ TEST_F(Documento, CobrancaESubstituicao) {
   cte_.ide.tpCTe = tcSubstituto;
   const std::string chave = "<chCte>35250111222333000181570010000001231123456780</chCte>";
   w_.SetVersaoDF(ve400);
-  EXPECT_EQ(Xml(w_.GerarInfCteSub(s)), "<infCteSub>" + chave + "<indAlteraToma>1</indAlteraToma></infCteSub>");
+  EXPECT_EQ(XmlDocumento(w_.GerarInfCteSub(s)), "<infCteSub>" + chave + "<indAlteraToma>1</indAlteraToma></infCteSub>");
   w_.SetVersaoDF(ve300);
-  std::string v300 = Xml(w_.GerarInfCteSub(s));
-  EXPECT_TRUE(Contem(v300, chave + "<refCteAnu>")) << v300;
-  EXPECT_FALSE(Contem(v300, "tomaICMS"));
+  std::string v300 = XmlDocumento(w_.GerarInfCteSub(s));
+  EXPECT_TRUE(ContemDocumento(v300, chave + "<refCteAnu>")) << v300;
+  EXPECT_FALSE(ContemDocumento(v300, "tomaICMS"));
   s.refCteAnu.clear();
-  v300 = Xml(w_.GerarInfCteSub(s));
-  EXPECT_TRUE(Contem(v300, "<tomaICMS><refNFe>35250111444777000161550010000012341000012340</refNFe></tomaICMS>"))
+  v300 = XmlDocumento(w_.GerarInfCteSub(s));
+  EXPECT_TRUE(ContemDocumento(v300, "<tomaICMS><refNFe>35250111444777000161550010000012341000012340</refNFe></tomaICMS>"))
       << v300;
   s.tomaICMS.refNFe.clear();
-  EXPECT_TRUE(Contem(Xml(w_.GerarInfCteSub(s)), "<tomaICMS><refNF><CNPJ>11444777000161</CNPJ>"));
+  EXPECT_TRUE(ContemDocumento(XmlDocumento(w_.GerarInfCteSub(s)), "<tomaICMS><refNF><CNPJ>11444777000161</CNPJ>"));
   s.tomaICMS.refNF.CNPJCPF.clear();
   w_.ListaDeAlertas().Clear();
-  EXPECT_TRUE(Contem(Xml(w_.GerarInfCteSub(s)), "<tomaICMS><refCte/></tomaICMS>"));
-  EXPECT_TRUE(Contem(Alertas(), "refCte(Chave do DFe) - Nenhum valor informado")) << Alertas();
+  EXPECT_TRUE(ContemDocumento(XmlDocumento(w_.GerarInfCteSub(s)), "<tomaICMS><refCte/></tomaICMS>"));
+  EXPECT_TRUE(ContemDocumento(Alertas(), "refCte(Chave do DFe) - Nenhum valor informado")) << Alertas();
 }
 
 TEST_F(Documento, PagamentosBaixadoresEResponsavelTecnico) {
@@ -501,23 +501,23 @@ TEST_F(Documento, PagamentosBaixadoresEResponsavelTecnico) {
   p.tpMeioPgto = "03";
   p.CNPJReceb = "12.abc.345/0001-67";
   p.CNPJBasePSP = "11.222.333";
-  EXPECT_EQ(Xml(w_.GerarPgtoVinc()),
+  EXPECT_EQ(XmlDocumento(w_.GerarPgtoVinc()),
             "<pgtoVinc><pgto nPag=\"1\" idTransacao=\"\"><tpMeioPgto>03</tpMeioPgto>"
             "<CNPJReceb>12ABC345000167</CNPJReceb><CNPJBasePSP>11222333</CNPJBasePSP></pgto></pgtoVinc>");
 
   cte_.autXML.Clear();
   for (int i = 0; i < 11; ++i) cte_.autXML.New().CNPJCPF = "11222333000181";
   EXPECT_EQ(w_.GerarAutXML().size(), 11u);
-  EXPECT_TRUE(Contem(Alertas(), "ID:F01/autXML() - " + std::string(kMaximo) + "10")) << Alertas();
+  EXPECT_TRUE(ContemDocumento(Alertas(), "ID:F01/autXML() - " + std::string(kMaximo) + "10")) << Alertas();
 
   Gerar();  // the key of this generation
   w_.SetIdCSRT(1);
-  EXPECT_FALSE(Contem(Xml(w_.GerarInfRespTec()), "CSRT"));  // no CSRT
+  EXPECT_FALSE(ContemDocumento(XmlDocumento(w_.GerarInfRespTec()), "CSRT"));  // no CSRT
   w_.SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
-  const std::string resp = Xml(w_.GerarInfRespTec());
+  const std::string resp = XmlDocumento(w_.GerarInfRespTec());
   const std::string hash = dfe::HashCSRTBase64(w_.CSRT(), w_.ChaveCTe());
   EXPECT_EQ(hash.size(), 28u);
-  EXPECT_TRUE(Contem(resp, "<idCSRT>001</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>")) << resp;
+  EXPECT_TRUE(ContemDocumento(resp, "<idCSRT>001</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>")) << resp;
   // The outside judge: openssl's SHA-1 of the same text, in Base64.
   const exemplos::TSaida openssl = exemplos::Executar(
       "printf '%s' '" + w_.CSRT() + w_.ChaveCTe() + "' | openssl sha1 -binary | base64");
@@ -546,11 +546,11 @@ TEST_F(Documento, IBSCBSPorCSTEModelo) {
     SCOPED_TRACE(dfe::CSTIBSCBSToStr(c.cst) + " " + ModeloCTeToStr(c.modelo));
     t.CST = c.cst;
     w_.SetModeloDF(c.modelo);
-    const std::string xml = Xml(w_.GerarIBSCBS(t));
+    const std::string xml = XmlDocumento(w_.GerarIBSCBS(t));
     EXPECT_TRUE(xml.starts_with("<IBSCBS><CST>" + dfe::CSTIBSCBSToStr(c.cst) +
                                 "</CST><cClassTrib>000001</cClassTrib>"))
         << xml;
-    EXPECT_EQ(Contem(xml, "<gIBSCBS>"), c.valores) << xml;
+    EXPECT_EQ(ContemDocumento(xml, "<gIBSCBS>"), c.valores) << xml;
   }
   t.CST = dfe::cst000;
   t.cClassTrib.clear();
@@ -560,9 +560,9 @@ TEST_F(Documento, IBSCBSPorCSTEModelo) {
   cte_.imp.IBSCBS.CST = dfe::cst000;
   cte_.imp.IBSCBS.cClassTrib = "000001";
   cte_.infCTe.versao = 3;
-  EXPECT_FALSE(Contem(Gerar(), "<IBSCBS>"));
+  EXPECT_FALSE(ContemDocumento(Gerar(), "<IBSCBS>"));
   cte_.infCTe.versao = 4;
-  EXPECT_TRUE(Contem(Gerar(), "<IBSCBS>"));
+  EXPECT_TRUE(ContemDocumento(Gerar(), "<IBSCBS>"));
 }
 
 TEST_F(Documento, ReducaoDaCompraGovernamentalEEstorno) {
@@ -571,24 +571,24 @@ TEST_F(Documento, ReducaoDaCompraGovernamentalEEstorno) {
   t.cClassTrib = "000001";
   t.indDoacao = dfe::tieNao;
   t.gIBSCBS.gTribCompraGov.pAliqIBSUF = 0.1;
-  std::string xml = Xml(w_.GerarIBSCBS(t));
-  EXPECT_FALSE(Contem(xml, "<gRed>"));
-  EXPECT_FALSE(Contem(xml, "<gTribCompraGov>"));  // no government entity
-  EXPECT_FALSE(Contem(xml, "<indDoacao>"));
+  std::string xml = XmlDocumento(w_.GerarIBSCBS(t));
+  EXPECT_FALSE(ContemDocumento(xml, "<gRed>"));
+  EXPECT_FALSE(ContemDocumento(xml, "<gTribCompraGov>"));  // no government entity
+  EXPECT_FALSE(ContemDocumento(xml, "<indDoacao>"));
 
   cte_.ide.gCompraGov.pRedutor = 12.5;
   cte_.ide.gCompraGov.tpEnteGov = dfe::tcgUniao;
   t.indDoacao = dfe::tieSim;
-  xml = Xml(w_.GerarIBSCBS(t));
-  EXPECT_EQ(Ocorrencias(xml, "<gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed>"), 3)
+  xml = XmlDocumento(w_.GerarIBSCBS(t));
+  EXPECT_EQ(OcorrenciasDocumento(xml, "<gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed>"), 3)
       << xml;
-  EXPECT_TRUE(Contem(xml, "<gTribCompraGov><pAliqIBSUF>0.1000</pAliqIBSUF>"));
-  EXPECT_TRUE(Contem(xml, "<indDoacao>1</indDoacao>"));
+  EXPECT_TRUE(ContemDocumento(xml, "<gTribCompraGov><pAliqIBSUF>0.1000</pAliqIBSUF>"));
+  EXPECT_TRUE(ContemDocumento(xml, "<indDoacao>1</indDoacao>"));
 
   t.gEstornoCred.vIBSEstCred = 100000;
   t.gEstornoCred.vCBSEstCred = 100000;
-  xml = Xml(w_.GerarIBSCBS(t));
-  EXPECT_TRUE(Contem(xml, "<gEstornoCred><vIBSEstCred>100000.00</vIBSEstCred>"
+  xml = XmlDocumento(w_.GerarIBSCBS(t));
+  EXPECT_TRUE(ContemDocumento(xml, "<gEstornoCred><vIBSEstCred>100000.00</vIBSEstCred>"
                           "<vCBSEstCred>100000.00</vCBSEstCred></gEstornoCred></IBSCBS>"))
       << xml;
   EXPECT_EQ(Alertas(), "");
@@ -634,7 +634,7 @@ TEST_P(Assinado, AssinadoPassaNoSchemaENoXmlsec) {
   fuso.SetModoDeteccao(dfe::tzPCN);
   w.SetTimeZoneConf(fuso);
   ASSERT_TRUE(w.GerarXml());
-  EXPECT_FALSE(Contem(w.Document().Xml(), "<Signature"));
+  EXPECT_FALSE(ContemDocumento(w.Document().Xml(), "<Signature"));
 
   dfe::TDFeSSL ssl;
   ssl.SetSSLCryptLib(dfe::cryOpenSSL);

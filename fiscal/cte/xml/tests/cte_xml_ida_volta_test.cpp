@@ -25,7 +25,7 @@ struct TCaso {
   const char* xsdModal;  // its schema
 };
 
-const TCaso kCasos[] = {
+const TCaso kCasosIdaVolta[] = {
     {"cte_normal_57.xml", "procCTe_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
     {"cte_substituto_57.xml", "cte_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
     {"cte_complemento_57.xml", "cte_v4.00.xsd", "", ""},
@@ -115,7 +115,7 @@ TEST_P(IdaEVolta, LidoEEscritoDeNovoTemAsMesmasFolhasEPassaNoSchema) {
   EXPECT_TRUE(doModal.valido) << doModal.mensagens << xmlGrupo;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, IdaEVolta, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Fixtures, IdaEVolta, ::testing::ValuesIn(kCasosIdaVolta),
                          [](const ::testing::TestParamInfo<TCaso>& i) {
                            std::string nome = i.param.fixture;
                            return nome.substr(0, nome.find('.'));

@@ -15,7 +15,7 @@
 namespace cte {
 namespace {
 
-constexpr const char* kChave = "35250111222333000181570010000001231123456780";
+constexpr const char* kChaveReader = "35250111222333000181570010000001231123456780";
 
 std::string Ide(const std::string& extra = "", int mod = 57, int tpCTe = 0) {
   return "<ide><cUF>35</cUF><cCT>12345678</cCT><CFOP>5353</CFOP><natOp>FRETE</natOp><mod>" +
@@ -25,9 +25,9 @@ std::string Ide(const std::string& extra = "", int mod = 57, int tpCTe = 0) {
          "<verProc>1</verProc><modal>01</modal><tpServ>0</tpServ>" + extra + "</ide>";
 }
 
-std::string Documento(const std::string& grupos, const std::string& ide = Ide(),
+std::string DocumentoReader(const std::string& grupos, const std::string& ide = Ide(),
                       const std::string& raiz = "CTe") {
-  return "<" + raiz + " xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte Id=\"CTe" + kChave +
+  return "<" + raiz + " xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte Id=\"CTe" + kChaveReader +
          "\" versao=\"4.00\">" + ide + grupos + "</infCte></" + raiz + ">";
 }
 
@@ -66,10 +66,10 @@ TEST(LeitorCTe, RecusasDaMoldura) {
       {"sem versao", "<CTe><infCte Id=\"CTe1\">" + Ide() + "</infCte></CTe>",
        "Não encontrei o atributo: versão."},
       {"arquivo vazio", "", "Arquivo Xml do CTe não carregado."},
-      {"ide sem tpAmb", Documento("", "<ide><tpImp>1</tpImp><tpEmis>1</tpEmis><mod>57</mod><CFOP>1</CFOP><serie>1</serie></ide>"),
+      {"ide sem tpAmb", DocumentoReader("", "<ide><tpImp>1</tpImp><tpEmis>1</tpEmis><mod>57</mod><CFOP>1</CFOP><serie>1</serie></ide>"),
        "Valor string inválido para TRUViTipoAmbiente: "},
       {"nota de papel de modelo 02",
-       Documento("<infCTeNorm><infDoc><infNF><mod>02</mod></infNF></infDoc></infCTeNorm>"),
+       DocumentoReader("<infCTeNorm><infDoc><infNF><mod>02</mod></infNF></infDoc></infCTeNorm>"),
        "Valor string inválido para TpcteModeloNF: 02"},
   };
   for (const auto& c : kCasos) {
@@ -79,7 +79,7 @@ TEST(LeitorCTe, RecusasDaMoldura) {
   TCTe semVersao;
   Erro(&semVersao, kCasos[3].xml);
   EXPECT_EQ(semVersao.infCTe.Id, "CTe1");  // set before the missing versao was found
-  EXPECT_EQ(Erro(nullptr, Documento("")), "Destino não informado, informe a classe [TCTe] de destino.");
+  EXPECT_EQ(Erro(nullptr, DocumentoReader("")), "Destino não informado, informe a classe [TCTe] de destino.");
   TCTeXmlReader r(&cte);
   r.SetArquivo("<CTe><infCte");
   EXPECT_THROW(r.LerXml(), dfe::ERUViXmlException);
@@ -87,7 +87,7 @@ TEST(LeitorCTe, RecusasDaMoldura) {
 
 TEST(LeitorCTe, VersaoComVirgulaEProtocoloDoEnvoltorio) {
   TCTe cte;
-  std::string xml = Documento("");
+  std::string xml = DocumentoReader("");
   xml.replace(xml.find("4.00"), 4, " 4,00 ");
   Ler(cte, xml);
   EXPECT_EQ(cte.infCTe.versao, 4);
@@ -98,20 +98,20 @@ TEST(LeitorCTe, VersaoComVirgulaEProtocoloDoEnvoltorio) {
   EXPECT_EQ(cte.procCTe.cStat, 100);
   EXPECT_EQ(cte.procCTe.dhRecbto, rtl::EncodeDateTime(2025, 1, 15, 10, 21, 1, 0));
   EXPECT_EQ(cte.infCTeSupl.qrCodCTe.rfind("https://", 0), 0u);
-  EXPECT_EQ(cte.signature.URI, std::string("#CTe") + kChave);
+  EXPECT_EQ(cte.signature.URI, std::string("#CTe") + kChaveReader);
 }
 
 TEST(LeitorCTe, GruposPeloTipoEModelo) {
   // A GTV-e reads origem and never vPrest, even when the file holds it.
   TCTe gtve;
-  Ler(gtve, Documento("<vPrest><vTPrest>9.00</vTPrest></vPrest><origem><xLgr>RUA</xLgr></origem>",
+  Ler(gtve, DocumentoReader("<vPrest><vTPrest>9.00</vTPrest></vPrest><origem><xLgr>RUA</xLgr></origem>",
                       Ide("", 64, 4)));
   EXPECT_EQ(gtve.origem.xLgr, "RUA");
   EXPECT_EQ(gtve.vPrest.vTPrest, rtl::Currency());
 
   // Model 67 with tpCTe 0 is a CT-e OS: its taker stands in infCte.
   TCTe os;
-  Ler(os, Documento("<toma><CNPJ>11444777000161</CNPJ><xNome>T</xNome></toma>", Ide("", 67, 0)));
+  Ler(os, DocumentoReader("<toma><CNPJ>11444777000161</CNPJ><xNome>T</xNome></toma>", Ide("", 67, 0)));
   EXPECT_EQ(os.toma.CNPJCPF, "11444777000161");
 }
 
@@ -119,21 +119,21 @@ TEST(LeitorCTe, GruposPeloTipoEModelo) {
 
 TEST(LeitorCTe, TomadoresDaIdentificacao) {
   TCTe cte;
-  Ler(cte, Documento("", Ide("<toma3><toma>1</toma></toma3><toma4><toma>4</toma><CPF>12345678909</CPF>"
+  Ler(cte, DocumentoReader("", Ide("<toma3><toma>1</toma></toma3><toma4><toma>4</toma><CPF>12345678909</CPF>"
                              "<xNome>OUTRO</xNome><enderToma><cPais>1058</cPais></enderToma></toma4>")));
   EXPECT_EQ(cte.ide.toma03.Toma, tmOutros);
   EXPECT_EQ(cte.ide.toma4.CNPJCPF, "12345678909");
   EXPECT_EQ(cte.ide.toma4.enderToma.cPais, 1058);
 
   TCTe antigo;
-  Ler(antigo, Documento("", Ide("<toma03><toma>3</toma></toma03><indGlobalizado>0</indGlobalizado>")));
+  Ler(antigo, DocumentoReader("", Ide("<toma03><toma>3</toma></toma03><indGlobalizado>0</indGlobalizado>")));
   EXPECT_EQ(antigo.ide.toma03.Toma, tmDestinatario);
   EXPECT_EQ(antigo.ide.indGlobalizado, dfe::tiNao);
 }
 
 TEST(LeitorCTe, EntregaEObservacoes) {
   TCTe cte;
-  Ler(cte, Documento("<compl><Entrega><comData><tpPer>2</tpPer><dProg>2025-01-20</dProg></comData>"
+  Ler(cte, DocumentoReader("<compl><Entrega><comData><tpPer>2</tpPer><dProg>2025-01-20</dProg></comData>"
                      "<noInter><tpHor>4</tpHor><hIni>08:00:00</hIni><hFim>12:30:00</hFim></noInter>"
                      "</Entrega><ObsCont><xTexto>SEM CAMPO</xTexto></ObsCont></compl>"));
   const TEntrega& e = cte.Compl.Entrega;
@@ -147,14 +147,14 @@ TEST(LeitorCTe, EntregaEObservacoes) {
   EXPECT_EQ(cte.Compl.ObsCont.Items(0).xTexto, "SEM CAMPO");
 
   TCTe soHora;
-  Ler(soHora, Documento("<compl><Entrega><semHora><tpHor>0</tpHor></semHora></Entrega></compl>"));
+  Ler(soHora, DocumentoReader("<compl><Entrega><semHora><tpHor>0</tpHor></semHora></Entrega></compl>"));
   EXPECT_EQ(soHora.Compl.Entrega.TipoData, tdNaoInformado);
   EXPECT_EQ(soHora.Compl.Entrega.TipoHora, thSemHorario);
 }
 
 TEST(LeitorCTe, CompraGovernamentalEEmitentePessoaFisica) {
   TCTe cte;
-  Ler(cte, Documento("<emit><CPF>12345678909</CPF></emit>",
+  Ler(cte, DocumentoReader("<emit><CPF>12345678909</CPF></emit>",
                      Ide("<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>12.5000</pRedutor>"
                          "<tpOperGov>2</tpOperGov><refDFeAnt>A</refDFeAnt><refDFeAnt>B</refDFeAnt>"
                          "</gCompraGov>")));
@@ -168,17 +168,17 @@ TEST(LeitorCTe, CompraGovernamentalEEmitentePessoaFisica) {
 
 TEST(LeitorCTe, SituacaoDoICMS) {
   TCTe cte;
-  Ler(cte, Documento("<imp><ICMS><ICMS45><CST>41</CST><vICMSDeson>5.50</vICMSDeson>"
+  Ler(cte, DocumentoReader("<imp><ICMS><ICMS45><CST>41</CST><vICMSDeson>5.50</vICMSDeson>"
                      "<cBenef>SP000001</cBenef></ICMS45></ICMS></imp>"));
   EXPECT_EQ(cte.imp.ICMS.SituTrib, dfe::cst41);
   EXPECT_EQ(cte.imp.ICMS.ICMS45.vICMSDeson, 5.5);
   EXPECT_EQ(cte.imp.ICMS.ICMS45.cBenef, "SP000001");
-  Ler(cte, Documento("<imp><ICMS><ICMS45><CST>45</CST></ICMS45></ICMS></imp>"));
+  Ler(cte, DocumentoReader("<imp><ICMS><ICMS45><CST>45</CST></ICMS45></ICMS></imp>"));
   EXPECT_EQ(cte.imp.ICMS.SituTrib, dfe::cst41);  // 45 is no situation of its own
-  Ler(cte, Documento("<imp><ICMS><ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN></ICMS></imp>"));
+  Ler(cte, DocumentoReader("<imp><ICMS><ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN></ICMS></imp>"));
   EXPECT_EQ(cte.imp.ICMS.SituTrib, dfe::cstICMSSN);
   EXPECT_EQ(cte.imp.ICMS.ICMSSN.CST, dfe::cst90);
-  Ler(cte, Documento("<imp><ICMSUFFim><vBCUFFim>10.00</vBCUFFim></ICMSUFFim></imp>"));
+  Ler(cte, DocumentoReader("<imp><ICMSUFFim><vBCUFFim>10.00</vBCUFFim></ICMSUFFim></imp>"));
   EXPECT_EQ(cte.imp.ICMS.SituTrib, dfe::cstICMSSN);
   EXPECT_EQ(cte.imp.ICMSUFFim.vBCUFFim, rtl::Currency(10));
 }
@@ -186,12 +186,12 @@ TEST(LeitorCTe, SituacaoDoICMS) {
 TEST(LeitorCTe, ReformaTributaria) {
   TCTe cte;
   cte.imp.IBSCBS.gIBSCBS.vBC = 7;
-  Ler(cte, Documento("<imp><IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib></IBSCBS></imp>"));
+  Ler(cte, DocumentoReader("<imp><IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib></IBSCBS></imp>"));
   EXPECT_EQ(cte.imp.IBSCBS.CST, dfe::cst000);
   EXPECT_EQ(cte.imp.IBSCBS.indDoacao, dfe::tieNenhum);
   EXPECT_EQ(cte.imp.IBSCBS.gIBSCBS.vBC, 7);  // an absent subgroup keeps its content
 
-  Ler(cte, Documento("<imp><IBSCBS><CST>000</CST><gIBSCBS><gIBSUF><gDevTrib><pDevTrib>1.0000</pDevTrib>"
+  Ler(cte, DocumentoReader("<imp><IBSCBS><CST>000</CST><gIBSCBS><gIBSUF><gDevTrib><pDevTrib>1.0000</pDevTrib>"
                      "<vDevTrib>2.00</vDevTrib></gDevTrib></gIBSUF><gCBS><gDevTrib><pDevTrib>3.0000</pDevTrib>"
                      "<vDevTrib>4.00</vDevTrib></gDevTrib></gCBS></gIBSCBS></IBSCBS></imp>"));
   EXPECT_EQ(cte.imp.IBSCBS.gIBSCBS.gIBSUF.gDevTrib.pDevTrib, 0);
@@ -201,16 +201,16 @@ TEST(LeitorCTe, ReformaTributaria) {
 
 TEST(LeitorCTe, TotalDoSimplificadoSubstitutoEPagamentos) {
   TCTe cte;
-  Ler(cte, Documento("<imp><vTotDFe>5.00</vTotDFe></imp><total><vTotDFe>9.00</vTotDFe></total>",
+  Ler(cte, DocumentoReader("<imp><vTotDFe>5.00</vTotDFe></imp><total><vTotDFe>9.00</vTotDFe></total>",
                      Ide("", 57, 6)));
   EXPECT_EQ(cte.imp.vTotDFe, 5);
 
-  Ler(cte, Documento("<pgtoVinc><pgto nPag=\" 2 \" idTransacao=\"TX-1\"><tpMeioPgto>17</tpMeioPgto>"
+  Ler(cte, DocumentoReader("<pgtoVinc><pgto nPag=\" 2 \" idTransacao=\"TX-1\"><tpMeioPgto>17</tpMeioPgto>"
                      "</pgto></pgtoVinc>"));
   ASSERT_EQ(cte.pgtoVinc.pgto.Count(), 1);
   EXPECT_EQ(cte.pgtoVinc.pgto.Items(0).nPag, 2);
   EXPECT_EQ(cte.pgtoVinc.pgto.Items(0).idTransacao, "TX-1");
-  EXPECT_THROW(Ler(cte, Documento("<pgtoVinc><pgto><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")),
+  EXPECT_THROW(Ler(cte, DocumentoReader("<pgtoVinc><pgto><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")),
                rtl::EConvertError);
 }
 
@@ -234,7 +234,7 @@ TEST(LeitorCTe, ReleituraNaoDuplicaListas) {
 
 TEST(LeitorCTe, UnidadesELacresFicamComSeuDocumento) {
   TCTe cte;
-  Ler(cte, Documento(
+  Ler(cte, DocumentoReader(
                "<infCTeNorm><infDoc>"
                "<infNF><mod>01</mod><infUnidTransp><tpUnidTransp>1</tpUnidTransp><infUnidCarga>"
                "<tpUnidCarga>1</tpUnidCarga><lacUnidCarga><nLacre>A</nLacre></lacUnidCarga>"
@@ -261,13 +261,13 @@ TEST(LeitorCTe, UnidadesELacresFicamComSeuDocumento) {
 
 TEST(LeitorCTe, ComplementoPorLayout) {
   TCTe cte;
-  std::string v3 = Documento("<infCteComp><chCTe>A</chCTe></infCteComp>", Ide("", 57, 1));
+  std::string v3 = DocumentoReader("<infCteComp><chCTe>A</chCTe></infCteComp>", Ide("", 57, 1));
   v3.replace(v3.find("4.00"), 4, "3.00");
   cte.infCteComp10.New().chCTe = "INTOCADO";
   Ler(cte, v3);
   EXPECT_EQ(cte.infCteComp.chave, "A");
   EXPECT_EQ(cte.infCteComp10.Count(), 1);
-  Ler(cte, Documento("<infCteComp><chCTe>A</chCTe></infCteComp><infCteComp><chCTe>B</chCTe></infCteComp>",
+  Ler(cte, DocumentoReader("<infCteComp><chCTe>A</chCTe></infCteComp><infCteComp><chCTe>B</chCTe></infCteComp>",
                      Ide("", 57, 1)));
   ASSERT_EQ(cte.infCteComp10.Count(), 2);
   EXPECT_EQ(cte.infCteComp10.Items(1).chCTe, "B");
@@ -277,7 +277,7 @@ TEST(LeitorCTe, GruposModais) {
   TCTe cte;
   cte.infCTeNorm.rodo.moto.New();
   cte.infCTeNorm.multimodal.xSeg = "MANTIDO";
-  Ler(cte, Documento(
+  Ler(cte, DocumentoReader(
                "<infCTeNorm><infModal><rodo><RNTRC>1</RNTRC><lota>1</lota><occ><nOcc>3</nOcc></occ>"
                "<veic><cInt>0042</cInt><tpRod>01</tpRod><tpCar>02</tpCar></veic></rodo>"
                "<aereo><natCarga><cInfManu>01</cInfManu><cInfManu>07</cInfManu><cInfManu>99</cInfManu>"
@@ -295,10 +295,10 @@ TEST(LeitorCTe, GruposModais) {
   EXPECT_EQ(n.multimodal.nApol, "AP");
   EXPECT_EQ(n.multimodal.xSeg, "MANTIDO");
 
-  EXPECT_EQ(Erro(&cte, Documento("<infCTeNorm><infModal><duto><classDuto>9</classDuto></duto>"
+  EXPECT_EQ(Erro(&cte, DocumentoReader("<infCTeNorm><infModal><duto><classDuto>9</classDuto></duto>"
                                  "</infModal></infCTeNorm>")),
             "Valor string inválido para TclassDuto: 9");
-  EXPECT_EQ(Erro(&cte, Documento("<infCTeNorm><infModal><rodo><veic><tpCar>01</tpCar></veic></rodo>"
+  EXPECT_EQ(Erro(&cte, DocumentoReader("<infCTeNorm><infModal><rodo><veic><tpCar>01</tpCar></veic></rodo>"
                                  "</infModal></infCTeNorm>")),
             "Valor string inválido para TTipoRodado: ");
 }
@@ -323,7 +323,7 @@ TEST(LeitorCTe, GTVeESimplificado) {
   EXPECT_EQ(simp.infCTeNorm.cobr.fat.nFat, "");
   EXPECT_EQ(simp.imp.vTotDFe, 515);
 
-  Ler(simp, Documento("<infModal><ferrov><fluxo>F</fluxo></ferrov></infModal>", Ide("", 57, 5)));
+  Ler(simp, DocumentoReader("<infModal><ferrov><fluxo>F</fluxo></ferrov></infModal>", Ide("", 57, 5)));
   EXPECT_EQ(simp.infCTeNorm.ferrov.fluxo, "");
 }
 

@@ -20,9 +20,9 @@ namespace {
 
 using exemplos::TEscritorTeste;
 
-constexpr const char* kChave = "35250111222333000181570010000001231123456780";
-constexpr const char* kChaveNFe = "35250111444777000161550010000012341000012340";
-constexpr const char* kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
+constexpr const char* kChaveWriter = "35250111222333000181570010000001231123456780";
+constexpr const char* kChaveNFeWriter = "35250111444777000161550010000012341000012340";
+constexpr const char* kMaximoWriter = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
 // The element's XML with empty elements as a start and an end tag, as the documents are saved.
 std::string Xml(const TNoXml& no) {
@@ -64,7 +64,7 @@ int Ocorrencias(const std::string& texto, const std::string& parte) {
 class EscritorCTe : public ::testing::Test {
 protected:
   void SetUp() override {
-    cte_.infCTe.Id = std::string("CTe") + kChave;
+    cte_.infCTe.Id = std::string("CTe") + kChaveWriter;
     cte_.infCTe.versao = 4;
     cte_.ide.cUF = 35;
     cte_.ide.modelo = 57;
@@ -96,7 +96,7 @@ TEST_F(EscritorCTe, OpcoesPadrao) {
 }
 
 TEST_F(EscritorCTe, NomeDoArquivoSoDeUmaChaveDe44Digitos) {
-  EXPECT_EQ(w_.ObterNomeArquivo(), std::string(kChave) + "-cte.xml");
+  EXPECT_EQ(w_.ObterNomeArquivo(), std::string(kChaveWriter) + "-cte.xml");
   for (const char* id : {"CTe3525/../../etc/passwd", "CTe123", "", "CTe352501112223330001815700100/0001231123456780"}) {
     SCOPED_TRACE(id);
     cte_.infCTe.Id = id;
@@ -181,7 +181,7 @@ TEST_F(EscritorCTe, QuantidadeRateadaComCasasPorLayout) {
   unidades.New().qtdRat = 0;
   TInfNFeCollection nfe;
   TInfNFeCollectionItem& n = nfe.New();
-  n.chave = kChaveNFe;
+  n.chave = kChaveNFeWriter;
   n.infUnidCarga = unidades;
   w_.SetVersaoDF(ve300);
   const std::string v300 = Xml(w_.GerarInfNFe(nfe));
@@ -240,10 +240,10 @@ TEST_F(EscritorCTe, IdentificacaoPorModeloELayout) {
 
   w_.SetModeloDF(moCTe);
   w_.SetVersaoDF(ve200);
-  ide.refCTe = kChave;
+  ide.refCTe = kChaveWriter;
   x = Xml(w_.GerarIde());
   EXPECT_TRUE(Contem(x, "</natOp><forPag>0</forPag><mod>")) << x;
-  EXPECT_TRUE(Contem(x, std::string("<refCTE>") + kChave + "</refCTE>")) << x;
+  EXPECT_TRUE(Contem(x, std::string("<refCTE>") + kChaveWriter + "</refCTE>")) << x;
   EXPECT_TRUE(Contem(x, "<toma03>")) << x;
 }
 
@@ -282,14 +282,14 @@ TEST_F(EscritorCTe, TomadorPorPapelOuOutroTomador) {
 TEST_F(EscritorCTe, PercursoAlemDoLimiteECompraGovernamental) {
   for (int i = 0; i < 11; ++i) cte_.ide.infPercurso.New().UFPer = "SP";
   EXPECT_EQ(w_.GerarInfPercurso().size(), 11u);
-  EXPECT_EQ(Ocorrencias(Alertas(), kMaximo + std::string("10")), 1) << Alertas();
+  EXPECT_EQ(Ocorrencias(Alertas(), kMaximoWriter + std::string("10")), 1) << Alertas();
 
   EXPECT_EQ(Xml(w_.GerarGCompraGov()), "");
   cte_.ide.gCompraGov.pRedutor = 12.5;
   cte_.ide.gCompraGov.tpEnteGov = dfe::tcgUniao;
   cte_.ide.gCompraGov.tpOperGov = dfe::togFornecimento;
-  cte_.ide.gCompraGov.refDFe.New().refDFeAnt = kChaveNFe;
-  cte_.ide.gCompraGov.refDFe.New().refDFeAnt = kChave;
+  cte_.ide.gCompraGov.refDFe.New().refDFeAnt = kChaveNFeWriter;
+  cte_.ide.gCompraGov.refDFe.New().refDFeAnt = kChaveWriter;
   const std::string g = Xml(w_.GerarGCompraGov());
   EXPECT_TRUE(Contem(g, "<pRedutor>12.5000</pRedutor>")) << g;
   EXPECT_EQ(Ocorrencias(g, "<refDFeAnt>"), 2);
@@ -337,7 +337,7 @@ TEST_F(EscritorCTe, OrdemDeInfCtePorModelo) {
   EXPECT_EQ(ordem(moCTeSimp, tcCTeSimp),
             "ide emit toma infCarga infModal cobr infCteSub imp total infRespTec ");
   cte_.pgtoVinc.pgto.New();
-  cte_.infCteComp10.New().chCTe = kChave;
+  cte_.infCteComp10.New().chCTe = kChaveWriter;
   EXPECT_EQ(ordem(moCTe, tcComplemento),
             "ide compl emit rem exped receb dest vPrest imp pgtoVinc infCteComp infRespTec ");
 }
@@ -404,7 +404,7 @@ TEST_F(EscritorCTe, ObservacoesDoContribuinte) {
     o.xTexto = "T";
   }
   EXPECT_EQ(w_.GerarObsCont().size(), 11u);
-  EXPECT_EQ(Ocorrencias(Alertas(), kMaximo + std::string("10")), 1) << Alertas();
+  EXPECT_EQ(Ocorrencias(Alertas(), kMaximoWriter + std::string("10")), 1) << Alertas();
   EXPECT_TRUE(Contem(Alertas(), "ID:F01/ObsCont(Observações de interesse do Contribuite)")) << Alertas();
 }
 
@@ -554,7 +554,7 @@ TEST_F(EscritorCTe, ReformaTributariaSoEm400ComCST) {
 // ---- infCTeNorm and carried documents -------------------------------------------------------
 
 TEST_F(EscritorCTe, DadosDoCTeNormalPorTipo) {
-  cte_.infCTeNorm.infDoc.infNFe.New().chave = kChaveNFe;
+  cte_.infCTeNorm.infDoc.infNFe.New().chave = kChaveNFeWriter;
   cte_.ide.tpCTe = tcComplemento;
   EXPECT_EQ(Xml(w_.GerarInfCTeNorm()), "");
   cte_.ide.tpCTe = tcNormal;
@@ -578,7 +578,7 @@ TEST_F(EscritorCTe, DadosDoCTeNormalPorTipo) {
 TEST_F(EscritorCTe, CTeOSDeTransporteDeValores) {
   w_.SetModeloDF(moCTeOS);
   cte_.ide.tpServ = tsTranspValores;
-  cte_.infCTeNorm.refCTeCanc = kChave;
+  cte_.infCTeNorm.refCTeCanc = kChaveWriter;
   EXPECT_EQ(Filhos(w_.GerarInfCTeNorm()), "infServico infCteSub refCTeCanc cobr ");
   cte_.ide.tpServ = tsNormal;
   EXPECT_EQ(Filhos(w_.GerarInfCTeNorm()), "infServico infModal infCteSub cobr ");
@@ -598,7 +598,7 @@ TEST_F(EscritorCTe, DocumentoReferenciadoEChaveDoSimplificado) {
   EXPECT_TRUE(Contem(x, "<infDocRef><nDoc>45</nDoc><dEmi>2025-01-10</dEmi></infDocRef>")) << x;
 
   TInfNFeCollection nfe;
-  nfe.New().chave = kChaveNFe;
+  nfe.New().chave = kChaveNFeWriter;
   w_.SetModeloDF(moCTeSimp);
   EXPECT_TRUE(Contem(Xml(w_.GerarInfNFe(nfe)), "<chNFe>"));
   w_.SetModeloDF(moCTe);
@@ -610,24 +610,24 @@ TEST_F(EscritorCTe, ListasAlemDoLimiteSaoTodasEscritas) {
   for (int i = 0; i < 991; ++i) nf.New().nDoc = "1";
   TNoXml doc = w_.GerarInfDoc();
   EXPECT_EQ(doc->Childrens().Count(), 991);
-  EXPECT_EQ(Ocorrencias(Alertas(), kMaximo + std::string("990")), 1);
+  EXPECT_EQ(Ocorrencias(Alertas(), kMaximoWriter + std::string("990")), 1);
   EXPECT_TRUE(Contem(Alertas(), "ID:#262/infNF(Informações da Nota Fiscal)"));
 
   w_.ListaDeAlertas().Clear();
   TEmiDocAntCollectionItem& emi = cte_.infCTeNorm.docAnt.emiDocAnt.New();
-  for (int i = 0; i < 3; ++i) emi.idDocAnt.New().idDocAntEle.New().chCTe = kChave;
+  for (int i = 0; i < 3; ++i) emi.idDocAnt.New().idDocAntEle.New().chCTe = kChaveWriter;
   EXPECT_EQ(Ocorrencias(Xml(w_.GerarDocAnt()), "<idDocAnt>"), 3);
-  EXPECT_EQ(Ocorrencias(Alertas(), kMaximo + std::string("02")), 1) << Alertas();
+  EXPECT_EQ(Ocorrencias(Alertas(), kMaximoWriter + std::string("02")), 1) << Alertas();
 }
 
 // ---- Previous documents, complement and annulment --------------------------------------------
 
 TEST_F(EscritorCTe, ChaveDoDocumentoAnteriorPorLayout) {
   TIdDocAntEleCollectionItem& ele = cte_.infCTeNorm.docAnt.emiDocAnt.New().idDocAnt.New().idDocAntEle.New();
-  ele.chCTe = kChave;
+  ele.chCTe = kChaveWriter;
   ele.chave = "35250111222333000181570010000001231123456789";  // bad check digit
   w_.SetVersaoDF(ve300);
-  EXPECT_TRUE(Contem(Xml(w_.GerarDocAnt()), std::string("<chCTe>") + kChave + "</chCTe>"));
+  EXPECT_TRUE(Contem(Xml(w_.GerarDocAnt()), std::string("<chCTe>") + kChaveWriter + "</chCTe>"));
   EXPECT_FALSE(Contem(Alertas(), "#359")) << Alertas();
   w_.SetVersaoDF(ve200);
   EXPECT_TRUE(Contem(Xml(w_.GerarDocAnt()), "<chave>"));
@@ -636,26 +636,26 @@ TEST_F(EscritorCTe, ChaveDoDocumentoAnteriorPorLayout) {
 }
 
 TEST_F(EscritorCTe, ComplementoEAnulacao) {
-  cte_.infCteComp10.New().chCTe = kChave;
-  cte_.infCteComp10.New().chCTe = kChave;
+  cte_.infCteComp10.New().chCTe = kChaveWriter;
+  cte_.infCteComp10.New().chCTe = kChaveWriter;
   EXPECT_TRUE(w_.GerarInfCteComp10().empty());  // a normal CT-e
   cte_.ide.tpCTe = tcComplemento;
-  EXPECT_EQ(Xml(w_.GerarInfCteComp10()), std::string("<infCteComp><chCTe>") + kChave +
-                                            "</chCTe></infCteComp><infCteComp><chCTe>" + kChave +
+  EXPECT_EQ(Xml(w_.GerarInfCteComp10()), std::string("<infCteComp><chCTe>") + kChaveWriter +
+                                            "</chCTe></infCteComp><infCteComp><chCTe>" + kChaveWriter +
                                             "</chCTe></infCteComp>");
-  cte_.infCteComp.chave = kChave;
+  cte_.infCteComp.chave = kChaveWriter;
   w_.SetVersaoDF(ve300);
-  EXPECT_EQ(Xml(w_.GerarInfCteComp()), std::string("<infCteComp><chCTe>") + kChave + "</chCTe></infCteComp>");
+  EXPECT_EQ(Xml(w_.GerarInfCteComp()), std::string("<infCteComp><chCTe>") + kChaveWriter + "</chCTe></infCteComp>");
   w_.SetVersaoDF(ve200);
   EXPECT_TRUE(Contem(Xml(w_.GerarInfCteComp()), "<chave>"));
   EXPECT_EQ(Xml(w_.GerarInfCteAnu()), "");
 
   cte_.ide.tpCTe = tcAnulacao;
-  cte_.infCteAnu.chCTe = kChave;
+  cte_.infCteAnu.chCTe = kChaveWriter;
   cte_.infCteAnu.dEmi = rtl::EncodeDate(2025, 1, 16);
   w_.SetVersaoDF(ve300);
   EXPECT_EQ(Xml(w_.GerarInfCteAnu()),
-            std::string("<infCteAnu><chCte>") + kChave + "</chCte><dEmi>2025-01-16</dEmi></infCteAnu>");
+            std::string("<infCteAnu><chCte>") + kChaveWriter + "</chCte><dEmi>2025-01-16</dEmi></infCteAnu>");
 }
 
 TEST_F(EscritorCTe, GTVeDoCTeOSEServicosVinculados) {
@@ -689,9 +689,9 @@ TEST_F(EscritorCTe, ServicosDoSimplificadoNumeradosEmOrdem) {
   EXPECT_EQ(det[1]->Childrens().Count(), 6);
 
   w_.ListaDeAlertas().Clear();
-  for (int i = 0; i < 991; ++i) cte_.det.Items(0).infdocAnt.New().chCTe = kChave;
+  for (int i = 0; i < 991; ++i) cte_.det.Items(0).infdocAnt.New().chCTe = kChaveWriter;
   w_.GerarDet();
-  EXPECT_EQ(Ocorrencias(Alertas(), kMaximo + std::string("990")), 1) << Alertas();
+  EXPECT_EQ(Ocorrencias(Alertas(), kMaximoWriter + std::string("990")), 1) << Alertas();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::string Gravar(TNFe& n, TpcnModeloDF modelo = moNFe) {
 }
 
 // The value of a key in a written text, "(ausente)" when the key or section is missing.
-std::string Valor(const std::string& texto, const std::string& secao, const std::string& chave) {
+std::string ValorIni(const std::string& texto, const std::string& secao, const std::string& chave) {
   rtl::TMemIniFile ini;
   ini.SetText(texto);
   return ini.ReadString(secao, chave, "(ausente)");
@@ -260,11 +260,11 @@ TEST(NFeIniEscrita, TextoDoExportado) {
   EXPECT_EQ(texto.rfind("[infNFe]\r\nID=NFe", 0), 0u);
   EXPECT_EQ(texto.find("\r\n\r\n"), std::string::npos);
   EXPECT_EQ(texto.substr(texto.size() - 2), "\r\n");
-  EXPECT_EQ(Valor(texto, "infNFe", "Versao"), "4");
-  EXPECT_EQ(Valor(texto, "Total", "vProd"), "1234,5");
-  EXPECT_EQ(Valor(texto, "Identificacao", "dhEmi"), "30/12/1899");
-  EXPECT_EQ(Valor(texto, "Identificacao", "dhCont"), "04/03/2025 05:06:07");
-  EXPECT_EQ(Valor(texto, "Emitente", "xCpl"), "SALA 1\\x0D\\x0AANDAR \\x5Cx41");
+  EXPECT_EQ(ValorIni(texto, "infNFe", "Versao"), "4");
+  EXPECT_EQ(ValorIni(texto, "Total", "vProd"), "1234,5");
+  EXPECT_EQ(ValorIni(texto, "Identificacao", "dhEmi"), "30/12/1899");
+  EXPECT_EQ(ValorIni(texto, "Identificacao", "dhCont"), "04/03/2025 05:06:07");
+  EXPECT_EQ(ValorIni(texto, "Emitente", "xCpl"), "SALA 1\\x0D\\x0AANDAR \\x5Cx41");
   // Read back: the empty date, and the text as it was.
   const TNFe lida = LerNfeIni(texto);
   EXPECT_EQ(lida.Ide.dEmi, 0);
@@ -288,8 +288,8 @@ TEST(NFeIniEscrita, PagamentosETrocoNoUltimo) {
   for (int i = 0; i < 3; ++i) n.pag.New().vPag = 10;
   n.pag.vTroco = 2.5;
   const std::string texto = Gravar(n);
-  EXPECT_EQ(Valor(texto, "pag001", "vTroco"), "(ausente)");
-  EXPECT_EQ(Valor(texto, "pag003", "vTroco"), "2,5");
+  EXPECT_EQ(ValorIni(texto, "pag001", "vTroco"), "(ausente)");
+  EXPECT_EQ(ValorIni(texto, "pag003", "vTroco"), "2,5");
   EXPECT_EQ(LerNfeIni(texto).pag.vTroco, rtl::Currency(2.5));
   TNFe semPagamento;
   EXPECT_FALSE(TemSecao(Gravar(semPagamento), "pag001"));
@@ -303,8 +303,8 @@ TEST(NFeIniEscrita, SecoesNumeradasSemLacunas) {
   item.Prod.detExport.New().chNFe = "sem drawback";
   item.Prod.detExport.New().nDraw = "20240001";
   const std::string texto = Gravar(n);
-  EXPECT_EQ(Valor(texto, "NFRef001", "Tipo"), "CTe");
-  EXPECT_EQ(Valor(texto, "detExport001001", "nDraw"), "20240001");
+  EXPECT_EQ(ValorIni(texto, "NFRef001", "Tipo"), "CTe");
+  EXPECT_EQ(ValorIni(texto, "detExport001001", "nDraw"), "20240001");
   const TNFe lida = LerNfeIni(texto);
   ASSERT_EQ(lida.Ide.NFref.Count(), 1);
   ASSERT_EQ(lida.Det.Items(0).Prod.detExport.Count(), 1);
@@ -323,9 +323,9 @@ TEST(NFeIniEscrita, SituacoesDoICMSEPIS) {
   a.Imposto.PISST->qBCProd = 3;
   a.Imposto.PISST->vAliqProd = 0.5;
   const std::string texto = Gravar(n);
-  EXPECT_EQ(Valor(texto, "ICMS001", "CST"), "10");
-  EXPECT_EQ(Valor(texto, "PIS001", "vBC"), "(ausente)");
-  EXPECT_EQ(Valor(texto, "COFINS001", "vCOFINS"), "7,6");
+  EXPECT_EQ(ValorIni(texto, "ICMS001", "CST"), "10");
+  EXPECT_EQ(ValorIni(texto, "PIS001", "vBC"), "(ausente)");
+  EXPECT_EQ(ValorIni(texto, "COFINS001", "vCOFINS"), "7,6");
   const TNFe lida = LerNfeIni(texto);
   const TImposto& i = lida.Det.Items(0).Imposto;
   EXPECT_EQ(i.ICMS.CST, dfe::cst10);

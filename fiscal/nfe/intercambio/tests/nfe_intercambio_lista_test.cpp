@@ -15,7 +15,7 @@
 namespace nfe {
 namespace {
 
-std::string Corpus(const char* arquivo) {
+std::string CorpusIntercambioLista(const char* arquivo) {
   return qvtest::ReadFile(qvtest::FixturePath(std::string("nfe/intercambio/") + arquivo));
 }
 
@@ -26,17 +26,17 @@ TEST(NFeIntercambioLista, IniEJsonPelaLista) {
   EXPECT_EQ(lista.GerarIni(), "");
   EXPECT_EQ(lista.GerarJSON(), "");
 
-  const std::string ini = Corpus("nfe55-simples-nacional.ini");
+  const std::string ini = CorpusIntercambioLista("nfe55-simples-nacional.ini");
   ASSERT_TRUE(lista.LoadFromIni(ini));
   ASSERT_EQ(lista.Count(), 1);
   const TNFe& n = lista.Items(0).NFe();
   EXPECT_EQ(n.infNFe.ID, "NFe35240511444777000161550010000020022234567897");
   EXPECT_EQ(lista.GerarIni(), ini);
 
-  ASSERT_TRUE(lista.LoadFromJSON(Corpus("nfe55-simples-nacional.json")));
+  ASSERT_TRUE(lista.LoadFromJSON(CorpusIntercambioLista("nfe55-simples-nacional.json")));
   ASSERT_EQ(lista.Count(), 2);
   EXPECT_EQ(lista.Items(1).NFe().infNFe.ID, n.infNFe.ID);
-  EXPECT_EQ(lista.Items(1).GerarJSON(), Corpus("nfe55-simples-nacional.json"));
+  EXPECT_EQ(lista.Items(1).GerarJSON(), CorpusIntercambioLista("nfe55-simples-nacional.json"));
 
   // Without tpAmb the configured environment counts.
   lista.Clear();

@@ -53,7 +53,7 @@ std::string Em(const std::string& json, std::initializer_list<const char*> camin
   return no.Dump();
 }
 
-std::string Imposto(TNFe& n, std::initializer_list<const char*> caminho) {
+std::string ImpostoJson(TNFe& n, std::initializer_list<const char*> caminho) {
   rtl::TJson no = rtl::TJson::Parse(Gerar(n))["NFe"]["infNFe"]["det"][0]["imposto"];
   for (const char* nome : caminho) {
     if (!no.Has(nome)) return "(ausente)";
@@ -196,22 +196,22 @@ TEST(NFeJSONEscrita, ICMSPorSituacaoERegime) {
   TICMS& icms = n.Det.New().Imposto.ICMS;
   icms.CSOSN = dfe::csosn102;
   icms.vBC = 100;
-  EXPECT_EQ(Imposto(n, {"ICMS"}), R"({"ICMSSN102":{"orig":"0","CSOSN":"102"}})");
+  EXPECT_EQ(ImpostoJson(n, {"ICMS"}), R"({"ICMSSN102":{"orig":"0","CSOSN":"102"}})");
   icms.CST = dfe::cst15;
-  EXPECT_NE(Imposto(n, {"ICMS", "ICMS15"}), "(ausente)");
+  EXPECT_NE(ImpostoJson(n, {"ICMS", "ICMS15"}), "(ausente)");
   // The normal regime with only a CSOSN: the empty name, which is not read back.
   n.Emit.CRT = crtRegimeNormal;
   icms.CST = dfe::cstVazio;
-  EXPECT_EQ(Imposto(n, {"ICMS"}), R"({"":{"orig":"0","CST":""}})");
+  EXPECT_EQ(ImpostoJson(n, {"ICMS"}), R"({"":{"orig":"0","CST":""}})");
 
   icms.CST = dfe::cstPart10;
-  EXPECT_NE(Imposto(n, {"ICMS", "ICMSPart", "CST"}), "(ausente)");
-  EXPECT_EQ(Imposto(n, {"ICMS", "ICMSPart", "CST"}), "\"10\"");
+  EXPECT_NE(ImpostoJson(n, {"ICMS", "ICMSPart", "CST"}), "(ausente)");
+  EXPECT_EQ(ImpostoJson(n, {"ICMS", "ICMSPart", "CST"}), "\"10\"");
   EXPECT_EQ(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cstPart10);
   icms.CST = dfe::cstRep60;
   EXPECT_EQ(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cstRep60);
   icms.CST = dfe::cst41;
-  EXPECT_NE(Imposto(n, {"ICMS", "ICMS40"}), "(ausente)");
+  EXPECT_NE(ImpostoJson(n, {"ICMS", "ICMS40"}), "(ausente)");
   EXPECT_EQ(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.ICMS.CST, dfe::cst41);
 
   // The later group read sets every member.
@@ -233,9 +233,9 @@ TEST(NFeJSONEscrita, IPIPISECOFINS) {
   i.PIS.vPIS = 1.65;
   i.COFINS.CST = dfe::cof99;
   i.COFINS.vBC = 100;
-  EXPECT_EQ(Imposto(n, {"IPI", "IPITrib"}), R"({"CST":"50","qUnid":2,"vUnid":1.5,"vIPI":0})");
-  EXPECT_EQ(Imposto(n, {"PIS"}), R"({"PISOutr":{"CST":"50","vBC":100,"pPIS":1.65,"vPIS":1.65}})");
-  EXPECT_EQ(Imposto(n, {"COFINS"}), R"({"COFINSOutr":{"CST":"99","vBC":100,"pCOFINS":0}})");
+  EXPECT_EQ(ImpostoJson(n, {"IPI", "IPITrib"}), R"({"CST":"50","qUnid":2,"vUnid":1.5,"vIPI":0})");
+  EXPECT_EQ(ImpostoJson(n, {"PIS"}), R"({"PISOutr":{"CST":"50","vBC":100,"pPIS":1.65,"vPIS":1.65}})");
+  EXPECT_EQ(ImpostoJson(n, {"COFINS"}), R"({"COFINSOutr":{"CST":"99","vBC":100,"pCOFINS":0}})");
   const TNFe lida = LerNfeJson(Gerar(n));
   EXPECT_EQ(lida.Det.Items(0).Imposto.PIS.vBC, rtl::Currency(100));
 
@@ -258,16 +258,16 @@ TEST(NFeJSONEscrita, IBSCBSPorCSTEModelo) {
   g.gIBSCBS.gCBS.pCBS = 0.9;
   g.gIBSCBS.gCBS.vCBS = 0.9;
   n.Ide.modelo = 65;
-  EXPECT_EQ(Imposto(n, {"IBSCBS"}), R"({"CST":"550","cClassTrib":"550001"})");
+  EXPECT_EQ(ImpostoJson(n, {"IBSCBS"}), R"({"CST":"550","cClassTrib":"550001"})");
   n.Ide.modelo = 55;
-  EXPECT_EQ(Imposto(n, {"IBSCBS", "gIBSCBS", "gCBS"}),
+  EXPECT_EQ(ImpostoJson(n, {"IBSCBS", "gIBSCBS", "gCBS"}),
             R"({"pCBS":0.9,"gALCZFMCBS":{"tpALCZFMCBS":"1","nProcSuframa":"",)"
             R"("pAliqEfetRegCBS":0,"vTribRegCBS":0},"vCBS":0.9})");
   g.CST = dfe::cst620;
-  EXPECT_EQ(Imposto(n, {"IBSCBS", "gIBSCBSMono"}), R"({"vTotIBSMonoItem":0,"vTotCBSMonoItem":0})");
+  EXPECT_EQ(ImpostoJson(n, {"IBSCBS", "gIBSCBSMono"}), R"({"vTotIBSMonoItem":0,"vTotCBSMonoItem":0})");
   EXPECT_TRUE(LerNfeJson(Gerar(n)).Det.Items(0).Imposto.IBSCBS->gIBSCBSMono.Informado);
   g.CST = dfe::cstNenhum;
-  EXPECT_EQ(Imposto(n, {"IBSCBS"}), "(ausente)");
+  EXPECT_EQ(ImpostoJson(n, {"IBSCBS"}), "(ausente)");
 }
 
 }  // namespace

@@ -12,13 +12,13 @@ namespace {
 
 using namespace dfe;
 
-struct Evento {
+struct EventoTpEvento {
   const char* codigo;
   RODAdUzodOrurov tipo;
 };
 
 // The NF-e event-code table of the layout, in search order.
-const Evento kEventos[] = {
+const EventoTpEvento kEventos[] = {
     {"-99999", teNaoMapeado}, {"110110", teCCe}, {"110111", teCancelamento},
     {"110112", teCancSubst}, {"110140", teEPECNFe}, {"111500", tePedProrrog1},
     {"111501", tePedProrrog2}, {"111502", teCanPedProrrog1}, {"111503", teCanPedProrrog2},
@@ -48,7 +48,7 @@ const Evento kEventos[] = {
 
 TEST(TpEventoNFe, CadaCodigoDaTabela) {
   ASSERT_EQ(std::size(kEventos), 51u);
-  for (const Evento& e : kEventos) {
+  for (const EventoTpEvento& e : kEventos) {
     SCOPED_TRACE(e.codigo);
     bool ok = false;
     EXPECT_EQ(StrToTpEventoNFe(ok, e.codigo), e.tipo);

@@ -18,7 +18,7 @@ namespace {
 using teste_ws::DataHora;
 using teste_ws::Fixture;
 
-constexpr const char* kChave = "35240511222333000181550010000012341123456789";
+constexpr const char* kChaveConsSit = "35240511222333000181550010000012341123456789";
 
 class RetConsSit : public ::testing::Test {
 protected:
@@ -28,14 +28,14 @@ protected:
 TEST(ConsSitNFe, TextoSchemaENomeDoArquivo) {
   TConsSitNFe req;
   req.tpAmb = dfe::taHomologacao;
-  req.chNFe = kChave;
+  req.chNFe = kChaveConsSit;
   req.Versao = "4.00";
   const std::string xml = req.GerarXML();
   EXPECT_EQ(xml, std::string("<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
                              "versao=\"4.00\"><tpAmb>2</tpAmb><xServ>CONSULTAR</xServ><chNFe>") +
-                     kChave + "</chNFe></consSitNFe>");
-  req.chNFe = std::string("NFe") + kChave;
-  EXPECT_EQ(req.ObterNomeArquivo(), std::string(kChave) + "-ped-sit.xml");
+                     kChaveConsSit + "</chNFe></consSitNFe>");
+  req.chNFe = std::string("NFe") + kChaveConsSit;
+  EXPECT_EQ(req.ObterNomeArquivo(), std::string(kChaveConsSit) + "-ped-sit.xml");
 
   if (qvtest::SchemasDir().empty()) GTEST_SKIP() << "schemas folder not found";
   const teste_ws::TVeredito v =
@@ -49,10 +49,10 @@ TEST_F(RetConsSit, NotaAutorizada) {
   ASSERT_TRUE(ret.LerXml()) << ret.MsgErro;
   EXPECT_EQ(ret.versao, "4.00");
   EXPECT_EQ(ret.cStat, 100);
-  EXPECT_EQ(ret.chNfe, kChave);
+  EXPECT_EQ(ret.chNfe, kChaveConsSit);
   EXPECT_EQ(ret.cUF, 35);
   EXPECT_DOUBLE_EQ(ret.dhRecbto, DataHora(2024, 5, 12, 8, 0, 0));
-  EXPECT_EQ(ret.protNFe.chDFe, kChave);
+  EXPECT_EQ(ret.protNFe.chDFe, kChaveConsSit);
   EXPECT_EQ(ret.protNFe.nProt, "135240000012345");
   EXPECT_EQ(ret.protNFe.digVal, "z+fJ5Tpe5Zb1TXjl/0Ih/DGEhPE=");
   EXPECT_EQ(ret.protNFe.cStat, 100);
@@ -76,7 +76,7 @@ TEST_F(RetConsSit, NotaCanceladaComEventos) {
   EXPECT_EQ(ret.protNFe.nProt, "135240000012345");
   EXPECT_EQ(ret.retCancNFe.cStat, 101);
   EXPECT_EQ(ret.retCancNFe.nProt, "135240000012500");
-  EXPECT_EQ(ret.retCancNFe.chNFE, kChave);
+  EXPECT_EQ(ret.retCancNFe.chNFE, kChaveConsSit);
   EXPECT_EQ(ret.retCancNFe.cUF, 35);
   EXPECT_DOUBLE_EQ(ret.retCancNFe.dhRecbto, DataHora(2024, 5, 11, 15, 30, 4));
 
@@ -92,7 +92,7 @@ TEST_F(RetConsSit, NotaCanceladaComEventos) {
     const TRetEventoNFe& e = ret.procEventoNFe.Items(i).RetEventoNFe;
     EXPECT_EQ(e.MsgErro, "");
     EXPECT_EQ(e.InfEvento.tpEvento, esperados[i].tipo);
-    EXPECT_EQ(e.InfEvento.chNFe, kChave);
+    EXPECT_EQ(e.InfEvento.chNFe, kChaveConsSit);
     ASSERT_EQ(e.retEvento.Count(), 1);
     EXPECT_EQ(e.retEvento.Items(0).RetInfEvento.cStat, 135);
     EXPECT_EQ(e.retEvento.Items(0).RetInfEvento.nProt, esperados[i].nProt);
@@ -144,7 +144,7 @@ TEST_F(RetConsSit, LoteSincronoProcessado) {
   ASSERT_TRUE(ret.LerXml()) << ret.MsgErro;
   EXPECT_EQ(ret.cStat, 104);
   EXPECT_EQ(ret.protNFe.cStat, 100);
-  EXPECT_EQ(ret.protNFe.chDFe, kChave);
+  EXPECT_EQ(ret.protNFe.chDFe, kChaveConsSit);
   EXPECT_EQ(ret.protNFe.nProt, "135240000012345");
   EXPECT_TRUE(rtl::StartsStr("<protNFe", ret.XMLprotNFe));
 }

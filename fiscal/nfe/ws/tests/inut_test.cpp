@@ -35,7 +35,7 @@ TinutNFe Pedido() {
 }
 
 // The text of the first element of that name in the request.
-std::string Elemento(const std::string& xml, const std::string& nome) {
+std::string ElementoInut(const std::string& xml, const std::string& nome) {
   const size_t ini = xml.find("<" + nome + ">");
   if (ini == std::string::npos) return "(ausente)";
   const size_t conteudo = ini + nome.size() + 2;
@@ -77,9 +77,9 @@ TEST(InutNFe, IdDaFaixa) {
     const std::string xml = inut.GerarXML();
     EXPECT_EQ(inut.ID, c.id);
     EXPECT_TRUE(rtl::ContainsStr(xml, std::string("<infInut Id=\"") + c.id + "\">")) << xml;
-    EXPECT_EQ(Elemento(xml, c.elementoEmitente), rtl::UpperCase(rtl::OnlyAlphaNum(c.cnpj)));
-    EXPECT_EQ(Elemento(xml, "ano"), c.anoXml);
-    EXPECT_EQ(Elemento(xml, "serie"), std::to_string(c.serie));
+    EXPECT_EQ(ElementoInut(xml, c.elementoEmitente), rtl::UpperCase(rtl::OnlyAlphaNum(c.cnpj)));
+    EXPECT_EQ(ElementoInut(xml, "ano"), c.anoXml);
+    EXPECT_EQ(ElementoInut(xml, "serie"), std::to_string(c.serie));
     EXPECT_EQ(inut.ObterNomeArquivo(), std::string(c.id).substr(2) + "-ped-inu.xml");
   }
 }

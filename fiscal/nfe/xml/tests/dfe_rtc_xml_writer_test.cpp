@@ -43,7 +43,7 @@ std::string Elemento(const std::string& xml, const std::string& nome) {
 }
 
 // Written as NF-e or NFC-e by the note's model.
-TEscrita Escrever(TNFe& n) {
+TEscrita EscreverRtcWriter(TNFe& n) {
   TNFeXmlWriter w(n);
   w.SetModeloDF(n.Ide.modelo == 65 ? moNFCe : moNFe);
   w.GerarXml();
@@ -66,7 +66,7 @@ TEST(DFeRTCXmlWriter, SemCSTOuClassificacaoNaoHaGrupoNemTotal) {
         d.Imposto.IBSCBS->CST = dfe::cstNenhum;
     }
     ASSERT_GT(n.Total.IBSCBSTot->vBCIBSCBS, 0);
-    const TEscrita e = Escrever(n);
+    const TEscrita e = EscreverRtcWriter(n);
     EXPECT_EQ(e.xml.find("<IBSCBS>"), std::string::npos);
     EXPECT_EQ(e.xml.find("<IBSCBSTot>"), std::string::npos);
   }
@@ -88,7 +88,7 @@ TEST(DFeRTCXmlWriter, CST010SoComOsCodigosEOTotalSoComOsGruposComValor) {
   *n.Total.IBSCBSTot = TIBSCBSTot{};
   n.Total.IBSCBSTot->vBCIBSCBS = 100;
   n.Total.IBSCBSTot->gCBS.vCBS = 5;
-  const TEscrita e = Escrever(n);
+  const TEscrita e = EscreverRtcWriter(n);
   EXPECT_EQ(Elemento(e.xml, "IBSCBS"),
             "<IBSCBS><CST>010</CST><cClassTrib>010001</cClassTrib></IBSCBS>");
   EXPECT_EQ(Elemento(e.xml, "IBSCBSTot"),
@@ -141,7 +141,7 @@ TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
   m.gIBSMonoAdRem.gpBioDiferenca.qBCBioComb = 50;
   m.vTotIBSMonoItem = 150;
   m.vTotCBSMonoItem = 55;
-  EXPECT_EQ(Elemento(Escrever(n).xml, "gIBSCBSMono"),
+  EXPECT_EQ(Elemento(EscreverRtcWriter(n).xml, "gIBSCBSMono"),
             "<gIBSCBSMono><gMonoPadrao><qBCMono>100.0000</qBCMono><adRemIBS>1.5000</adRemIBS>"
             "<adRemCBS>0.5000</adRemCBS><vIBSMono>150.00</vIBSMono><vCBSMono>50.00</vCBSMono>"
             "</gMonoPadrao><gMonoReten><qBCMonoReten>20.0000</qBCMonoReten><adRemIBSReten>"
@@ -156,14 +156,14 @@ TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
 
   TNFe bio = NotaComIBSCBS(dfe::cst620);
   bio.Det.Items(0).Imposto.IBSCBS->gIBSCBSMono.gIBSMonoAdRem.gpBioDiferenca.qBCBioComb = 50;
-  EXPECT_EQ(Elemento(Escrever(bio).xml, "gIBSCBSMono"), "(ausente)");
+  EXPECT_EQ(Elemento(EscreverRtcWriter(bio).xml, "gIBSCBSMono"), "(ausente)");
 
   // Read or set with zero amounts, the groups still go out.
   TNFe zero = NotaComIBSCBS(dfe::cst620);
   TgIBSCBSMono& z = zero.Det.Items(0).Imposto.IBSCBS->gIBSCBSMono;
   z.Informado = true;
   z.gCBSMonoAdRem.gMonoDif.Informado = true;
-  EXPECT_EQ(Elemento(Escrever(zero).xml, "gIBSCBSMono"),
+  EXPECT_EQ(Elemento(EscreverRtcWriter(zero).xml, "gIBSCBSMono"),
             "<gIBSCBSMono><gMonoDif><pDifIBS>0.0000</pDifIBS><vIBSMonoDif>0.00</vIBSMonoDif>"
             "<pDifCBS>0.0000</pDifCBS><vCBSMonoDif>0.00</vCBSMonoDif></gMonoDif>"
             "<vTotIBSMonoItem>0.00</vTotIBSMonoItem><vTotCBSMonoItem>0.00</vTotCBSMonoItem>"
@@ -171,7 +171,7 @@ TEST(DFeRTCXmlWriter, GruposDeMonofasiaEAjuste) {
 
   TNFe ajuste = NotaComIBSCBS(dfe::cst811);
   ajuste.Det.Items(0).Imposto.IBSCBS->gAjusteCompet = {rtl::EncodeDate(2024, 3, 15), 1.5, 2.5};
-  EXPECT_EQ(Elemento(Escrever(ajuste).xml, "gAjusteCompet"),
+  EXPECT_EQ(Elemento(EscreverRtcWriter(ajuste).xml, "gAjusteCompet"),
             "<gAjusteCompet><competApur>2024-03</competApur><vIBS>1.50</vIBS><vCBS>2.50</vCBS>"
             "</gAjusteCompet>");
 }
@@ -201,7 +201,7 @@ TEST(DFeRTCXmlWriter, CompraGovernamental) {
     item.gIBSUF.gRed = TgRed{};
     item.gCBS.gRed = TgRed{};
     item.gTribCompraGov = {0.1, 0.1, 0, 0, 0.9, 0.9};
-    const TEscrita e = Escrever(n);
+    const TEscrita e = EscreverRtcWriter(n);
     EXPECT_EQ(
         Elemento(e.xml, "gCompraGov"),
         c.gCompraGov
@@ -222,7 +222,7 @@ TEST(DFeRTCXmlWriter, DebitoPorPerdaEmEstoqueEstornaOCreditoDeCadaItem) {
   TNFe n = exemplos::NotaIBSCBS();
   n.Ide.finNFe = fnDebito;
   n.Ide.tpNFDebito = dfe::tdPerdaEmEstoque;
-  const std::string xml = Escrever(n).xml;
+  const std::string xml = EscreverRtcWriter(n).xml;
   const std::string estorno =
       "<gEstornoCred><vIBSEstCred>0.00</vIBSEstCred><vCBSEstCred>0.00</vCBSEstCred>"
       "</gEstornoCred></IBSCBS>";
@@ -242,7 +242,7 @@ TEST(DFeRTCXmlWriter, CreditoPresumido) {
   };
   TNFe nfe = NotaComIBSCBS(dfe::cst000);
   preencher(nfe);
-  const std::string xml = Escrever(nfe).xml;
+  const std::string xml = EscreverRtcWriter(nfe).xml;
   EXPECT_EQ(Elemento(xml, "gCredPresOper"),
             "<gCredPresOper><vBCCredPres>100.00</vBCCredPres><cCredPres>01</cCredPres>"
             "<gIBSCredPres><pCredPres>1.0000</pCredPres><vCredPresCondSus>1.00</vCredPresCondSus>"
@@ -253,13 +253,13 @@ TEST(DFeRTCXmlWriter, CreditoPresumido) {
   TNFe zfm = NotaComIBSCBS(dfe::cst000);
   preencher(zfm);
   zfm.Det.Items(0).Imposto.IBSCBS->gCredPresOper.cCredPres = dfe::cpNenhum;
-  EXPECT_EQ(Elemento(Escrever(zfm).xml, "gCredPresIBSZFM"),
+  EXPECT_EQ(Elemento(EscreverRtcWriter(zfm).xml, "gCredPresIBSZFM"),
             "<gCredPresIBSZFM><competApur>2024-04</competApur><tpCredPresIBSZFM>2"
             "</tpCredPresIBSZFM><vCredPresIBSZFM>3.00</vCredPresIBSZFM></gCredPresIBSZFM>");
 
   TNFe nfce = NotaComIBSCBS(dfe::cst000, 65);
   preencher(nfce);
-  const std::string xmlNFCe = Escrever(nfce).xml;
+  const std::string xmlNFCe = EscreverRtcWriter(nfce).xml;
   EXPECT_EQ(xmlNFCe.find("<gCredPres"), std::string::npos);
 }
 
@@ -284,7 +284,7 @@ TEST(DFeRTCXmlWriter, DocumentoReferenciadoDoItem) {
     SCOPED_TRACE(c.nome);
     TNFe n = NotaComIBSCBS(dfe::cst000);
     *n.Det.Items(0).DFeReferenciado = {c.chave, 3};
-    const TEscrita e = Escrever(n);
+    const TEscrita e = EscreverRtcWriter(n);
     EXPECT_EQ(Elemento(e.xml, "DFeReferenciado"), c.esperado);
     EXPECT_EQ(Contem(e.alertas,
                      "TAG:<det nItem=\"1\"><DFeReferenciado> ID:VB02/chaveAcesso(Chave de "
@@ -308,7 +308,7 @@ TEST(DFeRTCXmlWriter, PagamentoAntecipadoAlemDoMaximo) {
 
 TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
   TNFe n = NotaComIBSCBS(dfe::cst000);
-  EXPECT_EQ(Elemento(Escrever(n).xml, "ISTot"), "(ausente)");
+  EXPECT_EQ(Elemento(EscreverRtcWriter(n).xml, "ISTot"), "(ausente)");
   TgIS& is = *n.Det.Items(0).Imposto.ISel;
   is.CSTIS = "000";
   is.cClassTribIS = "000001";
@@ -316,7 +316,7 @@ TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
   is.pIS = 10;
   is.vIS = 10;
   n.Total.ISTot.vIS = 10;
-  const std::string xml = Escrever(n).xml;
+  const std::string xml = EscreverRtcWriter(n).xml;
   EXPECT_EQ(Elemento(xml, "IS"),
             "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS>"
             "<pIS>10.0000</pIS><vIS>10.00</vIS></IS>");
@@ -326,12 +326,12 @@ TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
   is.adRemIS = 1.5;
   is.uTrib = "LITRO";
   is.qTrib = 2;
-  EXPECT_EQ(Elemento(Escrever(n).xml, "IS"),
+  EXPECT_EQ(Elemento(EscreverRtcWriter(n).xml, "IS"),
             "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>100.00</vBCIS>"
             "<pIS>10.0000</pIS><pISEspec>1.5000</pISEspec><uTrib>LITRO</uTrib>"
             "<qTrib>2.0000</qTrib><vIS>10.00</vIS></IS>");
   is.pISEspec = 0.25;
-  EXPECT_NE(Escrever(n).xml.find("<pISEspec>0.2500</pISEspec>"), std::string::npos);
+  EXPECT_NE(EscreverRtcWriter(n).xml.find("<pISEspec>0.2500</pISEspec>"), std::string::npos);
 
   // A group read with nothing but its codes goes back as it came.
   TNFe so = NotaComIBSCBS(dfe::cst000);
@@ -341,7 +341,7 @@ TEST(DFeRTCXmlWriter, ImpostoSeletivo) {
   codigos.cClassTribIS = "410001";
   codigos.Informado = true;
   so.Total.ISTot.Informado = true;
-  const std::string soXml = Escrever(so).xml;
+  const std::string soXml = EscreverRtcWriter(so).xml;
   EXPECT_EQ(Elemento(soXml, "IS"),
             "<IS><CSTIS>410</CSTIS><cClassTribIS>410001</cClassTribIS></IS>");
   EXPECT_EQ(Elemento(soXml, "ISTot"), "<ISTot><vIS>0.00</vIS></ISTot>");
@@ -355,11 +355,11 @@ TEST(DFeRTCXmlWriter, EstornoMaiorQueOTamanhoDoLeiaute) {
       "ser estornado) - Tamanho maior que o máximo permitido";
   TNFe n = NotaComIBSCBS(dfe::cst000);
   n.Det.Items(0).Imposto.IBSCBS->gEstornoCred.vIBSEstCred = 250000;
-  TEscrita e = Escrever(n);
+  TEscrita e = EscreverRtcWriter(n);
   EXPECT_NE(e.xml.find("<vIBSEstCred>250000.00</vIBSEstCred>"), std::string::npos);
   EXPECT_FALSE(Contem(e.alertas, alerta));
   n.Det.Items(0).Imposto.IBSCBS->gEstornoCred.vIBSEstCred = 12345678901234.0;
-  e = Escrever(n);
+  e = EscreverRtcWriter(n);
   EXPECT_TRUE(Contem(e.alertas, alerta));
 }
 

@@ -45,7 +45,7 @@ TNFe NotaComItens(int itens) {
   return n;
 }
 
-TNFe Autorizada() {
+TNFe AutorizadaGolden() {
   TNFe n = NotaComItens(10);
   exemplos::AssinaturaFicticia(n);
   TProtocoloDFe& p = n.procNFe;
@@ -130,7 +130,7 @@ const TCaso kCasos[] = {
     {"itens-1", [] { return NotaComItens(1); }},
     {"itens-10", [] { return NotaComItens(10); }},
     {"itens-50", [] { return NotaComItens(50); }},
-    {"autorizada-10", Autorizada},
+    {"autorizada-10", AutorizadaGolden},
     {"com-falhas", ComFalhas},
     {"com-escapes", ComEscapes, true},
     {"corpus-nfce65", [] { return DoCorpus("nfce65.xml"); }},

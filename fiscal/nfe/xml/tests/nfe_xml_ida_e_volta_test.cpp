@@ -35,12 +35,12 @@ qvtest::TEsquemaXsd Esquema(const std::string& pacote) {
 
 // ---- The corpus ----------------------------------------------------------------------------
 
-struct TNota {
+struct TNotaIdaEVolta {
   const char* arquivo;  // in tests/fixtures/nfe/notas
   const char* pacote;   // the schema package that judges it
 };
 
-const TNota kNotas[] = {
+const TNotaIdaEVolta kNotasIdaEVolta[] = {
     {"nfe55-regime-normal.xml", exemplos::kPacoteClassico},
     {"nfe55-simples-nacional.xml", exemplos::kPacoteClassico},
     {"nfce65.xml", exemplos::kPacoteClassico},
@@ -49,11 +49,11 @@ const TNota kNotas[] = {
     {"nfe55-reforma-credito.xml", exemplos::kPacoteReforma},
 };
 
-class NFeIdaEVolta : public ::testing::TestWithParam<TNota> {};
+class NFeIdaEVolta : public ::testing::TestWithParam<TNotaIdaEVolta> {};
 
 TEST_P(NFeIdaEVolta, NadaLidoSePerdeENadaEscritoEInvalido) {
   QV_REQUIRE_SCHEMAS();
-  const TNota& nota = GetParam();
+  const TNotaIdaEVolta& nota = GetParam();
   const std::string lido = qvtest::ReadFile(qvtest::FixturePath(std::string("nfe/notas/") +
                                                                 nota.arquivo));
   const bool processada = lido.find("<nfeProc") != std::string::npos;
@@ -88,7 +88,7 @@ TEST_P(NFeIdaEVolta, NadaLidoSePerdeENadaEscritoEInvalido) {
   EXPECT_TRUE(schema.valido) << schema.mensagens << escrito;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, NFeIdaEVolta, ::testing::ValuesIn(kNotas),
+INSTANTIATE_TEST_SUITE_P(Corpus, NFeIdaEVolta, ::testing::ValuesIn(kNotasIdaEVolta),
                          [](const auto& i) {
                            std::string nome = i.param.arquivo;
                            nome = nome.substr(0, nome.find('.'));

@@ -49,7 +49,7 @@ std::string GoldenDe(const std::string& fixture) {
 }
 
 // The written text of the note and what the writer leaves out.
-std::string Escrever(TNFe& n) {
+std::string EscreverReaderGolden(TNFe& n) {
   dfe::TTimeZoneConf tz;
   tz.SetModoDeteccao(dfe::tzPCN);
   TNFeXmlWriter w(n);
@@ -82,7 +82,7 @@ std::string LerEEscrever(const std::string& xml) {
   } catch (const rtl::Exception& e) {
     return "ERRO: " + e.Message + "\n";
   }
-  return Escrever(n);
+  return EscreverReaderGolden(n);
 }
 
 TEST(NFeLeituraGolden, CadaFixtureLidaEEscritaIgualAoGolden) {
@@ -111,7 +111,7 @@ TEST(NFeLeituraGolden, ListaDeTodasAsNotasIgualAoGolden) {
   ASSERT_EQ(componente.NotasFiscais().Count(), static_cast<int>(esperados.size()));
   for (int i = 0; i < componente.NotasFiscais().Count(); ++i)
     EXPECT_EQ(esperados[static_cast<std::size_t>(i)],
-              Escrever(componente.NotasFiscais().Items(i).NFe()))
+              EscreverReaderGolden(componente.NotasFiscais().Items(i).NFe()))
         << "nota " << i;
 }
 

@@ -416,7 +416,7 @@ struct TResultado {
   std::vector<std::string> alertas;
 };
 
-TResultado Escrever(const TCasoICMS& c) {
+TResultado EscreverWriterIcms(const TCasoICMS& c) {
   TNFe nota = exemplos::NotaUmItem(c.versao, c.crt);
   TICMS& icms = nota.Det.Items(0).Imposto.ICMS;
   icms = TICMS{};
@@ -437,7 +437,7 @@ template <std::size_t N>
 void ConferirCasos(const TCasoICMS (&casos)[N]) {
   for (const TCasoICMS& c : casos) {
     SCOPED_TRACE(c.nome);
-    const TResultado r = Escrever(c);
+    const TResultado r = EscreverWriterIcms(c);
     EXPECT_EQ(r.xml, c.xml);
     if (c.alerta) {
       EXPECT_NE(std::find(r.alertas.begin(), r.alertas.end(), c.alerta), r.alertas.end())

@@ -17,26 +17,26 @@ namespace {
 using exemplos::Caminho;
 using exemplos::Filhos;
 using exemplos::Texto;
-using TNomes = std::vector<std::string>;
+using TNomesWriterIde = std::vector<std::string>;
 
 // Keys whose check digits were computed apart (modulo 11): an NF-e and a CT-e of the
 // example issuer, May 2024.
-constexpr const char* kChaveNFe = "35240511222333000181550010000012341123456789";
+constexpr const char* kChaveNFeWriterIde = "35240511222333000181550010000012341123456789";
 constexpr const char* kChaveCTe = "35240511222333000181570010000000011123456780";
 
-bool TemAlerta(const TNFeXmlWriter& w, const std::string& alerta) {
+bool TemAlertaWriterIde(const TNFeXmlWriter& w, const std::string& alerta) {
   const std::vector<std::string> a = exemplos::Alertas(w);
   return std::find(a.begin(), a.end(), alerta) != a.end();
 }
 
 TEST(NFeXmlWriterIde, CamposEOrdemPorVersaoEModelo) {
-  const TNomes base400 = {"cUF",      "cNF",    "natOp",    "mod",     "serie",   "nNF",    "dhEmi",
+  const TNomesWriterIde base400 = {"cUF",      "cNF",    "natOp",    "mod",     "serie",   "nNF",    "dhEmi",
                           "dhSaiEnt", "tpNF",   "idDest",   "cMunFG",  "tpImp",   "tpEmis", "cDV",
                           "tpAmb",    "finNFe", "indFinal", "indPres", "procEmi", "verProc"};
   struct {
     const char* nome;
     std::function<void(TNFe&)> ajuste;
-    TNomes esperado;
+    TNomesWriterIde esperado;
   } casos[] = {
       {"4.00 NF-e", [](TNFe&) {}, base400},
       {"4.00 NF-e de debito com referencia e contingencia",
@@ -46,7 +46,7 @@ TEST(NFeXmlWriterIde, CamposEOrdemPorVersaoEModelo) {
          n.Ide.tpEmis = dfe::teSVCAN;
          n.Ide.dhCont = exemplos::DataEmissao();
          n.Ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
-         n.Ide.NFref.New().refNFe = kChaveNFe;
+         n.Ide.NFref.New().refNFe = kChaveNFeWriterIde;
        },
        {"cUF",        "cNF",      "natOp",   "mod",     "serie",   "nNF",    "dhEmi", "dhSaiEnt",
         "tpNF",       "idDest",   "cMunFG",  "tpImp",   "tpEmis",  "cDV",    "tpAmb", "finNFe",
@@ -67,7 +67,7 @@ TEST(NFeXmlWriterIde, CamposEOrdemPorVersaoEModelo) {
        [](TNFe& n) {
          n.infNFe.Versao = 2.00;
          n.Ide.hSaiEnt = exemplos::DataEmissao();
-         n.Ide.NFref.New().refNFe = kChaveNFe;
+         n.Ide.NFref.New().refNFe = kChaveNFeWriterIde;
        },
        {"cUF",    "cNF",     "natOp",   "indPag", "mod",     "serie",  "nNF",
         "dEmi",   "dSaiEnt", "hSaiEnt", "tpNF",   "cMunFG",  "NFref",  "tpImp",
@@ -219,7 +219,7 @@ TEST(NFeXmlWriterIde, ContingenciaEscreveDhContEXJustJuntos) {
     const auto esperado = [](const std::string& v) { return v.empty() ? "(ausente)" : v; };
     EXPECT_EQ(Texto(w, {"infNFe", "ide", "dhCont"}), esperado(c.dhCont));
     EXPECT_EQ(Texto(w, {"infNFe", "ide", "xJust"}), esperado(c.xJust));
-    EXPECT_TRUE(TemAlerta(w, *c.alerta));
+    EXPECT_TRUE(TemAlertaWriterIde(w, *c.alerta));
   }
 }
 
@@ -230,15 +230,15 @@ TEST(NFeXmlWriterIde, DocumentosReferenciados) {
     const char* nfref;
   } casos[] = {
       {"chave com prefixo vai sem ele",
-       [](TNFrefCollectionItem& r) { r.refNFe = std::string("NFe") + kChaveNFe; },
+       [](TNFrefCollectionItem& r) { r.refNFe = std::string("NFe") + kChaveNFeWriterIde; },
        "<NFref><refNFe>35240511222333000181550010000012341123456789</refNFe></NFref>"},
       {"refNFe vence refNFeSig",
        [](TNFrefCollectionItem& r) {
-         r.refNFe = kChaveNFe;
+         r.refNFe = kChaveNFeWriterIde;
          r.refNFeSig = kChaveCTe;
        },
        "<NFref><refNFe>35240511222333000181550010000012341123456789</refNFe></NFref>"},
-      {"refNFeSig", [](TNFrefCollectionItem& r) { r.refNFeSig = kChaveNFe; },
+      {"refNFeSig", [](TNFrefCollectionItem& r) { r.refNFeSig = kChaveNFeWriterIde; },
        "<NFref><refNFeSig>35240511222333000181550010000012341123456789</refNFeSig></NFref>"},
       {"nota de papel",
        [](TNFrefCollectionItem& r) { r.RefNF = {35, "2404", "11.222.333/0001-81", 1, 1, 77}; },
@@ -259,7 +259,7 @@ TEST(NFeXmlWriterIde, DocumentosReferenciados) {
        [](TNFrefCollectionItem& r) {
          r.RefECF = {ECFModRef2B, "1", "1"};
          r.refCTe = kChaveCTe;
-         r.refNFe = kChaveNFe;
+         r.refNFe = kChaveNFeWriterIde;
        },
        "<NFref><refNFe>35240511222333000181550010000012341123456789</refNFe><refCTe>"
        "35240511222333000181570010000000011123456780</refCTe><refECF><mod>2B</mod><nECF>001"
@@ -316,16 +316,16 @@ TEST(NFeXmlWriterIde, AlertasDasReferencias) {
     c.ref(n.Ide.NFref.New());
     TNFeXmlWriter w(n);
     w.GerarXml();
-    EXPECT_EQ(TemAlerta(w, c.alerta), c.presente);
+    EXPECT_EQ(TemAlertaWriterIde(w, c.alerta), c.presente);
   }
 }
 
 TEST(NFeXmlWriterIde, MilReferenciasSaoEscritasComUmAlerta) {
   TNFe n = exemplos::NotaUmItem();
-  for (int i = 0; i < 1000; ++i) n.Ide.NFref.New().refNFe = kChaveNFe;
+  for (int i = 0; i < 1000; ++i) n.Ide.NFref.New().refNFe = kChaveNFeWriterIde;
   TNFeXmlWriter w(n);
   w.GerarXml();
-  const TNomes filhos = Filhos(Caminho(w, {"infNFe", "ide"}));
+  const TNomesWriterIde filhos = Filhos(Caminho(w, {"infNFe", "ide"}));
   EXPECT_EQ(std::count(filhos.begin(), filhos.end(), "NFref"), 1000);
   EXPECT_EQ(exemplos::Alertas(w),
             std::vector<std::string>{

@@ -17,8 +17,6 @@
 
 namespace nfe {
 namespace {
-
-using exemplos::Alertas;
 using exemplos::XmlDe;
 using testing::Contains;
 
@@ -155,7 +153,7 @@ TEST(NFeXmlWriterFechamento, ListasAlemDoMaximoEscrevemTudoComUmAlerta) {
   EXPECT_EQ(canaNo->Childrens().FindAll("forDia").size(), 32u);
   EXPECT_EQ(canaNo->Childrens().FindAll("deduc").size(), 11u);
 
-  const std::vector<std::string> alertas = Alertas(w);
+  const std::vector<std::string> alertas = exemplos::Alertas(w);
   const std::string excesso = "Número de ocorrências maior que o máximo permitido - Máximo ";
   for (const std::string& alerta : {
            "TAG:<infAdic> ID:Z04/obsCont(Observações de interesse do Contribuite) - " + excesso +
@@ -201,7 +199,7 @@ TEST(NFeXmlWriterFechamento, ExportacaoPorVersao) {
                                  (c.tagUF ? c.tagUF : "") +
                                  "(Sigla da UF onde ocorrerá o embarque dos produtos) - Conteúdo "
                                  "inválido.";
-    const std::vector<std::string> alertas = Alertas(w);
+    const std::vector<std::string> alertas = exemplos::Alertas(w);
     EXPECT_EQ(std::count(alertas.begin(), alertas.end(), invalida), c.tagUF ? 1 : 0);
   }
 }
@@ -313,7 +311,7 @@ TEST(NFeXmlWriterProtocolo, IncompletoDaElementosVaziosSemAlerta) {
             "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic/><chNFe/><dhRecbto/>"
             "<nProt>135240000000001</nProt><cStat>0</cStat><xMotivo/></infProt>"
             "</protNFe>");
-  EXPECT_EQ(Alertas(w), Alertas(antes));
+  EXPECT_EQ(exemplos::Alertas(w), exemplos::Alertas(antes));
 }
 
 }  // namespace

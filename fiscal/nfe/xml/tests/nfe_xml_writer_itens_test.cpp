@@ -38,11 +38,11 @@ std::string Elemento(TNFe& nota, std::initializer_list<std::string_view> caminho
   return no ? no->OuterXml() : "-";
 }
 
-bool Contem(const std::string& texto, const std::string& parte) {
+bool ContemWriterItens(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
-int Ocorrencias(const std::string& texto, const std::string& parte) {
+int OcorrenciasWriterItens(const std::string& texto, const std::string& parte) {
   int n = 0;
   for (std::size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
     ++n;
@@ -55,7 +55,7 @@ bool TemAlerta(const TEscrita& e, const std::string& alerta) {
 
 int AlertasCom(const TEscrita& e, const std::string& parte) {
   return static_cast<int>(std::count_if(e.alertas.begin(), e.alertas.end(),
-                                        [&](const std::string& a) { return Contem(a, parte); }));
+                                        [&](const std::string& a) { return ContemWriterItens(a, parte); }));
 }
 
 const std::string kMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
@@ -101,8 +101,8 @@ TEST(NFeXmlWriterItens, CasasDecimaisDeQuantidadesEPrecos) {
     p.qTrib = 2;
     p.vUnTrib = 1.5;
     const std::string xml = Escrever(nota).xml;
-    EXPECT_TRUE(Contem(xml, c.esperado)) << xml;
-    EXPECT_TRUE(Contem(xml, c.versao >= 2.00 ? "<vUnTrib>1.5000000000</vUnTrib>"
+    EXPECT_TRUE(ContemWriterItens(xml, c.esperado)) << xml;
+    EXPECT_TRUE(ContemWriterItens(xml, c.versao >= 2.00 ? "<vUnTrib>1.5000000000</vUnTrib>"
                                               : "<vUnTrib>1.5000</vUnTrib>"));
   }
 }
@@ -126,8 +126,8 @@ TEST(NFeXmlWriterItens, SemGTINDesde400) {
     Produto(nota).cEANTrib = "";
     const TEscrita e = Escrever(nota);
     const std::string valor = c.cEAN;
-    EXPECT_TRUE(Contem(e.xml, "<cEAN>" + valor + "</cEAN>")) << e.xml;
-    EXPECT_TRUE(Contem(e.xml, "<cEANTrib>" + valor + "</cEANTrib>"));
+    EXPECT_TRUE(ContemWriterItens(e.xml, "<cEAN>" + valor + "</cEAN>")) << e.xml;
+    EXPECT_TRUE(ContemWriterItens(e.xml, "<cEANTrib>" + valor + "</cEANTrib>"));
     EXPECT_EQ(Produto(nota).cEANTrib, valor);
     EXPECT_EQ(AlertasCom(e, "/cEAN"), 0);
   }
@@ -138,7 +138,7 @@ TEST(NFeXmlWriterItens, GTINInvalidoEscritoComAlerta) {
   Produto(nota).cEAN = "7891000315508";      // check digit 7
   Produto(nota).cEANTrib = "7891000315507";  // valid
   const TEscrita e = Escrever(nota);
-  EXPECT_TRUE(Contem(e.xml, "<cEAN>7891000315508</cEAN>"));
+  EXPECT_TRUE(ContemWriterItens(e.xml, "<cEAN>7891000315508</cEAN>"));
   EXPECT_EQ(AlertasCom(e, "TAG:<det nItem=\"1\"><prod> ID:I03/cEAN(Código de Barra do Item) - "), 1);
   EXPECT_EQ(AlertasCom(e, "/cEANTrib("), 0);
 }
@@ -177,9 +177,9 @@ TEST(NFeXmlWriterItens, CESTComEscalaEFabricante) {
     Produto(nota).indEscala = ieRelevante;
     Produto(nota).CNPJFab = exemplos::kCNPJEmitente;
     const std::string xml = Escrever(nota).xml;
-    EXPECT_FALSE(Contem(xml, "<CEST>"));
-    EXPECT_FALSE(Contem(xml, "<indEscala>"));
-    EXPECT_FALSE(Contem(xml, "<CNPJFab>"));
+    EXPECT_FALSE(ContemWriterItens(xml, "<CEST>"));
+    EXPECT_FALSE(ContemWriterItens(xml, "<indEscala>"));
+    EXPECT_FALSE(ContemWriterItens(xml, "<CNPJFab>"));
   }
   {
     SCOPED_TRACE("4.00 com CEST formatado");
@@ -188,7 +188,7 @@ TEST(NFeXmlWriterItens, CESTComEscalaEFabricante) {
     Produto(nota).indEscala = ieNaoRelevante;
     Produto(nota).CNPJFab = exemplos::kCNPJEmitente;
     const std::string xml = Escrever(nota).xml;
-    EXPECT_TRUE(Contem(xml, "<CEST>0100300</CEST><indEscala>N</indEscala><CNPJFab>" +
+    EXPECT_TRUE(ContemWriterItens(xml, "<CEST>0100300</CEST><indEscala>N</indEscala><CNPJFab>" +
                                 std::string(exemplos::kCNPJEmitente) + "</CNPJFab>"));
   }
   {
@@ -210,8 +210,8 @@ TEST(NFeXmlWriterItens, MaisDe990ItensTodosEscritosComUmAlerta) {
   TNFe nota = exemplos::NotaUmItem();
   while (nota.Det.Count() < 991) exemplos::NovoItem(nota, 1, 1);
   const TEscrita e = Escrever(nota);
-  EXPECT_EQ(Ocorrencias(e.xml, "<det nItem="), 991);
-  EXPECT_TRUE(Contem(e.xml, "<det nItem=\"991\">"));
+  EXPECT_EQ(OcorrenciasWriterItens(e.xml, "<det nItem="), 991);
+  EXPECT_TRUE(ContemWriterItens(e.xml, "<det nItem=\"991\">"));
   const std::string alerta =
       "TAG: ID:H02/nItem(Numero do item) - " + kMaximo + "990.";
   EXPECT_EQ(std::count(e.alertas.begin(), e.alertas.end(), alerta), 1);
@@ -225,12 +225,12 @@ TEST(NFeXmlWriterItens, RECOPI) {
   TNFe nota = exemplos::NotaUmItem();
   Produto(nota).nRECOPI = "    ";
   TEscrita e = Escrever(nota);
-  EXPECT_FALSE(Contem(e.xml, "nRECOPI"));
+  EXPECT_FALSE(ContemWriterItens(e.xml, "nRECOPI"));
   EXPECT_EQ(AlertasCom(e, "L109"), 0);
 
   Produto(nota).nRECOPI = "12345678901234567890";
   e = Escrever(nota);
-  EXPECT_TRUE(Contem(e.xml, "<nRECOPI>12345678901234567890</nRECOPI>"));
+  EXPECT_TRUE(ContemWriterItens(e.xml, "<nRECOPI>12345678901234567890</nRECOPI>"));
   EXPECT_TRUE(
       TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:L109/nRECOPI(Número do RECOPI) - Conteúdo inválido."));
 }
@@ -241,15 +241,15 @@ TEST(NFeXmlWriterItens, NVE) {
   TNFe nota = exemplos::NotaUmItem();
   for (int i = 1; i <= 9; ++i) Produto(nota).NVE.New().NVE = "AA000" + std::to_string(i);
   TEscrita e = Escrever(nota);
-  EXPECT_EQ(Ocorrencias(e.xml, "<NVE>"), 9);
-  EXPECT_TRUE(Contem(e.xml, "<NCM>61091000</NCM><NVE>AA0001</NVE>"));
+  EXPECT_EQ(OcorrenciasWriterItens(e.xml, "<NVE>"), 9);
+  EXPECT_TRUE(ContemWriterItens(e.xml, "<NCM>61091000</NCM><NVE>AA0001</NVE>"));
   EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Numero do item) - " + kMaximo + "8."));
   EXPECT_EQ(AlertasCom(e, "Conteúdo inválido"), 0);
 
   TNFe vazia = exemplos::NotaUmItem();
   Produto(vazia).NVE.New();
   e = Escrever(vazia);
-  EXPECT_FALSE(Contem(e.xml, "<NVE"));
+  EXPECT_FALSE(ContemWriterItens(e.xml, "<NVE"));
   EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Nomenclatura de Valor Aduaneiro e "
                            "Estatística) - Conteúdo inválido."));
 }
@@ -303,7 +303,7 @@ TEST(NFeXmlWriterItens, DeclaracaoDeImportacao) {
   terceiro.CNPJ = exemplos::kCNPJDestinatario;
   terceiro.UFTerceiro = "XX";
   const TEscrita e = Escrever(nota);
-  EXPECT_TRUE(Contem(e.xml, "<tpIntermedio>2</tpIntermedio><CNPJ>" +
+  EXPECT_TRUE(ContemWriterItens(e.xml, "<tpIntermedio>2</tpIntermedio><CNPJ>" +
                                 std::string(exemplos::kCNPJDestinatario) +
                                 "</CNPJ><UFTerceiro>XX</UFTerceiro>"));
   EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod><DI> ID:I23e/UFTerceiro(Sigla da UF) - Conteúdo inválido."));
@@ -319,7 +319,7 @@ TEST(NFeXmlWriterItens, DetalheDeExportacao) {
   indireta.chNFe = "NFe" + chave;
   indireta.qExport = 3;
   const TEscrita e = Escrever(nota);
-  EXPECT_TRUE(Contem(e.xml, "<detExport></detExport><detExport><exportInd><nRE></nRE><chNFe>" +
+  EXPECT_TRUE(ContemWriterItens(e.xml, "<detExport></detExport><detExport><exportInd><nRE></nRE><chNFe>" +
                                 chave + "</chNFe><qExport>3.0000</qExport></exportInd>"
                                         "</detExport>"))
       << e.xml;
@@ -397,7 +397,7 @@ TEST(NFeXmlWriterItens, Medicamentos) {
   medicamento(atual);
   medicamento(atual);
   TEscrita e = Escrever(atual);
-  EXPECT_EQ(Ocorrencias(e.xml, "<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>9.90</vPMC>"
+  EXPECT_EQ(OcorrenciasWriterItens(e.xml, "<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>9.90</vPMC>"
                                "</med>"),
             2);
   EXPECT_TRUE(TemAlerta(e, "TAG:<det nItem=\"1\"><prod> ID:K01/med(Numero do item) - " + kMaximo + "1."));
@@ -406,7 +406,7 @@ TEST(NFeXmlWriterItens, Medicamentos) {
   medicamento(antiga);
   medicamento(antiga);
   e = Escrever(antiga);
-  EXPECT_EQ(Ocorrencias(e.xml, "<med><nLote>L01</nLote><qLote>2.000</qLote>"
+  EXPECT_EQ(OcorrenciasWriterItens(e.xml, "<med><nLote>L01</nLote><qLote>2.000</qLote>"
                                "<dFab>2024-01-02</dFab><dVal>2026-01-02</dVal><vPMC>9.90</vPMC>"
                                "</med>"),
             2);
@@ -435,11 +435,11 @@ TEST(NFeXmlWriterItens, PercentuaisDoGLP) {
     TNFe nota = exemplos::NotaUmItem();
     Combustivel(nota, 210203001).pGLP = c.pGLP;
     const std::string xml = Elemento(nota, {"infNFe", "det", "prod", "comb"});
-    EXPECT_TRUE(Contem(xml, std::string("<descANP>GLP</descANP>") + c.esperado)) << xml;
+    EXPECT_TRUE(ContemWriterItens(xml, std::string("<descANP>GLP</descANP>") + c.esperado)) << xml;
   }
   TNFe outro = exemplos::NotaUmItem();
   Combustivel(outro, 320102001).pGLP = 100;  // not LPG: no shares
-  EXPECT_FALSE(Contem(Elemento(outro, {"infNFe", "det", "prod", "comb"}), "pGLP"));
+  EXPECT_FALSE(ContemWriterItens(Elemento(outro, {"infNFe", "det", "prod", "comb"}), "pGLP"));
 }
 
 TEST(NFeXmlWriterItens, CombustivelComEncerranteCIDEEOrigem) {
@@ -472,8 +472,8 @@ TEST(NFeXmlWriterItens, CombustivelComEncerranteCIDEEOrigem) {
   c.encerrante.nBico = 0;
   c.CIDE = TCIDE{};
   const std::string xml = Elemento(nota, {"infNFe", "det", "prod", "comb"});
-  EXPECT_FALSE(Contem(xml, "encerrante"));
-  EXPECT_FALSE(Contem(xml, "CIDE"));
+  EXPECT_FALSE(ContemWriterItens(xml, "encerrante"));
+  EXPECT_FALSE(ContemWriterItens(xml, "CIDE"));
 
   c.cProdANP = 0;
   EXPECT_EQ(Elemento(nota, {"infNFe", "det", "prod", "comb"}), "-");
@@ -516,20 +516,20 @@ TEST(NFeXmlWriterItens, GruposDoImposto) {
   mercadoria.Det.Items(0).Imposto.vTotTrib = 3.5;
   const std::string m = FilhosDoImposto(mercadoria);
   EXPECT_EQ(m.rfind("vTotTrib ICMS ", 0), 0u) << m;
-  EXPECT_FALSE(Contem(m, "ISSQN"));
-  EXPECT_FALSE(Contem(m, "ICMSUFDest"));
+  EXPECT_FALSE(ContemWriterItens(m, "ISSQN"));
+  EXPECT_FALSE(ContemWriterItens(m, "ICMSUFDest"));
 
   TNFe servico = exemplos::NotaUmItem();
   TImposto& s = servico.Det.Items(0).Imposto;
   s.ISSQN->cListServ = "14.01";
   s.ISSQN->cMunFG = 3550308;
   const std::string sv = " " + FilhosDoImposto(servico) + " ";
-  EXPECT_TRUE(Contem(sv, " ISSQN ")) << sv;
-  EXPECT_FALSE(Contem(sv, " ICMS "));
-  EXPECT_FALSE(Contem(sv, " II "));
+  EXPECT_TRUE(ContemWriterItens(sv, " ISSQN ")) << sv;
+  EXPECT_FALSE(ContemWriterItens(sv, " ICMS "));
+  EXPECT_FALSE(ContemWriterItens(sv, " II "));
 
   TNFe difal = exemplos::NotaInterestadualDifal();
-  EXPECT_TRUE(Contem(FilhosDoImposto(difal), "COFINS ICMSUFDest"));
+  EXPECT_TRUE(ContemWriterItens(FilhosDoImposto(difal), "COFINS ICMSUFDest"));
 
   // A credit note of interest and fines carries no classic tax.
   TNFe credito = exemplos::NotaUmItem();

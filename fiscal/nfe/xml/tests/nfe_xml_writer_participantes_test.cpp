@@ -15,7 +15,7 @@ namespace {
 using exemplos::Caminho;
 using exemplos::Filhos;
 using exemplos::Texto;
-using TNomes = std::vector<std::string>;
+using TNomesWriterParticipantes = std::vector<std::string>;
 
 // The bytes of one element as the document writes them (empty elements with both tags).
 std::string Xml(const TNFeXmlWriter& w, std::initializer_list<std::string_view> caminho) {
@@ -32,7 +32,7 @@ TEST(NFeXmlWriterParticipantes, DestinatarioNoExterior) {
   struct {
     const char* nome;
     double versao;
-    TNomes dest;
+    TNomesWriterParticipantes dest;
   } casos[] = {
       {"4.00 com idEstrangeiro",
        4.00,
@@ -262,9 +262,9 @@ TEST(NFeXmlWriterParticipantes, RetiradaEEntregaComAsLetrasDosSeusIds) {
   }
   TNFeXmlWriter w(n);
   w.GerarXml();
-  const TNomes infNFe = Filhos(Caminho(w, {"infNFe"}));
-  EXPECT_EQ(TNomes(infNFe.begin(), infNFe.begin() + 5),
-            (TNomes{"ide", "emit", "dest", "retirada", "entrega"}));
+  const TNomesWriterParticipantes infNFe = Filhos(Caminho(w, {"infNFe"}));
+  EXPECT_EQ(TNomesWriterParticipantes(infNFe.begin(), infNFe.begin() + 5),
+            (TNomesWriterParticipantes{"ide", "emit", "dest", "retirada", "entrega"}));
   EXPECT_EQ(Xml(w, {"infNFe", "entrega"}),
             "<entrega><CNPJ>11444777000161</CNPJ><xNome>DEPOSITO</xNome><xLgr>RUA DO DEPOSITO"
             "</xLgr><nro>5</nro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
@@ -313,7 +313,7 @@ TEST(NFeXmlWriterParticipantes, AutorizadosAoXmlAlemDoMaximo) {
   for (int i = 0; i < 11; ++i) n.autXML.New().CNPJCPF = exemplos::kCPFDestinatario;
   TNFeXmlWriter w(n);
   w.GerarXml();
-  const TNomes filhos = Filhos(Caminho(w, {"infNFe"}));
+  const TNomesWriterParticipantes filhos = Filhos(Caminho(w, {"infNFe"}));
   EXPECT_EQ(std::count(filhos.begin(), filhos.end(), "autXML"), 11);
   EXPECT_EQ(Xml(w, {"infNFe", "autXML"}), "<autXML><CPF>12345678909</CPF></autXML>");
   EXPECT_EQ(exemplos::Alertas(w),

@@ -18,7 +18,6 @@
 namespace nfe {
 namespace {
 
-using exemplos::Alertas;
 using exemplos::Filhos;
 using exemplos::XmlDe;
 using testing::Contains;
@@ -84,7 +83,7 @@ TEST(NFeXmlWriterTransp, InscricaoEUFDaTransportadora) {
     TNFeXmlWriter w(n);
     w.Opcoes().ValidarInscricoes = c.validar;
     w.GerarXml();
-    const std::vector<std::string> alertas = Alertas(w);
+    const std::vector<std::string> alertas = exemplos::Alertas(w);
     EXPECT_EQ(std::count(alertas.begin(), alertas.end(), alertaIE), c.comAlertaIE ? 1 : 0);
     EXPECT_EQ(std::count(alertas.begin(), alertas.end(), alertaUF), c.comAlertaUF ? 1 : 0);
   }
@@ -105,7 +104,7 @@ TEST(NFeXmlWriterTransp, RetencaoDoICMSDoTransporte) {
   EXPECT_EQ(XmlDe(completo, {"infNFe", "transp", "retTransp"}),
             "<retTransp><vServ>150.00</vServ><vBCRet>150.00</vBCRet><pICMSRet>12.0000</pICMSRet>"
             "<vICMSRet>18.00</vICMSRet><CFOP>5353</CFOP><cMunFG>1234567</cMunFG></retTransp>");
-  EXPECT_THAT(Alertas(completo), Contains("TAG:<transp><retTransp> ID:X17/cMunFG(Código do Município FG) - "
+  EXPECT_THAT(exemplos::Alertas(completo), Contains("TAG:<transp><retTransp> ID:X17/cMunFG(Código do Município FG) - "
                                           "Conteúdo inválido."));
 }
 
@@ -153,7 +152,7 @@ TEST(NFeXmlWriterTransp, VeiculoReboquesEVolumesNaOrdemDoLeiaute) {
             "<vol><qVol>2</qVol><esp>CAIXA</esp><marca>MARCA</marca><nVol>1-2</nVol>"
             "<pesoL>10.500</pesoL><pesoB>11.250</pesoB><lacres><nLacre>L1</nLacre></lacres>"
             "<lacres><nLacre>L2</nLacre></lacres></vol>");
-  const std::vector<std::string> alertas = Alertas(w);
+  const std::vector<std::string> alertas = exemplos::Alertas(w);
   EXPECT_THAT(alertas, Contains("TAG:<transp> ID:X22/reboque(Reboque) - Número de ocorrências "
                                 "maior que o máximo permitido - Máximo 5."));
   EXPECT_THAT(alertas, Contains("TAG:<transp><veicTransp> ID:X20/UF(Sigla da UF) - Conteúdo inválido."));
@@ -186,7 +185,7 @@ TEST(NFeXmlWriterCobr, FaturaPelaOpcaoEPelaVersao) {
     w.Opcoes().CamposFatObrigatorios = c.obrigatorios;
     w.GerarXml();
     EXPECT_EQ(XmlDe(w, {"infNFe", "cobr"}), c.esperado);
-    EXPECT_EQ(Alertas(w), std::vector<std::string>{});
+    EXPECT_EQ(exemplos::Alertas(w), std::vector<std::string>{});
   }
 }
 
@@ -219,7 +218,7 @@ TEST(NFeXmlWriterCobr, Duplicatas) {
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(exemplos::Caminho(w, {"infNFe", "cobr"})->Childrens().FindAll("dup").size(), 121u);
-  EXPECT_THAT(Alertas(w), Contains("TAG:<cobr> ID:Y07/dup(Numero do item) - Número de "
+  EXPECT_THAT(exemplos::Alertas(w), Contains("TAG:<cobr> ID:Y07/dup(Numero do item) - Número de "
                                    "ocorrências maior que o máximo permitido - Máximo 120."));
 }
 
@@ -307,7 +306,7 @@ TEST(NFeXmlWriterPag, MaisDeCemPagamentosDaoUmAlertaETodosSaoEscritos) {
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(exemplos::Caminho(w, {"infNFe", "pag"})->Childrens().FindAll("detPag").size(), 101u);
-  const std::vector<std::string> alertas = Alertas(w);
+  const std::vector<std::string> alertas = exemplos::Alertas(w);
   EXPECT_EQ(std::count(alertas.begin(), alertas.end(),
                        "TAG:<pag> ID:YA01/pag() - Número de ocorrências maior que o máximo "
                        "permitido - Máximo 100."),

@@ -20,11 +20,11 @@ using exemplos::XmlDe;
 using testing::Contains;
 using testing::Not;
 
-using TAjuste = std::function<void(TNFe&, TNFeXmlWriterOptions&)>;
+using TAjusteWriterTributos = std::function<void(TNFe&, TNFeXmlWriterOptions&)>;
 
 struct TCasoGrupo {
   const char* nome;
-  TAjuste ajuste;
+  TAjusteWriterTributos ajuste;
   std::string esperado;  // the group's XML; "" when it must be absent
 };
 
@@ -43,62 +43,62 @@ void ConferirGrupo(const TCasoGrupo& c, std::initializer_list<std::string_view> 
   EXPECT_EQ(no ? no->OuterXml() : std::string(), c.esperado);
 }
 
-TIPI& IPI(TNFe& n) { return *n.Det.Items(0).Imposto.IPI; }
+TIPI& IPIWriterTributos(TNFe& n) { return *n.Det.Items(0).Imposto.IPI; }
 
 TEST(NFeXmlWriterIPI, GrupoPelaSituacaoEPelosValores) {
   const TCasoGrupo casos[] = {
       {"CST 00 sem enquadramento nem valores: ausente", [](TNFe&, TNFeXmlWriterOptions&) {}, ""},
       {"tributado pela aliquota, enquadramento 999 por falta",
        [](TNFe& n, TNFeXmlWriterOptions&) {
-         IPI(n).CST = ipi50;
-         IPI(n).vBC = 21;
-         IPI(n).pIPI = 10;
-         IPI(n).vIPI = 2.1;
+         IPIWriterTributos(n).CST = ipi50;
+         IPIWriterTributos(n).vBC = 21;
+         IPIWriterTributos(n).pIPI = 10;
+         IPIWriterTributos(n).vIPI = 2.1;
        },
        "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>21.00</vBC><pIPI>10.0000</pIPI>"
        "<vIPI>2.10</vIPI></IPITrib></IPI>"},
       {"tributado por unidade",
        [](TNFe& n, TNFeXmlWriterOptions&) {
-         IPI(n).CST = ipi99;
-         IPI(n).cEnq = "001";
-         IPI(n).qUnid = 2;
-         IPI(n).vUnid = 0.75;
-         IPI(n).vIPI = 1.5;
+         IPIWriterTributos(n).CST = ipi99;
+         IPIWriterTributos(n).cEnq = "001";
+         IPIWriterTributos(n).qUnid = 2;
+         IPIWriterTributos(n).vUnid = 0.75;
+         IPIWriterTributos(n).vIPI = 1.5;
        },
        "<IPI><cEnq>001</cEnq><IPITrib><CST>99</CST><qUnid>2.0000</qUnid><vUnid>0.7500</vUnid>"
        "<vIPI>1.50</vIPI></IPITrib></IPI>"},
       {"nao tributado com a opcao ligada",
        [](TNFe& n, TNFeXmlWriterOptions&) {
-         IPI(n).CST = ipi52;
-         IPI(n).cEnq = "301";
+         IPIWriterTributos(n).CST = ipi52;
+         IPIWriterTributos(n).cEnq = "301";
        },
        "<IPI><cEnq>301</cEnq><IPINT><CST>52</CST></IPINT></IPI>"},
       {"nao tributado com a opcao desligada: ausente",
        [](TNFe& n, TNFeXmlWriterOptions& o) {
-         IPI(n).CST = ipi52;
-         IPI(n).cEnq = "301";
+         IPIWriterTributos(n).CST = ipi52;
+         IPIWriterTributos(n).cEnq = "301";
          o.GerarTagIPIparaNaoTributado = false;
        },
        ""},
       {"NFC-e nunca",
        [](TNFe& n, TNFeXmlWriterOptions&) {
          n.Ide.modelo = 65;
-         IPI(n).vIPI = 1;
+         IPIWriterTributos(n).vIPI = 1;
        },
        ""},
       {"DANFE simplificado tipo 2 nunca",
        [](TNFe& n, TNFeXmlWriterOptions&) {
          n.Ide.tpImp = dfe::tiSimplificadoTipo2;
-         IPI(n).vIPI = 1;
+         IPIWriterTributos(n).vIPI = 1;
        },
        ""},
       {"clEnq so antes da 4.00; produtor e selo",
        [](TNFe& n, TNFeXmlWriterOptions&) {
-         IPI(n).clEnq = "00001";
-         IPI(n).CNPJProd = exemplos::kCNPJDestinatario;
-         IPI(n).cSelo = "SELO-1";
-         IPI(n).qSelo = 3;
-         IPI(n).CST = ipi02;
+         IPIWriterTributos(n).clEnq = "00001";
+         IPIWriterTributos(n).CNPJProd = exemplos::kCNPJDestinatario;
+         IPIWriterTributos(n).cSelo = "SELO-1";
+         IPIWriterTributos(n).qSelo = 3;
+         IPIWriterTributos(n).CST = ipi02;
        },
        "<IPI><CNPJProd>11444777000161</CNPJProd><cSelo>SELO-1</cSelo><qSelo>3</qSelo>"
        "<cEnq>999</cEnq><IPINT><CST>02</CST></IPINT></IPI>"},
@@ -108,10 +108,10 @@ TEST(NFeXmlWriterIPI, GrupoPelaSituacaoEPelosValores) {
 
 TEST(NFeXmlWriterIPI, VersoesAntigas) {
   auto ajuste = [](TNFe& n, TNFeXmlWriterOptions&) {
-    IPI(n).clEnq = "00001";
-    IPI(n).vBC = 100;
-    IPI(n).pIPI = 5;
-    IPI(n).vIPI = 5;
+    IPIWriterTributos(n).clEnq = "00001";
+    IPIWriterTributos(n).vBC = 100;
+    IPIWriterTributos(n).pIPI = 5;
+    IPIWriterTributos(n).vIPI = 5;
   };
   ConferirGrupo({"3.10: clEnq e aliquota de quatro casas", ajuste,
                  "<IPI><clEnq>00001</clEnq><cEnq>999</cEnq><IPITrib><CST>00</CST>"
@@ -135,8 +135,8 @@ TEST(NFeXmlWriterIPI, OpcaoDeixaForaSoAsSituacoesNaoTributadas) {
   for (const auto& c : casos) {
     SCOPED_TRACE(CstIpiToStr(c.cst));
     TNFe n = exemplos::NotaUmItem();
-    IPI(n).CST = c.cst;
-    IPI(n).cEnq = "999";
+    IPIWriterTributos(n).CST = c.cst;
+    IPIWriterTributos(n).cEnq = "999";
     TNFeXmlWriter w(n);
     w.Opcoes().GerarTagIPIparaNaoTributado = false;
     w.GerarXml();
@@ -146,19 +146,19 @@ TEST(NFeXmlWriterIPI, OpcaoDeixaForaSoAsSituacoesNaoTributadas) {
 
 TEST(NFeXmlWriterIPI, EnquadramentoVazioFicaNoModeloComo999) {
   TNFe n = exemplos::NotaUmItem();
-  IPI(n).vIPI = 3;
+  IPIWriterTributos(n).vIPI = 3;
   TNFeXmlWriter w(n);
   w.GerarXml();
-  EXPECT_EQ(IPI(n).cEnq, "999");
+  EXPECT_EQ(IPIWriterTributos(n).cEnq, "999");
 }
 
 TEST(NFeXmlWriterIPI, AliquotaComUnidadeDaAlertaEFicaPorUnidade) {
   TNFe n = exemplos::NotaUmItem();
-  IPI(n).vBC = 21;
-  IPI(n).pIPI = 10;
-  IPI(n).qUnid = 2;
-  IPI(n).vUnid = 1.05;
-  IPI(n).vIPI = 2.1;
+  IPIWriterTributos(n).vBC = 21;
+  IPIWriterTributos(n).pIPI = 10;
+  IPIWriterTributos(n).qUnid = 2;
+  IPIWriterTributos(n).vUnid = 1.05;
+  IPIWriterTributos(n).vIPI = 2.1;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "det", "imposto", "IPI", "IPITrib"}),
@@ -182,15 +182,15 @@ TEST(NFeXmlWriterII, ImportacaoSempreOutrasSoComValor) {
   for (const TCasoGrupo& c : casos) ConferirGrupo(c, {"imposto", "II"});
 }
 
-TPIS& PIS(TNFe& n) { return n.Det.Items(0).Imposto.PIS; }
-TCOFINS& COFINS(TNFe& n) { return n.Det.Items(0).Imposto.COFINS; }
+TPIS& PISWriterTributos(TNFe& n) { return n.Det.Items(0).Imposto.PIS; }
+TCOFINS& COFINSWriterTributos(TNFe& n) { return n.Det.Items(0).Imposto.COFINS; }
 
 TEST(NFeXmlWriterPISCOFINS, FilhoPelaSituacao) {
   auto zerar = [](TNFe& n, dfe::TCSTPis pis, dfe::TCSTCofins cofins) {
-    PIS(n) = TPIS{};
-    PIS(n).CST = pis;
-    COFINS(n) = TCOFINS{};
-    COFINS(n).CST = cofins;
+    PISWriterTributos(n) = TPIS{};
+    PISWriterTributos(n).CST = pis;
+    COFINSWriterTributos(n) = TCOFINS{};
+    COFINSWriterTributos(n).CST = cofins;
   };
   const TCasoGrupo pis[] = {
       {"NF-e 01 com zeros: PISAliq zerado",
@@ -219,18 +219,18 @@ TEST(NFeXmlWriterPISCOFINS, FilhoPelaSituacao) {
       {"03 por quantidade",
        [=](TNFe& n, TNFeXmlWriterOptions&) {
          zerar(n, dfe::pis03, dfe::cof03);
-         PIS(n).qBCProd = 2;
-         PIS(n).vAliqProd = 0.1234;
-         PIS(n).vPIS = 0.25;
+         PISWriterTributos(n).qBCProd = 2;
+         PISWriterTributos(n).vAliqProd = 0.1234;
+         PISWriterTributos(n).vPIS = 0.25;
        },
        "<PIS><PISQtde><CST>03</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.1234</vAliqProd>"
        "<vPIS>0.25</vPIS></PISQtde></PIS>"},
       {"99 so com quantidade: PISOutr por quantidade",
        [=](TNFe& n, TNFeXmlWriterOptions&) {
          zerar(n, dfe::pis99, dfe::cof99);
-         PIS(n).qBCProd = 10;
-         PIS(n).vAliqProd = 0.5;
-         PIS(n).vPIS = 5;
+         PISWriterTributos(n).qBCProd = 10;
+         PISWriterTributos(n).vAliqProd = 0.5;
+         PISWriterTributos(n).vPIS = 5;
        },
        "<PIS><PISOutr><CST>99</CST><qBCProd>10.0000</qBCProd><vAliqProd>0.5000</vAliqProd>"
        "<vPIS>5.00</vPIS></PISOutr></PIS>"},
@@ -260,9 +260,9 @@ TEST(NFeXmlWriterPISCOFINS, FilhoPelaSituacao) {
       {"03 por quantidade",
        [=](TNFe& n, TNFeXmlWriterOptions&) {
          zerar(n, dfe::pis03, dfe::cof03);
-         COFINS(n).qBCProd = 2;
-         COFINS(n).vAliqProd = 0.5;
-         COFINS(n).vCOFINS = 1;
+         COFINSWriterTributos(n).qBCProd = 2;
+         COFINSWriterTributos(n).vAliqProd = 0.5;
+         COFINSWriterTributos(n).vCOFINS = 1;
        },
        "<COFINS><COFINSQtde><CST>03</CST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd>"
        "<vCOFINS>1.00</vCOFINS></COFINSQtde></COFINS>"},
@@ -272,12 +272,12 @@ TEST(NFeXmlWriterPISCOFINS, FilhoPelaSituacao) {
 
 TEST(NFeXmlWriterPISCOFINS, OutrasComAliquotaEQuantidadeDaoAlertaEFicamPorQuantidade) {
   TNFe n = exemplos::NotaUmItem();
-  PIS(n).CST = dfe::pis99;
-  PIS(n).qBCProd = 1;
-  PIS(n).vAliqProd = 1;
-  COFINS(n).CST = dfe::cof99;
-  COFINS(n).qBCProd = 1;
-  COFINS(n).vAliqProd = 2;
+  PISWriterTributos(n).CST = dfe::pis99;
+  PISWriterTributos(n).qBCProd = 1;
+  PISWriterTributos(n).vAliqProd = 1;
+  COFINSWriterTributos(n).CST = dfe::cof99;
+  COFINSWriterTributos(n).qBCProd = 1;
+  COFINSWriterTributos(n).vAliqProd = 2;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(exemplos::Filhos(exemplos::Caminho(w, {"infNFe", "det", "imposto", "PIS", "PISOutr"})),
@@ -367,18 +367,18 @@ TEST(NFeXmlWriterPISCOFINSST, AliquotaEQuantidadeJuntasDaoAlertaEFicamPorQuantid
                                 "em conjunto com as TAG <qBCProd> e <vAliqProd>."));
 }
 
-TISSQN& ISSQN(TNFe& n) { return *n.Det.Items(0).Imposto.ISSQN; }
+TISSQN& ISSQNWriterTributos(TNFe& n) { return *n.Det.Items(0).Imposto.ISSQN; }
 
 TEST(NFeXmlWriterISSQN, ItemDeServico) {
   const TCasoGrupo casos[] = {
       {"so o item da lista",
-       [](TNFe& n, TNFeXmlWriterOptions&) { ISSQN(n).cListServ = "14.01"; },
+       [](TNFe& n, TNFeXmlWriterOptions&) { ISSQNWriterTributos(n).cListServ = "14.01"; },
        "<ISSQN><vBC>0.00</vBC><vAliq>0.0000</vAliq><vISSQN>0.00</vISSQN>"
        "<cMunFG>0000000</cMunFG><cListServ>14.01</cListServ><indISS>1</indISS>"
        "<indIncentivo>1</indIncentivo></ISSQN>"},
       {"completo",
        [](TNFe& n, TNFeXmlWriterOptions&) {
-         TISSQN& i = ISSQN(n);
+         TISSQN& i = ISSQNWriterTributos(n);
          i.vBC = 200;
          i.vAliq = 5;
          i.vISSQN = 10;
@@ -407,12 +407,12 @@ TEST(NFeXmlWriterISSQN, ItemDeServico) {
 
 TEST(NFeXmlWriterISSQN, LayoutDoisComSituacaoTributaria) {
   TNFe n = exemplos::NotaUmItem(2.00);
-  ISSQN(n).vBC = 100;
-  ISSQN(n).vAliq = 5;
-  ISSQN(n).vISSQN = 5;
-  ISSQN(n).cMunFG = 3550308;
-  ISSQN(n).cListServ = "1401";
-  ISSQN(n).cSitTrib = ISSQNcSitTribNORMAL;
+  ISSQNWriterTributos(n).vBC = 100;
+  ISSQNWriterTributos(n).vAliq = 5;
+  ISSQNWriterTributos(n).vISSQN = 5;
+  ISSQNWriterTributos(n).cMunFG = 3550308;
+  ISSQNWriterTributos(n).cListServ = "1401";
+  ISSQNWriterTributos(n).cSitTrib = ISSQNcSitTribNORMAL;
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_EQ(XmlDe(w, {"infNFe", "det", "imposto", "ISSQN"}),
@@ -441,9 +441,9 @@ TEST(NFeXmlWriterISSQN, AlertasDoMunicipioEDaListaDeServicos) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     TNFe n = exemplos::NotaUmItem();
-    ISSQN(n).vBC = 100;
-    ISSQN(n).cMunFG = c.cMunFG;
-    ISSQN(n).cListServ = c.cListServ;
+    ISSQNWriterTributos(n).vBC = 100;
+    ISSQNWriterTributos(n).cMunFG = c.cMunFG;
+    ISSQNWriterTributos(n).cListServ = c.cListServ;
     TNFeXmlWriter w(n);
     w.Opcoes().ValidarListaServicos = c.validarLista;
     w.GerarXml();
