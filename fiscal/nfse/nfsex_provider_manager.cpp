@@ -37,6 +37,7 @@
 #include "fiscal/nfse/providers/issnet_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/nfeletronica_abrasf.h"
+#include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
@@ -395,6 +396,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderISSIntel", P::Criar<TRUViNFSeProviderISSIntel>);
   r.Registrar("TRUViNFSeProviderISSFortaleza", P::Criar<TRUViNFSeProviderISSFortaleza>);
   r.Registrar("TRUViNFSeProviderNFEletronica", P::Criar<TRUViNFSeProviderNFEletronica>);
+  r.Registrar("TRUViNFSeProviderNFSeBrasil", P::Criar<TRUViNFSeProviderNFSeBrasil>);
   r.Registrar("TRUViNFSeProviderDSF", P::Criar<TRUViNFSeProviderDSF>);
   r.Registrar("TRUViNFSeProviderDSF200", P::Criar<TRUViNFSeProviderDSF200>);
   r.Registrar("TRUViNFSeProviderDSF203", P::Criar<TRUViNFSeProviderDSF203>);
