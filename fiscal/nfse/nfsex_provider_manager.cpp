@@ -36,6 +36,8 @@
 #include "fiscal/nfse/providers/issintel_abrasf.h"
 #include "fiscal/nfse/providers/issnet_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
+#include "fiscal/nfse/providers/nfeletronica_abrasf.h"
+#include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
@@ -393,6 +395,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGinfes", P::Criar<TRUViNFSeProviderGinfes>);
   r.Registrar("TRUViNFSeProviderISSIntel", P::Criar<TRUViNFSeProviderISSIntel>);
   r.Registrar("TRUViNFSeProviderISSFortaleza", P::Criar<TRUViNFSeProviderISSFortaleza>);
+  r.Registrar("TRUViNFSeProviderNFEletronica", P::Criar<TRUViNFSeProviderNFEletronica>);
+  r.Registrar("TRUViNFSeProviderNFSeBrasil", P::Criar<TRUViNFSeProviderNFSeBrasil>);
   r.Registrar("TRUViNFSeProviderDSF", P::Criar<TRUViNFSeProviderDSF>);
   r.Registrar("TRUViNFSeProviderDSF200", P::Criar<TRUViNFSeProviderDSF200>);
   r.Registrar("TRUViNFSeProviderDSF203", P::Criar<TRUViNFSeProviderDSF203>);

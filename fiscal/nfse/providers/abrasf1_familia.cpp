@@ -6,12 +6,16 @@
 
 #include "fiscal/core/ws_textos.h"
 #include "fiscal/core/xml_base.h"
+#include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "platform/rtl/strings.h"
 
 namespace nfse {
 
@@ -691,6 +695,24 @@ std::unique_ptr<TNFSeWClass> TRUViNFSeProviderISSNatal::CriarGravadorXml(TNFSe& 
   auto w = TNFSeWClass::Criar<TNFSeW_ISSNatal>(*this);
   w->SetNFSe(aNFSe);
   return w;
+}
+
+void TNFSeR_ISSNatal::LerServico(const dfe::TRUViXmlNode* no) {
+  TNFSeR_ABRASF1Familia::LerServico(no);
+  const dfe::TRUViXmlNode* s = Filho(no, "Servico");
+  if (s == nullptr) return;
+  TNFSe& n = NFSe();
+  n.Servico.CodigoNBS = Texto(s, "CodigoNbs");
+  const dfe::TRUViXmlNode* g = Filho(s, "IBSCBS");
+  if (g == nullptr) return;
+  LerIBSCBS(g, n.IBSCBS);
+  LerIBSCBSNFSe(Filho(g, "resumo"), n.infNFSe.IBSCBS);
+}
+
+std::unique_ptr<TNFSeRClass> TRUViNFSeProviderISSNatal::CriarLeitorXml(TNFSe& aNFSe) {
+  auto r = TNFSeRClass::Criar<TNFSeR_ISSNatal>(*this);
+  r->SetNFSe(aNFSe);
+  return r;
 }
 
 std::unique_ptr<TNFSeWClass> TRUViNFSeProviderMetropolisWeb::CriarGravadorXml(TNFSe& aNFSe) {

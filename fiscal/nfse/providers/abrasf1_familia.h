@@ -73,6 +73,14 @@ public:
   TNoXml GerarIBSCBS(const TIBSCBSDPS& ibscbs) override;
 };
 
+// What the ISSNatal writer adds to Servico, read back: the NBS code, the IBS/CBS group and its
+// summary (the issued NFS-e's totals).
+class TNFSeR_ISSNatal : public TNFSeR_ABRASF1Familia {
+public:
+  using TNFSeR_ABRASF1Familia::TNFSeR_ABRASF1Familia;
+  void LerServico(const dfe::TRUViXmlNode* no) override;
+};
+
 class TNFSeW_MetropolisWeb : public TNFSeW_ABRASF1Familia {
 public:
   using TNFSeW_ABRASF1Familia::TNFSeW_ABRASF1Familia;
@@ -86,6 +94,7 @@ public:
   explicit TRUViNFSeProviderISSNatal(TRUViNFSeX* owner)
       : TRUViNFSeProviderABRASF1Familia(owner, "ISSNatal") {}
   std::unique_ptr<TNFSeWClass> CriarGravadorXml(TNFSe& aNFSe) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& aNFSe) override;
 };
 
 class TRUViNFSeProviderMetropolisWeb : public TRUViNFSeProviderABRASF1Familia {
