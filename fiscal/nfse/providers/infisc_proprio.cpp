@@ -527,8 +527,7 @@ void TNFSeR_Infisc::LerId(const TRUViXmlNode& no) {
   TNFSe& n = NFSe();
   n.cNFSe = Inteiro(&no, "cNFS-e");
   n.CodigoVerificacao = std::to_string(n.cNFSe);
-  if (Filho(&no, "natOp") != nullptr)
-    n.NaturezaOperacao = StrToNaturezaOperacao(Texto(&no, "natOp"));
+  n.NaturezaOperacao = StrToNaturezaOperacao(Texto(&no, "natOp"));
   n.SeriePrestacao = Texto(&no, "serie");
   n.Numero = Texto(&no, "nNFS-e");
   n.Competencia = DataHora(&no, "dEmi", tcDat);

@@ -106,7 +106,7 @@ TNFSe NotaInfisc() {
   return n;
 }
 
-std::string Gerar(TCenarioInfisc& c, TNFSe& n, std::string* alertas = nullptr) {
+std::string GerarInfisc(TCenarioInfisc& c, TNFSe& n, std::string* alertas = nullptr) {
   std::string xml, a;
   c.t.nfse.Provider()->GerarXml(n, xml, a);
   if (alertas != nullptr) *alertas = a;
@@ -191,7 +191,7 @@ TEST(Infisc, GruposDeCadaVersao) {
     SCOPED_TRACE(k.versao);
     TCenarioInfisc c(k.versao);
     TNFSe n = NotaInfisc();
-    const std::string xml = Gerar(c, n);
+    const std::string xml = GerarInfisc(c, n);
     EXPECT_TRUE(XmlBemFormado(xml).ok) << xml;
     EXPECT_EQ(n.refNF, "3511222333000181550S1000000123000004567");
     for (const char* p : k.presentes) EXPECT_NE(xml.find(p), std::string::npos) << p << "\n" << xml;
@@ -208,7 +208,7 @@ TEST(Infisc, InformacoesEmPedacosEDataDoRpsPapel) {
     SCOPED_TRACE(tamanho);
     TNFSe n = NotaInfisc();
     n.OutrasInformacoes = std::string(tamanho, 'x');
-    const std::string xml = Gerar(c, n);
+    const std::string xml = GerarInfisc(c, n);
     EXPECT_EQ(XPath(xml, "count(//infAdic)"), std::to_string(pedacos));
     if (tamanho == 600) {
       EXPECT_EQ(XPath(xml, "string-length(//infAdic[3])"), "100");
@@ -216,7 +216,7 @@ TEST(Infisc, InformacoesEmPedacosEDataDoRpsPapel) {
   }
   TNFSe n = NotaInfisc();
   n.DataEmissaoRps = 0;
-  const std::string xml = Gerar(c, n);
+  const std::string xml = GerarInfisc(c, n);
   EXPECT_EQ(xml.find("dataEmissaoRpsPapel"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("1899"), std::string::npos) << xml;
 }
@@ -228,7 +228,7 @@ TEST(Infisc, DocumentoLidoDeVolta) {
   TNFSe n = NotaInfisc();
   n.RegimeEspecialTributacao = retSimplesNacional;
   n.OutrasInformacoes = std::string(260, 'y');
-  const std::string xml = Gerar(c, n);
+  const std::string xml = GerarInfisc(c, n);
   TNFSe lida;
   TtpXML tipo = txmlRPS;
   std::string tratado;
@@ -263,7 +263,7 @@ TEST(Infisc, DocumentoLidoDeVolta) {
     it.Unidade = n.Servico.ItemServico.Items(i).Unidade;
   }
   lida.Tomador.Endereco.xMunicipio = n.Tomador.Endereco.xMunicipio;
-  const std::string devolta = Gerar(c, lida);
+  const std::string devolta = GerarInfisc(c, lida);
   EXPECT_EQ(Folhas(devolta), Folhas(xml));
 }
 
@@ -462,7 +462,7 @@ TEST(Infisc, MensagensSeguemOSitDaResposta) {
 TEST(Infisc, NotasDaConsultaAteAPrimeiraSemId) {
   TCenarioInfisc c;
   TNFSe n = NotaInfisc();
-  const std::string nfse = ConteudoDoElemento(Gerar(c, n), "NFS-e");
+  const std::string nfse = ConteudoDoElemento(GerarInfisc(c, n), "NFS-e");
   c.t.nfse.NotasFiscais().New().NFSe() = n;
   c.peer.Responder(RespostaInfisc("<resPedidoLoteNFSe><NFS-e>" + nfse + "</NFS-e><NFS-e>"
                                   "<infNFSe><total/></infNFSe></NFS-e><NFS-e>" +
