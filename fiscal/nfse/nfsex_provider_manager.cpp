@@ -88,6 +88,7 @@
 #include "fiscal/nfse/providers/etherium_abrasf.h"
 #include "fiscal/nfse/providers/infisc_abrasf.h"
 #include "fiscal/nfse/providers/infisc_api.h"
+#include "fiscal/nfse/providers/infisc_proprio.h"
 
 namespace nfse {
 
@@ -410,6 +411,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProvidereReceita202", P::Criar<TRUViNFSeProvidereReceita202>);
   r.Registrar("TRUViNFSeProviderEtherium203", P::Criar<TRUViNFSeProviderEtherium203>);
   r.Registrar("TRUViNFSeProviderEtherium204", P::Criar<TRUViNFSeProviderEtherium204>);
+  r.Registrar("TRUViNFSeProviderInfisc", P::Criar<TRUViNFSeProviderInfisc>);
+  r.Registrar("TRUViNFSeProviderInfisc101", P::Criar<TRUViNFSeProviderInfisc101>);
   r.Registrar("TRUViNFSeProviderInfisc201", P::Criar<TRUViNFSeProviderInfisc201>);
   r.Registrar("TRUViNFSeProviderInfisc203", P::Criar<TRUViNFSeProviderInfisc203>);
   r.Registrar("TRUViNFSeProviderInfiscAPIPropria", P::Criar<TRUViNFSeProviderInfiscAPIPropria>);

@@ -8,6 +8,9 @@
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "fiscal/nfse/xml/nfsex_xml_internal.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
@@ -222,6 +225,104 @@ void TNFSeR_EloTech203::LerDadosDeducao(const dfe::TRUViXmlNode* no, int i) {
   x.ValorTotalNotaFiscal = Decimal(d, "ValorTotalNotaFiscal");
   x.PercentualADeduzir = Decimal(d, "PercentualADeduzir");
   x.ValorADeduzir = Decimal(d, "ValorADeduzir");
+}
+
+std::string TNFSeW_Elotech203::GerarIni() {
+  const int itens = NFSe().Servico.ItemServico.Count();
+  std::string texto = TNFSeW_ABRASFv2::GerarIni();
+  if (itens == 0) return texto;
+  // Each section the component wrote ends with a blank line; EloTech's pair takes its place.
+  for (int i = 0; i < itens; ++i) {
+    const std::string cabecalho = "[Itens" + rtl::IntToStrZero(i + 1, 3) + "]\r\n";
+    const std::string secoes = GerarIniItens(i);
+    const std::size_t a = texto.find(cabecalho);
+    if (a == std::string::npos) {
+      texto += secoes;
+      continue;
+    }
+    const std::size_t f = texto.find("\r\n\r\n", a);
+    texto.replace(a, f == std::string::npos ? std::string::npos : f + 4 - a, secoes);
+  }
+  return texto;
+}
+
+namespace {
+
+std::string LinhaIni(const std::string& chave, const std::string& valor) {
+  return chave + "=" + valor + "\r\n";
+}
+
+std::string NumeroIni(const std::string& chave, double valor) {
+  return LinhaIni(chave, rtl::FloatToStr(valor, rtl::DefaultFormatSettings()));
+}
+
+}  // namespace
+
+std::string TNFSeW_Elotech203::GerarIniItens(int i) {
+  const TItemServicoCollectionItem& it = NFSe().Servico.ItemServico.Items(i);
+  IRUViNFSeXProvider& p = Provider();
+  // A raw line break would end the entry: it stands as the provider's line-break text.
+  std::string descricao = it.Descricao;
+  if (!rtl::Trim(descricao).empty()) {
+    const std::string& quebra = p.GetConfigGeral().QuebradeLinha;
+    for (const char* q : {"\r\n", "\r", "\n"})
+      descricao = rtl::StringReplace(descricao, q, quebra, rtl::rfReplaceAll);
+  }
+  return "[Itens" + rtl::IntToStrZero(i + 1, 3) + "]\r\n" +
+         LinhaIni("ItemListaServico", it.ItemListaServico) +
+         LinhaIni("CodigoCnae", it.CodigoCnae) + LinhaIni("Descricao", descricao) +
+         LinhaIni("Tributavel", p.SimNaoToStr(it.Tributavel)) +
+         NumeroIni("Quantidade", it.Quantidade) + NumeroIni("ValorUnitario", it.ValorUnitario) +
+         NumeroIni("DescontoIncondicionado", it.DescontoIncondicionado) +
+         NumeroIni("ValorTotal", it.ValorTotal) + "\r\n" + GerarIniDadosDeducao(it, i);
+}
+
+std::string TNFSeW_Elotech203::GerarIniDadosDeducao(const TItemServicoCollectionItem& item, int i) {
+  const TDadosDeducao& d = item.DadosDeducao;
+  return "[DadosDeducao" + rtl::IntToStrZero(i + 1, 3) + "]\r\n" +
+         LinhaIni("TipoDeducao", Provider().TipoDeducaoToStr(d.TipoDeducao)) +
+         LinhaIni("CpfCnpj", d.CpfCnpj) +
+         LinhaIni("NumeroNotaFiscalReferencia", d.NumeroNotaFiscalReferencia) +
+         NumeroIni("ValorTotalNotaFiscal", d.ValorTotalNotaFiscal) +
+         NumeroIni("PercentualADeduzir", d.PercentualADeduzir) +
+         NumeroIni("ValorADeduzir", d.ValorADeduzir) + "\r\n";
+}
+
+void TNFSeR_EloTech203::LerIniItens(const rtl::TMemIniFile& ini) {
+  IRUViNFSeXProvider& p = Provider();
+  for (int i = 1;; ++i) {
+    const ini::TSecao s(ini, "Itens" + rtl::IntToStrZero(i, 3));
+    const std::string descricao = s.S("Descricao", "FIM");
+    if (descricao == "FIM") break;
+    bool ok = false;
+    TItemServicoCollectionItem& it = NFSe().Servico.ItemServico.New();
+    it.ItemListaServico = s.S("ItemListaServico");
+    it.xItemListaServico = s.S("xItemListaServico");
+    it.CodigoCnae = s.S("CodigoCnae");
+    it.Descricao = ComQuebras(descricao);
+    it.Tributavel = p.StrToSimNao(ok, s.S("Tributavel", "1"));
+    it.Quantidade = s.N("Quantidade");
+    it.ValorUnitario = s.N("ValorUnitario");
+    it.DescontoIncondicionado = s.N("DescontoIncondicionado");
+    it.ValorTotal = s.N("ValorTotal");
+    LerIniDadosDeducao(ini, it, i);
+  }
+}
+
+void TNFSeR_EloTech203::LerIniDadosDeducao(const rtl::TMemIniFile& ini,
+                                           TItemServicoCollectionItem& item, int i) {
+  const ini::TSecao s(ini, "DadosDeducao" + rtl::IntToStrZero(i, 3));
+  if (!s.Existe()) return;
+  bool ok = false;
+  TDadosDeducao& d = item.DadosDeducao;
+  // Every item has the section; an empty type is no deduction, not the table's first type.
+  const std::string tipo = s.S("TipoDeducao");
+  d.TipoDeducao = tipo.empty() ? tdNenhum : Provider().StrToTipoDeducao(ok, tipo);
+  d.CpfCnpj = s.S("CpfCnpj");
+  d.NumeroNotaFiscalReferencia = s.S("NumeroNotaFiscalReferencia");
+  d.ValorTotalNotaFiscal = s.N("ValorTotalNotaFiscal");
+  d.PercentualADeduzir = s.N("PercentualADeduzir");
+  d.ValorADeduzir = s.N("ValorADeduzir");
 }
 
 void TNFSeR_EloTech203::LerValores(const dfe::TRUViXmlNode* no) {

@@ -32,6 +32,13 @@ public:
   TNosXml GerarItemServico() override;
   // Nothing for a deduction of type tdNenhum.
   TNoXml GerarDadosDeducao(int i);
+  // The component's INI form with each item section in EloTech's keys and followed by the
+  // item's DadosDeducao section ("Itens001", "DadosDeducao001", "Itens002"...); a note
+  // without items keeps the component's single item built from the service.
+  std::string GerarIni() override;
+  // The two sections of item `i` (from 0) as INI text, each ended by a blank line.
+  std::string GerarIniItens(int i);
+  std::string GerarIniDadosDeducao(const TItemServicoCollectionItem& item, int i);
 };
 
 class TNFSeR_EloTech203 : public TNFSeR_ABRASFv2 {
@@ -41,6 +48,10 @@ public:
   void LerServicoDaLista(const dfe::TRUViXmlNode* no) override;
   void LerValores(const dfe::TRUViXmlNode* no) override;
   void LerDadosDeducao(const dfe::TRUViXmlNode* no, int i);
+  // "Itens001", "Itens002"... up to the first without Descricao, each with the deduction of
+  // its own number when that section exists.
+  void LerIniItens(const rtl::TMemIniFile& ini) override;
+  void LerIniDadosDeducao(const rtl::TMemIniFile& ini, TItemServicoCollectionItem& item, int i);
 };
 
 class TRUViNFSeXWebserviceEloTech203 : public TRUViNFSeXWebserviceMembro {

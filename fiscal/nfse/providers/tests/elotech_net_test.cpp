@@ -3,6 +3,7 @@
 // RPS's own Valores, items and deductions, the codes of its tables and its cancellation answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -256,6 +257,109 @@ TEST(ProvedorEloTech, RespostaDeCancelamento) {
   const TNFSeCancelaNFSeResponse& u = t.nfse.WebService().CancelaNFSe;
   ASSERT_GE(u.Erros.Count(), 1);
   EXPECT_EQ(u.Erros.Items(0).Codigo, "E9");
+}
+
+// The INI form: each item in EloTech's keys followed by its deduction, both numbered alike;
+// read back, every item and deduction is the one written, and writing the note read gives
+// the same text.
+TEST(ProvedorEloTech, IniDosItensEDeducoes) {
+  for (const bool documentar : {false, true}) {
+    SCOPED_TRACE(documentar);
+    TCenarioPipeline t;
+    Municipio(t, "https://127.0.0.1:9/ws");
+    t.nfse.Configuracoes().Geral().SetDocumentar(documentar);
+    TNFSe n = NotaRps();
+    n.Servico.ItemServico.Clear();
+    for (int i = 0; i < 3; ++i) {
+      TItemServicoCollectionItem& it = n.Servico.ItemServico.New();
+      it.ItemListaServico = i == 0 ? "01.07" : "14.01";
+      it.CodigoCnae = "331470" + std::to_string(i);
+      it.Descricao = "Item " + std::to_string(i) + "\r\nsegunda linha";
+      it.Tributavel = i == 1 ? snNao : snSim;
+      it.Quantidade = 1.5 + i;
+      it.ValorUnitario = 10.25;
+      it.DescontoIncondicionado = i;
+      it.ValorTotal = it.Quantidade * it.ValorUnitario;
+      it.AliqISSST = 3;  // not one of EloTech's item keys
+    }
+    TDadosDeducao& d1 = n.Servico.ItemServico.Items(1).DadosDeducao;
+    d1.TipoDeducao = tdEquipamento;
+    d1.CpfCnpj = "12345678909";
+    d1.NumeroNotaFiscalReferencia = "991";
+    d1.ValorTotalNotaFiscal = 50;
+    d1.PercentualADeduzir = 12.5;
+    d1.ValorADeduzir = 6.25;
+    TDadosDeducao& d2 = n.Servico.ItemServico.Items(2).DadosDeducao;
+    d2.TipoDeducao = tdMateriais;
+    d2.CpfCnpj = "11222333000181";
+    d2.ValorADeduzir = 3;
+
+    IRUViNFSeXProvider& p = *t.nfse.Provider();
+    const std::string ini = p.GerarIni(n);
+    std::vector<std::size_t> posicoes;
+    for (const char* secao : {"[Itens001]", "[DadosDeducao001]", "[Itens002]",
+                              "[DadosDeducao002]", "[Itens003]", "[DadosDeducao003]"}) {
+      posicoes.push_back(ini.find(secao));
+      EXPECT_NE(posicoes.back(), std::string::npos) << secao << "\n" << ini;
+      EXPECT_EQ(Contar(ini, secao), 1) << secao;
+    }
+    EXPECT_TRUE(std::is_sorted(posicoes.begin(), posicoes.end())) << ini;
+    EXPECT_EQ(Contar(ini, "[Itens004]"), 0);
+    const std::string item2 = ini.substr(posicoes[2], posicoes[3] - posicoes[2]);
+    EXPECT_NE(item2.find("\r\nItemListaServico=14.01\r\nCodigoCnae=3314701\r\nDescricao=Item 1"
+                         ";segunda linha\r\nTributavel=2\r\nQuantidade="),
+              std::string::npos)
+        << item2;
+    EXPECT_EQ(item2.find("AliqISSST"), std::string::npos) << item2;
+    const std::string deducao2 = ini.substr(posicoes[3], posicoes[4] - posicoes[3]);
+    EXPECT_NE(deducao2.find("TipoDeducao=E\r\nCpfCnpj=12345678909\r\n"
+                            "NumeroNotaFiscalReferencia=991\r\n"),
+              std::string::npos)
+        << deducao2;
+
+    TNFSe lida;
+    ASSERT_TRUE(p.LerIni(ini, lida));
+    ASSERT_EQ(lida.Servico.ItemServico.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const TItemServicoCollectionItem& a = n.Servico.ItemServico.Items(i);
+      const TItemServicoCollectionItem& b = lida.Servico.ItemServico.Items(i);
+      EXPECT_EQ(b.ItemListaServico, a.ItemListaServico);
+      EXPECT_EQ(b.CodigoCnae, a.CodigoCnae);
+      EXPECT_EQ(b.Descricao, a.Descricao);
+      EXPECT_EQ(b.Tributavel, a.Tributavel);
+      EXPECT_DOUBLE_EQ(b.Quantidade, a.Quantidade);
+      EXPECT_DOUBLE_EQ(b.ValorUnitario, a.ValorUnitario);
+      EXPECT_DOUBLE_EQ(b.DescontoIncondicionado, a.DescontoIncondicionado);
+      EXPECT_DOUBLE_EQ(b.ValorTotal, a.ValorTotal);
+      const TDadosDeducao& x = a.DadosDeducao;
+      const TDadosDeducao& y = b.DadosDeducao;
+      EXPECT_EQ(y.TipoDeducao, x.TipoDeducao);
+      EXPECT_EQ(y.CpfCnpj, x.CpfCnpj);
+      EXPECT_EQ(y.NumeroNotaFiscalReferencia, x.NumeroNotaFiscalReferencia);
+      EXPECT_DOUBLE_EQ(y.ValorTotalNotaFiscal, x.ValorTotalNotaFiscal);
+      EXPECT_DOUBLE_EQ(y.PercentualADeduzir, x.PercentualADeduzir);
+      EXPECT_DOUBLE_EQ(y.ValorADeduzir, x.ValorADeduzir);
+    }
+    // Written again, the item and deduction sections are the same text.
+    const auto secoes = [](const std::string& texto) {
+      const std::size_t a = texto.find("[Itens001]");
+      const std::size_t f = texto.find("\r\n\r\n", texto.find("[DadosDeducao003]"));
+      return a == std::string::npos || f == std::string::npos ? "" : texto.substr(a, f - a);
+    };
+    EXPECT_FALSE(secoes(ini).empty());
+    EXPECT_EQ(secoes(p.GerarIni(lida)), secoes(ini));
+
+    // A section without Descricao ends the items; a missing deduction leaves it empty.
+    TNFSe curta;
+    ASSERT_TRUE(p.LerIni("[IdentificacaoRps]\r\nNumero=1\r\n[Itens001]\r\nDescricao=A\r\n"
+                         "[Itens002]\r\nValorTotal=5\r\n[Itens003]\r\nDescricao=C\r\n"
+                         "[DadosDeducao003]\r\nTipoDeducao=M\r\n",
+                         curta));
+    ASSERT_EQ(curta.Servico.ItemServico.Count(), 1);
+    EXPECT_EQ(curta.Servico.ItemServico.Items(0).Tributavel, snSim);
+    EXPECT_EQ(curta.Servico.ItemServico.Items(0).DadosDeducao.TipoDeducao, tdNenhum);
+  }
 }
 
 }  // namespace
