@@ -32,6 +32,7 @@
 #include "fiscal/nfse/providers/digifred_abrasf.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
 #include "fiscal/nfse/providers/fisco_abrasf.h"
+#include "fiscal/nfse/providers/futurize_abrasf.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
 #include "fiscal/nfse/providers/issfortaleza_abrasf.h"
@@ -430,6 +431,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderLibre204", P::Criar<TRUViNFSeProviderLibre204>);
   r.Registrar("TRUViNFSeProviderMegaSoft200", P::Criar<TRUViNFSeProviderMegaSoft200>);
   r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
+  r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
 }
 
 }  // namespace

@@ -126,6 +126,22 @@ constexpr TOperacaoMembro kOpsLink3[] = {
     {tmSubstituirNFSe, "substituirNfse", "", "SubstituirNfseResposta"},
 };
 
+// Futurize answers its synchronous batch as the asynchronous one.
+constexpr TOperacaoMembro kOpsFuturize[] = {
+    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
+    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsResposta"},
+    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
+    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfseFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
+     "ConsultarNfseServicoPrestadoResposta"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
+     "ConsultarNfseServicoTomadoResposta"},
+    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
+};
+
 constexpr TOperacaoMembro kOpsNotaInteligente[] = {
     {tmRecepcionar, "RecepcionarLoteRps", "", ""},
     {tmGerar, "GerarNfse", "", ""},
@@ -216,6 +232,14 @@ void ConfigurarGovDigital(TRUViNFSeProviderABRASF2Familia& p) {
   p.ConfigGeral().CancPreencherMotivo = true;
 }
 
+// Single notes without the client certificate; the synchronous batch takes the asynchronous
+// batch's document element.
+void ConfigurarFuturize(TRUViNFSeProviderABRASF2Familia& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigGeral().ModoEnvio = meUnitario;
+  p.ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
+}
+
 // Its own CodigoNBS is written at the end of Servico.
 void OpcoesGovDigital(TNFSeW_ABRASFv2& w) {
   w.DivAliq100 = !w.Provider().GetConfigGeral().Params.TemParametro("NaoDividir100");
@@ -254,6 +278,8 @@ const TMembroABRASF2 kMembros2[] = {
     {"GovDigital200", "", a2Rps | a2Lote | a2Canc | a2RpsGerar | a2RpsSubst, false, fpPadrao,
      kOperacoesABRASFv2, {psEntidades, psQuebras, psPrefixos, psSemDeclaracao, psFim}, false,
      ConfigurarGovDigital, OpcoesGovDigital},
+    {"Futurize202", "2.02", a2Rps | a2Canc | a2RpsGerar, true, fpPadrao, kOpsFuturize,
+     {psCDATA, psQuebras, psFim}, false, ConfigurarFuturize, nullptr},
 };
 
 const TMembroABRASF2& LinhaDoMembro2(const std::string& nome) {

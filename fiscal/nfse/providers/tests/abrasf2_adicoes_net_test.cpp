@@ -8,9 +8,11 @@
 #include <regex>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "fiscal/nfse/providers/fisco_abrasf.h"
+#include "fiscal/nfse/providers/futurize_abrasf.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
 #include "fiscal/nfse/providers/issjoinville_abrasf.h"
 #include "fiscal/nfse/providers/libre_abrasf.h"
@@ -45,6 +47,8 @@ const std::vector<TMembroAdicao>& MembrosAdicoes() {
        kNsFornecedor},
       {"GovDigital", "2.00", "govdigital200", kServicosABRASF2,
        typeid(TRUViNFSeProviderGovDigital200), kNsFornecedor},
+      {"Futurize", "2.02", "futurize202", kServicosABRASF2, typeid(TRUViNFSeProviderFuturize202),
+       kNsFornecedor},
   };
   return m;
 }
@@ -75,6 +79,8 @@ TEST(ProvedoresABRASF2Adicoes, CadaServicoNoPar) {
       ASSERT_EQ(pedidos.size(), antes + 1) << ErrosDaResposta(r);
       const qvtest::TPeerRequest& q = pedidos.back();
       ConferirFixture(nome + ".xml", PedidoGolden(q));
+      // Futurize's service is reached without the client certificate.
+      EXPECT_EQ(q.ClientSubject.empty(), std::string(m.provedor) == "Futurize");
       const TResultado envelope = BemFormado(q.Body);
       EXPECT_TRUE(envelope.ok) << envelope.saida << q.Body;
       const TResultado msg = BemFormado(r.ArquivoEnvio);
@@ -232,6 +238,48 @@ TEST(ProvedoresABRASF2Adicoes, GovDigitalServicoValoresECancelamento) {
                                 "</XMotivo></InfPedidoCancelamento>"),
             std::string::npos)
       << r.ArquivoEnvio;
+}
+
+// Futurize: the national code travels as stored in cTribNac, with cNBS, never as
+// ItemListaServico; the automatic mode is GerarNfse; CTribNac and cNBS beside Servico are read
+// back, and an answer without them keeps the codes of Servico; a CDATA answer is read.
+TEST(ProvedoresABRASF2Adicoes, FuturizeCodigosNacionais) {
+  TCenario2 c("Futurize", "2.02");
+  c.t.nfse.NotasFiscais().Clear();
+  c.t.Notas(1);
+  TNFSe& n = c.t.nfse.NotasFiscais().Items(0).NFSe();
+  n.Servico.ItemListaServico = "010701";
+  n.Servico.CodigoNBS = "115022000";
+  c.peer.Responder(Envelope("<GerarNfseResponse><outputXML><![CDATA[<GerarNfseResposta>"
+                            "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>"
+                            "Recusado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                            "</GerarNfseResposta>]]></outputXML></GerarNfseResponse>"));
+  c.t.nfse.Emitir("5", meAutomatico, false);
+  const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
+  // The family's reading: the messages, then X202 for the missing ListaNfse.
+  EXPECT_EQ(ErrosDaResposta(r), "E4 Recusado\nX202 Lista de NFSe não encontrada! (ListaNfse)\n");
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "http://nfse.abrasf.org.br/GerarNfse");
+  EXPECT_NE(r.ArquivoEnvio.find("<cTribNac>010701</cTribNac><cNBS>115022000</cNBS></Servico>"),
+            std::string::npos)
+      << r.ArquivoEnvio;
+  EXPECT_EQ(r.ArquivoEnvio.find("<ItemListaServico>"), std::string::npos) << r.ArquivoEnvio;
+
+  const auto ler = [&c](const std::string& extra) {
+    c.t.nfse.NotasFiscais().Clear();
+    c.t.nfse.NotasFiscais().LoadFromString(
+        "<CompNfse><Nfse><InfNfse><Numero>8</Numero><DeclaracaoPrestacaoServico>"
+        "<InfDeclaracaoPrestacaoServico><Servico><Valores><ValorServicos>1.00</ValorServicos>"
+        "</Valores><ItemListaServico>01.07</ItemListaServico><Discriminacao>x</Discriminacao>"
+        "</Servico>" + extra + "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+        "</InfNfse></Nfse></CompNfse>",
+        false);
+    const TDadosServico& s = c.t.nfse.NotasFiscais().Items(0).NFSe().Servico;
+    return std::make_pair(s.ItemListaServico, s.CodigoNBS);
+  };
+  const auto com = ler("<CTribNac>010701</CTribNac><cNBS>115022000</cNBS>");
+  EXPECT_NE(com.first, "01.07");
+  EXPECT_EQ(com.second, "115022000");
+  EXPECT_EQ(ler("").first, "01.07");
 }
 
 }  // namespace
