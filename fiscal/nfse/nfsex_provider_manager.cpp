@@ -35,6 +35,7 @@
 #include "fiscal/nfse/providers/futurize_abrasf.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
+#include "fiscal/nfse/providers/hm2_abrasf.h"
 #include "fiscal/nfse/providers/issfortaleza_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
 #include "fiscal/nfse/providers/issintel_abrasf.h"
@@ -432,6 +433,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderMegaSoft200", P::Criar<TRUViNFSeProviderMegaSoft200>);
   r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
+  r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
 }
 
 }  // namespace
