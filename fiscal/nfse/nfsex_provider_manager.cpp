@@ -11,6 +11,7 @@
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "fiscal/nfse/providers/abaco_abrasf.h"
 #include "fiscal/nfse/providers/abrasf1_familia.h"
+#include "fiscal/nfse/providers/abrasf2_familia.h"
 #include "fiscal/nfse/providers/abase_abrasf.h"
 #include "fiscal/nfse/providers/actcon_abrasf.h"
 #include "fiscal/nfse/providers/adm_abrasf.h"
@@ -30,11 +31,18 @@
 #include "fiscal/nfse/providers/desenvolve_abrasf.h"
 #include "fiscal/nfse/providers/digifred_abrasf.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
+#include "fiscal/nfse/providers/fisco_abrasf.h"
+#include "fiscal/nfse/providers/futurize_abrasf.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
+#include "fiscal/nfse/providers/govdigital_abrasf.h"
+#include "fiscal/nfse/providers/hm2_abrasf.h"
 #include "fiscal/nfse/providers/issfortaleza_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
 #include "fiscal/nfse/providers/issintel_abrasf.h"
+#include "fiscal/nfse/providers/issjoinville_abrasf.h"
 #include "fiscal/nfse/providers/issnet_abrasf.h"
+#include "fiscal/nfse/providers/libre_abrasf.h"
+#include "fiscal/nfse/providers/megasoft_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/nfeletronica_abrasf.h"
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
@@ -416,6 +424,23 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderInfisc201", P::Criar<TRUViNFSeProviderInfisc201>);
   r.Registrar("TRUViNFSeProviderInfisc203", P::Criar<TRUViNFSeProviderInfisc203>);
   r.Registrar("TRUViNFSeProviderInfiscAPIPropria", P::Criar<TRUViNFSeProviderInfiscAPIPropria>);
+  r.Registrar("TRUViNFSeProviderGestaoISS202", P::Criar<TRUViNFSeProviderGestaoISS202>);
+  r.Registrar("TRUViNFSeProviderIsaneto203", P::Criar<TRUViNFSeProviderIsaneto203>);
+  r.Registrar("TRUViNFSeProviderISSCamacari201", P::Criar<TRUViNFSeProviderISSCamacari201>);
+  r.Registrar("TRUViNFSeProviderISSe201", P::Criar<TRUViNFSeProviderISSe201>);
+  r.Registrar("TRUViNFSeProviderISSLegal203", P::Criar<TRUViNFSeProviderISSLegal203>);
+  r.Registrar("TRUViNFSeProviderISSVitoria200", P::Criar<TRUViNFSeProviderISSVitoria200>);
+  r.Registrar("TRUViNFSeProviderLink3200", P::Criar<TRUViNFSeProviderLink3200>);
+  r.Registrar("TRUViNFSeProviderMitra200", P::Criar<TRUViNFSeProviderMitra200>);
+  r.Registrar("TRUViNFSeProviderNEAInformatica200", P::Criar<TRUViNFSeProviderNEAInformatica200>);
+  r.Registrar("TRUViNFSeProviderNotaInteligente200", P::Criar<TRUViNFSeProviderNotaInteligente200>);
+  r.Registrar("TRUViNFSeProviderFisco203", P::Criar<TRUViNFSeProviderFisco203>);
+  r.Registrar("TRUViNFSeProviderISSJoinville204", P::Criar<TRUViNFSeProviderISSJoinville204>);
+  r.Registrar("TRUViNFSeProviderLibre204", P::Criar<TRUViNFSeProviderLibre204>);
+  r.Registrar("TRUViNFSeProviderMegaSoft200", P::Criar<TRUViNFSeProviderMegaSoft200>);
+  r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
+  r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
+  r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
 }
 
 }  // namespace
