@@ -75,6 +75,7 @@
 #include "fiscal/nfse/providers/issdsf_proprio.h"
 #include "fiscal/nfse/providers/isslencois_proprio.h"
 #include "fiscal/nfse/providers/prescon_proprio.h"
+#include "fiscal/nfse/providers/sigissweb_proprio.h"
 #include "fiscal/nfse/providers/dsf_abrasf.h"
 #include "fiscal/nfse/providers/dsf_api.h"
 #include "fiscal/nfse/providers/egoverneiss_proprio.h"
@@ -354,6 +355,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGeisWeb", P::Criar<TRUViNFSeProviderGeisWeb>);
   r.Registrar("TRUViNFSeProviderGoverna", P::Criar<TRUViNFSeProviderGoverna>);
   r.Registrar("TRUViNFSeProviderPrescon", P::Criar<TRUViNFSeProviderPrescon>);
+  r.Registrar("TRUViNFSeProviderSigISSWeb", P::Criar<TRUViNFSeProviderSigISSWeb>);
   r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
   r.Registrar("TRUViNFSeProviderADPM203", P::Criar<TRUViNFSeProviderADPM203>);
   r.Registrar("TRUViNFSeProviderAEG202", P::Criar<TRUViNFSeProviderAEG202>);
