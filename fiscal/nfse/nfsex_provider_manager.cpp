@@ -74,6 +74,7 @@
 #include "fiscal/nfse/providers/issdsf_abrasf.h"
 #include "fiscal/nfse/providers/issdsf_proprio.h"
 #include "fiscal/nfse/providers/isslencois_proprio.h"
+#include "fiscal/nfse/providers/issmap_proprio.h"
 #include "fiscal/nfse/providers/prescon_proprio.h"
 #include "fiscal/nfse/providers/sigissweb_proprio.h"
 #include "fiscal/nfse/providers/dsf_abrasf.h"
@@ -354,6 +355,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderEquiplano", P::Criar<TRUViNFSeProviderEquiplano>);
   r.Registrar("TRUViNFSeProviderGeisWeb", P::Criar<TRUViNFSeProviderGeisWeb>);
   r.Registrar("TRUViNFSeProviderGoverna", P::Criar<TRUViNFSeProviderGoverna>);
+  r.Registrar("TRUViNFSeProviderISSMap", P::Criar<TRUViNFSeProviderISSMap>);
   r.Registrar("TRUViNFSeProviderPrescon", P::Criar<TRUViNFSeProviderPrescon>);
   r.Registrar("TRUViNFSeProviderSigISSWeb", P::Criar<TRUViNFSeProviderSigISSWeb>);
   r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
