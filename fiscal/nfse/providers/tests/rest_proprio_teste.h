@@ -1,5 +1,5 @@
 // What the tests of the REST, JSON and encrypted own-layout providers (Prescon, SigISSWeb,
-// ISSMap, SoftPlan, XTRTecnologia) share: the request as its golden file pins it and the
+// ISSMap, XTRTecnologia) share: the request as its golden file pins it and the
 // outside judge of JSON texts (jq). Header-only.
 #pragma once
 
