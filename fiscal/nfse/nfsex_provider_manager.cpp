@@ -84,6 +84,10 @@
 #include "fiscal/nfse/providers/issdsf_abrasf.h"
 #include "fiscal/nfse/providers/issdsf_proprio.h"
 #include "fiscal/nfse/providers/isslencois_proprio.h"
+#include "fiscal/nfse/providers/issmap_proprio.h"
+#include "fiscal/nfse/providers/prescon_proprio.h"
+#include "fiscal/nfse/providers/sigissweb_proprio.h"
+#include "fiscal/nfse/providers/xtrtecnologia_proprio.h"
 #include "fiscal/nfse/providers/dsf_abrasf.h"
 #include "fiscal/nfse/providers/dsf_api.h"
 #include "fiscal/nfse/providers/egoverneiss_proprio.h"
@@ -363,6 +367,10 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderEquiplano", P::Criar<TRUViNFSeProviderEquiplano>);
   r.Registrar("TRUViNFSeProviderGeisWeb", P::Criar<TRUViNFSeProviderGeisWeb>);
   r.Registrar("TRUViNFSeProviderGoverna", P::Criar<TRUViNFSeProviderGoverna>);
+  r.Registrar("TRUViNFSeProviderISSMap", P::Criar<TRUViNFSeProviderISSMap>);
+  r.Registrar("TRUViNFSeProviderPrescon", P::Criar<TRUViNFSeProviderPrescon>);
+  r.Registrar("TRUViNFSeProviderSigISSWeb", P::Criar<TRUViNFSeProviderSigISSWeb>);
+  r.Registrar("TRUViNFSeProviderXTRTecnologia", P::Criar<TRUViNFSeProviderXTRTecnologia>);
   r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
   r.Registrar("TRUViNFSeProviderADPM203", P::Criar<TRUViNFSeProviderADPM203>);
   r.Registrar("TRUViNFSeProviderAEG202", P::Criar<TRUViNFSeProviderAEG202>);

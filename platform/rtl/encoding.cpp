@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <memory>
 #include <climits>
 
 #include "platform/rtl/exceptions.h"
@@ -187,6 +188,32 @@ std::string Hmac(THashAlgorithm algorithm, std::string_view key, std::string_vie
   if (!HMAC(Md(algorithm), k, static_cast<int>(key.size()), d, data.size(), md, &len))
     throw Exception("Falha ao calcular o HMAC");
   return std::string(reinterpret_cast<const char*>(md), len);
+}
+
+std::string AesEcbEncrypt(std::string_view key, std::string_view bytes) {
+  const EVP_CIPHER* cifra = key.size() == 16   ? EVP_aes_128_ecb()
+                            : key.size() == 24 ? EVP_aes_192_ecb()
+                            : key.size() == 32 ? EVP_aes_256_ecb()
+                                               : nullptr;
+  if (cifra == nullptr)
+    throw Exception("Chave AES de tamanho inválido: " + std::to_string(key.size()) + " bytes");
+  if (bytes.size() % 16 != 0)
+    throw Exception("Texto AES fora de blocos de 16 bytes: " + std::to_string(bytes.size()));
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                     &EVP_CIPHER_CTX_free);
+  std::string out(bytes.size() + 16, '\0');
+  int n = 0, fim = 0;
+  if (!ctx ||
+      EVP_EncryptInit_ex(ctx.get(), cifra, nullptr,
+                         reinterpret_cast<const unsigned char*>(key.data()), nullptr) != 1 ||
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n, &fim) != 1)
+    throw Exception("Falha na cifra AES");
+  out.resize(static_cast<size_t>(n + fim));
+  return out;
 }
 
 }  // namespace rtl

@@ -39,4 +39,9 @@ std::string SHA256Hex(std::string_view bytes, bool upper = true);
 // The raw HMAC of `data` under `key`.
 std::string Hmac(THashAlgorithm algorithm, std::string_view key, std::string_view data);
 
+// AES (FIPS-197) in ECB mode, no padding: `bytes` must be whole 16-byte blocks, `key` 16, 24
+// or 32 bytes (AES-128, -192, -256). Other sizes raise Exception; so does a failure of the
+// library.
+std::string AesEcbEncrypt(std::string_view key, std::string_view bytes);
+
 }  // namespace rtl

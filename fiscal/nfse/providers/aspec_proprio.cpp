@@ -360,17 +360,21 @@ std::string TNFSeR_DadosNfseJson::Quebras(const std::string& texto) const {
   return rtl::StringReplace(texto, QuebradeLinha, "\r\n", rtl::rfReplaceAll | rtl::rfIgnoreCase);
 }
 
-void TNFSeR_DadosNfseJson::LerEndereco(const rtl::TJson& e, TEndereco& d) {
+void LerEnderecoDadosNfse(const TNFSeRClass& leitor, const rtl::TJson& e, TEndereco& d) {
   if (!e.IsObject()) return;
   d.Endereco = e.GetString("Logradouro");
   d.Numero = e.GetString("Numero");
   d.Complemento = e.GetString("Complemento");
   d.Bairro = e.GetString("Bairro");
-  d.CodigoMunicipio = NormatizarCodigoMunicipio(e.GetString("Municipio"));
+  d.CodigoMunicipio = TNFSeRClass::NormatizarCodigoMunicipio(e.GetString("Municipio"));
   std::string uf;
-  d.xMunicipio = ObterNomeMunicipioUF(rtl::StrToIntDef(d.CodigoMunicipio, 0), uf);
+  d.xMunicipio = leitor.ObterNomeMunicipioUF(rtl::StrToIntDef(d.CodigoMunicipio, 0), uf);
   if (d.UF.empty()) d.UF = uf;
   d.CEP = e.GetString("Cep");
+}
+
+void TNFSeR_DadosNfseJson::LerEndereco(const rtl::TJson& e, TEndereco& d) {
+  LerEnderecoDadosNfse(*this, e, d);
 }
 
 void TNFSeR_DadosNfseJson::LerContato(const rtl::TJson& c, TContato& d) {

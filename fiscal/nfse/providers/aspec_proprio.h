@@ -67,6 +67,10 @@ private:
 
 // ---- Readers --------------------------------------------------------------------------------
 
+// A "DadosNfse" address object (Logradouro, Numero, ..., Municipio, Cep) into `d`; nothing
+// when `e` is not an object.
+void LerEnderecoDadosNfse(const TNFSeRClass& leitor, const rtl::TJson& e, struct TEndereco& d);
+
 // The twin readers; `bauhaus` picks Bauhaus's differences.
 class TNFSeR_DadosNfseJson : public TNFSeRClass {
 public:

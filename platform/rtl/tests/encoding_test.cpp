@@ -161,5 +161,19 @@ TEST(Hash, HmacRfc4231) {
   }
 }
 
+// FIPS-197 Appendix C: one block under each key size; no padding block is added.
+TEST(AesEcb, ExemplosDaFips197) {
+  const std::string bloco = HexToBin("00112233445566778899aabbccddeeff");
+  const std::string chave = HexToBin("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+  EXPECT_EQ(BinToHex(AesEcbEncrypt(chave.substr(0, 16), bloco), false),
+            "69c4e0d86a7b0430d8cdb78070b4c55a");
+  EXPECT_EQ(BinToHex(AesEcbEncrypt(chave.substr(0, 24), bloco), false),
+            "dda97ca4864cdfe06eaf70a0ec0d7191");
+  EXPECT_EQ(BinToHex(AesEcbEncrypt(chave, bloco + bloco), false),
+            "8ea2b7ca516745bfeafc49904b496089" "8ea2b7ca516745bfeafc49904b496089");
+  EXPECT_THROW(AesEcbEncrypt(chave.substr(0, 15), bloco), Exception);
+  EXPECT_THROW(AesEcbEncrypt(chave.substr(0, 16), bloco.substr(1)), Exception);
+}
+
 }  // namespace
 }  // namespace rtl
