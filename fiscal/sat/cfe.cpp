@@ -4,6 +4,7 @@
 
 #include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/leitor_arvore.h"
 #include "fiscal/core/xml_entrada.h"
 #include "fiscal/sat/cfe_r.h"
 #include "fiscal/sat/cfe_r_internal.h"

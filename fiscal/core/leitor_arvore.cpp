@@ -1,0 +1,301 @@
+#include "fiscal/core/leitor_arvore.h"
+
+#include <libxml/tree.h>
+
+#include "fiscal/core/leitor.h"
+#include "fiscal/core/xml_document.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+
+namespace dfe {
+
+namespace {
+
+char MinusculaArvore(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// XmlNameBit of the name in lower case: fields are compared without case.
+uint64_t BitSemCaixaArvore(std::string_view nome) {
+  const std::size_t n = nome.size() < 6 ? nome.size() : 6;
+  const uint32_t primeiro = n > 0 ? static_cast<unsigned char>(MinusculaArvore(nome[0])) : 0u;
+  const uint32_t segundo = n > 1 ? static_cast<unsigned char>(MinusculaArvore(nome[1])) : 0u;
+  const uint32_t ultimo = n > 0 ? static_cast<unsigned char>(MinusculaArvore(nome[n - 1])) : 0u;
+  const uint32_t chave = primeiro | segundo << 8 | ultimo << 16 | static_cast<uint32_t>(n) << 24;
+  return uint64_t{1} << ((chave * 0x9E3779B1u) >> 26);
+}
+
+// The same of a node's local name, reading no more of it than the bit needs.
+uint64_t BitDoNoArvore(const xmlNode* no) {
+  const char* nome = reinterpret_cast<const char*>(no->name);
+  std::size_t n = 0;
+  while (n < 6 && nome[n] != '\0') ++n;
+  return BitSemCaixaArvore(std::string_view(nome, n));
+}
+
+// The start of `nome` (a C string) against `parte`; where `nome` goes on after it, or null.
+const char* PrefixoIgualArvore(const char* nome, std::string_view parte, bool semCaixa) {
+  for (const char c : parte) {
+    if (*nome == '\0') return nullptr;
+    if (semCaixa ? MinusculaArvore(*nome) != MinusculaArvore(c) : *nome != c) return nullptr;
+    ++nome;
+  }
+  return nome;
+}
+
+const xmlNode* ProximoArvore(const xmlNode* no, const xmlNode* raiz, bool descer) {
+  if (descer)
+    for (const xmlNode* c = no->children; c != nullptr; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) return c;
+  while (no != raiz && no != nullptr) {
+    for (const xmlNode* s = no->next; s != nullptr; s = s->next)
+      if (s->type == XML_ELEMENT_NODE) return s;
+    no = no->parent;
+  }
+  return nullptr;
+}
+
+// The trimmed text of a field as the tag search cuts it: a plain text, or the children's XML.
+std::string TextoDoCampoArvore(const xmlNode* no) {
+  const xmlNode* filho = no->children;
+  if (filho == nullptr) return {};
+  if (filho->next == nullptr && filho->type == XML_TEXT_NODE) {
+    const std::string_view t =
+        filho->content == nullptr ? std::string_view()
+                                  : std::string_view(reinterpret_cast<const char*>(filho->content));
+    return XmlText(rtl::TrimView(t));
+  }
+  // CDATA, comments, entity references and elements: the text search gives their markup,
+  // its entities then decoded by the field's kind.
+  xmlBuffer* buffer = ::xmlBufferCreate();
+  if (buffer == nullptr) throw rtl::Exception("Erro ao gerar o XML do nó.");
+  for (const xmlNode* c = filho; c != nullptr; c = c->next)
+    ::xmlNodeDump(buffer, no->doc, const_cast<xmlNode*>(c), 0, 0);
+  std::string texto(reinterpret_cast<const char*>(::xmlBufferContent(buffer)),
+                    static_cast<std::size_t>(::xmlBufferLength(buffer)));
+  ::xmlBufferFree(buffer);
+  return rtl::Trim(texto);
+}
+
+}  // namespace
+
+bool TLeitorArvore::MesmoNome(const _xmlNode* no, std::string_view tag, bool semCaixa) const {
+  if (no->name == nullptr) return false;
+  const char* local = reinterpret_cast<const char*>(no->name);
+  const char* prefixo = no->ns != nullptr ? reinterpret_cast<const char*>(no->ns->prefix) : nullptr;
+  if (prefixo != nullptr && !prefixoIgnorado_.empty() && prefixoIgnorado_ == prefixo) prefixo = nullptr;
+  if (prefixo != nullptr) {
+    // The prefix is the part of the tag before its ":".
+    const std::size_t doisPontos = tag.find(':');
+    if (doisPontos == std::string_view::npos) return false;
+    const char* resto = PrefixoIgualArvore(prefixo, tag.substr(0, doisPontos), semCaixa);
+    if (resto == nullptr || *resto != '\0') return false;
+    tag.remove_prefix(doisPontos + 1);
+  }
+  const char* fim = PrefixoIgualArvore(local, tag, semCaixa);
+  return fim != nullptr && *fim == '\0';
+}
+
+const _xmlNode* TLeitorArvore::Proximo(const _xmlNode* no, const _xmlNode* raiz, bool descer) {
+  return ProximoArvore(no, raiz, descer);
+}
+
+struct TLeitorArvore::TGrupo {
+  const xmlNode* no = nullptr;
+  // The lower-case bits of the names in the subtree, and those met more than once.
+  bool esboco = false;
+  uint64_t nomes = 0;
+  uint64_t repetidos = 0;
+  // Where the field, and the group of the level below, after the last one found are looked
+  // for first.
+  const xmlNode* seguinte = nullptr;
+  const xmlNode* seguinteGrupo = nullptr;
+  // The last extraction that made this level: from `base`, `tag`, `item`.
+  const xmlNode* base = nullptr;
+  std::string tag;
+  int item = 0;
+
+  void Definir(const xmlNode* n) {
+    if (n == no) return;
+    no = n;
+    esboco = false;
+    seguinte = nullptr;
+    seguinteGrupo = nullptr;
+    base = nullptr;
+    tag.clear();
+    item = 0;
+  }
+};
+
+TLeitorArvore::TLeitorArvore() : niveis_(std::make_unique<std::array<TGrupo, 11>>()) {}
+TLeitorArvore::~TLeitorArvore() = default;
+
+void TLeitorArvore::SetArquivo(std::string arquivo) {
+  arquivo_ = std::move(arquivo);
+  documento_.reset();
+  *niveis_ = {};
+  atual_ = -1;
+}
+
+const _xmlNode* TLeitorArvore::Carregar() {
+  if (!documento_) {
+    auto documento = std::make_unique<TRUViXmlDocument>();
+    documento->LoadFromXml(arquivo_);
+    documento_ = std::move(documento);
+    *niveis_ = {};
+    (*niveis_)[0].Definir(::xmlDocGetRootElement(documento_->XmlDoc()));
+  }
+  atual_ = 0;
+  return (*niveis_)[0].no;
+}
+
+TLeitorArvore::TGrupo* TLeitorArvore::GrupoAtual() const {
+  if (atual_ < 0) return nullptr;
+  TGrupo& g = (*niveis_)[static_cast<std::size_t>(atual_)];
+  return g.no == nullptr ? nullptr : &g;
+}
+
+const _xmlNode* TLeitorArvore::rExtrai(int nivel, std::string_view tag, int item) {
+  if (nivel < 1 || nivel >= static_cast<int>(niveis_->size()))
+    throw rtl::EArgumentOutOfRangeException();
+  tag = rtl::TrimView(tag);
+  atual_ = -1;
+  const xmlNode* base = (*niveis_)[static_cast<std::size_t>(nivel - 1)].no;
+  if (base == nullptr || tag.empty() || item < 1) return nullptr;
+  TGrupo& destino = (*niveis_)[static_cast<std::size_t>(nivel)];
+  TGrupo& origem = (*niveis_)[static_cast<std::size_t>(nivel - 1)];
+  const uint64_t bit = Esbocar(origem, tag);
+  if (bit == 0) return nullptr;
+
+  // The same extraction again (readers restore a level so), or the next item of it.
+  const xmlNode* achado = nullptr;
+  const xmlNode* de = base;
+  int falta = item;
+  if (destino.no != nullptr && destino.base == base && destino.tag == tag) {
+    if (destino.item == item) achado = destino.no;
+    else if (destino.item < item) {
+      de = ProximoArvore(destino.no, base, true);
+      falta = item - destino.item;
+    }
+  }
+  // Groups are asked for in document order: past the last one, a name that no other name's
+  // bit shares is the first of its name.
+  if (achado == nullptr && de == base && item == 1 && (origem.repetidos & bit) == 0 &&
+      origem.seguinteGrupo != nullptr)
+    for (const xmlNode* n = origem.seguinteGrupo; achado == nullptr && n != nullptr;
+         n = ProximoArvore(n, base, true))
+      if (MesmoNome(n, tag, false)) achado = n;
+  for (const xmlNode* n = de; achado == nullptr && n != nullptr; n = ProximoArvore(n, base, true))
+    if (MesmoNome(n, tag, false) && --falta == 0) achado = n;
+  if (achado == nullptr) return nullptr;
+  origem.seguinteGrupo = ProximoArvore(achado, base, true);
+
+  destino.Definir(achado);
+  destino.base = base;
+  destino.tag.assign(tag);
+  destino.item = item;
+  atual_ = nivel;
+  return achado;
+}
+
+void TLeitorArvore::DefinirNivel(int nivel, const _xmlNode* no) {
+  if (nivel < 1 || nivel >= static_cast<int>(niveis_->size()))
+    throw rtl::EArgumentOutOfRangeException();
+  (*niveis_)[static_cast<std::size_t>(nivel)].Definir(no);
+  atual_ = no == nullptr ? -1 : nivel;
+}
+
+void TLeitorArvore::GrupoDocumento() { atual_ = (*niveis_)[0].no == nullptr ? -1 : 0; }
+
+uint64_t TLeitorArvore::Esbocar(TGrupo& g, std::string_view tag) {
+  if (!g.esboco) {
+    g.nomes = g.repetidos = 0;
+    for (const xmlNode* n = g.no; n != nullptr; n = ProximoArvore(n, g.no, true)) {
+      const uint64_t b = BitDoNoArvore(n);
+      g.repetidos |= g.nomes & b;
+      g.nomes |= b;
+    }
+    g.esboco = true;
+    g.seguinte = g.no;
+  }
+  // The bits are of local names: a name that matches has the local part's bit.
+  const uint64_t bit = BitSemCaixaArvore(tag.substr(tag.find(':') + 1));
+  return (g.nomes & bit) == 0 ? 0 : bit;
+}
+
+const _xmlNode* TLeitorArvore::PrimeiroSemCaixa(TGrupo& g, std::string_view tag) const {
+  const uint64_t bit = Esbocar(g, tag);
+  if (bit == 0) return nullptr;
+  const xmlNode* achado = nullptr;
+  // Past the last field found: the first of its name only when no other name shares its bit.
+  if ((g.repetidos & bit) == 0)
+    for (const xmlNode* n = g.seguinte; n != nullptr && achado == nullptr;
+         n = ProximoArvore(n, g.no, true))
+      if (MesmoNome(n, tag, true)) achado = n;
+  for (const xmlNode* n = g.no; n != nullptr && achado == nullptr; n = ProximoArvore(n, g.no, true))
+    if (MesmoNome(n, tag, true)) achado = n;
+  if (achado != nullptr) {
+    const xmlNode* seguinte = ProximoArvore(achado, g.no, true);
+    g.seguinte = seguinte != nullptr ? seguinte : g.no;
+  }
+  return achado;
+}
+
+TConteudoCampo TLeitorArvore::rCampo(TRUViTipoCampo tipo, std::string_view tag) {
+  tag = rtl::TrimView(tag);
+  TGrupo* g = GrupoAtual();
+  const xmlNode* no = g == nullptr || tag.empty() ? nullptr : PrimeiroSemCaixa(*g, tag);
+  std::string texto = no == nullptr ? std::string() : TextoDoCampoArvore(no);
+  if (tipo == tcStr && no != nullptr && no->children != nullptr &&
+      (no->children->next != nullptr || no->children->type != XML_TEXT_NODE))
+    return DecodificarEntidadesDoLeitor(texto);
+  if (tipo == tcStr || tipo == tcEsp) return texto;
+  return LerCampoDoTexto(std::move(texto), tipo, floatIsIntString_, tag);
+}
+
+std::string TLeitorArvore::rCampoCNPJCPF() {
+  std::string documento = std::get<std::string>(rCampo(tcStr, "CNPJ"));
+  if (rtl::Trim(documento).empty()) documento = std::get<std::string>(rCampo(tcStr, "CPF"));
+  return documento;
+}
+
+namespace {
+
+// The attribute of the element, when it has it.
+bool AtributoArvore(const xmlNode* no, const std::string& nome, std::string& valor) {
+  const xmlAttr* a = ::xmlHasProp(no, reinterpret_cast<const xmlChar*>(nome.c_str()));
+  if (a == nullptr) return false;
+  xmlChar* texto = ::xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+  valor = texto == nullptr ? std::string() : XmlText(reinterpret_cast<const char*>(texto));
+  ::xmlFree(texto);
+  return true;
+}
+
+}  // namespace
+
+std::string TLeitorArvore::rAtributo(std::string_view nome) const {
+  const TGrupo* g = GrupoAtual();
+  if (g == nullptr) return {};
+  const std::string atributo(nome);
+  std::string valor;
+  for (const xmlNode* n = g->no; n != nullptr; n = ProximoArvore(n, g->no, true))
+    if (AtributoArvore(n, atributo, valor)) return valor;
+  return {};
+}
+
+std::string TLeitorArvore::Atributo(const _xmlNode* no, std::string_view nome) {
+  std::string valor;
+  if (no != nullptr) AtributoArvore(no, std::string(nome), valor);
+  return valor;
+}
+
+std::string TLeitorArvore::NomeLocal(const _xmlNode* no) {
+  return no == nullptr || no->name == nullptr ? std::string()
+                                              : std::string(reinterpret_cast<const char*>(no->name));
+}
+
+const _xmlNode* TLeitorArvore::Procurar(const _xmlNode* de, std::string_view nome) const {
+  for (const xmlNode* n = de; n != nullptr; n = ProximoArvore(n, de, true))
+    if (MesmoNome(n, nome, false)) return n;
+  return nullptr;
+}
+
+}  // namespace dfe
