@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <vector>
+
 #include "fiscal/core/leitor.h"
 #include "fiscal/core/xml_document.h"
 #include "platform/rtl/exceptions.h"
@@ -81,7 +83,14 @@ bool TLeitorArvore::MesmoNome(const _xmlNode* no, std::string_view tag, bool sem
   if (no->name == nullptr) return false;
   const char* local = reinterpret_cast<const char*>(no->name);
   const char* prefixo = no->ns != nullptr ? reinterpret_cast<const char*>(no->ns->prefix) : nullptr;
-  if (prefixo != nullptr && !prefixoIgnorado_.empty() && prefixoIgnorado_ == prefixo) prefixo = nullptr;
+  // Most names differ in their first character.
+  if (prefixo == nullptr && !tag.empty() &&
+      (semCaixa ? MinusculaArvore(*local) != MinusculaArvore(tag[0]) : *local != tag[0]))
+    return false;
+  if (prefixo != nullptr && !prefixoIgnorado_.empty()) {
+    const char* fim = PrefixoIgualArvore(prefixo, prefixoIgnorado_, false);
+    if (fim != nullptr && *fim == '\0') prefixo = nullptr;
+  }
   if (prefixo != nullptr) {
     // The prefix is the part of the tag before its ":".
     const std::size_t doisPontos = tag.find(':');
@@ -98,16 +107,24 @@ const _xmlNode* TLeitorArvore::Proximo(const _xmlNode* no, const _xmlNode* raiz,
   return ProximoArvore(no, raiz, descer);
 }
 
+namespace {
+
+constexpr int kPassosSemEsboco = 24;
+
+}  // namespace
+
 struct TLeitorArvore::TGrupo {
+  // The first element of each name in the subtree (itself included), in document order:
+  // the parse keeps one copy of each name, so a name and its namespace are told by address.
+  struct TPrimeiro {
+    const xmlChar* nome;
+    const xmlNs* ns;
+    const xmlNode* no;
+  };
   const xmlNode* no = nullptr;
-  // The lower-case bits of the names in the subtree, and those met more than once.
   bool esboco = false;
-  uint64_t nomes = 0;
-  uint64_t repetidos = 0;
-  // Where the field, and the group of the level below, after the last one found are looked
-  // for first.
-  const xmlNode* seguinte = nullptr;
-  const xmlNode* seguinteGrupo = nullptr;
+  uint64_t nomes = 0;  // the lower-case bits of the names
+  std::vector<TPrimeiro> primeiros;
   // The last extraction that made this level: from `base`, `tag`, `item`.
   const xmlNode* base = nullptr;
   std::string tag;
@@ -117,8 +134,6 @@ struct TLeitorArvore::TGrupo {
     if (n == no) return;
     no = n;
     esboco = false;
-    seguinte = nullptr;
-    seguinteGrupo = nullptr;
     base = nullptr;
     tag.clear();
     item = 0;
@@ -162,10 +177,9 @@ const _xmlNode* TLeitorArvore::rExtrai(int nivel, std::string_view tag, int item
   if (base == nullptr || tag.empty() || item < 1) return nullptr;
   TGrupo& destino = (*niveis_)[static_cast<std::size_t>(nivel)];
   TGrupo& origem = (*niveis_)[static_cast<std::size_t>(nivel - 1)];
-  const uint64_t bit = Esbocar(origem, tag);
-  if (bit == 0) return nullptr;
 
-  // The same extraction again (readers restore a level so), or the next item of it.
+  // The same extraction again (readers restore a level so), the next item of it, or the
+  // first element of the name.
   const xmlNode* achado = nullptr;
   const xmlNode* de = base;
   int falta = item;
@@ -176,17 +190,13 @@ const _xmlNode* TLeitorArvore::rExtrai(int nivel, std::string_view tag, int item
       falta = item - destino.item;
     }
   }
-  // Groups are asked for in document order: past the last one, a name that no other name's
-  // bit shares is the first of its name.
-  if (achado == nullptr && de == base && item == 1 && (origem.repetidos & bit) == 0 &&
-      origem.seguinteGrupo != nullptr)
-    for (const xmlNode* n = origem.seguinteGrupo; achado == nullptr && n != nullptr;
-         n = ProximoArvore(n, base, true))
-      if (MesmoNome(n, tag, false)) achado = n;
+  if (achado == nullptr && de == base && item == 1) {
+    achado = Primeiro(origem, tag, false);
+    if (achado == nullptr) return nullptr;
+  }
   for (const xmlNode* n = de; achado == nullptr && n != nullptr; n = ProximoArvore(n, base, true))
     if (MesmoNome(n, tag, false) && --falta == 0) achado = n;
   if (achado == nullptr) return nullptr;
-  origem.seguinteGrupo = ProximoArvore(achado, base, true);
 
   destino.Definir(achado);
   destino.base = base;
@@ -207,42 +217,50 @@ void TLeitorArvore::GrupoDocumento() { atual_ = (*niveis_)[0].no == nullptr ? -1
 
 uint64_t TLeitorArvore::Esbocar(TGrupo& g, std::string_view tag) {
   if (!g.esboco) {
-    g.nomes = g.repetidos = 0;
+    g.nomes = 0;
+    g.primeiros.clear();
     for (const xmlNode* n = g.no; n != nullptr; n = ProximoArvore(n, g.no, true)) {
       const uint64_t b = BitDoNoArvore(n);
-      g.repetidos |= g.nomes & b;
+      bool novo = (g.nomes & b) == 0;
+      if (!novo) {
+        novo = true;
+        for (const TGrupo::TPrimeiro& p : g.primeiros)
+          if (p.nome == n->name && p.ns == n->ns) {
+            novo = false;
+            break;
+          }
+      }
+      if (novo) g.primeiros.push_back({n->name, n->ns, n});
       g.nomes |= b;
     }
     g.esboco = true;
-    g.seguinte = g.no;
   }
   // The bits are of local names: a name that matches has the local part's bit.
   const uint64_t bit = BitSemCaixaArvore(tag.substr(tag.find(':') + 1));
   return (g.nomes & bit) == 0 ? 0 : bit;
 }
 
-const _xmlNode* TLeitorArvore::PrimeiroSemCaixa(TGrupo& g, std::string_view tag) const {
-  const uint64_t bit = Esbocar(g, tag);
-  if (bit == 0) return nullptr;
-  const xmlNode* achado = nullptr;
-  // Past the last field found: the first of its name only when no other name shares its bit.
-  if ((g.repetidos & bit) == 0)
-    for (const xmlNode* n = g.seguinte; n != nullptr && achado == nullptr;
-         n = ProximoArvore(n, g.no, true))
-      if (MesmoNome(n, tag, true)) achado = n;
-  for (const xmlNode* n = g.no; n != nullptr && achado == nullptr; n = ProximoArvore(n, g.no, true))
-    if (MesmoNome(n, tag, true)) achado = n;
-  if (achado != nullptr) {
-    const xmlNode* seguinte = ProximoArvore(achado, g.no, true);
-    g.seguinte = seguinte != nullptr ? seguinte : g.no;
+const _xmlNode* TLeitorArvore::Primeiro(TGrupo& g, std::string_view tag, bool semCaixa) const {
+  // A name near the start of the group, or any name of a small one, is found by walking;
+  // the names are taken only when the walk grows long.
+  if (!g.esboco) {
+    const xmlNode* n = g.no;
+    for (int passo = 0; n != nullptr && passo < kPassosSemEsboco;
+         ++passo, n = ProximoArvore(n, g.no, true))
+      if (MesmoNome(n, tag, semCaixa)) return n;
+    if (n == nullptr) return nullptr;
   }
-  return achado;
+  if (Esbocar(g, tag) == 0) return nullptr;
+  // The list is in document order: the first entry that matches is the first element.
+  for (const TGrupo::TPrimeiro& p : g.primeiros)
+    if (MesmoNome(p.no, tag, semCaixa)) return p.no;
+  return nullptr;
 }
 
 TConteudoCampo TLeitorArvore::rCampo(TRUViTipoCampo tipo, std::string_view tag) {
   tag = rtl::TrimView(tag);
   TGrupo* g = GrupoAtual();
-  const xmlNode* no = g == nullptr || tag.empty() ? nullptr : PrimeiroSemCaixa(*g, tag);
+  const xmlNode* no = g == nullptr || tag.empty() ? nullptr : Primeiro(*g, tag, true);
   std::string texto = no == nullptr ? std::string() : TextoDoCampoArvore(no);
   if (tipo == tcStr && no != nullptr && no->children != nullptr &&
       (no->children->next != nullptr || no->children->type != XML_TEXT_NODE))
@@ -293,6 +311,9 @@ std::string TLeitorArvore::NomeLocal(const _xmlNode* no) {
 }
 
 const _xmlNode* TLeitorArvore::Procurar(const _xmlNode* de, std::string_view nome) const {
+  // From the root, among the names the document holds.
+  TGrupo& documento = (*niveis_)[0];
+  if (de != nullptr && de == documento.no) return Primeiro(documento, nome, false);
   for (const xmlNode* n = de; n != nullptr; n = ProximoArvore(n, de, true))
     if (MesmoNome(n, nome, false)) return n;
   return nullptr;

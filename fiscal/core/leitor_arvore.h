@@ -4,10 +4,10 @@
 // whole document at level 1), names compared exactly (a name with a prefix, "ns1:guia", is
 // compared with its prefix; one without, with the local name); a field is the first element
 // of its name in the group (the group included), compared without case, read by kind as
-// TLeitor reads its text. What the text search would have cut is not copied: the tree is
-// walked at most once per group to take the names it holds, and fields asked for in document
-// order are found from where the last one stood. A failed extraction leaves its level as it
-// was and the group empty, as TLeitor does. The tree must not change while it is read. Not
+// TLeitor reads its text. What the text search would have cut is not copied: each group's
+// subtree is walked once, for the first element of each name it holds, and fields and first
+// groups are found in that list. A failed extraction leaves its level as it was and the group
+// empty, as TLeitor does. The tree must not change while it is read. Not
 // thread-safe: one reader, one thread.
 #pragma once
 
@@ -81,7 +81,8 @@ public:
 private:
   struct TGrupo;
   TGrupo* GrupoAtual() const;
-  const _xmlNode* PrimeiroSemCaixa(TGrupo& g, std::string_view tag) const;
+  // The first element of the group named `tag` (with or without case), in document order.
+  const _xmlNode* Primeiro(TGrupo& g, std::string_view tag, bool semCaixa) const;
   // Takes the group's names once; the bit of `tag`, or 0 when no name of the group has it.
   static uint64_t Esbocar(TGrupo& g, std::string_view tag);
   // Whether the element is named `tag` as the text search meets its name (its prefix
