@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <vector>
 
 #include "fiscal/core/leitor.h"
@@ -15,22 +16,23 @@ namespace {
 
 char MinusculaArvore(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// XmlNameBit of the name in lower case: fields are compared without case.
-uint64_t BitSemCaixaArvore(std::string_view nome) {
+// The place (0..63) of XmlNameBit's bit for the name in lower case: fields are compared
+// without case.
+unsigned IndiceSemCaixaArvore(std::string_view nome) {
   const std::size_t n = nome.size() < 6 ? nome.size() : 6;
   const uint32_t primeiro = n > 0 ? static_cast<unsigned char>(MinusculaArvore(nome[0])) : 0u;
   const uint32_t segundo = n > 1 ? static_cast<unsigned char>(MinusculaArvore(nome[1])) : 0u;
   const uint32_t ultimo = n > 0 ? static_cast<unsigned char>(MinusculaArvore(nome[n - 1])) : 0u;
   const uint32_t chave = primeiro | segundo << 8 | ultimo << 16 | static_cast<uint32_t>(n) << 24;
-  return uint64_t{1} << ((chave * 0x9E3779B1u) >> 26);
+  return (chave * 0x9E3779B1u) >> 26;
 }
 
-// The same of a node's local name, reading no more of it than the bit needs.
-uint64_t BitDoNoArvore(const xmlNode* no) {
+// The same of a node's local name, reading no more of it than the place needs.
+unsigned IndiceDoNoArvore(const xmlNode* no) {
   const char* nome = reinterpret_cast<const char*>(no->name);
   std::size_t n = 0;
   while (n < 6 && nome[n] != '\0') ++n;
-  return BitSemCaixaArvore(std::string_view(nome, n));
+  return IndiceSemCaixaArvore(std::string_view(nome, n));
 }
 
 // The start of `nome` (a C string) against `parte`; where `nome` goes on after it, or null.
@@ -116,15 +118,17 @@ constexpr int kPassosSemEsboco = 24;
 struct TLeitorArvore::TGrupo {
   // The first element of each name in the subtree (itself included), in document order:
   // the parse keeps one copy of each name, so a name and its namespace are told by address.
+  // Chained by the place of their lower-case name's bit, each chain in document order.
   struct TPrimeiro {
     const xmlChar* nome;
     const xmlNs* ns;
     const xmlNode* no;
+    int seguinte;  // the next entry of the chain; -1 at its end
   };
   const xmlNode* no = nullptr;
   bool esboco = false;
-  uint64_t nomes = 0;  // the lower-case bits of the names
   std::vector<TPrimeiro> primeiros;
+  std::array<int, 64> cabecas{};
   // The last extraction that made this level: from `base`, `tag`, `item`.
   const xmlNode* base = nullptr;
   std::string tag;
@@ -215,29 +219,26 @@ void TLeitorArvore::DefinirNivel(int nivel, const _xmlNode* no) {
 
 void TLeitorArvore::GrupoDocumento() { atual_ = (*niveis_)[0].no == nullptr ? -1 : 0; }
 
-uint64_t TLeitorArvore::Esbocar(TGrupo& g, std::string_view tag) {
-  if (!g.esboco) {
-    g.nomes = 0;
-    g.primeiros.clear();
-    for (const xmlNode* n = g.no; n != nullptr; n = ProximoArvore(n, g.no, true)) {
-      const uint64_t b = BitDoNoArvore(n);
-      bool novo = (g.nomes & b) == 0;
-      if (!novo) {
-        novo = true;
-        for (const TGrupo::TPrimeiro& p : g.primeiros)
-          if (p.nome == n->name && p.ns == n->ns) {
-            novo = false;
-            break;
-          }
-      }
-      if (novo) g.primeiros.push_back({n->name, n->ns, n});
-      g.nomes |= b;
-    }
-    g.esboco = true;
+void TLeitorArvore::Esbocar(TGrupo& g) {
+  if (g.esboco) return;
+  g.primeiros.clear();
+  g.cabecas.fill(-1);
+  std::array<int, 64> caudas;
+  caudas.fill(-1);
+  for (const xmlNode* n = g.no; n != nullptr; n = ProximoArvore(n, g.no, true)) {
+    const unsigned i = IndiceDoNoArvore(n);
+    bool novo = true;
+    for (int k = g.cabecas[i]; k >= 0 && novo; k = g.primeiros[static_cast<std::size_t>(k)].seguinte)
+      novo = g.primeiros[static_cast<std::size_t>(k)].nome != n->name ||
+             g.primeiros[static_cast<std::size_t>(k)].ns != n->ns;
+    if (!novo) continue;
+    const int indice = static_cast<int>(g.primeiros.size());
+    g.primeiros.push_back({n->name, n->ns, n, -1});
+    if (caudas[i] < 0) g.cabecas[i] = indice;
+    else g.primeiros[static_cast<std::size_t>(caudas[i])].seguinte = indice;
+    caudas[i] = indice;
   }
-  // The bits are of local names: a name that matches has the local part's bit.
-  const uint64_t bit = BitSemCaixaArvore(tag.substr(tag.find(':') + 1));
-  return (g.nomes & bit) == 0 ? 0 : bit;
+  g.esboco = true;
 }
 
 const _xmlNode* TLeitorArvore::Primeiro(TGrupo& g, std::string_view tag, bool semCaixa) const {
@@ -250,10 +251,13 @@ const _xmlNode* TLeitorArvore::Primeiro(TGrupo& g, std::string_view tag, bool se
       if (MesmoNome(n, tag, semCaixa)) return n;
     if (n == nullptr) return nullptr;
   }
-  if (Esbocar(g, tag) == 0) return nullptr;
-  // The list is in document order: the first entry that matches is the first element.
-  for (const TGrupo::TPrimeiro& p : g.primeiros)
-    if (MesmoNome(p.no, tag, semCaixa)) return p.no;
+  Esbocar(g);
+  // A chain is in document order: the first entry that matches is the first element. The
+  // places are of local names: a name that matches has its local part's place.
+  for (int k = g.cabecas[IndiceSemCaixaArvore(tag.substr(tag.find(':') + 1))]; k >= 0;
+       k = g.primeiros[static_cast<std::size_t>(k)].seguinte)
+    if (MesmoNome(g.primeiros[static_cast<std::size_t>(k)].no, tag, semCaixa))
+      return g.primeiros[static_cast<std::size_t>(k)].no;
   return nullptr;
 }
 

@@ -83,8 +83,8 @@ private:
   TGrupo* GrupoAtual() const;
   // The first element of the group named `tag` (with or without case), in document order.
   const _xmlNode* Primeiro(TGrupo& g, std::string_view tag, bool semCaixa) const;
-  // Takes the group's names once; the bit of `tag`, or 0 when no name of the group has it.
-  static uint64_t Esbocar(TGrupo& g, std::string_view tag);
+  // Takes the first element of each name of the group, once.
+  static void Esbocar(TGrupo& g);
   // Whether the element is named `tag` as the text search meets its name (its prefix
   // included, unless it is the ignored one).
   bool MesmoNome(const _xmlNode* no, std::string_view tag, bool semCaixa) const;
