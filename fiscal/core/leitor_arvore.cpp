@@ -84,14 +84,18 @@ std::string TextoDoCampoArvore(const xmlNode* no) {
 bool TLeitorArvore::MesmoNome(const _xmlNode* no, std::string_view tag, bool semCaixa) const {
   if (no->name == nullptr) return false;
   const char* local = reinterpret_cast<const char*>(no->name);
-  const char* prefixo = no->ns != nullptr ? reinterpret_cast<const char*>(no->ns->prefix) : nullptr;
-  // Most names differ in their first character.
-  if (prefixo == nullptr && !tag.empty() &&
-      (semCaixa ? MinusculaArvore(*local) != MinusculaArvore(tag[0]) : *local != tag[0]))
-    return false;
-  if (prefixo != nullptr && !prefixoIgnorado_.empty()) {
-    const char* fim = PrefixoIgualArvore(prefixo, prefixoIgnorado_, false);
-    if (fim != nullptr && *fim == '\0') prefixo = nullptr;
+  const char* prefixo = nullptr;
+  if (no->ns != nullptr && no->ns->prefix != nullptr) {
+    // The elements of a prefix share its declaration: the ignored one is told once.
+    if (no->ns != nsVisto_) {
+      nsVisto_ = no->ns;
+      const char* fim = prefixoIgnorado_.empty()
+                            ? nullptr
+                            : PrefixoIgualArvore(reinterpret_cast<const char*>(no->ns->prefix),
+                                                 prefixoIgnorado_, false);
+      nsVistoIgnorado_ = fim != nullptr && *fim == '\0';
+    }
+    if (!nsVistoIgnorado_) prefixo = reinterpret_cast<const char*>(no->ns->prefix);
   }
   if (prefixo != nullptr) {
     // The prefix is the part of the tag before its ":".
@@ -100,6 +104,10 @@ bool TLeitorArvore::MesmoNome(const _xmlNode* no, std::string_view tag, bool sem
     const char* resto = PrefixoIgualArvore(prefixo, tag.substr(0, doisPontos), semCaixa);
     if (resto == nullptr || *resto != '\0') return false;
     tag.remove_prefix(doisPontos + 1);
+  } else if (!tag.empty() &&
+             (semCaixa ? MinusculaArvore(*local) != MinusculaArvore(tag[0]) : *local != tag[0])) {
+    // Most names differ in their first character.
+    return false;
   }
   const char* fim = PrefixoIgualArvore(local, tag, semCaixa);
   return fim != nullptr && *fim == '\0';
@@ -149,6 +157,7 @@ TLeitorArvore::~TLeitorArvore() = default;
 
 void TLeitorArvore::SetArquivo(std::string arquivo) {
   arquivo_ = std::move(arquivo);
+  nsVisto_ = nullptr;
   documento_.reset();
   *niveis_ = {};
   atual_ = -1;

@@ -38,7 +38,10 @@ public:
   void SetArquivo(std::string arquivo);
   // A prefix read as if the text did not hold it ("ns1": "<ns1:guia" is met as "<guia");
   // none by default.
-  void SetPrefixoIgnorado(std::string prefixo) { prefixoIgnorado_ = std::move(prefixo); }
+  void SetPrefixoIgnorado(std::string prefixo) {
+    prefixoIgnorado_ = std::move(prefixo);
+    nsVisto_ = nullptr;
+  }
   // Decimal texts are digits with implied decimal places (false by default).
   bool FloatIsIntString() const { return floatIsIntString_; }
   void SetFloatIsIntString(bool valor) { floatIsIntString_ = valor; }
@@ -91,6 +94,9 @@ private:
 
   std::string arquivo_;
   std::string prefixoIgnorado_;
+  // The namespace MesmoNome met last, and whether its prefix is the ignored one.
+  mutable const void* nsVisto_ = nullptr;
+  mutable bool nsVistoIgnorado_ = false;
   bool floatIsIntString_ = false;
   std::unique_ptr<TRUViXmlDocument> documento_;
   // Level 0 is the document; `atual_` the group the fields are read from (-1: none).
