@@ -38,9 +38,9 @@ uint32_t CodigoDaReferencia(std::string_view corpo) {
   return cp;
 }
 
-// The five predefined entities and character references decoded in one pass, so "&amp;lt;"
-// gives "&lt;"; anything else after "&" stays as it is.
-std::string DecodificarEntidades(const std::string& s) {
+}  // namespace
+
+std::string DecodificarEntidadesDoLeitor(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -67,6 +67,8 @@ std::string DecodificarEntidades(const std::string& s) {
   }
   return out;
 }
+
+namespace {
 
 // The number at `pos` (1-based) of `len` characters. A missing part reads as 0 when
 // `opcional`; anything else that is not a number raises rtl::EConvertError.
@@ -232,13 +234,17 @@ TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
 
   switch (tipo) {
     case tcStr:
-      return DecodificarEntidades(texto);
+      return DecodificarEntidadesDoLeitor(texto);
     case tcEsp:
       return texto;
     default:
-      break;
+      return LerCampoDoTexto(std::move(texto), tipo, floatIsIntString_, nome);
   }
-  if (std::optional<TConteudoCampo> numero = LerConteudoNumerico(texto, tipo, floatIsIntString_))
+}
+
+TConteudoCampo LerCampoDoTexto(std::string texto, TRUViTipoCampo tipo, bool floatIsIntString,
+                               std::string_view tag) {
+  if (std::optional<TConteudoCampo> numero = LerConteudoNumerico(texto, tipo, floatIsIntString))
     return *std::move(numero);
   if (texto.empty()) {
     switch (tipo) {
@@ -275,7 +281,8 @@ TConteudoCampo TLeitor::rCampo(TRUViTipoCampo tipo, const std::string& tag,
     case tcDatBol:
       return Data(Parte(t, 5, 4), Parte(t, 3, 2), Parte(t, 1, 2));
     default:
-      throw rtl::Exception("Tag <" + nome + "> com conteúdo inválido. " + texto);
+      throw rtl::Exception("Tag <" + rtl::AnsiUpperCase(rtl::Trim(std::string(tag))) +
+                           "> com conteúdo inválido. " + texto);
   }
 }
 
@@ -317,7 +324,7 @@ std::string TLeitor::rAtributo(const std::string& atributo, const std::string& t
   if (fecha == std::string::npos) return {};
   const std::string valor = grupo_.substr(abre + 1, fecha - abre - 1);
   if (rtl::ContainsStr(valor, "<![CDATA[")) return valor;
-  return DecodificarEntidades(valor);
+  return DecodificarEntidadesDoLeitor(valor);
 }
 
 int TLeitor::PosLast(const std::string& subStr, const std::string& s) {

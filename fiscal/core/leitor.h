@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fiscal/core/dfe_conversao.h"  // TRUViTipoCampo
@@ -18,6 +19,16 @@ class TStringStream;
 }
 
 namespace dfe {
+
+// The five predefined entities and character references decoded in one pass, so "&amp;lt;"
+// gives "&lt;"; anything else after "&" stays as it is.
+std::string DecodificarEntidadesDoLeitor(const std::string& s);
+// A field's trimmed text read by a kind other than tcStr and tcEsp as rCampo reads it:
+// numbers through LerConteudoNumerico, dates and times from fixed positions (0 when
+// empty); a bad date raises rtl::EConvertError, a kind without a reading
+// rtl::Exception("Tag <TAG> com conteúdo inválido. <text>").
+TConteudoCampo LerCampoDoTexto(std::string texto, TRUViTipoCampo tipo, bool floatIsIntString,
+                               std::string_view tag);
 
 class TLeitor {
 public:

@@ -4,6 +4,7 @@
 
 #include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/leitor_arvore.h"
 #include "fiscal/core/xml_entrada.h"
 #include "fiscal/sat/cfe_r.h"
 #include "fiscal/sat/cfe_r_internal.h"
@@ -169,7 +170,19 @@ std::string LinhasJuntas(std::string_view bytes) {
 
 std::string TextoDeDocumento(const std::string& xml) {
   dfe::VerificarTextoXmlDeEntrada(xml);
-  return TextoParaLeitura(std::string(SemMarcaDeOrdem(xml)));
+  const std::string_view texto = SemMarcaDeOrdem(xml);
+  if (!rtl::IsValidUTF8(texto)) return TextoParaLeitura(std::string(texto));
+  // UTF-8 reads as it stands (as TextoParaLeitura reads it), copied once without the
+  // declaration that names it.
+  if (!DeclaraUTF8(std::string(texto.substr(0, 50)))) return std::string(texto);
+  const std::size_t inicio = texto.find("<?xml");
+  const std::size_t fim = inicio == std::string_view::npos ? inicio : texto.find("?>", inicio);
+  if (fim == std::string_view::npos || !rtl::TrimView(texto.substr(0, inicio)).empty())
+    return std::string(texto);
+  std::string semDeclaracao;
+  semDeclaracao.reserve(texto.size() - (fim + 2 - inicio));
+  semDeclaracao.append(texto.substr(0, inicio)).append(texto.substr(fim + 2));
+  return semDeclaracao;
 }
 
 std::string LerArquivoTexto(const std::string& arquivo) {

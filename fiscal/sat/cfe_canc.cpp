@@ -2,7 +2,7 @@
 
 #include "fiscal/core/dfe_util.h"
 #include "fiscal/core/gerador.h"
-#include "fiscal/core/leitor.h"
+#include "fiscal/core/leitor_arvore.h"
 #include "fiscal/sat/cfe_r_internal.h"
 #include "fiscal/sat/cfe_w_internal.h"
 #include "platform/rtl/files.h"
@@ -185,19 +185,20 @@ bool TCFeCancW::GerarXml(bool apenasTagsAplicacao) {
 
 // --- TCFeCancR -------------------------------------------------------------------------------
 
-TCFeCancR::TCFeCancR(TCFeCanc& canc) : leitor_(std::make_unique<dfe::TLeitor>()), canc_(canc) {}
+TCFeCancR::TCFeCancR(TCFeCanc& canc)
+    : leitor_(std::make_unique<dfe::TLeitorArvore>()), canc_(canc) {}
 TCFeCancR::~TCFeCancR() = default;
 
 bool TCFeCancR::LerXml() {
   using detail::Inteiro;
   using detail::Real;
   using detail::Texto;
-  dfe::TLeitor& l = *leitor_;
+  dfe::TLeitorArvore& l = *leitor_;
   TCFeCanc& c = canc_;
-  detail::ExigirDocumento(l.Arquivo(), "CFeCanc");
+  detail::ExigirDocumento(l, "CFeCanc");
   c.Clear();
 
-  if (!l.rExtrai(1, "infCFe").empty()) {
+  if (l.rExtrai(1, "infCFe")) {
     c.infCFe.ID =
         rtl::StringReplace(rtl::UpperCase(l.rAtributo("Id")), "CFE", "", rtl::rfReplaceAll);
     double versao = 0;
@@ -207,7 +208,7 @@ bool TCFeCancR::LerXml() {
     c.infCFe.SetdEmi(Real(l, tcDatCFe, "dEmi"));
     c.infCFe.SethEmi(Real(l, tcHorCFe, "hEmi"));
   }
-  if (!l.rExtrai(1, "ide").empty()) {
+  if (l.rExtrai(1, "ide")) {
     TideCanc& ide = c.ide;
     ide.cUF = Inteiro(l, "cUF");
     ide.cNF = Inteiro(l, "cNF");
@@ -222,7 +223,7 @@ bool TCFeCancR::LerXml() {
     ide.assinaturaQRCODE = Texto(l, "assinaturaQRCODE");
     ide.numeroCaixa = Inteiro(l, "numeroCaixa");
   }
-  if (!l.rExtrai(1, "emit").empty()) {
+  if (l.rExtrai(1, "emit")) {
     TEmitCanc& e = c.Emit;
     e.CNPJ = l.rCampoCNPJCPF();
     e.xNome = Texto(l, "xNome");
@@ -231,10 +232,10 @@ bool TCFeCancR::LerXml() {
     e.IM = Texto(l, "IM");
     detail::LerEnderEmit(l, e.EnderEmit);
   }
-  if (!l.rExtrai(1, "dest").empty()) c.Dest.CNPJCPF = l.rCampoCNPJCPF();
-  if (!l.rExtrai(1, "total").empty()) c.Total.vCFe = detail::Dinheiro(l, "vCFe", tcDe2);
-  if (!l.rExtrai(1, "infAdic").empty()) {
-    for (int i = 1; !l.rExtrai(2, "obsFisco", "", i).empty(); ++i) {
+  if (l.rExtrai(1, "dest")) c.Dest.CNPJCPF = l.rCampoCNPJCPF();
+  if (l.rExtrai(1, "total")) c.Total.vCFe = detail::Dinheiro(l, "vCFe", tcDe2);
+  if (l.rExtrai(1, "infAdic")) {
+    for (int i = 1; l.rExtrai(2, "obsFisco", i); ++i) {
       TobsFiscoCollectionItem& obs = c.InfAdic.obsFisco.New();
       obs.xCampo = l.rAtributo("xCampo");
       obs.xTexto = Texto(l, "xTexto");

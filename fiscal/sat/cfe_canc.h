@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/core/leitor_arvore.h"
 #include "fiscal/sat/cfe.h"
 #include "fiscal/sat/gerador_opcoes.h"
 
 namespace dfe {
 class TGerador;
-class TLeitor;
 }  // namespace dfe
 
 namespace sat {
@@ -119,14 +119,14 @@ public:
   TCFeCancR(const TCFeCancR&) = delete;
   TCFeCancR& operator=(const TCFeCancR&) = delete;
 
-  dfe::TLeitor& Leitor() { return *leitor_; }
+  dfe::TLeitorArvore& Leitor() { return *leitor_; }
   // Clears the model and reads Leitor().Arquivo() into it; true. Text that the core's parse
   // refuses, or whose root is not CFeCanc, raises dfe::ERUViXmlException with the model
   // untouched.
   bool LerXml();
 
 private:
-  std::unique_ptr<dfe::TLeitor> leitor_;
+  std::unique_ptr<dfe::TLeitorArvore> leitor_;
   TCFeCanc& canc_;
 };
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "fiscal/core/conversao.h"
-#include "fiscal/core/leitor.h"
+#include "fiscal/core/leitor_arvore.h"
 #include "fiscal/core/lib_xml2_ext.h"
 #include "fiscal/core/xml_document.h"
-#include "fiscal/core/xml_entrada.h"
 #include "fiscal/sat/cfe.h"
 #include "fiscal/sat/cfe_r_internal.h"
 #include "platform/rtl/numbers.h"
@@ -25,34 +24,6 @@ using dfe::tcInt64;
 using dfe::tcStr;
 
 namespace detail {
-
-std::string Texto(dfe::TLeitor& l, const char* tag) {
-  return std::get<std::string>(l.rCampo(tcStr, tag));
-}
-
-int Inteiro(dfe::TLeitor& l, const char* tag) {
-  const dfe::TConteudoCampo v = l.rCampo(tcInt, tag);
-  if (const int* i = std::get_if<int>(&v)) return *i;
-  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<int>(*i);
-  return 0;
-}
-
-int64_t Inteiro64(dfe::TLeitor& l, const char* tag) {
-  const dfe::TConteudoCampo v = l.rCampo(tcInt64, tag);
-  if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
-  if (const int* i = std::get_if<int>(&v)) return *i;
-  return 0;
-}
-
-double Real(dfe::TLeitor& l, dfe::TRUViTipoCampo tipo, const char* tag) {
-  const dfe::TConteudoCampo v = l.rCampo(tipo, tag);
-  if (const double* d = std::get_if<double>(&v)) return *d;
-  return 0;
-}
-
-Currency Dinheiro(dfe::TLeitor& l, const char* tag, dfe::TRUViTipoCampo tipo) {
-  return Currency(Real(l, tipo, tag));
-}
 
 bool TryLerNumero(const std::string& texto, double& valor) {
   std::string t = rtl::Trim(texto);
@@ -88,51 +59,29 @@ const Currency k009CfeR(Currency::FromRaw(900));
 
 // An attribute read as a number into `destino`, kept when absent or not a number; whether it
 // was read.
-bool LerVersao(dfe::TLeitor& l, const char* atributo, Currency& destino) {
+bool LerVersao(dfe::TLeitorArvore& l, const char* atributo, Currency& destino) {
   double v = 0;
   if (!detail::TryLerNumero(l.rAtributo(atributo), v)) return false;
   destino = Currency(v);
   return true;
 }
 
-bool EspacoXmlCfeR(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The nItem value of the start tag at `ini`, between the quotes it uses, blanks allowed
-// around "="; "" when the tag has none.
-std::string NumeroDoItem(const std::string& texto, std::size_t ini) {
-  const std::size_t fimTag = std::min(texto.find('>', ini), texto.size());
-  for (std::size_t p = texto.find("nItem", ini); p < fimTag; p = texto.find("nItem", p + 1)) {
-    if (!EspacoXmlCfeR(texto[p - 1])) continue;
-    std::size_t q = p + 5;
-    while (q < fimTag && EspacoXmlCfeR(texto[q])) ++q;
-    if (q >= fimTag || texto[q] != '=') continue;
-    ++q;
-    while (q < fimTag && EspacoXmlCfeR(texto[q])) ++q;
-    if (q >= fimTag || (texto[q] != '"' && texto[q] != '\'')) return {};
-    const std::size_t fim = texto.find(texto[q], q + 1);
-    if (fim >= fimTag) return {};
-    return texto.substr(q + 1, fim - q - 1);
-  }
-  return {};
-}
-
 }  // namespace
 
-TCFeR::TCFeR(TCFe& cfe) : leitor_(std::make_unique<dfe::TLeitor>()), cfe_(cfe) {}
+TCFeR::TCFeR(TCFe& cfe) : leitor_(std::make_unique<dfe::TLeitorArvore>()), cfe_(cfe) {}
 TCFeR::~TCFeR() = default;
 
 bool TCFeR::LerXml() {
-  dfe::TLeitor& l = *leitor_;
+  dfe::TLeitorArvore& l = *leitor_;
   TCFe& c = cfe_;
-  const std::string& doc = l.Arquivo();
-  detail::ExigirDocumento(doc, "CFe");
-  if (doc.find("<nserieSAT>") != std::string::npos) c.Clear();
+  detail::ExigirDocumento(l, "CFe");
+  if (l.Procurar(l.Carregar(), "nserieSAT") != nullptr) c.Clear();
   bool ok = false;
 
   // The layout whose groups are read: the device's when the document carries its version,
   // else (the application part) that of the entry data.
   Currency leiaute = c.infCFe.versao;
-  if (!l.rExtrai(1, "infCFe").empty()) {
+  if (l.rExtrai(1, "infCFe")) {
     c.infCFe.ID = rtl::StringReplace(rtl::UpperCase(l.rAtributo("Id")), "CFE", "",
                                      rtl::rfReplaceAll);
     const bool temVersao = LerVersao(l, "versao", c.infCFe.versao);
@@ -141,7 +90,7 @@ bool TCFeR::LerXml() {
     leiaute = temVersao ? c.infCFe.versao : c.infCFe.versaoDadosEnt;
   }
 
-  if (!l.rExtrai(1, "ide").empty()) {
+  if (l.rExtrai(1, "ide")) {
     Tide& ide = c.ide;
     ide.cUF = Inteiro(l, "cUF");
     ide.cNF = Inteiro(l, "cNF");
@@ -158,7 +107,7 @@ bool TCFeR::LerXml() {
     ide.numeroCaixa = Inteiro(l, "numeroCaixa");
   }
 
-  if (!l.rExtrai(1, "emit").empty()) {
+  if (l.rExtrai(1, "emit")) {
     TEmit& e = c.Emit;
     auto manter = [&](std::string& destino, const std::string& lido) {
       if (!rtl::Trim(lido).empty()) destino = lido;
@@ -177,12 +126,12 @@ bool TCFeR::LerXml() {
     detail::LerEnderEmit(l, e.EnderEmit);
   }
 
-  if (!l.rExtrai(1, "dest").empty()) {
+  if (l.rExtrai(1, "dest")) {
     c.Dest.CNPJCPF = l.rCampoCNPJCPF();
     c.Dest.xNome = Texto(l, "xNome");
   }
 
-  if (!l.rExtrai(1, "entrega").empty()) {
+  if (l.rExtrai(1, "entrega")) {
     c.Entrega.xLgr = Texto(l, "xLgr");
     c.Entrega.nro = Texto(l, "nro");
     c.Entrega.xCpl = Texto(l, "xCpl");
@@ -193,11 +142,11 @@ bool TCFeR::LerXml() {
 
   LerItens(leiaute);
 
-  if (!l.rExtrai(1, "total").empty()) {
+  if (l.rExtrai(1, "total")) {
     TTotal& t = c.Total;
     t.vCFe = Dinheiro(l, "vCFe", tcDe2);
     t.vCFeLei12741 = Dinheiro(l, "vCFeLei12741", tcDe2);
-    if (!l.rExtrai(2, "ICMSTot").empty()) {
+    if (l.rExtrai(2, "ICMSTot")) {
       t.ICMSTot.vICMS = Dinheiro(l, "vICMS", tcDe2);
       t.ICMSTot.vProd = Dinheiro(l, "vProd", tcDe2);
       t.ICMSTot.vDesc = Dinheiro(l, "vDesc", tcDe2);
@@ -207,7 +156,7 @@ bool TCFeR::LerXml() {
       t.ICMSTot.vCOFINSST = Dinheiro(l, "vCOFINSST", tcDe2);
       t.ICMSTot.vOutro = Dinheiro(l, "vOutro", tcDe2);
     }
-    if (!l.rExtrai(2, "ISSQNtot").empty()) {
+    if (l.rExtrai(2, "ISSQNtot")) {
       t.ISSQNtot.vBC = Dinheiro(l, "vBC", tcDe2);
       t.ISSQNtot.vISS = Dinheiro(l, "vISS", tcDe2);
       t.ISSQNtot.vPIS = Dinheiro(l, "vPIS", tcDe2);
@@ -215,15 +164,15 @@ bool TCFeR::LerXml() {
       t.ISSQNtot.vPISST = Dinheiro(l, "vPISST", tcDe2);
       t.ISSQNtot.vCOFINSST = Dinheiro(l, "vCOFINSST", tcDe2);
     }
-    if (!l.rExtrai(2, "DescAcrEntr").empty()) {
+    if (l.rExtrai(2, "DescAcrEntr")) {
       t.DescAcrEntr.vDescSubtot = Dinheiro(l, "vDescSubtot", tcDe2);
       t.DescAcrEntr.vAcresSubtot = Dinheiro(l, "vAcresSubtot", tcDe2);
     }
   }
 
-  if (!l.rExtrai(1, "pgto").empty()) {
+  if (l.rExtrai(1, "pgto")) {
     c.Pagto.vTroco = Dinheiro(l, "vTroco", tcDe2);
-    for (int i = 1; !l.rExtrai(2, "MP", "", i).empty(); ++i) {
+    for (int i = 1; l.rExtrai(2, "MP", i); ++i) {
       TMPCollectionItem& mp = c.Pagto.New();
       mp.cMP = dfe::StrToCMP(ok, Texto(l, "cMP"));
       mp.vMP = Dinheiro(l, "vMP", tcDe2);
@@ -232,10 +181,10 @@ bool TCFeR::LerXml() {
     }
   }
 
-  if (!l.rExtrai(1, "infAdic").empty()) {
+  if (l.rExtrai(1, "infAdic")) {
     c.InfAdic.infCpl = Texto(l, "infCpl");
     if (leiaute <= k007CfeR) {
-      for (int i = 1; !l.rExtrai(2, "obsFisco", "", i).empty(); ++i) {
+      for (int i = 1; l.rExtrai(2, "obsFisco", i); ++i) {
         TobsFiscoCollectionItem& obs = c.InfAdic.obsFisco.New();
         obs.xCampo = l.rAtributo("xCampo");
         obs.xTexto = Texto(l, "xTexto");
@@ -245,7 +194,7 @@ bool TCFeR::LerXml() {
   }
 
   if (leiaute >= k008CfeR) {
-    for (int i = 1; !l.rExtrai(1, "obsFisco", "", i).empty(); ++i) {
+    for (int i = 1; l.rExtrai(1, "obsFisco", i); ++i) {
       TobsFiscoCollectionItem& obs = c.obsFisco.New();
       obs.xCampo = l.rAtributo("xCampo");
       obs.xTexto = Texto(l, "xTexto");
@@ -257,23 +206,23 @@ bool TCFeR::LerXml() {
 }
 
 void TCFeR::LerItens(Currency leiaute) {
-  dfe::TLeitor& l = *leitor_;
+  dfe::TLeitorArvore& l = *leitor_;
   TCFe& c = cfe_;
-  const std::string documento = l.Arquivo();
-  const std::size_t primeiro = dfe::InicioDeTag(documento, "det", 0);
-  const std::size_t total = dfe::InicioDeTag(documento, "total", 0);
-  if (primeiro == std::string::npos || total == std::string::npos || total < primeiro) return;
   bool ok = false;
 
-  // Items are taken one after the other from the text before <total>: each from its start
-  // tag to its first </det> (or to <total>), and read as a text of its own.
-  for (std::size_t ini = primeiro; (ini = dfe::InicioDeTag(documento, "det", ini)) < total;) {
-    std::size_t fim = documento.find("</det>", ini);
-    fim = fim == std::string::npos || fim + 6 > total ? total : fim + 6;
-    const int nItem = rtl::StrToInt(NumeroDoItem(documento, ini));
-    l.SetArquivo(documento.substr(ini, fim - ini));
-    ini = fim;
-    l.rExtrai(1, "det");
+  // The items are the det elements before <total>, in document order (none without a
+  // total after the first one); each is read alone, its groups found inside it.
+  const _xmlNode* raiz = l.Carregar();
+  const _xmlNode* no = l.Procurar(raiz, "det");
+  const _xmlNode* total = l.Procurar(raiz, "total");
+  if (no == nullptr || total == nullptr) return;
+  for (const _xmlNode* n = raiz; n != no; n = dfe::TLeitorArvore::Proximo(n, raiz, true))
+    if (n == total) return;
+  for (; no != nullptr && no != total;
+       no = dfe::TLeitorArvore::Proximo(no, raiz, !l.Nomeado(no, "det"))) {
+    if (!l.Nomeado(no, "det")) continue;
+    const int nItem = rtl::StrToInt(dfe::TLeitorArvore::Atributo(no, "nItem"));
+    l.DefinirNivel(1, no);
     TDetCollectionItem& det = c.Det.New();
     det.nItem = nItem;
     det.infAdProd = Texto(l, "infAdProd");
@@ -298,7 +247,7 @@ void TCFeR::LerItens(Currency leiaute) {
     p.vRatDesc = Dinheiro(l, "vRatDesc", tcDe2);
     p.vRatAcr = Dinheiro(l, "vRatAcr", tcDe2);
     p.cANP = static_cast<int>(detail::Inteiro64(l, "cANP"));
-    for (int i = 1; !l.rExtrai(3, "obsFiscoDet", "", i).empty(); ++i) {
+    for (int i = 1; l.rExtrai(3, "obsFiscoDet", i); ++i) {
       TobsFiscoDetCollectionItem& obs = p.obsFiscoDet.New();
       obs.xCampoDet = l.rAtributo("xCampoDet");
       obs.xTextoDet = Texto(l, "xTextoDet");
@@ -307,14 +256,14 @@ void TCFeR::LerItens(Currency leiaute) {
     TImposto& imp = det.Imposto;
     l.rExtrai(2, "imposto");
     imp.vItem12741 = Dinheiro(l, "vItem12741", tcDe2);
-    if (!l.rExtrai(3, "ICMS").empty()) {
+    if (l.rExtrai(3, "ICMS")) {
       imp.ICMS.orig = dfe::StrToOrig(ok, Texto(l, "Orig"));
       imp.ICMS.CST = dfe::StrToICMSCST(ok, Texto(l, "CST"));
       imp.ICMS.CSOSN = dfe::StrToCSOSN(ok, rtl::IntToStr(Inteiro(l, "CSOSN")));
       imp.ICMS.pICMS = Dinheiro(l, "pICMS", tcDe2);
       imp.ICMS.vICMS = Dinheiro(l, "vICMS", tcDe2);
     }
-    if (!l.rExtrai(3, "PIS").empty()) {
+    if (l.rExtrai(3, "PIS")) {
       imp.PIS.CST = dfe::StrToPISCST(ok, Texto(l, "CST"));
       imp.PIS.vBC = Dinheiro(l, "vBC", tcDe2);
       imp.PIS.pPIS = Dinheiro(l, "pPIS", tcDe4);
@@ -322,14 +271,14 @@ void TCFeR::LerItens(Currency leiaute) {
       imp.PIS.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
       imp.PIS.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
     }
-    if (!l.rExtrai(3, "PISST").empty()) {
+    if (l.rExtrai(3, "PISST")) {
       imp.PISST.vBc = Dinheiro(l, "vBC", tcDe2);
       imp.PISST.pPis = Dinheiro(l, "pPIS", tcDe4);
       imp.PISST.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
       imp.PISST.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
       imp.PISST.vPIS = Dinheiro(l, "vPIS", tcDe2);
     }
-    if (!l.rExtrai(3, "COFINS").empty()) {
+    if (l.rExtrai(3, "COFINS")) {
       imp.COFINS.CST = dfe::StrToCOFINSCST(ok, Texto(l, "CST"));
       imp.COFINS.vBC = Dinheiro(l, "vBC", tcDe2);
       imp.COFINS.pCOFINS = Dinheiro(l, "pCOFINS", tcDe4);
@@ -337,14 +286,14 @@ void TCFeR::LerItens(Currency leiaute) {
       imp.COFINS.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
       imp.COFINS.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
     }
-    if (!l.rExtrai(3, "COFINSST").empty()) {
+    if (l.rExtrai(3, "COFINSST")) {
       imp.COFINSST.vBC = Dinheiro(l, "vBC", tcDe2);
       imp.COFINSST.pCOFINS = Dinheiro(l, "pCOFINS", tcDe4);
       imp.COFINSST.qBCProd = Dinheiro(l, "qBCProd", tcDe4);
       imp.COFINSST.vAliqProd = Dinheiro(l, "vAliqProd", tcDe4);
       imp.COFINSST.vCOFINS = Dinheiro(l, "vCOFINS", tcDe2);
     }
-    if (!l.rExtrai(3, "ISSQN").empty()) {
+    if (l.rExtrai(3, "ISSQN")) {
       TISSQN& iss = imp.ISSQN;
       iss.vDeducISSQN = Dinheiro(l, "vDeducISSQN", tcDe2);
       iss.vBC = Dinheiro(l, "vBC", tcDe2);
@@ -357,12 +306,11 @@ void TCFeR::LerItens(Currency leiaute) {
       iss.indIncFisc = dfe::StrToIndIncFisc(ok, rtl::IntToStr(Inteiro(l, "indIncFisc")));
     }
   }
-  l.SetArquivo(documento);
 }
 
 namespace detail {
 
-void LerEnderEmit(dfe::TLeitor& l, TenderEmit& e) {
+void LerEnderEmit(dfe::TLeitorArvore& l, TenderEmit& e) {
   l.rExtrai(2, "enderEmit");
   e.xLgr = Texto(l, "xLgr");
   e.nro = Texto(l, "nro");
@@ -372,19 +320,17 @@ void LerEnderEmit(dfe::TLeitor& l, TenderEmit& e) {
   e.CEP = Inteiro(l, "CEP");
 }
 
-void LerAssinatura(dfe::TLeitor& l, TSignature& assinatura) {
-  l.SetGrupo(l.Arquivo());
+void LerAssinatura(dfe::TLeitorArvore& l, TSignature& assinatura) {
+  l.GrupoDocumento();
   assinatura.DigestValue = Texto(l, "DigestValue");
   assinatura.SignatureValue = Texto(l, "SignatureValue");
   assinatura.X509Certificate = Texto(l, "X509Certificate");
   // By the element, not by "Reference URI=": a line break may stand before the attribute.
-  assinatura.URI = l.rExtrai(1, "Reference").empty() ? std::string() : l.rAtributo("URI");
+  assinatura.URI = l.rExtrai(1, "Reference") == nullptr ? std::string() : l.rAtributo("URI");
 }
 
-void ExigirDocumento(const std::string& texto, const char* raiz) {
-  dfe::TRUViXmlDocument documento;
-  documento.LoadFromXml(texto);
-  const std::string nome = documento.Root()->LocalName();
+void ExigirDocumento(dfe::TLeitorArvore& l, const char* raiz) {
+  const std::string nome = dfe::TLeitorArvore::NomeLocal(l.Carregar());
   if (nome != raiz)
     throw dfe::ERUViXmlException("Documento XML recusado: o elemento raiz é <" + nome +
                                  ">, e não <" + raiz + ">.");

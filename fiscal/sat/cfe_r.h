@@ -1,5 +1,5 @@
-// TCFeR: CF-e XML text read into the model by tag search (dfe::TLeitor), after the core's
-// safe parse has accepted it; no schema, no check of content. A document issued by the
+// TCFeR: CF-e XML text read into the model by the tag reader over the core's
+// safe parse (dfe::TLeitorArvore); no schema, no check of content. A document issued by the
 // device (it holds <nserieSAT>) replaces the whole model; any other document is read over
 // it, adding its items, payments and observations to those already held. Version rules
 // follow the document's versao, or its versaoDadosEnt when it carries no versao (the
@@ -8,11 +8,8 @@
 
 #include <memory>
 
+#include "fiscal/core/leitor_arvore.h"
 #include "platform/rtl/currency.h"
-
-namespace dfe {
-class TLeitor;
-}
 
 namespace sat {
 
@@ -25,7 +22,7 @@ public:
   TCFeR(const TCFeR&) = delete;
   TCFeR& operator=(const TCFeR&) = delete;
 
-  dfe::TLeitor& Leitor() { return *leitor_; }
+  dfe::TLeitorArvore& Leitor() { return *leitor_; }
   TCFe& CFe() { return cfe_; }
 
   // Reads Leitor().Arquivo() (decoded text without declaration); true. Text that the core's
@@ -36,7 +33,7 @@ public:
 
 private:
   void LerItens(rtl::Currency leiaute);
-  std::unique_ptr<dfe::TLeitor> leitor_;
+  std::unique_ptr<dfe::TLeitorArvore> leitor_;
   TCFe& cfe_;
 };
 

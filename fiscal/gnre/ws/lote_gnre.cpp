@@ -5,6 +5,8 @@
 #include "fiscal/core/conversao.h"
 #include "fiscal/core/gerador.h"
 #include "fiscal/core/leitor.h"
+#include "fiscal/core/leitor_arvore.h"
+#include "fiscal/core/xml_entrada.h"
 #include "fiscal/gnre/conversao_gnre.h"
 #include "fiscal/gnre/xml/leitura_gnre.h"
 #include "platform/rtl/exceptions.h"
@@ -123,21 +125,47 @@ bool TConsResLoteGNRE::GerarXML() {
 
 // --- Batch result ------------------------------------------------------------------------
 
-TTResultLote_GNRE::TTResultLote_GNRE() : leitor_(std::make_unique<dfe::TLeitor>()) {}
+TTResultLote_GNRE::TTResultLote_GNRE() : leitor_(std::make_unique<dfe::TLeitorArvore>()) {}
 TTResultLote_GNRE::~TTResultLote_GNRE() = default;
 
+namespace {
+
+// Whether an element in the subtree of `raiz` (itself included) holds versao="2.00".
+bool TemVersao2(const _xmlNode* raiz) {
+  for (const _xmlNode* n = raiz; n != nullptr; n = dfe::TLeitorArvore::Proximo(n, raiz, true))
+    if (dfe::TLeitorArvore::Atributo(n, "versao") == "2.00") return true;
+  return false;
+}
+
+// The text without the portal's "ns1:" prefixes, as the guides' XML keeps them.
+std::string SemPrefixoNs1(const std::string& texto) {
+  std::string_view resto = texto;
+  std::size_t p = resto.find("ns1:");
+  if (p == std::string_view::npos) return texto;
+  std::string limpo;
+  limpo.reserve(texto.size());
+  for (; p != std::string_view::npos; p = resto.find("ns1:")) {
+    limpo.append(resto.substr(0, p));
+    resto.remove_prefix(p + 4);
+  }
+  limpo.append(resto);
+  return limpo;
+}
+
+}  // namespace
+
 bool TTResultLote_GNRE::LerXml() {
-  dfe::TLeitor& l = *leitor_;
-  leitura::VerificarXmlExterno(l.Arquivo());
-  l.SetArquivo(rtl::StringReplace(l.Arquivo(), "ns1:", "", rtl::rfReplaceAll));
-  l.SetGrupo(l.Arquivo());
-  const std::string resposta = l.rExtrai(1, "TResultLote_GNRE");
-  if (resposta.empty()) return false;
+  dfe::TLeitorArvore& l = *leitor_;
+  // The portal's prefix is read as if the text did not hold it.
+  l.SetPrefixoIgnorado("ns1");
+  l.Carregar();
+  const _xmlNode* resposta = l.rExtrai(1, "TResultLote_GNRE");
+  if (resposta == nullptr) return false;
   ambiente = gnre::Ambiente(Texto(l, "ambiente"));
   numeroRecibo = Texto(l, "numeroRecibo");
-  const bool v2 = resposta.find("versao=\"2.00\"") != std::string::npos;
+  const bool v2 = TemVersao2(resposta);
   if (!v2) resultado = Texto(l, "resultado");
-  if (!l.rExtrai(2, "situacaoProcess").empty()) {
+  if (l.rExtrai(2, "situacaoProcess")) {
     codigo = Inteiro(l, "codigo");
     descricao = Texto(l, "descricao");
   }
@@ -186,12 +214,22 @@ bool TTResultLote_GNRE::Ler_Versao_1() {
 }
 
 bool TTResultLote_GNRE::Ler_Versao_2() {
-  dfe::TLeitor& l = *leitor_;
-  if (l.rExtrai(2, "resultado").empty()) return false;
+  dfe::TLeitorArvore& l = *leitor_;
+  if (l.rExtrai(2, "resultado") == nullptr) return false;
   pdfGuias = Texto(l, "pdfGuias");
+  // Each guide's XML is its text, cut in one pass over the text without the prefixes: from
+  // its start tag to the next "</guia>".
+  const std::string texto = SemPrefixoNs1(l.Arquivo());
+  std::size_t corte = dfe::InicioDeTag(texto, "resultado");
   for (int g = 1;; ++g) {
-    const std::string guia = l.rExtrai(3, "guia", "", g);
-    if (guia.empty()) break;
+    if (l.rExtrai(3, "guia", g) == nullptr) break;
+    std::string guia;
+    const std::size_t fim = corte == std::string::npos ? corte : texto.find("</guia>", corte);
+    if (fim != std::string::npos) {
+      const std::size_t inicio = dfe::InicioDeTag(std::string_view(texto).substr(0, fim), "guia", corte);
+      if (inicio != std::string::npos) guia = rtl::TrimRight(texto.substr(inicio, fim + 7 - inicio));
+      corte = fim + 7;
+    }
     TGuiaCollectionItem& item = resGuia.New();
     item.XML = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><guia versao=\"2.00\" xmlns=\"") +
                kNamespaceGNRE + "\">" + guia + "</guia>";
@@ -208,7 +246,7 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
     item.CodigoBarras = Texto(l, "codigoBarras");
     item.qrcodePayload = Texto(l, "qrcodePayload");
 
-    if (!l.rExtrai(4, "contribuinteEmitente").empty()) {
+    if (l.rExtrai(4, "contribuinteEmitente")) {
       item.DocEmitente = Texto(l, "CNPJ");
       item.TipoDocEmitente = 2;
       item.RazaoSocialEmitente = Texto(l, "razaoSocial");
@@ -222,19 +260,19 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
         item.TipoDocEmitente = 1;
       }
     }
-    if (!l.rExtrai(4, "itensGNRE").empty()) {
-      for (int k = 1; !l.rExtrai(5, "item", "", k).empty(); ++k) {
+    if (l.rExtrai(4, "itensGNRE")) {
+      for (int k = 1; l.rExtrai(5, "item", k); ++k) {
         item.CodReceita = Inteiro(l, "receita");
         item.DataVencimento = Texto(l, "dataVencimento");
         item.Produto = Texto(l, "produto");
         item.Convenio = Texto(l, "convenio");
-        for (int d = 1; !l.rExtrai(6, "documentoOrigem", "", d).empty(); ++d) {
+        for (int d = 1; l.rExtrai(6, "documentoOrigem", d); ++d) {
           int tipo = 0;
-          rtl::TryStrToInt(rtl::Trim(l.rAtributo("tipo", "documentoOrigem")), tipo);
+          rtl::TryStrToInt(rtl::Trim(l.rAtributo("tipo")), tipo);
           if (tipo == 10 || tipo == 22 || tipo == 24) item.NumDocOrigem = Texto(l, "documentoOrigem");
-          l.rExtrai(5, "item", "", k);
+          l.rExtrai(5, "item", k);
         }
-        if (!l.rExtrai(6, "contribuinteDestinatario").empty()) {
+        if (l.rExtrai(6, "contribuinteDestinatario")) {
           item.MunicipioDestinatario = Texto(l, "municipio");
           item.DocDestinatario = Texto(l, "CNPJ");
           item.TipoDocDestinatario = 2;
@@ -243,28 +281,28 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
             item.TipoDocDestinatario = 1;
           }
         }
-        l.rExtrai(5, "item", "", k);
-        if (!l.rExtrai(6, "referencia").empty()) {
+        l.rExtrai(5, "item", k);
+        if (l.rExtrai(6, "referencia")) {
           item.PeriodoReferencia = Texto(l, "periodo");
           item.MesAnoReferencia = Texto(l, "mes") + Texto(l, "ano");
           item.Parcela = Inteiro(l, "parcela");
         }
-        l.rExtrai(5, "item", "", k);
-        for (int v = 1; !l.rExtrai(6, "valor", "", v).empty(); ++v) {
-          const std::string tipo = l.rAtributo("tipo", "valor");
+        l.rExtrai(5, "item", k);
+        for (int v = 1; l.rExtrai(6, "valor", v); ++v) {
+          const std::string tipo = l.rAtributo("tipo");
           rtl::Currency* destino = leitura::DestinoDoValor(
               tipo, {&item.ValorPrincipal, &item.ValorFECP, &item.ValorICMS, &item.ValorFCP,
                         &item.Multa, &item.MultaFCP, &item.Juros, &item.JurosFCP,
                         &item.AtualizacaoMonetaria, &item.AtualizacaoMonetariaFCP});
           if (destino != nullptr) *destino = Valor(l, "valor");
-          l.rExtrai(5, "item", "", k);
+          l.rExtrai(5, "item", k);
         }
         l.rExtrai(4, "itensGNRE");
       }
     }
-    l.rExtrai(3, "guia", "", g);
-    if (!l.rExtrai(4, "motivosRejeicao").empty()) {
-      for (int r = 1; !l.rExtrai(5, "motivo", "", r).empty(); ++r) {
+    l.rExtrai(3, "guia", g);
+    if (l.rExtrai(4, "motivosRejeicao")) {
+      for (int r = 1; l.rExtrai(5, "motivo", r); ++r) {
         TRejeicaoGuiaCollectionItem& rej = resRejeicaoGuia.New();
         rej.SequencialGuia = g;
         rej.CodMotivoRejeicao = Inteiro(l, "codigo");
@@ -272,14 +310,14 @@ bool TTResultLote_GNRE::Ler_Versao_2() {
         rej.NomeCampo = Texto(l, "campo");
       }
     }
-    l.rExtrai(3, "guia", "", g);
+    l.rExtrai(3, "guia", g);
     // Up to three lines, each kept.
-    if (!l.rExtrai(4, "informacoesComplementares").empty()) {
-      for (int k = 1; !l.rExtrai(5, "informacao", "", k).empty(); ++k)
+    if (l.rExtrai(4, "informacoesComplementares")) {
+      for (int k = 1; l.rExtrai(5, "informacao", k); ++k)
         item.InfoComplementares += (k > 1 ? kCRLFResultado : "") + Texto(l, "informacao");
     }
-    l.rExtrai(3, "guia", "", g);
-    if (!l.rExtrai(4, "dadosPagamento").empty()) {
+    l.rExtrai(3, "guia", g);
+    if (l.rExtrai(4, "dadosPagamento")) {
       item.dadosPagamento.data = leitura::DataHora(l, "data");
       item.dadosPagamento.autenticacao = Texto(l, "autenticacao");
       item.dadosPagamento.banco = Texto(l, "banco");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fiscal/core/dfe_conversao.h"
+#include "fiscal/core/leitor_arvore.h"
 #include "fiscal/gnre/model/gnre.h"
 #include "platform/rtl/datetime.h"
 
@@ -61,7 +62,7 @@ class TTResultLote_GNRE {
 public:
   TTResultLote_GNRE();
   ~TTResultLote_GNRE();
-  dfe::TLeitor& Leitor() { return *leitor_; }
+  dfe::TLeitorArvore& Leitor() { return *leitor_; }
 
   dfe::TRUViTipoAmbiente ambiente = dfe::taProducao;
   std::string numeroRecibo;
@@ -85,7 +86,7 @@ private:
   bool Ler_Versao_1();
   bool Ler_Versao_2();
 
-  std::unique_ptr<dfe::TLeitor> leitor_;
+  std::unique_ptr<dfe::TLeitorArvore> leitor_;
 };
 
 // Version-1 result lines, shared with the returned-guide list. Positions are 1-based and

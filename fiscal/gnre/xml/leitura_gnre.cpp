@@ -1,41 +1,11 @@
 #include "fiscal/gnre/xml/leitura_gnre.h"
 
-#include <variant>
-
 #include "fiscal/core/xml_document.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace gnre::leitura {
-
-namespace {
-
-template <class T>
-T Como(const dfe::TConteudoCampo& c) {
-  if (const T* v = std::get_if<T>(&c)) return *v;
-  return T{};
-}
-
-}  // namespace
-
-std::string Texto(dfe::TLeitor& l, const std::string& tag) {
-  return Como<std::string>(l.rCampo(dfe::tcStr, tag));
-}
-
-int Inteiro(dfe::TLeitor& l, const std::string& tag) { return Como<int>(l.rCampo(dfe::tcInt, tag)); }
-
-rtl::Currency Valor(dfe::TLeitor& l, const std::string& tag) {
-  return rtl::Currency(Como<double>(l.rCampo(dfe::tcDe2, tag)));
-}
-
-rtl::TDateTime Data(dfe::TLeitor& l, const std::string& tag) {
-  return Como<double>(l.rCampo(dfe::tcDat, tag));
-}
-
-rtl::TDateTime DataHora(dfe::TLeitor& l, const std::string& tag) {
-  return Como<double>(l.rCampo(dfe::tcDatHor, tag));
-}
 
 rtl::Currency* DestinoDoValor(const std::string& tipo,
                               const std::array<rtl::Currency*, 10>& destinos) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <variant>
 
 #include "fiscal/core/leitor.h"
 #include "platform/rtl/currency.h"
@@ -11,12 +12,34 @@
 
 namespace gnre::leitura {
 
-std::string Texto(dfe::TLeitor& l, const std::string& tag);
-int Inteiro(dfe::TLeitor& l, const std::string& tag);
-rtl::Currency Valor(dfe::TLeitor& l, const std::string& tag);
+// The typed fields of a tag reader's group: dfe::TLeitor over the text, or
+// dfe::TLeitorArvore over the parsed tree.
+template <class T>
+T Como(const dfe::TConteudoCampo& c) {
+  if (const T* v = std::get_if<T>(&c)) return *v;
+  return T{};
+}
+template <class L>
+std::string Texto(L& l, const std::string& tag) {
+  return Como<std::string>(l.rCampo(dfe::tcStr, tag));
+}
+template <class L>
+int Inteiro(L& l, const std::string& tag) {
+  return Como<int>(l.rCampo(dfe::tcInt, tag));
+}
+template <class L>
+rtl::Currency Valor(L& l, const std::string& tag) {
+  return rtl::Currency(Como<double>(l.rCampo(dfe::tcDe2, tag)));
+}
 // A text that is not a date "YYYY-MM-DD" raises rtl::EConvertError; absent: 0.
-rtl::TDateTime Data(dfe::TLeitor& l, const std::string& tag);
-rtl::TDateTime DataHora(dfe::TLeitor& l, const std::string& tag);
+template <class L>
+rtl::TDateTime Data(L& l, const std::string& tag) {
+  return Como<double>(l.rCampo(dfe::tcDat, tag));
+}
+template <class L>
+rtl::TDateTime DataHora(L& l, const std::string& tag) {
+  return Como<double>(l.rCampo(dfe::tcDatHor, tag));
+}
 // The amount that a valor element's tipo names: the ten codes "11", "12", "21", "22", "31",
 // "32", "41", "42", "51", "52" in the order of `destinos`; null for any other code.
 rtl::Currency* DestinoDoValor(const std::string& tipo,
