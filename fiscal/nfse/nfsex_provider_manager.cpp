@@ -86,6 +86,10 @@
 #include "fiscal/nfse/providers/etherium_abrasf.h"
 #include "fiscal/nfse/providers/infisc_abrasf.h"
 #include "fiscal/nfse/providers/infisc_api.h"
+#include "fiscal/nfse/providers/siappa_proprio.h"
+#include "fiscal/nfse/providers/sigiss_proprio.h"
+#include "fiscal/nfse/providers/simple_proprio.h"
+#include "fiscal/nfse/providers/smart4_proprio.h"
 
 namespace nfse {
 
@@ -409,6 +413,12 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderInfisc201", P::Criar<TRUViNFSeProviderInfisc201>);
   r.Registrar("TRUViNFSeProviderInfisc203", P::Criar<TRUViNFSeProviderInfisc203>);
   r.Registrar("TRUViNFSeProviderInfiscAPIPropria", P::Criar<TRUViNFSeProviderInfiscAPIPropria>);
+  r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
+  r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
+  r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);
+  r.Registrar("TRUViNFSeProviderSigISS103", P::Criar<TRUViNFSeProviderSigISS103>);
+  r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
+  r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
 }
 
 }  // namespace

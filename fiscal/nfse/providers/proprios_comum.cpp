@@ -71,6 +71,17 @@ std::string LimparRetornoProprio(const std::string& texto, bool entreTags) {
   return dfe::NormalizarQuebrasLinha(s);
 }
 
+std::string ElementoEscapado(const std::string& nome, const std::string& valor) {
+  return "<" + nome + ">" + EscaparValorXml(valor) + "</" + nome + ">";
+}
+
+std::string LetrasEDigitosMaiusculos(const std::string& texto) {
+  std::string s;
+  for (const char c : rtl::UpperCase(texto))
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) s += c;
+  return s;
+}
+
 rtl::TDateTime DataHoraBrasil(const std::string& texto) {
   rtl::TDateTime d = 0;
   const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();

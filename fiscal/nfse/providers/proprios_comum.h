@@ -29,6 +29,12 @@ std::string ConteudoDoElemento(const std::string& xml, const std::string& elemen
 // line breaks made LF.
 std::string LimparRetornoProprio(const std::string& texto, bool entreTags);
 
+// "<nome>" + the value XML-escaped + "</nome>": a field of a request built as text.
+std::string ElementoEscapado(const std::string& nome, const std::string& valor);
+
+// The ASCII letters and digits of a text, upper-cased (a CNPJ as the services key it).
+std::string LetrasEDigitosMaiusculos(const std::string& texto);
+
 // "dd/mm/yyyy", a time "hh:nn:ss" optional after a blank, whatever the host's settings; 0 for
 // an empty or unreadable text.
 rtl::TDateTime DataHoraBrasil(const std::string& texto);
