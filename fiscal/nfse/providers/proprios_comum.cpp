@@ -2,7 +2,9 @@
 
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/strings.h"
 
@@ -80,6 +82,11 @@ std::string LetrasEDigitosMaiusculos(const std::string& texto) {
   for (const char c : rtl::UpperCase(texto))
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) s += c;
   return s;
+}
+
+void OcultarCredenciaisDosRps(TNotasFiscais& notas, const std::vector<std::string>& secretos) {
+  for (int i = 0; i < notas.Count(); ++i)
+    notas.Items(i).XmlRps = OcultarCredenciais(notas.Items(i).XmlRps, secretos);
 }
 
 rtl::TDateTime DataHoraBrasil(const std::string& texto) {

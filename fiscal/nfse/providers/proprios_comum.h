@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfse/model/nfsex_conversao.h"
 #include "platform/rtl/datetime.h"
@@ -14,6 +15,7 @@ class TRUViXmlNode;
 }
 
 namespace nfse {
+class TNotasFiscais;
 
 // txmlRPS when the root's local name is one of `rps`, txmlNFSe when one of `nfse`; for any
 // other root the text test `fallbackNFSe` decides.
@@ -34,6 +36,11 @@ std::string ElementoEscapado(const std::string& nome, const std::string& valor);
 
 // The ASCII letters and digits of a text, upper-cased (a CNPJ as the services key it).
 std::string LetrasEDigitosMaiusculos(const std::string& texto);
+
+// Blanks the credentials (OcultarCredenciais with the provider's `secretos`) in the RPS of
+// every note of the component, once the message that must carry them is built: for the
+// layouts whose RPS holds the login, so that no copy of the notes (files, the nota row) does.
+void OcultarCredenciaisDosRps(TNotasFiscais& notas, const std::vector<std::string>& secretos);
 
 // "dd/mm/yyyy", a time "hh:nn:ss" optional after a blank, whatever the host's settings; 0 for
 // an empty or unreadable text.

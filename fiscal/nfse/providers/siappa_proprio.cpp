@@ -244,6 +244,7 @@ void TRUViNFSeProviderSiappa::LerMensagensRetorno(const TRUViXmlNode* raiz,
 
 void TRUViNFSeProviderSiappa::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
+  OcultarCredenciaisDosRps(Owner().NotasFiscais(), ConfigGeral().ElementosSecretos);
 }
 
 void TRUViNFSeProviderSiappa::TratarRetornoEmitir(TNFSeEmiteResponse& r) {

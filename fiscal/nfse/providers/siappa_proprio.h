@@ -66,6 +66,8 @@ public:
   std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
 
   std::string PrepararRpsParaLote(const std::string& xml) override { return xml; }
+  // The message is the record itself, password and token included; the notes keep it with
+  // both blanked, so no copy made of them (files, the nota row) holds them.
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
   // Sucesso is the record's status "S"; its number, date, code and link go to the response.
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

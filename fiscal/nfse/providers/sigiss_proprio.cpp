@@ -641,6 +641,7 @@ void TRUViNFSeProviderSigISS::LerMensagensRetorno(const TRUViXmlNode* raiz,
 
 void TRUViNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
+  OcultarCredenciaisDosRps(Owner().NotasFiscais(), ConfigGeral().ElementosSecretos);
 }
 
 void TRUViNFSeProviderSigISS::LerRetornoNota(TNFSeWebserviceResponse& r, bool emissao) {

@@ -109,6 +109,8 @@ public:
   std::unique_ptr<TRUViNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
 
   std::string PrepararRpsParaLote(const std::string& xml) override { return xml; }
+  // GerarNota is the RPS itself, password included; the notes keep their RPS with the
+  // password blanked, so no copy made of them (files, the nota row) holds it.
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
   // Resultado other than "1" is an error; autenticidade is the protocol.
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

@@ -139,6 +139,13 @@ TEST(Siappa, EmissaoNoPeerESegredosOcultos) {
   EXPECT_NE(q.Body.find("<ws_001_in_nfse_desc_detalhada>Linha 1;Linha 2<"), std::string::npos)
       << q.Body;
   EXPECT_NE(q.Body.find("<ws_001_in_prest_ws_token>tok&amp;&lt;en&gt;<"), std::string::npos);
+  // Sent with the password and token, kept without them.
+  const std::string& guardado = c.t.nfse.NotasFiscais().Items(0).XmlRps;
+  EXPECT_NE(q.Body.find(kSenhaWS), std::string::npos);
+  EXPECT_EQ(guardado.find(kSenhaWS), std::string::npos) << guardado;
+  EXPECT_NE(guardado.find("<ws_001_in_prest_ws_token></ws_001_in_prest_ws_token>"),
+            std::string::npos)
+      << guardado;
 
   int salvos = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {

@@ -132,6 +132,10 @@ TEST(SigISS, EmissaoNoPeerESenhaOculta) {
   EXPECT_EQ(q.Header("SOAPAction"), "urn:sigiss_ws#GerarNota");
   EXPECT_TRUE(XmlBemFormado(q.Body).ok) << q.Body;
   ConferirFixture("sigiss-gerarnota.xml", q.Body, kGoldensProvedores);
+  // Sent with the password, kept without it.
+  EXPECT_NE(q.Body.find(std::string("<senha>") + kSenhaWS + "</senha>"), std::string::npos);
+  EXPECT_NE(c.t.nfse.NotasFiscais().Items(0).XmlRps.find("<senha></senha>"), std::string::npos)
+      << c.t.nfse.NotasFiscais().Items(0).XmlRps;
 
   int salvos = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {
