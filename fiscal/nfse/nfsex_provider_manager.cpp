@@ -90,6 +90,7 @@
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
 #include "fiscal/nfse/providers/smart4_proprio.h"
+#include "fiscal/nfse/providers/smarapd_proprio.h"
 
 namespace nfse {
 
@@ -419,6 +420,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSigISS103", P::Criar<TRUViNFSeProviderSigISS103>);
   r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
   r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
+  r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
 }
 
 }  // namespace

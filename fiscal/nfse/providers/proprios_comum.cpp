@@ -2,7 +2,9 @@
 
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "platform/rtl/format_settings.h"
@@ -93,6 +95,17 @@ rtl::TDateTime DataHoraBrasil(const std::string& texto) {
   rtl::TDateTime d = 0;
   const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
   return rtl::TryStrToDateTime(rtl::Trim(texto), d, fs) ? d : 0;
+}
+
+std::string NameSpaceDoIni(const TConfigWebServices& ws, bool homologacao,
+                           const std::string& provedor) {
+  const std::string ns = rtl::Trim(homologacao ? ws.Homologacao.NameSpace : ws.Producao.NameSpace);
+  if (ns.empty())
+    throw ERUViNFSeException("Namespace do serviço do provedor " + provedor +
+                             " não informado: chave " +
+                             (homologacao ? "HomNameSpace" : "ProNameSpace") +
+                             " do INI de serviços");
+  return ns;
 }
 
 }  // namespace nfse

@@ -16,6 +16,7 @@ class TRUViXmlNode;
 
 namespace nfse {
 class TNotasFiscais;
+struct TConfigWebServices;
 
 // txmlRPS when the root's local name is one of `rps`, txmlNFSe when one of `nfse`; for any
 // other root the text test `fallbackNFSe` decides.
@@ -45,5 +46,11 @@ void OcultarCredenciaisDosRps(TNotasFiscais& notas, const std::vector<std::strin
 // "dd/mm/yyyy", a time "hh:nn:ss" optional after a blank, whatever the host's settings; 0 for
 // an empty or unreadable text.
 rtl::TDateTime DataHoraBrasil(const std::string& texto);
+
+// The service namespace of the provider section (HomNameSpace or ProNameSpace, trimmed);
+// raises ERUViNFSeException naming the key when it is empty, as an empty prefixed namespace
+// would make the envelope no XML.
+std::string NameSpaceDoIni(const TConfigWebServices& ws, bool homologacao,
+                           const std::string& provedor);
 
 }  // namespace nfse

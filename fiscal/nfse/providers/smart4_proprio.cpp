@@ -323,18 +323,9 @@ std::string TRUViNFSeXWebserviceSmart4::TratarXmlRetornado(const std::string& aX
 // ---- Provider -------------------------------------------------------------------------------
 
 std::string TRUViNFSeProviderSmart4::NameSpace() {
-  const bool homologacao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
-  const TConfigWebServices& ws = ConfigWebServices();
-  const std::string ns =
-      rtl::Trim(homologacao ? ws.Homologacao.NameSpace : ws.Producao.NameSpace);
-  // An empty prefixed namespace is no XML: say so rather than send a broken envelope.
-  if (ns.empty())
-    throw ERUViNFSeException("Namespace do serviço do provedor " +
-                             Owner().Configuracoes().Geral().xProvedor() +
-                             " não informado: chave " +
-                             (homologacao ? "HomNameSpace" : "ProNameSpace") +
-                             " do INI de serviços");
-  return ns;
+  return NameSpaceDoIni(ConfigWebServices(),
+                        Owner().Configuracoes().WebServices().AmbienteCodigo() == 2,
+                        Owner().Configuracoes().Geral().xProvedor());
 }
 
 void TRUViNFSeProviderSmart4::DefinirConfiguracao() {
