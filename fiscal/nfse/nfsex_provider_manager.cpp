@@ -101,6 +101,11 @@
 #include "fiscal/nfse/providers/infisc_abrasf.h"
 #include "fiscal/nfse/providers/infisc_api.h"
 #include "fiscal/nfse/providers/infisc_proprio.h"
+#include "fiscal/nfse/providers/siappa_proprio.h"
+#include "fiscal/nfse/providers/sigiss_proprio.h"
+#include "fiscal/nfse/providers/simple_proprio.h"
+#include "fiscal/nfse/providers/smart4_proprio.h"
+#include "fiscal/nfse/providers/smarapd_proprio.h"
 
 namespace nfse {
 
@@ -449,6 +454,13 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
+  r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
+  r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
+  r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);
+  r.Registrar("TRUViNFSeProviderSigISS103", P::Criar<TRUViNFSeProviderSigISS103>);
+  r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
+  r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
+  r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
 }
 
 }  // namespace

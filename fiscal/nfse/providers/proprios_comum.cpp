@@ -2,7 +2,11 @@
 
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
+#include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
+#include "fiscal/nfse/nfsex_parametros.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/strings.h"
 
@@ -71,10 +75,37 @@ std::string LimparRetornoProprio(const std::string& texto, bool entreTags) {
   return dfe::NormalizarQuebrasLinha(s);
 }
 
+std::string ElementoEscapado(const std::string& nome, const std::string& valor) {
+  return "<" + nome + ">" + EscaparValorXml(valor) + "</" + nome + ">";
+}
+
+std::string LetrasEDigitosMaiusculos(const std::string& texto) {
+  std::string s;
+  for (const char c : rtl::UpperCase(texto))
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) s += c;
+  return s;
+}
+
+void OcultarCredenciaisDosRps(TNotasFiscais& notas, const std::vector<std::string>& secretos) {
+  for (int i = 0; i < notas.Count(); ++i)
+    notas.Items(i).XmlRps = OcultarCredenciais(notas.Items(i).XmlRps, secretos);
+}
+
 rtl::TDateTime DataHoraBrasil(const std::string& texto) {
   rtl::TDateTime d = 0;
   const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
   return rtl::TryStrToDateTime(rtl::Trim(texto), d, fs) ? d : 0;
+}
+
+std::string NameSpaceDoIni(const TConfigWebServices& ws, bool homologacao,
+                           const std::string& provedor) {
+  const std::string ns = rtl::Trim(homologacao ? ws.Homologacao.NameSpace : ws.Producao.NameSpace);
+  if (ns.empty())
+    throw ERUViNFSeException("Namespace do serviço do provedor " + provedor +
+                             " não informado: chave " +
+                             (homologacao ? "HomNameSpace" : "ProNameSpace") +
+                             " do INI de serviços");
+  return ns;
 }
 
 }  // namespace nfse

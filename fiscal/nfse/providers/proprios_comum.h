@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfse/model/nfsex_conversao.h"
 #include "platform/rtl/datetime.h"
@@ -14,6 +15,8 @@ class TRUViXmlNode;
 }
 
 namespace nfse {
+class TNotasFiscais;
+struct TConfigWebServices;
 
 // txmlRPS when the root's local name is one of `rps`, txmlNFSe when one of `nfse`; for any
 // other root the text test `fallbackNFSe` decides.
@@ -29,8 +32,25 @@ std::string ConteudoDoElemento(const std::string& xml, const std::string& elemen
 // line breaks made LF.
 std::string LimparRetornoProprio(const std::string& texto, bool entreTags);
 
+// "<nome>" + the value XML-escaped + "</nome>": a field of a request built as text.
+std::string ElementoEscapado(const std::string& nome, const std::string& valor);
+
+// The ASCII letters and digits of a text, upper-cased (a CNPJ as the services key it).
+std::string LetrasEDigitosMaiusculos(const std::string& texto);
+
+// Blanks the credentials (OcultarCredenciais with the provider's `secretos`) in the RPS of
+// every note of the component, once the message that must carry them is built: for the
+// layouts whose RPS holds the login, so that no copy of the notes (files, the nota row) does.
+void OcultarCredenciaisDosRps(TNotasFiscais& notas, const std::vector<std::string>& secretos);
+
 // "dd/mm/yyyy", a time "hh:nn:ss" optional after a blank, whatever the host's settings; 0 for
 // an empty or unreadable text.
 rtl::TDateTime DataHoraBrasil(const std::string& texto);
+
+// The service namespace of the provider section (HomNameSpace or ProNameSpace, trimmed);
+// raises ERUViNFSeException naming the key when it is empty, as an empty prefixed namespace
+// would make the envelope no XML.
+std::string NameSpaceDoIni(const TConfigWebServices& ws, bool homologacao,
+                           const std::string& provedor);
 
 }  // namespace nfse
