@@ -4,6 +4,7 @@
 // request as its reviewed golden; XML and JSON answers read into responses and notes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -78,6 +79,8 @@ TEST(SoftPlan, CriadoPelaLinhaDoMunicipio) {
 // percent-encoded in the form body, none in the URL.
 TEST(SoftPlan, TokenDaConcessao) {
   TCenarioSoftPlan c;
+  c.t.nfse.Configuracoes().Geral().SetSalvar(true);
+  c.t.nfse.Configuracoes().WebServices().SetSalvar(true);
   c.peer.Responder("{\"access_token\":\"tok-1\",\"token_type\":\"bearer\"}");
   c.t.nfse.GerarToken();
   const TNFSeGerarTokenResponse& r = c.t.nfse.WebService().GerarToken;
@@ -91,6 +94,19 @@ TEST(SoftPlan, TokenDaConcessao) {
                     "&client_id=cliente-sp&client_secret=segredo");
   ConferirFixture("softplan-token.xml", PedidoHttp(q, {"Content-Type", "Authorization"}),
                   kGoldensProvedores);
+
+  // The saved grant keeps none of its values.
+  std::string salvos;
+  int arquivos = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(c.t.pasta.Path()))
+    if (e.is_regular_file() && e.path().filename().string().find("-ped-") != std::string::npos) {
+      salvos += qvtest::ReadFile(e.path().string());
+      ++arquivos;
+    }
+  EXPECT_GT(arquivos, 0);
+  EXPECT_NE(salvos.find("grant_type=password"), std::string::npos) << salvos.substr(0, 3000);
+  for (const char* segredo : {"usuario", "se%26nha", "segredo", "cliente-sp"})
+    EXPECT_EQ(salvos.find(segredo), std::string::npos) << segredo;
 
   struct Caso {
     const char* resposta;
