@@ -11,6 +11,7 @@
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "fiscal/nfse/providers/proprios_comum.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/json.h"
@@ -119,7 +120,7 @@ void TNFSeW_SoftPlan::GerarItens(TRUViXmlNode& raiz, bool substituta) {
 bool TNFSeR_SoftPlan::LerXml() {
   const TRUViXmlNode& raiz = PrepararLeitura();
   // The root names the kind: a word inside a text must not turn an RPS into an NFS-e.
-  tpXML = raiz.LocalName() == "xmlNfpse" ? txmlNFSe : txmlRPS;
+  tpXML = TipoPelaRaiz(raiz, {}, {"xmlNfpse"}, false);
   NFSe().tpXML = tpXML;
   if (tpXML == txmlNFSe)
     LerXmlNfse(raiz);
