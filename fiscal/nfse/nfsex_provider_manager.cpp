@@ -87,6 +87,7 @@
 #include "fiscal/nfse/providers/issmap_proprio.h"
 #include "fiscal/nfse/providers/prescon_proprio.h"
 #include "fiscal/nfse/providers/sigissweb_proprio.h"
+#include "fiscal/nfse/providers/softplan_proprio.h"
 #include "fiscal/nfse/providers/xtrtecnologia_proprio.h"
 #include "fiscal/nfse/providers/dsf_abrasf.h"
 #include "fiscal/nfse/providers/dsf_api.h"
@@ -375,6 +376,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderISSMap", P::Criar<TRUViNFSeProviderISSMap>);
   r.Registrar("TRUViNFSeProviderPrescon", P::Criar<TRUViNFSeProviderPrescon>);
   r.Registrar("TRUViNFSeProviderSigISSWeb", P::Criar<TRUViNFSeProviderSigISSWeb>);
+  r.Registrar("TRUViNFSeProviderSoftPlan", P::Criar<TRUViNFSeProviderSoftPlan>);
   r.Registrar("TRUViNFSeProviderXTRTecnologia", P::Criar<TRUViNFSeProviderXTRTecnologia>);
   r.Registrar("TRUViNFSeProviderABase201", P::Criar<TRUViNFSeProviderABase201>);
   r.Registrar("TRUViNFSeProviderADPM203", P::Criar<TRUViNFSeProviderADPM203>);
