@@ -221,7 +221,7 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TRUViXmlNode& raiz) {
   n.Prestador.RazaoSocial = Texto(no, "PRESTNOMERAZAO");
   n.Prestador.NomeFantasia = n.Prestador.RazaoSocial;
   n.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(no, "PRESTCPFCNPJ");
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(no, "PRESTINSCRICAOMUN");
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(no, tagInscricaoPrestador_);
   TEndereco& pe = n.Prestador.Endereco;
   pe.Endereco = Texto(no, "PRESTPREFIXODESC") + " " + Texto(no, "PRESTLOGDESC");
   pe.Numero = Texto(no, "PRESTNUMERO");

@@ -34,12 +34,18 @@ public:
   bool LerXml() override;
   bool LerIni() override;
 
-private:
+protected:
+  // Smart4's notes are this layout's, their provider's registration under another tag.
+  TNFSeR_AssessorPublico(IRUViNFSeXProvider& provider, const char* tagInscricaoPrestador)
+      : TNFSeRClass(provider), tagInscricaoPrestador_(tagInscricaoPrestador) {}
   void LerXmlNfse(const dfe::TRUViXmlNode& raiz);
+
+private:
   void LerXmlRps(const dfe::TRUViXmlNode& raiz);
   void LerCancelamento(const dfe::TRUViXmlNode* nota);
   void ValoresFinais();
 
+  const char* tagInscricaoPrestador_ = "PRESTINSCRICAOMUN";
   std::string FpTipoXML;
 };
 

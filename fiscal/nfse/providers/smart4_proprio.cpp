@@ -39,13 +39,6 @@ std::string ZerosSmart4(int valor, std::size_t largura) {
   return s.size() < largura ? std::string(largura - s.size(), '0') + s : s;
 }
 
-// "DD/MM/YYYY", plus " hh:nn:ss" when the time has digits; 0 without digits.
-rtl::TDateTime DataHoraSmart4(const std::string& data, const std::string& hora) {
-  std::string texto = data;
-  if (!rtl::OnlyNumber(hora).empty()) texto += " " + hora;
-  return rtl::OnlyNumber(texto).empty() ? 0 : DataHoraBrasil(texto);
-}
-
 }  // namespace
 
 // ---- Writer ---------------------------------------------------------------------------------
@@ -132,101 +125,13 @@ bool TNFSeR_Smart4::LerXml() {
   const TRUViXmlNode& raiz = PrepararLeitura();
   tpXML = Arquivo().find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe().tpXML = tpXML;
-  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  bool ok = true;
+  if (tpXML == txmlNFSe)
+    LerXmlNfse(raiz);
+  else
+    ok = LerXmlRps(raiz);
   LerDiscriminacao(NFSe().Servico.Discriminacao);
   return ok;
-}
-
-bool TNFSeR_Smart4::LerXmlNfse(const TRUViXmlNode& raiz) {
-  const TRUViXmlNode* e = Filho(&raiz, "NOTA");
-  if (e == nullptr) e = &raiz;
-  TNFSe& n = NFSe();
-  TValores& v = n.Servico.Valores;
-  n.NfseCancelamento.DataHora = DataHoraSmart4(Texto(e, "DATACANCEL"), Texto(e, "HORACANCEL"));
-  n.MotivoCancelamento = Texto(e, "MOTIVOCANCEL");
-  n.JustificativaCancelamento = Texto(e, "JUSTCANCEL");
-  n.Link = rtl::StringReplace(Texto(e, "LINK"), "&amp;", "&", rtl::rfReplaceAll);
-  n.NumeroLote = Texto(e, "LOTE");
-  n.Numero = Texto(e, "COD");
-  n.InfID.ID = n.Numero;
-  n.Situacao = Inteiro(e, "SITCOD");
-  n.IdentificacaoRps.Numero = Texto(e, "SEQUENCIA");
-  n.CodigoVerificacao = Texto(e, "RPS");
-  const int mes = Inteiro(e, "MESCOMP");
-  const int ano = Inteiro(e, "ANOCOMP");
-  if (mes > 0 && ano > 0) n.Competencia = rtl::EncodeDate(ano, mes, 1);
-  n.DataEmissao = DataHoraSmart4(Texto(e, "DATA"), Texto(e, "HORA"));
-  n.OptanteSimplesNacional = Texto(e, "PRESTSUPERSIMP") == "S" ? snSim : snNao;
-  n.OutrasInformacoes = ComQuebras(Texto(e, "OBSSERVICO"));
-  n.Servico.ItemListaServico = Texto(e, "ATIVCOD");
-  n.Servico.xItemListaServico = Texto(e, "ATIVDESC");
-  n.Servico.CodigoMunicipio = Texto(e, "TOMMUNICIPIOCOD");
-  n.Servico.MunicipioIncidencia = Inteiro(e, "TOMMUNICIPIOCOD");
-  n.Tomador.Endereco.CodigoMunicipio = n.Servico.CodigoMunicipio;
-  const std::string retido = Texto(e, "RETIDO");
-  if (retido == "N") v.IssRetido = stNormal;
-  if (retido == "S") v.IssRetido = stRetencao;
-  v.BaseCalculo = Decimal(e, "BASECALC");
-  v.ValorServicos = Decimal(e, "VALORTOTALSERVICOS");
-  v.ValorIss = Decimal(e, "IMPOSTO");
-  v.ValorDeducoes = Decimal(e, "DEDUCAO");
-  v.valorOutrasRetencoes = Decimal(e, "RETENCAO");
-  v.ValorIssRetido = v.valorOutrasRetencoes;
-  v.ValorPis = Decimal(e, "PIS");
-  v.ValorCofins = Decimal(e, "COFINS");
-  v.ValorInss = Decimal(e, "INSS");
-  v.ValorIr = Decimal(e, "IR");
-  v.ValorCsll = Decimal(e, "CSLL");
-  double outras = 0;
-  for (const char* nome : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"})
-    outras += Decimal(e, nome);
-  v.Aliquota = Decimal(e, "ALIQUOTA", tcDe4);
-  TDadosPrestador& p = n.Prestador;
-  p.RazaoSocial = Texto(e, "PRESTNOMERAZAO");
-  p.NomeFantasia = p.RazaoSocial;
-  p.IdentificacaoPrestador.CpfCnpj = Texto(e, "PRESTCPFCNPJ");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(e, "PRESTCODMOBILIARIO");
-  p.Endereco.Endereco = Texto(e, "PRESTPREFIXODESC") + " " + Texto(e, "PRESTLOGDESC");
-  p.Endereco.Numero = Texto(e, "PRESTNUMERO");
-  p.Endereco.Bairro = Texto(e, "PRESTBAIRRODESC");
-  p.Endereco.CodigoMunicipio = Texto(e, "PRESTMUNICIPIOCOD");
-  p.Endereco.xMunicipio = Texto(e, "PRESTMUNICIPIODESC");
-  p.Endereco.UF = Texto(e, "PRESTMUNICIPIOUF");
-  p.Endereco.CEP = Texto(e, "PRESTCEP");
-  TDadosTomador& t = n.Tomador;
-  t.RazaoSocial = Texto(e, "TOMNOMERAZAO");
-  t.IdentificacaoTomador.CpfCnpj = Texto(e, "TOMCPFCNPJ");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(e, "TOMINSCRICAOMUN");
-  t.Endereco.Endereco = Texto(e, "TOMPREFIXODESC") + " " + Texto(e, "TOMLOGDESC");
-  t.Endereco.Numero = Texto(e, "TOMNUMERO");
-  t.Endereco.Bairro = Texto(e, "TOMBAIRRODESC");
-  t.Endereco.xMunicipio = Texto(e, "TOMMUNICIPIODESC");
-  t.Endereco.UF = Texto(e, "TOMMUNICIPIOUF");
-  t.Endereco.CEP = Texto(e, "TOMCEP");
-
-  n.NfseCancelamento.Sucesso = n.NfseCancelamento.DataHora > 0 ||
-                               !rtl::Trim(n.MotivoCancelamento).empty() ||
-                               !rtl::Trim(n.JustificativaCancelamento).empty();
-  if (n.NfseCancelamento.Sucesso) n.SituacaoNfse = snCancelado;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.OutrasRetencoes += outras;
-  if (const TRUViXmlNode* servicos = Filho(e, "SERVICOS")) {
-    n.Servico.ItemServico.Clear();
-    for (const TRUViXmlNode* s : abrasf::Filhos(servicos, "SERVICO")) {
-      TItemServicoCollectionItem& it = n.Servico.ItemServico.New();
-      it.CodServ = Texto(s, "CODIGO");
-      it.Descricao = ComQuebras(Texto(s, "DESCRICAO"));
-      it.Quantidade = Decimal(s, "QUANTIDADE");
-      it.ValorUnitario = Decimal(s, "VALOR");
-      it.DescontoIncondicionado = Decimal(s, "DESCONTO");
-      it.ValorTotal = it.Quantidade * it.ValorUnitario;
-      it.Tributavel = snSim;
-    }
-  }
-  v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado +
-                                          v.DescontoIncondicionado + v.ValorIssRetido);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  return true;
 }
 
 bool TNFSeR_Smart4::LerXmlRps(const TRUViXmlNode& raiz) {

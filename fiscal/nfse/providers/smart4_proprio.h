@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fiscal/nfse/provider/nfsex_provider_proprio.h"
+#include "fiscal/nfse/providers/assessorpublico_proprio.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "fiscal/nfse/xml/nfsex_gravar_xml.h"
 #include "fiscal/nfse/xml/nfsex_ler_xml.h"
@@ -31,11 +32,13 @@ public:
 
 // The RPS and the NFS-e share "NOTA": a text holding "NOTA" is read as an NFS-e (the root's
 // NOTA child or the root), any other as the flat RPS form.
-class TNFSeR_Smart4 : public TNFSeRClass {
+// Its notes are AssessorPublico's (the provider's registration as PRESTCODMOBILIARIO); its
+// RPS is its own.
+class TNFSeR_Smart4 : public TNFSeR_AssessorPublico {
 public:
-  using TNFSeRClass::TNFSeRClass;
+  explicit TNFSeR_Smart4(IRUViNFSeXProvider& provider)
+      : TNFSeR_AssessorPublico(provider, "PRESTCODMOBILIARIO") {}
   bool LerXml() override;
-  bool LerXmlNfse(const dfe::TRUViXmlNode& raiz);
   bool LerXmlRps(const dfe::TRUViXmlNode& raiz);
 };
 
