@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/provider/nfsex_provider_proprio.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "fiscal/nfse/xml/nfsex_gravar_xml.h"
