@@ -30,6 +30,7 @@
 #include "fiscal/nfse/providers/deiss_abrasf.h"
 #include "fiscal/nfse/providers/desenvolve_abrasf.h"
 #include "fiscal/nfse/providers/digifred_abrasf.h"
+#include "fiscal/nfse/providers/finteliss_abrasf.h"
 #include "fiscal/nfse/providers/fiorilli_abrasf.h"
 #include "fiscal/nfse/providers/fisco_abrasf.h"
 #include "fiscal/nfse/providers/futurize_abrasf.h"
@@ -463,6 +464,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
   r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
   r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
+  r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
+  r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
+  r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
 }
 
 }  // namespace

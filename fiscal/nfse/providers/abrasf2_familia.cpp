@@ -96,20 +96,6 @@ constexpr TOperacaoMembro kOpsISSe[] = {
     {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
 };
 
-constexpr TOperacaoMembro kOpsISSVitoria[] = {
-    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
-    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
-    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
-    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
-    {tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "", "ConsultarNfseFaixaResposta"},
-    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
-    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
-     "ConsultarNfseServicoPrestadoResposta"},
-    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
-     "ConsultarNfseServicoTomadoResposta"},
-    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
-    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
-};
 
 constexpr TOperacaoMembro kOpsLink3[] = {
     {tmRecepcionar, "recepcionarLoteRps", "", "EnviarLoteRpsResposta"},
@@ -265,7 +251,8 @@ const TMembroABRASF2 kMembros2[] = {
      {psEntidades, psSemDeclaracao, psFim}, false, ConfigurarISSLegal, nullptr},
     // Its message namespaces are the ABRASF ones the base already set.
     {"ISSVitoria200", "2.01", a2Rps | a2Lote | a2Canc | a2RpsGerar | a2RpsSubst, false,
-     fpISSVitoria, kOpsISSVitoria, {psQuebras, psEntidades, psSemDeclaracao, psEspacos, psFim},
+     fpISSVitoria, kOperacoesFaixaABRASF2,
+     {psQuebras, psEntidades, psSemDeclaracao, psEspacos, psFim},
      false, nullptr, OpcoesRetencoes},
     {"Link3200", "", a2Rps | a2Lote | a2Canc | a2RpsGerar, false, fpLink3, kOpsLink3, {psFim},
      false, nullptr, OpcoesLink3},
@@ -425,6 +412,21 @@ private:
 };
 
 }  // namespace
+
+const TOperacaoMembro kOperacoesFaixaABRASF2[10] = {
+    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
+    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
+    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
+    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "", "ConsultarNfseFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
+     "ConsultarNfseServicoPrestadoResposta"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
+     "ConsultarNfseServicoTomadoResposta"},
+    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
+};
 
 std::string EscaparCarga(const std::string& texto) {
   std::string s;

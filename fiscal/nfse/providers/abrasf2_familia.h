@@ -24,6 +24,10 @@ namespace nfse {
 
 struct TMembroABRASF2;
 
+// The ten ABRASF 2 operations with the range query named "ConsultarNfseFaixa" (ISSVitoria,
+// fintelISS's own contract).
+extern const TOperacaoMembro kOperacoesFaixaABRASF2[10];
+
 // "&" first, then "<" and ">": the text of an escaped request element.
 std::string EscaparCarga(const std::string& texto);
 // The standard ABRASF 2 request: "<prefixo:<op>Request>" holding nfseCabecMsg and
