@@ -174,6 +174,8 @@ TEST(Prescon, RegrasDosCamposDerivados) {
 // the answer's number and authentication code filled in.
 TEST(Prescon, EmissaoDeDuasNotas) {
   TCenarioPrescon c;
+  c.t.nfse.Configuracoes().Geral().SetSalvar(true);
+  c.t.nfse.Configuracoes().WebServices().SetSalvar(true);
   c.t.nfse.NotasFiscais().New().NFSe() = NotaPrescon("7");
   c.t.nfse.NotasFiscais().New().NFSe() = NotaPrescon("8");
   c.peer.Responder(RespostaPrescon(
@@ -202,8 +204,9 @@ TEST(Prescon, EmissaoDeDuasNotas) {
   // The saved request keeps neither the token nor the password.
   std::string salvos;
   for (const auto& e : std::filesystem::recursive_directory_iterator(c.t.pasta.Path()))
-    if (e.is_regular_file() && e.path().string().find("env") != std::string::npos)
+    if (e.is_regular_file() && e.path().filename().string().find("-env-") != std::string::npos)
       salvos += qvtest::ReadFile(e.path().string());
+  EXPECT_NE(salvos.find("setInvoice"), std::string::npos) << "no saved request read";
   EXPECT_EQ(salvos.find("tok&amp;"), std::string::npos);
   EXPECT_EQ(salvos.find(kTokenMarcado), std::string::npos);
 }
