@@ -9,6 +9,7 @@
 #include "fiscal/nfse/providers/abrasf2_familia.h"
 #include "fiscal/nfse/xml/nfsex_xml_internal.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {

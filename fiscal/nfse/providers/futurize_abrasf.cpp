@@ -3,6 +3,7 @@
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
