@@ -455,6 +455,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderLibre204", P::Criar<TRUViNFSeProviderLibre204>);
   r.Registrar("TRUViNFSeProviderMegaSoft200", P::Criar<TRUViNFSeProviderMegaSoft200>);
   r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
+  r.Registrar("TRUViNFSeProviderGovDigital201", P::Criar<TRUViNFSeProviderGovDigital201>);
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);

@@ -1,0 +1,168 @@
+// The ABRASF 2 providers with steps of their own beyond the family's on the local peer
+// (GovDigital 2.01): the services INI row makes each class; every service each offers goes
+// out as its reviewed golden says, well-formed, its signatures verified by xmlsec1; and what
+// each adds: GovDigital 2.01's declaration groups, its cancellation and its INI sections.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/providers/govdigital_abrasf.h"
+#include "fiscal/nfse/providers/tests/abrasf2_teste.h"
+#include "platform/rtl/datetime.h"
+
+namespace nfse::teste {
+namespace {
+
+struct TProvedorPassos {
+  const char* provedor;
+  const char* versao;
+  const char* sufixo;
+  TServicos servicos;
+  std::type_index classe;
+  bool semCertificado;  // the peer sees no client certificate
+};
+
+const std::vector<TProvedorPassos>& ProvedoresPassos() {
+  static const std::vector<TProvedorPassos> p = {
+      {"GovDigital", "2.01", "govdigital201", kServicosABRASF2,
+       typeid(TRUViNFSeProviderGovDigital201), false},
+  };
+  return p;
+}
+
+const std::vector<std::string> kIdsAssinadosPassos = {"InfDeclaracaoPrestacaoServico",
+                                                      "LoteRps", "InfPedidoCancelamento", "Rps"};
+
+TEST(ProvedoresABRASF2Passos, CadaServicoNoParComSeuGolden) {
+  for (const TProvedorPassos& m : ProvedoresPassos()) {
+    TCenario2 c(m.provedor, m.versao);
+    EXPECT_EQ(std::type_index(typeid(*c.t.nfse.Provider())), m.classe) << m.provedor;
+    for (const TServico s : m.servicos) {
+      const std::string nome = std::string(m.sufixo) + "-" + kNomesServico[s];
+      SCOPED_TRACE(nome);
+      const std::size_t antes = c.peer.Pedidos().size();
+      const TNFSeWebserviceResponse& r = c.Rodar(s);
+      const std::vector<qvtest::TPeerRequest> pedidos = c.peer.Pedidos();
+      ASSERT_EQ(pedidos.size(), antes + 1) << ErrosDaResposta(r);
+      const qvtest::TPeerRequest& q = pedidos.back();
+      ConferirFixture(nome + ".xml", PedidoGolden(q));
+      EXPECT_EQ(q.ClientSubject.empty(), m.semCertificado);
+      const TResultado envelope = BemFormado(q.Body);
+      EXPECT_TRUE(envelope.ok) << envelope.saida << q.Body;
+      const TResultado msg = BemFormado(r.ArquivoEnvio);
+      EXPECT_TRUE(msg.ok) << msg.saida << r.ArquivoEnvio;
+      if (r.ArquivoEnvio.find("<Signature") != std::string::npos) {
+        const TResultado a = VerificarAssinaturaIds(r.ArquivoEnvio, kIdsAssinadosPassos);
+        EXPECT_TRUE(a.ok) << a.saida << "\n" << r.ArquivoEnvio;
+      }
+    }
+  }
+}
+
+// GovDigital 2.01: an immune service writes TpImunidade, then the real estate by its CIB and
+// the operation type; the own PIS rate closes Valores; a work with only its ART has no
+// CodigoObra nor IdObra; the declaration ends with ComExt (written for a currency even at
+// zero value) and the event, whose address with a state ends with EndExt.
+TEST(ProvedoresABRASF2Passos, GovDigital201Declaracao) {
+  TCenario2 c("GovDigital", "2.01");
+  c.t.nfse.NotasFiscais().Clear();
+  c.t.Notas(1);
+  TNFSe& n = c.t.nfse.NotasFiscais().Items(0).NFSe();
+  n.Servico.ExigibilidadeISS = exiImunidade;
+  n.Servico.Valores.tribMun.tpImunidade = timTemplos;
+  n.Servico.Valores.AliquotaPis = 0.65;
+  n.IBSCBS.imovel.cCIB = "12345678";
+  n.IBSCBS.imovel.ender.CEP = "30130000";
+  n.IBSCBS.tpOper = togFornecimento;
+  n.ConstrucaoCivil.CodigoObra = "";
+  n.ConstrucaoCivil.Art = "ART77";
+  n.Servico.comExt.tpMoeda = 220;
+  n.Servico.Evento.xNome = "Feira";
+  n.Servico.Evento.dtIni = rtl::EncodeDate(2024, 3, 10);
+  n.Servico.Evento.dtFim = rtl::EncodeDate(2024, 3, 12);
+  n.Servico.Evento.Endereco.UF = "ON";
+  n.Servico.Evento.Endereco.CEP = "M5V2T6";
+  n.Servico.Evento.Endereco.xMunicipio = "Toronto";
+  c.t.nfse.Emitir("5", meUnitario, false);
+  const std::string& msg = c.t.nfse.WebService().Emite.ArquivoEnvio;
+  for (const char* trecho :
+       {"<TpImunidade>2</TpImunidade>",
+        "<Imovel><CCIB>12345678</CCIB></Imovel><TpOper>1</TpOper></Servico>",
+        "<AliquotaPisProprio>0.65</AliquotaPisProprio></Valores>",
+        "<ConstrucaoCivil><Art>ART77</Art></ConstrucaoCivil>",
+        "<ComExt><MdPrestacao>",
+        "<TpMoeda>220</TpMoeda><VServMoeda>0.00</VServMoeda>",
+        "</ComExt><AtvEvento><Nome>Feira</Nome><DataInicio>2024-03-10</DataInicio>"
+        "<DataFim>2024-03-12</DataFim><Endereco>",
+        "<Uf>ON</Uf><CodigoPais>0</CodigoPais><EndExt><CodigoEndPost>M5V2T6</CodigoEndPost>"
+        "<CidadeExterior>Toronto</CidadeExterior><EstProvRegExterior>ON</EstProvRegExterior>"
+        "</EndExt></Endereco></AtvEvento></InfDeclaracaoPrestacaoServico>"})
+    EXPECT_NE(msg.find(trecho), std::string::npos) << trecho << "\n" << msg;
+  for (const char* ausente : {"<CodigoObra>", "<IdObra>", "<NaturezaOperacao>"})
+    EXPECT_EQ(msg.find(ausente), std::string::npos) << ausente << "\n" << msg;
+
+  // Not immune: no TpImunidade. Without a state the event's address ends with an empty Uf and
+  // its Cep; a national real-estate address gives its municipality "0" and country "0000"
+  // when unset.
+  c.t.nfse.NotasFiscais().Clear();
+  c.t.Notas(1);
+  TNFSe& m = c.t.nfse.NotasFiscais().Items(0).NFSe();
+  m.Servico.Valores.tribMun.tpImunidade = timTemplos;
+  m.IBSCBS.imovel.ender.CEP = "30130000";
+  m.IBSCBS.imovel.ender.xLgr = "Rua A";
+  m.Servico.Evento.xNome = "Feira";
+  m.Servico.Evento.Endereco.CEP = "30130000";
+  c.t.nfse.Emitir("5", meUnitario, false);
+  const std::string& outra = c.t.nfse.WebService().Emite.ArquivoEnvio;
+  for (const char* trecho :
+       {"<Imovel><Endereco><Endereco>Rua A</Endereco><Numero></Numero><Bairro></Bairro>"
+        "<CodigoMunicipio>0</CodigoMunicipio><CodigoPais>0000</CodigoPais><Cep>30130000</Cep>"
+        "</Endereco></Imovel>",
+        "<Uf></Uf><CodigoPais>0</CodigoPais><Cep>30130000</Cep></Endereco></AtvEvento>"})
+    EXPECT_NE(outra.find(trecho), std::string::npos) << trecho << "\n" << outra;
+  EXPECT_EQ(outra.find("<TpImunidade>"), std::string::npos) << outra;
+  EXPECT_EQ(outra.find("<ComExt>"), std::string::npos) << outra;
+}
+
+// GovDigital 2.01's cancellation carries the code twice, then the motive; 2.00's once.
+TEST(ProvedoresABRASF2Passos, GovDigital201Cancelamento) {
+  TCenario2 c("GovDigital", "2.01");
+  const TNFSeWebserviceResponse& r = c.Rodar(svCancelamento);
+  EXPECT_NE(r.ArquivoEnvio.find("</IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento>"
+                                "<CMotivo>2</CMotivo><XMotivo>Erro &amp; &lt;duplicidade&gt;"
+                                "</XMotivo></InfPedidoCancelamento>"),
+            std::string::npos)
+      << r.ArquivoEnvio;
+  TCenario2 d("GovDigital", "2.00");
+  EXPECT_EQ(d.Rodar(svCancelamento).ArquivoEnvio.find("<CodigoCancelamento>"), std::string::npos);
+}
+
+// GovDigital 2.01's INI sections: a mechanism code "2" is "02"; RazaoSocial wins over xNome
+// for the event's name, xNome alone fills it; an empty date is now.
+TEST(ProvedoresABRASF2Passos, GovDigital201Ini) {
+  TCenario2 c("GovDigital", "2.01");
+  const auto ler = [&c](const std::string& secoes) -> const TNFSe& {
+    c.t.nfse.NotasFiscais().Clear();
+    EXPECT_TRUE(c.t.nfse.NotasFiscais().LoadFromIni(
+        "[IdentificacaoRps]\r\nNumero=1\r\nSerie=A\r\nTipo=1\r\n" + secoes));
+    return c.t.nfse.NotasFiscais().Items(0).NFSe();
+  };
+  const rtl::TDateTime antes = rtl::Now();
+  const TNFSe& n = ler("[ComercioExterior]\r\nmecAFComexP=2\r\nmecAFComexT=x\r\n"
+                       "tpMoeda=220\r\nvServMoeda=12,5\r\n"
+                       "[Evento]\r\nRazaoSocial=Congresso\r\nxNome=Outro\r\n"
+                       "dtIni=\r\nidAtvEvt=EV1\r\n");
+  EXPECT_EQ(mecAFComexPToStr(n.Servico.comExt.mecAFComexP), "02");
+  EXPECT_EQ(mecAFComexTToStr(n.Servico.comExt.mecAFComexT), "00");
+  EXPECT_EQ(n.Servico.comExt.tpMoeda, 220);
+  EXPECT_DOUBLE_EQ(n.Servico.comExt.vServMoeda, 12.5);
+  EXPECT_EQ(n.Servico.Evento.xNome, "Congresso");
+  EXPECT_EQ(n.Servico.Evento.idAtvEvt, "EV1");
+  EXPECT_GE(n.Servico.Evento.dtIni, antes);
+  EXPECT_EQ(ler("[Evento]\r\nxNome=Feira\r\n").Servico.Evento.xNome, "Feira");
+}
+}  // namespace
+}  // namespace nfse::teste
