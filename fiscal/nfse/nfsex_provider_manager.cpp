@@ -42,6 +42,7 @@
 #include "fiscal/nfse/providers/issintel_abrasf.h"
 #include "fiscal/nfse/providers/issjoinville_abrasf.h"
 #include "fiscal/nfse/providers/issnet_abrasf.h"
+#include "fiscal/nfse/providers/issportovelho_abrasf.h"
 #include "fiscal/nfse/providers/libre_abrasf.h"
 #include "fiscal/nfse/providers/megasoft_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
@@ -458,6 +459,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGovDigital201", P::Criar<TRUViNFSeProviderGovDigital201>);
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
+  r.Registrar("TRUViNFSeProviderISSPortoVelho200", P::Criar<TRUViNFSeProviderISSPortoVelho200>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

@@ -267,6 +267,8 @@ const TMembroABRASF2 kMembros2[] = {
      ConfigurarGovDigital, OpcoesGovDigital},
     {"Futurize202", "2.02", a2Rps | a2Canc | a2RpsGerar, true, fpPadrao, kOpsFuturize,
      {psCDATA, psQuebras, psFim}, false, ConfigurarFuturize, nullptr},
+    {"ISSPortoVelho200", "", a2Rps | a2Lote | a2Canc | a2RpsGerar | a2RpsSubst, false, fpPadrao,
+     kOperacoesABRASFv2, {psEntidades, psSemDeclaracao, psFim}, false, nullptr, nullptr},
 };
 
 const TMembroABRASF2& LinhaDoMembro2(const std::string& nome) {

@@ -1,7 +1,8 @@
 // The ABRASF 2 providers with steps of their own beyond the family's on the local peer
-// (GovDigital 2.01): the services INI row makes each class; every service each offers goes
-// out as its reviewed golden says, well-formed, its signatures verified by xmlsec1; and what
-// each adds: GovDigital 2.01's declaration groups, its cancellation and its INI sections.
+// (GovDigital 2.01, ISSPortoVelho): the services INI row makes each class; every service each
+// offers goes out as its reviewed golden says, well-formed, its signatures verified by
+// xmlsec1; and what each adds: GovDigital 2.01's declaration groups, its cancellation and its
+// INI sections; ISSPortoVelho's own regime codes, always written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
+#include "fiscal/nfse/providers/issportovelho_abrasf.h"
 #include "fiscal/nfse/providers/tests/abrasf2_teste.h"
 #include "platform/rtl/datetime.h"
 
@@ -29,6 +31,8 @@ const std::vector<TProvedorPassos>& ProvedoresPassos() {
   static const std::vector<TProvedorPassos> p = {
       {"GovDigital", "2.01", "govdigital201", kServicosABRASF2,
        typeid(TRUViNFSeProviderGovDigital201), false},
+      {"ISSPortoVelho", "2.00", "issportovelho200", kServicosABRASF2,
+       typeid(TRUViNFSeProviderISSPortoVelho200), false},
   };
   return p;
 }
@@ -163,6 +167,40 @@ TEST(ProvedoresABRASF2Passos, GovDigital201Ini) {
   EXPECT_EQ(n.Servico.Evento.idAtvEvt, "EV1");
   EXPECT_GE(n.Servico.Evento.dtIni, antes);
   EXPECT_EQ(ler("[Evento]\r\nxNome=Feira\r\n").Servico.Evento.xNome, "Feira");
+}
+
+// ISSPortoVelho: the MEI regime is "7" both ways, "5" is no regime; a note without regime
+// still writes the element, empty, with the writer's alert; the single note goes as
+// GerarNfseRequest with the ABRASF action.
+TEST(ProvedoresABRASF2Passos, ISSPortoVelhoRegime) {
+  TCenario2 c("ISSPortoVelho", "2.00");
+  IRUViNFSeXProvider& p = *c.t.nfse.Provider();
+  bool ok = false;
+  EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "7"), retMicroempresarioIndividual);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "5"), retNenhum);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(p.RegimeEspecialTributacaoDescricao(retISSQNSociedade),
+            "9 - ISSQN de Sociedade de Profissionais PJ");
+  EXPECT_EQ(p.RegimeEspecialTributacaoToStr(retMicroempresaMunicipal), "");
+
+  TNFSe n = NotaRps();
+  n.RegimeEspecialTributacao = retMicroempresarioIndividual;
+  std::string xml, alertas;
+  p.GerarXml(n, xml, alertas);
+  EXPECT_NE(xml.find("<RegimeEspecialTributacao>7</RegimeEspecialTributacao>"), std::string::npos)
+      << xml;
+  n.RegimeEspecialTributacao = retNenhum;
+  p.GerarXml(n, xml, alertas);
+  EXPECT_NE(xml.find("<RegimeEspecialTributacao></RegimeEspecialTributacao>"), std::string::npos)
+      << xml;
+  EXPECT_NE(alertas.find("RegimeEspecialTributacao"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("Nenhum valor informado"), std::string::npos) << alertas;
+
+  c.Rodar(svGerar);
+  const qvtest::TPeerRequest q = c.peer.Ultimo();
+  EXPECT_EQ(q.Header("SOAPAction"), "http://nfse.abrasf.org.br/GerarNfse");
+  EXPECT_NE(q.Body.find("<nfse:GerarNfseRequest><nfseCabecMsg>"), std::string::npos) << q.Body;
 }
 }  // namespace
 }  // namespace nfse::teste
