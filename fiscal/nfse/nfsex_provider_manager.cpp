@@ -38,6 +38,7 @@
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
 #include "fiscal/nfse/providers/hm2_abrasf.h"
 #include "fiscal/nfse/providers/issfortaleza_abrasf.h"
+#include "fiscal/nfse/providers/issgoiania_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
 #include "fiscal/nfse/providers/issintel_abrasf.h"
 #include "fiscal/nfse/providers/issjoinville_abrasf.h"
@@ -460,6 +461,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
   r.Registrar("TRUViNFSeProviderISSPortoVelho200", P::Criar<TRUViNFSeProviderISSPortoVelho200>);
+  r.Registrar("TRUViNFSeProviderISSGoiania200", P::Criar<TRUViNFSeProviderISSGoiania200>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

@@ -1,19 +1,24 @@
 // The ABRASF 2 providers with steps of their own beyond the family's on the local peer
-// (GovDigital 2.01, ISSPortoVelho): the services INI row makes each class; every service each
-// offers goes out as its reviewed golden says, well-formed, its signatures verified by
-// xmlsec1; and what each adds: GovDigital 2.01's declaration groups, its cancellation and its
-// INI sections; ISSPortoVelho's own regime codes, always written.
+// (GovDigital 2.01, ISSPortoVelho, ISSGoiania): the services INI row makes each class; every
+// service each offers goes out as its reviewed golden says, well-formed, its signatures
+// verified by xmlsec1; and what each adds: GovDigital 2.01's declaration groups, its
+// cancellation and its INI sections; ISSPortoVelho's own regime codes, always written;
+// ISSGoiania's signature inside Rps, its answers (no returned NFS-e dropped) and its city
+// file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
+#include "fiscal/nfse/providers/issgoiania_abrasf.h"
 #include "fiscal/nfse/providers/issportovelho_abrasf.h"
 #include "fiscal/nfse/providers/tests/abrasf2_teste.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/files.h"
 
 namespace nfse::teste {
 namespace {
@@ -25,7 +30,10 @@ struct TProvedorPassos {
   TServicos servicos;
   std::type_index classe;
   bool semCertificado;  // the peer sees no client certificate
+  const char* ns = kNsFornecedor;
 };
+
+constexpr const char* kHostGoiania = "https://nfse.goiania.exemplo.invalid";
 
 const std::vector<TProvedorPassos>& ProvedoresPassos() {
   static const std::vector<TProvedorPassos> p = {
@@ -33,6 +41,8 @@ const std::vector<TProvedorPassos>& ProvedoresPassos() {
        typeid(TRUViNFSeProviderGovDigital201), false},
       {"ISSPortoVelho", "2.00", "issportovelho200", kServicosABRASF2,
        typeid(TRUViNFSeProviderISSPortoVelho200), false},
+      {"ISSGoiania", "2.00", "issgoiania200", {svGerar, svRps},
+       typeid(TRUViNFSeProviderISSGoiania200), false, kHostGoiania},
   };
   return p;
 }
@@ -42,7 +52,7 @@ const std::vector<std::string> kIdsAssinadosPassos = {"InfDeclaracaoPrestacaoSer
 
 TEST(ProvedoresABRASF2Passos, CadaServicoNoParComSeuGolden) {
   for (const TProvedorPassos& m : ProvedoresPassos()) {
-    TCenario2 c(m.provedor, m.versao);
+    TCenario2 c(m.provedor, m.versao, m.ns);
     EXPECT_EQ(std::type_index(typeid(*c.t.nfse.Provider())), m.classe) << m.provedor;
     for (const TServico s : m.servicos) {
       const std::string nome = std::string(m.sufixo) + "-" + kNomesServico[s];
@@ -201,6 +211,101 @@ TEST(ProvedoresABRASF2Passos, ISSPortoVelhoRegime) {
   const qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("SOAPAction"), "http://nfse.abrasf.org.br/GerarNfse");
   EXPECT_NE(q.Body.find("<nfse:GerarNfseRequest><nfseCabecMsg>"), std::string::npos) << q.Body;
+}
+
+// ISSGoiania: the signature stands last in Rps, after the declaration; two returned notes are
+// both stored, the one without RPS identification appended, the response keeping the last
+// one's number; "L000" with no text is an alert.
+TEST(ProvedoresABRASF2Passos, ISSGoianiaEmissao) {
+  TCenario2 c("ISSGoiania", "2.00", kHostGoiania);
+  c.peer.Responder(Envelope(
+      "<GerarNfseResponse xmlns=\"x\"><GerarNfseResult>&lt;GerarNfseResposta&gt;"
+      "&lt;ListaMensagemRetorno&gt;&lt;MensagemRetorno&gt;&lt;Codigo&gt;L000&lt;/Codigo&gt;"
+      "&lt;Mensagem&gt;&lt;/Mensagem&gt;&lt;/MensagemRetorno&gt;&lt;/ListaMensagemRetorno&gt;"
+      "&lt;ListaNfse&gt;&lt;CompNfse&gt;&lt;Nfse&gt;&lt;InfNfse&gt;&lt;Numero&gt;71&lt;/Numero&gt;"
+      "&lt;CodigoVerificacao&gt;A1&lt;/CodigoVerificacao&gt;&lt;DeclaracaoPrestacaoServico&gt;"
+      "&lt;IdentificacaoRps&gt;&lt;Numero&gt;1&lt;/Numero&gt;&lt;/IdentificacaoRps&gt;"
+      "&lt;/DeclaracaoPrestacaoServico&gt;&lt;/InfNfse&gt;&lt;/Nfse&gt;&lt;/CompNfse&gt;"
+      "&lt;CompNfse&gt;&lt;Nfse&gt;&lt;InfNfse&gt;&lt;Numero&gt;72&lt;/Numero&gt;"
+      "&lt;CodigoVerificacao&gt;B2&lt;/CodigoVerificacao&gt;&lt;/InfNfse&gt;&lt;/Nfse&gt;"
+      "&lt;/CompNfse&gt;&lt;/ListaNfse&gt;&lt;/GerarNfseResposta&gt;</GerarNfseResult>"
+      "</GerarNfseResponse>"));
+  const TNFSeWebserviceResponse& r = c.Rodar(svGerar);
+  const TNFSeEmiteResponse& e = c.t.nfse.WebService().Emite;
+  EXPECT_EQ(ErrosDaResposta(r), "");
+  ASSERT_EQ(r.Alertas.Count(), 1);
+  EXPECT_EQ(r.Alertas.Items(0).Codigo, "L000");
+  EXPECT_EQ(e.NumeroNota, "72");
+  EXPECT_EQ(e.CodigoVerificacao, "B2");
+  ASSERT_EQ(c.t.nfse.NotasFiscais().Count(), 2);
+  EXPECT_EQ(c.t.nfse.NotasFiscais().Items(0).NFSe().Numero, "71");
+  EXPECT_EQ(c.t.nfse.NotasFiscais().Items(1).NFSe().Numero, "72");
+
+  const std::string& msg = r.ArquivoEnvio;
+  const std::size_t assinatura = msg.find("</InfDeclaracaoPrestacaoServico><Signature");
+  ASSERT_NE(assinatura, std::string::npos) << msg;
+  EXPECT_EQ(msg.find("</Signature>"), msg.rfind("</Signature>")) << msg;
+  EXPECT_TRUE(msg.ends_with("</Signature></Rps></GerarNfseEnvio>")) << msg;
+  EXPECT_NE(msg.find("<Rps Id=\"rps1A\">"), std::string::npos) << msg;
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), std::string(kHostGoiania) + "/ws/GerarNfse");
+}
+
+// ISSGoiania's query of a cancelled note: "Nota Cancelada", the emission date in Data; a
+// CompNfse without Nfse is X203.
+TEST(ProvedoresABRASF2Passos, ISSGoianiaConsultaCancelada) {
+  TCenario2 c("ISSGoiania", "2.00", kHostGoiania);
+  c.peer.Responder(Envelope(
+      "<R><ConsultarNfseRpsResult>&lt;ConsultarNfseRpsResposta&gt;&lt;CompNfse&gt;&lt;Nfse&gt;"
+      "&lt;InfNfse&gt;&lt;Numero&gt;9&lt;/Numero&gt;&lt;DataEmissao&gt;2024-03-14T10:30:00"
+      "&lt;/DataEmissao&gt;&lt;/InfNfse&gt;&lt;/Nfse&gt;&lt;NfseCancelamento&gt;&lt;Confirmacao&gt;"
+      "&lt;DataHora&gt;2024-03-20T08:00:00&lt;/DataHora&gt;&lt;/Confirmacao&gt;"
+      "&lt;/NfseCancelamento&gt;&lt;/CompNfse&gt;&lt;/ConsultarNfseRpsResposta&gt;"
+      "</ConsultarNfseRpsResult></R>"));
+  c.Rodar(svRps);
+  const TNFSeConsultaNFSeporRpsResponse& r = c.t.nfse.WebService().ConsultaNFSeporRps;
+  EXPECT_EQ(ErrosDaResposta(r), "");
+  EXPECT_EQ(r.DescSituacao, "Nota Cancelada");
+  EXPECT_EQ(r.Data, rtl::EncodeDateTime(2024, 3, 14, 10, 30, 0, 0));
+  EXPECT_EQ(r.NumeroNota, "9");
+
+  c.peer.Responder(Envelope("<R><ConsultarNfseRpsResult>&lt;ConsultarNfseRpsResposta&gt;"
+                            "&lt;CompNfse/&gt;&lt;/ConsultarNfseRpsResposta&gt;"
+                            "</ConsultarNfseRpsResult></R>"));
+  EXPECT_EQ(ErrosDaResposta(c.Rodar(svRps)), "X203 Não foi retornado nenhuma NFSe.\n");
+}
+
+// ISSGoiania's addresses: the city from the file beside the program by the code without its
+// first digit, the state filled only when absent; no file, no name; a taker abroad is "EX",
+// one with country 1058 keeps its state.
+TEST(ProvedoresABRASF2Passos, ISSGoianiaCidadesEExterior) {
+  TCenario2 c("ISSGoiania", "2.00", kHostGoiania);
+  const auto ler = [&c](const std::string& exterior) -> const TNFSe& {
+    c.t.nfse.NotasFiscais().Clear();
+    c.t.nfse.NotasFiscais().LoadFromString(
+        "<CompNfse><Nfse><InfNfse><Numero>3</Numero><PrestadorServico><Endereco><Endereco>Rua P"
+        "</Endereco><CodigoMunicipio>5208707</CodigoMunicipio></Endereco></PrestadorServico>"
+        "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><TomadorServico>"
+        "<Endereco><Logradouro>L</Logradouro><CodigoMunicipio>5208707</CodigoMunicipio>"
+        "<Uf>XX</Uf></Endereco>" + exterior + "</TomadorServico></InfDeclaracaoPrestacaoServico>"
+        "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>",
+        false);
+    return c.t.nfse.NotasFiscais().Items(0).NFSe();
+  };
+  const std::string arquivo = rtl::ProgramPath() + "CidadesISSGoiania.txt";
+  ASSERT_FALSE(std::filesystem::exists(arquivo));
+  EXPECT_EQ(ler("").Prestador.Endereco.xMunicipio, "");
+  qvtest::WriteFile(arquivo, "5208706;Outra;GO\r\n208707; Goiânia ;GO\r\n");
+  const TNFSe& n = ler("<EnderecoExterior><CodigoPais>249</CodigoPais></EnderecoExterior>");
+  std::filesystem::remove(arquivo);
+  EXPECT_EQ(n.Prestador.Endereco.xMunicipio, "Goiânia");
+  EXPECT_EQ(n.Prestador.Endereco.UF, "GO");
+  EXPECT_EQ(n.Prestador.Endereco.Endereco, "Rua P");
+  EXPECT_EQ(n.Tomador.Endereco.xMunicipio, "Goiânia");
+  EXPECT_EQ(n.Tomador.Endereco.Endereco, "");
+  EXPECT_EQ(n.Tomador.Endereco.UF, "EX");
+  EXPECT_EQ(ler("<EnderecoExterior><CodigoPais>1058</CodigoPais></EnderecoExterior>")
+                .Tomador.Endereco.UF,
+            "XX");
 }
 }  // namespace
 }  // namespace nfse::teste
