@@ -37,6 +37,7 @@
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
 #include "fiscal/nfse/providers/hm2_abrasf.h"
+#include "fiscal/nfse/providers/iibrasil_abrasf.h"
 #include "fiscal/nfse/providers/issfortaleza_abrasf.h"
 #include "fiscal/nfse/providers/issgoiania_abrasf.h"
 #include "fiscal/nfse/providers/issdigital_abrasf.h"
@@ -462,6 +463,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
   r.Registrar("TRUViNFSeProviderISSPortoVelho200", P::Criar<TRUViNFSeProviderISSPortoVelho200>);
   r.Registrar("TRUViNFSeProviderISSGoiania200", P::Criar<TRUViNFSeProviderISSGoiania200>);
+  r.Registrar("TRUViNFSeProvideriiBrasil204", P::Criar<TRUViNFSeProvideriiBrasil204>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

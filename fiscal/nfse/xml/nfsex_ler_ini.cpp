@@ -387,17 +387,7 @@ bool TNFSeRClass::LerIniRps(const rtl::TMemIniFile& ini) {
     g.Descricao = s.S("Descricao");
   }
 
-  for (int i = 1;; ++i) {
-    const ini::TSecao s(ini, "Quartos" + rtl::IntToStrZero(i, 3));
-    const std::string codigo = s.S("CodigoInternoQuarto", kFim);
-    if (codigo == kFim || codigo.empty()) break;
-    TQuartoCollectionItem& q = n.Quartos.New();
-    q.CodigoInternoQuarto = rtl::StrToIntDef(codigo, 0);
-    q.QtdHospedes = s.I("QtdHospedes");
-    q.CheckIn = s.DataHoraEstrita("CheckIn", 0);
-    q.QtdDiarias = s.I("QtdDiarias");
-    q.ValorDiaria = s.N("ValorDiaria");
-  }
+  ini::LerQuartos(ini, n);
 
   for (int i = 1;; ++i) {
     const std::string nome = rtl::IntToStrZero(i, 3);
@@ -675,5 +665,23 @@ bool TNFSeRClass::LerIniRps(const rtl::TMemIniFile& ini) {
   LerIniIBSCBSNFSe(ini, n.infNFSe.IBSCBS);
   return true;
 }
+
+namespace ini {
+
+void LerQuartos(const rtl::TMemIniFile& ini, TNFSe& n) {
+  for (int i = 1;; ++i) {
+    const TSecao s(ini, "Quartos" + rtl::IntToStrZero(i, 3));
+    const std::string codigo = s.S("CodigoInternoQuarto", kFim);
+    if (codigo == kFim || codigo.empty()) break;
+    TQuartoCollectionItem& q = n.Quartos.New();
+    q.CodigoInternoQuarto = rtl::StrToIntDef(codigo, 0);
+    q.QtdHospedes = s.I("QtdHospedes");
+    q.CheckIn = s.DataHoraEstrita("CheckIn", 0);
+    q.QtdDiarias = s.I("QtdDiarias");
+    q.ValorDiaria = s.N("ValorDiaria");
+  }
+}
+
+}  // namespace ini
 
 }  // namespace nfse

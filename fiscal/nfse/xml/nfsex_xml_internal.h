@@ -23,6 +23,7 @@ void RegistrarRecursosNFSe();
 namespace nfse {
 
 struct TConfigGeral;
+struct TNFSe;
 
 // The table of service-item descriptions: an INI text whose sections are the digits of a
 // code and hold "Descricao". The built-in "TabServicos" resource is parsed once per process
@@ -64,6 +65,10 @@ rtl::TDateTime Data(const std::string& texto);
 std::string DecodificarEscapes(const std::string& texto);
 // An INI text is content (rather than a file name) when it holds "[", "]" and "=".
 bool EhConteudo(const std::string& texto);
+
+// The lodging list of the INI form into the note's Quartos: sections "Quartos001",
+// "Quartos002", ... up to the first whose CodigoInternoQuarto is empty or "FIM".
+void LerQuartos(const rtl::TMemIniFile& ini, TNFSe& n);
 
 // The keys of one section read with the INI form's value rules.
 class TSecao {

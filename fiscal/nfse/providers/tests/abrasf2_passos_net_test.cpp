@@ -1,10 +1,10 @@
 // The ABRASF 2 providers with steps of their own beyond the family's on the local peer
-// (GovDigital 2.01, ISSPortoVelho, ISSGoiania): the services INI row makes each class; every
-// service each offers goes out as its reviewed golden says, well-formed, its signatures
-// verified by xmlsec1; and what each adds: GovDigital 2.01's declaration groups, its
-// cancellation and its INI sections; ISSPortoVelho's own regime codes, always written;
+// (GovDigital 2.01, ISSPortoVelho, ISSGoiania, iiBrasil): the services INI row makes each
+// class; every service each offers goes out as its reviewed golden says, well-formed, its
+// signatures verified by xmlsec1; and what each adds: GovDigital 2.01's declaration groups,
+// its cancellation and its INI sections; ISSPortoVelho's own regime codes, always written;
 // ISSGoiania's signature inside Rps, its answers (no returned NFS-e dropped) and its city
-// file.
+// file; iiBrasil's integrity digest (judged by sha512sum), rooms and answers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
+#include "fiscal/nfse/providers/iibrasil_abrasf.h"
 #include "fiscal/nfse/providers/issgoiania_abrasf.h"
 #include "fiscal/nfse/providers/issportovelho_abrasf.h"
 #include "fiscal/nfse/providers/tests/abrasf2_teste.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/encoding.h"
 #include "platform/rtl/files.h"
 
 namespace nfse::teste {
@@ -33,6 +36,25 @@ struct TProvedorPassos {
   const char* ns = kNsFornecedor;
 };
 
+// The service; a cancellation and a substitution with the NFS-e's series, which iiBrasil
+// requires.
+const TNFSeWebserviceResponse& RodarPassos(TCenario2& c, TServico s) {
+  if (s == svSubstituicao) {
+    c.t.nfse.NotasFiscais().Clear();
+    c.t.Notas(1);
+    c.t.nfse.SubstituirNFSe("9", "A1", "2", "Erro no valor", "5");
+    return c.t.nfse.WebService().SubstituiNFSe;
+  }
+  if (s != svCancelamento) return c.Rodar(s);
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "9";
+  inf.SerieNFSe = "A1";
+  inf.CodCancelamento = "2";
+  inf.MotCancelamento = "Erro & <duplicidade>";
+  c.t.nfse.CancelarNFSe(inf);
+  return c.t.nfse.WebService().CancelaNFSe;
+}
+
 constexpr const char* kHostGoiania = "https://nfse.goiania.exemplo.invalid";
 
 const std::vector<TProvedorPassos>& ProvedoresPassos() {
@@ -43,6 +65,8 @@ const std::vector<TProvedorPassos>& ProvedoresPassos() {
        typeid(TRUViNFSeProviderISSPortoVelho200), false},
       {"ISSGoiania", "2.00", "issgoiania200", {svGerar, svRps},
        typeid(TRUViNFSeProviderISSGoiania200), false, kHostGoiania},
+      {"iiBrasil", "2.04", "iibrasil204", kServicosABRASF2, typeid(TRUViNFSeProvideriiBrasil204),
+       true},
   };
   return p;
 }
@@ -58,7 +82,7 @@ TEST(ProvedoresABRASF2Passos, CadaServicoNoParComSeuGolden) {
       const std::string nome = std::string(m.sufixo) + "-" + kNomesServico[s];
       SCOPED_TRACE(nome);
       const std::size_t antes = c.peer.Pedidos().size();
-      const TNFSeWebserviceResponse& r = c.Rodar(s);
+      const TNFSeWebserviceResponse& r = RodarPassos(c, s);
       const std::vector<qvtest::TPeerRequest> pedidos = c.peer.Pedidos();
       ASSERT_EQ(pedidos.size(), antes + 1) << ErrosDaResposta(r);
       const qvtest::TPeerRequest& q = pedidos.back();
@@ -307,5 +331,122 @@ TEST(ProvedoresABRASF2Passos, ISSGoianiaCidadesEExterior) {
                 .Tomador.Endereco.UF,
             "XX");
 }
+
+// The SHA-512 of the text's characters 33 to 126 followed by the key, by sha512sum.
+std::string Sha512sumiiBrasil(const std::string& texto, const std::string& chave) {
+  std::string filtrado;
+  for (const char ch : texto)
+    if (static_cast<unsigned char>(ch) >= 33 && static_cast<unsigned char>(ch) <= 126)
+      filtrado += ch;
+  qvtest::TTempDir dir;
+  const std::string arquivo = dir.File("conteudo.txt");
+  qvtest::WriteFile(arquivo, filtrado + chave);
+  const TResultado r = Executar("sha512sum '" + arquivo + "'");
+  return r.ok ? r.saida.substr(0, 128) : r.saida;
+}
+
+// iiBrasil: Integridade ends GerarNfseEnvio with sha512sum's digest of the content and the
+// key; blanks and accented letters between or in the content leave it, any other character or
+// the key change it; the batch carries none, the cancellation and the substitution end with it.
+TEST(ProvedoresABRASF2Passos, iiBrasilIntegridade) {
+  TCenario2 c("iiBrasil", "2.04");
+  const std::string& msg = c.Rodar(svGerar).ArquivoEnvio;
+  const std::size_t ini = msg.find('>', msg.find("<GerarNfseEnvio")) + 1;
+  const std::size_t integ = msg.find("<Integridade>");
+  ASSERT_NE(integ, std::string::npos) << msg;
+  const std::string digest = msg.substr(integ + 13, 128);
+  EXPECT_EQ(msg.substr(integ + 13 + 128), "</Integridade></GerarNfseEnvio>") << msg;
+  EXPECT_EQ(msg.substr(integ - 6, 6), "</Rps>") << msg;
+  EXPECT_EQ(digest, Sha512sumiiBrasil(msg.substr(ini, integ - ini), "chave-acesso"));
+  for (const char ch : digest) EXPECT_TRUE(std::isxdigit(ch) && !std::isupper(ch)) << digest;
+
+  TRUViNFSeX& x = c.t.nfse;
+  const std::string base = x.GerarIntegridade("<a>Serviço b</a>");
+  EXPECT_EQ(x.GerarIntegridade("<a>\r\n Servi\xc3\xa7o\t b</a>"), base);
+  EXPECT_EQ(x.GerarIntegridade("<a>Servi\xc3\xa3o b</a>"), base);
+  EXPECT_NE(x.GerarIntegridade("<a>Servico b</a>"), base);
+  x.Configuracoes().Geral().Emitente().WSChaveAcesso = "";
+  EXPECT_EQ(x.GerarIntegridade("<a>b</a>"), Sha512sumiiBrasil("<a>b</a>", ""));
+  x.Configuracoes().Geral().Emitente().WSChaveAcesso = "outra";
+  EXPECT_NE(x.GerarIntegridade("<a>Serviço b</a>"), base);
+
+  EXPECT_EQ(c.Rodar(svLote).ArquivoEnvio.find("Integridade"), std::string::npos);
+  const std::string& canc = RodarPassos(c, svCancelamento).ArquivoEnvio;
+  EXPECT_NE(canc.find("</Pedido><Integridade>"), std::string::npos) << canc;
+  const std::string& subst = RodarPassos(c, svSubstituicao).ArquivoEnvio;
+  EXPECT_TRUE(subst.ends_with("</Integridade></SubstituirNfseEnvio>")) << subst;
+}
+
+// iiBrasil's writer: RPS 12 series A1 leaves InfID.ID "Rps12A1"; 1000 rooms are 1000 Quarto
+// and one alert; no room, no Quartos; the INI rooms up to the first missing section.
+TEST(ProvedoresABRASF2Passos, iiBrasilQuartosEId) {
+  TCenario2 c("iiBrasil", "2.04");
+  TNFSe n = NotaRps();
+  n.IdentificacaoRps.Numero = "12";
+  n.IdentificacaoRps.Serie = "A1";
+  std::string xml, alertas;
+  c.t.nfse.Provider()->GerarXml(n, xml, alertas);
+  EXPECT_EQ(n.InfID.ID, "Rps12A1");
+  EXPECT_EQ(xml.find("<Quartos>"), std::string::npos) << xml;
+  for (int i = 1; i <= 1000; ++i) {
+    TQuartoCollectionItem& q = n.Quartos.New();
+    q.CodigoInternoQuarto = i;
+    q.QtdHospedes = 2;
+    q.CheckIn = rtl::EncodeDate(2024, 3, 10);
+    q.QtdDiarias = 3;
+    q.ValorDiaria = 150;
+  }
+  c.t.nfse.Provider()->GerarXml(n, xml, alertas);
+  std::size_t quartos = 0;
+  for (std::size_t p = xml.find("<Quarto>"); p != std::string::npos;
+       p = xml.find("<Quarto>", p + 1))
+    ++quartos;
+  EXPECT_EQ(quartos, 1000u);
+  EXPECT_NE(xml.find("<Quarto><CodigoInternoQuarto>1</CodigoInternoQuarto><QtdHospedes>2"
+                     "</QtdHospedes><CheckIn>2024-03-10</CheckIn><QtdDiaria>3</QtdDiaria>"
+                     "<ValorDiaria>150.00</ValorDiaria></Quarto>"),
+            std::string::npos);
+  EXPECT_NE(xml.find("</Quartos></InfDeclaracaoPrestacaoServico>"), std::string::npos);
+  const std::string aviso = "Máximo 999";
+  ASSERT_NE(alertas.find(aviso), std::string::npos) << alertas;
+  EXPECT_EQ(alertas.find(aviso), alertas.rfind(aviso)) << alertas;
+
+  c.t.nfse.NotasFiscais().Clear();
+  ASSERT_TRUE(c.t.nfse.NotasFiscais().LoadFromIni(
+      "[IdentificacaoRps]\r\nNumero=1\r\nSerie=A\r\nTipo=1\r\n"
+      "[Quartos001]\r\nCodigoInternoQuarto=7\r\nQtdHospedes=2\r\nValorDiaria=10,5\r\n"
+      "[Quartos002]\r\nCodigoInternoQuarto=x\r\n[Quartos004]\r\nCodigoInternoQuarto=9\r\n"));
+  const TQuartoCollection& lidos = c.t.nfse.NotasFiscais().Items(0).NFSe().Quartos;
+  ASSERT_EQ(lidos.Count(), 2);
+  EXPECT_EQ(lidos[0].CodigoInternoQuarto, 7);
+  EXPECT_DOUBLE_EQ(lidos[0].ValorDiaria, 10.5);
+  EXPECT_EQ(lidos[1].CodigoInternoQuarto, 0);
+}
+
+// iiBrasil's answers: InformacoesNfse gives number, series and code, the link decoded from
+// Base64; a text answer is an error of empty code, then X202.
+TEST(ProvedoresABRASF2Passos, iiBrasilRespostas) {
+  TCenario2 c("iiBrasil", "2.04");
+  const std::string link = "https://nfse.exemplo.invalid/nota?n=5&c=AB";
+  c.peer.Responder(Envelope("<R><outputXML>&lt;GerarNfseResposta&gt;&lt;InformacoesNfse&gt;"
+                            "&lt;NumeroNfse&gt;5&lt;/NumeroNfse&gt;&lt;CodigoVerificacao&gt;AB"
+                            "&lt;/CodigoVerificacao&gt;&lt;LinkNfse&gt;" +
+                            rtl::EncodeBase64(link) +
+                            "&lt;/LinkNfse&gt;&lt;/InformacoesNfse&gt;&lt;/GerarNfseResposta&gt;"
+                            "</outputXML></R>"));
+  c.Rodar(svGerar);
+  const TNFSeEmiteResponse& e = c.t.nfse.WebService().Emite;
+  EXPECT_EQ(ErrosDaResposta(e), "");
+  EXPECT_EQ(e.NumeroNota, "5");
+  EXPECT_EQ(e.SerieNota, "");
+  EXPECT_EQ(e.CodigoVerificacao, "AB");
+  EXPECT_EQ(e.Link, link);
+
+  c.peer.Responder("Servico indisponivel & fora do ar");
+  c.Rodar(svGerar);
+  EXPECT_EQ(ErrosDaResposta(c.t.nfse.WebService().Emite),
+            " Servico indisponivel & fora do ar\nX202 Lista de NFSe não encontrada! (ListaNfse)\n");
+}
+
 }  // namespace
 }  // namespace nfse::teste
