@@ -185,17 +185,22 @@ void TNFSeW_ABRASFv2::CampoGeral(dfe::TRUViXmlNode& pai, const std::string& tag,
 
 // ---- Declaration ----------------------------------------------------------------------------
 
-TNoXml TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
+TNoXml TNFSeW_ABRASFv2::IniciarInfDeclaracaoPrestacaoServico() {
   DefinirIDDeclaracao();
   TNFSe& n = NFSe();
-  IRUViNFSeXProvider& p = Provider();
   TNoXml e = CriarElemento("InfDeclaracaoPrestacaoServico");
   if (const std::string ns = ObterNameSpace(); !ns.empty()) e->SetNamespace(ns);
-  const std::string& identificador = p.GetConfigGeral().Identificador;
+  const std::string& identificador = Provider().GetConfigGeral().Identificador;
   if (!identificador.empty() && GerarIDDeclaracao) e->SetAttribute(identificador, n.InfID.ID);
-
   Campo(*e, tcStr, "#4", "Id", 1, 15, Oc(NrOcorrID), n.InfID.ID);
   if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) Anexar(*e, GerarRps());
+  return e;
+}
+
+TNoXml TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
+  TNoXml e = IniciarInfDeclaracaoPrestacaoServico();
+  TNFSe& n = NFSe();
+  IRUViNFSeXProvider& p = Provider();
   Anexar(*e, GerarListaServicos());
   Campo(*e, FormatoCompetencia, "#4", "Competencia", 10, 10, Oc(NrOcorrCompetencia), n.Competencia);
   Anexar(*e, GerarServico());

@@ -179,6 +179,9 @@ public:
   virtual TNoXml GerarCodigoPaisEnderecoExterior();
 
 protected:
+  // The declaration's element (namespace, identifier attribute, DefinirIDDeclaracao run) with
+  // its Id field and its Rps group: what every declaration starts with.
+  TNoXml IniciarInfDeclaracaoPrestacaoServico();
   // A credential field: its value never appears in an alert line.
   void CampoSecreto(dfe::TRUViXmlNode& pai, const std::string& id, const std::string& tag,
                     int ocorrencias, const std::string& valor, const std::string& descricao);

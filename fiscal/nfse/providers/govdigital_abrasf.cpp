@@ -74,15 +74,9 @@ TNoXml TNFSeW_GovDigital200::GerarValores() {
 
 // The declaration's children in GovDigital 2.01's order; none of the base's later groups.
 TNoXml TNFSeW_GovDigital201::GerarInfDeclaracaoPrestacaoServico() {
-  DefinirIDDeclaracao();
-  TNFSe& n = NFSe();
+  TNoXml e = IniciarInfDeclaracaoPrestacaoServico();
+  const TNFSe& n = NFSe();
   IRUViNFSeXProvider& p = Provider();
-  TNoXml e = CriarElemento("InfDeclaracaoPrestacaoServico");
-  if (const std::string ns = ObterNameSpace(); !ns.empty()) e->SetNamespace(ns);
-  const std::string& identificador = p.GetConfigGeral().Identificador;
-  if (!identificador.empty() && GerarIDDeclaracao) e->SetAttribute(identificador, n.InfID.ID);
-  Campo(*e, tcStr, "#4", "Id", 1, 15, OcGovDigital(NrOcorrID), n.InfID.ID);
-  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) Anexar(*e, GerarRps());
   Campo(*e, FormatoCompetencia, "#4", "Competencia", 10, 10, OcGovDigital(NrOcorrCompetencia),
         n.Competencia, "Data e Hora de Emissão");
   Anexar(*e, GerarServico());

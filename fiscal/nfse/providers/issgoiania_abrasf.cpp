@@ -72,6 +72,19 @@ void CidadeDoArquivoGoiania(TEndereco& end) {
   }
 }
 
+// An answer's address group without its country (no fallback to Logradouro), the city from
+// the file.
+void LerEnderecoNacionalGoiania(const dfe::TRUViXmlNode& e, TEndereco& end) {
+  end.Endereco = abrasf::Texto(&e, "Endereco");
+  end.Numero = abrasf::Texto(&e, "Numero");
+  end.Complemento = abrasf::Texto(&e, "Complemento");
+  end.Bairro = abrasf::Texto(&e, "Bairro");
+  end.CodigoMunicipio = abrasf::Texto(&e, "CodigoMunicipio");
+  end.UF = abrasf::Texto(&e, "Uf");
+  end.CEP = abrasf::Texto(&e, "Cep");
+  CidadeDoArquivoGoiania(end);
+}
+
 // The RPS number of a returned InfNfse, as Goiania places it; "" without one.
 std::string NumeroRpsGoiania(const dfe::TRUViXmlNode* inf) {
   return abrasf::Texto(
@@ -105,29 +118,14 @@ void TNFSeR_ISSGoiania200::LerEnderecoPrestador(const dfe::TRUViXmlNode* no,
   const dfe::TRUViXmlNode* e = abrasf::Filho(no, nome);
   if (e == nullptr) return;
   TEndereco& end = NFSe().Prestador.Endereco;
-  end.Endereco = abrasf::Texto(e, "Endereco");
-  end.Numero = abrasf::Texto(e, "Numero");
-  end.Complemento = abrasf::Texto(e, "Complemento");
-  end.Bairro = abrasf::Texto(e, "Bairro");
-  end.CodigoMunicipio = abrasf::Texto(e, "CodigoMunicipio");
-  end.UF = abrasf::Texto(e, "Uf");
+  LerEnderecoNacionalGoiania(*e, end);
   end.CodigoPais = abrasf::Inteiro(e, "CodigoPais");
-  end.CEP = abrasf::Texto(e, "Cep");
-  CidadeDoArquivoGoiania(end);
 }
 
 void TNFSeR_ISSGoiania200::LerEnderecoTomador(const dfe::TRUViXmlNode* no) {
   TEndereco& end = NFSe().Tomador.Endereco;
-  if (const dfe::TRUViXmlNode* e = abrasf::Filho(no, "Endereco")) {
-    end.Endereco = abrasf::Texto(e, "Endereco");
-    end.Numero = abrasf::Texto(e, "Numero");
-    end.Complemento = abrasf::Texto(e, "Complemento");
-    end.Bairro = abrasf::Texto(e, "Bairro");
-    end.CodigoMunicipio = abrasf::Texto(e, "CodigoMunicipio");
-    end.UF = abrasf::Texto(e, "Uf");
-    end.CEP = abrasf::Texto(e, "Cep");
-    CidadeDoArquivoGoiania(end);
-  }
+  if (const dfe::TRUViXmlNode* e = abrasf::Filho(no, "Endereco"))
+    LerEnderecoNacionalGoiania(*e, end);
   if (const dfe::TRUViXmlNode* x = abrasf::Filho(no, "EnderecoExterior")) {
     const std::string completo = abrasf::Texto(x, "EnderecoCompletoExterior");
     if (!completo.empty()) end.Endereco = completo;
