@@ -103,6 +103,7 @@
 #include "fiscal/nfse/providers/infisc_abrasf.h"
 #include "fiscal/nfse/providers/infisc_api.h"
 #include "fiscal/nfse/providers/infisc_proprio.h"
+#include "fiscal/nfse/providers/isssaopaulo_proprio.h"
 #include "fiscal/nfse/providers/siappa_proprio.h"
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
@@ -457,6 +458,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
+  r.Registrar("TRUViNFSeProviderISSSaoPaulo", P::Criar<TRUViNFSeProviderISSSaoPaulo>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);
