@@ -558,16 +558,21 @@ TRUViNFSeXWebserviceISSSaoPaulo::TRUViNFSeXWebserviceISSSaoPaulo(TRUViNFSeX& own
     : TRUViNFSeXWebserviceSoap11(owner, metodo, url, "POST", "text/xml"),
       ns_(std::move(nameSpace)) {}
 
+std::string TRUViNFSeXWebserviceISSSaoPaulo::CorpoPedido(const std::string& pedido,
+                                                         const std::string& versao,
+                                                         const std::string& mensagem) {
+  return "<nfe:" + pedido + "><nfe:VersaoSchema>" + EscaparValorXml(versao) +
+         "</nfe:VersaoSchema><nfe:MensagemXML>" + EscaparValorXml(mensagem) +
+         "</nfe:MensagemXML></nfe:" + pedido + ">";
+}
+
 std::string TRUViNFSeXWebserviceISSSaoPaulo::Chamar(const std::string& pedido,
                                                     const std::string& acao,
                                                     const std::string& resposta,
                                                     const std::string& versao,
                                                     const std::string& mensagem) {
   SetMsgOrig(mensagem);
-  const std::string corpo = "<nfe:" + pedido + "><nfe:VersaoSchema>" + EscaparValorXml(versao) +
-                            "</nfe:VersaoSchema><nfe:MensagemXML>" + EscaparValorXml(mensagem) +
-                            "</nfe:MensagemXML></nfe:" + pedido + ">";
-  return Executar(ns_ + acao, corpo, {"RetornoXML", resposta},
+  return Executar(ns_ + acao, CorpoPedido(pedido, versao, mensagem), {"RetornoXML", resposta},
                   {"xmlns:nfe=\"" + EscaparValorXml(ns_) + "\""});
 }
 

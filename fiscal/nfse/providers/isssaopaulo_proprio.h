@@ -89,13 +89,16 @@ public:
                                          const std::string& aMSG) override;
   std::string Cancelar(const std::string& aCabecalho, const std::string& aMSG) override;
 
+  // The SOAP body: nfe:<pedido> holding the version and the message escaped ("&" first).
+  static std::string CorpoPedido(const std::string& pedido, const std::string& versao,
+                                 const std::string& mensagem);
+
 protected:
   // The body's answer with its entities decoded (as UTF-8) and its declaration removed.
   std::string TratarXmlRetornado(const std::string& aXML) override;
 
 private:
-  // nfe:<pedido> holding the version and the message escaped ("&" first), at
-  // namespace + `acao`; the answer element `resposta` under RetornoXML.
+  // CorpoPedido sent at namespace + `acao`; the answer element `resposta` under RetornoXML.
   std::string Chamar(const std::string& pedido, const std::string& acao,
                      const std::string& resposta, const std::string& versao,
                      const std::string& mensagem);
