@@ -1,7 +1,6 @@
 #include "fiscal/nfse/providers/isssaopaulo_proprio.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/xml_base.h"
@@ -39,18 +38,8 @@ namespace {
 
 std::string DigitosSP(const std::string& s) { return rtl::OnlyNumber(s); }
 
-// Trimmed, left-padded with "0" to n; a longer text keeps its first n characters.
-std::string ZerosSP(const std::string& s, std::size_t n) {
-  const std::string t = rtl::Trim(s);
-  return t.size() >= n ? t.substr(0, n) : std::string(n - t.size(), '0') + t;
-}
-
 // An amount of the signature: two decimals, digits only, 15 wide.
-std::string ValorSP(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return ZerosSP(DigitosSP(b), 15);
-}
+std::string ValorSP(double v) { return ZerosAEsquerda(DigitosSP(ValorDuasCasas(v)), 15); }
 
 // The signature's indicator of a CPF/CNPJ: none "3", a CPF "1", a CNPJ "2".
 std::string IndicadorDocumentoSP(const std::string& digitos) {
@@ -175,38 +164,15 @@ TNoXml TNFSeW_ISSSaoPaulo::GerarImovelObra() {
 }
 
 TNoXml TNFSeW_ISSSaoPaulo::GerarIBSCBS(const TIBSCBSDPS& g) {
-  TNoXml e = CriarElemento(TagIBSCBS);
-  Campo(*e, tcStr, "#1", "finNFSe", 1, 1, NrOcorrfinNFSe, finNFSeToStr(g.finNFSe),
-        "Finalidade da NFS-e");
-  Campo(*e, tcStr, "#1", "indFinal", 1, 1, NrOcorrindFinal, indFinalToStr(g.indFinal),
-        "Indicador de consumidor final");
-  Campo(*e, tcStr, "#1", "cIndOp", 6, 6, NrOcorrcIndOp, g.cIndOp, "Código indicador da operação");
-  Campo(*e, tcStr, "#1", "tpOper", 1, 1, NrOcorrtpOper, tpOperGovNFSeToStr(g.tpOper),
-        "Tipo de operação com ente governamental");
-  if (g.gRefNFSe.Count() > 0) Anexar(*e, GerarIBSCBSRefNFSe(g.gRefNFSe));
-  Campo(*e, tcStr, "#1", "tpEnteGov", 1, 1, 0, dfe::TpEnteGovToStr(g.tpEnteGov),
-        "Tipo de ente governamental");
-  Campo(*e, tcStr, "#1", "indDest", 1, 1, NrOcorrindDest, indDestToStr(g.indDest),
-        "Indicador do destinatário");
-  if (!g.dest.xNome.empty() && GerarDest) Anexar(*e, GerarIBSCBSDest(g.dest));
-  Anexar(*e, GerarIBSCBSValores(g.valores));
+  // The framework's group without its imovel (switched off), then the city's imovelobra.
+  TNoXml e = TNFSeWClass::GerarIBSCBS(g);
   Anexar(*e, GerarImovelObra());
   return e;
 }
 
 TNoXml TNFSeW_ISSSaoPaulo::GerarIBSCBSDest(const TDadosdaPessoa& d) {
-  TNoXml e = CriarElemento("dest");
-  if (!d.CNPJCPF.empty())
-    Anexar(*e, EscreverCampoCNPJCPF("#1", "#1", d.CNPJCPF, 1, true));
-  else if (!d.NIF.empty())
-    Campo(*e, tcStr, "#1", "NIF", 1, 40, 1, d.NIF, "NIF do destinatário");
-  else
-    Campo(*e, tcStr, "#1", "NaoNIF", 1, 1, 1, NaoNIFToStr(d.cNaoNIF), "Motivo da falta do NIF");
-  Campo(*e, tcStr, "#1", "xNome", 1, 300, 1, d.xNome, "Nome do destinatário");
-  if (d.ender.endNac.cMun != 0 || d.ender.endExt.cPais != 0)
-    Anexar(*e, GerarIBSCBSEnderecoDestinatario(d.ender));
-  Campo(*e, tcStr, "#1", "fone", 6, 20, 0, d.fone, "Telefone do destinatário");
-  Campo(*e, tcStr, "#1", "email", 1, 80, 0, d.email, "E-mail do destinatário");
+  TNoXml e = TNFSeWClass::GerarIBSCBSDest(d);
+  if (TRUViXmlNode* motivo = e->Childrens().FindAnyNs("cNaoNIF")) motivo->SetName("NaoNIF");
   return e;
 }
 
@@ -764,19 +730,19 @@ std::string TRUViNFSeProviderISSSaoPaulo::TextoAssinaturaRps(const TNFSe& n) {
   serie += std::string(5 - rtl::UTF8Length(serie), ' ');
   const std::string tomador = DigitosSP(n.Tomador.IdentificacaoTomador.CpfCnpj);
   std::string texto =
-      ZerosSP(DigitosSP(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), v2 ? 12 : 8) +
-      serie + ZerosSP(n.IdentificacaoRps.Numero, 12) +
+      ZerosAEsquerda(DigitosSP(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), v2 ? 12 : 8) +
+      serie + ZerosAEsquerda(n.IdentificacaoRps.Numero, 12) +
       rtl::FormatDateTime("yyyymmdd", n.DataEmissao) +
       TipoTributacaoRPSToStr(n.TipoTributacaoRPS) +
       // One character per field: the situation is the StatusRPS written.
       StatusRPSSP(n.StatusRps) + (v.IssRetido == stRetencao ? "S" : "N") +
       ValorSP(v2 ? ValorCobradoSP(v) : v.ValorServicos) + ValorSP(v.ValorDeducoes) +
-      ZerosSP(DigitosSP(n.Servico.ItemListaServico), 5) + IndicadorDocumentoSP(tomador) +
-      ZerosSP(tomador, 14);
+      ZerosAEsquerda(DigitosSP(n.Servico.ItemListaServico), 5) + IndicadorDocumentoSP(tomador) +
+      ZerosAEsquerda(tomador, 14);
   const TDadosIntermediario& im = n.Intermediario;
   const std::string intermediario = DigitosSP(im.Identificacao.CpfCnpj);
   if (!intermediario.empty()) {
-    texto += IndicadorDocumentoSP(intermediario) + ZerosSP(intermediario, 14) +
+    texto += IndicadorDocumentoSP(intermediario) + ZerosAEsquerda(intermediario, 14) +
              (im.IssRetido == stRetencao ? "S" : "N");
     if (v2) texto += rtl::Trim(im.Identificacao.Nif);
   }
@@ -790,8 +756,8 @@ void TRUViNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNFSe& n) {
 
 std::string TRUViNFSeProviderISSSaoPaulo::TextoAssinaturaCancelamento(
     const std::string& numeroNFSe) const {
-  return ZerosSP(DigitosSP(Owner().Configuracoes().Geral().Emitente().InscMun), 8) +
-         ZerosSP(DigitosSP(numeroNFSe), 12);
+  return ZerosAEsquerda(DigitosSP(Owner().Configuracoes().Geral().Emitente().InscMun), 8) +
+         ZerosAEsquerda(DigitosSP(numeroNFSe), 12);
 }
 
 // ---- Messages -------------------------------------------------------------------------------
@@ -812,12 +778,7 @@ std::string TRUViNFSeProviderISSSaoPaulo::Raiz(const std::string& elemento,
 void TRUViNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   TNotasFiscais& notas = Owner().NotasFiscais();
   const int quantidade = notas.Count();
-  if (quantidade == 0) AdicionarErro(r, "X002", "Nenhum RPS adicionado ao componente.");
-  if (quantidade > r.MaxRps)
-    AdicionarErro(r, "X003",
-                  "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                      " RPS) excedido. Quantidade atual: " + std::to_string(quantidade));
-  if (r.Erros.Count() > 0) return;
+  if (!ConferirQuantidadeRps(r, quantidade, r.MaxRps)) return;
   rtl::TDateTime inicio = 0, fim = 0;
   double servicos = 0, deducoes = 0;
   bool transacao = false;
@@ -847,21 +808,13 @@ void TRUViNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     r.ArquivoEnvio = Raiz("PedidoEnvioRPS", m.GerarNFSe.xmlns, AbrirCabecalho() + "</Cabecalho>" + lista);
     return;
   }
-  const auto total = [](double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    std::string s = b;
-    const std::size_t p = s.find(".00");
-    if (p != std::string::npos) s.erase(p, 3);
-    return s;
-  };
   std::string cabecalho = AbrirCabecalho() + "<transacao>" + (transacao ? "true" : "false") +
                           "</transacao><dtInicio>" + rtl::FormatDateTime("yyyy-mm-dd", inicio) +
                           "</dtInicio><dtFim>" + rtl::FormatDateTime("yyyy-mm-dd", fim) +
                           "</dtFim><QtdRPS>" + std::to_string(quantidade) + "</QtdRPS>";
   if (versaoDFe_ == "1")
-    cabecalho += "<ValorTotalServicos>" + total(servicos) + "</ValorTotalServicos>" +
-                 "<ValorTotalDeducoes>" + total(deducoes) + "</ValorTotalDeducoes>";
+    cabecalho += "<ValorTotalServicos>" + TotalDoLote(servicos) + "</ValorTotalServicos>" +
+                 "<ValorTotalDeducoes>" + TotalDoLote(deducoes) + "</ValorTotalDeducoes>";
   r.ArquivoEnvio = Raiz("PedidoEnvioLoteRPS", m.LoteRps.xmlns, cabecalho + "</Cabecalho>" + lista);
 }
 
