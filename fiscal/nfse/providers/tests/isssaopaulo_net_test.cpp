@@ -47,7 +47,7 @@ std::string RespostaSP(const std::string& operacao, const std::string& retorno) 
                   "</RetornoXML></" + operacao + "Response>");
 }
 
-std::string Retorno(const std::string& raiz, const std::string& corpo) {
+std::string RetornoSP(const std::string& raiz, const std::string& corpo) {
   return "<" + raiz + " xmlns=\"" + kNsSP + "\">" + corpo + "</" + raiz + ">";
 }
 
@@ -257,7 +257,7 @@ TEST(ISSSaoPaulo, LoteNoPeer) {
   }
   c.peer.Responder(RespostaSP(
       "EnvioLoteRPS",
-      Retorno("RetornoEnvioLoteRPS",
+      RetornoSP("RetornoEnvioLoteRPS",
               "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso><InformacoesLote>"
               "<NumeroLote>778</NumeroLote></InformacoesLote></Cabecalho>"
               "<Alerta xmlns=\"\"><Codigo>203</Codigo><Descricao>Atenção &amp; cuidado"
@@ -312,7 +312,7 @@ TEST(ISSSaoPaulo, LoteNoPeer) {
   // An error naming its RPS; Sucesso false.
   c.peer.Responder(RespostaSP(
       "EnvioLoteRPS",
-      Retorno("RetornoEnvioLoteRPS",
+      RetornoSP("RetornoEnvioLoteRPS",
               "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>false</Sucesso></Cabecalho>"
               "<Erro xmlns=\"\"><Codigo>1206</Codigo><Descricao>Assinatura inválida</Descricao>"
               "<ChaveRPS><InscricaoPrestador>1234567</InscricaoPrestador><SerieRPS>A</SerieRPS>"
@@ -363,7 +363,7 @@ TEST(ISSSaoPaulo, ModosDeEnvio) {
                              "EnvioLoteRPS", "isssaopaulo-enviolote-sincrono.xml"}}) {
     SCOPED_TRACE(m.acao);
     const std::string raiz = m.modo == meUnitario ? "RetornoEnvioRPS" : "RetornoEnvioLoteRPS";
-    c.peer.Responder(RespostaSP(m.resposta, Retorno(raiz, "<Cabecalho xmlns=\"\" Versao=\"1\">"
+    c.peer.Responder(RespostaSP(m.resposta, RetornoSP(raiz, "<Cabecalho xmlns=\"\" Versao=\"1\">"
                                                           "<Sucesso>true</Sucesso></Cabecalho>")));
     c.t.nfse.Emitir("2", m.modo, false);
     ASSERT_EQ(r.Erros.Count(), 0) << ErrosDe(r);
@@ -391,7 +391,7 @@ TEST(ISSSaoPaulo, ModosDeEnvio) {
   TPeerFila outro(qvtest::TPeerTls::RequireClientCert);
   TCenarioSP v2("2.00", "ProRecepcionarV2=" + outro.Url() + "\r\n");
   v2.t.nfse.NotasFiscais().New().NFSe() = NotaSP();
-  outro.Responder(RespostaSP("EnvioLoteRPS", Retorno("RetornoEnvioLoteRPS", "")));
+  outro.Responder(RespostaSP("EnvioLoteRPS", RetornoSP("RetornoEnvioLoteRPS", "")));
   v2.t.nfse.Emitir("4", meLoteAssincrono, false);
   const TNFSeEmiteResponse& ok = v2.t.nfse.WebService().Emite;
   ASSERT_EQ(ok.Erros.Count(), 0) << ErrosDe(ok);
@@ -426,7 +426,7 @@ TEST(ISSSaoPaulo, InformacoesDoLote) {
     SCOPED_TRACE(sucesso);
     c.peer.Responder(RespostaSP(
         "ConsultaInformacoesLote",
-        Retorno("RetornoInformacoesLote",
+        RetornoSP("RetornoInformacoesLote",
                 std::string("<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>") + sucesso +
                     "</Sucesso><InformacoesLote><NumeroLote>778</NumeroLote></InformacoesLote>"
                     "</Cabecalho>")));
@@ -441,7 +441,7 @@ TEST(ISSSaoPaulo, InformacoesDoLote) {
   const TResultado s = VerificarAssinaturaIds(PayloadEscapado(q.Body, "nfe:MensagemXML"), {});
   EXPECT_TRUE(s.ok) << s.saida;
 
-  c.peer.Responder(RespostaSP("ConsultaInformacoesLote", Retorno("RetornoInformacoesLote", "")));
+  c.peer.Responder(RespostaSP("ConsultaInformacoesLote", RetornoSP("RetornoInformacoesLote", "")));
   c.t.nfse.ConsultarSituacao("", "778");
   EXPECT_EQ(r.Situacao, "");
   EXPECT_EQ(r.DescSituacao, "");
@@ -478,7 +478,7 @@ TEST(ISSSaoPaulo, Consultas) {
   c.t.nfse.ConsultarLoteRps("", "");
   EXPECT_EQ(CodigosDe(c.t.nfse.WebService().ConsultaLoteRps.Erros),
             std::vector<std::string>{"X111"});
-  c.peer.Responder(RespostaSP("ConsultaLote", Retorno("RetornoConsulta",
+  c.peer.Responder(RespostaSP("ConsultaLote", RetornoSP("RetornoConsulta",
                                                       "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>"
                                                       "true</Sucesso></Cabecalho>" + notas)));
   c.t.nfse.ConsultarLoteRps("", "778");
@@ -521,7 +521,7 @@ TEST(ISSSaoPaulo, Consultas) {
   c.t.nfse.ConsultarNFSePorRps("12", "", "");
   EXPECT_EQ(CodigosDe(c.t.nfse.WebService().ConsultaNFSeporRps.Erros),
             std::vector<std::string>{"X103"});
-  c.peer.Responder(RespostaSP("ConsultaNFe", Retorno("RetornoConsulta", NFeSP("501", "12", "C"))));
+  c.peer.Responder(RespostaSP("ConsultaNFe", RetornoSP("RetornoConsulta", NFeSP("501", "12", "C"))));
   c.t.nfse.ConsultarNFSePorRps("12", "A", "");
   EXPECT_EQ(c.t.nfse.WebService().ConsultaNFSeporRps.Erros.Count(), 0);
   EXPECT_EQ(c.t.nfse.NotasFiscais().Count(), 2);
@@ -563,7 +563,7 @@ TEST(ISSSaoPaulo, Consultas) {
       i.DataFinal = rtl::EncodeDate(2024, 3, 31);
       i.Pagina = 2;
     }
-    c.peer.Responder(RespostaSP(k.resposta, Retorno("RetornoConsulta", NFeSP("501", "12", "N"))));
+    c.peer.Responder(RespostaSP(k.resposta, RetornoSP("RetornoConsulta", NFeSP("501", "12", "N"))));
     c.t.nfse.ConsultarNFSeGenerico(i);
     ASSERT_EQ(r.Erros.Count(), 0) << ErrosDe(r);
     q = c.peer.Ultimo();
@@ -573,7 +573,7 @@ TEST(ISSSaoPaulo, Consultas) {
     EXPECT_TRUE(s.ok) << s.saida;
   }
 
-  c.peer.Responder(RespostaSP("ConsultaLote", Retorno("RetornoConsulta",
+  c.peer.Responder(RespostaSP("ConsultaLote", RetornoSP("RetornoConsulta",
                                                       "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>"
                                                       "true</Sucesso></Cabecalho>")));
   c.t.nfse.ConsultarLoteRps("", "778");
@@ -595,7 +595,7 @@ TEST(ISSSaoPaulo, Cancelamento) {
     i.NumeroNFSe = "123";
     c.peer.Responder(RespostaSP(
         "CancelamentoNFe",
-        Retorno("RetornoCancelamentoNFe",
+        RetornoSP("RetornoCancelamentoNFe",
                 "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>")));
     c.t.nfse.CancelarNFSe(i);
     const TNFSeCancelaNFSeResponse& r = c.t.nfse.WebService().CancelaNFSe;
