@@ -90,6 +90,15 @@ TResultado VerificarRsa(const std::string& texto, const std::string& assinatura)
                   d.File("sig.bin") + "' '" + d.File("texto.txt") + "'");
 }
 
+// xmllint on the envelope and on the message it carries escaped.
+void ConferirBemFormados(const std::string& corpo) {
+  const TResultado e = XmlBemFormado(corpo);
+  EXPECT_TRUE(e.ok) << e.saida << corpo;
+  const std::string msg = PayloadEscapado(corpo, "nfe:MensagemXML");
+  const TResultado m = XmlBemFormado(msg);
+  EXPECT_TRUE(m.ok) << m.saida << msg;
+}
+
 TEST(ISSSaoPaulo, CriadoPelaLinhaDoMunicipioNasDuasVersoes) {
   TCenarioSP c;
   EXPECT_EQ(typeid(*c.t.nfse.Provider()), typeid(TRUViNFSeProviderISSSaoPaulo));
@@ -370,6 +379,7 @@ TEST(ISSSaoPaulo, ModosDeEnvio) {
     const qvtest::TPeerRequest q = c.peer.Ultimo();
     EXPECT_EQ(q.Header("SOAPAction"), std::string(kNsSP) + m.acao);
     EXPECT_NE(q.Body.find(std::string("<nfe:") + m.pedido + ">"), std::string::npos) << q.Body;
+    ConferirBemFormados(q.Body);
     ConferirFixture(m.golden, SemAssinaturasRsa(q.Body), kGoldensProvedores);
     const std::string msg = PayloadEscapado(q.Body, "nfe:MensagemXML");
     const TResultado s = VerificarAssinaturaIds(msg, {});
@@ -398,6 +408,7 @@ TEST(ISSSaoPaulo, ModosDeEnvio) {
   EXPECT_TRUE(v2.peer.Pedidos().empty());
   ASSERT_EQ(outro.Pedidos().size(), 1u);
   const std::string corpo = outro.Ultimo().Body;
+  ConferirBemFormados(corpo);
   EXPECT_NE(corpo.find("<nfe:VersaoSchema>2</nfe:VersaoSchema>"), std::string::npos);
   const std::string lote = rtl::StringReplace(PayloadEscapado(corpo, "nfe:MensagemXML"),
                                               std::string(" xmlns=\"") + kNsSP + "\"", "",
@@ -437,6 +448,7 @@ TEST(ISSSaoPaulo, InformacoesDoLote) {
   }
   const qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("SOAPAction"), std::string(kNsSP) + "/ws/consultaInformacoesLote");
+  ConferirBemFormados(q.Body);
   ConferirFixture("isssaopaulo-consultainformacoeslote.xml", q.Body, kGoldensProvedores);
   const TResultado s = VerificarAssinaturaIds(PayloadEscapado(q.Body, "nfe:MensagemXML"), {});
   EXPECT_TRUE(s.ok) << s.saida;
@@ -512,6 +524,7 @@ TEST(ISSSaoPaulo, Consultas) {
   EXPECT_EQ(cancelada.NfseCancelamento.DataHora, rtl::EncodeDate(2024, 3, 20));
   qvtest::TPeerRequest q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("SOAPAction"), std::string(kNsSP) + "/ws/consultaLote");
+  ConferirBemFormados(q.Body);
   ConferirFixture("isssaopaulo-consultalote.xml", q.Body, kGoldensProvedores);
 
   // By RPS: the note now found by its NFS-e number.
@@ -528,6 +541,7 @@ TEST(ISSSaoPaulo, Consultas) {
   EXPECT_EQ(c.Nota(0).SituacaoNfse, snCancelado);
   q = c.peer.Ultimo();
   EXPECT_EQ(q.Header("SOAPAction"), std::string(kNsSP) + "/ws/consultaNFe");
+  ConferirBemFormados(q.Body);
   ConferirFixture("isssaopaulo-consultanfe-rps.xml", q.Body, kGoldensProvedores);
 
   // By number, issued and received: each kind its request and action.
@@ -568,6 +582,7 @@ TEST(ISSSaoPaulo, Consultas) {
     ASSERT_EQ(r.Erros.Count(), 0) << ErrosDe(r);
     q = c.peer.Ultimo();
     EXPECT_EQ(q.Header("SOAPAction"), std::string(kNsSP) + k.acao);
+    ConferirBemFormados(q.Body);
     ConferirFixture(k.golden, q.Body, kGoldensProvedores);
     const TResultado s = VerificarAssinaturaIds(PayloadEscapado(q.Body, "nfe:MensagemXML"), {});
     EXPECT_TRUE(s.ok) << s.saida;
@@ -603,6 +618,7 @@ TEST(ISSSaoPaulo, Cancelamento) {
     EXPECT_TRUE(r.Sucesso);
     const qvtest::TPeerRequest q = c.peer.Ultimo();
     EXPECT_EQ(q.Header("SOAPAction"), std::string(kNsSP) + "/ws/cancelamentoNFe");
+    ConferirBemFormados(q.Body);
     ConferirFixture("isssaopaulo-cancelamentonfe.xml", SemAssinaturasRsa(q.Body),
                     kGoldensProvedores);
     const std::string msg = PayloadEscapado(q.Body, "nfe:MensagemXML");
