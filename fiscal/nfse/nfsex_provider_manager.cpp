@@ -106,6 +106,7 @@
 #include "fiscal/nfse/providers/infisc_abrasf.h"
 #include "fiscal/nfse/providers/infisc_api.h"
 #include "fiscal/nfse/providers/infisc_proprio.h"
+#include "fiscal/nfse/providers/isssaopaulo_proprio.h"
 #include "fiscal/nfse/providers/siappa_proprio.h"
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
@@ -464,6 +465,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderISSPortoVelho200", P::Criar<TRUViNFSeProviderISSPortoVelho200>);
   r.Registrar("TRUViNFSeProviderISSGoiania200", P::Criar<TRUViNFSeProviderISSGoiania200>);
   r.Registrar("TRUViNFSeProvideriiBrasil204", P::Criar<TRUViNFSeProvideriiBrasil204>);
+  r.Registrar("TRUViNFSeProviderISSSaoPaulo", P::Criar<TRUViNFSeProviderISSSaoPaulo>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

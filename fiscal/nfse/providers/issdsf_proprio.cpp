@@ -1,7 +1,6 @@
 #include "fiscal/nfse/providers/issdsf_proprio.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
@@ -16,6 +15,7 @@
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/providers/membros_abrasf.h"
+#include "fiscal/nfse/providers/proprios_comum.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/numbers.h"
@@ -30,21 +30,9 @@ using abrasf::AdicionarErro;
 constexpr const char* kXsiDSF = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* kMaximo10DSF = "Número de ocorrências maior que o máximo permitido - Máximo 10";
 
-// zero-fill: trimmed, padded on the left with "0" to n, the first n of a longer text.
-std::string ZerosDSF(const std::string& s, std::size_t n) {
-  const std::string t = rtl::Trim(s);
-  return t.size() >= n ? t.substr(0, n) : std::string(n - t.size(), '0') + t;
-}
-
 // pad-right: padded on the right with c to n, the first n of a longer text.
 std::string DireitaDSF(const std::string& s, std::size_t n, char c) {
   return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), c);
-}
-
-std::string DuasCasasDSF(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
 }
 
 // The IBGE code's TOM code; a text that is not a number reads as 0.
@@ -63,14 +51,6 @@ std::string FoneDSF(const std::string& telefone) {
 }
 
 std::string SimNaoDSF(TnfseSimNao v) { return v == snSim ? "S" : "N"; }
-
-// Header totals: two decimals, the first ".00" dropped (1500.00 -> 1500).
-std::string TotalDSF(double v) {
-  std::string s = DuasCasasDSF(v);
-  const std::size_t p = s.find(".00");
-  if (p != std::string::npos) s.erase(p, 3);
-  return s;
-}
 
 std::string TagDSF(const std::string& tag, const std::string& valor) {
   return "<" + tag + ">" + EscaparValorXml(valor) + "</" + tag + ">";
@@ -136,14 +116,14 @@ bool TNFSeW_ISSDSF::GerarXml() {
   const std::string situacao = n.StatusRps == srCancelado ? "C" : "N";
   const std::string tributacao = Provider().TributacaoToStr(n.Servico.Tributacao);
   const std::string impressao =
-      ZerosDSF(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 11) +
-      DireitaDSF(n.IdentificacaoRps.Serie, 5, ' ') + ZerosDSF(n.IdentificacaoRps.Numero, 12) +
+      ZerosAEsquerda(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 11) +
+      DireitaDSF(n.IdentificacaoRps.Serie, 5, ' ') + ZerosAEsquerda(n.IdentificacaoRps.Numero, 12) +
       rtl::FormatDateTime("yyyymmdd", n.DataEmissaoRps) + tributacao + " " + situacao +
       (v.IssRetido == stRetencao ? "S" : "N") +
-      ZerosDSF(rtl::OnlyNumber(DuasCasasDSF(v.ValorServicos - v.ValorDeducoes)), 15) +
-      ZerosDSF(rtl::OnlyNumber(DuasCasasDSF(v.ValorDeducoes)), 15) +
-      ZerosDSF(rtl::OnlyNumber(DireitaDSF(n.Servico.CodigoCnae, 9, '0')), 10) +
-      ZerosDSF(rtl::OnlyNumber(n.Tomador.IdentificacaoTomador.CpfCnpj), 14);
+      ZerosAEsquerda(rtl::OnlyNumber(ValorDuasCasas(v.ValorServicos - v.ValorDeducoes)), 15) +
+      ZerosAEsquerda(rtl::OnlyNumber(ValorDuasCasas(v.ValorDeducoes)), 15) +
+      ZerosAEsquerda(rtl::OnlyNumber(DireitaDSF(n.Servico.CodigoCnae, 9, '0')), 10) +
+      ZerosAEsquerda(rtl::OnlyNumber(n.Tomador.IdentificacaoTomador.CpfCnpj), 14);
   // The 8-bit page of the municipality's systems.
   const std::string assinatura = rtl::SHA1Hex(rtl::Utf8ToCp1252(impressao), false);
 
@@ -717,15 +697,15 @@ std::string TRUViNFSeProviderISSDSF::TextoAssinaturaRps(const TNFSe& n) {
   const TValores& v = n.Servico.Valores;
   const std::string situacao =
       n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snSubstituido ? "C" : "";
-  return ZerosDSF(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 11) +
-         DireitaDSF(n.IdentificacaoRps.Serie, 5, ' ') + ZerosDSF(n.IdentificacaoRps.Numero, 12) +
+  return ZerosAEsquerda(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 11) +
+         DireitaDSF(n.IdentificacaoRps.Serie, 5, ' ') + ZerosAEsquerda(n.IdentificacaoRps.Numero, 12) +
          rtl::FormatDateTime("yyyymmdd", n.DataEmissao) +
          DireitaDSF(TributacaoToStr(n.Servico.Tributacao), 2, ' ') + situacao +
          (v.IssRetido == stRetencao ? "S" : "N") +
-         ZerosDSF(rtl::OnlyNumber(DuasCasasDSF(v.ValorServicos)), 15) +
-         ZerosDSF(rtl::OnlyNumber(DuasCasasDSF(v.ValorDeducoes)), 15) +
-         ZerosDSF(rtl::OnlyNumber(n.Servico.CodigoCnae), 10) +
-         ZerosDSF(rtl::OnlyNumber(n.Tomador.IdentificacaoTomador.CpfCnpj), 14);
+         ZerosAEsquerda(rtl::OnlyNumber(ValorDuasCasas(v.ValorServicos)), 15) +
+         ZerosAEsquerda(rtl::OnlyNumber(ValorDuasCasas(v.ValorDeducoes)), 15) +
+         ZerosAEsquerda(rtl::OnlyNumber(n.Servico.CodigoCnae), 10) +
+         ZerosAEsquerda(rtl::OnlyNumber(n.Tomador.IdentificacaoTomador.CpfCnpj), 14);
 }
 
 std::string TRUViNFSeProviderISSCampinas::TextoAssinaturaRps(const TNFSe& n) {
@@ -734,14 +714,14 @@ std::string TRUViNFSeProviderISSCampinas::TextoAssinaturaRps(const TNFSe& n) {
       n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snSubstituido ? "C" : "";
   const std::string documento = rtl::OnlyNumber(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const std::string tipo = documento.size() == 11 ? "1" : documento.size() == 14 ? "2" : "3";
-  return ZerosDSF(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 11) +
-         DireitaDSF(n.IdentificacaoRps.Serie, 5, ' ') + ZerosDSF(n.IdentificacaoRps.Numero, 12) +
+  return ZerosAEsquerda(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 11) +
+         DireitaDSF(n.IdentificacaoRps.Serie, 5, ' ') + ZerosAEsquerda(n.IdentificacaoRps.Numero, 12) +
          rtl::FormatDateTime("yyyymmdd", n.DataEmissao) +
          DireitaDSF(TipoTributacaoRPSToStr(n.TipoTributacaoRPS), 2, ' ') + situacao +
          (v.IssRetido == stRetencao ? "S" : "N") +
-         ZerosDSF(rtl::OnlyNumber(DuasCasasDSF(v.ValorServicos)), 15) +
-         ZerosDSF(rtl::OnlyNumber(DuasCasasDSF(v.ValorDeducoes)), 15) +
-         ZerosDSF(rtl::OnlyNumber(n.Servico.CodigoCnae), 10) + tipo + ZerosDSF(documento, 14);
+         ZerosAEsquerda(rtl::OnlyNumber(ValorDuasCasas(v.ValorServicos)), 15) +
+         ZerosAEsquerda(rtl::OnlyNumber(ValorDuasCasas(v.ValorDeducoes)), 15) +
+         ZerosAEsquerda(rtl::OnlyNumber(n.Servico.CodigoCnae), 10) + tipo + ZerosAEsquerda(documento, 14);
 }
 
 void TRUViNFSeProviderISSDSF::GerarAssinaturaRps(TNotaFiscal& nota) {
@@ -790,12 +770,7 @@ std::string TRUViNFSeProviderISSDSF::CabecalhoComum(bool transacaoFalsa) {
 void TRUViNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   TNotasFiscais& notas = Owner().NotasFiscais();
   const int quantidade = notas.Count();
-  if (quantidade == 0) AdicionarErro(r, "X002", "Nenhum RPS adicionado ao componente.");
-  if (quantidade > r.MaxRps)
-    AdicionarErro(r, "X003",
-                  "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) +
-                      " RPS) excedido. Quantidade atual: " + std::to_string(quantidade));
-  if (r.Erros.Count() > 0) return;
+  if (!ConferirQuantidadeRps(r, quantidade, r.MaxRps)) return;
 
   rtl::TDateTime inicio = 0, fim = 0;
   double servicos = 0, deducoes = 0;
@@ -832,8 +807,8 @@ void TRUViNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
       "<transacao>" + (TransacaoDoLote() ? "true" : "false") + "</transacao>" +
       TagDSF("dtInicio", rtl::FormatDateTime("yyyy-mm-dd", inicio)) +
       TagDSF("dtFim", rtl::FormatDateTime("yyyy-mm-dd", fim)) +
-      TagDSF("QtdRPS", std::to_string(quantidade)) + TagDSF("ValorTotalServicos", TotalDSF(servicos)) +
-      TagDSF("ValorTotalDeducoes", TotalDSF(deducoes)) +
+      TagDSF("QtdRPS", std::to_string(quantidade)) + TagDSF("ValorTotalServicos", TotalDoLote(servicos)) +
+      TagDSF("ValorTotalDeducoes", TotalDoLote(deducoes)) +
       "<Versao>1</Versao><MetodoEnvio>WS</MetodoEnvio></Cabecalho>";
   const std::string& id = ConfigGeral().Identificador;
   const std::string lote = "<Lote" +

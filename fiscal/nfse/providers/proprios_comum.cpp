@@ -1,11 +1,15 @@
 #include "fiscal/nfse/providers/proprios_comum.h"
 
+#include <cstdio>
+
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/nfsex_parametros.h"
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/strings.h"
@@ -95,6 +99,40 @@ rtl::TDateTime DataHoraBrasil(const std::string& texto) {
   rtl::TDateTime d = 0;
   const rtl::TFormatSettings fs = rtl::TFormatSettings::Brazil();
   return rtl::TryStrToDateTime(rtl::Trim(texto), d, fs) ? d : 0;
+}
+
+std::string ZerosAEsquerda(const std::string& texto, std::size_t n) {
+  const std::string t = rtl::Trim(texto);
+  return t.size() >= n ? t.substr(0, n) : std::string(n - t.size(), '0') + t;
+}
+
+std::string ValorDuasCasas(double valor) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.2f", valor);
+  return b;
+}
+
+std::string TotalDoLote(double valor) {
+  std::string s = ValorDuasCasas(valor);
+  const std::size_t p = s.find(".00");
+  if (p != std::string::npos) s.erase(p, 3);
+  return s;
+}
+
+bool ConferirQuantidadeRps(TNFSeWebserviceResponse& r, int quantidade, int maximo) {
+  bool ok = true;
+  if (quantidade == 0) {
+    abrasf::AdicionarErro(r, "X002", "Nenhum RPS adicionado ao componente.");
+    ok = false;
+  }
+  if (quantidade > maximo) {
+    abrasf::AdicionarErro(r, "X003", "Conjunto de RPS transmitidos (máximo de " +
+                                         std::to_string(maximo) +
+                                         " RPS) excedido. Quantidade atual: " +
+                                         std::to_string(quantidade));
+    ok = false;
+  }
+  return ok;
 }
 
 std::string NameSpaceDoIni(const TConfigWebServices& ws, bool homologacao,

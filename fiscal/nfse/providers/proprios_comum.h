@@ -3,6 +3,7 @@
 // Pure functions, any thread.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class TRUViXmlNode;
 
 namespace nfse {
 class TNotasFiscais;
+class TNFSeWebserviceResponse;
 struct TConfigWebServices;
 
 // txmlRPS when the root's local name is one of `rps`, txmlNFSe when one of `nfse`; for any
@@ -46,6 +48,18 @@ void OcultarCredenciaisDosRps(TNotasFiscais& notas, const std::vector<std::strin
 // "dd/mm/yyyy", a time "hh:nn:ss" optional after a blank, whatever the host's settings; 0 for
 // an empty or unreadable text.
 rtl::TDateTime DataHoraBrasil(const std::string& texto);
+
+// The text trimmed and padded on the left with "0" to n; the first n of a longer text: the
+// fixed-width fields of the signed RPS texts.
+std::string ZerosAEsquerda(const std::string& texto, std::size_t n);
+// Two decimals with "." whatever the host's settings (1500 -> "1500.00").
+std::string ValorDuasCasas(double valor);
+// ValorDuasCasas with the first ".00" dropped (1500 -> "1500", 150.5 -> "150.50"): the batch
+// totals of the DSF and São Paulo headers.
+std::string TotalDoLote(double valor);
+
+// X002 without notes and X003 over `maximo`, into r; true when the count is within both.
+bool ConferirQuantidadeRps(TNFSeWebserviceResponse& r, int quantidade, int maximo);
 
 // The service namespace of the provider section (HomNameSpace or ProNameSpace, trimmed);
 // raises ERUViNFSeException naming the key when it is empty, as an empty prefixed namespace

@@ -389,9 +389,10 @@ TEST(ServicosCarregados, ConsultaNomeiaOMunicipio) {
   EXPECT_EQ(g.xUF(), "GO");
   EXPECT_EQ(Erro([&] { g.SetCodigoMunicipio(9999999); }),
             "Código do Município [9999999] não Encontrado.");
-  // A provider named whose class is still to come says so.
-  EXPECT_EQ(Erro([&] { g.SetCodigoMunicipio(3550308); }),
-            "Provedor TRUViNFSeProviderISSSaoPaulo não disponível nesta versão do sistema");
+  // São Paulo's row names its own provider.
+  EXPECT_EQ(Erro([&] { g.SetCodigoMunicipio(3550308); }), "(nenhum erro)");
+  EXPECT_EQ(g.Provedor(), proISSSaoPaulo);
+  ASSERT_NE(nfse.Provider(), nullptr);
 
   // The national layout serves any municipality of the table.
   g.SetLayoutNFSe(lnfsPadraoNacionalv1);
