@@ -107,6 +107,7 @@
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
 #include "fiscal/nfse/providers/smart4_proprio.h"
+#include "fiscal/nfse/providers/smarapd_abrasf.h"
 #include "fiscal/nfse/providers/smarapd_proprio.h"
 
 namespace nfse {
@@ -464,6 +465,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
   r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
   r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
+  r.Registrar("TRUViNFSeProviderSmarAPD203", P::Criar<TRUViNFSeProviderSmarAPD203>);
+  r.Registrar("TRUViNFSeProviderSmarAPD204", P::Criar<TRUViNFSeProviderSmarAPD204>);
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
