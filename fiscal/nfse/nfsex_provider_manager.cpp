@@ -87,6 +87,9 @@
 #include "fiscal/nfse/providers/isslencois_proprio.h"
 #include "fiscal/nfse/providers/issmap_proprio.h"
 #include "fiscal/nfse/providers/prescon_proprio.h"
+#include "fiscal/nfse/providers/rlz_abrasf.h"
+#include "fiscal/nfse/providers/rlz_api.h"
+#include "fiscal/nfse/providers/rlz_proprio.h"
 #include "fiscal/nfse/providers/sigissweb_proprio.h"
 #include "fiscal/nfse/providers/softplan_proprio.h"
 #include "fiscal/nfse/providers/xtrtecnologia_proprio.h"
@@ -467,6 +470,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
   r.Registrar("TRUViNFSeProviderSmarAPD203", P::Criar<TRUViNFSeProviderSmarAPD203>);
   r.Registrar("TRUViNFSeProviderSmarAPD204", P::Criar<TRUViNFSeProviderSmarAPD204>);
+  r.Registrar("TRUViNFSeProviderRLZ", P::Criar<TRUViNFSeProviderRLZ>);
+  r.Registrar("TRUViNFSeProviderRLZ203", P::Criar<TRUViNFSeProviderRLZ203>);
+  r.Registrar("TRUViNFSeProviderRLZAPIPropria", P::Criar<TRUViNFSeProviderRLZAPIPropria>);
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
