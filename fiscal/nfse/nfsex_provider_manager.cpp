@@ -87,6 +87,7 @@
 #include "fiscal/nfse/providers/isslencois_proprio.h"
 #include "fiscal/nfse/providers/issmap_proprio.h"
 #include "fiscal/nfse/providers/prescon_proprio.h"
+#include "fiscal/nfse/providers/publica_abrasf.h"
 #include "fiscal/nfse/providers/rlz_abrasf.h"
 #include "fiscal/nfse/providers/rlz_api.h"
 #include "fiscal/nfse/providers/rlz_proprio.h"
@@ -473,6 +474,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderRLZ", P::Criar<TRUViNFSeProviderRLZ>);
   r.Registrar("TRUViNFSeProviderRLZ203", P::Criar<TRUViNFSeProviderRLZ203>);
   r.Registrar("TRUViNFSeProviderRLZAPIPropria", P::Criar<TRUViNFSeProviderRLZAPIPropria>);
+  r.Registrar("TRUViNFSeProviderPublica", P::Criar<TRUViNFSeProviderPublica>);
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
