@@ -90,6 +90,10 @@
 #include "fiscal/nfse/providers/isslencois_proprio.h"
 #include "fiscal/nfse/providers/issmap_proprio.h"
 #include "fiscal/nfse/providers/prescon_proprio.h"
+#include "fiscal/nfse/providers/publica_abrasf.h"
+#include "fiscal/nfse/providers/rlz_abrasf.h"
+#include "fiscal/nfse/providers/rlz_api.h"
+#include "fiscal/nfse/providers/rlz_proprio.h"
 #include "fiscal/nfse/providers/sigissweb_proprio.h"
 #include "fiscal/nfse/providers/softplan_proprio.h"
 #include "fiscal/nfse/providers/xtrtecnologia_proprio.h"
@@ -111,6 +115,7 @@
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
 #include "fiscal/nfse/providers/smart4_proprio.h"
+#include "fiscal/nfse/providers/smarapd_abrasf.h"
 #include "fiscal/nfse/providers/smarapd_proprio.h"
 
 namespace nfse {
@@ -473,6 +478,12 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
   r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
   r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
+  r.Registrar("TRUViNFSeProviderSmarAPD203", P::Criar<TRUViNFSeProviderSmarAPD203>);
+  r.Registrar("TRUViNFSeProviderSmarAPD204", P::Criar<TRUViNFSeProviderSmarAPD204>);
+  r.Registrar("TRUViNFSeProviderRLZ", P::Criar<TRUViNFSeProviderRLZ>);
+  r.Registrar("TRUViNFSeProviderRLZ203", P::Criar<TRUViNFSeProviderRLZ203>);
+  r.Registrar("TRUViNFSeProviderRLZAPIPropria", P::Criar<TRUViNFSeProviderRLZAPIPropria>);
+  r.Registrar("TRUViNFSeProviderPublica", P::Criar<TRUViNFSeProviderPublica>);
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
