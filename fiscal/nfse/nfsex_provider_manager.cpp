@@ -13,6 +13,7 @@
 #include "fiscal/nfse/providers/abrasf1_familia.h"
 #include "fiscal/nfse/providers/abrasf2_familia.h"
 #include "fiscal/nfse/providers/abrasf_envelopes.h"
+#include "fiscal/nfse/providers/webiss_abrasf.h"
 #include "fiscal/nfse/providers/abase_abrasf.h"
 #include "fiscal/nfse/providers/actcon_abrasf.h"
 #include "fiscal/nfse/providers/adm_abrasf.h"
@@ -471,6 +472,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderTcheInfo204", P::Criar<TRUViNFSeProviderTcheInfo204>);
   r.Registrar("TRUViNFSeProviderTributus204", P::Criar<TRUViNFSeProviderTributus204>);
   r.Registrar("TRUViNFSeProviderVirtual202", P::Criar<TRUViNFSeProviderVirtual202>);
+  r.Registrar("TRUViNFSeProviderWebISS", P::Criar<TRUViNFSeProviderWebISS>);
+  r.Registrar("TRUViNFSeProviderWebISS202", P::Criar<TRUViNFSeProviderWebISS202>);
   r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
   r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);

@@ -3,6 +3,8 @@
 #include <span>
 
 #include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_document.h"
+#include "fiscal/nfse/abrasf/abrasf_internal.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
@@ -231,6 +233,18 @@ void OpcoesVirtual(TNFSeW_ABRASFv2& w) {
   w.NrOcorrCodigoPaisServico = w.NrOcorrMunIncid = w.NrOcorrRazaoSocialInterm = 1;
 }
 
+void OpcoesWebISS202(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico =
+      w.Provider().GetConfigGeral().Params.TemParametro("FormatarItemServicoNaoSeAplica")
+          ? filsNaoSeAplica
+          : filsSemFormatacao;
+  w.NrOcorrCodigoPaisServico = 0;
+  w.NrOcorrCodigoPaisTomador = w.NrOcorrcCredPres = -1;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = w.NrOcorrExigibilidadeISS = 1;
+  w.GerarDest = w.GerarImovel = w.GerarTribRegular = w.GerargDif = false;
+}
+
 // ---- The rows --------------------------------------------------------------------------------
 
 constexpr unsigned kAssinaEmissoes = aeRps | aeLote | aeCanc | aeRpsGerar | aeRpsSubst;
@@ -255,6 +269,9 @@ const TEnvelopeABRASF2 kEnvelopes2[] = {
      0, ConfigurarTributus, OpcoesTributus},
     {"Virtual202", "2.02", 0, true, feABRASF, "nfse", ceEscapada, kOpsVirtual, 0,
      ConfigurarSemCertificadoHttp, OpcoesVirtual},
+    {"WebISS202", "2.02", kAssinaEmissoes | aeSubst, true, feABRASF, "nfse", ceCDATAEnvios,
+     kOperacoesABRASFv2, lpEntidades | lpSemDeclaracao | lpEspacos | lpQuebras, nullptr,
+     OpcoesWebISS202},
 };
 
 const TEnvelopeABRASF2& LinhaDoEnvelope(const std::string& nome) {
@@ -453,11 +470,15 @@ bool TNFSeW_Envelope2::GerarXml() {
                            : r == retMicroempresaMunicipal || r == retMicroempresarioEmpresaPP;
     NrOcorrValorIss = micro ? 1 : -1;
   }
+  if (p.Eh("WebISS202") && NFSe().OptanteSimplesNacional == snSim) NrOcorrAliquota = 1;
   return TNFSeW_ABRASFv2::GerarXml();
 }
 
 TNoXml TNFSeW_Envelope2::GerarInfDeclaracaoPrestacaoServico() {
-  return TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico();
+  TNoXml e = TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico();
+  if (ProvedorDoEnvelope2(Provider()).Eh("WebISS202") && RpsTemIBSCBS(NFSe().IBSCBS))
+    Anexar(*e, GerarIBSCBS(NFSe().IBSCBS));
+  return e;
 }
 
 // Virtual names its declaration by two double quotes and its RPS not at all.
@@ -486,10 +507,16 @@ std::string TNFSeR_Envelope2::NormatizarXml(const std::string& xml) {
 
 void TNFSeR_Envelope2::LerInfNfse(const dfe::TRUViXmlNode* no) {
   TNFSeR_ABRASFv2::LerInfNfse(no);
+  if (!ProvedorDoEnvelope2(Provider()).Eh("WebISS202")) return;
+  if (const dfe::TRUViXmlNode* g = abrasf::Filho(abrasf::Filho(no, "InfNfse"), "IBSCBS"))
+    LerIBSCBSNFSe(g, NFSe().infNFSe.IBSCBS);
 }
 
 void TNFSeR_Envelope2::LerInfDeclaracaoPrestacaoServico(const dfe::TRUViXmlNode* no) {
   TNFSeR_ABRASFv2::LerInfDeclaracaoPrestacaoServico(no);
+  if (!ProvedorDoEnvelope2(Provider()).Eh("WebISS202")) return;
+  const dfe::TRUViXmlNode* d = abrasf::Filho(no, "InfDeclaracaoPrestacaoServico");
+  if (const dfe::TRUViXmlNode* g = abrasf::Filho(d, "IBSCBS")) LerIBSCBS(g, NFSe().IBSCBS);
 }
 
 TRUViNFSeProviderEnvelope2::TRUViNFSeProviderEnvelope2(TRUViNFSeX* owner,

@@ -1,5 +1,5 @@
 // The ABRASF 2 members that differ in their SOAP wrappers (SisPMJP, Sistemas4R, SSInformatica,
-// SysISS, SystemPro, TcheInfo, Tributus, Virtual) on the local peer: the services INI row
+// SysISS, SystemPro, TcheInfo, Tributus, Virtual, WebISS 2.02) and WebISS 1.00 on the local peer: the services INI row
 // makes each class; every service each offers goes out as its reviewed golden says,
 // well-formed, its signatures verified by xmlsec1, the client certificate sent only where the
 // member wants it; and each member's own steps, with the values of its manual.
@@ -13,6 +13,7 @@
 
 #include "fiscal/nfse/providers/abrasf_envelopes.h"
 #include "fiscal/nfse/providers/ssinformatica_abrasf.h"
+#include "fiscal/nfse/providers/webiss_abrasf.h"
 #include "fiscal/nfse/providers/tests/abrasf2_teste.h"
 
 namespace nfse::teste {
@@ -47,6 +48,8 @@ const std::vector<TMembroEnvelope>& MembrosEnvelope() {
        false},
       {"Virtual", "2.02", "virtual202", kServicosABRASF2, typeid(TRUViNFSeProviderVirtual202),
        true},
+      {"WebISS", "1.00", "webiss", kV1, typeid(TRUViNFSeProviderWebISS), false},
+      {"WebISS", "2.02", "webiss202", kServicosABRASF2, typeid(TRUViNFSeProviderWebISS202), false},
   };
   return m;
 }
@@ -65,6 +68,12 @@ std::string SemTokenVariavel(const std::string& texto) {
   return std::regex_replace(s, id, "UsernameToken-RESUMO");
 }
 
+// The pipeline tests' stand-in takes WebISS 2.02's name; these tests want the real class.
+void ClasseRealWebISS202(TCenarioPipeline& t) {
+  t.nfse.Provedores().Registrar("TRUViNFSeProviderWebISS202",
+                                TRUViNFSeXProvider::Criar<TRUViNFSeProviderWebISS202>);
+}
+
 // A municipality of the member in homologation, or production with `producao`, every
 // service at `url` (the peer's when empty).
 struct TCenarioEnvelope {
@@ -74,6 +83,7 @@ struct TCenarioEnvelope {
     TConfiguracoesNFSe& c = t.nfse.Configuracoes();
     c.WebServices().SetAmbiente(producao ? dfe::taProducao : dfe::taHomologacao);
     c.Geral().Emitente().WSChaveAutoriz = "chave-autoriz";
+    ClasseRealWebISS202(t);
     t.ServicosIni("[" + provedor + "]\r\nProNameSpace=" + kNsEnvelopes + "\r\nHomNameSpace=" +
                       kNsEnvelopes + "\r\n[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" +
                       provedor + "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url +
@@ -122,10 +132,23 @@ TEST(ProvedoresABRASFEnvelopes, RegistradosPelaTabela) {
   for (const TMembroEnvelope& m : MembrosEnvelope()) {
     SCOPED_TRACE(m.provedor);
     TCenarioPipeline t;
+    ClasseRealWebISS202(t);
     MunicipioABRASF(t, m.provedor, m.versao, "https://127.0.0.1:9/ws");
     ASSERT_NE(t.nfse.Provider(), nullptr);
     IRUViNFSeXProvider& p = *t.nfse.Provider();
     EXPECT_EQ(std::type_index(typeid(p)), m.classe);
+  }
+  // WebISS without a version is 1.00; a version it lacks makes none.
+  for (const auto& [versao, classe] : {std::pair<const char*, bool>{"", true}, {"2.03", false}}) {
+    SCOPED_TRACE(versao);
+    TCenarioPipeline t;
+    MunicipioABRASF(t, "WebISS", versao, "https://127.0.0.1:9/ws");
+    if (!classe) {
+      EXPECT_EQ(t.nfse.Provider(), nullptr);
+      continue;
+    }
+    ASSERT_NE(t.nfse.Provider(), nullptr);
+    EXPECT_NE(dynamic_cast<TRUViNFSeProviderWebISS*>(t.nfse.Provider()), nullptr);
   }
 }
 
@@ -404,6 +427,81 @@ TEST(ProvedoresABRASFEnvelopes, VirtualIdsEAcoes) {
             "http://nfse.abrasf.org.braction/awsnfsebarradogarcas.GERARNFSE");
 }
 
+// WebISS 1.00: header and message escaped inside cabec and msg of the .NET operation, under
+// the default namespace when the INI names none; its escaped answer is read, and an answer
+// without the result element is read from its root.
+TEST(ProvedoresABRASFEnvelopes, WebISSCabecMsgEResposta) {
+  TCenarioPipeline t;
+  TPeerABRASF peer;
+  t.ServicosIni("[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=WebISS\r\nVersao=1.00\r\n"
+                "ProRecepcionar=" + peer.Url() + "\r\nHomRecepcionar=" + peer.Url() + "\r\n",
+                3106200);
+  dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()).ConfigSchemas().Validar = false;
+  const std::string resposta =
+      "<EnviarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse\"><NumeroLote>5</NumeroLote>"
+      "<DataRecebimento>2024-03-14T10:00:00</DataRecebimento><Protocolo>WI-9</Protocolo>"
+      "</EnviarLoteRpsResposta>";
+  peer.Responder(EscapadaEm("RecepcionarLoteRpsResult", resposta));
+  t.Notas(1);
+  t.nfse.NotasFiscais().Items(0).NFSe().Servico.Discriminacao = "A < B & C";
+  t.nfse.Emitir("5", meLoteAssincrono, false);
+  const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
+  EXPECT_EQ(ErrosDaResposta(r), "");
+  EXPECT_EQ(r.Protocolo, "WI-9");
+  const qvtest::TPeerRequest q = peer.Ultimo();
+  EXPECT_EQ(q.Header("SOAPAction"), "http://tempuri.org/INfseServices/RecepcionarLoteRps");
+  EXPECT_NE(q.Body.find("<soapenv:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabec>"
+                        "&lt;cabecalho versao=\"1.00\" xmlns=\"http://www.abrasf.org.br/nfse\"&gt;"
+                        "&lt;versaoDados&gt;1.00&lt;/versaoDados&gt;&lt;/cabecalho&gt;</cabec><msg>"
+                        "&lt;EnviarLoteRpsEnvio"),
+            std::string::npos)
+      << q.Body;
+  EXPECT_NE(q.Body.find("A &amp;lt; B &amp;amp; C"), std::string::npos) << q.Body;
+
+  // The answer's root without the result element: read from the root itself.
+  peer.Responder(Envelope(resposta));
+  t.nfse.Emitir("6", meLoteAssincrono, false);
+  EXPECT_EQ(t.nfse.WebService().Emite.Protocolo, "WI-9");
+
+  TCenarioEnvelope c("WebISS", "1.00");
+  c.Rodar(svConsultaLote);
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"),
+            std::string(kNsEnvelopes) + "INfseServices/ConsultarLoteRps");
+}
+
+// WebISS 1.00 divides the aliquot by 100 unless told "NaoDividir100:"; WebISS 2.02 sends its
+// batch in CDATA and its queries escaped, and writes the IBS/CBS group only when the RPS has
+// its data.
+TEST(ProvedoresABRASFEnvelopes, WebISSAliquotaCargasEIBSCBS) {
+  const std::pair<const char*, const char*> aliquotas[] = {{"", "<Aliquota>0.0500</Aliquota>"},
+                                                           {"NaoDividir100:",
+                                                            "<Aliquota>5.0000</Aliquota>"},
+                                                           {"NaoDividir100", "<Aliquota>0.0500</Aliquota>"}};
+  for (const auto& [params, aliquota] : aliquotas) {
+    SCOPED_TRACE(params);
+    TCenarioEnvelope c("WebISS", "1.00", false, params);
+    c.Rodar(svLote);
+    EXPECT_NE(c.t.nfse.WebService().Emite.ArquivoEnvio.find(aliquota), std::string::npos)
+        << c.t.nfse.WebService().Emite.ArquivoEnvio;
+  }
+
+  TCenarioEnvelope c("WebISS", "2.02");
+  c.Rodar(svLote);
+  EXPECT_NE(c.Corpo().find("<nfseDadosMsg><![CDATA[<EnviarLoteRpsEnvio"), std::string::npos);
+  EXPECT_NE(c.Corpo().find("<nfseCabecMsg><![CDATA[<cabecalho versao=\"2.02\""), std::string::npos);
+  EXPECT_EQ(c.t.nfse.WebService().Emite.ArquivoEnvio.find("<IBSCBS>"), std::string::npos);
+  c.Rodar(svConsultaLote);
+  EXPECT_NE(c.Corpo().find("<nfseDadosMsg>&lt;ConsultarLoteRpsEnvio"), std::string::npos);
+
+  c.t.nfse.NotasFiscais().Clear();
+  c.t.Notas(1);
+  c.t.nfse.NotasFiscais().Items(0).NFSe().IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
+  c.t.nfse.Emitir("5", meLoteAssincrono, false);
+  const std::string& lote = c.t.nfse.WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(lote.find("<IBSCBS>"), std::string::npos) << lote;
+  EXPECT_LT(lote.find("<IBSCBS>"), lote.find("</InfDeclaracaoPrestacaoServico>"));
+}
+
 // The unwrapped messages of the members on the official layouts are valid for it.
 TEST(ProvedoresABRASFEnvelopes, ValidosPeloSchemaOficial) {
   QV_REQUIRE_SCHEMAS();
@@ -420,6 +518,7 @@ TEST(ProvedoresABRASFEnvelopes, ValidosPeloSchemaOficial) {
       {"SisPMJP", "2.02", svLote, "nfseDadosMsg", "2.02", "nfse_v2_02.xsd"},
       {"SysISS", "2.02", svLote, "ws:Enviarloterpsin", "2.02", "nfse_v2_02.xsd"},
       {"Virtual", "2.02", svLote, "nfseDadosMsg", "2.02", "nfse_v2_02.xsd"},
+      {"WebISS", "2.02", svLote, "nfseDadosMsg", "2.02", "nfse_v2_02.xsd"},
       {"TcheInfo", "2.04", svGerar, "nfse:Nfsedadosmsg", "2.04", "nfse_v2-04.xsd"},
       {"Tributus", "2.04", svLote, "nfseDadosMsg", "2.04", "nfse_v2-04.xsd"},
   };
