@@ -1,14 +1,15 @@
-// The send dialog's NFS-e emission on the real database to a municipality on GestaoISS (ABRASF
-// 2.02, the official schema of that version as the provider's "nfse.xsd"): a service note of
-// company 1 built, signed, validated, sent as a synchronous batch in the standard ABRASF 2
-// wrapper (header and message escaped, "&" first), and the NFS-e of the answer recorded on the
-// nota row. GestaoISS needs only the certificate and the issuer's documents, which
-// ConfiguraNFSe sets; the other members of its family need vendor settings or keys that the
-// send dialog's configuration does not carry.
+// The send dialog's NFS-e emission on the real database to a municipality on GestaoISS or on
+// SisPMJP (ABRASF 2.02, the official schema of that version as the provider's "nfse.xsd"): a
+// service note of company 1 built, signed, validated, sent as a synchronous batch in the
+// standard ABRASF 2 wrapper (header and message escaped, "&" first), and the NFS-e of the
+// answer (SisPMJP's prefixed) recorded on the nota row. Both need only the certificate and the
+// issuer's documents, which ConfiguraNFSe sets; the other members of their families need vendor
+// settings or keys that the send dialog's configuration does not carry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,23 +60,29 @@ protected:
     return Valor("select " + c + " from nota where codigo = 300");
   }
 
+  // Sends the note to a municipality of `provedor` that answers `resposta` escaped; checks the
+  // request and the recorded row.
+  void EnviarERegistrar(const std::string& provedor, const std::string& resposta);
+
   TComplementosGestaoISS c_;
 };
 
-TEST_F(AcoesNFSeGestaoISS, EnvioSincronoRegistraANotaDaResposta) {
-  QV_REQUIRE_SCHEMAS();
+// The synchronous batch's answer with the NFS-e 4321 of RPS 1.
+const std::string kRespostaGestaoISS =
+    "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>1"
+    "</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento><Protocolo>GI-77"
+    "</Protocolo><ListaNfse><CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"N4321\"><Numero>4321"
+    "</Numero><CodigoVerificacao>GI-4321</CodigoVerificacao><DataEmissao>2024-03-15T10:00:00"
+    "</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps>"
+    "<IdentificacaoRps><Numero>1</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+    "</Rps><Servico><Valores><ValorServicos>29.99</ValorServicos></Valores></Servico>"
+    "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>"
+    "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+
+void AcoesNFSeGestaoISS::EnviarERegistrar(const std::string& provedor,
+                                          const std::string& resposta) {
   std::mutex m;
   std::vector<qvtest::TPeerRequest> pedidos;
-  const std::string resposta =
-      "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>1"
-      "</NumeroLote><DataRecebimento>2024-03-15T10:00:00</DataRecebimento><Protocolo>GI-77"
-      "</Protocolo><ListaNfse><CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"N4321\"><Numero>4321"
-      "</Numero><CodigoVerificacao>GI-4321</CodigoVerificacao><DataEmissao>2024-03-15T10:00:00"
-      "</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps>"
-      "<IdentificacaoRps><Numero>1</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps>"
-      "</Rps><Servico><Valores><ValorServicos>29.99</ValorServicos></Valores></Servico>"
-      "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>"
-      "</ListaNfse></EnviarLoteRpsSincronoResposta>";
   qvtest::TTlsPeer peer(
       [&](const qvtest::TPeerRequest& q) {
         std::lock_guard<std::mutex> l(m);
@@ -91,15 +98,15 @@ TEST_F(AcoesNFSeGestaoISS, EnvioSincronoRegistraANotaDaResposta) {
   peer.Start();
 
   // The official 2.02 schema stands as the provider's "nfse.xsd".
-  const std::string pasta = Pasta() + "Schemas/NFSe/GestaoISS/2.02/";
+  const std::string pasta = Pasta() + "Schemas/NFSe/" + provedor + "/2.02/";
   rtl::ForceDirectories(pasta);
   const std::string oficial = qvtest::SchemasDir() + "/nfse-abrasf/2.02/";
   std::filesystem::copy_file(oficial + "nfse_v2_02.xsd", pasta + "nfse.xsd");
   std::filesystem::copy_file(oficial + "xmldsig-core-schema20020212.xsd",
                              pasta + "xmldsig-core-schema20020212.xsd");
   const std::string ini = Pasta() + "nfse-servicos.ini";
-  qvtest::WriteFile(ini, "[3550308]\r\nNome=SAO PAULO\r\nUF=SP\r\nProvedor=GestaoISS\r\n"
-                         "Versao=2.02\r\nProRecepcionar=" +
+  qvtest::WriteFile(ini, "[3550308]\r\nNome=SAO PAULO\r\nUF=SP\r\nProvedor=" + provedor +
+                             "\r\nVersao=2.02\r\nProRecepcionar=" +
                              peer.Url("/ws") + "\r\nHomRecepcionar=" + peer.Url("/ws") + "\r\n");
   nfse::TConfiguracoesNFSe& cfg = c_.NFSeX().Configuracoes();
   cfg.Arquivos().SetIniServicos(ini);
@@ -129,12 +136,27 @@ TEST_F(AcoesNFSeGestaoISS, EnvioSincronoRegistraANotaDaResposta) {
   EXPECT_NE(lote.find("<EnviarLoteRpsSincronoEnvio"), std::string::npos) << lote;
   EXPECT_NE(lote.find("TOMADORA &amp; FILHOS LTDA"), std::string::npos) << lote;
   EXPECT_NE(lote.find("<Signature"), std::string::npos) << lote;
+  EXPECT_NE(corpo.find("<nfseCabecMsg>&lt;cabecalho versao=\"2.02\""), std::string::npos) << corpo;
   EXPECT_EQ(corpo.find("w3b-s3cr3t"), std::string::npos);
 
   const std::pair<const char*, const char*> linha[] = {
       {"status", "F"}, {"numero", "4321"}, {"nota", "1"}, {"envio_pendente", "N"}};
   for (const auto& [coluna, valor] : linha) EXPECT_EQ(Coluna(coluna), valor) << coluna;
   EXPECT_NE(Coluna("nfe_xml").find("4321"), std::string::npos) << Coluna("nfe_xml");
+}
+
+TEST_F(AcoesNFSeGestaoISS, EnvioSincronoRegistraANotaDaResposta) {
+  QV_REQUIRE_SCHEMAS();
+  EnviarERegistrar("GestaoISS", kRespostaGestaoISS);
+}
+
+// SisPMJP's server prefixes its answer's elements.
+TEST_F(AcoesNFSeGestaoISS, SisPMJPRegistraANotaDaRespostaPrefixada) {
+  QV_REQUIRE_SCHEMAS();
+  const std::string prefixada = std::regex_replace(
+      std::regex_replace(kRespostaGestaoISS, std::regex("<(/?)([A-Za-z])"), "<$1ns2:$2"),
+      std::regex(" xmlns="), " xmlns:ns2=");
+  EnviarERegistrar("SisPMJP", prefixada);
 }
 
 }  // namespace

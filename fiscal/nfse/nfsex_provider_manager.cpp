@@ -12,6 +12,8 @@
 #include "fiscal/nfse/providers/abaco_abrasf.h"
 #include "fiscal/nfse/providers/abrasf1_familia.h"
 #include "fiscal/nfse/providers/abrasf2_familia.h"
+#include "fiscal/nfse/providers/abrasf_envelopes.h"
+#include "fiscal/nfse/providers/webiss_abrasf.h"
 #include "fiscal/nfse/providers/abase_abrasf.h"
 #include "fiscal/nfse/providers/actcon_abrasf.h"
 #include "fiscal/nfse/providers/adm_abrasf.h"
@@ -476,6 +478,16 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);
   r.Registrar("TRUViNFSeProviderSigISS103", P::Criar<TRUViNFSeProviderSigISS103>);
   r.Registrar("TRUViNFSeProviderSimple", P::Criar<TRUViNFSeProviderSimple>);
+  r.Registrar("TRUViNFSeProviderSisPMJP202", P::Criar<TRUViNFSeProviderSisPMJP202>);
+  r.Registrar("TRUViNFSeProvider4R200", P::Criar<TRUViNFSeProvider4R200>);
+  r.Registrar("TRUViNFSeProviderSSInformatica203", P::Criar<TRUViNFSeProviderSSInformatica203>);
+  r.Registrar("TRUViNFSeProviderSysISS202", P::Criar<TRUViNFSeProviderSysISS202>);
+  r.Registrar("TRUViNFSeProviderSystemPro201", P::Criar<TRUViNFSeProviderSystemPro201>);
+  r.Registrar("TRUViNFSeProviderTcheInfo204", P::Criar<TRUViNFSeProviderTcheInfo204>);
+  r.Registrar("TRUViNFSeProviderTributus204", P::Criar<TRUViNFSeProviderTributus204>);
+  r.Registrar("TRUViNFSeProviderVirtual202", P::Criar<TRUViNFSeProviderVirtual202>);
+  r.Registrar("TRUViNFSeProviderWebISS", P::Criar<TRUViNFSeProviderWebISS>);
+  r.Registrar("TRUViNFSeProviderWebISS202", P::Criar<TRUViNFSeProviderWebISS202>);
   r.Registrar("TRUViNFSeProviderSmart4", P::Criar<TRUViNFSeProviderSmart4>);
   r.Registrar("TRUViNFSeProviderSmarAPD", P::Criar<TRUViNFSeProviderSmarAPD>);
   r.Registrar("TRUViNFSeProviderSmarAPD203", P::Criar<TRUViNFSeProviderSmarAPD203>);

@@ -188,16 +188,18 @@ void OcultarMembroJson(std::string& s, std::string_view nome) {
   }
 }
 
-// An address with the value of its "token" query parameter blanked, for the error texts
-// that travel to the log and the response.
+// An address with the value of its "token" and "tokenAuth" query parameters blanked, for the
+// error texts that travel to the log and the response.
 std::string OcultarTokenUrl(const std::string& url) {
   std::string s = url;
-  for (size_t p = s.find("token="); p != std::string::npos; p = s.find("token=", p + 1)) {
-    if (p == 0 || (s[p - 1] != '?' && s[p - 1] != '&')) continue;
-    const size_t ini = p + 6;
-    s.replace(ini, s.find('&', ini) == std::string::npos ? std::string::npos
-                                                          : s.find('&', ini) - ini,
-              "****");
+  for (const std::string chave : {"token=", "tokenAuth="}) {
+    for (size_t p = s.find(chave); p != std::string::npos; p = s.find(chave, p + 1)) {
+      if (p == 0 || (s[p - 1] != '?' && s[p - 1] != '&')) continue;
+      const size_t ini = p + chave.size();
+      s.replace(ini, s.find('&', ini) == std::string::npos ? std::string::npos
+                                                            : s.find('&', ini) - ini,
+                "****");
+    }
   }
   return s;
 }
@@ -542,7 +544,9 @@ void TRUViNFSeXWebservice::ExecutarHttp(int& httpResultCode, int& internalErrorC
     throw ERUViDFeException("Erro Interno: " + std::to_string(http.InternalErrorCode()) + kCrLf +
                             "Erro HTTP: " + std::to_string(http.HTTPResultCode()) + kCrLf +
                             "URL: " + OcultarTokenUrl(http.URL()) + kCrLf + http.LastErrorDesc() + kCrLf +
-                            e.what());
+                            // The HTTP layer's text names the address as it stands.
+                            rtl::StringReplace(e.what(), http.URL(), OcultarTokenUrl(http.URL()),
+                                               rtl::rfReplaceAll));
   }
 }
 

@@ -150,8 +150,10 @@ std::string TRUViNFSeXWebserviceMembro::Operar(const TOperacaoMembro& o,
                                                const std::string& aCabecalho,
                                                const std::string& aMSG) {
   SetMsgOrig(aMSG);
-  return Executar(Acao(o), Pedido(o, aCabecalho, aMSG), Tags(o), Namespaces());
+  return Executar(Acao(o), Pedido(o, aCabecalho, aMSG), CabecalhoSoap(o), Tags(o), Namespaces());
 }
+
+std::string TRUViNFSeXWebserviceMembro::CabecalhoSoap(const TOperacaoMembro&) { return ""; }
 
 TListaTextos TRUViNFSeXWebserviceMembro::Tags(const TOperacaoMembro& o) {
   return {"outputXML", o.resposta};

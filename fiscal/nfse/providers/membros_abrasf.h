@@ -132,6 +132,8 @@ protected:
   virtual TListaTextos Namespaces() = 0;
   // "outputXML" and the answer element here.
   virtual TListaTextos Tags(const TOperacaoMembro& o);
+  // The SOAP header of the request; none here.
+  virtual std::string CabecalhoSoap(const TOperacaoMembro& o);
   // The TLimpeza steps of the constructor.
   std::string TratarXmlRetornado(const std::string& aXML) override;
 
