@@ -49,6 +49,7 @@
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
+#include "fiscal/nfse/providers/sudoeste_abrasf.h"
 #include "fiscal/nfse/providers/thema_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
@@ -469,6 +470,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
   r.Registrar("TRUViNFSeProviderThema", P::Criar<TRUViNFSeProviderThema>);
+  r.Registrar("TRUViNFSeProviderSudoeste202", P::Criar<TRUViNFSeProviderSudoeste202>);
+  r.Registrar("TRUViNFSeProviderSudoeste302", P::Criar<TRUViNFSeProviderSudoeste302>);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ std::string CompNfseThema(const std::string& rps) {
   return std::regex_replace(c, std::regex(R"( xmlns="[^"]*")"), "");
 }
 
-std::string RespostaSincrona(const std::string& mensagens, const std::string& lista) {
+std::string RespostaSincronaThema(const std::string& mensagens, const std::string& lista) {
   return "<EnviarLoteRpsResposta xmlns=\"" + std::string(kNsA1Thema) +
          "\"><NumeroLote>15</NumeroLote><DataRecebimento>2024-03-14T10:31:00</DataRecebimento>"
          "<Protocolo>P-15</Protocolo>" + mensagens + lista + "</EnviarLoteRpsResposta>";
@@ -200,7 +200,7 @@ TEST(ProvedorThema, RespostaSincrona) {
   TCenarioThema c;
   {
     SCOPED_TRACE("só a lista do lote: lida uma vez");
-    c.peer.Responder(RespostaThema("recepcionarLoteRpsLimitado", RespostaSincrona(lote, "")));
+    c.peer.Responder(RespostaThema("recepcionarLoteRpsLimitado", RespostaSincronaThema(lote, "")));
     c.Notas(1);
     c.t.nfse.Emitir("15", meLoteSincrono, false);
     const TNFSeEmiteResponse& r = c.t.nfse.WebService().Emite;
@@ -213,7 +213,7 @@ TEST(ProvedorThema, RespostaSincrona) {
     SCOPED_TRACE("duas notas de RPS 1 e 2");
     c.peer.Responder(RespostaThema(
         "recepcionarLoteRpsLimitado",
-        RespostaSincrona("", "<ListaNfse>" + CompNfseThema("1") + CompNfseThema("2") +
+        RespostaSincronaThema("", "<ListaNfse>" + CompNfseThema("1") + CompNfseThema("2") +
                                  "</ListaNfse>")));
     c.Notas(2);
     c.t.nfse.Emitir("15", meLoteSincrono, false);
@@ -227,7 +227,7 @@ TEST(ProvedorThema, RespostaSincrona) {
     SCOPED_TRACE("uma sem IdentificacaoRps: erro que a nomeia, a outra carregada");
     c.peer.Responder(RespostaThema(
         "recepcionarLoteRpsLimitado",
-        RespostaSincrona("", "<ListaNfse>" + CompNfseThema("") + CompNfseThema("2") +
+        RespostaSincronaThema("", "<ListaNfse>" + CompNfseThema("") + CompNfseThema("2") +
                                  "</ListaNfse>")));
     c.Notas(2);
     c.t.nfse.Emitir("15", meLoteSincrono, false);
@@ -244,7 +244,7 @@ TEST(ProvedorThema, RespostaSincrona) {
     SCOPED_TRACE("RPS de nenhuma nota: notas novas");
     c.peer.Responder(RespostaThema(
         "recepcionarLoteRpsLimitado",
-        RespostaSincrona("", "<ListaNfse>" + CompNfseThema("70") + CompNfseThema("71") +
+        RespostaSincronaThema("", "<ListaNfse>" + CompNfseThema("70") + CompNfseThema("71") +
                                  "</ListaNfse>")));
     c.Notas(1);
     c.t.nfse.Emitir("15", meLoteSincrono, false);
