@@ -50,7 +50,9 @@
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/sudoeste_abrasf.h"
+#include "fiscal/nfse/providers/taxtecnologia_abrasf.h"
 #include "fiscal/nfse/providers/thema_abrasf.h"
+#include "fiscal/nfse/providers/versatecnologia_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
 #include "fiscal/nfse/providers/citta_api.h"
@@ -472,6 +474,11 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderThema", P::Criar<TRUViNFSeProviderThema>);
   r.Registrar("TRUViNFSeProviderSudoeste202", P::Criar<TRUViNFSeProviderSudoeste202>);
   r.Registrar("TRUViNFSeProviderSudoeste302", P::Criar<TRUViNFSeProviderSudoeste302>);
+  r.Registrar("TRUViNFSeProviderTaxTecnologia204", P::Criar<TRUViNFSeProviderTaxTecnologia204>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia200", P::Criar<TRUViNFSeProviderVersaTecnologia200>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia201", P::Criar<TRUViNFSeProviderVersaTecnologia201>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia202", P::Criar<TRUViNFSeProviderVersaTecnologia202>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia204", P::Criar<TRUViNFSeProviderVersaTecnologia204>);
 }
 
 }  // namespace
