@@ -7,6 +7,7 @@
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/providers/abrasf2_familia.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
@@ -45,22 +46,6 @@ const TRUViXmlNode* ListaLidaThema(const TRUViXmlNode& raiz, const std::string& 
                                                     "Listamensagemretorno"}))
     return l;
   return &raiz;
-}
-
-// The RPS number of a CompNfse; `falta` names the first missing level when there is none.
-std::string NumeroRpsThema(const TRUViXmlNode& comp, std::string& falta) {
-  const TRUViXmlNode* no = &comp;
-  std::string caminho = "CompNfse";
-  for (const char* passo : {"Nfse", "InfNfse", "IdentificacaoRps", "Numero"}) {
-    const TRUViXmlNode* filho = Filho(no, passo);
-    if (filho == nullptr) {
-      falta = "Elemento " + std::string(passo) + " não encontrado em " + caminho;
-      return "";
-    }
-    caminho += "/" + std::string(passo);
-    no = filho;
-  }
-  return rtl::Trim(no->Content());
 }
 
 struct TNaturezaThema {
@@ -186,7 +171,8 @@ void TRUViNFSeProviderThema::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   abrasf::LerRetorno(r, [&](TRUViXmlNode& raiz) {
     LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     // An answer with only the batch list has it found by both passes: its messages once.
-    if (ListaLidaThema(raiz, "ListaMensagemRetornoLote") != ListaLidaThema(raiz, "ListaMensagemRetorno"))
+    if (ListaLidaThema(raiz, "ListaMensagemRetornoLote") !=
+        ListaLidaThema(raiz, "ListaMensagemRetorno"))
       LerMensagensRetorno(&raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
     r.Data = abrasf::Data(&raiz, "DataRecebimento", FpFormatoDataRecebimento);
     r.Protocolo = Texto(&raiz, "Protocolo");
@@ -196,11 +182,13 @@ void TRUViNFSeProviderThema::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     const std::vector<TRUViXmlNode*> comps = Filhos(lista, "CompNfse");
     if (comps.empty()) return AdicionarErro(r, "X203", "Não foi retornado nenhuma NFSe.");
     for (const TRUViXmlNode* comp : comps) {
-      std::string falta;
-      const std::string rps = NumeroRpsThema(*comp, falta);
-      // Reported, never loaded into a note it might not be: the others still load.
-      if (!falta.empty()) {
-        AdicionarErro(r, "X999", "Erro de Conexão: " + falta);
+      std::string rps;
+      try {
+        rps = rtl::Trim(
+            CaminhoObrigatorio(comp, {"Nfse", "InfNfse", "IdentificacaoRps", "Numero"}).Content());
+      } catch (const rtl::Exception& e) {
+        // Reported, never loaded into a note it might not be: the others still load.
+        AdicionarErro(r, "X999", std::string("Erro de Conexão: ") + e.what());
         continue;
       }
       CarregarESalvar(Owner().NotasFiscais().FindByRps(rps), *comp);
