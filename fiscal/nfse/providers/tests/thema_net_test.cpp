@@ -139,7 +139,9 @@ TEST(ProvedorThema, RecepcaoPeloTamanhoDoLote) {
   for (const TCaso& k : casos) {
     SCOPED_TRACE(std::to_string(k.notas) + " " + k.op);
     c.Notas(k.notas);
+    const std::size_t antes = c.peer.Pedidos().size();
     c.t.nfse.Emitir("15", k.modo, false);
+    ASSERT_EQ(c.peer.Pedidos().size(), antes + 1);
     const qvtest::TPeerRequest q = c.peer.Ultimo();
     EXPECT_EQ(q.Header("SOAPAction"), std::string("urn:") + k.op);
     EXPECT_NE(q.Body.find("<" + std::string(k.op) + " xmlns=\"" + kNsThema + "\"><xml>&lt;"),
