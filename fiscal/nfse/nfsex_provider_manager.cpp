@@ -54,6 +54,10 @@
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
+#include "fiscal/nfse/providers/sudoeste_abrasf.h"
+#include "fiscal/nfse/providers/taxtecnologia_abrasf.h"
+#include "fiscal/nfse/providers/thema_abrasf.h"
+#include "fiscal/nfse/providers/versatecnologia_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
 #include "fiscal/nfse/providers/citta_api.h"
@@ -499,6 +503,14 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
+  r.Registrar("TRUViNFSeProviderThema", P::Criar<TRUViNFSeProviderThema>);
+  r.Registrar("TRUViNFSeProviderSudoeste202", P::Criar<TRUViNFSeProviderSudoeste202>);
+  r.Registrar("TRUViNFSeProviderSudoeste302", P::Criar<TRUViNFSeProviderSudoeste302>);
+  r.Registrar("TRUViNFSeProviderTaxTecnologia204", P::Criar<TRUViNFSeProviderTaxTecnologia204>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia200", P::Criar<TRUViNFSeProviderVersaTecnologia200>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia201", P::Criar<TRUViNFSeProviderVersaTecnologia201>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia202", P::Criar<TRUViNFSeProviderVersaTecnologia202>);
+  r.Registrar("TRUViNFSeProviderVersaTecnologia204", P::Criar<TRUViNFSeProviderVersaTecnologia204>);
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST(SelecaoDeProvedor, VersaoDoSetProvedorPassaPeloProvedorAtual) {
 
 TEST(SelecaoDeProvedor, ClasseNaoConstruidaRecusaComClareza) {
   TRUViNFSeX componente;  // only the classes built into the program
-  EXPECT_EQ(Erro([&] { componente.SetProvedor(proThema, ve100, false); }),
-            "Provedor TRUViNFSeProviderThema não disponível nesta versão do sistema");
+  EXPECT_EQ(Erro([&] { componente.SetProvedor(proTecnos, ve201, false); }),
+            "Provedor TRUViNFSeProviderTecnos201 não disponível nesta versão do sistema");
   EXPECT_EQ(componente.Provider(), nullptr);
   EXPECT_EQ(Erro([&] { componente.ConsultarSeqRps(); }), "Nenhum provedor selecionado");
 }
