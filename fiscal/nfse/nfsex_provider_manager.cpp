@@ -106,6 +106,8 @@
 #include "fiscal/nfse/providers/siappa_proprio.h"
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
+#include "fiscal/nfse/providers/simpliss_abrasf.h"
+#include "fiscal/nfse/providers/simpliss_api.h"
 #include "fiscal/nfse/providers/smart4_proprio.h"
 #include "fiscal/nfse/providers/smarapd_proprio.h"
 
@@ -467,6 +469,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
+  r.Registrar("TRUViNFSeProviderSimplISS", P::Criar<TRUViNFSeProviderSimplISS>);
+  r.Registrar("TRUViNFSeProviderSimplISS203", P::Criar<TRUViNFSeProviderSimplISS203>);
+  r.Registrar("TRUViNFSeProviderSimplISSAPIPropria", P::Criar<TRUViNFSeProviderSimplISSAPIPropria>);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fiscal/nfse/providers/proprios_comum.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
