@@ -104,6 +104,8 @@
 #include "fiscal/nfse/providers/infisc_api.h"
 #include "fiscal/nfse/providers/infisc_proprio.h"
 #include "fiscal/nfse/providers/siappa_proprio.h"
+#include "fiscal/nfse/providers/sigcorp_abrasf.h"
+#include "fiscal/nfse/providers/sigcorp_api.h"
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
 #include "fiscal/nfse/providers/simpliss_abrasf.h"
@@ -472,6 +474,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSimplISS", P::Criar<TRUViNFSeProviderSimplISS>);
   r.Registrar("TRUViNFSeProviderSimplISS203", P::Criar<TRUViNFSeProviderSimplISS203>);
   r.Registrar("TRUViNFSeProviderSimplISSAPIPropria", P::Criar<TRUViNFSeProviderSimplISSAPIPropria>);
+  r.Registrar("TRUViNFSeProviderSigCorp203", P::Criar<TRUViNFSeProviderSigCorp203>);
+  r.Registrar("TRUViNFSeProviderSigCorp204", P::Criar<TRUViNFSeProviderSigCorp204>);
+  r.Registrar("TRUViNFSeProviderSigCorpAPIPropria", P::Criar<TRUViNFSeProviderSigCorpAPIPropria>);
 }
 
 }  // namespace
