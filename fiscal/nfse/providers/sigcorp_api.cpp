@@ -1,5 +1,8 @@
 #include "fiscal/nfse/providers/sigcorp_api.h"
 
+#include <string>
+#include <utility>
+
 #include "fiscal/core/dfe_http.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/model/nfsex_class.h"
@@ -179,6 +182,8 @@ std::unique_ptr<TNFSeWClass> TRUViNFSeProviderSigCorpAPIPropria::CriarGravadorXm
 std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderSigCorpAPIPropria::CriarClienteWebService(
     TMetodo metodo) {
   std::string url = URLObrigatoria(metodo);
+  // The path belongs to the request just prepared; a later one never inherits it.
+  const std::string path = std::exchange(path_, std::string());
   std::string mime = "application/json";
   switch (metodo) {
     case tmRecepcionar:
@@ -186,7 +191,7 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderSigCorpAPIPropria::CriarC
     case tmRecepcionarSincrono:
       ConfigGeral().FormatoArqEnvio = tfaXml;
       mime = "application/xml";
-      SetMethod("POST");
+      method_ = "POST";
       break;
     case tmConsultarSituacao:
     case tmConsultarLote:
@@ -194,15 +199,15 @@ std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderSigCorpAPIPropria::CriarC
     case tmConsultarNFSePorChave:
     case tmObterDANFSE:
       ConfigGeral().FormatoArqEnvio = tfaJson;
-      SetMethod("GET");
-      url += Path();
+      method_ = "GET";
+      url += path;
       break;
     default:
       ConfigGeral().FormatoArqEnvio = tfaJson;
-      SetMethod("GET");
+      method_ = "GET";
       break;
   }
-  return std::make_unique<TRUViNFSeXWebserviceSigCorpAPIPropria>(Owner(), metodo, url, Method(),
+  return std::make_unique<TRUViNFSeXWebserviceSigCorpAPIPropria>(Owner(), metodo, url, method_,
                                                                  mime);
 }
 
@@ -210,7 +215,7 @@ void TRUViNFSeProviderSigCorpAPIPropria::PrepararEmitir(TNFSeEmiteResponse& r) {
   r.MaxRps = 1;
   if (!ValidarQuantidade(r)) return;
   GerarListaDps(r, false, nullptr);
-  SetMethod("POST");
+  method_ = "POST";
 }
 
 void TRUViNFSeProviderSigCorpAPIPropria::MensagensAlternativas(const rtl::TJson& j,
@@ -273,9 +278,9 @@ void TRUViNFSeProviderSigCorpAPIPropria::PrepararConsultaLoteRps(
     TNFSeConsultaLoteRpsResponse& r) {
   const std::string protocolo = rtl::Trim(r.Protocolo);
   if (protocolo.empty()) return ErroSigCorpAPI(r, "X101", "Número do Protocolo não informado.");
-  SetPath("/" + CodificarParteUrl(protocolo));
-  r.ArquivoEnvio = Path();
-  SetMethod("GET");
+  path_ = "/" + CodificarParteUrl(protocolo);
+  r.ArquivoEnvio = path_;
+  method_ = "GET";
 }
 
 void TRUViNFSeProviderSigCorpAPIPropria::TratarRetornoConsultaLoteRps(
@@ -326,10 +331,10 @@ void TRUViNFSeProviderSigCorpAPIPropria::TratarRetornoConsultaLoteRps(
 
 void TRUViNFSeProviderSigCorpAPIPropria::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
   if (r.ChaveNFSe.empty()) return ErroSigCorpAPI(r, "X118", "Chave da NFSe não informada.");
-  SetPath("/danfse/" + CodificarParteUrl(r.ChaveNFSe));
+  path_ = "/danfse/" + CodificarParteUrl(r.ChaveNFSe);
   r.Metodo = tmObterDANFSE;
-  r.ArquivoEnvio = Path();
-  SetMethod("GET");
+  r.ArquivoEnvio = path_;
+  method_ = "GET";
 }
 
 void TRUViNFSeProviderSigCorpAPIPropria::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {

@@ -80,6 +80,10 @@ private:
   // The "message" or "mensagem" fallbacks when no message member gave an error.
   void MensagensAlternativas(const rtl::TJson& json, TNFSeWebserviceResponse& r,
                              bool listaMensagem);
+
+  // The REST path and method of the request being prepared (not the national base's).
+  std::string path_;
+  std::string method_ = "POST";
 };
 
 }  // namespace nfse

@@ -377,6 +377,14 @@ TEST(ProvedorSigCorp, APIPropriaConsultaDoLote) {
   EXPECT_EQ(segunda.Link, "https://link.exemplo/2");
   EXPECT_EQ(segunda.ChaveAcesso, "CHAVE-2");
   EXPECT_EQ(c.t.nfse.NotasFiscais().Items(0).NFSe().ChaveAcesso, "");
+
+  // A later query by DPS does not inherit the batch query's path.
+  const std::size_t pedidos = c.peer.Requests().size();
+  c.resposta = "{}";
+  c.t.nfse.ConsultarDPSPorChave("DPS1");
+  ASSERT_EQ(c.peer.Requests().size(), pedidos + 1);
+  EXPECT_EQ(c.peer.Requests().back().Method, "GET");
+  EXPECT_EQ(c.peer.Requests().back().Path, "/api");
 }
 
 TEST(ProvedorSigCorp, APIPropriaDANFSE) {
