@@ -118,8 +118,12 @@
 #include "fiscal/nfse/providers/infisc_proprio.h"
 #include "fiscal/nfse/providers/isssaopaulo_proprio.h"
 #include "fiscal/nfse/providers/siappa_proprio.h"
+#include "fiscal/nfse/providers/sigcorp_abrasf.h"
+#include "fiscal/nfse/providers/sigcorp_api.h"
 #include "fiscal/nfse/providers/sigiss_proprio.h"
 #include "fiscal/nfse/providers/simple_proprio.h"
+#include "fiscal/nfse/providers/simpliss_abrasf.h"
+#include "fiscal/nfse/providers/simpliss_api.h"
 #include "fiscal/nfse/providers/smart4_proprio.h"
 #include "fiscal/nfse/providers/smarapd_abrasf.h"
 #include "fiscal/nfse/providers/smarapd_proprio.h"
@@ -511,6 +515,12 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderVersaTecnologia201", P::Criar<TRUViNFSeProviderVersaTecnologia201>);
   r.Registrar("TRUViNFSeProviderVersaTecnologia202", P::Criar<TRUViNFSeProviderVersaTecnologia202>);
   r.Registrar("TRUViNFSeProviderVersaTecnologia204", P::Criar<TRUViNFSeProviderVersaTecnologia204>);
+  r.Registrar("TRUViNFSeProviderSimplISS", P::Criar<TRUViNFSeProviderSimplISS>);
+  r.Registrar("TRUViNFSeProviderSimplISS203", P::Criar<TRUViNFSeProviderSimplISS203>);
+  r.Registrar("TRUViNFSeProviderSimplISSAPIPropria", P::Criar<TRUViNFSeProviderSimplISSAPIPropria>);
+  r.Registrar("TRUViNFSeProviderSigCorp203", P::Criar<TRUViNFSeProviderSigCorp203>);
+  r.Registrar("TRUViNFSeProviderSigCorp204", P::Criar<TRUViNFSeProviderSigCorp204>);
+  r.Registrar("TRUViNFSeProviderSigCorpAPIPropria", P::Criar<TRUViNFSeProviderSigCorpAPIPropria>);
 }
 
 }  // namespace

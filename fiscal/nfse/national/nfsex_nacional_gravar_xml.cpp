@@ -214,7 +214,7 @@ TNoXml TNFSeW_PadraoNacional::GerarPrestador() {
   GerarIdentificacao(*e, p.IdentificacaoPrestador);
   if (n.tpEmit != tePrestador || NomePrestadorSempre)
     Campo(*e, tcStr, "#1", "xNome", 1, 300, 0, p.RazaoSocial);
-  if (n.tpEmit != tePrestador) {
+  if (n.tpEmit != tePrestador || EnderecoPrestadorSempre) {
     if (!p.Endereco.Endereco.empty()) {
       TNoXml end = CriarElemento("end");
       if (!p.Endereco.CodigoMunicipio.empty()) {
@@ -294,16 +294,21 @@ TNoXml TNFSeW_PadraoNacional::GerarIntermediario() {
 
 // ---- Service --------------------------------------------------------------------------------
 
-TNoXml TNFSeW_PadraoNacional::GerarServico() {
-  const TNFSe& n = NFSe();
-  const TDadosServico& s = n.Servico;
-  TNoXml e = CriarElemento("serv");
+TNoXml TNFSeW_PadraoNacional::GerarLocalPrestacao() {
+  const TDadosServico& s = NFSe().Servico;
   TNoXml loc = CriarElemento("locPrest");
   if (!s.CodigoMunicipio.empty())
     Campo(*loc, tcStr, "#1", "cLocPrestacao", 7, 7, 1, s.CodigoMunicipio);
   else
     Campo(*loc, tcStr, "#1", "cPaisPrestacao", 2, 2, 1, CodigoPaisToSiglaPais(s.CodigoPais));
-  Anexar(*e, std::move(loc));
+  return loc;
+}
+
+TNoXml TNFSeW_PadraoNacional::GerarServico() {
+  const TNFSe& n = NFSe();
+  const TDadosServico& s = n.Servico;
+  TNoXml e = CriarElemento("serv");
+  Anexar(*e, GerarLocalPrestacao());
   Anexar(*e, GerarCodigoServico());
 
   const TComExterior& c = s.comExt;

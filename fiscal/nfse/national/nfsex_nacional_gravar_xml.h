@@ -50,6 +50,8 @@ public:
   virtual TNoXml GerarPrestador();
   virtual TNoXml GerarEnderecoNacionalTomador();
   virtual TNoXml GerarServico();
+  // locPrest: the service's municipality, else its country.
+  virtual TNoXml GerarLocalPrestacao();
   virtual TNoXml GerarCodigoServico();
   virtual TNoXml GerarObra();
   virtual TNoXml GerarEnderecoExteriorObra();
@@ -60,8 +62,10 @@ public:
   virtual TNoXml GerarTributacaoMunicipal();
 
 protected:
-  // prest carries xNome also when the provider is the emitter (its address still not).
+  // prest carries xNome also when the provider is the emitter.
   bool NomePrestadorSempre = false;
+  // prest carries its address also when the provider is the emitter.
+  bool EnderecoPrestadorSempre = false;
   // dhEmi from DataEmissao only; cLocEmi as the text given; nDPS's maximum; serie's minimum.
   bool DhEmiSoDataEmissao = false;
   bool CLocEmiComoTexto = false;

@@ -22,7 +22,7 @@ using qvtest::TPeerRequest;
 using qvtest::TPeerResponse;
 using qvtest::TTlsPeer;
 
-constexpr const char* kNsFornecedor = "http://fornecedor.exemplo/ws";
+constexpr const char* kNsFornecedorApi = "http://fornecedor.exemplo/ws";
 
 TPeerResponse Soap(const std::string& corpo) {
   TPeerResponse r;
@@ -246,7 +246,7 @@ TEST(ProvedoresAPIPropria, FiorilliDpsUnitaria) {
                   "</RecepcionarDpsResposta>");
     });
     peer.Start();
-    TCenarioNacional t(peer.Url("/fiorilli"), "Fiorilli", "APIPropria:", versao, kNsFornecedor);
+    TCenarioNacional t(peer.Url("/fiorilli"), "Fiorilli", "APIPropria:", versao, kNsFornecedorApi);
     nfse = NFSeEmitida(t, NotaNacional("1"));
     t.Notas(1);
     t.nfse.Emitir("1", meAutomatico, false);
@@ -256,9 +256,9 @@ TEST(ProvedoresAPIPropria, FiorilliDpsUnitaria) {
     ConferirFixture(versao == ve101 ? "fiorilliapipropria101-dps.xml" : "fiorilliapipropria-dps.xml",
                     q.Body, kGoldensProvedores);
     EXPECT_EQ(q.Header("SOAPAction"), "recepcionarDPS");
-    EXPECT_NE(q.Body.find("xmlns:fio=\"" + std::string(kNsFornecedor) + "\""), std::string::npos);
+    EXPECT_NE(q.Body.find("xmlns:fio=\"" + std::string(kNsFornecedorApi) + "\""), std::string::npos);
     // 1.00 declares the vendor's namespace on the DPS, 1.01 the national one.
-    const std::string ns = versao == ve101 ? NFSeNacionalNamespace : kNsFornecedor;
+    const std::string ns = versao == ve101 ? NFSeNacionalNamespace : kNsFornecedorApi;
     EXPECT_NE(q.Body.find("<fio:RecepcionarDpsEnvio><DPS xmlns=\"" + ns + "\" versao=\"" +
                           VersaoNFSeToStr(versao) + "\"><infDPS"),
               std::string::npos) << q.Body;
@@ -325,7 +325,7 @@ TEST(ProvedoresAPIPropria, SilTecnologiaEventos) {
   };
   for (const TCaso& c : {TCaso{teCancelamentoSubstituicao, "NotaFiscalNacionalSubstituir"},
                          TCaso{teCancelamento, "NotaFiscalNacionalCancelar"}}) {
-    TCenarioNacional t(peer.Url("/sil"), "SilTecnologia", "APIPropria:", ve100, kNsFornecedor);
+    TCenarioNacional t(peer.Url("/sil"), "SilTecnologia", "APIPropria:", ve100, kNsFornecedorApi);
     t.nfse.EnviarEvento(Evento(c.tipo));
     const TNFSeEnviarEventoResponse& r = t.nfse.WebService().EnviarEvento;
     ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0).Codigo << " " << r.Erros.Items(0).Descricao;
@@ -381,7 +381,7 @@ TEST(ProvedoresAPIPropria, ISSDigitalEmissaoEEvento) {
                 "</infRetorno></retornoRTC></return></ws:RecepcionarDpsResponse>");
   });
   peer.Start();
-  TCenarioNacional t(peer.Url("/issd"), "ISSDigital", "APIPropria:", ve100, kNsFornecedor);
+  TCenarioNacional t(peer.Url("/issd"), "ISSDigital", "APIPropria:", ve100, kNsFornecedorApi);
   t.Notas(1);
   t.nfse.Emitir("1", meUnitario, false);
   const TNFSeEmiteResponse& r = t.nfse.WebService().Emite;
