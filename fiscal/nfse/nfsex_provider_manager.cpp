@@ -35,6 +35,7 @@
 #include "fiscal/nfse/providers/fisco_abrasf.h"
 #include "fiscal/nfse/providers/futurize_abrasf.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
+#include "fiscal/nfse/providers/giss_abrasf.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
 #include "fiscal/nfse/providers/hm2_abrasf.h"
 #include "fiscal/nfse/providers/issfortaleza_abrasf.h"
@@ -457,6 +458,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderGovDigital200", P::Criar<TRUViNFSeProviderGovDigital200>);
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
+  r.Registrar("TRUViNFSeProviderGiss204", P::Criar<TRUViNFSeProviderGiss204>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

@@ -15,6 +15,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/json.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {

@@ -19,6 +19,7 @@
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "tests/peers/peers.h"
 #include "tests/peers/tls_peer.h"
 #include "tests/support/test_support.h"
 
