@@ -47,6 +47,7 @@
 #include "fiscal/nfse/providers/megasoft_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/nfeletronica_abrasf.h"
+#include "fiscal/nfse/providers/nfonline_abrasf.h"
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
@@ -459,6 +460,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderFuturize202", P::Criar<TRUViNFSeProviderFuturize202>);
   r.Registrar("TRUViNFSeProviderHM2203", P::Criar<TRUViNFSeProviderHM2203>);
   r.Registrar("TRUViNFSeProviderGiss204", P::Criar<TRUViNFSeProviderGiss204>);
+  r.Registrar("TRUViNFSeProviderNFOnline203", P::Criar<TRUViNFSeProviderNFOnline203>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

@@ -13,6 +13,7 @@
 #include "fiscal/nfse/providers/proprios_comum.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
