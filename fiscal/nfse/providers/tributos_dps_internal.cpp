@@ -19,8 +19,8 @@ using dfe::tcDe2;
 using dfe::tcInt;
 using dfe::tcStr;
 
-void Campo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& pai, dfe::TRUViTipoCampo tipo,
-           const char* tag, int min, int max, int ocorrencias, const dfe::TValorCampo& valor) {
+void CampoDPS(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& pai, dfe::TRUViTipoCampo tipo,
+              const char* tag, int min, int max, int ocorrencias, const dfe::TValorCampo& valor) {
   if (auto no = w.EscreverCampo(tipo, "#1", tag, min, max, ocorrencias, valor))
     pai.AppendChild(std::move(no));
 }
@@ -29,16 +29,16 @@ void Campo(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& pai, dfe::TRUViTipoCampo t
 
 std::unique_ptr<dfe::TRUViXmlNode> GerarComExtDPS(dfe::TRUViXmlWriter& w, const TComExterior& c) {
   auto e = w.CriarElemento("comExt");
-  Campo(w, *e, tcStr, "mdPrestacao", 1, 1, 1, mdPrestacaoToStr(c.mdPrestacao));
-  Campo(w, *e, tcStr, "vincPrest", 1, 1, 1, vincPrestToStr(c.vincPrest));
-  Campo(w, *e, tcInt, "tpMoeda", 3, 3, 1, c.tpMoeda);
-  Campo(w, *e, tcDe2, "vServMoeda", 1, 15, 1, c.vServMoeda);
-  Campo(w, *e, tcStr, "mecAFComexP", 2, 2, 1, mecAFComexPToStr(c.mecAFComexP));
-  Campo(w, *e, tcStr, "mecAFComexT", 2, 2, 1, mecAFComexTToStr(c.mecAFComexT));
-  Campo(w, *e, tcStr, "movTempBens", 1, 1, 1, MovTempBensToStr(c.movTempBens));
-  Campo(w, *e, tcStr, "nDI", 1, 12, 0, c.nDI);
-  Campo(w, *e, tcStr, "nRE", 1, 12, 0, c.nRE);
-  Campo(w, *e, tcInt, "mdic", 1, 1, 1, c.mdic);
+  CampoDPS(w, *e, tcStr, "mdPrestacao", 1, 1, 1, mdPrestacaoToStr(c.mdPrestacao));
+  CampoDPS(w, *e, tcStr, "vincPrest", 1, 1, 1, vincPrestToStr(c.vincPrest));
+  CampoDPS(w, *e, tcInt, "tpMoeda", 3, 3, 1, c.tpMoeda);
+  CampoDPS(w, *e, tcDe2, "vServMoeda", 1, 15, 1, c.vServMoeda);
+  CampoDPS(w, *e, tcStr, "mecAFComexP", 2, 2, 1, mecAFComexPToStr(c.mecAFComexP));
+  CampoDPS(w, *e, tcStr, "mecAFComexT", 2, 2, 1, mecAFComexTToStr(c.mecAFComexT));
+  CampoDPS(w, *e, tcStr, "movTempBens", 1, 1, 1, MovTempBensToStr(c.movTempBens));
+  CampoDPS(w, *e, tcStr, "nDI", 1, 12, 0, c.nDI);
+  CampoDPS(w, *e, tcStr, "nRE", 1, 12, 0, c.nRE);
+  CampoDPS(w, *e, tcInt, "mdic", 1, 1, 1, c.mdic);
   return e;
 }
 
@@ -62,9 +62,9 @@ void LerComExtDPS(const dfe::TRUViXmlReader& r, const dfe::TRUViXmlNode* c, TCom
 
 void AnexarLocalidadeIBSCBS(dfe::TRUViXmlWriter& w, dfe::TRUViXmlNode& valores,
                             const TIBSCBSNfse& t) {
-  Campo(w, valores, tcInt, "cLocalidadeIncid", 7, 7, 1, t.cLocalidadeIncid);
-  Campo(w, valores, tcDe2, "pRedutor", 1, 7, 1, t.pRedutor);
-  Campo(w, valores, tcDe2, "vBC", 1, 15, 0, t.valores.vBC);
+  CampoDPS(w, valores, tcInt, "cLocalidadeIncid", 7, 7, 1, t.cLocalidadeIncid);
+  CampoDPS(w, valores, tcDe2, "pRedutor", 1, 7, 1, t.pRedutor);
+  CampoDPS(w, valores, tcDe2, "vBC", 1, 15, 0, t.valores.vBC);
 }
 
 void LerIniComercioExteriorDPS(const rtl::TMemIniFile& ini, TNFSe& n) {
