@@ -37,6 +37,7 @@
 #include "fiscal/nfse/providers/fisco_abrasf.h"
 #include "fiscal/nfse/providers/futurize_abrasf.h"
 #include "fiscal/nfse/providers/ginfes_abrasf.h"
+#include "fiscal/nfse/providers/giss_abrasf.h"
 #include "fiscal/nfse/providers/govdigital_abrasf.h"
 #include "fiscal/nfse/providers/hm2_abrasf.h"
 #include "fiscal/nfse/providers/iibrasil_abrasf.h"
@@ -51,6 +52,7 @@
 #include "fiscal/nfse/providers/megasoft_abrasf.h"
 #include "fiscal/nfse/providers/modernizacaopublica_abrasf.h"
 #include "fiscal/nfse/providers/nfeletronica_abrasf.h"
+#include "fiscal/nfse/providers/nfonline_abrasf.h"
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
@@ -481,6 +483,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderISSGoiania200", P::Criar<TRUViNFSeProviderISSGoiania200>);
   r.Registrar("TRUViNFSeProvideriiBrasil204", P::Criar<TRUViNFSeProvideriiBrasil204>);
   r.Registrar("TRUViNFSeProviderISSSaoPaulo", P::Criar<TRUViNFSeProviderISSSaoPaulo>);
+  r.Registrar("TRUViNFSeProviderGiss204", P::Criar<TRUViNFSeProviderGiss204>);
+  r.Registrar("TRUViNFSeProviderNFOnline203", P::Criar<TRUViNFSeProviderNFOnline203>);
   r.Registrar("TRUViNFSeProviderSiappa", P::Criar<TRUViNFSeProviderSiappa>);
   r.Registrar("TRUViNFSeProviderSigISS", P::Criar<TRUViNFSeProviderSigISS>);
   r.Registrar("TRUViNFSeProviderSigISS101", P::Criar<TRUViNFSeProviderSigISS101>);

@@ -25,8 +25,8 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   ListaDeAlertas().Clear();
   switch (VersaoNFSe) {
     case ve203:
+      // The foreign address stays as the provider's options set it.
       GerarTagNifTomador = true;
-      GerarEnderecoExterior = false;
       NrOcorrCodigoMunicInterm = 1;
       break;
     case ve204:

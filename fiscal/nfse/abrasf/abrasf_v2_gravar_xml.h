@@ -8,8 +8,8 @@
 //
 // Occurrence options NrOcorr<element>: -1 (or any negative) never written, 0 (or above 1)
 // written when it has a value, 1 always written (empty, with an alert, when it has none).
-// GerarXml sets GerarTagNifTomador, GerarEnderecoExterior and NrOcorrCodigoMunicInterm from
-// VersaoNFSe on every call, and changes the note's InfID.ID, DataEmissaoRps when it is zero,
+// GerarXml sets GerarTagNifTomador, GerarEnderecoExterior (2.03 keeps the provider's) and
+// NrOcorrCodigoMunicInterm from VersaoNFSe on every call, and changes the note's InfID.ID, DataEmissaoRps when it is zero,
 // and Servico.Discriminacao with a structured FormatoDiscriminacao. A provider code that is
 // not a number for "ExigibilidadeISS" raises rtl::EConvertError; bad values only add alerts.
 #pragma once

@@ -213,7 +213,7 @@ void TNFSeR_ABRASFv2::LerEnderecoTomador(const dfe::TRUViXmlNode* no) {
   if (const dfe::TRUViXmlNode* x = Filho(no, "EnderecoExterior")) {
     const std::string completo = Texto(x, "EnderecoCompletoExterior");
     if (!completo.empty()) end.Endereco = completo;
-    end.CodigoPais = Inteiro(x, "CodigoPais");
+    end.CodigoPais = LerCodigoPaisTomador(x);
     if (end.CodigoPais != 1058 && end.CodigoPais > 0) end.UF = "EX";
   }
 }

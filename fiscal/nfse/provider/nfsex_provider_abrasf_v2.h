@@ -92,6 +92,8 @@ public:
   // The message lists of `e` into Erros and Alertas.
   virtual void LerMensagensRetorno(const dfe::TRUViXmlNode* e, TNFSeWebserviceResponse& r,
                                    const std::string& lista, const std::string& mensagem);
+  // The description an answer message is filed with: its Mensagem here.
+  virtual std::string DescricaoMensagem(const dfe::TRUViXmlNode* mensagem);
 
   // One returned NFS-e: the summary, the response's fields, the note loaded and saved.
   bool ProcessarCompNfse(const dfe::TRUViXmlNode* nfse, const dfe::TRUViXmlNode* comp,

@@ -65,7 +65,7 @@ void TRUViNFSeProviderABRASFv2::LerMensagensRetorno(const TRUViXmlNode* e,
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(l));
     for (const TRUViXmlNode* i : itens) {
       const std::string codigo = Texto(i, "Codigo");
-      const std::string msg = Texto(i, "Mensagem");
+      const std::string msg = DescricaoMensagem(i);
       const std::string correcao = Texto(i, "Correcao");
       if (codigo.empty() && msg.empty()) continue;
       if (MensagemEhAlerta(codigo, msg, correcao))
@@ -82,8 +82,12 @@ void TRUViNFSeProviderABRASFv2::LerMensagensRetorno(const TRUViXmlNode* e,
     if (itens.empty()) itens.push_back(const_cast<TRUViXmlNode*>(a));
     for (const TRUViXmlNode* i : itens)
       if (!Texto(i, "Mensagem").empty())
-        AdicionarAlerta(r, Texto(i, "Codigo"), Texto(i, "Mensagem"), Texto(i, "Correcao"));
+        AdicionarAlerta(r, Texto(i, "Codigo"), DescricaoMensagem(i), Texto(i, "Correcao"));
   }
+}
+
+std::string TRUViNFSeProviderABRASFv2::DescricaoMensagem(const TRUViXmlNode* mensagem) {
+  return Texto(mensagem, "Mensagem");
 }
 
 void TRUViNFSeProviderABRASFv2::LerConfirmacaoCancelamento(const TRUViXmlNode* comp,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "fiscal/core/dfe_exception.h"
 #include "fiscal/core/dfe_http.h"
@@ -10,6 +11,7 @@
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_exception.h"
 #include "fiscal/nfse/provider/nfsex_interface.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
@@ -711,6 +713,10 @@ std::string TRUViNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& messa
                                                         const TListaTextos&) {
   std::string usuario, senha;
   ExigirCredenciais(Owner(), usuario, senha);
+  for (const auto& [valor, nome] : {std::pair{&usuario, "WSUser"}, std::pair{&senha, "WSSenha"}})
+    if (valor->find_first_of("\r\n") != std::string::npos)
+      throw ERUViNFSeException(std::string("A propriedade Configuracoes.Geral.Emitente.") + nome +
+                               " não pode conter quebras de linha.");
   SetPrefixo(GerarPrefixoArquivo());
   const std::string arquivo = Prefixo() + "-" + ArqEnv() + ".xml";
   const std::string b = "--" + bound_;
@@ -722,8 +728,9 @@ std::string TRUViNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& messa
   s += "Content-Disposition: form-data; name=\"senha\"" + std::string(kCrLf) + kCrLf;
   s += senha + kCrLf;
   s += b + kCrLf;
-  s += "Content-Disposition: form-data; name=\"f1\"; filename=\"" + arquivo + "\"" + kCrLf;
-  s += std::string("Content-Type: text/xml") + kCrLf + kCrLf;
+  s += "Content-Disposition: form-data; name=\"" + parteArquivo_ + "\"; filename=\"" + arquivo +
+       "\"" + kCrLf;
+  s += linhaTipoArquivo_ + kCrLf + kCrLf;
   s += message + kCrLf;
   s += b + "--" + kCrLf;
   PrepararHttpClient();

@@ -244,7 +244,8 @@ protected:
                               const TListaTextos& namespaces) override;
 };
 
-// Multipart form of login, senha and the file f1; user and password required.
+// Multipart form of login, senha and the file f1; user and password required, and refused
+// when they hold a line break, which would end their part.
 class TRUViNFSeXWebserviceMulti1 : public TRUViNFSeXWebserviceNoSoap {
 public:
   TRUViNFSeXWebserviceMulti1(TRUViNFSeX& owner, TMetodo metodo, const std::string& url,
@@ -256,6 +257,9 @@ protected:
                               const std::string& soapHeader,
                               const TListaTextos& namespaces) override;
   std::string bound_;
+  // The file part's name and its content-type line, which some vendors want otherwise.
+  std::string parteArquivo_ = "f1";
+  std::string linhaTipoArquivo_ = "Content-Type: text/xml";
 };
 
 // Multipart form of one file part declared "Cp1252", no credentials.

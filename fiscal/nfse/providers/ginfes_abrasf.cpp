@@ -10,6 +10,7 @@
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "fiscal/nfse/providers/tributos_dps_internal.h"
 #include "fiscal/nfse/xml/nfsex_xml_internal.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -56,21 +57,7 @@ TNoXml TNFSeW_Ginfes::GerarServico() {
   return e;
 }
 
-TNoXml TNFSeW_Ginfes::GerarComExt() {
-  const TComExterior& c = NFSe().Servico.comExt;
-  TNoXml e = CriarElemento("comExt");
-  Campo(*e, tcStr, "#1", "mdPrestacao", 1, 1, 1, mdPrestacaoToStr(c.mdPrestacao));
-  Campo(*e, tcStr, "#1", "vincPrest", 1, 1, 1, vincPrestToStr(c.vincPrest));
-  Campo(*e, tcInt, "#1", "tpMoeda", 3, 3, 1, c.tpMoeda);
-  Campo(*e, tcDe2, "#1", "vServMoeda", 1, 15, 1, c.vServMoeda);
-  Campo(*e, tcStr, "#1", "mecAFComexP", 2, 2, 1, mecAFComexPToStr(c.mecAFComexP));
-  Campo(*e, tcStr, "#1", "mecAFComexT", 2, 2, 1, mecAFComexTToStr(c.mecAFComexT));
-  Campo(*e, tcStr, "#1", "movTempBens", 1, 1, 1, MovTempBensToStr(c.movTempBens));
-  Campo(*e, tcStr, "#1", "nDI", 1, 12, 0, c.nDI);
-  Campo(*e, tcStr, "#1", "nRE", 1, 12, 0, c.nRE);
-  Campo(*e, tcInt, "#1", "mdic", 1, 1, 1, c.mdic);
-  return e;
-}
+TNoXml TNFSeW_Ginfes::GerarComExt() { return GerarComExtDPS(*this, NFSe().Servico.comExt); }
 
 TNoXml TNFSeW_Ginfes::GerarValores() {
   TNoXml e = TNFSeW_ABRASFv1::GerarValores();
@@ -128,10 +115,7 @@ TNoXml TNFSeW_Ginfes::GerarTotTrib(dfe::TRUViXmlNode&) {
 
 TNoXml TNFSeW_Ginfes::GerarIBSCBSValores(const Tvalorestrib& valores) {
   TNoXml e = TNFSeW_ABRASFv1::GerarIBSCBSValores(valores);
-  const TIBSCBSNfse& t = NFSe().infNFSe.IBSCBS;
-  Campo(*e, tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, t.cLocalidadeIncid);
-  Campo(*e, tcDe2, "#1", "pRedutor", 1, 7, 1, t.pRedutor);
-  Campo(*e, tcDe2, "#1", "vBC", 1, 15, 0, t.valores.vBC);
+  AnexarLocalidadeIBSCBS(*this, *e, NFSe().infNFSe.IBSCBS);
   return e;
 }
 
@@ -161,21 +145,7 @@ void TNFSeR_Ginfes::LerServico(const dfe::TRUViXmlNode* no) {
   if (s == nullptr) return;
   TDadosServico& sv = NFSe().Servico;
   sv.CodigoNBS = Texto(s, "CodigoNbs");
-  const dfe::TRUViXmlNode* c = Filho(s, "comExt");
-  if (c == nullptr) return;
-  TComExterior& x = sv.comExt;
-  bool ok = false;
-  x.mdPrestacao = StrTomdPrestacao(ok, Texto(c, "mdPrestacao"));
-  x.vincPrest = StrTovincPrest(ok, Texto(c, "vincPrest"));
-  x.tpMoeda = Inteiro(c, "tpMoeda");
-  x.vServMoeda = Decimal(c, "vServMoeda");
-  x.mecAFComexP = StrTomecAFComexP(ok, Texto(c, "mecAFComexP"));
-  const TmecAFComexT t = StrTomecAFComexT(ok, Texto(c, "mecAFComexT"));
-  if (ok) x.mecAFComexT = t;
-  x.movTempBens = StrToMovTempBens(ok, Texto(c, "movTempBens"));
-  x.nDI = Texto(c, "nDI");
-  x.nRE = Texto(c, "nRE");
-  x.mdic = Inteiro(c, "mdic");
+  LerComExtDPS(*this, Filho(s, "comExt"), sv.comExt);
 }
 
 void TNFSeR_Ginfes::LerValores(const dfe::TRUViXmlNode* no) {
@@ -221,46 +191,10 @@ void TNFSeR_Ginfes::LerTomadorServico(const dfe::TRUViXmlNode* no) {
 }
 
 void TNFSeR_Ginfes::LerIniValores(const rtl::TMemIniFile& ini) {
-  TNFSe& n = NFSe();
-  bool ok = false;
-  if (const ini::TSecao s(ini, "ComercioExterior"); s.Existe()) {
-    TComExterior& c = n.Servico.comExt;
-    c.mdPrestacao = StrTomdPrestacao(ok, s.S("mdPrestacao", "0"));
-    c.vincPrest = StrTovincPrest(ok, s.S("vincPrest", "0"));
-    c.tpMoeda = s.I("tpMoeda");
-    c.vServMoeda = s.N("vServMoeda");
-    c.mecAFComexP = StrTomecAFComexP(ok, s.S("mecAFComexP", "00"));
-    c.mecAFComexT = StrTomecAFComexT(ok, s.S("mecAFComexT", "00"));
-    c.movTempBens = StrToMovTempBens(ok, s.S("movTempBens", "00"));
-    c.nDI = s.S("nDI");
-    c.nRE = s.S("nRE");
-    c.mdic = s.I("mdic");
-  }
+  LerIniComercioExteriorDPS(ini, NFSe());
   TNFSeR_ABRASFv1::LerIniValores(ini);
-  if (const ini::TSecao s(ini, "tribFederal"); s.Existe()) {
-    TtribFed& f = n.Servico.Valores.tribFed;
-    f.CST = StrToCST(ok, s.S("CST"));
-    f.vBCPisCofins = s.N("vBCPisCofins");
-    f.pAliqPis = s.N("pAliqPis");
-    f.pAliqCofins = s.N("pAliqCofins");
-    f.vPis = s.N("vPis");
-    f.vCofins = s.N("vCofins");
-    f.tpRetPisCofins = StrTotpRetPisCofins(ok, s.S("tpRetPisCofins"));
-    f.vRetCP = s.N("vRetCP");
-    f.vRetIRRF = s.N("vRetIRRF");
-    f.vRetCSLL = s.N("vRetCSLL");
-  }
-  if (const ini::TSecao s(ini, "totTrib"); s.Existe()) {
-    TtotTrib& t = n.Servico.Valores.totTrib;
-    t.indTotTrib = StrToindTotTrib(ok, s.S("indTotTrib", "0"));
-    t.pTotTribSN = s.N("pTotTribSN");
-    t.vTotTribFed = s.N("vTotTribFed");
-    t.vTotTribEst = s.N("vTotTribEst");
-    t.vTotTribMun = s.N("vTotTribMun");
-    t.pTotTribFed = s.N("pTotTribFed");
-    t.pTotTribEst = s.N("pTotTribEst");
-    t.pTotTribMun = s.N("pTotTribMun");
-  }
+  LerIniTribFederalDPS(ini, NFSe());
+  LerIniTotTribDPS(ini, NFSe());
 }
 
 // ---- Client ------------------------------------------------------------------------------------

@@ -32,20 +32,11 @@
 #include "fiscal/nfse/providers/deiss_abrasf.h"
 #include "fiscal/nfse/providers/desenvolve_abrasf.h"
 #include "fiscal/nfse/providers/digifred_abrasf.h"
+#include "fiscal/nfse/providers/tests/membros_teste.h"
 
 namespace nfse::teste {
 namespace {
 
-enum TServico {
-  svLote, svSincrono, svGerar, svSituacao, svConsultaLote, svRps, svNfse, svFaixa, svPrestado,
-  svTomado, svCancelamento, svSubstituicao
-};
-constexpr const char* kNomesServico[] = {"lote",  "sincrono", "gerar",    "situacao",
-                                         "consulta-lote", "rps", "nfse", "faixa", "prestado",
-                                         "tomado", "cancelamento", "substituicao"};
-
-using TServicos = std::vector<TServico>;
-const TServicos kV1 = {svLote, svSituacao, svConsultaLote, svRps, svNfse, svCancelamento};
 const TServicos kV2 = {svLote,    svSincrono, svGerar,        svConsultaLote, svFaixa,
                        svRps,     svPrestado, svTomado,       svCancelamento, svSubstituicao};
 
@@ -63,7 +54,7 @@ TInfCancelamento CancelamentoMembro(const std::string& numero) {
 }
 
 // Runs the service; its response.
-const TNFSeWebserviceResponse& Rodar(TServico s, TCenarioPipeline& t) {
+const TNFSeWebserviceResponse& RodarNoMembro(TServico s, TCenarioPipeline& t) {
   TRUViNFSeX& n = t.nfse;
   TWebServices& w = n.WebService();
   switch (s) {
@@ -88,16 +79,6 @@ const TNFSeWebserviceResponse& Rodar(TServico s, TCenarioPipeline& t) {
       return w.SubstituiNFSe;
   }
   return w.Emite;
-}
-
-// The request as its golden pins it: an XML comment with the HTTP method, path and headers,
-// then the body.
-std::string PedidoGolden(const qvtest::TPeerRequest& q) {
-  std::string c = "<!-- " + q.Method + " " + q.Path + " SOAPAction=[" + q.Header("SOAPAction") +
-                  "] Content-Type=[" + q.Header("Content-Type") + "]";
-  const std::string a = q.Header("Authorization");
-  if (!a.empty()) c += " Authorization=[" + a + "]";
-  return c + " -->\n" + q.Body;
 }
 
 std::string ErrosMembro(const TNFSeWebserviceResponse& r) {
@@ -241,7 +222,7 @@ TEST(ProvedoresABRASFMembros, CadaServicoNoPar) {
       const std::string nome = std::string(m.sufixo) + "-" + kNomesServico[s];
       SCOPED_TRACE(nome);
       const std::size_t antes = c.peer.Pedidos().size();
-      const TNFSeWebserviceResponse& r = Rodar(s, c.t);
+      const TNFSeWebserviceResponse& r = RodarNoMembro(s, c.t);
       const std::vector<qvtest::TPeerRequest> pedidos = c.peer.Pedidos();
       EXPECT_EQ(pedidos.size(), antes + 1) << ErrosMembro(r);
       if (pedidos.size() != antes + 1) continue;
@@ -261,18 +242,6 @@ TEST(ProvedoresABRASFMembros, CadaServicoNoPar) {
 
 namespace nfse::teste {
 namespace {
-
-// The message carried as text inside `elemento` of the request body: a CDATA section as it
-// stands, an escaped text with its entities decoded.
-std::string CargaMembro(const std::string& corpo, const std::string& elemento) {
-  const std::size_t tag = corpo.find("<" + elemento + ">");
-  if (tag == std::string::npos) return "";
-  const std::size_t ini = tag + elemento.size() + 2;
-  const std::size_t fim = corpo.find("</" + elemento + ">", ini);
-  const std::string texto = corpo.substr(ini, fim - ini);
-  if (texto.rfind("<![CDATA[", 0) == 0) return texto.substr(9, texto.size() - 12);
-  return DecodificarEntidadesXml(texto);
-}
 
 std::string Escapada(const std::string& tag, const std::string& xml) {
   return Envelope("<R><" + tag + ">" + EscaparValorXml(xml) + "</" + tag + "></R>");
