@@ -48,6 +48,7 @@
 #include "fiscal/nfse/providers/nfeletronica_abrasf.h"
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
+#include "fiscal/nfse/providers/prodata_familia.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
@@ -467,6 +468,14 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderfintelISS200", P::Criar<TRUViNFSeProviderfintelISS200>);
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
+  r.Registrar("TRUViNFSeProviderProdata201", P::Criar<TRUViNFSeProviderProdata201>);
+  r.Registrar("TRUViNFSeProviderPRODAUB204", P::Criar<TRUViNFSeProviderPRODAUB204>);
+  r.Registrar("TRUViNFSeProviderSafeWeb200", P::Criar<TRUViNFSeProviderSafeWeb200>);
+  r.Registrar("TRUViNFSeProviderSH3200", P::Criar<TRUViNFSeProviderSH3200>);
+  r.Registrar("TRUViNFSeProviderSiam200", P::Criar<TRUViNFSeProviderSiam200>);
+  r.Registrar("TRUViNFSeProviderSiapSistemas203", P::Criar<TRUViNFSeProviderSiapSistemas203>);
+  r.Registrar("TRUViNFSeProviderSigep200", P::Criar<TRUViNFSeProviderSigep200>);
+  r.Registrar("TRUViNFSeProviderSintese204", P::Criar<TRUViNFSeProviderSintese204>);
 }
 
 }  // namespace

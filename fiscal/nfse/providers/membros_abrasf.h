@@ -17,6 +17,10 @@
 #include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 
+namespace dfe {
+class TRUViXmlNode;
+}
+
 namespace nfse {
 
 class TRUViNFSeXProvider;
@@ -83,6 +87,9 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml);
 // The same without the refusal: "" when the INI has none (for a configuration step, which
 // must not raise; the client's creation refuses afterwards).
 std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
+
+// The environment's SoapAction text of the services INI; none raises naming the key.
+std::string SoapActionObrigatoria(TRUViNFSeXProvider& p);
 
 // The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
 bool RpsTemIBSCBS(const TIBSCBSDPS& g);

@@ -1,0 +1,648 @@
+#include "fiscal/nfse/providers/prodata_familia.h"
+
+#include <span>
+
+#include "fiscal/core/xml_base.h"
+#include "fiscal/nfse/model/nfsex_class.h"
+#include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_configuracoes.h"
+#include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
+#include "fiscal/nfse/provider/nfsex_utilitarios.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
+#include "fiscal/nfse/providers/abrasf2_familia.h"
+#include "platform/rtl/strings.h"
+
+namespace nfse {
+
+namespace {
+
+// The members with steps of their own.
+enum TIdProdata { ipProdata, ipPRODAUB, ipSafeWeb, ipSH3, ipSiam, ipSiapSistemas, ipSigep,
+                  ipSintese };
+
+// How a member's client carries the message.
+enum TFormaProdata {
+  fmpSer,           // ser:<Op>Request, nfseCabecMsg and nfseDadosMsg escaped, vendor namespace
+  fmpNfse,          // nfse:<Op>Request, the same in the ABRASF service namespace
+  fmpSintese,       // nfse:<Envio element> with nfseCabecMsg and nfseDadosMsg escaped
+  fmpSafeWeb,       // <Op xmlns=vendor> with cabecalho and the Envio element escaped
+  fmpSiam,          // tem:<Op> with tem:param escaped, no header
+  fmpSiapSistemas,  // nfse:<Op> with header and message as they stand
+  fmpSigep          // ws:<op> with the Envio element escaped, no header
+};
+
+// One clean-up step of an answer after the SOAP Body is taken.
+enum TPassoProdata {
+  ppFim, ppEntidades, ppDesescapar, ppSemDeclaracao, ppSemDeclaracoes, ppEspacos, ppQuebras,
+  ppCDATA, ppPrefixos
+};
+
+enum TAssinadasProdata : unsigned {
+  apRps = 1u << 0,
+  apLote = 1u << 1,
+  apCanc = 1u << 2,
+  apRpsGerar = 1u << 3,
+  apRpsSubst = 1u << 4,
+  apSubst = 1u << 5,
+};
+
+}  // namespace
+
+struct TMembroProdata {
+  const char* nome;
+  TIdProdata id;
+  const char* versao;  // VersaoDados and VersaoAtrib; "" keeps the base's "2.00"
+  unsigned assinadas;  // TAssinadasProdata
+  bool cabecalho;      // the header rebuilt as the last configuration step
+  TFormaProdata forma;
+  // The operations; for SafeWeb and Sigep the second name is the Envio element, for Sintese
+  // and SiapSistemas the action name.
+  std::span<const TOperacaoMembro> ops;
+  TPassoProdata limpeza[6];  // ppFim-ended
+  bool declaracaoAntes;      // the raw answer's declaration dropped before the Body is taken
+  bool semCertificado;       // no client certificate on the connection
+  void (*configurar)(TRUViNFSeProviderProdataFamilia& p);
+  void (*opcoes)(TNFSeW_ABRASFv2& w);
+};
+
+namespace {
+
+// ---- Operations ------------------------------------------------------------------------------
+
+// Prodata names its range answer "ConsultarNfsePorFaixaResposta".
+constexpr TOperacaoMembro kOpsProdata[] = {
+    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
+    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
+    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
+    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfsePorFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
+     "ConsultarNfseServicoPrestadoResposta"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
+     "ConsultarNfseServicoTomadoResposta"},
+    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
+};
+
+constexpr TOperacaoMembro kOpsSintese[] = {
+    {tmRecepcionar, "EnviarLoteRpsEnvio", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {tmRecepcionarSincrono, "EnviarLoteRpsSincronoEnvio", "RecepcionarLoteRpsSincrono",
+     "EnviarLoteRpsSincronoResposta"},
+    {tmGerar, "GerarNfseEnvio", "GerarNfse", "GerarNfseResposta"},
+    {tmConsultarLote, "ConsultarLoteRpsEnvio", "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfseFaixaEnvio", "ConsultarNfseFaixa",
+     "ConsultarNfseFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio", "ConsultarNfseRps",
+     "ConsultarNfseRpsResposta"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestadoEnvio",
+     "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomadoEnvio",
+     "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfse", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+constexpr TOperacaoMembro kOpsSafeWeb[] = {
+    {tmRecepcionar, "RecepcionarLoteRps", "enviarLoteRpsEnvio", "EnviarLoteRpsResposta"},
+    {tmConsultarLote, "ConsultarLoteRps", "consultarLoteRpsEnvio", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "consultarNfseFaixaEnvio",
+     "ConsultarNfseFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "consultarNfseRpsEnvio",
+     "ConsultarNfseRpsResposta"},
+    {tmCancelarNFSe, "CancelarNfse", "cancelarNfseEnvio", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfse", "substituirNfseEnvio", "SubstituirNfseResposta"},
+};
+
+constexpr TOperacaoMembro kOpsSiam[] = {
+    {tmRecepcionarSincrono, "EnviarLoteRpsSincronoEnvio", "", "EnviarLoteRpsSincronoResposta"},
+    {tmConsultarLote, "ConsultarLoteRpsEnvio", "", "ConsultarLoteRpsResposta"},
+    {tmCancelarNFSe, "CancelarNfseEnvio", "", "CancelarNfseResposta"},
+};
+
+constexpr TOperacaoMembro kOpsSiapSistemas[] = {
+    {tmRecepcionar, "RecepcionarLoteRps.Execute", "ARECEPCIONARLOTERPS.Execute",
+     "Enviarloterpsresposta"},
+    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono.Execute",
+     "ARECEPCIONARLOTERPSSINCRONO.Execute", "Enviarloterpssincronoresposta"},
+    {tmGerar, "GerarNfse.Execute", "AGERARNFSE.Execute", "Gerarnfseresposta"},
+    {tmConsultarLote, "ConsultarLoteRps.Execute", "ACONSULTARLOTERPS.Execute",
+     "Consultarloterpsresposta"},
+    {tmCancelarNFSe, "CancelarNfse.Execute", "ACANCELARNFSE.Execute", "Cancelarnfseresposta"},
+};
+
+// Sigep's unitary emission is answered inside GerarNfseRetorno; the others repeat the answer
+// element.
+constexpr TOperacaoMembro kOpsSigep[] = {
+    {tmRecepcionarSincrono, "enviarLoteRpsSincrono", "EnviarLoteRpsSincronoEnvio",
+     "EnviarLoteRpsSincronoResposta"},
+    {tmGerar, "gerarNfse", "GerarNfseEnvio", "GerarNfseResposta"},
+    {tmConsultarLote, "consultarLoteRps", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorRps, "consultarNfseRps", "ConsultarNfseRpsEnvio",
+     "ConsultarNfseRpsResposta"},
+    {tmCancelarNFSe, "cancelarNfse", "CancelarNfseEnvio", "CancelarNfseResposta"},
+};
+
+// ---- Configuration and writer options ---------------------------------------------------
+
+void ConfigurarProdata(TRUViNFSeProviderProdataFamilia& p) {
+  p.ConfigGeral().ModoEnvio = meLoteAssincrono;
+}
+
+void ConfigurarPRODAUB(TRUViNFSeProviderProdataFamilia& p) {
+  p.ConfigWebServices().AtribVerLote = "versao";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigAssinar().IdSignatureValue = "ID_ASSINATURA_";
+}
+
+// The header that SafeWeb's configuration stores; its client builds it again at each request
+// from the settings then in force.
+std::string CabecalhoSafeWeb(TRUViNFSeX& owner) {
+  TConfiguracoesNFSe& c = owner.Configuracoes();
+  return "<CabecalhoEnvio versao=\"2\" xmlns=\"" + std::string(kABRASFv2Namespace) +
+         "\"><versaoDados>2</versaoDados><TpAmb>" +
+         std::to_string(c.WebServices().AmbienteCodigo()) + "</TpAmb><Cnpj>" +
+         EscaparValorXml(c.Geral().Emitente().WSUser) + "</Cnpj><CodigoIbge>" +
+         std::to_string(c.Geral().CodigoMunicipio()) + "</CodigoIbge></CabecalhoEnvio>";
+}
+
+void ConfigurarSafeWeb(TRUViNFSeProviderProdataFamilia& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.ModoEnvio = meLoteAssincrono;
+  g.Autenticacao.RequerLogin = true;
+  TRUViNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.EnviarLoteSincrono = s.EnviarUnitario = false;
+  s.ConsultarServicoPrestado = s.ConsultarServicoTomado = false;
+}
+
+void ConfigurarSH3(TRUViNFSeProviderProdataFamilia& p) {
+  p.ConfigGeral().QuebradeLinha = "&lt;br&gt";
+}
+
+// The messages in the vendor's own XSD namespace; a missing setting is refused by the client,
+// so the configuration never raises.
+void ConfigurarSiam(TRUViNFSeProviderProdataFamilia& p) {
+  TRUViNFSeXServicosDispobilizados& s = p.ConfigGeral().ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.EnviarUnitario = s.ConsultarRps = s.ConsultarFaixaNfse = false;
+  s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.SubstituirNfse = false;
+  const std::string ns = NameSpaceDoINI(p, true);
+  if (!ns.empty()) p.DefinirTodosNameSpaces(ns);
+}
+
+void ConfigurarSiapSistemas(TRUViNFSeProviderProdataFamilia& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.ConsultaNFSe = false;
+  TRUViNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.ConsultarRps = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = false;
+  s.ConsultarServicoTomado = s.SubstituirNfse = false;
+  p.ConfigWebServices().AtribVerLote.clear();
+  p.ConfigAssinar().IncluirURI = false;
+  TConfigMsgDados& m = p.ConfigMsgDados();
+  m.LoteRps.DocElemento = "nfse:Enviarloterpsenvio";
+  m.ConsultarLote.DocElemento = "nfse:Consultarloterpsenvio";
+  m.CancelarNFSe.DocElemento = "nfse:Cancelarnfseenvio";
+  m.GerarNFSe.DocElemento = "nfse:Gerarnfseenvio";
+  m.LoteRpsSincrono.DocElemento = "nfse:Enviarloterpssincronoenvio";
+  m.DadosCabecalho = "<nfse:Cabecalho xmlns=\"" + std::string(kABRASFv2Namespace) +
+                     "\"><Versao>1.0</Versao><versaoDados>2.03</versaoDados></nfse:Cabecalho>";
+  p.ConfigSchemas().Validar = false;
+}
+
+void ConfigurarSigep(TRUViNFSeProviderProdataFamilia& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.Identificador.clear();
+  g.ConsultaNFSe = false;
+  g.CancPreencherMotivo = g.CancPreencherCodVerificacao = true;
+  g.Autenticacao.RequerLogin = g.Autenticacao.RequerChaveAcesso = true;
+  TRUViNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = false;
+  s.ConsultarServicoTomado = s.SubstituirNfse = false;
+  g.ElementosSecretos.push_back("chavePrivada");
+  p.ConfigAssinar().IncluirURI = false;
+  TConfigSchemas& c = p.ConfigSchemas();
+  c.ConsultarNFSePorFaixa = c.ConsultarNFSeServicoPrestado = "***";
+  c.ConsultarNFSeServicoTomado = c.SubstituirNFSe = "***";
+}
+
+void ConfigurarSintese(TRUViNFSeProviderProdataFamilia& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  p.ConfigWebServices().AtribVerLote = "versao";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+}
+
+void OpcoesProdata(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = 1;
+  w.NrOcorrValorCsll = w.NrOcorrAliquota = 1;
+  w.NrOcorrValorIss = -1;
+  w.FormatoItemListaServico = filsComFormatacaoSemZeroEsquerda;
+}
+
+void OpcoesPRODAUB(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.TagTomador = "TomadorServico";
+}
+
+void OpcoesSafeWeb(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = w.FormatoCompetencia = dfe::tcDatHor;
+  w.FormatoAliq = dfe::tcDe2;
+  w.NrOcorrAliquota = 1;
+  // The declaration keeps its Id: each RPS is signed, and a signature over a declaration
+  // without Id could not be verified once the RPS stands inside the batch.
+  w.GerarIDRps = true;
+}
+
+void OpcoesSH3(TNFSeW_ABRASFv2& w) { w.NrOcorrValorIss = w.NrOcorrAliquota = 1; }
+
+void OpcoesSiapSistemas(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = dfe::tcDe2;
+  w.FormatoEmissao = w.FormatoCompetencia = dfe::tcDat;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrID = 1;
+  w.NrOcorrRegimeEspecialTributacao = -1;
+  w.TagTomador = "TomadorServico";
+}
+
+void OpcoesSigep(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = w.FormatoCompetencia = dfe::tcDatHor;
+  w.FormatoItemListaServico = filsComFormatacaoSemZeroEsquerda;
+  w.NrMinExigISS = w.NrMaxExigISS = 2;
+  w.NrOcorrTipoLogradouro = w.NrOcorrLogradouro = w.NrOcorrDDD = w.NrOcorrTipoTelefone = 0;
+  w.NrOcorrInscEstTomador_1 = 0;
+  w.NrOcorrCompetencia = w.NrOcorrEndereco = w.NrOcorrSerieRPS = w.NrOcorrValorIss = -1;
+  w.NrOcorrIssRetido = w.NrOcorrRespRetencao = w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrCodigoPaisTomador = w.NrOcorrMunIncid = w.NrOcorrRegimeEspecialTributacao = -1;
+  w.NrOcorrOptanteSimplesNacional = w.NrOcorrIncentCultural = -1;
+}
+
+void OpcoesSintese(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = dfe::tcDe2;
+  w.TagTomador = "TomadorServico";
+  w.NrOcorrCodigoPaisTomador = w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrCodigoServicoNacional = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.FormatoItemListaServico = filsSemFormatacao;
+}
+
+// ---- The rows ------------------------------------------------------------------------------
+
+constexpr unsigned kAssinaPadraoProdata = apRps | apLote | apCanc | apRpsGerar | apRpsSubst;
+
+const TMembroProdata kMembrosProdata[] = {
+    {"Prodata201", ipProdata, "2.01", kAssinaPadraoProdata, true, fmpSer, kOpsProdata,
+     {ppEntidades, ppEspacos, ppSemDeclaracao, ppFim}, false, false, ConfigurarProdata,
+     OpcoesProdata},
+    {"PRODAUB204", ipPRODAUB, "2.04", apRps | apLote | apCanc | apRpsGerar, true, fmpNfse,
+     kOperacoesABRASFv2, {ppEntidades, ppSemDeclaracao, ppPrefixos, ppFim}, false, false,
+     ConfigurarPRODAUB, OpcoesPRODAUB},
+    {"SafeWeb200", ipSafeWeb, "", kAssinaPadraoProdata, false, fmpSafeWeb, kOpsSafeWeb,
+     {ppEntidades, ppSemDeclaracao, ppFim}, false, false, ConfigurarSafeWeb, OpcoesSafeWeb},
+    {"SH3200", ipSH3, "", apLote, false, fmpNfse, kOperacoesABRASFv2,
+     {ppEspacos, ppCDATA, ppSemDeclaracoes, ppQuebras, ppFim}, false, false, ConfigurarSH3,
+     OpcoesSH3},
+    {"Siam200", ipSiam, "", 0, false, fmpSiam, kOpsSiam, {ppFim}, false, true, ConfigurarSiam,
+     nullptr},
+    {"SiapSistemas203", ipSiapSistemas, "", 0, false, fmpSiapSistemas, kOpsSiapSistemas,
+     {ppFim}, false, false, ConfigurarSiapSistemas, OpcoesSiapSistemas},
+    {"Sigep200", ipSigep, "1.01", apRps | apLote | apCanc | apRpsGerar, false, fmpSigep,
+     kOpsSigep, {ppDesescapar, ppSemDeclaracao, ppEspacos, ppQuebras, ppPrefixos, ppFim},
+     false, false, ConfigurarSigep, OpcoesSigep},
+    {"Sintese204", ipSintese, "2.04", apRps | apLote | apRpsGerar | apCanc, true, fmpSintese,
+     kOpsSintese, {ppEntidades, ppSemDeclaracao, ppFim}, true, false, ConfigurarSintese,
+     OpcoesSintese},
+};
+
+const TMembroProdata& LinhaDoMembroProdata(const std::string& nome) {
+  for (const TMembroProdata& m : kMembrosProdata)
+    if (nome == m.nome) return m;
+  throw ERUViNFSeException("Membro ABRASF 2 sem linha: " + nome);
+}
+
+// Every XML declaration of the text, not only the first.
+std::string SemDeclaracoesXml(std::string s) {
+  for (std::string antes; antes != s;) {
+    antes = s;
+    s = RemoverDeclaracaoXML(s);
+  }
+  return s;
+}
+
+// The member's vendor setting its client form needs; none raises naming the key.
+std::string AjusteDoFornecedor(TRUViNFSeProviderProdataFamilia& p) {
+  switch (p.Membro().forma) {
+    case fmpSer:
+    case fmpSafeWeb:
+    case fmpSiam:
+    case fmpSigep: return NameSpaceObrigatorio(p, false);
+    case fmpSintese: {
+      std::string base = SoapActionObrigatoria(p);
+      if (base.back() != '/') base += '/';
+      return base;
+    }
+    case fmpSiapSistemas: {
+      // The parameters hold ":" as "="; a namespace URI gets its ":" back.
+      const std::string alias = rtl::StringReplace(
+          p.ConfigGeral().Params.ValorParametro("AliasCidade"), "=", ":", rtl::rfReplaceAll);
+      if (alias.empty())
+        throw ERUViNFSeException(
+            "AliasCidade do provedor não informado: chave Params do INI de serviços");
+      return alias;
+    }
+    default: return "";
+  }
+}
+
+// ---- The client ------------------------------------------------------------------------------
+
+class TClienteProdata : public TRUViNFSeXWebserviceMembro {
+public:
+  // `ajuste` the vendor's setting the form needs (namespace, SOAPAction base or alias).
+  TClienteProdata(TRUViNFSeX& owner, TMetodo metodo, const std::string& url,
+                  const TMembroProdata& m, std::string ajuste, std::string tagResposta)
+      : TRUViNFSeXWebserviceMembro(owner, metodo, url, m.ops, 0),
+        m_(m),
+        ajuste_(std::move(ajuste)),
+        tagResposta_(std::move(tagResposta)) {}
+
+protected:
+  std::string Pedido(const TOperacaoMembro& o, const std::string& aCabecalho,
+                     const std::string& aMSG) override {
+    const std::string op = o.op;
+    switch (m_.forma) {
+      case fmpSer: return PedidoPadraoABRASF2("ser", op, aCabecalho, aMSG);
+      case fmpNfse: return PedidoPadraoABRASF2("nfse", op, aCabecalho, aMSG);
+      case fmpSintese:
+        return ElementoXml("nfse:" + op, ElementoXml("nfseCabecMsg", EscaparCarga(aCabecalho)) +
+                                             ElementoXml("nfseDadosMsg", EscaparCarga(aMSG)));
+      case fmpSafeWeb:
+        return "<" + op + " xmlns=\"" + EscaparValorXml(ajuste_) + "\">" +
+               ElementoXml("cabecalho", EscaparCarga(CabecalhoSafeWeb(Owner()))) +
+               ElementoXml(o.acao, EscaparCarga(aMSG)) + "</" + op + ">";
+      case fmpSiam: return ElementoXml("tem:" + op, ElementoXml("tem:param", EscaparCarga(aMSG)));
+      case fmpSiapSistemas: return ElementoXml("nfse:" + op, aCabecalho + aMSG);
+      case fmpSigep: return ElementoXml("ws:" + op, ElementoXml(o.acao, EscaparCarga(aMSG)));
+    }
+    return "";
+  }
+
+  std::string Acao(const TOperacaoMembro& o) override {
+    switch (m_.forma) {
+      case fmpSer: return ajuste_ + "/" + o.op;
+      case fmpNfse: return std::string(kABRASFServicoNamespace) + "/" + o.op;
+      case fmpSintese: return ajuste_ + o.acao;
+      case fmpSafeWeb: return ajuste_ + o.op;
+      case fmpSiam: return ajuste_ + "INfse/" + o.op;
+      case fmpSiapSistemas: return ajuste_ + "RPSaction/" + o.acao;
+      case fmpSigep: return "";
+    }
+    return "";
+  }
+
+  TListaTextos Namespaces() override {
+    const std::string servico = "xmlns:nfse=\"" + std::string(kABRASFServicoNamespace) + "\"";
+    switch (m_.forma) {
+      case fmpSer: return {"xmlns:ser=\"" + EscaparValorXml(ajuste_) + "\""};
+      case fmpNfse:
+      case fmpSintese: return {servico};
+      case fmpSiam: return {"xmlns:tem=\"" + EscaparValorXml(ajuste_) + "\""};
+      case fmpSiapSistemas: return {"xmlns:nfse=\"" + EscaparValorXml(ajuste_) + "RPS\""};
+      case fmpSigep: return {"xmlns:ws=\"" + EscaparValorXml(ajuste_) + "\""};
+      default: return {};
+    }
+  }
+
+  TListaTextos Tags(const TOperacaoMembro& o) override {
+    switch (m_.forma) {
+      case fmpSafeWeb: return {std::string(o.op) + "Result", o.resposta};
+      case fmpSiam: return {"return", "outputXML", o.resposta};
+      case fmpSiapSistemas: return {o.resposta};
+      case fmpSigep: return {o.metodo == tmGerar ? "GerarNfseRetorno" : o.resposta, o.resposta};
+      default: return {m_.id == ipSH3 ? tagResposta_ : "outputXML", o.resposta};
+    }
+  }
+
+  std::string TratarXmlRetornado(const std::string& aXML) override {
+    std::string s = ConteudoDoElementoBody(m_.declaracaoAntes ? RemoverDeclaracaoXML(aXML) : aXML);
+    for (const TPassoProdata passo : m_.limpeza) {
+      switch (passo) {
+        case ppFim: return s;
+        case ppEntidades: s = DecodificarEntidadesRespostas(s); break;
+        case ppDesescapar: s = dfe::DesescaparEntidadesXml(s); break;
+        case ppSemDeclaracao: s = RemoverDeclaracaoXML(s); break;
+        case ppSemDeclaracoes: s = SemDeclaracoesXml(s); break;
+        case ppEspacos: s = dfe::RemoverEspacosEntreTags(s); break;
+        case ppQuebras: s = dfe::NormalizarQuebrasLinha(s); break;
+        case ppCDATA: s = dfe::RemoverCDATA(s); break;
+        case ppPrefixos: s = dfe::RemoverPrefixosPadrao(s); break;
+      }
+    }
+    return s;
+  }
+
+private:
+  const TMembroProdata& m_;
+  std::string ajuste_;
+  std::string tagResposta_;
+};
+
+// Everything from `de` up to (not including) `ate`, when both stand in that order.
+void RemoverTrecho(std::string& s, const std::string& de, const std::string& ate) {
+  const std::size_t ini = s.find(de);
+  if (ini == std::string::npos) return;
+  const std::size_t fim = s.find(ate, ini);
+  if (fim != std::string::npos) s.erase(ini, fim - ini);
+}
+
+}  // namespace
+
+// ---- Writer --------------------------------------------------------------------------------
+
+void TNFSeW_ProdataFamilia::DefinirOpcoes() {
+  TNFSeW_ABRASFv2::DefinirOpcoes();
+  auto& p = dynamic_cast<TRUViNFSeProviderProdataFamilia&>(Provider());
+  if (p.Membro().opcoes != nullptr) p.Membro().opcoes(*this);
+}
+
+void TNFSeW_ProdataFamilia::DefinirIDRps() {
+  auto& p = dynamic_cast<TRUViNFSeProviderProdataFamilia&>(Provider());
+  TNFSe& n = NFSe();
+  if (p.Membro().id == ipSafeWeb)
+    n.InfID.ID = "rps" + rtl::OnlyNumber(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
+  else
+    TNFSeW_ABRASFv2::DefinirIDRps();
+}
+
+void TNFSeW_ProdataFamilia::DefinirIDDeclaracao() {
+  auto& p = dynamic_cast<TRUViNFSeProviderProdataFamilia&>(Provider());
+  TNFSe& n = NFSe();
+  switch (p.Membro().id) {
+    case ipPRODAUB:
+      n.InfID.ID = "ID_" + rtl::OnlyNumber(n.IdentificacaoRps.Numero) +
+                   n.IdentificacaoRps.Serie + p.TipoRPSToStr(n.IdentificacaoRps.Tipo);
+      break;
+    default: TNFSeW_ABRASFv2::DefinirIDDeclaracao();
+  }
+}
+
+// ---- Provider ------------------------------------------------------------------------------
+
+TRUViNFSeProviderProdataFamilia::TRUViNFSeProviderProdataFamilia(TRUViNFSeX* owner,
+                                                                 const std::string& membro)
+    : TRUViNFSeProviderABRASFv2(owner), membro_(&LinhaDoMembroProdata(membro)) {}
+
+void TRUViNFSeProviderProdataFamilia::DefinirConfiguracao() {
+  TRUViNFSeProviderABRASFv2::DefinirConfiguracao();
+  const TMembroProdata& m = *membro_;
+  TConfigAssinar& a = ConfigAssinar();
+  const unsigned s = m.assinadas;
+  a.Rps = (s & apRps) != 0;
+  a.LoteRps = (s & apLote) != 0;
+  a.CancelarNFSe = (s & apCanc) != 0;
+  a.RpsGerarNFSe = (s & apRpsGerar) != 0;
+  a.RpsSubstituirNFSe = (s & apRpsSubst) != 0;
+  a.SubstituirNFSe = (s & apSubst) != 0;
+  if (m.semCertificado) ConfigGeral().UseCertificateHTTP = false;
+  if (*m.versao != '\0') {
+    ConfigWebServices().VersaoDados = m.versao;
+    ConfigWebServices().VersaoAtrib = m.versao;
+  }
+  if (m.configurar != nullptr) m.configurar(*this);
+  // After the versions and the namespaces, whose values the header carries.
+  if (m.cabecalho) ConfigMsgDados().DadosCabecalho = MontarCabecalho("");
+  if (m.id == ipSafeWeb) ConfigMsgDados().DadosCabecalho = CabecalhoSafeWeb(Owner());
+}
+
+std::string TRUViNFSeProviderProdataFamilia::MontarIdAssinatura(const std::string& xml,
+                                                                const std::string& elemento,
+                                                                const std::string& atributo) {
+  if (membro_->id != ipPRODAUB)
+    return TRUViNFSeProviderABRASFv2::MontarIdAssinatura(xml, elemento, atributo);
+  const std::string& valor = ConfigAssinar().IdSignatureValue;
+  if (valor.empty()) return "";
+  const std::string id = dfe::ObterURIReferencia(xml, elemento, atributo.empty() ? "Id" : atributo);
+  const std::size_t sep = id.find('_');
+  return " Id=\"" + valor + (sep == std::string::npos ? id : id.substr(sep + 1)) + "\"";
+}
+
+std::string TRUViNFSeProviderProdataFamilia::MontarIdCancelamento(const std::string& a,
+                                                                  const std::string& b,
+                                                                  const std::string& c) {
+  if (membro_->id != ipPRODAUB)
+    return TRUViNFSeProviderABRASFv2::MontarIdCancelamento(a, b, c);
+  const std::string& id = ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"ID_PEDIDO_CANCELAMENTO_" + c + "\"";
+}
+
+// Sigep's credentials and edits are made before the signing step, so that the signature
+// covers the message as it is sent.
+bool TRUViNFSeProviderProdataFamilia::PrepararSigep(TNFSeWebserviceResponse& r) {
+  if (membro_->id != ipSigep) return true;
+  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+  if (e.WSUser.empty()) {
+    AdicionarErro(r, "X119", "Emitente.WSUser não informado.");
+    return false;
+  }
+  if (e.WSSenha.empty()) {
+    AdicionarErro(r, "X120", "Emitente.WSSenha não informada.");
+    return false;
+  }
+  std::string& s = r.ArquivoEnvio;
+  for (const char* raiz : {"EnviarLoteRpsSincronoEnvio", "GerarNfseEnvio", "ConsultarLoteRpsEnvio",
+                           "ConsultarNfseRpsEnvio", "CancelarNfseEnvio"}) {
+    const std::string abre = "<" + std::string(raiz) + " xmlns=\"" + kABRASFv2Namespace + "\">";
+    if (s.rfind(abre, 0) != 0) continue;
+    s.insert(abre.size(), "<credenciais>" + ElementoXml("usuario", EscaparValorXml(e.WSUser)) +
+                              ElementoXml("senha", EscaparValorXml(e.WSSenha)) +
+                              ElementoXml("chavePrivada", EscaparValorXml(e.WSChaveAcesso)) +
+                              "</credenciais>");
+    if (std::string(raiz) == "ConsultarNfseRpsEnvio") RemoverTrecho(s, "<Serie>", "<Tipo>");
+    if (std::string(raiz) == "CancelarNfseEnvio") {
+      s = rtl::StringReplace(s, "MotivoCancelamento", "DescricaoCancelamento", rtl::rfReplaceAll);
+      RemoverTrecho(s, "<CodigoMunicipio>", "<CodigoVerificacao>");
+    }
+    break;
+  }
+  return true;
+}
+
+void TRUViNFSeProviderProdataFamilia::AssinarEmitir(TNFSeEmiteResponse& r) {
+  if (PrepararSigep(r)) TRUViNFSeProviderABRASFv2::AssinarEmitir(r);
+}
+
+void TRUViNFSeProviderProdataFamilia::AssinarConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  if (PrepararSigep(r)) TRUViNFSeProviderABRASFv2::AssinarConsultaLoteRps(r);
+}
+
+void TRUViNFSeProviderProdataFamilia::AssinarConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& r) {
+  if (PrepararSigep(r)) TRUViNFSeProviderABRASFv2::AssinarConsultaNFSeporRps(r);
+}
+
+void TRUViNFSeProviderProdataFamilia::AssinarCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  if (PrepararSigep(r)) TRUViNFSeProviderABRASFv2::AssinarCancelaNFSe(r);
+}
+
+void TRUViNFSeProviderProdataFamilia::GerarMsgDadosEmitir(TNFSeEmiteResponse& r,
+                                                          TNFSeParamsResponse& p) {
+  if (membro_->id != ipSiapSistemas || (r.ModoEnvio != meLoteAssincrono &&
+                                        r.ModoEnvio != meLoteSincrono)) {
+    TRUViNFSeProviderABRASFv2::GerarMsgDadosEmitir(r, p);
+    return;
+  }
+  const std::string& p2 = p.Prefixo2;
+  const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+  const std::string raiz = p.Prefixo + p.TagEnvio;
+  r.ArquivoEnvio =
+      "<" + raiz + p.NameSpace + "><" + p.Prefixo + "LoteRps" + p.NameSpace2 + ">" +
+      ElementoXml(p2 + "NumeroLote", EscaparValorXml(r.NumeroLote)) +
+      ElementoXml(p2 + "Cnpj", MontarTagCpfCnpj(e.CNPJ, p2)) +
+      MontarTagInscricaoMunicipal(e.InscMun, p2) +
+      ElementoXml(p2 + "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
+      ElementoXml(p2 + "ListaRps", p.Xml) +
+      ElementoXml(p2 + "Id", "Lote_" + EscaparValorXml(r.NumeroLote)) +
+      ElementoXml(p2 + "Versao", EscaparValorXml(ConfigWebServices().VersaoDados)) + "</" +
+      p.Prefixo + "LoteRps></" + raiz + ">";
+}
+
+std::string TRUViNFSeProviderProdataFamilia::TipoRPSToStr(TTipoRPS t) {
+  if (membro_->id != ipSigep) return TRUViNFSeProviderABRASFv2::TipoRPSToStr(t);
+  switch (t) {
+    case trRPS: return "R1";
+    case trNFConjugada: return "R2";
+    case trCupom: return "R3";
+    default: return "";
+  }
+}
+
+TTipoRPS TRUViNFSeProviderProdataFamilia::StrToTipoRPS(bool& ok, const std::string& s) {
+  if (membro_->id != ipSigep) return TRUViNFSeProviderABRASFv2::StrToTipoRPS(ok, s);
+  ok = true;
+  if (s == "R1") return trRPS;
+  if (s == "R2") return trNFConjugada;
+  if (s == "R3") return trCupom;
+  ok = s.empty();
+  return trNone;
+}
+
+std::string TRUViNFSeProviderProdataFamilia::StatusRPSToStr(TStatusRPS t) {
+  if (membro_->id != ipSigep) return TRUViNFSeProviderABRASFv2::StatusRPSToStr(t);
+  return t == srCancelado ? "CA" : "CO";
+}
+
+TStatusRPS TRUViNFSeProviderProdataFamilia::StrToStatusRPS(bool& ok, const std::string& s) {
+  if (membro_->id != ipSigep) return TRUViNFSeProviderABRASFv2::StrToStatusRPS(ok, s);
+  ok = s == "CO" || s == "CA";
+  return s == "CA" ? srCancelado : srNormal;
+}
+
+QV_NFSE_FABRICAS(TRUViNFSeProviderProdataFamilia, TNFSeW_ProdataFamilia, TNFSeR_ABRASFv2)
+
+std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderProdataFamilia::CriarClienteWebService(
+    TMetodo metodo) {
+  const std::string url = URLObrigatoria(metodo);
+  const std::string ajuste = AjusteDoFornecedor(*this);
+  return std::make_unique<TClienteProdata>(Owner(), metodo, url, *membro_, ajuste,
+                                           ConfigGeral().Params.ValorParametro("ResponseTag"));
+}
+
+}  // namespace nfse

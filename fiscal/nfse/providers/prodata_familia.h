@@ -1,0 +1,90 @@
+// The ABRASF 2 family from Prodata to Sintese: municipal systems that take the ABRASF 2.0x
+// messages and differ from the base in data (versions, signed messages, services, writer
+// options, SOAP request form, answer tags, answer clean-up: one row per member in
+// prodata_familia.cpp) and in a few steps of their own, which the family provider runs for
+// the member whose row names them: PRODAUB's declaration, signature and cancellation Ids,
+// SafeWeb's header, SiapSistemas' batch, Sigep's credentials and RPS codes. Each member is a
+// one-line class naming its row.
+//
+// A vendor's service namespace is its ProNameSpace / HomNameSpace in the services INI (Prodata,
+// SafeWeb, Siam, Sigep), Siam's message namespace its XMLNameSpace, Sintese's SOAPAction base
+// its ProSoapAction / HomSoapAction and SiapSistemas' alias the Params key AliasCidade; none is
+// guessed: a client whose setting is missing refuses, naming it. Escaped bodies escape "&"
+// first, so the server decodes exactly the signed message.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "fiscal/nfse/abrasf/abrasf_v2_gravar_xml.h"
+#include "fiscal/nfse/abrasf/abrasf_v2_ler_xml.h"
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_v2.h"
+#include "fiscal/nfse/providers/membros_abrasf.h"
+
+namespace nfse {
+
+struct TMembroProdata;
+
+// The member's options and identifiers; Saatri 2.03's declaration with its IBS/CBS group and
+// PIS/COFINS elements.
+class TNFSeW_ProdataFamilia : public TNFSeW_ABRASFv2 {
+public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  void DefinirOpcoes() override;
+  void DefinirIDRps() override;
+  void DefinirIDDeclaracao() override;
+};
+
+class TRUViNFSeProviderProdataFamilia : public TRUViNFSeProviderABRASFv2 {
+public:
+  // `membro` names the row; an unknown name raises ERUViNFSeException.
+  TRUViNFSeProviderProdataFamilia(TRUViNFSeX* owner, const std::string& membro);
+  QV_NFSE_MEMBRO_PASSOS
+  const TMembroProdata& Membro() const { return *membro_; }
+
+  // PRODAUB: "ID_ASSINATURA_" + what follows the first "_" of the signed element's Id.
+  std::string MontarIdAssinatura(const std::string& xml, const std::string& elemento,
+                                 const std::string& atributo) override;
+  // PRODAUB: "ID_PEDIDO_CANCELAMENTO_" + the NFS-e number.
+  std::string MontarIdCancelamento(const std::string& a, const std::string& b,
+                                   const std::string& c) override;
+  // SiapSistemas' batch without attributes.
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;
+  // Sigep: the credentials after the root's opening tag (X119, X120 without them), the query
+  // by RPS without Serie, the cancellation's motive renamed and CodigoMunicipio dropped, all
+  // before the message is signed, so the signature covers what is sent.
+  void AssinarEmitir(TNFSeEmiteResponse& r) override;
+  void AssinarConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void AssinarConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void AssinarCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+  // Sigep's RPS codes: type "R1", "R2", "R3"; status "CO", "CA".
+  std::string TipoRPSToStr(TTipoRPS t) override;
+  TTipoRPS StrToTipoRPS(bool& ok, const std::string& s) override;
+  std::string StatusRPSToStr(TStatusRPS t) override;
+  TStatusRPS StrToStatusRPS(bool& ok, const std::string& s) override;
+
+private:
+  // False after X119 or X120.
+  bool PrepararSigep(TNFSeWebserviceResponse& r);
+  const TMembroProdata* membro_;
+};
+
+#define QV_NFSE_MEMBRO_PRODATA(Nome)                                              \
+  class TRUViNFSeProvider##Nome : public TRUViNFSeProviderProdataFamilia {        \
+  public:                                                                         \
+    explicit TRUViNFSeProvider##Nome(TRUViNFSeX* owner)                           \
+        : TRUViNFSeProviderProdataFamilia(owner, #Nome) {}                        \
+  };
+
+QV_NFSE_MEMBRO_PRODATA(Prodata201)
+QV_NFSE_MEMBRO_PRODATA(PRODAUB204)
+QV_NFSE_MEMBRO_PRODATA(SafeWeb200)
+QV_NFSE_MEMBRO_PRODATA(SH3200)
+QV_NFSE_MEMBRO_PRODATA(Siam200)
+QV_NFSE_MEMBRO_PRODATA(SiapSistemas203)
+QV_NFSE_MEMBRO_PRODATA(Sigep200)
+QV_NFSE_MEMBRO_PRODATA(Sintese204)
+#undef QV_NFSE_MEMBRO_PRODATA
+
+}  // namespace nfse

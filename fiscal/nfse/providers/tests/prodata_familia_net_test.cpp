@@ -1,0 +1,372 @@
+// The ABRASF 2 members from Prodata to Sintese on the local peer: the services INI row makes
+// each class; every service each member offers goes out as its reviewed golden
+// "<suffix>-<service>.xml" says, envelope and carried message well-formed for xmllint and
+// every signature verified by xmlsec1; PRODAUB's Ids and wrapper, Sigep's credentials and
+// edits, the plain messages against the official schemas.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
+#include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
+#include "fiscal/nfse/providers/prodata_familia.h"
+#include "fiscal/nfse/providers/tests/abrasf2_teste.h"
+#include "platform/rtl/strings.h"
+
+namespace nfse::teste {
+namespace {
+
+// A municipality served by the member, its Params and credentials set, no schema check (the
+// judges run apart), no follow-up queries.
+struct TCenarioProdata {
+  TCenarioProdata(const std::string& provedor, const std::string& versao,
+                  const std::string& params = "") {
+    const std::string url = peer.Url();
+    t.ServicosIni("[" + provedor + "]\r\nProNameSpace=" + kNsFornecedor +
+                      "\r\nHomNameSpace=" + kNsFornecedor + "\r\nProXMLNameSpace=" +
+                      kNsMensagemFornecedor + "\r\nHomXMLNameSpace=" + kNsMensagemFornecedor +
+                      "\r\nProSoapAction=" + kSoapActionFornecedor + "\r\nHomSoapAction=" +
+                      kSoapActionFornecedor +
+                      "\r\n[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" + provedor +
+                      "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url +
+                      "\r\nHomRecepcionar=" + url + "\r\n" +
+                      (params.empty() ? "" : "Params=" + params + "\r\n"),
+                  3106200);
+    TConfiguracoesNFSe& c = t.nfse.Configuracoes();
+    c.Geral().SetConsultaAposCancelar(false);
+    c.Geral().SetConsultaLoteAposEnvio(false);
+    c.Geral().Emitente().WSUser = "usuario-ws";
+    c.Geral().Emitente().WSChaveAcesso = "chave-acesso";
+    Provedor().ConfigSchemas().Validar = false;
+    peer.Responder(Envelope("<R><return/></R>"));
+  }
+  TRUViNFSeXProvider& Provedor() { return dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()); }
+  const TNFSeWebserviceResponse& Rodar(TServico s) {
+    if (s == svLote || s == svSincrono || s == svGerar || s == svSubstituicao) {
+      t.nfse.NotasFiscais().Clear();
+      t.Notas(1);
+    }
+    return RodarMembro(s, t);
+  }
+
+  TPeerABRASF peer;
+  TCenarioPipeline t;
+};
+
+struct TMembroP {
+  const char* provedor;
+  const char* versao;
+  const char* sufixo;
+  TServicos servicos;
+  std::type_index classe;
+  const char* carga;  // the request element whose text is the message ("" none to decode)
+  const char* params;
+};
+
+const std::vector<TMembroP>& MembrosProdata() {
+  static const std::vector<TMembroP> m = {
+      {"Prodata", "2.01", "prodata201", kServicosABRASF2, typeid(TRUViNFSeProviderProdata201),
+       "nfseDadosMsg", ""},
+      {"PRODAUB", "2.04", "prodaub204", kServicosABRASF2, typeid(TRUViNFSeProviderPRODAUB204),
+       "nfseDadosMsg", ""},
+      {"SafeWeb", "2.00", "safeweb200",
+       {svLote, svConsultaLote, svFaixa, svRps, svCancelamento, svSubstituicao},
+       typeid(TRUViNFSeProviderSafeWeb200), "", ""},
+      {"SH3", "2.00", "sh3200", kServicosABRASF2, typeid(TRUViNFSeProviderSH3200),
+       "nfseDadosMsg", "ResponseTag:outputXML"},
+      {"Siam", "2.00", "siam200", {svSincrono, svConsultaLote, svCancelamento},
+       typeid(TRUViNFSeProviderSiam200), "tem:param", ""},
+      {"SiapSistemas", "2.03", "siapsistemas203",
+       {svLote, svSincrono, svGerar, svConsultaLote, svCancelamento},
+       typeid(TRUViNFSeProviderSiapSistemas203), "", "AliasCidade:http://siap.exemplo.invalid/"},
+      {"Sigep", "2.00", "sigep200", {svSincrono, svGerar, svConsultaLote, svRps},
+       typeid(TRUViNFSeProviderSigep200), "", ""},
+      {"Sintese", "2.04", "sintese204", kServicosABRASF2, typeid(TRUViNFSeProviderSintese204),
+       "nfseDadosMsg", ""},
+  };
+  return m;
+}
+
+const std::vector<std::string> kIdsProdata = {"InfDeclaracaoPrestacaoServico", "LoteRps",
+                                              "InfPedidoCancelamento", "Rps",
+                                              "SubstituicaoNfse"};
+
+std::string EscapadaProdata(const std::string& tag, const std::string& xml) {
+  return Envelope("<R><" + tag + ">" + EscaparValorXml(xml) + "</" + tag + "></R>");
+}
+
+// The services INI row makes each class.
+TEST(ProvedoresProdataFamilia, RegistradosPelaTabela) {
+  for (const TMembroP& m : MembrosProdata()) {
+    SCOPED_TRACE(m.provedor);
+    TCenarioPipeline t;
+    MunicipioABRASF(t, m.provedor, m.versao, "https://127.0.0.1:9/ws");
+    ASSERT_NE(t.nfse.Provider(), nullptr);
+    IRUViNFSeXProvider& p = *t.nfse.Provider();
+    EXPECT_EQ(std::type_index(typeid(p)), m.classe);
+  }
+}
+
+// Every service of every member goes out as its golden says; the envelope and the message it
+// carries are well-formed; every signature verifies.
+TEST(ProvedoresProdataFamilia, CadaServicoNoPar) {
+  for (const TMembroP& m : MembrosProdata()) {
+    TCenarioProdata c(m.provedor, m.versao, m.params);
+    if (std::string(m.provedor) == "Sigep") c.t.nfse.Configuracoes().Geral().Emitente().WSSenha = "p";
+    for (const TServico s : m.servicos) {
+      const std::string nome = std::string(m.sufixo) + "-" + kNomesServico[s];
+      SCOPED_TRACE(nome);
+      const std::size_t antes = c.peer.Pedidos().size();
+      const TNFSeWebserviceResponse& r = c.Rodar(s);
+      const std::vector<qvtest::TPeerRequest> pedidos = c.peer.Pedidos();
+      ASSERT_EQ(pedidos.size(), antes + 1) << ErrosDaResposta(r);
+      const qvtest::TPeerRequest& q = pedidos.back();
+      static const std::regex porta(R"(127\.0\.0\.1:[0-9]+)");
+      ConferirFixture(nome + ".xml", std::regex_replace(PedidoGolden(q), porta, "127.0.0.1:PORTA"));
+      // Siam's service is reached without the client certificate.
+      EXPECT_EQ(q.ClientSubject.empty(), std::string(m.provedor) == "Siam");
+      const TResultado envelope = BemFormado(q.Body);
+      EXPECT_TRUE(envelope.ok) << envelope.saida << q.Body;
+      if (*m.carga != '\0') {
+        const std::string msg = CargaMembro(q.Body, m.carga);
+        EXPECT_EQ(msg, r.ArquivoEnvio);
+        const TResultado bem = BemFormado(msg);
+        EXPECT_TRUE(bem.ok) << bem.saida << msg;
+      }
+      // Sigep's RPS, signed without Id, verify only alone; its batch's signature covers the
+      // whole message.
+      if (r.ArquivoEnvio.find("<Signature") != std::string::npos &&
+          !(std::string(m.provedor) == "Sigep" && s == svGerar)) {
+        const TResultado a = VerificarAssinaturaIds(r.ArquivoEnvio, kIdsProdata,
+                                                    std::string(m.provedor) == "Sigep");
+        EXPECT_TRUE(a.ok) << a.saida << "\n" << r.ArquivoEnvio;
+      }
+    }
+  }
+}
+
+// PRODAUB: declaration Id "ID_" + RPS digits + series + type, signed as "ID_ASSINATURA_" + the
+// same; the cancellation Id; the nfse: request and the ABRASF service action.
+TEST(ProvedoresProdataFamilia, PRODAUBIdsEWrapper) {
+  TCenarioProdata c("PRODAUB", "2.04");
+  c.Rodar(svLote);
+  const std::string& lote = c.t.nfse.WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(lote.find("<InfDeclaracaoPrestacaoServico Id=\"ID_1A1\">"), std::string::npos) << lote;
+  EXPECT_TRUE(std::regex_search(lote, std::regex("<Signature[^>]* Id=\"ID_ASSINATURA_1A1\"")))
+      << lote;
+  const qvtest::TPeerRequest q = c.peer.Ultimo();
+  EXPECT_EQ(q.Header("SOAPAction"), "http://nfse.abrasf.org.br/RecepcionarLoteRps");
+  EXPECT_NE(q.Body.find("<soapenv:Body><nfse:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;"
+                        "cabecalho versao=\"2.04\""),
+            std::string::npos)
+      << q.Body;
+  EXPECT_NE(lote.find("<Prestador><CpfCnpj>"), std::string::npos) << lote;
+
+  c.Rodar(svCancelamento);
+  const std::string& canc = c.t.nfse.WebService().CancelaNFSe.ArquivoEnvio;
+  EXPECT_NE(canc.find(" Id=\"ID_PEDIDO_CANCELAMENTO_9\">"),
+            std::string::npos)
+      << canc;
+
+  // An Id without "_" is signed with the whole Id behind the prefix; no identifier, no Id.
+  auto& p = dynamic_cast<TRUViNFSeProviderProdataFamilia&>(c.Provedor());
+  EXPECT_EQ(p.MontarIdAssinatura("<a><B Id=\"XYZ\"/></a>", "B", "Id"), " Id=\"ID_ASSINATURA_XYZ\"");
+  p.ConfigGeral().Identificador.clear();
+  EXPECT_EQ(p.MontarIdCancelamento("1", "2", "9"), "");
+}
+
+// Sigep: the credentials follow the root's opening tag, XML-escaped and blanked in the saved
+// copy; the query by RPS loses Serie; the cancellation renames its motive and drops
+// CodigoMunicipio before it is signed, so its signature verifies as sent.
+TEST(ProvedoresProdataFamilia, SigepCredenciaisEEdicoes) {
+  TCenarioProdata c("Sigep", "2.00");
+  TEmitenteConfNFSe& e = c.t.nfse.Configuracoes().Geral().Emitente();
+  e.WSUser = "u";
+  e.WSSenha = "p";
+  e.WSChaveAcesso = "k";
+  c.Rodar(svConsultaLote);
+  EXPECT_EQ(c.t.nfse.WebService().ConsultaLoteRps.ArquivoEnvio.rfind(
+                "<ConsultarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><credenciais>"
+                "<usuario>u</usuario><senha>p</senha><chavePrivada>k</chavePrivada>"
+                "</credenciais>",
+                0),
+            0u)
+      << c.t.nfse.WebService().ConsultaLoteRps.ArquivoEnvio;
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), "");
+
+  e.WSSenha = "a&b<c";
+  c.Rodar(svRps);
+  const std::string& rps = c.t.nfse.WebService().ConsultaNFSeporRps.ArquivoEnvio;
+  EXPECT_NE(rps.find("<senha>a&amp;b&lt;c</senha>"), std::string::npos) << rps;
+  EXPECT_EQ(rps.find("<Serie>"), std::string::npos) << rps;
+  EXPECT_NE(rps.find("<Numero>1</Numero><Tipo>"), std::string::npos) << rps;
+  EXPECT_TRUE(BemFormado(rps).ok) << rps;
+
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "9";
+  inf.CodCancelamento = "2";
+  inf.MotCancelamento = "Erro & <duplicidade>";
+  inf.CodVerificacao = "AB12";
+  c.t.nfse.CancelarNFSe(inf);
+  const TNFSeWebserviceResponse& rc = c.t.nfse.WebService().CancelaNFSe;
+  static const std::regex porta(R"(127\.0\.0\.1:[0-9]+)");
+  ConferirFixture("sigep200-cancelamento.xml",
+                  std::regex_replace(PedidoGolden(c.peer.Ultimo()), porta, "127.0.0.1:PORTA"));
+  const std::string& canc = c.t.nfse.WebService().CancelaNFSe.ArquivoEnvio;
+  // Sent: only the answer's reading complains about the peer's empty answer.
+  EXPECT_EQ(ErrosDaResposta(rc), "X209 Retorno do Cancelamento não encontrado.\n");
+  EXPECT_NE(canc.find("<DescricaoCancelamento>"), std::string::npos) << canc;
+  EXPECT_EQ(canc.find("MotivoCancelamento"), std::string::npos) << canc;
+  EXPECT_EQ(canc.find("<CodigoMunicipio>"), std::string::npos) << canc;
+  EXPECT_NE(canc.find("<CodigoVerificacao>"), std::string::npos) << canc;
+  const TResultado a = VerificarAssinaturaIds(canc, kIdsProdata);
+  EXPECT_TRUE(a.ok) << a.saida << canc;
+  EXPECT_TRUE(BemFormado(c.peer.Ultimo().Body).ok);
+
+  // No user and no password: only X119, and nothing is sent.
+  const std::size_t antes = c.peer.Pedidos().size();
+  e.WSUser.clear();
+  e.WSSenha.clear();
+  const TNFSeWebserviceResponse& r = c.Rodar(svConsultaLote);
+  EXPECT_EQ(ErrosDaResposta(r), "X119 Emitente.WSUser não informado.\n");
+  e.WSUser = "u";
+  EXPECT_EQ(ErrosDaResposta(c.Rodar(svConsultaLote)), "X120 Emitente.WSSenha não informada.\n");
+  EXPECT_EQ(c.peer.Pedidos().size(), antes);
+}
+
+// Saved copies of Sigep's requests keep neither the password nor the private key.
+TEST(ProvedoresProdataFamilia, SigepCopiaSemCredenciais) {
+  TCenarioProdata c("Sigep", "2.00");
+  TEmitenteConfNFSe& e = c.t.nfse.Configuracoes().Geral().Emitente();
+  e.WSSenha = "senha-secreta";
+  e.WSChaveAcesso = "chave-secreta";
+  c.t.nfse.Configuracoes().Geral().SetSalvar(true);
+  c.t.nfse.Configuracoes().WebServices().SetSalvar(true);
+  c.Rodar(svConsultaLote);
+  ASSERT_NE(c.peer.Ultimo().Body.find("chave-secreta"), std::string::npos);
+  int lidos = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {
+    if (!f.is_regular_file()) continue;
+    const std::string arquivo = f.path().string();
+    const std::string texto = qvtest::ReadFile(arquivo);
+    if (texto.find("credenciais") == std::string::npos) continue;
+    ++lidos;
+    EXPECT_EQ(texto.find("senha-secreta"), std::string::npos) << arquivo;
+    EXPECT_EQ(texto.find("chave-secreta"), std::string::npos) << arquivo;
+  }
+  EXPECT_GT(lidos, 0);
+}
+
+// The answer paths and clean-ups: SH3 without ResponseTag falls back to the root's content;
+// Sigep reads its unitary emission inside GerarNfseRetorno; Siam inside return/outputXML.
+TEST(ProvedoresProdataFamilia, CaminhosDeResposta) {
+  const std::string resposta =
+      "<GerarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+      "<MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS já informado</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></GerarNfseResposta>";
+  {
+    TCenarioProdata c("SH3", "2.00");
+    c.peer.Responder(Envelope(resposta));
+    EXPECT_EQ(ErrosDaResposta(c.Rodar(svGerar)).rfind("E10 RPS já informado\n", 0), 0u);
+  }
+  {
+    TCenarioProdata c("Sigep", "2.00");
+    c.t.nfse.Configuracoes().Geral().Emitente().WSSenha = "p";
+    c.peer.Responder(EscapadaProdata("GerarNfseRetorno", resposta));
+    EXPECT_EQ(ErrosDaResposta(c.Rodar(svGerar)).rfind("E10 RPS já informado\n", 0), 0u);
+  }
+  {
+    TCenarioProdata c("Siam", "2.00");
+    // Siam's answer comes as markup, not as escaped text.
+    c.peer.Responder(Envelope("<ns:r xmlns:ns=\"x\"><return><outputXML>" +
+                              rtl::StringReplace(resposta, "GerarNfse", "CancelarNfse",
+                                                 rtl::rfReplaceAll) +
+                              "</outputXML></return></ns:r>"));
+    EXPECT_EQ(ErrosDaResposta(c.Rodar(svCancelamento)).rfind("E10 RPS já informado\n", 0), 0u);
+  }
+}
+
+// A member whose vendor setting is missing refuses naming it, and sends nothing.
+TEST(ProvedoresProdataFamilia, SemAjusteDoFornecedorRecusa) {
+  struct Caso {
+    const char* provedor;
+    TServico servico;
+    const char* chave;
+  };
+  for (const Caso k : {Caso{"Prodata", svLote, "NameSpace"}, Caso{"Siam", svSincrono, "NameSpace"},
+                       Caso{"Sintese", svLote, "SoapAction"},
+                       Caso{"SiapSistemas", svLote, "AliasCidade"}}) {
+    SCOPED_TRACE(k.provedor);
+    TPeerABRASF peer;
+    TCenarioPipeline t;
+    t.nfse.Configuracoes().Geral().SetConsultaLoteAposEnvio(false);
+    t.ServicosIni("[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" +
+                      std::string(k.provedor) + "\r\nVersao=2.00\r\nProRecepcionar=" + peer.Url() +
+                      "\r\nHomRecepcionar=" + peer.Url() + "\r\n",
+                  3106200);
+    dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()).ConfigSchemas().Validar = false;
+    const std::string erros = ErrosDaResposta(RodarMembro(k.servico, t));
+    EXPECT_NE(erros.find(k.chave), std::string::npos) << erros;
+    EXPECT_TRUE(peer.Pedidos().empty());
+  }
+}
+
+// SafeWeb's header is made at each request from the settings then in force.
+TEST(ProvedoresProdataFamilia, SafeWebCabecalhoDaHora) {
+  TCenarioProdata c("SafeWeb", "2.00");
+  c.t.nfse.Configuracoes().Geral().Emitente().WSUser = "11222333000181";
+  c.Rodar(svConsultaLote);
+  const std::string cab = CargaMembro(c.peer.Ultimo().Body, "cabecalho");
+  EXPECT_NE(cab.find("<Cnpj>11222333000181</Cnpj><CodigoIbge>3106200</CodigoIbge>"),
+            std::string::npos)
+      << cab;
+  EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), std::string(kNsFornecedor) + "ConsultarLoteRps");
+  const std::string msg = CargaMembro(c.peer.Ultimo().Body, "consultarLoteRpsEnvio");
+  EXPECT_EQ(msg, c.t.nfse.WebService().ConsultaLoteRps.ArquivoEnvio);
+}
+
+// The plain-note messages of Prodata are valid for the official 2.01 schema, PRODAUB's and
+// Sintese's for 2.04.
+TEST(ProvedoresProdataFamilia, ValidosPeloSchemaOficial) {
+  QV_REQUIRE_SCHEMAS();
+  struct Caso {
+    const char* provedor;
+    const char* versao;
+    TServico servico;
+    const char* pasta;
+    const char* xsd;
+  };
+  const Caso casos[] = {
+      {"Prodata", "2.01", svLote, "2.01", "nfse_v2_01.xsd"},
+      {"Prodata", "2.01", svGerar, "2.01", "nfse_v2_01.xsd"},
+      {"Prodata", "2.01", svCancelamento, "2.01", "nfse_v2_01.xsd"},
+      {"PRODAUB", "2.04", svLote, "2.04", "nfse_v2-04.xsd"},
+      {"PRODAUB", "2.04", svSincrono, "2.04", "nfse_v2-04.xsd"},
+      {"PRODAUB", "2.04", svCancelamento, "2.04", "nfse_v2-04.xsd"},
+      {"PRODAUB", "2.04", svRps, "2.04", "nfse_v2-04.xsd"},
+      {"Sintese", "2.04", svLote, "2.04", "nfse_v2-04.xsd"},
+      {"Sintese", "2.04", svGerar, "2.04", "nfse_v2-04.xsd"},
+      {"Sintese", "2.04", svConsultaLote, "2.04", "nfse_v2-04.xsd"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(k.provedor) + " " + kNomesServico[k.servico]);
+    TCenarioProdata c(k.provedor, k.versao);
+    c.Rodar(k.servico);
+    ASSERT_FALSE(c.peer.Pedidos().empty());
+    std::string msg = CargaMembro(c.peer.Ultimo().Body, "nfseDadosMsg");
+    ASSERT_FALSE(msg.empty()) << c.peer.Ultimo().Body;
+    // Sintese takes the service item without its dot, the one place it leaves the schema.
+    if (std::string(k.provedor) == "Sintese")
+      msg = rtl::StringReplace(msg, "<ItemListaServico>1401<", "<ItemListaServico>14.01<",
+                               rtl::rfReplaceAll);
+    const TResultado v = ValidarSchema(msg, k.pasta, k.xsd);
+    EXPECT_TRUE(v.ok) << v.saida << "\n" << msg;
+  }
+}
+
+}  // namespace
+}  // namespace nfse::teste
