@@ -470,6 +470,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
   r.Registrar("TRUViNFSeProviderProdata201", P::Criar<TRUViNFSeProviderProdata201>);
   r.Registrar("TRUViNFSeProviderPRODAUB204", P::Criar<TRUViNFSeProviderPRODAUB204>);
+  r.Registrar("TRUViNFSeProviderPublicSoft203", P::Criar<TRUViNFSeProviderPublicSoft203>);
   r.Registrar("TRUViNFSeProviderSafeWeb200", P::Criar<TRUViNFSeProviderSafeWeb200>);
   r.Registrar("TRUViNFSeProviderSH3200", P::Criar<TRUViNFSeProviderSH3200>);
   r.Registrar("TRUViNFSeProviderSiam200", P::Criar<TRUViNFSeProviderSiam200>);

@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include "fiscal/core/dfe_http.h"
 #include "fiscal/core/xml_base.h"
+#include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/nfsex.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
@@ -19,7 +21,7 @@ namespace {
 
 // The members with steps of their own.
 enum TIdProdata { ipProdata, ipPRODAUB, ipSafeWeb, ipSH3, ipSiam, ipSiapSistemas, ipSigep,
-                  ipSintese };
+                  ipSintese, ipPublicSoft };
 
 // How a member's client carries the message.
 enum TFormaProdata {
@@ -29,7 +31,8 @@ enum TFormaProdata {
   fmpSafeWeb,       // <Op xmlns=vendor> with cabecalho and the Envio element escaped
   fmpSiam,          // tem:<Op> with tem:param escaped, no header
   fmpSiapSistemas,  // nfse:<Op> with header and message as they stand
-  fmpSigep          // ws:<op> with the Envio element escaped, no header
+  fmpSigep,         // ws:<op> with the Envio element escaped, no header
+  fmpRest           // the message posted to the service's REST path (PublicSoft)
 };
 
 // One clean-up step of an answer after the SOAP Body is taken.
@@ -231,6 +234,15 @@ void ConfigurarSintese(TRUViNFSeProviderProdataFamilia& p) {
   p.ConfigMsgDados().GerarPrestadorLoteRps = true;
 }
 
+void ConfigurarPublicSoft(TRUViNFSeProviderProdataFamilia& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.Autenticacao.RequerLogin = g.Autenticacao.RequerChaveAcesso = true;
+  g.ServicosDisponibilizados.GerarToken = true;
+  p.ConfigSchemas().Validar = false;
+}
+
+void OpcoesPublicSoft(TNFSeW_ABRASFv2& w) { w.NrOcorrID = 1; }
+
 void OpcoesProdata(TNFSeW_ABRASFv2& w) {
   w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = 1;
   w.NrOcorrValorCsll = w.NrOcorrAliquota = 1;
@@ -287,6 +299,8 @@ void OpcoesSintese(TNFSeW_ABRASFv2& w) {
 // ---- The rows ------------------------------------------------------------------------------
 
 constexpr unsigned kAssinaPadraoProdata = apRps | apLote | apCanc | apRpsGerar | apRpsSubst;
+constexpr TPassoProdata kPassosPublicSoft[] = {ppEntidades, ppSemDeclaracao, ppEspacos, ppQuebras,
+                                               ppPrefixos};
 
 const TMembroProdata kMembrosProdata[] = {
     {"Prodata201", ipProdata, "2.01", kAssinaPadraoProdata, true, fmpSer, kOpsProdata,
@@ -310,6 +324,9 @@ const TMembroProdata kMembrosProdata[] = {
     {"Sintese204", ipSintese, "2.04", apRps | apLote | apRpsGerar | apCanc, true, fmpSintese,
      kOpsSintese, {ppEntidades, ppSemDeclaracao, ppFim}, true, false, ConfigurarSintese,
      OpcoesSintese},
+    // Its client posts to the REST path of each service and cleans the answer itself.
+    {"PublicSoft203", ipPublicSoft, "", kAssinaPadraoProdata | apSubst, false, fmpRest, {},
+     {ppFim}, false, false, ConfigurarPublicSoft, OpcoesPublicSoft},
 };
 
 const TMembroProdata& LinhaDoMembroProdata(const std::string& nome) {
@@ -323,6 +340,24 @@ std::string SemDeclaracoesXml(std::string s) {
   for (std::string antes; antes != s;) {
     antes = s;
     s = RemoverDeclaracaoXML(s);
+  }
+  return s;
+}
+
+// The clean-up steps in order, up to the first ppFim.
+std::string AplicarPassosProdata(std::string s, std::span<const TPassoProdata> passos) {
+  for (const TPassoProdata passo : passos) {
+    switch (passo) {
+      case ppFim: return s;
+      case ppEntidades: s = DecodificarEntidadesRespostas(s); break;
+      case ppDesescapar: s = dfe::DesescaparEntidadesXml(s); break;
+      case ppSemDeclaracao: s = RemoverDeclaracaoXML(s); break;
+      case ppSemDeclaracoes: s = SemDeclaracoesXml(s); break;
+      case ppEspacos: s = dfe::RemoverEspacosEntreTags(s); break;
+      case ppQuebras: s = dfe::NormalizarQuebrasLinha(s); break;
+      case ppCDATA: s = dfe::RemoverCDATA(s); break;
+      case ppPrefixos: s = dfe::RemoverPrefixosPadrao(s); break;
+    }
   }
   return s;
 }
@@ -381,6 +416,7 @@ protected:
       case fmpSiam: return ElementoXml("tem:" + op, ElementoXml("tem:param", EscaparCarga(aMSG)));
       case fmpSiapSistemas: return ElementoXml("nfse:" + op, aCabecalho + aMSG);
       case fmpSigep: return ElementoXml("ws:" + op, ElementoXml(o.acao, EscaparCarga(aMSG)));
+      case fmpRest: break;  // TClientePublicSoft
     }
     return "";
   }
@@ -393,7 +429,8 @@ protected:
       case fmpSafeWeb: return ajuste_ + o.op;
       case fmpSiam: return ajuste_ + "INfse/" + o.op;
       case fmpSiapSistemas: return ajuste_ + "RPSaction/" + o.acao;
-      case fmpSigep: return "";
+      case fmpSigep:
+      case fmpRest: return "";
     }
     return "";
   }
@@ -422,27 +459,129 @@ protected:
   }
 
   std::string TratarXmlRetornado(const std::string& aXML) override {
-    std::string s = ConteudoDoElementoBody(m_.declaracaoAntes ? RemoverDeclaracaoXML(aXML) : aXML);
-    for (const TPassoProdata passo : m_.limpeza) {
-      switch (passo) {
-        case ppFim: return s;
-        case ppEntidades: s = DecodificarEntidadesRespostas(s); break;
-        case ppDesescapar: s = dfe::DesescaparEntidadesXml(s); break;
-        case ppSemDeclaracao: s = RemoverDeclaracaoXML(s); break;
-        case ppSemDeclaracoes: s = SemDeclaracoesXml(s); break;
-        case ppEspacos: s = dfe::RemoverEspacosEntreTags(s); break;
-        case ppQuebras: s = dfe::NormalizarQuebrasLinha(s); break;
-        case ppCDATA: s = dfe::RemoverCDATA(s); break;
-        case ppPrefixos: s = dfe::RemoverPrefixosPadrao(s); break;
-      }
-    }
-    return s;
+    return AplicarPassosProdata(
+        ConteudoDoElementoBody(m_.declaracaoAntes ? RemoverDeclaracaoXML(aXML) : aXML),
+        m_.limpeza);
   }
 
 private:
   const TMembroProdata& m_;
   std::string ajuste_;
   std::string tagResposta_;
+};
+
+// The content of the first element named Mensagem in any letter case, entities decoded; ""
+// when there is none.
+std::string MensagemDaResposta(const std::string& xml) {
+  const std::string baixo = rtl::LowerCase(xml);
+  for (std::size_t p = baixo.find("<mensagem"); p != std::string::npos;
+       p = baixo.find("<mensagem", p + 1)) {
+    const char depois = p + 9 < baixo.size() ? baixo[p + 9] : '\0';
+    if (depois != '>' && depois != ' ' && depois != '/') continue;
+    const std::size_t ini = baixo.find('>', p);
+    if (ini == std::string::npos || baixo[ini - 1] == '/') return "";
+    const std::size_t fim = baixo.find("</mensagem", ini);
+    if (fim == std::string::npos) return "";
+    return rtl::Trim(DecodificarEntidadesXml(xml.substr(ini + 1, fim - ini - 1)));
+  }
+  return "";
+}
+
+// PublicSoft: the ABRASF messages posted to one REST path per service, with the city code
+// (the WSSenha) and a token in the headers: the WSChaveAcesso for the token request, the
+// token it returned for every other call.
+class TClientePublicSoft : public TRUViNFSeXWebserviceRest {
+public:
+  TClientePublicSoft(TRUViNFSeX& owner, TMetodo metodo, const std::string& url)
+      : TRUViNFSeXWebserviceRest(owner, metodo, url, "POST", "application/xml"),
+        pedidoDeToken_(metodo == tmGerarToken) {}
+
+  std::string Recepcionar(const std::string&, const std::string& aMSG) override {
+    return Postar(std::string(kDeclaracaoUTF8) + aMSG, aMSG);
+  }
+  std::string RecepcionarSincrono(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string GerarNFSe(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string ConsultarLote(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string ConsultarNFSeServicoPrestado(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string ConsultarNFSeServicoTomado(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string Cancelar(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string SubstituirNFSe(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+  std::string GerarToken(const std::string&, const std::string& aMSG) override {
+    return Postar(aMSG, aMSG);
+  }
+
+protected:
+  // The message as UTF-8, which the batch's declaration names.
+  std::string DefinirMsgEnvio(const std::string& message, const std::string&, const std::string&,
+                              const TListaTextos&) override {
+    PrepararHttpClient();
+    return message;
+  }
+
+  // Only these headers; CR and LF dropped, so no value read from an answer adds a header.
+  void DefinirCabecalhosHttp(dfe::THTTPHeader& headers) override {
+    TRUViNFSeX& o = Owner();
+    const TEmitenteConfNFSe& e = o.Configuracoes().Geral().Emitente();
+    headers.AddHeader("codigoCidade", SemQuebras(e.WSSenha));
+    headers.AddHeader("token", SemQuebras(pedidoDeToken_ ? e.WSChaveAcesso
+                                                         : o.WebService().GerarToken.Token));
+    if (o.Configuracoes().WebServices().AmbienteCodigo() == 1)
+      headers.AddHeader("producao", "true");
+  }
+
+  // A text answer becomes one message of empty code; markup is cleaned.
+  std::string TratarXmlRetornado(const std::string& aXML) override {
+    if (aXML.find('<') == std::string::npos || aXML.find('>') == std::string::npos)
+      return ListaMensagemDaPagina(aXML);
+    return AplicarPassosProdata(aXML, kPassosPublicSoft);
+  }
+
+  // The token's answer is saved without it.
+  void SalvarRetornoSoap(const std::string& aRetorno) override {
+    TRUViNFSeXWebserviceRest::SalvarRetornoSoap(SemToken(aRetorno));
+  }
+  void SalvarRetorno(const std::string& aRetorno) override {
+    TRUViNFSeXWebserviceRest::SalvarRetorno(SemToken(aRetorno));
+  }
+
+private:
+  static constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+  std::string Postar(const std::string& corpo, const std::string& aMSG) {
+    SetMsgOrig(aMSG);
+    return Executar("", corpo, {}, {});
+  }
+  // The Mensagem's text blanked wherever it stands, whatever the tag's letter case.
+  std::string SemToken(const std::string& texto) const {
+    const std::string token = MensagemDaResposta(texto);
+    if (!pedidoDeToken_ || token.empty()) return texto;
+    return rtl::StringReplace(texto, token, "", rtl::rfReplaceAll);
+  }
+  static std::string SemQuebras(const std::string& valor) {
+    std::string s;
+    for (const char c : valor)
+      if (c != '\r' && c != '\n') s += c;
+    return s;
+  }
+
+  bool pedidoDeToken_;
 };
 
 // Everything from `de` up to (not including) `ate`, when both stand in that order.
@@ -604,6 +743,85 @@ void TRUViNFSeProviderProdataFamilia::GerarMsgDadosEmitir(TNFSeEmiteResponse& r,
       p.Prefixo + "LoteRps></" + raiz + ">";
 }
 
+// ---- PublicSoft: REST paths and token ----------------------------------------------------
+
+void TRUViNFSeProviderProdataFamilia::PrepararEmitir(TNFSeEmiteResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararEmitir(r);
+  path_ = r.ModoEnvio == meLoteSincrono ? "/api/enviar-lote-rps-sincrono-envio"
+          : r.ModoEnvio == meUnitario   ? "/api/gerar-nfse-envio"
+                                        : "/api/enviar-lote-rps-envio";
+}
+
+void TRUViNFSeProviderProdataFamilia::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararConsultaLoteRps(r);
+  path_ = "/api/consultar-lote-rps-envio";
+}
+
+void TRUViNFSeProviderProdataFamilia::PrepararConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeporRps(r);
+  path_ = "/api/consultar-nfse-rps-envio";
+}
+
+void TRUViNFSeProviderProdataFamilia::PrepararConsultaNFSeServicoPrestado(
+    TNFSeConsultaNFSeResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeServicoPrestado(r);
+  path_ = "/api/consultar-nfse-servico-prestado-envio";
+}
+
+void TRUViNFSeProviderProdataFamilia::PrepararConsultaNFSeServicoTomado(
+    TNFSeConsultaNFSeResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeServicoTomado(r);
+  path_ = "/api/consultar-nfse-servico-tomado-envio";
+}
+
+void TRUViNFSeProviderProdataFamilia::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararCancelaNFSe(r);
+  path_ = "/api/cancelar-nfse-envio";
+}
+
+void TRUViNFSeProviderProdataFamilia::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+  TRUViNFSeProviderABRASFv2::PrepararSubstituiNFSe(r);
+  path_ = "/api/substituir-nfse-envio";
+}
+
+// No message: the credentials travel in the headers.
+void TRUViNFSeProviderProdataFamilia::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
+  if (membro_->id != ipPublicSoft) {
+    TRUViNFSeProviderABRASFv2::PrepararGerarToken(r);
+    return;
+  }
+  r.Clear();
+  r.ArquivoEnvio.clear();
+  path_ = "/api/gerar-token";
+}
+
+// The Mensagem of the answer is the token, unless it speaks of an error ("erro" in any case)
+// or stands in a message list: then the answer's messages, or that text when it lists none. An answer without token is an
+// error, never a success with an empty token.
+void TRUViNFSeProviderProdataFamilia::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
+  if (membro_->id != ipPublicSoft) return;
+  if (r.ArquivoRetorno.empty()) {
+    AdicionarErro(r, "X201", "WebService retornou um XML vazio.");
+    return;
+  }
+  const std::string mensagem = MensagemDaResposta(r.ArquivoRetorno);
+  // A message list (a text answer comes as one) is never a token.
+  const bool lista = rtl::LowerCase(r.ArquivoRetorno).find("<listamensagemretorno") !=
+                     std::string::npos;
+  if (!lista && rtl::LowerCase(mensagem).find("erro") == std::string::npos) {
+    if (mensagem.empty())
+      AdicionarErro(r, "X214", "Não foi retornado nenhum Token.");
+    else
+      r.Token = mensagem;
+    return;
+  }
+  abrasf::LerRetorno(r, [&](dfe::TRUViXmlNode& raiz) {
+    LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+  });
+  if (r.Erros.Count() == 0) AdicionarErro(r, "", mensagem);
+}
+
 std::string TRUViNFSeProviderProdataFamilia::TipoRPSToStr(TTipoRPS t) {
   if (membro_->id != ipSigep) return TRUViNFSeProviderABRASFv2::TipoRPSToStr(t);
   switch (t) {
@@ -640,6 +858,7 @@ QV_NFSE_FABRICAS(TRUViNFSeProviderProdataFamilia, TNFSeW_ProdataFamilia, TNFSeR_
 std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderProdataFamilia::CriarClienteWebService(
     TMetodo metodo) {
   const std::string url = URLObrigatoria(metodo);
+  if (membro_->forma == fmpRest) return std::make_unique<TClientePublicSoft>(Owner(), metodo, url + path_);
   const std::string ajuste = AjusteDoFornecedor(*this);
   return std::make_unique<TClienteProdata>(Owner(), metodo, url, *membro_, ajuste,
                                            ConfigGeral().Params.ValorParametro("ResponseTag"));

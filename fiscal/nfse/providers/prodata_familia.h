@@ -3,8 +3,8 @@
 // options, SOAP request form, answer tags, answer clean-up: one row per member in
 // prodata_familia.cpp) and in a few steps of their own, which the family provider runs for
 // the member whose row names them: PRODAUB's declaration, signature and cancellation Ids,
-// SafeWeb's header, SiapSistemas' batch, Sigep's credentials and RPS codes. Each member is a
-// one-line class naming its row.
+// SafeWeb's header, SiapSistemas' batch, Sigep's credentials and RPS codes, PublicSoft's REST
+// paths and token. Each member is a one-line class naming its row.
 //
 // A vendor's service namespace is its ProNameSpace / HomNameSpace in the services INI (Prodata,
 // SafeWeb, Siam, Sigep), Siam's message namespace its XMLNameSpace, Sintese's SOAPAction base
@@ -58,6 +58,18 @@ public:
   void AssinarConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void AssinarCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
+  // PublicSoft: the REST path of each service; the token request without message, its answer's
+  // Mensagem the token.
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
+  void PrepararGerarToken(TNFSeGerarTokenResponse& r) override;
+  void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) override;
+
   // Sigep's RPS codes: type "R1", "R2", "R3"; status "CO", "CA".
   std::string TipoRPSToStr(TTipoRPS t) override;
   TTipoRPS StrToTipoRPS(bool& ok, const std::string& s) override;
@@ -68,6 +80,7 @@ private:
   // False after X119 or X120.
   bool PrepararSigep(TNFSeWebserviceResponse& r);
   const TMembroProdata* membro_;
+  std::string path_;  // PublicSoft: the REST path of the service being prepared
 };
 
 #define QV_NFSE_MEMBRO_PRODATA(Nome)                                              \
@@ -79,6 +92,7 @@ private:
 
 QV_NFSE_MEMBRO_PRODATA(Prodata201)
 QV_NFSE_MEMBRO_PRODATA(PRODAUB204)
+QV_NFSE_MEMBRO_PRODATA(PublicSoft203)
 QV_NFSE_MEMBRO_PRODATA(SafeWeb200)
 QV_NFSE_MEMBRO_PRODATA(SH3200)
 QV_NFSE_MEMBRO_PRODATA(Siam200)

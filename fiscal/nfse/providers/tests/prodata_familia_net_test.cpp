@@ -20,41 +20,13 @@
 namespace nfse::teste {
 namespace {
 
-// A municipality served by the member, its Params and credentials set, no schema check (the
-// judges run apart), no follow-up queries.
-struct TCenarioProdata {
+// A municipality served by the member with its Params, the web-service user set.
+struct TCenarioProdata : TCenario2 {
   TCenarioProdata(const std::string& provedor, const std::string& versao,
-                  const std::string& params = "") {
-    const std::string url = peer.Url();
-    t.ServicosIni("[" + provedor + "]\r\nProNameSpace=" + kNsFornecedor +
-                      "\r\nHomNameSpace=" + kNsFornecedor + "\r\nProXMLNameSpace=" +
-                      kNsMensagemFornecedor + "\r\nHomXMLNameSpace=" + kNsMensagemFornecedor +
-                      "\r\nProSoapAction=" + kSoapActionFornecedor + "\r\nHomSoapAction=" +
-                      kSoapActionFornecedor +
-                      "\r\n[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" + provedor +
-                      "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url +
-                      "\r\nHomRecepcionar=" + url + "\r\n" +
-                      (params.empty() ? "" : "Params=" + params + "\r\n"),
-                  3106200);
-    TConfiguracoesNFSe& c = t.nfse.Configuracoes();
-    c.Geral().SetConsultaAposCancelar(false);
-    c.Geral().SetConsultaLoteAposEnvio(false);
-    c.Geral().Emitente().WSUser = "usuario-ws";
-    c.Geral().Emitente().WSChaveAcesso = "chave-acesso";
-    Provedor().ConfigSchemas().Validar = false;
-    peer.Responder(Envelope("<R><return/></R>"));
+                  const std::string& params = "")
+      : TCenario2(provedor, versao, kNsFornecedor, params) {
+    t.nfse.Configuracoes().Geral().Emitente().WSUser = "usuario-ws";
   }
-  TRUViNFSeXProvider& Provedor() { return dynamic_cast<TRUViNFSeXProvider&>(*t.nfse.Provider()); }
-  const TNFSeWebserviceResponse& Rodar(TServico s) {
-    if (s == svLote || s == svSincrono || s == svGerar || s == svSubstituicao) {
-      t.nfse.NotasFiscais().Clear();
-      t.Notas(1);
-    }
-    return RodarMembro(s, t);
-  }
-
-  TPeerABRASF peer;
-  TCenarioPipeline t;
 };
 
 struct TMembroP {
@@ -87,6 +59,10 @@ const std::vector<TMembroP>& MembrosProdata() {
        typeid(TRUViNFSeProviderSigep200), "", ""},
       {"Sintese", "2.04", "sintese204", kServicosABRASF2, typeid(TRUViNFSeProviderSintese204),
        "nfseDadosMsg", ""},
+      {"PublicSoft", "2.03", "publicsoft203",
+       {svLote, svSincrono, svGerar, svConsultaLote, svRps, svPrestado, svTomado, svCancelamento,
+        svSubstituicao},
+       typeid(TRUViNFSeProviderPublicSoft203), "", ""},
   };
   return m;
 }
@@ -127,7 +103,12 @@ TEST(ProvedoresProdataFamilia, CadaServicoNoPar) {
       const qvtest::TPeerRequest& q = pedidos.back();
       static const std::regex porta(R"(127\.0\.0\.1:[0-9]+)");
       ConferirFixture(nome + ".xml", std::regex_replace(PedidoGolden(q), porta, "127.0.0.1:PORTA"));
-      // Siam's service is reached without the client certificate.
+      // Siam's service is reached without the client certificate; PublicSoft's body is the
+      // message itself, the asynchronous batch behind a declaration.
+      if (std::string(m.provedor) == "PublicSoft") {
+        EXPECT_EQ(q.Body, (s == svLote ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "") +
+                              r.ArquivoEnvio);
+      }
       EXPECT_EQ(q.ClientSubject.empty(), std::string(m.provedor) == "Siam");
       const TResultado envelope = BemFormado(q.Body);
       EXPECT_TRUE(envelope.ok) << envelope.saida << q.Body;
@@ -327,6 +308,74 @@ TEST(ProvedoresProdataFamilia, SafeWebCabecalhoDaHora) {
   EXPECT_EQ(c.peer.Ultimo().Header("SOAPAction"), std::string(kNsFornecedor) + "ConsultarLoteRps");
   const std::string msg = CargaMembro(c.peer.Ultimo().Body, "consultarLoteRpsEnvio");
   EXPECT_EQ(msg, c.t.nfse.WebService().ConsultaLoteRps.ArquivoEnvio);
+}
+
+// PublicSoft's token: asked with the access key and the city code (the WSSenha) in the headers,
+// read from the answer's Mensagem, sent with every later call, kept out of the saved answer;
+// "producao" only in production.
+TEST(ProvedoresProdataFamilia, PublicSoftToken) {
+  TCenarioProdata c("PublicSoft", "2.03");
+  TConfiguracoesNFSe& conf = c.t.nfse.Configuracoes();
+  conf.Geral().Emitente().WSSenha = "3106200";
+  conf.Geral().SetSalvar(true);
+  conf.WebServices().SetSalvar(true);
+  c.Rodar(svConsultaLote);
+  EXPECT_EQ(c.peer.Ultimo().Header("token"), "");
+  c.peer.Responder("<Resposta><MENSAGEM>tk-4f2a</MENSAGEM></Resposta>");
+  c.t.nfse.GerarToken();
+  const TNFSeGerarTokenResponse& r = c.t.nfse.WebService().GerarToken;
+  EXPECT_EQ(ErrosDaResposta(r), "");
+  EXPECT_EQ(r.Token, "tk-4f2a");
+  qvtest::TPeerRequest q = c.peer.Ultimo();
+  EXPECT_EQ(q.Path, "/ws/api/gerar-token");
+  EXPECT_EQ(q.Body, "");
+  EXPECT_EQ(q.Header("token"), "chave-acesso");
+  EXPECT_EQ(q.Header("codigoCidade"), "3106200");
+  for (const auto& h : q.Headers) EXPECT_NE(h.first, "producao");
+  for (const auto& f : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar")))
+    if (f.is_regular_file()) {
+      EXPECT_EQ(qvtest::ReadFile(f.path().string()).find("tk-4f2a"), std::string::npos) << f.path();
+    }
+
+  conf.WebServices().SetAmbiente(dfe::taProducao);
+  c.peer.Responder("<ConsultarLoteRpsResposta/>");
+  c.Rodar(svConsultaLote);
+  q = c.peer.Ultimo();
+  EXPECT_EQ(q.Path, "/ws/api/consultar-lote-rps-envio");
+  EXPECT_EQ(q.Header("Content-Type"), "application/xml");
+  EXPECT_EQ(q.Header("token"), "tk-4f2a");
+  EXPECT_EQ(q.Header("producao"), "true");
+}
+
+// A Mensagem speaking of an error, in any letter case, or a text answer (one message of empty
+// code) is no token: the answer's messages, or that text; an answer without Mensagem is an
+// error, not an empty token.
+TEST(ProvedoresProdataFamilia, PublicSoftRespostasSemToken) {
+  struct Caso {
+    const char* resposta;
+    const char* erros;
+  };
+  const Caso casos[] = {
+      {"<r><Mensagem>Erro: chave inválida</Mensagem></r>", " Erro: chave inválida\n"},
+      {"<r><Mensagem>ERRO</Mensagem><ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo>"
+       "<Mensagem>Chave expirada</Mensagem></MensagemRetorno></ListaMensagemRetorno></r>",
+       "E4 Chave expirada\n"},
+      {"<r><Outro>x</Outro></r>", "X214 Não foi retornado nenhum Token.\n"},
+      {"Acesso negado", " Acesso negado\n"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.resposta);
+    TCenarioProdata c("PublicSoft", "2.03");
+    c.peer.Responder(k.resposta);
+    c.t.nfse.GerarToken();
+    const TNFSeGerarTokenResponse& r = c.t.nfse.WebService().GerarToken;
+    EXPECT_EQ(ErrosDaResposta(r), k.erros);
+    EXPECT_EQ(r.Token, "");
+    EXPECT_FALSE(r.Sucesso);
+  }
+  TCenarioProdata c("PublicSoft", "2.03");
+  c.peer.Responder("Acesso negado");
+  EXPECT_EQ(ErrosDaResposta(c.Rodar(svConsultaLote)).rfind(" Acesso negado\n", 0), 0u);
 }
 
 // The plain-note messages of Prodata are valid for the official 2.01 schema, PRODAUB's and
