@@ -471,6 +471,8 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderProdata201", P::Criar<TRUViNFSeProviderProdata201>);
   r.Registrar("TRUViNFSeProviderPRODAUB204", P::Criar<TRUViNFSeProviderPRODAUB204>);
   r.Registrar("TRUViNFSeProviderPublicSoft203", P::Criar<TRUViNFSeProviderPublicSoft203>);
+  r.Registrar("TRUViNFSeProviderSaatri201", P::Criar<TRUViNFSeProviderSaatri201>);
+  r.Registrar("TRUViNFSeProviderSaatri203", P::Criar<TRUViNFSeProviderSaatri203>);
   r.Registrar("TRUViNFSeProviderSafeWeb200", P::Criar<TRUViNFSeProviderSafeWeb200>);
   r.Registrar("TRUViNFSeProviderSH3200", P::Criar<TRUViNFSeProviderSH3200>);
   r.Registrar("TRUViNFSeProviderSiam200", P::Criar<TRUViNFSeProviderSiam200>);

@@ -21,12 +21,13 @@ namespace {
 
 // The members with steps of their own.
 enum TIdProdata { ipProdata, ipPRODAUB, ipSafeWeb, ipSH3, ipSiam, ipSiapSistemas, ipSigep,
-                  ipSintese, ipPublicSoft };
+                  ipSintese, ipPublicSoft, ipSaatri201, ipSaatri203 };
 
 // How a member's client carries the message.
 enum TFormaProdata {
   fmpSer,           // ser:<Op>Request, nfseCabecMsg and nfseDadosMsg escaped, vendor namespace
   fmpNfse,          // nfse:<Op>Request, the same in the ABRASF service namespace
+  fmpSaatri,        // the same under a WS-Security header, its action under "/Infse/"
   fmpSintese,       // nfse:<Envio element> with nfseCabecMsg and nfseDadosMsg escaped
   fmpSafeWeb,       // <Op xmlns=vendor> with cabecalho and the Envio element escaped
   fmpSiam,          // tem:<Op> with tem:param escaped, no header
@@ -77,6 +78,22 @@ namespace {
 constexpr TOperacaoMembro kOpsProdata[] = {
     {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
     {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
+    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
+    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfsePorFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
+     "ConsultarNfseServicoPrestadoResposta"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
+     "ConsultarNfseServicoTomadoResposta"},
+    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
+};
+
+// Saatri answers its synchronous batch as the asynchronous one.
+constexpr TOperacaoMembro kOpsSaatri[] = {
+    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
+    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsResposta"},
     {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
     {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
     {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfsePorFaixaResposta"},
@@ -243,6 +260,23 @@ void ConfigurarPublicSoft(TRUViNFSeProviderProdataFamilia& p) {
 
 void OpcoesPublicSoft(TNFSeW_ABRASFv2& w) { w.NrOcorrID = 1; }
 
+// The password travels in the WS-Security header; saved copies blank it.
+void ConfigurarSaatri(TRUViNFSeProviderProdataFamilia& p) {
+  p.ConfigGeral().Autenticacao.RequerLogin = true;
+  p.ConfigGeral().ElementosSecretos.push_back("Password");
+}
+
+void OpcoesSaatri201(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorIss = w.NrOcorrAliquota = 1;
+  w.GerarIDRps = true;
+}
+
+void OpcoesSaatri203(TNFSeW_ABRASFv2& w) {
+  OpcoesSaatri201(w);
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+}
+
 void OpcoesProdata(TNFSeW_ABRASFv2& w) {
   w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = 1;
   w.NrOcorrValorCsll = w.NrOcorrAliquota = 1;
@@ -309,6 +343,10 @@ const TMembroProdata kMembrosProdata[] = {
     {"PRODAUB204", ipPRODAUB, "2.04", apRps | apLote | apCanc | apRpsGerar, true, fmpNfse,
      kOperacoesABRASFv2, {ppEntidades, ppSemDeclaracao, ppPrefixos, ppFim}, false, false,
      ConfigurarPRODAUB, OpcoesPRODAUB},
+    {"Saatri201", ipSaatri201, "2.01", kAssinaPadraoProdata, true, fmpSaatri, kOpsSaatri,
+     {ppQuebras, ppEntidades, ppFim}, false, true, ConfigurarSaatri, OpcoesSaatri201},
+    {"Saatri203", ipSaatri203, "2.03", kAssinaPadraoProdata, true, fmpSaatri, kOpsSaatri,
+     {ppQuebras, ppEntidades, ppFim}, false, true, ConfigurarSaatri, OpcoesSaatri203},
     {"SafeWeb200", ipSafeWeb, "", kAssinaPadraoProdata, false, fmpSafeWeb, kOpsSafeWeb,
      {ppEntidades, ppSemDeclaracao, ppFim}, false, false, ConfigurarSafeWeb, OpcoesSafeWeb},
     {"SH3200", ipSH3, "", apLote, false, fmpNfse, kOperacoesABRASFv2,
@@ -389,6 +427,18 @@ std::string AjusteDoFornecedor(TRUViNFSeProviderProdataFamilia& p) {
 
 // ---- The client ------------------------------------------------------------------------------
 
+// OASIS Web Services Security 1.0, UsernameToken Profile 1.0: the password as PasswordText.
+std::string CabecalhoWsSecurity(const std::string& usuario, const std::string& senha) {
+  return "<wsse:Security soapenv:mustUnderstand=\"1\" xmlns:wsse=\"http://docs.oasis-open.org/"
+         "wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" xmlns:wsu=\"http://"
+         "docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd\">"
+         "<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>" +
+         EscaparValorXml(usuario) +
+         "</wsse:Username><wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/01/"
+         "oasis-200401-wss-username-token-profile-1.0#PasswordText\">" +
+         EscaparValorXml(senha) + "</wsse:Password></wsse:UsernameToken></wsse:Security>";
+}
+
 class TClienteProdata : public TRUViNFSeXWebserviceMembro {
 public:
   // `ajuste` the vendor's setting the form needs (namespace, SOAPAction base or alias).
@@ -405,7 +455,8 @@ protected:
     const std::string op = o.op;
     switch (m_.forma) {
       case fmpSer: return PedidoPadraoABRASF2("ser", op, aCabecalho, aMSG);
-      case fmpNfse: return PedidoPadraoABRASF2("nfse", op, aCabecalho, aMSG);
+      case fmpNfse:
+      case fmpSaatri: return PedidoPadraoABRASF2("nfse", op, aCabecalho, aMSG);
       case fmpSintese:
         return ElementoXml("nfse:" + op, ElementoXml("nfseCabecMsg", EscaparCarga(aCabecalho)) +
                                              ElementoXml("nfseDadosMsg", EscaparCarga(aMSG)));
@@ -425,6 +476,7 @@ protected:
     switch (m_.forma) {
       case fmpSer: return ajuste_ + "/" + o.op;
       case fmpNfse: return std::string(kABRASFServicoNamespace) + "/" + o.op;
+      case fmpSaatri: return std::string(kABRASFServicoNamespace) + "/Infse/" + o.op;
       case fmpSintese: return ajuste_ + o.acao;
       case fmpSafeWeb: return ajuste_ + o.op;
       case fmpSiam: return ajuste_ + "INfse/" + o.op;
@@ -440,6 +492,7 @@ protected:
     switch (m_.forma) {
       case fmpSer: return {"xmlns:ser=\"" + EscaparValorXml(ajuste_) + "\""};
       case fmpNfse:
+      case fmpSaatri:
       case fmpSintese: return {servico};
       case fmpSiam: return {"xmlns:tem=\"" + EscaparValorXml(ajuste_) + "\""};
       case fmpSiapSistemas: return {"xmlns:nfse=\"" + EscaparValorXml(ajuste_) + "RPS\""};
@@ -462,6 +515,18 @@ protected:
     return AplicarPassosProdata(
         ConteudoDoElementoBody(m_.declaracaoAntes ? RemoverDeclaracaoXML(aXML) : aXML),
         m_.limpeza);
+  }
+
+  // Saatri's WS-Security header, from the user and password in force at each call.
+  std::string DefinirMsgEnvio(const std::string& message, const std::string& soapAction,
+                              const std::string& soapHeader,
+                              const TListaTextos& namespaces) override {
+    if (m_.forma != fmpSaatri)
+      return TRUViNFSeXWebserviceMembro::DefinirMsgEnvio(message, soapAction, soapHeader,
+                                                         namespaces);
+    const TEmitenteConfNFSe& e = Owner().Configuracoes().Geral().Emitente();
+    return TRUViNFSeXWebserviceMembro::DefinirMsgEnvio(
+        message, soapAction, CabecalhoWsSecurity(e.WSUser, e.WSSenha), namespaces);
   }
 
 private:
@@ -605,8 +670,12 @@ void TNFSeW_ProdataFamilia::DefinirOpcoes() {
 void TNFSeW_ProdataFamilia::DefinirIDRps() {
   auto& p = dynamic_cast<TRUViNFSeProviderProdataFamilia&>(Provider());
   TNFSe& n = NFSe();
-  if (p.Membro().id == ipSafeWeb)
+  const TIdProdata id = p.Membro().id;
+  if (id == ipSafeWeb)
     n.InfID.ID = "rps" + rtl::OnlyNumber(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
+  else if (id == ipSaatri201 || id == ipSaatri203)
+    n.InfID.ID = "rps" + rtl::OnlyNumber(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie +
+                 p.TipoRPSToStr(n.IdentificacaoRps.Tipo);
   else
     TNFSeW_ABRASFv2::DefinirIDRps();
 }
@@ -619,8 +688,101 @@ void TNFSeW_ProdataFamilia::DefinirIDDeclaracao() {
       n.InfID.ID = "ID_" + rtl::OnlyNumber(n.IdentificacaoRps.Numero) +
                    n.IdentificacaoRps.Serie + p.TipoRPSToStr(n.IdentificacaoRps.Tipo);
       break;
+    case ipSaatri201:
+    case ipSaatri203:
+      n.InfID.ID = "Declaracao_" + rtl::OnlyNumber(n.Prestador.IdentificacaoPrestador.CpfCnpj);
+      break;
     default: TNFSeW_ABRASFv2::DefinirIDDeclaracao();
   }
+}
+
+bool TNFSeW_ProdataFamilia::Saatri203() {
+  return dynamic_cast<TRUViNFSeProviderProdataFamilia&>(Provider()).Membro().id == ipSaatri203;
+}
+
+// Saatri 2.03: the ABRASF 2 declaration up to IncentivoFiscal (written only when filled), then
+// RegimeApuracaoSN and IbsCbs, and none of the later ABRASF 2 elements.
+TNoXml TNFSeW_ProdataFamilia::GerarInfDeclaracaoPrestacaoServico() {
+  if (!Saatri203()) return TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico();
+  DefinirIDDeclaracao();
+  TNFSe& n = NFSe();
+  IRUViNFSeXProvider& p = Provider();
+  TNoXml e = CriarElemento("InfDeclaracaoPrestacaoServico");
+  if (const std::string ns = ObterNameSpace(); !ns.empty()) e->SetNamespace(ns);
+  const std::string& identificador = p.GetConfigGeral().Identificador;
+  if (!identificador.empty() && GerarIDDeclaracao) e->SetAttribute(identificador, n.InfID.ID);
+  Campo(*e, dfe::tcStr, "#4", "Id", 1, 15, NrOcorrID < 0 ? -1 : (NrOcorrID > 1 ? 0 : NrOcorrID),
+        n.InfID.ID);
+  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) Anexar(*e, GerarRps());
+  Anexar(*e, GerarListaServicos());
+  Campo(*e, FormatoCompetencia, "#4", "Competencia", 10, 10, 1, n.Competencia,
+        "Data e Hora de Emissão");
+  Anexar(*e, GerarServico());
+  Anexar(*e, GerarPrestador());
+  Anexar(*e, GerarTomador());
+  Anexar(*e, GerarIntermediarioServico());
+  Anexar(*e, GerarConstrucaoCivil());
+  if (GerarAtividadeEventoAposConstrucaoCivil) Anexar(*e, GerarEvento());
+  Campo(*e, dfe::tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
+        p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao));
+  Campo(*e, dfe::tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1,
+        p.SimNaoToStr(n.OptanteSimplesNacional));
+  Campo(*e, dfe::tcStr, "#8", "IncentivoFiscal", 1, 1, 0, p.SimNaoToStr(n.IncentivadorCultural));
+  Campo(*e, dfe::tcStr, "#1", "RegimeApuracaoSN", 1, 1, 1,
+        RegimeApuracaoSNToStr(n.RegimeApuracaoSN));
+  Anexar(*e, GerarIbsCbs());
+  return e;
+}
+
+TNoXml TNFSeW_ProdataFamilia::GerarServico() {
+  TNoXml e = TNFSeW_ABRASFv2::GerarServico();
+  if (!Saatri203()) return e;
+  const TtribFed& f = NFSe().Servico.Valores.tribFed;
+  Campo(*e, dfe::tcStr, "#27", "CSTPisCofins", 1, 15, 0, CSTToStr(f.CST));
+  Campo(*e, dfe::tcStr, "#28", "RetencaoPisCofinsCsll", 1, 15, 0,
+        tpRetPisCofinsToStr(f.tpRetPisCofins));
+  return e;
+}
+
+TNoXml TNFSeW_ProdataFamilia::GerarValores() {
+  TNoXml e = TNFSeW_ABRASFv2::GerarValores();
+  if (!Saatri203()) return e;
+  const TValores& v = NFSe().Servico.Valores;
+  Campo(*e, dfe::tcDe2, "#27", "AliquotaPis", 1, 15, 0, v.AliquotaPis);
+  Campo(*e, dfe::tcDe2, "#28", "AliquotaCofins", 1, 15, 0, v.AliquotaCofins);
+  return e;
+}
+
+TNoXml TNFSeW_ProdataFamilia::GerarGrupoIbsCbs(const std::string& tag, double percentual,
+                                              double reducao, double efetiva, double valor) {
+  TNoXml g = CriarElemento(tag);
+  Campo(*g, dfe::tcDe2, "#1", "Percentual", 1, 7, 1, percentual);
+  Campo(*g, dfe::tcDe2, "#1", "PercRedAliq", 1, 7, 0, reducao);
+  Campo(*g, dfe::tcDe2, "#1", "PercAliqEfet", 1, 7, 1, efetiva);
+  Campo(*g, dfe::tcDe2, "#1", "Valor", 1, 15, 1, valor);
+  return g;
+}
+
+TNoXml TNFSeW_ProdataFamilia::GerarIbsCbs() {
+  const TNFSe& n = NFSe();
+  const TIBSCBSDPS& d = n.IBSCBS;
+  const TIBSCBSNfse& i = n.infNFSe.IBSCBS;
+  TNoXml g = CriarElemento("IbsCbs");
+  Campo(*g, dfe::tcInt, "#1", "MunicipioIncidencia", 7, 7, 1, i.cLocalidadeIncid);
+  Campo(*g, dfe::tcStr, "#1", "IndicadorFinalidade", 1, 1, 1, d.indFinal == ifSim ? "1" : "2");
+  Campo(*g, dfe::tcStr, "#1", "IndicadorOperacao", 6, 6, 1, d.cIndOp);
+  Campo(*g, dfe::tcStr, "#1", "ClassificacaoTributaria", 6, 6, 1,
+        d.valores.trib.gIBSCBS.cClassTrib);
+  Campo(*g, dfe::tcStr, "#1", "IndicadorDestino", 1, 1, 1, indDestToStr(d.indDest));
+  Campo(*g, dfe::tcDe2, "#1", "BaseCalculo", 1, 15, 1, i.valores.vBC);
+  const TvaloresIBSCBS& v = i.valores;
+  Anexar(*g, GerarGrupoIbsCbs("IbsMunicipal", v.mun.pIBSMun, v.mun.pRedAliqMun,
+                              v.mun.pAliqEfetMun, i.totCIBS.gIBS.gIBSMunTot.vIBSMun));
+  Anexar(*g, GerarGrupoIbsCbs("IbsEstadual", v.uf.pIBSUF, v.uf.pRedAliqUF, v.uf.pAliqEfetUF,
+                              i.totCIBS.gIBS.gIBSUFTot.vIBSUF));
+  Anexar(*g, GerarGrupoIbsCbs("Cbs", v.fed.pCBS, v.fed.pRedAliqCBS, v.fed.pAliqEfetCBS,
+                              i.totCIBS.gCBS.vCBS));
+  return g;
 }
 
 // ---- Provider ------------------------------------------------------------------------------
@@ -858,7 +1020,8 @@ QV_NFSE_FABRICAS(TRUViNFSeProviderProdataFamilia, TNFSeW_ProdataFamilia, TNFSeR_
 std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderProdataFamilia::CriarClienteWebService(
     TMetodo metodo) {
   const std::string url = URLObrigatoria(metodo);
-  if (membro_->forma == fmpRest) return std::make_unique<TClientePublicSoft>(Owner(), metodo, url + path_);
+  if (membro_->forma == fmpRest)
+    return std::make_unique<TClientePublicSoft>(Owner(), metodo, url + path_);
   const std::string ajuste = AjusteDoFornecedor(*this);
   return std::make_unique<TClienteProdata>(Owner(), metodo, url, *membro_, ajuste,
                                            ConfigGeral().Params.ValorParametro("ResponseTag"));

@@ -4,7 +4,8 @@
 // prodata_familia.cpp) and in a few steps of their own, which the family provider runs for
 // the member whose row names them: PRODAUB's declaration, signature and cancellation Ids,
 // SafeWeb's header, SiapSistemas' batch, Sigep's credentials and RPS codes, PublicSoft's REST
-// paths and token. Each member is a one-line class naming its row.
+// paths and token, Saatri's WS-Security header and 2.03 declaration. Each member is a one-line
+// class naming its row.
 //
 // A vendor's service namespace is its ProNameSpace / HomNameSpace in the services INI (Prodata,
 // SafeWeb, Siam, Sigep), Siam's message namespace its XMLNameSpace, Sintese's SOAPAction base
@@ -33,6 +34,18 @@ public:
   void DefinirOpcoes() override;
   void DefinirIDRps() override;
   void DefinirIDDeclaracao() override;
+  TNoXml GerarInfDeclaracaoPrestacaoServico() override;
+  TNoXml GerarServico() override;
+  TNoXml GerarValores() override;
+
+private:
+  bool Saatri203();
+  // Saatri 2.03's tax-reform group.
+  TNoXml GerarIbsCbs();
+  // One of IbsMunicipal, IbsEstadual, Cbs: rate, reduction (when not zero), effective rate and
+  // value.
+  TNoXml GerarGrupoIbsCbs(const std::string& tag, double percentual, double reducao,
+                          double efetiva, double valor);
 };
 
 class TRUViNFSeProviderProdataFamilia : public TRUViNFSeProviderABRASFv2 {
@@ -93,6 +106,8 @@ private:
 QV_NFSE_MEMBRO_PRODATA(Prodata201)
 QV_NFSE_MEMBRO_PRODATA(PRODAUB204)
 QV_NFSE_MEMBRO_PRODATA(PublicSoft203)
+QV_NFSE_MEMBRO_PRODATA(Saatri201)
+QV_NFSE_MEMBRO_PRODATA(Saatri203)
 QV_NFSE_MEMBRO_PRODATA(SafeWeb200)
 QV_NFSE_MEMBRO_PRODATA(SH3200)
 QV_NFSE_MEMBRO_PRODATA(Siam200)

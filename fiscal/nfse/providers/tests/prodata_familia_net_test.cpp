@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "fiscal/nfse/nfsex_provider_manager.h"
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/tests/nfsex_abrasf_teste.h"
 #include "fiscal/nfse/providers/prodata_familia.h"
@@ -59,6 +60,10 @@ const std::vector<TMembroP>& MembrosProdata() {
        typeid(TRUViNFSeProviderSigep200), "", ""},
       {"Sintese", "2.04", "sintese204", kServicosABRASF2, typeid(TRUViNFSeProviderSintese204),
        "nfseDadosMsg", ""},
+      {"Saatri", "2.01", "saatri201", kServicosABRASF2, typeid(TRUViNFSeProviderSaatri201),
+       "nfseDadosMsg", ""},
+      {"Saatri", "2.03", "saatri203", kServicosABRASF2, typeid(TRUViNFSeProviderSaatri203),
+       "nfseDadosMsg", ""},
       {"PublicSoft", "2.03", "publicsoft203",
        {svLote, svSincrono, svGerar, svConsultaLote, svRps, svPrestado, svTomado, svCancelamento,
         svSubstituicao},
@@ -103,13 +108,14 @@ TEST(ProvedoresProdataFamilia, CadaServicoNoPar) {
       const qvtest::TPeerRequest& q = pedidos.back();
       static const std::regex porta(R"(127\.0\.0\.1:[0-9]+)");
       ConferirFixture(nome + ".xml", std::regex_replace(PedidoGolden(q), porta, "127.0.0.1:PORTA"));
-      // Siam's service is reached without the client certificate; PublicSoft's body is the
+      // Siam's and Saatri's services are reached without the client certificate; PublicSoft's body is the
       // message itself, the asynchronous batch behind a declaration.
       if (std::string(m.provedor) == "PublicSoft") {
         EXPECT_EQ(q.Body, (s == svLote ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "") +
                               r.ArquivoEnvio);
       }
-      EXPECT_EQ(q.ClientSubject.empty(), std::string(m.provedor) == "Siam");
+      EXPECT_EQ(q.ClientSubject.empty(),
+                std::string(m.provedor) == "Siam" || std::string(m.provedor) == "Saatri");
       const TResultado envelope = BemFormado(q.Body);
       EXPECT_TRUE(envelope.ok) << envelope.saida << q.Body;
       if (*m.carga != '\0') {
@@ -376,6 +382,108 @@ TEST(ProvedoresProdataFamilia, PublicSoftRespostasSemToken) {
   TCenarioProdata c("PublicSoft", "2.03");
   c.peer.Responder("Acesso negado");
   EXPECT_EQ(ErrosDaResposta(c.Rodar(svConsultaLote)).rfind(" Acesso negado\n", 0), 0u);
+}
+
+// Saatri: only 2.01 and 2.03 make a class.
+TEST(ProvedoresProdataFamilia, SaatriPorVersao) {
+  using M = TRUViNFSeXProviderManager;
+  EXPECT_EQ(M::NomeClasse(proSaatri, ve200, false), "");
+  EXPECT_EQ(M::NomeClasse(proSaatri, ve204, false), "");
+  EXPECT_EQ(M::NomeClasse(proSaatri, ve201, false), "TRUViNFSeProviderSaatri201");
+  EXPECT_EQ(M::NomeClasse(proSaatri, ve203, false), "TRUViNFSeProviderSaatri203");
+}
+
+// Saatri's calls carry the WS-Security 1.0 UsernameToken with a PasswordText password, escaped,
+// made from the credentials of each call and blanked in the saved copies; its action is under
+// "/Infse/"; its Ids are "rps" + number, series and type and "Declaracao_" + the CNPJ.
+TEST(ProvedoresProdataFamilia, SaatriWsSecurity) {
+  TCenarioProdata c("Saatri", "2.01");
+  TConfiguracoesNFSe& conf = c.t.nfse.Configuracoes();
+  conf.Geral().Emitente().WSSenha = "a&b<c";
+  conf.Geral().SetSalvar(true);
+  conf.WebServices().SetSalvar(true);
+  c.Rodar(svLote);
+  const qvtest::TPeerRequest q = c.peer.Ultimo();
+  EXPECT_EQ(q.Header("SOAPAction"), "http://nfse.abrasf.org.br/Infse/RecepcionarLoteRps");
+  EXPECT_NE(
+      q.Body.find(
+          "<soapenv:Header><wsse:Security soapenv:mustUnderstand=\"1\" xmlns:wsse=\""
+          "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" "
+          "xmlns:wsu=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-"
+          "utility-1.0.xsd\"><wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>"
+          "usuario-ws</wsse:Username><wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/"
+          "01/oasis-200401-wss-username-token-profile-1.0#PasswordText\">a&amp;b&lt;c"
+          "</wsse:Password></wsse:UsernameToken></wsse:Security></soapenv:Header>"),
+      std::string::npos)
+      << q.Body;
+  const std::string& lote = c.t.nfse.WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(lote.find("<InfDeclaracaoPrestacaoServico Id=\"Declaracao_11222333000181\">"),
+            std::string::npos)
+      << lote;
+  EXPECT_NE(lote.find("<Rps Id=\"rps1A1\">"), std::string::npos) << lote;
+  int lidos = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(c.t.pasta.File("salvar"))) {
+    if (!f.is_regular_file()) continue;
+    const std::string texto = qvtest::ReadFile(f.path().string());
+    if (texto.find("UsernameToken") == std::string::npos) continue;
+    ++lidos;
+    EXPECT_EQ(texto.find("a&amp;b"), std::string::npos) << f.path();
+  }
+  EXPECT_GT(lidos, 0);
+
+  // Empty credentials still make the header, with empty elements.
+  conf.Geral().Emitente().WSUser.clear();
+  conf.Geral().Emitente().WSSenha.clear();
+  c.Rodar(svConsultaLote);
+  EXPECT_NE(c.peer.Ultimo().Body.find("<wsse:Username></wsse:Username><wsse:Password Type="),
+            std::string::npos);
+}
+
+// Saatri 2.03 ends its declaration with RegimeApuracaoSN and the IbsCbs group (a zero reduction
+// left out, zero rates and values written), Servico with the PIS/COFINS situation and Valores
+// with their rates; 2.01 has none of them.
+TEST(ProvedoresProdataFamilia, Saatri203IbsCbs) {
+  for (const char* versao : {"2.03", "2.01"}) {
+    SCOPED_TRACE(versao);
+    const bool v203 = std::string(versao) == "2.03";
+    TCenarioProdata c("Saatri", versao);
+    c.t.nfse.NotasFiscais().Clear();
+    c.t.Notas(1);
+    TNFSe& n = c.t.nfse.NotasFiscais().Items(0).NFSe();
+    n.Servico.Valores.AliquotaPis = 0.65;
+    n.Servico.Valores.AliquotaCofins = 3;
+    n.IBSCBS.cIndOp = "100301";
+    n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+    TIBSCBSNfse& i = n.infNFSe.IBSCBS;
+    i.cLocalidadeIncid = 3106200;
+    i.valores.vBC = 1000;
+    i.valores.mun.pIBSMun = 0.1;
+    i.valores.mun.pAliqEfetMun = 0.1;
+    i.totCIBS.gIBS.gIBSMunTot.vIBSMun = 1;
+    i.valores.fed.pCBS = 0.9;
+    i.valores.fed.pRedAliqCBS = 40;
+    i.valores.fed.pAliqEfetCBS = 0.54;
+    i.totCIBS.gCBS.vCBS = 5.4;
+    c.t.nfse.Emitir("5", meLoteAssincrono, false);
+    const std::string& lote = c.t.nfse.WebService().Emite.ArquivoEnvio;
+    const std::string ibscbs =
+        "<RegimeApuracaoSN>1</RegimeApuracaoSN><IbsCbs><MunicipioIncidencia>3106200"
+        "</MunicipioIncidencia><IndicadorFinalidade>1</IndicadorFinalidade><IndicadorOperacao>"
+        "100301</IndicadorOperacao><ClassificacaoTributaria>000001</ClassificacaoTributaria>"
+        "<IndicadorDestino>0</IndicadorDestino><BaseCalculo>1000.00</BaseCalculo><IbsMunicipal>"
+        "<Percentual>0.10</Percentual><PercAliqEfet>0.10</PercAliqEfet><Valor>1.00</Valor>"
+        "</IbsMunicipal><IbsEstadual><Percentual>0.00</Percentual><PercAliqEfet>0.00"
+        "</PercAliqEfet><Valor>0.00</Valor></IbsEstadual><Cbs><Percentual>0.90</Percentual>"
+        "<PercRedAliq>40.00</PercRedAliq><PercAliqEfet>0.54</PercAliqEfet><Valor>5.40</Valor>"
+        "</Cbs></IbsCbs></InfDeclaracaoPrestacaoServico>";
+    EXPECT_EQ(lote.find(ibscbs) != std::string::npos, v203) << lote;
+    EXPECT_EQ(lote.find("<AliquotaPis>0.65</AliquotaPis><AliquotaCofins>3.00</AliquotaCofins>"
+                        "</Valores>") != std::string::npos,
+              v203)
+        << lote;
+    EXPECT_EQ(lote.find("RegimeApuracaoSN") != std::string::npos, v203);
+    EXPECT_TRUE(BemFormado(lote).ok);
+  }
 }
 
 // The plain-note messages of Prodata are valid for the official 2.01 schema, PRODAUB's and
