@@ -476,6 +476,7 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSafeWeb200", P::Criar<TRUViNFSeProviderSafeWeb200>);
   r.Registrar("TRUViNFSeProviderSH3200", P::Criar<TRUViNFSeProviderSH3200>);
   r.Registrar("TRUViNFSeProviderSiam200", P::Criar<TRUViNFSeProviderSiam200>);
+  r.Registrar("TRUViNFSeProviderSiapNet200", P::Criar<TRUViNFSeProviderSiapNet200>);
   r.Registrar("TRUViNFSeProviderSiapSistemas203", P::Criar<TRUViNFSeProviderSiapSistemas203>);
   r.Registrar("TRUViNFSeProviderSigep200", P::Criar<TRUViNFSeProviderSigep200>);
   r.Registrar("TRUViNFSeProviderSintese204", P::Criar<TRUViNFSeProviderSintese204>);

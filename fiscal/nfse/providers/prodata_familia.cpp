@@ -3,6 +3,7 @@
 #include <span>
 
 #include "fiscal/core/dfe_http.h"
+#include "fiscal/core/dfe_util.h"
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/model/nfsex_class.h"
@@ -13,6 +14,7 @@
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/providers/abrasf2_familia.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
@@ -21,7 +23,7 @@ namespace {
 
 // The members with steps of their own.
 enum TIdProdata { ipProdata, ipPRODAUB, ipSafeWeb, ipSH3, ipSiam, ipSiapSistemas, ipSigep,
-                  ipSintese, ipPublicSoft, ipSaatri201, ipSaatri203 };
+                  ipSintese, ipPublicSoft, ipSaatri201, ipSaatri203, ipSiapNet };
 
 // How a member's client carries the message.
 enum TFormaProdata {
@@ -122,6 +124,22 @@ constexpr TOperacaoMembro kOpsSintese[] = {
      "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
     {tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfse", "CancelarNfseResposta"},
     {tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+// SiapNet answers its batch as "RecepcionarLoteRpsResposta".
+constexpr TOperacaoMembro kOpsSiapNet[] = {
+    {tmRecepcionar, "RecepcionarLoteRps", "", "RecepcionarLoteRpsResposta"},
+    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
+    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
+    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfseFaixaResposta"},
+    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
+     "ConsultarNfseServicoPrestadoResposta"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
+     "ConsultarNfseServicoTomadoResposta"},
+    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
+    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
 };
 
 constexpr TOperacaoMembro kOpsSafeWeb[] = {
@@ -354,6 +372,8 @@ const TMembroProdata kMembrosProdata[] = {
      OpcoesSH3},
     {"Siam200", ipSiam, "", 0, false, fmpSiam, kOpsSiam, {ppFim}, false, true, ConfigurarSiam,
      nullptr},
+    {"SiapNet200", ipSiapNet, "", apRps | apLote | apRpsGerar, false, fmpNfse, kOpsSiapNet,
+     {ppEntidades, ppSemDeclaracao, ppQuebras, ppEspacos, ppFim}, false, false, nullptr, nullptr},
     {"SiapSistemas203", ipSiapSistemas, "", 0, false, fmpSiapSistemas, kOpsSiapSistemas,
      {ppFim}, false, false, ConfigurarSiapSistemas, OpcoesSiapSistemas},
     {"Sigep200", ipSigep, "1.01", apRps | apLote | apCanc | apRpsGerar, false, fmpSigep,
@@ -785,6 +805,115 @@ TNoXml TNFSeW_ProdataFamilia::GerarIbsCbs() {
   return g;
 }
 
+// ---- Reader (SiapNet) -------------------------------------------------------------------------
+
+namespace {
+
+bool EhSiapNet(IRUViNFSeXProvider& p) {
+  return dynamic_cast<TRUViNFSeProviderProdataFamilia&>(p).Membro().id == ipSiapNet;
+}
+
+// A six-digit IBGE code with its check digit.
+std::string MunicipioSiapNet(const dfe::TRUViXmlNode* e) {
+  return dfe::CompletarCodigoMunicipioComDV(abrasf::Texto(e, "CodigoMunicipio"));
+}
+
+}  // namespace
+
+void TNFSeR_ProdataFamilia::LerEnderecoPrestador(const dfe::TRUViXmlNode* no,
+                                                 const std::string& nome) {
+  if (!EhSiapNet(Provider())) {
+    TNFSeR_ABRASFv2::LerEnderecoPrestador(no, nome);
+    return;
+  }
+  const dfe::TRUViXmlNode* e = abrasf::Filho(no, nome);
+  if (e == nullptr) return;
+  TEndereco& end = NFSe().Prestador.Endereco;
+  end.Endereco = abrasf::Texto(e, "Endereco");
+  end.Numero = abrasf::Texto(e, "Numero");
+  end.Complemento = abrasf::Texto(e, "Complemento");
+  end.Bairro = abrasf::Texto(e, "Bairro");
+  end.CodigoMunicipio = MunicipioSiapNet(e);
+  end.UF = abrasf::Texto(e, "Uf");
+  end.CodigoPais = abrasf::Inteiro(e, "CodigoPais");
+  end.CEP = abrasf::Texto(e, "Cep");
+  std::string uf;
+  end.xMunicipio = ObterNomeMunicipioUF(rtl::StrToIntDef(end.CodigoMunicipio, 0), uf);
+  if (end.UF.empty()) end.UF = uf;
+}
+
+void TNFSeR_ProdataFamilia::LerEnderecoTomador(const dfe::TRUViXmlNode* no) {
+  if (!EhSiapNet(Provider())) {
+    TNFSeR_ABRASFv2::LerEnderecoTomador(no);
+    return;
+  }
+  TEndereco& end = NFSe().Tomador.Endereco;
+  if (const dfe::TRUViXmlNode* e = abrasf::Filho(no, "Endereco")) {
+    end.Endereco = abrasf::Texto(e, "Endereco");
+    end.Numero = abrasf::Texto(e, "Numero");
+    end.Complemento = abrasf::Texto(e, "Complemento");
+    end.Bairro = abrasf::Texto(e, "Bairro");
+    end.CodigoMunicipio = MunicipioSiapNet(e);
+    end.UF = abrasf::Texto(e, "Uf");
+    end.CEP = abrasf::Texto(e, "Cep");
+    std::string uf;
+    end.xMunicipio = ObterNomeMunicipioUF(rtl::StrToIntDef(end.CodigoMunicipio, 0), uf);
+    if (end.UF.empty()) end.UF = uf;
+  }
+  if (const dfe::TRUViXmlNode* x = abrasf::Filho(no, "EnderecoExterior")) {
+    const std::string completo = abrasf::Texto(x, "EnderecoCompletoExterior");
+    if (!completo.empty()) end.Endereco = completo;
+    end.CodigoPais = abrasf::Inteiro(x, "CodigoPais");
+    if (end.CodigoPais != 1058 && end.CodigoPais > 0) end.UF = "EX";
+  }
+}
+
+// The service without the tcDadosServico wrapper, city codes completed, the description's
+// line-break text as CR LF, the retained ISS kept in ValorIss too; no TipoRecolhimento.
+void TNFSeR_ProdataFamilia::LerServico(const dfe::TRUViXmlNode* no) {
+  IRUViNFSeXProvider& p = Provider();
+  if (!EhSiapNet(p)) {
+    TNFSeR_ABRASFv2::LerServico(no);
+    return;
+  }
+  const dfe::TRUViXmlNode* s = abrasf::Filho(no, "Servico");
+  if (s == nullptr) return;
+  TDadosServico& sv = NFSe().Servico;
+  bool ok = false;
+  LerValores(s);
+  sv.ItemListaServico = NormatizarItemListaServico(abrasf::Texto(s, "ItemListaServico"));
+  sv.xItemListaServico = ObterDescricaoServico(sv.ItemListaServico);
+  const std::string responsavel = abrasf::Texto(s, "ResponsavelRetencao");
+  sv.ResponsavelRetencao =
+      responsavel.empty() ? rtNenhum : p.StrToResponsavelRetencao(ok, responsavel);
+  sv.CodigoCnae = abrasf::Texto(s, "CodigoCnae");
+  sv.CodigoTributacaoMunicipio = abrasf::Texto(s, "CodigoTributacaoMunicipio");
+  sv.CodigoNBS = abrasf::Texto(s, "CodigoNbs");
+  sv.Discriminacao = abrasf::Texto(s, "Discriminacao");
+  const std::string& quebra = p.GetConfigGeral().QuebradeLinha;
+  if (!quebra.empty())
+    sv.Discriminacao = rtl::StringReplace(sv.Discriminacao, quebra, "\r\n", rtl::rfReplaceAll);
+  sv.CodigoMunicipio = MunicipioSiapNet(s);
+  sv.MunicipioPrestacaoServico = NomeMunicipioUF(rtl::StrToIntDef(sv.CodigoMunicipio, 0));
+  sv.CodigoPais = abrasf::Inteiro(s, "CodigoPais");
+  sv.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, abrasf::Texto(s, "ExigibilidadeISS"));
+  sv.IdentifNaoExigibilidade = abrasf::Texto(s, "IdentifNaoExigibilidade");
+  sv.MunicipioIncidencia = rtl::StrToIntDef(
+      dfe::CompletarCodigoMunicipioComDV(abrasf::Texto(s, "MunicipioIncidencia")), 0);
+  sv.xMunicipioIncidencia = NomeMunicipioUF(sv.MunicipioIncidencia);
+  sv.NumeroProcesso = abrasf::Texto(s, "NumeroProcesso");
+  TValores& v = sv.Valores;
+  if (v.IssRetido == stNenhum)
+    v.IssRetido = p.StrToSituacaoTributaria(ok, abrasf::Texto(s, "IssRetido"));
+  v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
+  v.RetencoesFederais =
+      v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
+  const double liquido = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes -
+                         v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;
+  if (v.ValorLiquidoNfse == 0 || v.ValorLiquidoNfse > liquido) v.ValorLiquidoNfse = liquido;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
 // ---- Provider ------------------------------------------------------------------------------
 
 TRUViNFSeProviderProdataFamilia::TRUViNFSeProviderProdataFamilia(TRUViNFSeX* owner,
@@ -1015,7 +1144,7 @@ TStatusRPS TRUViNFSeProviderProdataFamilia::StrToStatusRPS(bool& ok, const std::
   return s == "CA" ? srCancelado : srNormal;
 }
 
-QV_NFSE_FABRICAS(TRUViNFSeProviderProdataFamilia, TNFSeW_ProdataFamilia, TNFSeR_ABRASFv2)
+QV_NFSE_FABRICAS(TRUViNFSeProviderProdataFamilia, TNFSeW_ProdataFamilia, TNFSeR_ProdataFamilia)
 
 std::unique_ptr<TRUViNFSeXWebservice> TRUViNFSeProviderProdataFamilia::CriarClienteWebService(
     TMetodo metodo) {

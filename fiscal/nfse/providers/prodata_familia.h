@@ -4,8 +4,8 @@
 // prodata_familia.cpp) and in a few steps of their own, which the family provider runs for
 // the member whose row names them: PRODAUB's declaration, signature and cancellation Ids,
 // SafeWeb's header, SiapSistemas' batch, Sigep's credentials and RPS codes, PublicSoft's REST
-// paths and token, Saatri's WS-Security header and 2.03 declaration. Each member is a one-line
-// class naming its row.
+// paths and token, Saatri's WS-Security header and 2.03 declaration, SiapNet's reader. Each
+// member is a one-line class naming its row.
 //
 // A vendor's service namespace is its ProNameSpace / HomNameSpace in the services INI (Prodata,
 // SafeWeb, Siam, Sigep), Siam's message namespace its XMLNameSpace, Sintese's SOAPAction base
@@ -46,6 +46,16 @@ private:
   // value.
   TNoXml GerarGrupoIbsCbs(const std::string& tag, double percentual, double reducao,
                           double efetiva, double valor);
+};
+
+// SiapNet: six-digit city codes completed, its own addresses (no Logradouro fallback) and
+// service totals (ValorIss kept beside the retained ISS).
+class TNFSeR_ProdataFamilia : public TNFSeR_ABRASFv2 {
+public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  void LerEnderecoPrestador(const dfe::TRUViXmlNode* no, const std::string& nome) override;
+  void LerEnderecoTomador(const dfe::TRUViXmlNode* no) override;
+  void LerServico(const dfe::TRUViXmlNode* no) override;
 };
 
 class TRUViNFSeProviderProdataFamilia : public TRUViNFSeProviderABRASFv2 {
@@ -111,6 +121,7 @@ QV_NFSE_MEMBRO_PRODATA(Saatri203)
 QV_NFSE_MEMBRO_PRODATA(SafeWeb200)
 QV_NFSE_MEMBRO_PRODATA(SH3200)
 QV_NFSE_MEMBRO_PRODATA(Siam200)
+QV_NFSE_MEMBRO_PRODATA(SiapNet200)
 QV_NFSE_MEMBRO_PRODATA(SiapSistemas203)
 QV_NFSE_MEMBRO_PRODATA(Sigep200)
 QV_NFSE_MEMBRO_PRODATA(Sintese204)

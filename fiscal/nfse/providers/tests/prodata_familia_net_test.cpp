@@ -53,6 +53,8 @@ const std::vector<TMembroP>& MembrosProdata() {
        "nfseDadosMsg", "ResponseTag:outputXML"},
       {"Siam", "2.00", "siam200", {svSincrono, svConsultaLote, svCancelamento},
        typeid(TRUViNFSeProviderSiam200), "tem:param", ""},
+      {"SiapNet", "2.00", "siapnet200", kServicosABRASF2, typeid(TRUViNFSeProviderSiapNet200),
+       "nfseDadosMsg", ""},
       {"SiapSistemas", "2.03", "siapsistemas203",
        {svLote, svSincrono, svGerar, svConsultaLote, svCancelamento},
        typeid(TRUViNFSeProviderSiapSistemas203), "", "AliasCidade:http://siap.exemplo.invalid/"},
@@ -483,6 +485,61 @@ TEST(ProvedoresProdataFamilia, Saatri203IbsCbs) {
         << lote;
     EXPECT_EQ(lote.find("RegimeApuracaoSN") != std::string::npos, v203);
     EXPECT_TRUE(BemFormado(lote).ok);
+  }
+}
+
+// SiapNet's NFS-e: six-digit city codes completed with their check digit and named, no street
+// from Logradouro, a foreign taker's state "EX", the retained ISS kept in ValorIss too, a net
+// value of 0 replaced by the computed one and one below it kept.
+TEST(ProvedoresProdataFamilia, SiapNetLeitor) {
+  const auto nota = [](const std::string& liquido, const std::string& pais) {
+    return "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse versao=\"2.00\">"
+           "<InfNfse Id=\"n1\"><Numero>15</Numero><CodigoVerificacao>X1</CodigoVerificacao>"
+           "<DataEmissao>2024-03-14T10:00:00</DataEmissao><PrestadorServico>"
+           "<IdentificacaoPrestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+           "</IdentificacaoPrestador><RazaoSocial>Prestador</RazaoSocial><Endereco><Logradouro>"
+           "Rua L</Logradouro><Numero>1</Numero><CodigoMunicipio>310620</CodigoMunicipio>"
+           "</Endereco></PrestadorServico><DeclaracaoPrestacaoServico>"
+           "<InfDeclaracaoPrestacaoServico><Competencia>2024-03-01</Competencia><Servico>"
+           "<Valores><ValorServicos>1000.00</ValorServicos><ValorPis>6.50</ValorPis><ValorIss>"
+           "50.00</ValorIss><ValorLiquidoNfse>" + liquido + "</ValorLiquidoNfse></Valores>"
+           "<IssRetido>1</IssRetido><ItemListaServico>14.01</ItemListaServico><Discriminacao>"
+           "Item</Discriminacao><CodigoMunicipio>310620</CodigoMunicipio><ExigibilidadeISS>1"
+           "</ExigibilidadeISS><MunicipioIncidencia>310620</MunicipioIncidencia></Servico>"
+           "<TomadorServico><RazaoSocial>Tomador</RazaoSocial><EnderecoExterior>"
+           "<EnderecoCompletoExterior>5th Avenue 1</EnderecoCompletoExterior><CodigoPais>" + pais +
+           "</CodigoPais></EnderecoExterior></TomadorServico></InfDeclaracaoPrestacaoServico>"
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+  };
+  TCenarioProdata c("SiapNet", "2.00");
+  struct Caso {
+    const char* liquido;
+    const char* pais;
+    double liquidoLido;
+    const char* uf;
+  };
+  // 1000 - 6.50 of PIS - 50 of retained ISS = 943.50.
+  for (const Caso k : {Caso{"0", "249", 943.5, "EX"}, Caso{"900.00", "1058", 900, ""}}) {
+    SCOPED_TRACE(k.liquido);
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c.Provedor().LerXML(nota(k.liquido, k.pais), n, tipo, tratado));
+    EXPECT_EQ(n.Prestador.Endereco.CodigoMunicipio, "3106200");
+    EXPECT_EQ(n.Prestador.Endereco.xMunicipio, "Belo Horizonte");
+    EXPECT_EQ(n.Prestador.Endereco.UF, "MG");
+    EXPECT_EQ(n.Prestador.Endereco.Endereco, "");
+    EXPECT_EQ(n.Servico.CodigoMunicipio, "3106200");
+    EXPECT_EQ(n.Servico.MunicipioPrestacaoServico, "Belo Horizonte/MG");
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 3106200);
+    EXPECT_EQ(n.Tomador.Endereco.Endereco, "5th Avenue 1");
+    EXPECT_EQ(n.Tomador.Endereco.UF, k.uf);
+    EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 50);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIssRetido, 50);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.RetencoesFederais, 6.5);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorLiquidoNfse, k.liquidoLido);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorTotalNotaFiscal, 1000);
   }
 }
 
