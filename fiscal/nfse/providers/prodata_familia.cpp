@@ -76,38 +76,6 @@ namespace {
 
 // ---- Operations ------------------------------------------------------------------------------
 
-// Prodata names its range answer "ConsultarNfsePorFaixaResposta".
-constexpr TOperacaoMembro kOpsProdata[] = {
-    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
-    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
-    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
-    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
-    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfsePorFaixaResposta"},
-    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
-    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
-     "ConsultarNfseServicoPrestadoResposta"},
-    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
-     "ConsultarNfseServicoTomadoResposta"},
-    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
-    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
-};
-
-// Saatri answers its synchronous batch as the asynchronous one.
-constexpr TOperacaoMembro kOpsSaatri[] = {
-    {tmRecepcionar, "RecepcionarLoteRps", "", "EnviarLoteRpsResposta"},
-    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsResposta"},
-    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
-    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
-    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfsePorFaixaResposta"},
-    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
-    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
-     "ConsultarNfseServicoPrestadoResposta"},
-    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
-     "ConsultarNfseServicoTomadoResposta"},
-    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
-    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
-};
-
 constexpr TOperacaoMembro kOpsSintese[] = {
     {tmRecepcionar, "EnviarLoteRpsEnvio", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
     {tmRecepcionarSincrono, "EnviarLoteRpsSincronoEnvio", "RecepcionarLoteRpsSincrono",
@@ -124,22 +92,6 @@ constexpr TOperacaoMembro kOpsSintese[] = {
      "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
     {tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfse", "CancelarNfseResposta"},
     {tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfse", "SubstituirNfseResposta"},
-};
-
-// SiapNet answers its batch as "RecepcionarLoteRpsResposta".
-constexpr TOperacaoMembro kOpsSiapNet[] = {
-    {tmRecepcionar, "RecepcionarLoteRps", "", "RecepcionarLoteRpsResposta"},
-    {tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "", "EnviarLoteRpsSincronoResposta"},
-    {tmGerar, "GerarNfse", "", "GerarNfseResposta"},
-    {tmConsultarLote, "ConsultarLoteRps", "", "ConsultarLoteRpsResposta"},
-    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "", "ConsultarNfseFaixaResposta"},
-    {tmConsultarNFSePorRps, "ConsultarNfsePorRps", "", "ConsultarNfseRpsResposta"},
-    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "",
-     "ConsultarNfseServicoPrestadoResposta"},
-    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "",
-     "ConsultarNfseServicoTomadoResposta"},
-    {tmCancelarNFSe, "CancelarNfse", "", "CancelarNfseResposta"},
-    {tmSubstituirNFSe, "SubstituirNfse", "", "SubstituirNfseResposta"},
 };
 
 constexpr TOperacaoMembro kOpsSafeWeb[] = {
@@ -355,15 +307,16 @@ constexpr TPassoProdata kPassosPublicSoft[] = {ppEntidades, ppSemDeclaracao, ppE
                                                ppPrefixos};
 
 const TMembroProdata kMembrosProdata[] = {
-    {"Prodata201", ipProdata, "2.01", kAssinaPadraoProdata, true, fmpSer, kOpsProdata,
+    {"Prodata201", ipProdata, "2.01", kAssinaPadraoProdata, true, fmpSer, kOperacoesABRASFv2,
      {ppEntidades, ppEspacos, ppSemDeclaracao, ppFim}, false, false, ConfigurarProdata,
      OpcoesProdata},
     {"PRODAUB204", ipPRODAUB, "2.04", apRps | apLote | apCanc | apRpsGerar, true, fmpNfse,
      kOperacoesABRASFv2, {ppEntidades, ppSemDeclaracao, ppPrefixos, ppFim}, false, false,
      ConfigurarPRODAUB, OpcoesPRODAUB},
-    {"Saatri201", ipSaatri201, "2.01", kAssinaPadraoProdata, true, fmpSaatri, kOpsSaatri,
-     {ppQuebras, ppEntidades, ppFim}, false, true, ConfigurarSaatri, OpcoesSaatri201},
-    {"Saatri203", ipSaatri203, "2.03", kAssinaPadraoProdata, true, fmpSaatri, kOpsSaatri,
+    {"Saatri201", ipSaatri201, "2.01", kAssinaPadraoProdata, true, fmpSaatri,
+     kOperacoesABRASFv2, {ppQuebras, ppEntidades, ppFim}, false, true, ConfigurarSaatri,
+     OpcoesSaatri201},
+    {"Saatri203", ipSaatri203, "2.03", kAssinaPadraoProdata, true, fmpSaatri, kOperacoesABRASFv2,
      {ppQuebras, ppEntidades, ppFim}, false, true, ConfigurarSaatri, OpcoesSaatri203},
     {"SafeWeb200", ipSafeWeb, "", kAssinaPadraoProdata, false, fmpSafeWeb, kOpsSafeWeb,
      {ppEntidades, ppSemDeclaracao, ppFim}, false, false, ConfigurarSafeWeb, OpcoesSafeWeb},
@@ -372,8 +325,9 @@ const TMembroProdata kMembrosProdata[] = {
      OpcoesSH3},
     {"Siam200", ipSiam, "", 0, false, fmpSiam, kOpsSiam, {ppFim}, false, true, ConfigurarSiam,
      nullptr},
-    {"SiapNet200", ipSiapNet, "", apRps | apLote | apRpsGerar, false, fmpNfse, kOpsSiapNet,
-     {ppEntidades, ppSemDeclaracao, ppQuebras, ppEspacos, ppFim}, false, false, nullptr, nullptr},
+    {"SiapNet200", ipSiapNet, "", apRps | apLote | apRpsGerar, false, fmpNfse,
+     kOperacoesABRASFv2, {ppEntidades, ppSemDeclaracao, ppQuebras, ppEspacos, ppFim}, false,
+     false, nullptr, nullptr},
     {"SiapSistemas203", ipSiapSistemas, "", 0, false, fmpSiapSistemas, kOpsSiapSistemas,
      {ppFim}, false, false, ConfigurarSiapSistemas, OpcoesSiapSistemas},
     {"Sigep200", ipSigep, "1.01", apRps | apLote | apCanc | apRpsGerar, false, fmpSigep,
@@ -446,6 +400,18 @@ std::string AjusteDoFornecedor(TRUViNFSeProviderProdataFamilia& p) {
 }
 
 // ---- The client ------------------------------------------------------------------------------
+
+// The answer element where a member names it apart from the ABRASF 2 table: Prodata and Saatri
+// answer the range as "ConsultarNfsePorFaixaResposta", Saatri its synchronous batch as the
+// asynchronous one, SiapNet its batch as "RecepcionarLoteRpsResposta".
+const char* RespostaDoMembro(TIdProdata id, const TOperacaoMembro& o) {
+  const bool saatri = id == ipSaatri201 || id == ipSaatri203;
+  if (o.metodo == tmConsultarNFSePorFaixa && (saatri || id == ipProdata))
+    return "ConsultarNfsePorFaixaResposta";
+  if (o.metodo == tmRecepcionarSincrono && saatri) return "EnviarLoteRpsResposta";
+  if (o.metodo == tmRecepcionar && id == ipSiapNet) return "RecepcionarLoteRpsResposta";
+  return o.resposta;
+}
 
 // OASIS Web Services Security 1.0, UsernameToken Profile 1.0: the password as PasswordText.
 std::string CabecalhoWsSecurity(const std::string& usuario, const std::string& senha) {
@@ -527,7 +493,7 @@ protected:
       case fmpSiam: return {"return", "outputXML", o.resposta};
       case fmpSiapSistemas: return {o.resposta};
       case fmpSigep: return {o.metodo == tmGerar ? "GerarNfseRetorno" : o.resposta, o.resposta};
-      default: return {m_.id == ipSH3 ? tagResposta_ : "outputXML", o.resposta};
+      default: return {m_.id == ipSH3 ? tagResposta_ : "outputXML", RespostaDoMembro(m_.id, o)};
     }
   }
 
@@ -1043,38 +1009,23 @@ void TRUViNFSeProviderProdataFamilia::PrepararEmitir(TNFSeEmiteResponse& r) {
                                         : "/api/enviar-lote-rps-envio";
 }
 
-void TRUViNFSeProviderProdataFamilia::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  TRUViNFSeProviderABRASFv2::PrepararConsultaLoteRps(r);
-  path_ = "/api/consultar-lote-rps-envio";
-}
-
-void TRUViNFSeProviderProdataFamilia::PrepararConsultaNFSeporRps(
-    TNFSeConsultaNFSeporRpsResponse& r) {
-  TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeporRps(r);
-  path_ = "/api/consultar-nfse-rps-envio";
-}
-
-void TRUViNFSeProviderProdataFamilia::PrepararConsultaNFSeServicoPrestado(
-    TNFSeConsultaNFSeResponse& r) {
-  TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeServicoPrestado(r);
-  path_ = "/api/consultar-nfse-servico-prestado-envio";
-}
-
-void TRUViNFSeProviderProdataFamilia::PrepararConsultaNFSeServicoTomado(
-    TNFSeConsultaNFSeResponse& r) {
-  TRUViNFSeProviderABRASFv2::PrepararConsultaNFSeServicoTomado(r);
-  path_ = "/api/consultar-nfse-servico-tomado-envio";
-}
-
-void TRUViNFSeProviderProdataFamilia::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  TRUViNFSeProviderABRASFv2::PrepararCancelaNFSe(r);
-  path_ = "/api/cancelar-nfse-envio";
-}
-
-void TRUViNFSeProviderProdataFamilia::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  TRUViNFSeProviderABRASFv2::PrepararSubstituiNFSe(r);
-  path_ = "/api/substituir-nfse-envio";
-}
+#define QV_PUBLICSOFT_CAMINHO(Passo, Resposta, Caminho)                         \
+  void TRUViNFSeProviderProdataFamilia::Passo(Resposta& r) {                    \
+    TRUViNFSeProviderABRASFv2::Passo(r);                                        \
+    path_ = Caminho;                                                            \
+  }
+QV_PUBLICSOFT_CAMINHO(PrepararConsultaLoteRps, TNFSeConsultaLoteRpsResponse,
+                      "/api/consultar-lote-rps-envio")
+QV_PUBLICSOFT_CAMINHO(PrepararConsultaNFSeporRps, TNFSeConsultaNFSeporRpsResponse,
+                      "/api/consultar-nfse-rps-envio")
+QV_PUBLICSOFT_CAMINHO(PrepararConsultaNFSeServicoPrestado, TNFSeConsultaNFSeResponse,
+                      "/api/consultar-nfse-servico-prestado-envio")
+QV_PUBLICSOFT_CAMINHO(PrepararConsultaNFSeServicoTomado, TNFSeConsultaNFSeResponse,
+                      "/api/consultar-nfse-servico-tomado-envio")
+QV_PUBLICSOFT_CAMINHO(PrepararCancelaNFSe, TNFSeCancelaNFSeResponse, "/api/cancelar-nfse-envio")
+QV_PUBLICSOFT_CAMINHO(PrepararSubstituiNFSe, TNFSeSubstituiNFSeResponse,
+                      "/api/substituir-nfse-envio")
+#undef QV_PUBLICSOFT_CAMINHO
 
 // No message: the credentials travel in the headers.
 void TRUViNFSeProviderProdataFamilia::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
@@ -1088,8 +1039,8 @@ void TRUViNFSeProviderProdataFamilia::PrepararGerarToken(TNFSeGerarTokenResponse
 }
 
 // The Mensagem of the answer is the token, unless it speaks of an error ("erro" in any case)
-// or stands in a message list: then the answer's messages, or that text when it lists none. An answer without token is an
-// error, never a success with an empty token.
+// or stands in a message list: then the answer's messages, or that text when it lists none.
+// An answer without token is an error, never a success with an empty token.
 void TRUViNFSeProviderProdataFamilia::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
   if (membro_->id != ipPublicSoft) return;
   if (r.ArquivoRetorno.empty()) {

@@ -99,7 +99,8 @@ TEST(ProvedoresProdataFamilia, RegistradosPelaTabela) {
 TEST(ProvedoresProdataFamilia, CadaServicoNoPar) {
   for (const TMembroP& m : MembrosProdata()) {
     TCenarioProdata c(m.provedor, m.versao, m.params);
-    if (std::string(m.provedor) == "Sigep") c.t.nfse.Configuracoes().Geral().Emitente().WSSenha = "p";
+    if (std::string(m.provedor) == "Sigep")
+      c.t.nfse.Configuracoes().Geral().Emitente().WSSenha = "p";
     for (const TServico s : m.servicos) {
       const std::string nome = std::string(m.sufixo) + "-" + kNomesServico[s];
       SCOPED_TRACE(nome);
@@ -110,12 +111,12 @@ TEST(ProvedoresProdataFamilia, CadaServicoNoPar) {
       const qvtest::TPeerRequest& q = pedidos.back();
       static const std::regex porta(R"(127\.0\.0\.1:[0-9]+)");
       ConferirFixture(nome + ".xml", std::regex_replace(PedidoGolden(q), porta, "127.0.0.1:PORTA"));
-      // Siam's and Saatri's services are reached without the client certificate; PublicSoft's body is the
-      // message itself, the asynchronous batch behind a declaration.
+      // PublicSoft's body is the message itself, the asynchronous batch behind a declaration.
       if (std::string(m.provedor) == "PublicSoft") {
         EXPECT_EQ(q.Body, (s == svLote ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "") +
                               r.ArquivoEnvio);
       }
+      // Siam's and Saatri's services are reached without the client certificate.
       EXPECT_EQ(q.ClientSubject.empty(),
                 std::string(m.provedor) == "Siam" || std::string(m.provedor) == "Saatri");
       const TResultado envelope = BemFormado(q.Body);
