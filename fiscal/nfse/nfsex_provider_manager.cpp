@@ -55,6 +55,7 @@
 #include "fiscal/nfse/providers/nfonline_abrasf.h"
 #include "fiscal/nfse/providers/nfsebrasil_abrasf.h"
 #include "fiscal/nfse/providers/pronim_abrasf.h"
+#include "fiscal/nfse/providers/prodata_familia.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/sudoeste_abrasf.h"
 #include "fiscal/nfse/providers/taxtecnologia_abrasf.h"
@@ -525,6 +526,18 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSigCorp203", P::Criar<TRUViNFSeProviderSigCorp203>);
   r.Registrar("TRUViNFSeProviderSigCorp204", P::Criar<TRUViNFSeProviderSigCorp204>);
   r.Registrar("TRUViNFSeProviderSigCorpAPIPropria", P::Criar<TRUViNFSeProviderSigCorpAPIPropria>);
+  r.Registrar("TRUViNFSeProviderProdata201", P::Criar<TRUViNFSeProviderProdata201>);
+  r.Registrar("TRUViNFSeProviderPRODAUB204", P::Criar<TRUViNFSeProviderPRODAUB204>);
+  r.Registrar("TRUViNFSeProviderPublicSoft203", P::Criar<TRUViNFSeProviderPublicSoft203>);
+  r.Registrar("TRUViNFSeProviderSaatri201", P::Criar<TRUViNFSeProviderSaatri201>);
+  r.Registrar("TRUViNFSeProviderSaatri203", P::Criar<TRUViNFSeProviderSaatri203>);
+  r.Registrar("TRUViNFSeProviderSafeWeb200", P::Criar<TRUViNFSeProviderSafeWeb200>);
+  r.Registrar("TRUViNFSeProviderSH3200", P::Criar<TRUViNFSeProviderSH3200>);
+  r.Registrar("TRUViNFSeProviderSiam200", P::Criar<TRUViNFSeProviderSiam200>);
+  r.Registrar("TRUViNFSeProviderSiapNet200", P::Criar<TRUViNFSeProviderSiapNet200>);
+  r.Registrar("TRUViNFSeProviderSiapSistemas203", P::Criar<TRUViNFSeProviderSiapSistemas203>);
+  r.Registrar("TRUViNFSeProviderSigep200", P::Criar<TRUViNFSeProviderSigep200>);
+  r.Registrar("TRUViNFSeProviderSintese204", P::Criar<TRUViNFSeProviderSintese204>);
 }
 
 }  // namespace

@@ -277,17 +277,6 @@ const TMembroABRASF2& LinhaDoMembro2(const std::string& nome) {
   throw ERUViNFSeException("Membro ABRASF 2 sem linha: " + nome);
 }
 
-// The environment's SoapAction text of the services INI; none raises naming the key.
-std::string SoapActionObrigatoria(TRUViNFSeXProvider& p) {
-  const bool homologacao = p.ConfigGeral().Ambiente == dfe::taHomologacao;
-  const TWebserviceInfo& w =
-      homologacao ? p.ConfigWebServices().Homologacao : p.ConfigWebServices().Producao;
-  if (!w.SoapAction.empty()) return w.SoapAction;
-  throw ERUViNFSeException("SoapAction do provedor não informada: chave " +
-                           std::string(homologacao ? "Hom" : "Pro") +
-                           "SoapAction do INI de serviços");
-}
-
 // ---- The client ------------------------------------------------------------------------------
 
 class TClienteABRASF2 : public TRUViNFSeXWebserviceMembro {

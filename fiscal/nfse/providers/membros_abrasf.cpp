@@ -116,6 +116,16 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml) {
                            (xml ? "XMLNameSpace" : "NameSpace") + " do INI de serviços");
 }
 
+std::string SoapActionObrigatoria(TRUViNFSeXProvider& p) {
+  const bool homologacao = p.ConfigGeral().Ambiente == dfe::taHomologacao;
+  const TWebserviceInfo& w =
+      homologacao ? p.ConfigWebServices().Homologacao : p.ConfigWebServices().Producao;
+  if (!w.SoapAction.empty()) return w.SoapAction;
+  throw ERUViNFSeException("SoapAction do provedor não informada: chave " +
+                           std::string(homologacao ? "Hom" : "Pro") +
+                           "SoapAction do INI de serviços");
+}
+
 const dfe::TRUViXmlNode& CaminhoObrigatorio(const dfe::TRUViXmlNode* no,
                                             std::initializer_list<const char*> passos) {
   std::string caminho = no == nullptr ? "" : no->LocalName();

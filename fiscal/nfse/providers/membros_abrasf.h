@@ -88,6 +88,9 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml);
 // must not raise; the client's creation refuses afterwards).
 std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
 
+// The environment's SoapAction text of the services INI; none raises naming the key.
+std::string SoapActionObrigatoria(TRUViNFSeXProvider& p);
+
 // The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
 bool RpsTemIBSCBS(const TIBSCBSDPS& g);
 

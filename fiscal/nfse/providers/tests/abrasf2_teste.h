@@ -21,9 +21,9 @@ inline constexpr const char* kNsMensagemFornecedor = "https://ns.exemplo.invalid
 // A municipality served by the member, its credentials set, no schema check (the judges run
 // apart), no follow-up queries.
 struct TCenario2 {
-  // `ns` the vendor's NameSpace setting.
+  // `ns` the vendor's NameSpace setting, `params` the municipality's Params.
   explicit TCenario2(const std::string& provedor, const std::string& versao,
-                     const std::string& ns = kNsFornecedor) {
+                     const std::string& ns = kNsFornecedor, const std::string& params = "") {
     const std::string url = peer.Url();
     t.ServicosIni("[" + provedor + "]\r\nProNameSpace=" + ns + "\r\nHomNameSpace=" + ns +
                       "\r\nProXMLNameSpace=" + kNsMensagemFornecedor +
@@ -31,7 +31,8 @@ struct TCenario2 {
                       kSoapActionFornecedor + "\r\nHomSoapAction=" + kSoapActionFornecedor +
                       "\r\n[3106200]\r\nNome=Belo Horizonte\r\nUF=MG\r\nProvedor=" + provedor +
                       "\r\nVersao=" + versao + "\r\nProRecepcionar=" + url +
-                      "\r\nHomRecepcionar=" + url + "\r\n",
+                      "\r\nHomRecepcionar=" + url + "\r\n" +
+                      (params.empty() ? "" : "Params=" + params + "\r\n"),
                   3106200);
     TConfiguracoesNFSe& c = t.nfse.Configuracoes();
     c.Geral().SetConsultaAposCancelar(false);
