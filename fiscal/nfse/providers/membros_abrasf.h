@@ -17,6 +17,10 @@
 #include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 
+namespace dfe {
+class TRUViXmlNode;
+}
+
 namespace nfse {
 
 class TRUViNFSeXProvider;
