@@ -5,6 +5,7 @@
 #include "fiscal/nfse/model/nfsex_class.h"
 #include "fiscal/nfse/model/nfsex_conversao.h"
 #include "fiscal/nfse/nfsex.h"
+#include "fiscal/nfse/nfsex_notas_fiscais.h"
 #include "fiscal/nfse/nfsex_configuracoes.h"
 #include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
@@ -12,6 +13,8 @@
 #include "fiscal/nfse/providers/abrasf2_familia.h"
 #include "fiscal/nfse/xml/nfsex_xml_internal.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace nfse {
@@ -477,14 +480,7 @@ void TNFSeR_Tecnos201::LerIniIBSCBSDPS(const rtl::TMemIniFile& ini, TIBSCBSDPS& 
 }
 
 void TNFSeR_Tecnos201::LerIniIBSCBSValores(const rtl::TMemIniFile& ini, Tvalorestrib& v) {
-  const std::string s = "IBSCBSValores";
-  if (!ini.SectionExists(s)) return;
-  v.IbsMunicipal = ini.ReadFloat(s, "IbsMunicipal", 0);
-  v.ValorIbsMunicipal = ini.ReadFloat(s, "ValorIbsMunicipal", 0);
-  v.IbsEstadual = ini.ReadFloat(s, "IbsEstadual", 0);
-  v.ValorIbsEstadual = ini.ReadFloat(s, "ValorIbsEstadual", 0);
-  v.Cbs = ini.ReadFloat(s, "Cbs", 0);
-  v.ValorCbs = ini.ReadFloat(s, "ValorCbs", 0);
+  LerIniValoresReforma(ini, v);
 }
 
 void TNFSeR_Tecnos201::LerIniConstrucaoCivil(const rtl::TMemIniFile& ini) {
