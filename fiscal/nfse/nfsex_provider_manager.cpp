@@ -61,6 +61,9 @@
 #include "fiscal/nfse/providers/taxtecnologia_abrasf.h"
 #include "fiscal/nfse/providers/thema_abrasf.h"
 #include "fiscal/nfse/providers/versatecnologia_abrasf.h"
+#include "fiscal/nfse/providers/tecnos_abrasf.h"
+#include "fiscal/nfse/providers/speedgov_abrasf.h"
+#include "fiscal/nfse/providers/speedgov_api.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
 #include "fiscal/nfse/providers/citta_api.h"
@@ -538,6 +541,10 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSiapSistemas203", P::Criar<TRUViNFSeProviderSiapSistemas203>);
   r.Registrar("TRUViNFSeProviderSigep200", P::Criar<TRUViNFSeProviderSigep200>);
   r.Registrar("TRUViNFSeProviderSintese204", P::Criar<TRUViNFSeProviderSintese204>);
+  r.Registrar("TRUViNFSeProviderTecnos201", P::Criar<TRUViNFSeProviderTecnos201>);
+  r.Registrar("TRUViNFSeProviderSpeedGov", P::Criar<TRUViNFSeProviderSpeedGov>);
+  r.Registrar("TRUViNFSeProviderSpeedGovAPIPropria",
+              P::Criar<TRUViNFSeProviderSpeedGovAPIPropria>);
 }
 
 }  // namespace

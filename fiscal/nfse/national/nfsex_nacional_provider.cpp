@@ -293,6 +293,13 @@ void TRUViNFSeProviderPadraoNacional::LerMensagensRetornoJson(const rtl::TJson& 
     e.Descricao = item.GetString("descricao");
     e.Correcao = item.GetString("complemento");
   };
+  LerListasMensagensJson(json, r, lista, ler);
+}
+
+void TRUViNFSeProviderPadraoNacional::LerListasMensagensJson(const rtl::TJson& json,
+                                                             TNFSeWebserviceResponse& r,
+                                                             const std::string& lista,
+                                                             const TLerMensagemJson& ler) {
   const auto chave = [&](const std::string& nome, TNFSeEventoCollection& destino) {
     if (!json.Has(nome)) return;
     const rtl::TJson v = json[nome];

@@ -21,6 +21,7 @@
 
 #include "fiscal/nfse/provider/nfsex_provider_proprio.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
 
 namespace rtl {
 class TJson;
@@ -101,6 +102,14 @@ public:
   // The error and alert lists of a JSON answer ("Erros"/"erros"/"erro", "Alertas"/"alertas").
   virtual void LerMensagensRetornoJson(const rtl::TJson& json, TNFSeWebserviceResponse& r,
                                        const std::string& lista);
+
+  // One message of a JSON answer added to `destino` (when the item holds one).
+  using TLerMensagemJson =
+      std::function<void(const rtl::TJson& item, TNFSeEventoCollection& destino)>;
+  // The lists `lista`, "erros" and "erro" into Erros, "Alertas" and "alertas" into Alertas,
+  // each an array of items or one item, every item read by `ler`.
+  static void LerListasMensagensJson(const rtl::TJson& json, TNFSeWebserviceResponse& r,
+                                     const std::string& lista, const TLerMensagemJson& ler);
 
   // The xDesc of an event as the schema of the layout version enumerates it (1.00 writes
   // some without accents and the manifestations without their prefix).

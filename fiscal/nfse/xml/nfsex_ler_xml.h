@@ -138,6 +138,10 @@ protected:
   bool Logico(const dfe::TRUViXmlNode* no, const char* nome) const;
   // The text with every QuebradeLinha replaced by CR LF.
   std::string ComQuebras(const std::string& texto) const;
+  // The six IBS/CBS rates and amounts of section "IBSCBSValores" (keys IbsMunicipal,
+  // ValorIbsMunicipal, IbsEstadual, ValorIbsEstadual, Cbs, ValorCbs; 0 when absent), when the
+  // section exists: the layouts that carry the tax reform inside an ABRASF RPS.
+  static void LerIniValoresReforma(const rtl::TMemIniFile& ini, Tvalorestrib& valores);
 
   std::string QuebradeLinha;
 

@@ -365,6 +365,17 @@ void TNFSeRClass::LerIniIBSCBSValores(const rtl::TMemIniFile& ini, Tvalorestrib&
   }
 }
 
+void TNFSeRClass::LerIniValoresReforma(const rtl::TMemIniFile& ini, Tvalorestrib& v) {
+  const std::string s = "IBSCBSValores";
+  if (!ini.SectionExists(s)) return;
+  v.IbsMunicipal = ini.ReadFloat(s, "IbsMunicipal", 0);
+  v.ValorIbsMunicipal = ini.ReadFloat(s, "ValorIbsMunicipal", 0);
+  v.IbsEstadual = ini.ReadFloat(s, "IbsEstadual", 0);
+  v.ValorIbsEstadual = ini.ReadFloat(s, "ValorIbsEstadual", 0);
+  v.Cbs = ini.ReadFloat(s, "Cbs", 0);
+  v.ValorCbs = ini.ReadFloat(s, "ValorCbs", 0);
+}
+
 void TNFSeRClass::LerIniIBSCBSNFSe(const rtl::TMemIniFile& ini, TIBSCBSNfse& g) {
   const std::string s = "IBSCBSNFSE";
   if (!ini.SectionExists(s)) return;

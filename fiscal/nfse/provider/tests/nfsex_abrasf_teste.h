@@ -28,7 +28,8 @@ inline std::string Envelope(const std::string& corpo) {
 // Answers every request with the envelope set last.
 class TPeerABRASF {
 public:
-  TPeerABRASF()
+  // `tls` Plain for the systems whose hosts speak plain HTTP.
+  explicit TPeerABRASF(qvtest::TPeerTls tls = qvtest::TPeerTls::OptionalClientCert)
       : peer_(
             [this](const qvtest::TPeerRequest&) {
               std::lock_guard<std::mutex> l(m_);
@@ -37,7 +38,7 @@ public:
               r.Body = resposta_;
               return r;
             },
-            qvtest::TPeerTls::OptionalClientCert) {
+            tls) {
     peer_.Start();
   }
   void Responder(const std::string& envelope) {
