@@ -20,6 +20,7 @@
 #include "fiscal/nfse/xml/tests/nfsex_xml_teste.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/encoding.h"
+#include "tests/peers/peers.h"
 #include "tests/peers/tls_peer.h"
 #include "tests/support/test_support.h"
 
