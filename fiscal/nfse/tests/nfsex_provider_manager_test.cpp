@@ -90,7 +90,9 @@ TEST(SelecaoDeProvedor, VersaoDoSetProvedorPassaPeloProvedorAtual) {
 }
 
 TEST(SelecaoDeProvedor, ClasseNaoConstruidaRecusaComClareza) {
-  TRUViNFSeX componente;  // only the classes built into the program
+  TRUViNFSeX componente;
+  // Every class of the table is built; a registry that lost one must still say which.
+  componente.Provedores().Registrar("TRUViNFSeProviderTecnos201", {});
   EXPECT_EQ(Erro([&] { componente.SetProvedor(proTecnos, ve201, false); }),
             "Provedor TRUViNFSeProviderTecnos201 não disponível nesta versão do sistema");
   EXPECT_EQ(componente.Provider(), nullptr);
