@@ -21,6 +21,8 @@ int Caracteres(std::string_view s) {
   return Ascii(s) ? static_cast<int>(s.size()) : rtl::UTF8Length(std::string(s));
 }
 
+bool EhControle(char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }
+
 // The first n characters of s.
 std::string_view Primeiros(std::string_view s, int n) {
   if (Ascii(s)) return s.substr(0, static_cast<std::size_t>(n));
@@ -51,8 +53,15 @@ std::string MontarRegistro(const TRegistroCnab& registro, std::initializer_list<
   out.reserve(static_cast<std::size_t>(registro.Largura));
   int coluna = 1;
   const std::string_view* v = valores.begin();
+  std::string limpo;
   for (const TCampoCnab& c : registro.Campos) {
-    const std::string_view valor = *v++;
+    std::string_view valor = *v++;
+    // A CR or LF in a name would split the record when the file's lines are cut again.
+    if (std::any_of(valor.begin(), valor.end(), [](char ch) { return EhControle(ch); })) {
+      limpo.assign(valor);
+      std::replace_if(limpo.begin(), limpo.end(), EhControle, ' ');
+      valor = limpo;
+    }
     if (c.Inicio != coluna || c.Fim < c.Inicio)
       FalhaTabela(registro, "campo \"" + std::string(c.Nome) + "\" começa na coluna " +
                                 std::to_string(c.Inicio) + ", esperada " + std::to_string(coluna));

@@ -48,7 +48,7 @@ struct TRegistroCnab {
 // The record of `registro` with `valores[i]` in field i. A value shorter than its field is
 // padded as the picture says; a longer text ('X') keeps its first characters; a longer value
 // of the other pictures, or a number ('9') with a minus sign, is refused with ERUViBoleto
-// naming the field and its columns.
+// naming the field and its columns. Control characters (CR, LF, TAB...) become blanks.
 // Widths count characters (UTF-8 code points): the file is written one byte per character.
 // A count of values other than the count of fields, or fields that do not run contiguously
 // from column 1 to the record's width, raise rtl::Exception (a fault of the table).

@@ -726,6 +726,7 @@ TEST(FormatadorCnab, PreencheCortaTextoERecusaNumeroQueNaoCabe) {
   const TRegistroCnab r{"Teste", 12, {}, kCampos};
   EXPECT_EQ(MontarRegistro(r, {"7", "ação", "1", "A"}), "007ação 10 A");
   EXPECT_EQ(MontarRegistro(r, {"123", "textão longo", "12", "AB"}), "123textã12AB");
+  EXPECT_EQ(MontarRegistro(r, {"7", "a\r\nb", "1", "\t"}), "007a  b 10  ");  // never a new line
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { MontarRegistro(r, {"1234", "", "", ""}); }),
             "O valor \"1234\" não cabe no campo \"Número\" (posições 1-3, 3 caracteres)");
   EXPECT_EQ(Mensagem<ERUViBoleto>([&] { MontarRegistro(r, {"1", "", "123", ""}); }),
