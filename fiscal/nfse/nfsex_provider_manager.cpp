@@ -50,6 +50,7 @@
 #include "fiscal/nfse/providers/pronim_abrasf.h"
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/tecnos_abrasf.h"
+#include "fiscal/nfse/providers/tinus_abrasf.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
 #include "fiscal/nfse/providers/citta_api.h"
@@ -469,6 +470,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderfintelISS202", P::Criar<TRUViNFSeProviderfintelISS202>);
   r.Registrar("TRUViNFSeProviderfintelISS204", P::Criar<TRUViNFSeProviderfintelISS204>);
   r.Registrar("TRUViNFSeProviderTecnos201", P::Criar<TRUViNFSeProviderTecnos201>);
+  r.Registrar("TRUViNFSeProviderTinus", P::Criar<TRUViNFSeProviderTinus>);
+  r.Registrar("TRUViNFSeProviderTinus102", P::Criar<TRUViNFSeProviderTinus102>);
+  r.Registrar("TRUViNFSeProviderTinus203", P::Criar<TRUViNFSeProviderTinus203>);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
@@ -24,6 +25,8 @@ class TRUViXmlNode;
 namespace nfse {
 
 class TRUViNFSeXProvider;
+class TNFSeWebserviceResponse;
+class TRUViNFSeProviderABRASFv2;
 
 // One service of a member's client: the operation named in its request element, the one
 // named in its SOAP action ("" when the same) and the ABRASF answer element.
@@ -87,6 +90,16 @@ std::string NameSpaceObrigatorio(TRUViNFSeXProvider& p, bool xml);
 // The same without the refusal: "" when the INI has none (for a configuration step, which
 // must not raise; the client's creation refuses afterwards).
 std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
+
+// X220 for the `posicao`-th CompNfse of an answer that lacks `elemento`: a note the answer
+// does not hold whole is an error of its own while the others load.
+void ErroCompNfseIncompleta(TNFSeWebserviceResponse& r, const std::string& elemento, int posicao);
+
+// The CompNfse of the answer's ListaNfse, the list's messages read by the provider first; X202
+// without the list and X203 without notes, each giving none.
+std::vector<dfe::TRUViXmlNode*> CompNfseDaLista(TRUViNFSeProviderABRASFv2& p,
+                                                const dfe::TRUViXmlNode& raiz,
+                                                TNFSeWebserviceResponse& r);
 
 // The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
 bool RpsTemIBSCBS(const TIBSCBSDPS& g);
