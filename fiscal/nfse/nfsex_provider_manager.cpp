@@ -51,6 +51,8 @@
 #include "fiscal/nfse/providers/siltecnologia_abrasf.h"
 #include "fiscal/nfse/providers/tecnos_abrasf.h"
 #include "fiscal/nfse/providers/tinus_abrasf.h"
+#include "fiscal/nfse/providers/tiplan_abrasf.h"
+#include "fiscal/nfse/providers/tiplan_api.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
 #include "fiscal/nfse/providers/citta_api.h"
@@ -473,6 +475,9 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderTinus", P::Criar<TRUViNFSeProviderTinus>);
   r.Registrar("TRUViNFSeProviderTinus102", P::Criar<TRUViNFSeProviderTinus102>);
   r.Registrar("TRUViNFSeProviderTinus203", P::Criar<TRUViNFSeProviderTinus203>);
+  r.Registrar("TRUViNFSeProviderTiplan", P::Criar<TRUViNFSeProviderTiplan>);
+  r.Registrar("TRUViNFSeProviderTiplan203", P::Criar<TRUViNFSeProviderTiplan203>);
+  r.Registrar("TRUViNFSeProviderTiplanAPIPropria", P::Criar<TRUViNFSeProviderTiplanAPIPropria>);
 }
 
 }  // namespace

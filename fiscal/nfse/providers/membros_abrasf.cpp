@@ -104,6 +104,17 @@ std::vector<dfe::TRUViXmlNode*> CompNfseDaLista(TRUViNFSeProviderABRASFv2& p,
   return comps;
 }
 
+std::vector<dfe::TRUViXmlNode*> LerInicioEmissao(TRUViNFSeProviderABRASFv2& p,
+                                                 const dfe::TRUViXmlNode& raiz,
+                                                 TNFSeEmiteResponse& r,
+                                                 dfe::TRUViTipoCampo formatoData) {
+  p.LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+  r.Data = abrasf::Data(&raiz, "DataRecebimento", formatoData);
+  r.Protocolo = abrasf::Texto(&raiz, "Protocolo");
+  if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return {};
+  return CompNfseDaLista(p, raiz, r);
+}
+
 bool RpsTemIBSCBS(const TIBSCBSDPS& g) {
   return !g.dest.xNome.empty() || !g.imovel.cCIB.empty() || !g.imovel.ender.CEP.empty() ||
          !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != dfe::cstNenhum;

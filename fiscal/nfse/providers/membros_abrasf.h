@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 
@@ -26,6 +27,7 @@ namespace nfse {
 
 class TRUViNFSeXProvider;
 class TNFSeWebserviceResponse;
+class TNFSeEmiteResponse;
 class TRUViNFSeProviderABRASFv2;
 
 // One service of a member's client: the operation named in its request element, the one
@@ -100,6 +102,14 @@ void ErroCompNfseIncompleta(TNFSeWebserviceResponse& r, const std::string& eleme
 std::vector<dfe::TRUViXmlNode*> CompNfseDaLista(TRUViNFSeProviderABRASFv2& p,
                                                 const dfe::TRUViXmlNode& raiz,
                                                 TNFSeWebserviceResponse& r);
+
+// The start of an emission answer: the root's messages, DataRecebimento (as `formatoData`)
+// and Protocolo; then, for a synchronous lot or a single RPS, CompNfseDaLista (none for an
+// asynchronous lot).
+std::vector<dfe::TRUViXmlNode*> LerInicioEmissao(TRUViNFSeProviderABRASFv2& p,
+                                                 const dfe::TRUViXmlNode& raiz,
+                                                 TNFSeEmiteResponse& r,
+                                                 dfe::TRUViTipoCampo formatoData);
 
 // The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
 bool RpsTemIBSCBS(const TIBSCBSDPS& g);

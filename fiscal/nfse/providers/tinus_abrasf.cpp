@@ -319,11 +319,8 @@ void TRUViNFSeProviderTinus203::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
 
 void TRUViNFSeProviderTinus203::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   abrasf::LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Data = abrasf::Data(&raiz, "DataRecebimento", FpFormatoDataRecebimento);
-    r.Protocolo = Texto(&raiz, "Protocolo");
-    if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return;
-    const std::vector<TRUViXmlNode*> comps = CompNfseDaLista(*this, raiz, r);
+    const std::vector<TRUViXmlNode*> comps =
+        LerInicioEmissao(*this, raiz, r, FpFormatoDataRecebimento);
     TNotasFiscais& notas = Owner().NotasFiscais();
     int posicao = 0;
     for (const TRUViXmlNode* comp : comps) {
