@@ -78,6 +78,12 @@ TEST(ProvedorTinus, LinhaDoIniCriaCadaVersao) {
     TCenarioTinus c(caso.versao, dfe::taProducao);
     IRUViNFSeXProvider& p = *c.t.nfse.Provider();
     EXPECT_EQ(std::type_index(typeid(p)), caso.classe);
+    // The list of notes reads an RPS's INI through the class's reader.
+    TNotasFiscais& notas = c.t.nfse.NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromIni("[IdentificacaoRps]\r\nNumero=7\r\nSerie=B\r\n"));
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas.Items(0).NFSe().IdentificacaoRps.Numero, "7");
   }
   // 2.04 is no Tinus version, although the 2.03 writer knows it.
   TCenarioPipeline t;

@@ -60,21 +60,33 @@ bool TemTiplan(const std::string& xml, const std::string& trecho) {
   return xml.find(trecho) != std::string::npos;
 }
 
+// The list of notes reads an RPS's INI through the class's reader.
+void LerIniRpsTiplan(TRUViNFSeX& nfse) {
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromIni("[IdentificacaoRps]\r\nNumero=7\r\nSerie=B\r\n"));
+  ASSERT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas.Items(0).NFSe().IdentificacaoRps.Numero, "7");
+}
+
 TEST(ProvedorTiplan, LinhaDoIniCriaCadaForma) {
   {
     TCenarioTiplan c("1.00");
     EXPECT_EQ(std::type_index(typeid(*c.t.nfse.Provider())),
               std::type_index(typeid(TRUViNFSeProviderTiplan)));
+    LerIniRpsTiplan(c.t.nfse);
   }
   {
     TCenarioTiplan c("2.03");
     EXPECT_EQ(std::type_index(typeid(*c.t.nfse.Provider())),
               std::type_index(typeid(TRUViNFSeProviderTiplan203)));
+    LerIniRpsTiplan(c.t.nfse);
   }
   TCenarioNacional t("https://127.0.0.1:1/api", "Tiplan", "APIPropria:", ve101);
   ASSERT_NE(t.nfse.Provider(), nullptr);
   EXPECT_EQ(std::type_index(typeid(*t.nfse.Provider())),
             std::type_index(typeid(TRUViNFSeProviderTiplanAPIPropria)));
+  LerIniRpsTiplan(t.nfse);
 }
 
 TEST(ProvedorTiplan, CadaServicoNoPar) {
