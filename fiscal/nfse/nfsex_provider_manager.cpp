@@ -64,6 +64,9 @@
 #include "fiscal/nfse/providers/tecnos_abrasf.h"
 #include "fiscal/nfse/providers/speedgov_abrasf.h"
 #include "fiscal/nfse/providers/speedgov_api.h"
+#include "fiscal/nfse/providers/tinus_abrasf.h"
+#include "fiscal/nfse/providers/tiplan_abrasf.h"
+#include "fiscal/nfse/providers/tiplan_api.h"
 #include "fiscal/nfse/providers/abase_api.h"
 #include "fiscal/nfse/providers/betha_api.h"
 #include "fiscal/nfse/providers/citta_api.h"
@@ -545,6 +548,12 @@ void RegistrarProvedoresNativos(TRegistroProvedores& r) {
   r.Registrar("TRUViNFSeProviderSpeedGov", P::Criar<TRUViNFSeProviderSpeedGov>);
   r.Registrar("TRUViNFSeProviderSpeedGovAPIPropria",
               P::Criar<TRUViNFSeProviderSpeedGovAPIPropria>);
+  r.Registrar("TRUViNFSeProviderTinus", P::Criar<TRUViNFSeProviderTinus>);
+  r.Registrar("TRUViNFSeProviderTinus102", P::Criar<TRUViNFSeProviderTinus102>);
+  r.Registrar("TRUViNFSeProviderTinus203", P::Criar<TRUViNFSeProviderTinus203>);
+  r.Registrar("TRUViNFSeProviderTiplan", P::Criar<TRUViNFSeProviderTiplan>);
+  r.Registrar("TRUViNFSeProviderTiplan203", P::Criar<TRUViNFSeProviderTiplan203>);
+  r.Registrar("TRUViNFSeProviderTiplanAPIPropria", P::Criar<TRUViNFSeProviderTiplanAPIPropria>);
 }
 
 }  // namespace

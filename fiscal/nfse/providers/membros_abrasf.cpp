@@ -3,7 +3,10 @@
 #include "fiscal/core/xml_base.h"
 #include "fiscal/core/xml_document.h"
 #include "fiscal/nfse/nfsex_exception.h"
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_comum.h"
+#include "fiscal/nfse/provider/nfsex_provider_abrasf_v2.h"
 #include "fiscal/nfse/provider/nfsex_provider_base.h"
+#include "fiscal/nfse/provider/nfsex_web_services_response.h"
 #include "fiscal/nfse/provider/nfsex_utilitarios.h"
 #include "platform/rtl/strings.h"
 
@@ -78,6 +81,38 @@ std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml) {
   const TWebserviceInfo& w =
       homologacao ? p.ConfigWebServices().Homologacao : p.ConfigWebServices().Producao;
   return xml ? w.XMLNameSpace : w.NameSpace;
+}
+
+void ErroCompNfseIncompleta(TNFSeWebserviceResponse& r, const std::string& elemento,
+                            int posicao) {
+  abrasf::AdicionarErro(r, "X220",
+                        "Elemento " + elemento + " não encontrado na NFS-e " +
+                            std::to_string(posicao) + " do retorno (CompNfse).");
+}
+
+std::vector<dfe::TRUViXmlNode*> CompNfseDaLista(TRUViNFSeProviderABRASFv2& p,
+                                                const dfe::TRUViXmlNode& raiz,
+                                                TNFSeWebserviceResponse& r) {
+  const dfe::TRUViXmlNode* lista = abrasf::Filho(&raiz, "ListaNfse");
+  if (lista == nullptr) {
+    abrasf::AdicionarErro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
+    return {};
+  }
+  p.LerMensagensRetorno(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
+  std::vector<dfe::TRUViXmlNode*> comps = abrasf::Filhos(lista, "CompNfse");
+  if (comps.empty()) abrasf::AdicionarErro(r, "X203", "Não foi retornado nenhuma NFSe.");
+  return comps;
+}
+
+std::vector<dfe::TRUViXmlNode*> LerInicioEmissao(TRUViNFSeProviderABRASFv2& p,
+                                                 const dfe::TRUViXmlNode& raiz,
+                                                 TNFSeEmiteResponse& r,
+                                                 dfe::TRUViTipoCampo formatoData) {
+  p.LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+  r.Data = abrasf::Data(&raiz, "DataRecebimento", formatoData);
+  r.Protocolo = abrasf::Texto(&raiz, "Protocolo");
+  if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return {};
+  return CompNfseDaLista(p, raiz, r);
 }
 
 bool RpsTemIBSCBS(const TIBSCBSDPS& g) {

@@ -13,7 +13,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "fiscal/core/dfe_conversao.h"
 #include "fiscal/nfse/model/nfsex_ibscbs.h"
 #include "fiscal/nfse/provider/nfsex_web_service.h"
 
@@ -24,6 +26,9 @@ class TRUViXmlNode;
 namespace nfse {
 
 class TRUViNFSeXProvider;
+class TNFSeWebserviceResponse;
+class TNFSeEmiteResponse;
+class TRUViNFSeProviderABRASFv2;
 
 // One service of a member's client: the operation named in its request element, the one
 // named in its SOAP action ("" when the same) and the ABRASF answer element.
@@ -90,6 +95,24 @@ std::string NameSpaceDoINI(TRUViNFSeXProvider& p, bool xml);
 
 // The environment's SoapAction text of the services INI; none raises naming the key.
 std::string SoapActionObrigatoria(TRUViNFSeXProvider& p);
+
+// X220 for the `posicao`-th CompNfse of an answer that lacks `elemento`: a note the answer
+// does not hold whole is an error of its own while the others load.
+void ErroCompNfseIncompleta(TNFSeWebserviceResponse& r, const std::string& elemento, int posicao);
+
+// The CompNfse of the answer's ListaNfse, the list's messages read by the provider first; X202
+// without the list and X203 without notes, each giving none.
+std::vector<dfe::TRUViXmlNode*> CompNfseDaLista(TRUViNFSeProviderABRASFv2& p,
+                                                const dfe::TRUViXmlNode& raiz,
+                                                TNFSeWebserviceResponse& r);
+
+// The start of an emission answer: the root's messages, DataRecebimento (as `formatoData`)
+// and Protocolo; then, for a synchronous lot or a single RPS, CompNfseDaLista (none for an
+// asynchronous lot).
+std::vector<dfe::TRUViXmlNode*> LerInicioEmissao(TRUViNFSeProviderABRASFv2& p,
+                                                 const dfe::TRUViXmlNode& raiz,
+                                                 TNFSeEmiteResponse& r,
+                                                 dfe::TRUViTipoCampo formatoData);
 
 // The RPS carries IBS/CBS data: a recipient's name, a property's code or postal code, or a CST.
 bool RpsTemIBSCBS(const TIBSCBSDPS& g);

@@ -677,31 +677,14 @@ void TRUViNFSeProviderTecnos201::LerMensagensRetorno(const TRUViXmlNode* e,
 
 void TRUViNFSeProviderTecnos201::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   abrasf::LerRetorno(r, [&](TRUViXmlNode& raiz) {
-    LerMensagensRetorno(&raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Data = abrasf::Data(&raiz, "DataRecebimento", FpFormatoDataRecebimento);
-    r.Protocolo = Texto(&raiz, "Protocolo");
-    if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return;
-
-    const TRUViXmlNode* lista = Filho(&raiz, "ListaNfse");
-    if (lista == nullptr) {
-      AdicionarErro(r, "X202", "Lista de NFSe não encontrada! (ListaNfse)");
-      return;
-    }
-    LerMensagensRetorno(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
-    const std::vector<TRUViXmlNode*> comps = Filhos(lista, "CompNfse");
-    if (comps.empty()) {
-      AdicionarErro(r, "X203", "Não foi retornado nenhuma NFSe.");
-      return;
-    }
+    const std::vector<TRUViXmlNode*> comps =
+        LerInicioEmissao(*this, raiz, r, FpFormatoDataRecebimento);
     TNotasFiscais& notas = Owner().NotasFiscais();
     int posicao = 0;
     for (const TRUViXmlNode* comp : comps) {
       ++posicao;
-      // A note the answer does not hold whole is an error of its own; the others go on.
       const auto faltando = [&](const char* elemento) {
-        AdicionarErro(r, "X220",
-                      "Elemento " + std::string(elemento) + " não encontrado na NFS-e " +
-                          std::to_string(posicao) + " do retorno (CompNfse).");
+        ErroCompNfseIncompleta(r, elemento, posicao);
       };
       const TRUViXmlNode* tc = Filho(comp, "tcCompNfse");
       if (tc == nullptr) { faltando("tcCompNfse"); continue; }
