@@ -146,6 +146,9 @@ TEST_F(AcoesNFSeTecnos, LoteSincronoRegistraANotaDaResposta) {
                       "Id=\"1123456780001950000000000000001\">"),
             std::string::npos)
       << lote;
+  // The signature stands beside InfDeclaracaoPrestacaoServico, inside tcDeclaracaoPrestacaoServico.
+  EXPECT_NE(lote.find("</InfDeclaracaoPrestacaoServico><Signature "), std::string::npos) << lote;
+  EXPECT_NE(lote.find("</Signature></tcDeclaracaoPrestacaoServico>"), std::string::npos) << lote;
   EXPECT_NE(lote.find("TOMADORA &amp; FILHOS LTDA"), std::string::npos) << lote;
   const nfse::teste::TResultado assinatura =
       nfse::teste::VerificarAssinaturaIds(lote, {"InfDeclaracaoPrestacaoServico"});
