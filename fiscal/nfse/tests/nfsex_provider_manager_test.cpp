@@ -89,6 +89,22 @@ TEST(SelecaoDeProvedor, VersaoDoSetProvedorPassaPeloProvedorAtual) {
   EXPECT_EQ(t.Provedor().Classe, "TRUViNFSeProviderBetha");
 }
 
+TEST(SelecaoDeProvedor, CadaClasseDaTabelaEstaConstruida) {
+  const TRegistroProvedores& nativos = RegistroProvedoresNativos();
+  int classes = 0;
+  for (int p = 0; p < kQuantidadeProvedores; ++p)
+    for (int v = ve100; v <= ve302; ++v)
+      for (const bool api : {false, true}) {
+        const std::string classe = TRUViNFSeXProviderManager::NomeClasse(
+            static_cast<TnfseProvedor>(p), static_cast<TVersaoNFSe>(v), api);
+        if (classe.empty()) continue;
+        ++classes;
+        const TFabricaProvedor* fabrica = nativos.Fabrica(classe);
+        EXPECT_TRUE(fabrica != nullptr && *fabrica) << classe;
+      }
+  EXPECT_GT(classes, 200);
+}
+
 TEST(SelecaoDeProvedor, ClasseNaoConstruidaRecusaComClareza) {
   TRUViNFSeX componente;
   // Every class of the table is built; a registry that lost one must still say which.
