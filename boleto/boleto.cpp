@@ -211,6 +211,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
     case 389: return cobBancoMercantil;
+    case 399: return cobHSBC;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;

@@ -15,6 +15,7 @@
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
@@ -56,6 +57,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
+    {cobHSBC, Criar<TRUViBancoHSBC>},
 };
 
 }  // namespace

@@ -600,6 +600,31 @@ TCenario UnicredES(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario HSBC(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobHSBC, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("56789");
+  ced.ContaDigito = "0";
+  // The account and its digit: the code a CNAB 240 return is checked against.
+  ced.CodigoCedente = "567890";
+  ced.Convenio = "123";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "CSB", "45", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.Instrucao1 = "15";
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "CSB", "46", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -645,11 +670,13 @@ const TFixtureCnab kFixtures[] = {
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
+    {"hsbc400", "banco_hsbc", cobHSBC, c400, HSBC, "399"},
 };
 
 // Returns of layouts that write no remittance of that width.
 const TFixtureCnab kSoRetornos[] = {
     {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
+    {"hsbc240", "banco_hsbc", cobHSBC, c240, HSBC, "399"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -985,6 +1012,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredrs400", 2, 4},
     {"unicredes240", 1, 19},
     {"unicredes400", 2, 4},
+    {"hsbc400", 2, 4},
+    {"hsbc240", 2, 20},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
