@@ -206,6 +206,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 85: return cobBancoCECRED;
     case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
+    case 99: return cobUniprime;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.

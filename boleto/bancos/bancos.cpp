@@ -22,6 +22,7 @@
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_sicoob.h"
 
@@ -58,6 +59,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
     {cobHSBC, Criar<TRUViBancoHSBC>},
+    {cobUniprime, Criar<TRUViBancoUniprime>},
 };
 
 }  // namespace

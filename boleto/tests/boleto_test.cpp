@@ -121,6 +121,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobUnicredRS", 91, "UNICRED"},
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
       {"cobHSBC", 399, "HSBC"},
+      {"cobUniprime", 99, "Uniprime"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -166,6 +167,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(85), cobBancoCECRED);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(3), cobBancoDaAmazonia);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(399), cobHSBC);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(99), cobUniprime);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

@@ -49,6 +49,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobUnicredRS, "banco_unicred_rs"},
     {cobUnicredES, "banco_unicred_es"},
     {cobHSBC, "banco_hsbc"},
+    {cobUniprime, "banco_uniprime"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -197,7 +198,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_safra_bradesco",
                                "banco_unicred_rs",
                                "banco_unicred_es",
-                               "banco_hsbc"};
+                               "banco_hsbc",
+                               "banco_uniprime"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -625,6 +625,31 @@ TCenario HSBC(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Uniprime(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUniprime, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "4455667";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "12345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2.5;
+  t1.DataProtesto = Dia(23, 6, 2024);
+  t1.Mensagem.Add("Nao receber apos 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "20007", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.Instrucao1 = "1";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.Mensagem.Add("Primeira linha");
+  t2.Mensagem.Add("Segunda linha da mensagem");
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -671,12 +696,14 @@ const TFixtureCnab kFixtures[] = {
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
     {"hsbc400", "banco_hsbc", cobHSBC, c400, HSBC, "399"},
+    {"uniprime400", "banco_uniprime", cobUniprime, c400, Uniprime, "237"},
 };
 
 // Returns of layouts that write no remittance of that width.
 const TFixtureCnab kSoRetornos[] = {
     {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
     {"hsbc240", "banco_hsbc", cobHSBC, c240, HSBC, "399"},
+    {"uniprime240", "banco_uniprime", cobUniprime, c240, Uniprime, "099"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -1014,6 +1041,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredes400", 2, 4},
     {"hsbc400", 2, 4},
     {"hsbc240", 2, 20},
+    {"uniprime400", 2, 4},
+    {"uniprime240", 1, 19},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2416,6 +2445,14 @@ const TJulgamento kJulgamentos[] = {
       {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"valor_multa", "000000000000250"}}},
       {8, {{"qtde_registro_lote", "000007"}}},
       {9, {{"qtde_registros", "000009"}}}}},
+    // Bradesco's detail reads Uniprime's carteira, own number and digit in Bradesco's places.
+    {"uniprime400", IndiceFixture("uniprime400"), "400",
+     {{2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"nosso_numero", "00000012345"},
+           {"digito_nosso_numero", "8"}, {"vencimento", "200624"}, {"valor_titulo", "0000000015000"},
+           {"multa", "2"}, {"valor_multa", "0250"}, {"instrucao1", "06"}, {"instrucao2", "03"},
+           {"numero_sequencial", "000002"}}},
+      {3, {{"nosso_numero", "00000020007"}, {"digito_nosso_numero", "P"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
