@@ -197,6 +197,7 @@ TRUViBoleto::~TRUViBoleto() = default;
 TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string&) {
   switch (numeroBanco) {
     case 3: return cobBancoDaAmazonia;
+    case 4: return cobBancoDoNordeste;
     case 33:
     case 353: return cobSantander;
     case 21: return cobBanestes;

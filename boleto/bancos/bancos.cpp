@@ -17,6 +17,7 @@
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
@@ -60,6 +61,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
     {cobHSBC, Criar<TRUViBancoHSBC>},
     {cobUniprime, Criar<TRUViBancoUniprime>},
+    {cobBancoDoNordeste, Criar<TRUViBancoNordeste>},
 };
 
 }  // namespace

@@ -50,6 +50,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobUnicredES, "banco_unicred_es"},
     {cobHSBC, "banco_hsbc"},
     {cobUniprime, "banco_uniprime"},
+    {cobBancoDoNordeste, "banco_nordeste"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -199,7 +200,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_unicred_rs",
                                "banco_unicred_es",
                                "banco_hsbc",
-                               "banco_uniprime"};
+                               "banco_uniprime",
+                               "banco_nordeste"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -650,6 +650,30 @@ TCenario Uniprime(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Nordeste(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDoNordeste, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DiasDeProtesto = 5;
+  t1.Instrucao1 = "6";
+  t1.Mensagem.Add("Nao receber apos 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "I", "7654321", Dia(30, 6, 2024), rtl::Currency(100));
+  t2.EspecieDoc = "NP";
+  t2.MultaValorFixo = true;
+  t2.PercentualMulta = 2.5;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -697,6 +721,7 @@ const TFixtureCnab kFixtures[] = {
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
     {"hsbc400", "banco_hsbc", cobHSBC, c400, HSBC, "399"},
     {"uniprime400", "banco_uniprime", cobUniprime, c400, Uniprime, "237"},
+    {"nordeste400", "banco_nordeste", cobBancoDoNordeste, c400, Nordeste, "004"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1043,6 +1068,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"hsbc240", 2, 20},
     {"uniprime400", 2, 4},
     {"uniprime240", 1, 19},
+    {"nordeste400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
