@@ -308,36 +308,6 @@ bool MantidoPeloBanco(const TMotivosBancoBradesco& banco, TRUViTipoOcorrencia ti
   return false;
 }
 
-constexpr TOcorrenciaBanco kOcorrenciasBradesco400Linhas[] = {
-    Ocorrencia(2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"),
-    Ocorrencia(3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"),
-    SoLeitura(99, toRetornoRegistroRecusado),
-    Ocorrencia(6, toRetornoLiquidado, "06-Liquidação normal"),
-    Ocorrencia(9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"),
-    Ocorrencia(10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"),
-    Ocorrencia(11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"),
-    Ocorrencia(12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"),
-    Ocorrencia(13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"),
-    Ocorrencia(14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"),
-    Ocorrencia(15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"),
-    Ocorrencia(16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"),
-    Ocorrencia(17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"),
-    Ocorrencia(18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"),
-    Ocorrencia(19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"),
-    Ocorrencia(20, toRetornoRecebimentoInstrucaoSustarProtesto,
-               "20-Confirmação Recebimento Instrução Sustação de Protesto"),
-    Ocorrencia(21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"),
-    Ocorrencia(22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"),
-    Ocorrencia(23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"),
-    Ocorrencia(24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"),
-    Ocorrencia(27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"),
-    Ocorrencia(28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"),
-    Ocorrencia(30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"),
-    Ocorrencia(32, toRetornoComandoRecusado, "32-Instrução Rejeitada"),
-    Ocorrencia(33, toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"),
-    Ocorrencia(34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"),
-    Ocorrencia(35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"),
-};
 
 constexpr TOcorrenciaBanco kMovimentosBradesco400Linhas[] = {
     Ocorrencia(2, toRemessaBaixar),
@@ -353,7 +323,6 @@ constexpr TOcorrenciaBanco kMovimentosBradesco400Linhas[] = {
 
 }  // namespace
 
-const std::span<const TOcorrenciaBanco> kOcorrenciasBradesco400 = kOcorrenciasBradesco400Linhas;
 const std::span<const TOcorrenciaBanco> kMovimentosBradesco400 = kMovimentosBradesco400Linhas;
 const TTabelaOcorrencias kTabelaMovimentosBradesco400{
     .Comum = kMovimentosBradesco400Linhas,

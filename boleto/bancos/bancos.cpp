@@ -8,6 +8,7 @@
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -62,6 +63,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobHSBC, Criar<TRUViBancoHSBC>},
     {cobUniprime, Criar<TRUViBancoUniprime>},
     {cobBancoDoNordeste, Criar<TRUViBancoNordeste>},
+    {cobBicBanco, Criar<TRUViBancoBic>},
 };
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobHSBC", 399, "HSBC"},
       {"cobUniprime", 99, "Uniprime"},
       {"cobBancoDoNordeste", 4, "Banco do Nordeste"},
+      {"cobBicBanco", 237, "Bradesco"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

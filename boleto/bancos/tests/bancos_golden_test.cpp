@@ -51,6 +51,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobHSBC, "banco_hsbc"},
     {cobUniprime, "banco_uniprime"},
     {cobBancoDoNordeste, "banco_nordeste"},
+    {cobBicBanco, "banco_bic"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -201,7 +202,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_unicred_es",
                                "banco_hsbc",
                                "banco_uniprime",
-                               "banco_nordeste"};
+                               "banco_nordeste",
+                               "banco_bic"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

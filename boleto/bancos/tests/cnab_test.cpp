@@ -674,6 +674,30 @@ TCenario Nordeste(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Bic(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBicBanco, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.Modalidade = "019";
+  ced.CodigoCedente = "123";
+  ced.CodigoTransmissao = "1234567890";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "9", "10", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Sacado.SacadoAvalista.NomeAvalista = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "9", "11", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -722,6 +746,7 @@ const TFixtureCnab kFixtures[] = {
     {"hsbc400", "banco_hsbc", cobHSBC, c400, HSBC, "399"},
     {"uniprime400", "banco_uniprime", cobUniprime, c400, Uniprime, "237"},
     {"nordeste400", "banco_nordeste", cobBancoDoNordeste, c400, Nordeste, "004"},
+    {"bic400", "banco_bic", cobBicBanco, c400, Bic, "237"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1069,6 +1094,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"uniprime400", 2, 4},
     {"uniprime240", 1, 19},
     {"nordeste400", 2, 4},
+    {"bic400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2479,6 +2505,13 @@ const TJulgamento kJulgamentos[] = {
            {"numero_sequencial", "000002"}}},
       {3, {{"nosso_numero", "00000020007"}, {"digito_nosso_numero", "P"}, {"vencimento", "300624"},
            {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
+    // Bic's own number and digit (064-070, "0000104") are columns 063-070 of Bradesco's detail,
+    // which names them zeros, fine flag and fine value; due date, value and sequence are its own.
+    {"bic400", IndiceFixture("bic400"), "400",
+     {{2, {{"zeros02", "000"}, {"multa", "0"}, {"valor_multa", "0104"}, {"codigo_ocorrencia", "01"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {4, {{"valor_multa", "0112"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
+           {"numero_sequencial", "000004"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
