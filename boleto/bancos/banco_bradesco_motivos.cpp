@@ -5,6 +5,7 @@
 
 #include "boleto/banco_class_internal.h"
 #include "boleto/boleto.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
@@ -335,6 +336,14 @@ std::string MotivoBradesco(TRUViTipoOcorrencia tipo, int motivo, const TMotivosB
   if (MantidoPeloBanco(banco, tipo, motivo))
     if (const TMotivoBradesco* m = ProcurarMotivoBradesco(kMotivosBradesco, tipo, motivo)) return std::string(m->Texto);
   return MotivoNaoListado(motivo, 2);
+}
+
+std::string InstrucoesBradesco400(TRUViTitulo& titulo, const std::string& movimento) {
+  const rtl::TDateTime vencimento = titulo.Vencimento();
+  if (titulo.DataProtesto > 0 && rtl::DateOf(titulo.DataProtesto) > rtl::DateOf(vencimento))
+    return "06" + DiasCnab(titulo, DiasEntre(vencimento, titulo.DataProtesto), 2, "DataProtesto");
+  if (movimento == "31") return "9999";
+  return ZerosEsquerda(rtl::Trim(titulo.Instrucao1), 2) + ZerosEsquerda(rtl::Trim(titulo.Instrucao2), 2);
 }
 
 int RestoPesos(const std::string& digitos, int pesoFinal) {

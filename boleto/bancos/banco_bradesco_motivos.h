@@ -46,6 +46,11 @@ std::string MotivoBradesco(TRUViTipoOcorrencia tipo, int motivo, const TMotivosB
 // empty: one bad field does not lose the file's other titles.
 void LerMotivosBradesco400(TRUViBancoClass& banco, std::string_view linha, int ocorrencia, TRUViTitulo& titulo);
 
+// Positions 157-160 of a Bradesco-shaped CNAB 400 detail: "06" and the days from the due date to
+// a later protest date (more than 99 refuses the title), "9999" for movement "31", otherwise
+// Instrucao1 and Instrucao2 in two digits each.
+std::string InstrucoesBradesco400(TRUViTitulo& titulo, const std::string& movimento);
+
 // The remainder mod 11 of the digits of `digitos` weighed from the right with 2, 3 ... `pesoFinal`
 // and 2 again.
 int RestoPesos(const std::string& digitos, int pesoFinal);

@@ -298,13 +298,7 @@ void TRUViBancoUniprime::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TSt
   const std::string agencia = std::to_string(rtl::StrToInt64Def(rtl::OnlyNumber(c.Agencia()), 0));
   const std::string conta = std::to_string(rtl::StrToInt64Def(rtl::OnlyNumber(c.Conta()), 0));
   const rtl::TDateTime vencimento = titulo.Vencimento();
-  std::string instrucoes;
-  if (titulo.DataProtesto > 0 && rtl::DateOf(titulo.DataProtesto) > rtl::DateOf(vencimento))
-    instrucoes = "06" + DiasCnab(titulo, DiasEntre(vencimento, titulo.DataProtesto), 2, "DataProtesto");
-  else if (movimento == "31")
-    instrucoes = "9999";
-  else
-    instrucoes = ZerosEsquerda(rtl::Trim(titulo.Instrucao1), 2) + ZerosEsquerda(rtl::Trim(titulo.Instrucao2), 2);
+  const std::string instrucoes = InstrucoesBradesco400(titulo, movimento);
   const std::string pessoa = s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99";
   const rtl::TStringList& mensagem = titulo.Mensagem;
   const int sequencia = remessa.Count() + 1;

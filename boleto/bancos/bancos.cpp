@@ -9,6 +9,7 @@
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bic.h"
+#include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -64,6 +65,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobUniprime, Criar<TRUViBancoUniprime>},
     {cobBancoDoNordeste, Criar<TRUViBancoNordeste>},
     {cobBicBanco, Criar<TRUViBancoBic>},
+    {cobBradescoSICOOB, Criar<TRUViBancoBradescoSICOOB>},
 };
 
 }  // namespace

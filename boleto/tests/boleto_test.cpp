@@ -124,6 +124,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobUniprime", 99, "Uniprime"},
       {"cobBancoDoNordeste", 4, "Banco do Nordeste"},
       {"cobBicBanco", 237, "Bradesco"},
+      {"cobBradescoSICOOB", 237, "Bradesco"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

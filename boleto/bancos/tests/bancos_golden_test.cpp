@@ -52,6 +52,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobUniprime, "banco_uniprime"},
     {cobBancoDoNordeste, "banco_nordeste"},
     {cobBicBanco, "banco_bic"},
+    {cobBradescoSICOOB, "banco_bradesco_sicoob"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -203,7 +204,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_hsbc",
                                "banco_uniprime",
                                "banco_nordeste",
-                               "banco_bic"};
+                               "banco_bic",
+                               "banco_bradesco_sicoob"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -698,6 +698,34 @@ TCenario Bic(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario BradescoSICOOB(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBradescoSICOOB, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "7654321";
+  ced.Convenio = "12";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Mensagem.Add("Nao receber apos 30 dias");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Garantidora Exemplo SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "346", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.Mensagem.Add("Primeira linha");
+  t2.Mensagem.Add("Segunda linha da mensagem");
+  t2.Mensagem.Add("Terceira linha");
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -747,6 +775,7 @@ const TFixtureCnab kFixtures[] = {
     {"uniprime400", "banco_uniprime", cobUniprime, c400, Uniprime, "237"},
     {"nordeste400", "banco_nordeste", cobBancoDoNordeste, c400, Nordeste, "004"},
     {"bic400", "banco_bic", cobBicBanco, c400, Bic, "237"},
+    {"bradescosicoob400", "banco_bradesco_sicoob", cobBradescoSICOOB, c400, BradescoSICOOB, "237"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1095,6 +1124,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"uniprime240", 1, 19},
     {"nordeste400", 2, 4},
     {"bic400", 2, 4},
+    {"bradescosicoob400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2512,6 +2542,13 @@ const TJulgamento kJulgamentos[] = {
            {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
       {4, {{"valor_multa", "0112"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
            {"numero_sequencial", "000004"}}}}},
+    // Bradesco's detail reads the year, convênio and number of the own number and its digit; the
+    // message record of the second title numbers the trailer 000005.
+    {"bradescosicoob400", IndiceFixture("bradescosicoob400"), "400",
+     {{2, {{"nosso_numero", "24012000345"}, {"digito_nosso_numero", "7"}, {"codigo_ocorrencia", "01"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {3, {{"nosso_numero", "24012000346"}, {"digito_nosso_numero", "5"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
