@@ -197,6 +197,7 @@ TRUViBoleto::~TRUViBoleto() = default;
 TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string&) {
   switch (numeroBanco) {
     case 3: return cobBancoDaAmazonia;
+    case 4: return cobBancoDoNordeste;
     case 33:
     case 353: return cobSantander;
     case 21: return cobBanestes;
@@ -206,11 +207,13 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 85: return cobBancoCECRED;
     case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
+    case 99: return cobUniprime;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
     case 389: return cobBancoMercantil;
+    case 399: return cobHSBC;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;

@@ -263,6 +263,7 @@ public:
   rtl::Currency ValorDesconto;
   rtl::Currency ValorDesconto2;
   rtl::Currency ValorDesconto3;
+  rtl::Currency ValorDescontoAntDia;  // discount per day paid early (Bradesco-shaped CNAB 400)
   rtl::Currency ValorIOF;
   rtl::Currency ValorAbatimento;
   rtl::Currency ValorDespesaCobranca;

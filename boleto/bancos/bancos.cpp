@@ -8,6 +8,8 @@
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_bic.h"
+#include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -15,12 +17,15 @@
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_sicoob.h"
 
@@ -56,6 +61,11 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
+    {cobHSBC, Criar<TRUViBancoHSBC>},
+    {cobUniprime, Criar<TRUViBancoUniprime>},
+    {cobBancoDoNordeste, Criar<TRUViBancoNordeste>},
+    {cobBicBanco, Criar<TRUViBancoBic>},
+    {cobBradescoSICOOB, Criar<TRUViBancoBradescoSICOOB>},
 };
 
 }  // namespace

@@ -120,6 +120,11 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobSafraBradesco", 237, "Banco Safra"},
       {"cobUnicredRS", 91, "UNICRED"},
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
+      {"cobHSBC", 399, "HSBC"},
+      {"cobUniprime", 99, "Uniprime"},
+      {"cobBancoDoNordeste", 4, "Banco do Nordeste"},
+      {"cobBicBanco", 237, "Bradesco"},
+      {"cobBradescoSICOOB", 237, "Bradesco"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -164,6 +169,9 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(97), cobCrediSIS);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(85), cobBancoCECRED);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(3), cobBancoDaAmazonia);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(399), cobHSBC);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(99), cobUniprime);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(4), cobBancoDoNordeste);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

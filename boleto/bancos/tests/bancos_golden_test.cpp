@@ -48,6 +48,11 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobSafraBradesco, "banco_safra_bradesco"},
     {cobUnicredRS, "banco_unicred_rs"},
     {cobUnicredES, "banco_unicred_es"},
+    {cobHSBC, "banco_hsbc"},
+    {cobUniprime, "banco_uniprime"},
+    {cobBancoDoNordeste, "banco_nordeste"},
+    {cobBicBanco, "banco_bic"},
+    {cobBradescoSICOOB, "banco_bradesco_sicoob"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -195,7 +200,12 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_brasil_sicoob",
                                "banco_safra_bradesco",
                                "banco_unicred_rs",
-                               "banco_unicred_es"};
+                               "banco_unicred_es",
+                               "banco_hsbc",
+                               "banco_uniprime",
+                               "banco_nordeste",
+                               "banco_bic",
+                               "banco_bradesco_sicoob"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

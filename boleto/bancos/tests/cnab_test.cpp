@@ -600,6 +600,132 @@ TCenario UnicredES(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario HSBC(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobHSBC, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("56789");
+  ced.ContaDigito = "0";
+  // The account and its digit: the code a CNAB 240 return is checked against.
+  ced.CodigoCedente = "567890";
+  ced.Convenio = "123";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "CSB", "45", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.Instrucao1 = "15";
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "CSB", "46", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario Uniprime(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUniprime, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "4455667";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "12345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2.5;
+  t1.DataProtesto = Dia(23, 6, 2024);
+  t1.Mensagem.Add("Nao receber apos 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "20007", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.Instrucao1 = "1";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.Mensagem.Add("Primeira linha");
+  t2.Mensagem.Add("Segunda linha da mensagem");
+  return c;
+}
+
+TCenario Nordeste(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoDoNordeste, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DiasDeProtesto = 5;
+  t1.Instrucao1 = "6";
+  t1.Mensagem.Add("Nao receber apos 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "I", "7654321", Dia(30, 6, 2024), rtl::Currency(100));
+  t2.EspecieDoc = "NP";
+  t2.MultaValorFixo = true;
+  t2.PercentualMulta = 2.5;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario Bic(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBicBanco, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.Modalidade = "019";
+  ced.CodigoCedente = "123";
+  ced.CodigoTransmissao = "1234567890";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "9", "10", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Sacado.SacadoAvalista.NomeAvalista = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "9", "11", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario BradescoSICOOB(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBradescoSICOOB, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "7654321";
+  ced.Convenio = "12";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Mensagem.Add("Nao receber apos 30 dias");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Garantidora Exemplo SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "346", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.Mensagem.Add("Primeira linha");
+  t2.Mensagem.Add("Segunda linha da mensagem");
+  t2.Mensagem.Add("Terceira linha");
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -645,11 +771,18 @@ const TFixtureCnab kFixtures[] = {
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
+    {"hsbc400", "banco_hsbc", cobHSBC, c400, HSBC, "399"},
+    {"uniprime400", "banco_uniprime", cobUniprime, c400, Uniprime, "237"},
+    {"nordeste400", "banco_nordeste", cobBancoDoNordeste, c400, Nordeste, "004"},
+    {"bic400", "banco_bic", cobBicBanco, c400, Bic, "237"},
+    {"bradescosicoob400", "banco_bradesco_sicoob", cobBradescoSICOOB, c400, BradescoSICOOB, "237"},
 };
 
 // Returns of layouts that write no remittance of that width.
 const TFixtureCnab kSoRetornos[] = {
     {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
+    {"hsbc240", "banco_hsbc", cobHSBC, c240, HSBC, "399"},
+    {"uniprime240", "banco_uniprime", cobUniprime, c240, Uniprime, "099"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -985,6 +1118,13 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredrs400", 2, 4},
     {"unicredes240", 1, 19},
     {"unicredes400", 2, 4},
+    {"hsbc400", 2, 4},
+    {"hsbc240", 2, 20},
+    {"uniprime400", 2, 4},
+    {"uniprime240", 1, 19},
+    {"nordeste400", 2, 4},
+    {"bic400", 2, 4},
+    {"bradescosicoob400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2387,6 +2527,28 @@ const TJulgamento kJulgamentos[] = {
       {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"valor_multa", "000000000000250"}}},
       {8, {{"qtde_registro_lote", "000007"}}},
       {9, {{"qtde_registros", "000009"}}}}},
+    // Bradesco's detail reads Uniprime's carteira, own number and digit in Bradesco's places.
+    {"uniprime400", IndiceFixture("uniprime400"), "400",
+     {{2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"nosso_numero", "00000012345"},
+           {"digito_nosso_numero", "8"}, {"vencimento", "200624"}, {"valor_titulo", "0000000015000"},
+           {"multa", "2"}, {"valor_multa", "0250"}, {"instrucao1", "06"}, {"instrucao2", "03"},
+           {"numero_sequencial", "000002"}}},
+      {3, {{"nosso_numero", "00000020007"}, {"digito_nosso_numero", "P"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
+    // Bic's own number and digit (064-070, "0000104") are columns 063-070 of Bradesco's detail,
+    // which names them zeros, fine flag and fine value; due date, value and sequence are its own.
+    {"bic400", IndiceFixture("bic400"), "400",
+     {{2, {{"zeros02", "000"}, {"multa", "0"}, {"valor_multa", "0104"}, {"codigo_ocorrencia", "01"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {4, {{"valor_multa", "0112"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
+           {"numero_sequencial", "000004"}}}}},
+    // Bradesco's detail reads the year, convênio and number of the own number and its digit; the
+    // message record of the second title numbers the trailer 000005.
+    {"bradescosicoob400", IndiceFixture("bradescosicoob400"), "400",
+     {{2, {{"nosso_numero", "24012000345"}, {"digito_nosso_numero", "7"}, {"codigo_ocorrencia", "01"},
+           {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
+      {3, {{"nosso_numero", "24012000346"}, {"digito_nosso_numero", "5"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
