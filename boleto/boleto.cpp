@@ -203,13 +203,16 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 41: return cobBanrisul;
     case 47: return cobBanese;
     case 70: return cobBRB;
+    case 77: return cobBancoInter;
     case 85: return cobBancoCECRED;
     case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
+    case 218: return cobBS2;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
+    case 310: return cobBancoVortx;
     case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
@@ -256,6 +259,11 @@ std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
   layout.EhObrigatorioConta();
   layout.EhObrigatorioContaDV();
   layout.EhObrigatorioNomeBeneficiario();
+  // Inter names its file after the remittance number, whatever name was set.
+  if (layout.Numero() == 77) {
+    NumeroArquivo = numeroRemessa;
+    NomeArqRemessa.clear();
+  }
   // The layout names the file (NomeArqRemessa inside DirArqRemessa, or a name of its own).
   const std::string arquivo = layout.CalcularNomeArquivoRemessa();
   if (!DirArqRemessa.empty() && !rtl::DirectoryExists(DirArqRemessa) &&

@@ -10,11 +10,13 @@
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_bs2.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
@@ -23,6 +25,7 @@
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_sicoob.h"
+#include "boleto/bancos/banco_vortx.h"
 
 namespace boleto {
 
@@ -56,6 +59,9 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
+    {cobBancoInter, Criar<TRUViBancoInter>},
+    {cobBS2, Criar<TRUViBancoBS2>},
+    {cobBancoVortx, Criar<TRUViBancoVortx>},
 };
 
 }  // namespace

@@ -120,6 +120,9 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobSafraBradesco", 237, "Banco Safra"},
       {"cobUnicredRS", 91, "UNICRED"},
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
+      {"cobBancoInter", 77, "INTER"},
+      {"cobBS2", 218, "Banco Bs2"},
+      {"cobBancoVortx", 310, "VORTX"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -164,6 +167,9 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(97), cobCrediSIS);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(85), cobBancoCECRED);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(3), cobBancoDaAmazonia);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(77), cobBancoInter);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(218), cobBS2);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(310), cobBancoVortx);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

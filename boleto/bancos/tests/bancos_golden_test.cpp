@@ -48,6 +48,9 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobSafraBradesco, "banco_safra_bradesco"},
     {cobUnicredRS, "banco_unicred_rs"},
     {cobUnicredES, "banco_unicred_es"},
+    {cobBancoInter, "banco_inter"},
+    {cobBS2, "banco_bs2"},
+    {cobBancoVortx, "banco_vortx"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -195,7 +198,10 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_brasil_sicoob",
                                "banco_safra_bradesco",
                                "banco_unicred_rs",
-                               "banco_unicred_es"};
+                               "banco_unicred_es",
+                               "banco_inter",
+                               "banco_bs2",
+                               "banco_vortx"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

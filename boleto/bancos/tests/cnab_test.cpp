@@ -600,6 +600,92 @@ TCenario UnicredES(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Inter(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoInter, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "9";
+  b.Cedente().SetConta("12345");
+  b.Cedente().ContaDigito = "6";
+  b.Cedente().CodigoCedente = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "110", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataLimitePagto = Dia(20, 7, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  t1.Sacado.Email = "jose@exemplo.com.br";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "112", "0", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.ValorMoraJuros = 2.5;
+  t2.CodigoMoraJuros = cjTaxaMensal;
+  t2.PercentualMulta = 3.5;
+  t2.MultaValorFixo = true;
+  return c;
+}
+
+TCenario BS2(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBS2, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "1";
+  b.Cedente().SetConta("1234567");
+  b.Cedente().ContaDigito = "8";
+  b.Cedente().CodigoCedente = "98765";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "41", "12345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataLimitePagto = Dia(20, 7, 2024);
+  t1.Sacado.Email = "jose@exemplo.com.br";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t1.ListaDadosNFe.New().ChaveNFe = "43240611222333000181550010000012341000012345";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "21", "12346", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DS";
+  t2.PercentualMulta = 3.5;
+  t2.MultaValorFixo = true;
+  t2.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+
+TCenario Vortx(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoVortx, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "2";
+  b.Cedente().SetConta("12345");
+  b.Cedente().ContaDigito = "6";
+  b.Cedente().CodigoCedente = "123456";
+  b.Cedente().CodigoTransmissao = "31000112345";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "101", "12345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.NumeroDocumento = "1001";
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.Instrucao1 = "6";
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "101", "98765432101", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.NumeroDocumento = "1002";
+  t2.CodigoMoraJuros = cjValorDia;
+  t2.EspecieDoc = "DS";
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -645,6 +731,9 @@ const TFixtureCnab kFixtures[] = {
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
+    {"inter400", "banco_inter", cobBancoInter, c400, Inter, "077"},
+    {"bs2400", "banco_bs2", cobBS2, c400, BS2, "218"},
+    {"vortx400", "banco_vortx", cobBancoVortx, c400, Vortx, "310"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -985,6 +1074,9 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredrs400", 2, 4},
     {"unicredes240", 1, 19},
     {"unicredes400", 2, 4},
+    {"inter400", 0, 0},
+    {"bs2400", 0, 0},
+    {"vortx400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
