@@ -210,6 +210,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
     case 218: return cobBS2;
+    case 246: return cobBancoABCBrasil;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
     case 310: return cobBancoVortx;

@@ -478,6 +478,13 @@ constexpr const char* kCarteiraBancoInter = "112";
 
 [[noreturn]] void SemCnab240Inter() { throw rtl::Exception("Não permitido para o layout deste banco."); }
 
+// The title's own number zero-filled to the size of its carteira. The getter sets that size
+// first, so it is read only after the getter has run.
+std::string NossoNumeroInter(TRUViTitulo& titulo, const TRUViBancoClass& banco) {
+  const std::string numero = titulo.NossoNumero();
+  return ZerosEsquerda(numero, banco.TamanhoMaximoNossoNum());
+}
+
 // Single blanks between the parts, the runs of blanks collapsed, without accents.
 std::string EnderecoInter(std::initializer_list<std::string> partes) {
   std::string texto;
@@ -533,17 +540,15 @@ int TRUViBancoInter::CalcularTamMaximoNossoNumero(const std::string& carteira, c
 }
 
 std::string TRUViBancoInter::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  const std::string nossoNumero = titulo.NossoNumero();
-  const std::string texto = Cedente().Agencia() + titulo.Carteira() + ZerosEsquerda(nossoNumero, fpTamanhoMaximoNossoNum);
-  int soma = 0;
-  int peso = 2;
-  for (auto it = texto.rbegin(); it != texto.rend(); ++it) {
-    const int produto = (*it - '0') * peso;
-    soma += produto > 9 ? produto / 10 + produto % 10 : produto;
-    peso = peso == 2 ? 1 : 2;
-  }
-  const int resto = soma % 10;
-  return std::to_string(resto == 0 ? 0 : 10 - resto);
+  const std::string nossoNumero = NossoNumeroInter(titulo, *this);
+  brasil::TRUViCalcDigito& m = fpModulo;
+  m.FormulaDigito = brasil::frModulo10;
+  m.MultiplicadorInicial = 2;
+  m.MultiplicadorFinal = 1;
+  m.MultiplicadorAtual = 0;
+  m.Documento = Cedente().Agencia() + titulo.Carteira() + nossoNumero;
+  m.Calcular();
+  return std::to_string(m.DigitoFinal());
 }
 
 std::string TRUViBancoInter::MontarCodigoBarras(TRUViTitulo& titulo) {
@@ -553,13 +558,13 @@ std::string TRUViBancoInter::MontarCodigoBarras(TRUViTitulo& titulo) {
 }
 
 std::string TRUViBancoInter::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
-  const std::string nossoNumero = ZerosEsquerda(titulo.NossoNumero(), fpTamanhoMaximoNossoNum);
+  const std::string nossoNumero = NossoNumeroInter(titulo, *this);
   return Cedente().Agencia() + titulo.Carteira() + ZerosEsquerda(Cedente().CodigoCedente, 7) + nossoNumero +
          (titulo.Carteira() == kCarteiraBancoInter ? "" : CalcularDigitoVerificador(titulo));
 }
 
 std::string TRUViBancoInter::MontarCampoNossoNumero(TRUViTitulo& titulo) {
-  const std::string n = ZerosEsquerda(titulo.NossoNumero(), fpTamanhoMaximoNossoNum);
+  const std::string n = NossoNumeroInter(titulo, *this);
   const TRUViCedente& c = Cedente();
   return c.Agencia() + c.AgenciaDigito + "/" + titulo.Carteira() + "/" + rtl::Copy(n, 1, 10) + "-" +
          (titulo.Carteira() == kCarteiraBancoInter ? rtl::Copy(n, 11, 1) : CalcularDigitoVerificador(titulo));

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_abc.h"
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banese.h"
@@ -62,6 +63,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoInter, Criar<TRUViBancoInter>},
     {cobBS2, Criar<TRUViBancoBS2>},
     {cobBancoVortx, Criar<TRUViBancoVortx>},
+    {cobBancoABCBrasil, Criar<TRUViBancoABCBrasil>},
 };
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoInter", 77, "INTER"},
       {"cobBS2", 218, "Banco Bs2"},
       {"cobBancoVortx", 310, "VORTX"},
+      {"cobBancoABCBrasil", 246, "ABC Brasil"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -170,6 +171,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(77), cobBancoInter);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(218), cobBS2);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(310), cobBancoVortx);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(246), cobBancoABCBrasil);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

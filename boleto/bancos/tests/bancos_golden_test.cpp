@@ -51,6 +51,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoInter, "banco_inter"},
     {cobBS2, "banco_bs2"},
     {cobBancoVortx, "banco_vortx"},
+    {cobBancoABCBrasil, "banco_abc"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -108,6 +109,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.CodigoCedente = ler("Cedente", "CodigoCedente");
   ced.Modalidade = ler("Cedente", "Modalidade");
   ced.Convenio = ler("Cedente", "Convenio");
+  ced.Operacao = ler("Cedente", "Operacao");
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -201,7 +203,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_unicred_es",
                                "banco_inter",
                                "banco_bs2",
-                               "banco_vortx"};
+                               "banco_vortx",
+                               "banco_abc"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

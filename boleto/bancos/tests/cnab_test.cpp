@@ -686,6 +686,47 @@ TCenario Vortx(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario ABC(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoABCBrasil, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "5";
+  b.Cedente().SetConta("1234567");
+  b.Cedente().ContaDigito = "8";
+  b.Cedente().CodigoCedente = "4567";
+  b.Cedente().CodigoTransmissao = "00010004567";
+  b.Cedente().Operacao = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "110", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Informativo.Add("Referente ao pedido 1");
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t1.Sacado.SacadoAvalista.Logradouro = "Av. Paulista";
+  t1.Sacado.SacadoAvalista.Numero = "1000";
+  t1.Sacado.SacadoAvalista.Bairro = "Bela Vista";
+  t1.Sacado.SacadoAvalista.Cidade = "São Paulo";
+  t1.Sacado.SacadoAvalista.UF = "SP";
+  t1.Sacado.SacadoAvalista.CEP = "01310-100";
+  TRUViDadosNFe& nfe = t1.ListaDadosNFe.New();
+  nfe.NumNFe = "1234";
+  nfe.ValorNFe = rtl::Currency(150);
+  nfe.EmissaoNFe = Dia(10, 6, 2024);
+  nfe.ChaveNFe = "35240611222333000181550010000012341000012345";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "121", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DS";
+  t2.PercentualMulta = 3.5;
+  t2.MultaValorFixo = true;
+  t2.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -734,6 +775,7 @@ const TFixtureCnab kFixtures[] = {
     {"inter400", "banco_inter", cobBancoInter, c400, Inter, "077"},
     {"bs2400", "banco_bs2", cobBS2, c400, BS2, "218"},
     {"vortx400", "banco_vortx", cobBancoVortx, c400, Vortx, "310"},
+    {"abc400", "banco_abc", cobBancoABCBrasil, c400, ABC, "246"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1077,6 +1119,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"inter400", 0, 0},
     {"bs2400", 0, 0},
     {"vortx400", 0, 0},
+    {"abc400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {

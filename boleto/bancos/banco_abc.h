@@ -1,0 +1,55 @@
+// Banco ABC Brasil (246): the own number of 10 digits with a module-10 digit over agency,
+// carteira and number, the barcode's free field (agency, carteira, operation, own number,
+// digit), the printed fields, the CNAB 400 remittance (header, detail 1, the final
+// beneficiary's record 5, the message record 2, the NF-e records 4, trailer) and return, and the
+// bank's occurrence tables, several codes of which read otherwise in CNAB 240 and CNAB 400.
+// Banco Industrial do Brasil writes the same CNAB 400 records with its own code and name.
+#pragma once
+
+#include <string>
+
+#include "boleto/banco_class.h"
+
+namespace boleto {
+
+class TRUViBancoABCBrasil : public TRUViBancoClass {
+public:
+  explicit TRUViBancoABCBrasil(TRUViBanco& owner);
+
+  // "Pagavel em toda rede bancaria".
+  std::string GetLocalPagamento() override;
+  // Module 10 (weights 2, 1 from the right, products above 9 summed by digits) over agency,
+  // carteira and the own number in 10 digits; 10 − remainder, "0" for remainder 0.
+  std::string CalcularDigitoVerificador(TRUViTitulo& titulo) override;
+  // Agency (4), carteira (3), operation (7), own number (10), digit.
+  std::string DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) override;
+  // Agency, its digit "/" carteira "/" own number "-" digit.
+  std::string MontarCampoNossoNumero(TRUViTitulo& titulo) override;
+  // Agency, its digit "/" issuer code.
+  std::string MontarCampoCodigoCedente(TRUViTitulo& titulo) override;
+
+  // A type without a code in the layout in force is written and described empty, and its
+  // motives as "<motive> - Outros Motivos".
+  using TRUViBancoClass::CodMotivoRejeicaoToDescricao;
+  std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, const std::string& codMotivo) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
+  // Detail 1, then record 5 (a guarantor with a document), record 2 (Informativo, else
+  // Mensagem) and the NF-e records 4. Protest days of more than two digits, an especie of more
+  // than two characters and a movement the bank has no code for raise ERUViBoleto naming the
+  // title.
+  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
+  // The issuer code of the first detail must be the issuer's (rtl::Exception); with
+  // LeCedenteRetorno the issuer takes the file's name, document and code first.
+  void LerRetorno400(const TLinhasRetorno& retorno) override;
+  std::span<const TRegistroCnab> RegistrosCnab() const override;
+
+protected:
+  TRUViBancoABCBrasil(TRUViBanco& owner, const TDadosBanco& dados);
+  // The issuer's code in the header (27-46) and detail (18-37): CodigoTransmissao here.
+  virtual std::string CodigoEmpresa400();
+  // Whether the detail is followed by a message record.
+  virtual bool EscreveMensagem400() { return true; }
+};
+
+}  // namespace boleto

@@ -1,0 +1,158 @@
+// Banco ABC Brasil: the worked example of its own number, the CNAB 400 fields its rules switch
+// (fine, protest days, especie, message source, NF-e records), its return's issuer check and the
+// occurrence tables that read otherwise in CNAB 240 and CNAB 400. The golden files and returns
+// are in cnab_test.cpp and bancos_golden_test.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boleto/boleto.h"
+#include "boleto/tests/mensagem_erro.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
+#include "tests/support/test_support.h"
+
+namespace boleto {
+namespace {
+
+using testes::Mensagem;
+
+// An ABC issuer with one title of carteira 110 and own number 123, due 20/06/2024.
+TRUViTitulo& TituloABC(TRUViBoleto& b) {
+  b.Banco().SetTipoCobranca(cobBancoABCBrasil);
+  b.DataGeracao = rtl::EncodeDateTime(2024, 6, 12, 9, 30, 0, 0);
+  TRUViCedente& c = b.Cedente();
+  c.NomeCedente = "Distribuidora Exemplo Ltda";
+  c.SetCNPJCPF("11.222.333/0001-81");
+  c.SetAgencia("0001");
+  c.AgenciaDigito = "5";
+  c.SetConta("1234567");
+  c.ContaDigito = "8";
+  c.CodigoCedente = "4567";
+  c.CodigoTransmissao = "00010004567";
+  TRUViTitulo& t = b.CriarTituloNaLista();
+  t.SetCarteira("110");
+  t.SetNossoNumero("123");
+  t.NumeroDocumento = "1001";
+  t.EspecieDoc = "DM";
+  t.SetVencimento(rtl::EncodeDate(2024, 6, 20));
+  t.SetValorDocumento(rtl::Currency(150));
+  t.Sacado.Pessoa = pFisica;
+  t.Sacado.CNPJCPF = "123.456.789-09";
+  t.Sacado.NomeSacado = "José da Silva";
+  return t;
+}
+
+std::vector<std::string> RemessaABC(TRUViBoleto& b, const qvtest::TTempDir& dir) {
+  b.DirArqRemessa = dir.Path();
+  b.NomeArqRemessa = "remessa.rem";
+  const std::string bytes = qvtest::ReadFile(b.GerarRemessa(1));
+  std::vector<std::string> linhas;
+  for (std::size_t p = 0; p < bytes.size();) {
+    const std::size_t q = bytes.find("\r\n", p);
+    linhas.push_back(bytes.substr(p, q - p));
+    p = q + 2;
+  }
+  return linhas;
+}
+
+std::string ColABC(const std::string& linha, int a, int b) {
+  return linha.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
+}
+
+TEST(ABC, DigitoDoNossoNumeroETabelasDosDoisLeiautes) {
+  TRUViBoleto b;
+  TRUViTitulo& t = TituloABC(b);
+  // 0001 110 0000000123, weights 2, 1 from the right: sum 14, digit 6.
+  EXPECT_EQ(b.Banco().CalcularDigitoVerificador(t), "6");
+  t.SetNossoNumero("121");  // sum 10: digit 0, never 10
+  EXPECT_EQ(b.Banco().CalcularDigitoVerificador(t), "0");
+
+  TRUViBanco& banco = b.Banco();
+  b.LayoutRemessa = c240;
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(24), toRetornoRetiradoDeCartorio);
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoRetiradoDeCartorio), "24-Retirada de Cartório e Manutenção em Carteira");
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(37), toRetornoTituloDDARecusadoCIP);
+  b.LayoutRemessa = c400;
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(24), toRetornoCustasCartorio);
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(toRetornoCustasCartorio), "24");
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(37), toRetornoOutrasOcorrencias);
+  // Code 22 reads as a type CNAB 400 has no code for: empty code, text and a plain motive, no error.
+  const TRUViTipoOcorrencia retirado = banco.CodOcorrenciaToTipo(22);
+  EXPECT_EQ(retirado, toRetornoRetiradoDeCartorio);
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(retirado), "");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(retirado), "");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(retirado, std::string("01")), "01 - Outros Motivos");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, std::string(" 1")), "");
+}
+
+TEST(ABC400, MultaProtestoEspecieMensagemENotas) {
+  TRUViBoleto b;
+  TRUViTitulo& t = TituloABC(b);
+  t.PercentualMulta = 3.5;  // an amount: R$ 3,50
+  t.MultaValorFixo = true;
+  t.Informativo.Add("");
+  t.Mensagem.Add("Mensagem que o informativo substitui");
+  for (int i = 0; i < 4; ++i) {
+    TRUViDadosNFe& n = t.ListaDadosNFe.New();
+    n.NumNFe = std::to_string(100 + i);
+    n.ValorNFe = rtl::Currency(10);
+    n.EmissaoNFe = rtl::EncodeDate(2024, 6, 10);
+    n.ChaveNFe = std::string(43, '3') + std::to_string(i);
+  }
+  qvtest::TTempDir dir;
+  std::vector<std::string> l = RemessaABC(b, dir);
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(ColABC(l[1], 90, 105), "1" "0000000000350" "01");
+  EXPECT_EQ(ColABC(l[1], 157, 158), "10");  // no protest
+  // An Informativo of one empty line still replaces Mensagem.
+  EXPECT_EQ(l[2], "20" + std::string(392, ' ') + "000003");
+  EXPECT_EQ(ColABC(l[3], 1, 16), "4100            ");
+  EXPECT_EQ(ColABC(l[4], 82, 241), std::string(15, ' ') + std::string(65, '0') + std::string(15, ' ') + std::string(65, '0'));
+  EXPECT_EQ(ColABC(l[4], 1, 4), "4103");
+  EXPECT_EQ(ColABC(l[4], 395, 400), "000005");
+
+  const struct {
+    int Dias;
+    const char* Escrito;  // nullptr: refused
+  } kProtestos[] = {{5, "05"}, {99, "99"}, {100, nullptr}, {120, nullptr}};
+  for (const auto& p : kProtestos) {
+    SCOPED_TRACE(p.Dias);
+    TRUViBoleto outro;
+    TRUViTitulo& titulo = TituloABC(outro);
+    titulo.DiasDeProtesto = p.Dias;
+    if (p.Escrito) {
+      EXPECT_EQ(ColABC(RemessaABC(outro, dir)[1], 392, 393), p.Escrito);
+    } else {
+      const std::string erro = Mensagem<ERUViBoleto>([&] { RemessaABC(outro, dir); });
+      EXPECT_NE(erro.find(std::to_string(p.Dias) + " dias de DiasDeProtesto"), std::string::npos) << erro;
+    }
+  }
+
+  t.EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { RemessaABC(b, dir); }).find("Espécie do título"), std::string::npos);
+  t.EspecieDoc = "D";
+  EXPECT_EQ(ColABC(RemessaABC(b, dir)[1], 148, 149), " D");
+}
+
+TEST(ABC400, RetornoDeOutroCodigoDeCedente) {
+  std::string h(400, ' '), d(400, ' ');
+  h.replace(0, 9, "02RETORNO");
+  h.replace(76, 3, "246");
+  d.replace(0, 1, "1");
+  d.replace(17, 4, "9999");
+  qvtest::TTempDir dir;
+  qvtest::WriteFile(dir.File("r.ret"), h + "\r\n" + d + "\r\n9" + std::string(399, ' ') + "\r\n");
+  TRUViBoleto b;
+  TituloABC(b);
+  b.NomeArqRetorno = dir.File("r.ret");
+  EXPECT_EQ(Mensagem([&] { b.LerRetorno(); }),
+            "O Código de cedente do arquivo 9999                 não é o mesmo do componente 4567.");
+  EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+}
+
+}  // namespace
+}  // namespace boleto
