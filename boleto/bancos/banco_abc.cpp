@@ -1,5 +1,6 @@
 #include "boleto/bancos/banco_abc.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "boleto/banco_class_internal.h"
@@ -394,6 +395,114 @@ constexpr TCampoCnab kNFeABC400[] = {
     {395, 400, '9', "Número sequencial do registro"},
 };
 
+// File header, CNAB 240 — ABC Brasil's remittance layout.
+constexpr TCampoCnab kHeaderArquivoABC240[] = {
+    {1, 3, '9', "Código do banco"},          {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},         {9, 17, 'X', "Brancos"},
+    {18, 18, '9', "Tipo de inscrição da empresa"}, {19, 32, '9', "Número de inscrição da empresa"},
+    {33, 52, 'X', "Código do convênio"},     {53, 72, 'X', "Código do convênio"},
+    {73, 102, 'X', "Nome da empresa"},       {103, 132, 'X', "Nome do banco"},
+    {133, 142, 'X', "Brancos"},              {143, 143, '9', "Código remessa"},
+    {144, 151, '9', "Data de geração"},      {152, 157, '9', "Hora de geração"},
+    {158, 163, '9', "Número sequencial do arquivo"}, {164, 166, '9', "Versão do layout do arquivo"},
+    {167, 171, '9', "Densidade de gravação"}, {172, 240, 'X', "Brancos"},
+};
+// Batch header, CNAB 240 — same layout.
+constexpr TCampoCnab kHeaderLoteABC240[] = {
+    {1, 3, '9', "Código do banco"},          {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},         {9, 9, 'X', "Tipo de operação"},
+    {10, 11, '9', "Tipo de serviço"},        {12, 13, 'X', "Brancos"},
+    {14, 16, '9', "Versão do layout do lote"}, {17, 17, 'X', "Brancos"},
+    {18, 18, '9', "Tipo de inscrição da empresa"}, {19, 33, '9', "Número de inscrição da empresa"},
+    {34, 53, 'X', "Código do convênio"},     {54, 73, 'X', "Código do convênio"},
+    {74, 103, 'X', "Nome da empresa"},       {104, 183, 'X', "Brancos"},
+    {184, 191, '9', "Número remessa"},       {192, 199, '9', "Data de gravação"},
+    {200, 207, '9', "Data do crédito"},      {208, 240, 'X', "Brancos"},
+};
+// The start every detail segment shares: bank, batch, record type, sequence, segment, movement.
+#define QV_INICIO_SEGMENTO_ABC                                                                     \
+  {1, 3, '9', "Código do banco"}, {4, 7, '9', "Lote de serviço"}, {8, 8, '9', "Tipo de registro"}, \
+      {9, 13, '9', "Número sequencial do registro no lote"}, {14, 14, 'X', "Segmento"},          \
+      {15, 15, 'X', "Brancos"}, {16, 17, '9', "Código de movimento"}
+// Segment P, CNAB 240 — same layout.
+constexpr TCampoCnab kSegmentoPABC240[] = {
+    QV_INICIO_SEGMENTO_ABC,
+    {18, 37, 'X', "Código do convênio"},     {38, 38, '9', "Tipo de cobrança"},
+    {39, 43, '9', "Zeros"},                  {44, 46, '9', "Modalidade"},
+    {47, 56, '9', "Nosso número"},           {57, 57, '9', "Dígito do nosso número"},
+    {58, 58, '9', "Código da carteira"},     {59, 59, '9', "Forma de cadastramento"},
+    {60, 60, '9', "Tipo de documento"},      {61, 61, '9', "Emissão do boleto"},
+    {62, 62, '9', "Distribuição do boleto"}, {63, 77, 'X', "Número do documento"},
+    {78, 85, '9', "Data de vencimento"},     {86, 100, '9', "Valor do título"},
+    {101, 105, '9', "Agência cobradora"},    {106, 106, '9', "Dígito da agência cobradora"},
+    {107, 108, '9', "Espécie do título"},    {109, 109, 'X', "Aceite"},
+    {110, 117, '9', "Data de emissão"},      {118, 118, '9', "Código dos juros de mora"},
+    {119, 126, '9', "Data dos juros de mora"}, {127, 141, '9', "Juros de mora"},
+    {142, 142, '9', "Código do desconto"},   {143, 150, '9', "Data do desconto"},
+    {151, 165, '9', "Valor do desconto"},    {166, 180, '9', "Valor do IOF"},
+    {181, 195, '9', "Valor do abatimento"},  {196, 220, 'X', "Uso da empresa"},
+    {221, 221, '9', "Código para protesto"}, {222, 223, '9', "Prazo para protesto"},
+    {224, 224, '9', "Código para baixa"},    {225, 227, '9', "Prazo para baixa"},
+    {228, 229, '9', "Código da moeda"},      {230, 239, '9', "Número do contrato"},
+    {240, 240, 'X', "Brancos"},
+};
+// Segment Q, CNAB 240 — same layout.
+constexpr TCampoCnab kSegmentoQABC240[] = {
+    QV_INICIO_SEGMENTO_ABC,
+    {18, 18, '9', "Tipo de inscrição do pagador"}, {19, 33, '9', "Número de inscrição do pagador"},
+    {34, 73, 'X', "Nome do pagador"},        {74, 113, 'X', "Endereço do pagador"},
+    {114, 128, 'X', "Bairro do pagador"},    {129, 133, '9', "CEP do pagador"},
+    {134, 136, '9', "Sufixo do CEP"},        {137, 151, 'X', "Cidade do pagador"},
+    {152, 153, 'X', "UF do pagador"},        {154, 154, 'X', "Tipo de inscrição do sacador/avalista"},
+    {155, 169, '9', "Número de inscrição do sacador/avalista"}, {170, 209, 'X', "Nome do sacador/avalista"},
+    {210, 212, '9', "Banco correspondente"}, {213, 240, 'X', "Brancos"},
+};
+// Segment R, CNAB 240 — same layout.
+constexpr TCampoCnab kSegmentoRABC240[] = {
+    QV_INICIO_SEGMENTO_ABC,
+    {18, 18, '9', "Código do desconto 2"},   {19, 26, '9', "Data do desconto 2"},
+    {27, 41, '9', "Valor do desconto 2"},    {42, 42, '9', "Código do desconto 3"},
+    {43, 50, '9', "Data do desconto 3"},     {51, 65, '9', "Valor do desconto 3"},
+    {66, 66, '9', "Código da multa"},        {67, 74, '9', "Data da multa"},
+    {75, 89, '9', "Valor ou percentual da multa"}, {90, 240, 'X', "Brancos"},
+};
+// Segment S (messages), CNAB 240 — same layout.
+constexpr TCampoCnab kSegmentoSABC240[] = {
+    QV_INICIO_SEGMENTO_ABC,
+    {18, 18, '9', "Identificação da impressão"}, {19, 20, '9', "Número da linha"},
+    {21, 160, 'X', "Mensagem"},              {161, 162, '9', "Tipo de caractere"},
+    {163, 240, 'X', "Brancos"},
+};
+// Segment Y (NF-e, option 52), CNAB 240 — same layout.
+constexpr TCampoCnab kSegmentoYABC240[] = {
+    QV_INICIO_SEGMENTO_ABC,
+    {18, 19, '9', "Identificação do registro opcional"},
+    {20, 34, 'X', "Número da NF-e 1"},       {35, 49, '9', "Valor da NF-e 1"},
+    {50, 57, '9', "Data de emissão da NF-e 1"}, {58, 101, 'X', "Chave da NF-e 1"},
+    {102, 116, 'X', "Número da NF-e 2"},     {117, 131, '9', "Valor da NF-e 2"},
+    {132, 139, '9', "Data de emissão da NF-e 2"}, {140, 183, 'X', "Chave da NF-e 2"},
+    {184, 240, 'X', "Brancos"},
+};
+#undef QV_INICIO_SEGMENTO_ABC
+// Batch trailer, CNAB 240 — same layout.
+constexpr TCampoCnab kTrailerLoteABC240[] = {
+    {1, 3, '9', "Código do banco"},          {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},         {9, 17, 'X', "Brancos"},
+    {18, 23, '9', "Quantidade de registros do lote"},
+    {24, 29, '9', "Quantidade de títulos em cobrança simples"}, {30, 46, '9', "Valor dos títulos em cobrança simples"},
+    {47, 52, '9', "Quantidade de títulos em cobrança vinculada"}, {53, 69, '9', "Valor dos títulos em cobrança vinculada"},
+    {70, 75, '9', "Quantidade de títulos em cobrança caucionada"}, {76, 92, '9', "Valor dos títulos em cobrança caucionada"},
+    {93, 98, '9', "Quantidade de títulos em cobrança descontada"}, {99, 115, '9', "Valor dos títulos em cobrança descontada"},
+    {116, 240, 'X', "Brancos"},
+};
+// File trailer, CNAB 240 — same layout.
+constexpr TCampoCnab kTrailerArquivoABC240[] = {
+    {1, 3, '9', "Código do banco"},          {4, 7, '9', "Lote de serviço"},
+    {8, 8, '9', "Tipo de registro"},         {9, 17, 'X', "Brancos"},
+    {18, 23, '9', "Quantidade de lotes"},    {24, 29, '9', "Quantidade de registros"},
+    {30, 35, '9', "Quantidade de contas"},   {36, 240, 'X', "Brancos"},
+};
+
 constexpr TRegistroCnab kRegistrosABC[] = {
     {"Header", 400, Marca400('0'), kHeaderABC400},
     {"Detalhe", 400, Marca400('1'), kDetalheABC400},
@@ -401,6 +510,15 @@ constexpr TRegistroCnab kRegistrosABC[] = {
     {"Mensagem", 400, Marca400('2', 2, '0'), kMensagemABC400},
     {"NF-e", 400, Marca400('4'), kNFeABC400},
     {"Trailer", 400, Marca400('9'), kTrailerConvenio400},  // the generic trailer the base writes
+    {"Header de arquivo", 240, Marca240('0'), kHeaderArquivoABC240},
+    {"Header de lote", 240, Marca240('1'), kHeaderLoteABC240},
+    {"Segmento P", 240, Marca240('3', 'P'), kSegmentoPABC240},
+    {"Segmento Q", 240, Marca240('3', 'Q'), kSegmentoQABC240},
+    {"Segmento R", 240, Marca240('3', 'R'), kSegmentoRABC240},
+    {"Segmento S", 240, Marca240('3', 'S'), kSegmentoSABC240},
+    {"Segmento Y", 240, Marca240('3', 'Y'), kSegmentoYABC240},
+    {"Trailer de lote", 240, Marca240('5'), kTrailerLoteABC240},
+    {"Trailer de arquivo", 240, Marca240('9'), kTrailerArquivoABC240},
 };
 
 constexpr TDadosBanco kDadosABC{
@@ -640,6 +758,225 @@ void TRUViBancoABCBrasil::LerRetorno400(const TLinhasRetorno& retorno) {
     t.ValorRecebido = Valor(linha, 254, 266);
     t.ValorMoraJuros = Valor(linha, 267, 279).ToDouble();
     if (Inteiro(linha, 386, 391) != 0) t.DataCredito = Data(retorno, linha, 386, 388, 390, 2);
+  }
+}
+
+// --- CNAB 240 -------------------------------------------------------------------------------
+
+namespace {
+
+std::string Movimento240ABC(TRUViTipoOcorrencia tipo) {
+  switch (tipo) {
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaProtestar: return "09";
+    case toRemessaSustarProtestoBaixarTitulo: return "10";
+    case toRemessaSustarProtestoManterCarteira: return "11";
+    case toRemessaRecusaAlegacaoSacado: return "30";
+    default: return "01";
+  }
+}
+
+// The beneficiary's name as the headers write it: 30 characters, upper-cased, without accents.
+std::string NomeCedente240ABC(const TRUViCedente& c) {
+  return rtl::RemoveAccents(rtl::UpperCase(rtl::Copy(rtl::PadRight(c.NomeCedente, 30), 1, 30)));
+}
+
+}  // namespace
+
+std::string TRUViBancoABCBrasil::GerarRegistroHeader240(int numeroRemessa) {
+  ISequencia = 0;
+  for (int i = 0; i < 4; ++i) {
+    fpQtdCobranca[i] = 0;
+    fpTotalCobranca[i] = 0;
+  }
+  const TRUViCedente& c = Cedente();
+  const std::string inscricao = c.TipoInscricao == pJuridica ? "2" : "1";
+  const std::string documento = Documento(c.CNPJCPF());
+  const std::string nome = NomeCedente240ABC(c);
+  const std::string remessa = std::to_string(numeroRemessa);
+  const std::string hoje = DataCnab(Agora(), "ddmmyyyy");
+  return MontarRegistro(kRegistrosABC[6], {"246", "0000", "0", "", inscricao, documento, c.Convenio, c.Convenio, nome,
+                                           "BANCO ABC BRASIL", "", "1", hoje, rtl::FormatDateTime("hhnnss", Agora()),
+                                           remessa, "040", "00000", ""}) +
+         "\r\n" +
+         MontarRegistro(kRegistrosABC[7], {"246", "0001", "1", "R", "01", "", "030", "", inscricao, documento,
+                                           c.Convenio, c.Convenio, nome, "", remessa, hoje, "00000000", ""});
+}
+
+std::string TRUViBancoABCBrasil::GerarRegistroTransacao240(TRUViTitulo& titulo) {
+  const TRUViCedente& c = Cedente();
+  const TRUViSacado& s = titulo.Sacado;
+  const TRUViSacadoAvalista& a = s.SacadoAvalista;
+  const std::string movimento = MovimentoDoTitulo(titulo, Movimento240ABC(titulo.OcorrenciaOriginal.Tipo), fpNome);
+  const std::string digito = CalcularDigitoVerificador(titulo);
+  int carac;
+  std::string carteira;
+  switch (titulo.CaracTitulo) {
+    case tcSimples: carac = 0; carteira = "1"; break;
+    case tcVinculada: carac = 1; carteira = "5"; break;
+    case tcCaucionada: carac = 2; carteira = "3"; break;
+    case tcDescontada: carac = 3; carteira = "4"; break;
+    default:
+      throw ERUViBoleto("Remessa do " + IdentificacaoTitulo(titulo) +
+                        ": a característica do título não tem código de carteira no " + fpNome);
+  }
+  const bool juros = titulo.ValorMoraJuros > 0;
+  const bool desconto = titulo.ValorDesconto > rtl::Currency(0) && titulo.DataDesconto != 0;
+  titulo.Instrucao1 = rtl::Trim(titulo.Instrucao1);
+  titulo.Instrucao2 = rtl::Trim(titulo.Instrucao2);
+  std::string diasProtesto = "00";
+  if (titulo.DataProtesto == 0 || titulo.DataProtesto <= titulo.Vencimento()) {
+    titulo.Instrucao1 = "3";
+  } else {
+    if (titulo.Instrucao1.empty()) titulo.Instrucao1 = "1";
+    if (titulo.Instrucao1.size() != 1 || std::string_view("01239").find(titulo.Instrucao1[0]) == std::string_view::npos)
+      throw rtl::Exception("Código de protesto informado incorretamente!");
+    diasProtesto = DiasCnab(titulo, DiasEntre(titulo.Vencimento(), titulo.DataProtesto), 2, "DataProtesto");
+  }
+  if (titulo.Instrucao2.empty()) titulo.Instrucao2 = "2";
+  if (titulo.Instrucao2 != "1" && titulo.Instrucao2 != "2" && titulo.Instrucao2 != "3")
+    throw rtl::Exception("Código de Baixa/Devolução informado incorretamente!");
+  const std::string diasBaixa =
+      titulo.DataBaixa > 0 ? DiasCnab(titulo, std::llabs(DiasEntre(titulo.Vencimento(), titulo.DataBaixa)), 3, "DataBaixa")
+                           : "000";
+  const std::string tipoSacado = s.Pessoa == pFisica ? "1" : s.Pessoa == pJuridica ? "2" : s.Pessoa == pOutras ? "9" : "0";
+  const std::string tipoAvalista = a.CNPJCPF.empty()      ? "0"
+                                   : a.Pessoa == pFisica   ? "1"
+                                   : a.Pessoa == pJuridica ? "2"
+                                   : a.Pessoa == pOutras   ? "9"
+                                                           : " ";
+  const std::string endereco =
+      rtl::Trim(rtl::Trim(s.Logradouro) + " " + rtl::Trim(s.Numero) + rtl::Trim(s.Complemento));
+  const std::string cep = rtl::OnlyNumber(s.CEP);
+
+  // Each segment takes the next number of the batch.
+  const auto seq = [this] { return std::to_string(++ISequencia); };
+  std::string registros = MontarRegistro(
+      kRegistrosABC[8],
+      {"246", "0001", "3", seq(), "P", "", movimento, c.Convenio, "5", "0", c.Modalidade, titulo.NossoNumero(), digito,
+       carteira, "1", "2", "2", c.IdentDistribuicao == tbBancoDistribui ? "1" : "2", rtl::Copy(titulo.SeuNumero, 1, 15),
+       DataCnab(titulo.Vencimento(), "ddmmyyyy"), Centavos(titulo.ValorDocumento()), "0", "0", "02",
+       titulo.Aceite == atSim ? "S" : "N", DataCnab(titulo.DataDocumento, "ddmmyyyy"), juros ? "1" : "3",
+       juros ? DataCnab(titulo.DataMoraJuros, "ddmmyyyy") : "0", Centavos(titulo.ValorMoraJuros), desconto ? "1" : "0",
+       desconto ? DataCnab(titulo.DataDesconto, "ddmmyyyy") : "0", Centavos(titulo.ValorDesconto),
+       Centavos(titulo.ValorIOF), Centavos(titulo.ValorAbatimento), titulo.NossoNumero() + digito, titulo.Instrucao1,
+       diasProtesto, titulo.Instrucao2, diasBaixa, "09", "0", ""});
+  registros += "\r\n" + MontarRegistro(kRegistrosABC[9],
+                                       {"246", "0001", "3", seq(), "Q", "", movimento, tipoSacado,
+                                        Documento(rtl::Trim(s.CNPJCPF)), rtl::Trim(s.NomeSacado), endereco,
+                                        rtl::Trim(s.Bairro), rtl::Copy(cep, 1, 5), rtl::Copy(cep, 6, 3),
+                                        rtl::Trim(s.Cidade), s.UF, tipoAvalista, Documento(rtl::Trim(a.CNPJCPF)),
+                                        a.NomeAvalista, "0", ""});
+  // A fixed fine is an amount (code 1, in cents); otherwise a percentage with four decimals.
+  const bool multa = titulo.PercentualMulta > 0;
+  const bool fixa = multa && titulo.MultaValorFixo;
+  const long double escala = fixa ? 100 : 10000;
+  registros += "\r\n" + MontarRegistro(
+                            kRegistrosABC[10],
+                            {"246", "0001", "3", seq(), "R", "", movimento, "0", "0", "0", "0", "0", "0",
+                             fixa ? "1" : multa ? "2" : "0", multa ? DataCnab(titulo.DataMulta, "ddmmyyyy") : "0",
+                             multa ? std::to_string(rtl::Round(static_cast<long double>(titulo.PercentualMulta) * escala)) : "0",
+                             ""});
+  const auto linha = [&titulo](int i) {
+    return rtl::PadRight(i < titulo.Mensagem.Count() ? titulo.Mensagem[i] : std::string(), 70).substr(0, 70);
+  };
+  registros += "\r\n" + MontarRegistro(kRegistrosABC[11], {"246", "0001", "3", seq(), "S", "", movimento, "1", "01",
+                                                           linha(0) + linha(1), "01", ""});
+  TRUViListadeNFes& notas = titulo.ListaDadosNFe;
+  if (notas.Count() > 0) {
+    const TRUViDadosNFe& n1 = notas.Items(0);
+    const bool segunda = notas.Count() > 1;
+    const TRUViDadosNFe& n2 = notas.Items(segunda ? 1 : 0);
+    registros += "\r\n" + MontarRegistro(
+                              kRegistrosABC[12],
+                              {"246", "0001", "3", seq(), "Y", "", movimento, "52", n1.NumNFe, Centavos(n1.ValorNFe),
+                               DataCnab(n1.EmissaoNFe, "ddmmyyyy"), n1.ChaveNFe, segunda ? n2.NumNFe : "",
+                               segunda ? Centavos(n2.ValorNFe) : "0", segunda ? DataCnab(n2.EmissaoNFe, "ddmmyyyy") : "0",
+                               segunda ? n2.ChaveNFe : std::string(44, '0'), ""});
+  }
+  ++fpQtdCobranca[carac];
+  fpTotalCobranca[carac] += titulo.ValorDocumento().ToDouble();
+  return registros;
+}
+
+std::string TRUViBancoABCBrasil::GerarRegistroTrailler240(rtl::TStringList&) {
+  const auto total = [this](int i) { return std::to_string(rtl::Round(static_cast<long double>(fpTotalCobranca[i]) * 100)); };
+  return MontarRegistro(kRegistrosABC[13],
+                        {"246", "0001", "5", "", std::to_string(ISequencia + 2), std::to_string(fpQtdCobranca[0]),
+                         total(0), std::to_string(fpQtdCobranca[1]), total(1), std::to_string(fpQtdCobranca[2]),
+                         total(2), std::to_string(fpQtdCobranca[3]), total(3), ""}) +
+         "\r\n" +
+         MontarRegistro(kRegistrosABC[14], {"246", "9999", "9", "", "1", std::to_string(ISequencia + 4), "0", ""});
+}
+
+void TRUViBancoABCBrasil::LerRetorno240(const TLinhasRetorno& retorno) {
+  TRUViBoleto& boleto = Boleto();
+  const std::string_view header = retorno[0];
+  if (Coluna(header, 1, 3) != "246")
+    throw rtl::Exception(boleto.NomeArqRetorno + " não é um arquivo de retorno do banco\r\nBanco ABC Brasil");
+  const std::string nome = Texto(header, 73, 102);
+  const std::string documento = rtl::RightStr(Documento(Texto(header, 19, 32)), 14);
+  TRUViCedente& cedente = Cedente();
+  if (!boleto.LeCedenteRetorno && documento != Documento(cedente.CNPJCPF()))
+    throw rtl::Exception("CNPJ\\CPF do arquivo inválido");
+  cedente.NomeCedente = nome;
+  DocumentoCedenteRetorno(documento);
+  cedente.TipoInscricao = Inteiro(header, 18, 18) == 1 ? pFisica : pJuridica;
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  lista.Clear();
+  boleto.DataArquivo = Data(retorno, header, 144, 146, 148, 4);
+  boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 158, 163));
+  TRUViTitulo* titulo = nullptr;
+  for (int i = 1; i < retorno.Count() - 1; ++i) {
+    const std::string_view linha = retorno[i];
+    const std::string_view segmento = Coluna(linha, 14, 14);
+    if (segmento == "T") {
+      TRUViTitulo& t = boleto.CriarTituloNaLista();
+      titulo = &t;
+      t.SetNossoNumero(Texto(linha, 47, 46 + fpTamanhoMaximoNossoNum));
+      t.SeuNumero = Texto(linha, 59, 73);
+      t.NumeroDocumento = t.SeuNumero;
+      t.SetCarteira(Texto(linha, 58, 58));
+      t.SetValorDocumento(Valor(linha, 82, 96));
+      t.ValorDespesaCobranca = Valor(linha, 199, 213);
+      t.SetVencimento(Data(retorno, linha, 74, 76, 78, 4));
+      t.Sacado.Pessoa = Coluna(linha, 133, 133) == "1" ? pFisica : pJuridica;
+      t.Sacado.CNPJCPF = TextoTrim(linha, 134, 148);
+      t.Sacado.NomeSacado = TextoTrim(linha, 149, 188);
+      const TRUViTipoOcorrencia tipo = CodOcorrenciaToTipo(static_cast<int>(Inteiro(linha, 16, 17)));
+      t.OcorrenciaOriginal.Tipo = tipo;
+      t.MotivoRejeicaoComando.Clear();
+      t.DescricaoMotivoRejeicaoComando.Clear();
+      if (tipo == toRetornoTituloDDARecusadoCIP) {
+        t.MotivoRejeicaoComando.Add(Texto(linha, 214, 221));
+        t.DescricaoMotivoRejeicaoComando.Add(Texto(linha, 214, 221));
+        continue;
+      }
+      for (const int coluna : {214, 216, 218, 220, 222}) {
+        const std::string motivo = Texto(linha, coluna, coluna + 1);
+        const std::string aparado = rtl::Trim(motivo);
+        if (aparado.empty() || aparado == "00") continue;
+        t.MotivoRejeicaoComando.Add(motivo);
+        t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
+      }
+    } else if (segmento == "U" && titulo) {  // a U line before any T has no title to fill
+      TRUViTitulo& t = *titulo;
+      t.ValorMoraJuros = Valor(linha, 18, 32).ToDouble();
+      t.ValorDesconto = Valor(linha, 33, 47);
+      t.ValorAbatimento = Valor(linha, 48, 62);
+      t.ValorIOF = Valor(linha, 63, 77);
+      t.ValorPago = Valor(linha, 78, 92);
+      t.ValorRecebido = t.ValorPago;
+      t.ValorOutrasDespesas = Valor(linha, 108, 122);
+      t.ValorOutrosCreditos = Valor(linha, 123, 137);
+      t.DataOcorrencia = Data(retorno, linha, 138, 140, 142, 4);
+      t.DataCredito = Data(retorno, linha, 146, 148, 150, 4);
+    }
   }
 }
 

@@ -42,6 +42,20 @@ public:
   // The issuer code of the first detail must be the issuer's (rtl::Exception); with
   // LeCedenteRetorno the issuer takes the file's name, document and code first.
   void LerRetorno400(const TLinhasRetorno& retorno) override;
+  // The file and batch headers; the batch's counters start again.
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  // Segments P, Q, R, S and, with NF-e references, Y (the first two notes), numbered on in the
+  // batch. The issuer's settings are not changed. A protest or write-off code the bank does not
+  // take raises rtl::Exception; protest days of more than two digits, write-off days of more
+  // than three, a title characteristic without a carteira code and a movement without a code
+  // raise ERUViBoleto naming the title.
+  std::string GerarRegistroTransacao240(TRUViTitulo& titulo) override;
+  // The batch trailer (segments + 2, the titles and values of each characteristic) and the
+  // file trailer (segments + 4).
+  std::string GerarRegistroTrailler240(rtl::TStringList& remessa) override;
+  // Another bank's file, or without LeCedenteRetorno another issuer's document, raise
+  // rtl::Exception; one title per segment T, its U line the amounts and dates.
+  void LerRetorno240(const TLinhasRetorno& retorno) override;
   std::span<const TRegistroCnab> RegistrosCnab() const override;
 
 protected:
@@ -50,6 +64,13 @@ protected:
   virtual std::string CodigoEmpresa400();
   // Whether the detail is followed by a message record.
   virtual bool EscreveMensagem400() { return true; }
+
+private:
+  // The CNAB 240 batch being written: the last segment's number, and the titles and values of
+  // each characteristic (simples, vinculada, caucionada, descontada).
+  int ISequencia = 0;
+  int fpQtdCobranca[4] = {};
+  double fpTotalCobranca[4] = {};
 };
 
 }  // namespace boleto

@@ -10,6 +10,7 @@
 #include "boleto/boleto.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 #include "tests/support/test_support.h"
@@ -152,6 +153,89 @@ TEST(ABC400, RetornoDeOutroCodigoDeCedente) {
   EXPECT_EQ(Mensagem([&] { b.LerRetorno(); }),
             "O Código de cedente do arquivo 9999                 não é o mesmo do componente 4567.");
   EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+}
+
+TEST(ABC240, SegmentosNumeradosETotais) {
+  TRUViBoleto b;
+  b.LayoutRemessa = c240;
+  TRUViTitulo& t1 = TituloABC(b);
+  t1.DataProtesto = t1.Vencimento();  // on the due date: no protest, whatever the instruction
+  t1.Instrucao1 = "1";
+  b.Cedente().Convenio = "123456";
+  b.Cedente().Modalidade = "1";
+  b.Cedente().TipoCarteira = tctSimples;
+  t1.PercentualMulta = 2;
+  TRUViTitulo& t2 = b.CriarTituloNaLista();
+  t2.SetCarteira("110");
+  t2.SetNossoNumero("124");
+  t2.SetVencimento(rtl::EncodeDate(2024, 6, 30));
+  t2.SetValorDocumento(rtl::Currency(89.9));
+  t2.Sacado.NomeSacado = "Maria";
+  t2.DataProtesto = rtl::EncodeDate(2024, 7, 10);
+  t2.PercentualMulta = 3.5;  // an amount: R$ 3,50
+  t2.MultaValorFixo = true;
+  qvtest::TTempDir dir;
+  const std::vector<std::string> l = RemessaABC(b, dir);
+  ASSERT_EQ(l.size(), 12u);
+  const char kSegmentos[] = "PQRSPQRS";
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const std::string& linha = l[static_cast<std::size_t>(i + 2)];
+    EXPECT_EQ(linha.size(), 240u);
+    EXPECT_EQ(ColABC(linha, 9, 14), rtl::IntToStrZero(i + 1, 5) + kSegmentos[i]);
+  }
+  EXPECT_EQ(ColABC(l[2], 221, 223), "300");
+  EXPECT_EQ(t1.Instrucao1, "3");
+  EXPECT_EQ(ColABC(l[6], 221, 223), "110");  // ten days after the due date
+  EXPECT_EQ(ColABC(l[9], 21, 160), std::string(140, ' '));  // no message lines: an S segment all the same
+  EXPECT_EQ(ColABC(l[10], 8, 8), "5");
+  EXPECT_EQ(ColABC(l[10], 18, 46), "000010" "000002" "00000000000023990");
+  EXPECT_EQ(ColABC(l[11], 18, 29), "000001" "000012");
+  EXPECT_EQ(ColABC(l[4], 66, 66) + ColABC(l[4], 75, 89), "2" "000000000020000");
+  EXPECT_EQ(ColABC(l[8], 66, 66) + ColABC(l[8], 75, 89), "1" "000000000000350");
+  // Registered collection is written for the file only; the issuer's settings stay as they were.
+  EXPECT_EQ(ColABC(l[2], 59, 61), "122");
+  EXPECT_EQ(b.Cedente().TipoCarteira, tctSimples);
+
+  t2.DataProtesto = rtl::EncodeDate(2024, 10, 28);  // 120 days do not fit the two digits
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { RemessaABC(b, dir); }).find("120 dias de DataProtesto"), std::string::npos);
+  t2.DataProtesto = rtl::EncodeDate(2024, 7, 10);
+  t2.Instrucao1 = "5";
+  EXPECT_EQ(Mensagem([&] { RemessaABC(b, dir); }), "Código de protesto informado incorretamente!");
+  t2.Instrucao1 = "";
+  t2.Instrucao2 = "4";
+  EXPECT_EQ(Mensagem([&] { RemessaABC(b, dir); }), "Código de Baixa/Devolução informado incorretamente!");
+}
+
+TEST(ABC240, RetornoDeOutroDocumentoERecusaDaCIP) {
+  std::string h(240, ' '), lote(240, ' '), t(240, ' ');
+  h.replace(0, 3, "246");
+  h.replace(17, 15, "211222333000181");
+  h.replace(142, 1, "2");
+  lote.replace(0, 8, "24600011");
+  t.replace(0, 8, "24600013");
+  t.replace(13, 4, "T 37");
+  t.replace(46, 10, "0000000123");
+  t.replace(213, 10, "A1B2C3D4E5");
+  const std::string bytes = h + "\r\n" + lote + "\r\n" + t + "\r\n24600015" + std::string(232, ' ') + "\r\n24699999" +
+                            std::string(232, ' ') + "\r\n";
+  qvtest::TTempDir dir;
+  qvtest::WriteFile(dir.File("r.ret"), bytes);
+  TRUViBoleto b;
+  b.LayoutRemessa = c240;
+  TituloABC(b);
+  b.Cedente().SetCNPJCPF("12.345.678/0001-95");
+  b.NomeArqRetorno = dir.File("r.ret");
+  EXPECT_EQ(Mensagem([&] { b.LerRetorno(); }), "CNPJ\\CPF do arquivo inválido");
+
+  b.Cedente().SetCNPJCPF("11.222.333/0001-81");
+  b.LerRetorno();
+  ASSERT_EQ(b.ListadeBoletos().Count(), 1);
+  const TRUViTitulo& lido = b.ListadeBoletos()[0];
+  EXPECT_EQ(lido.OcorrenciaOriginal.Tipo, toRetornoTituloDDARecusadoCIP);
+  ASSERT_EQ(lido.MotivoRejeicaoComando.Count(), 1);
+  EXPECT_EQ(lido.MotivoRejeicaoComando[0], "A1B2C3D4");
+  EXPECT_EQ(lido.DescricaoMotivoRejeicaoComando[0], "A1B2C3D4");
 }
 
 }  // namespace

@@ -697,6 +697,10 @@ TCenario ABC(TRUViLayoutRemessa layout) {
   b.Cedente().CodigoCedente = "4567";
   b.Cedente().CodigoTransmissao = "00010004567";
   b.Cedente().Operacao = "1234567";
+  if (layout == c240) {
+    b.Cedente().Convenio = "123456";
+    b.Cedente().Modalidade = "1";
+  }
   TRUViTitulo& t1 = NovoTitulo(b, 1, "110", "123", Dia(20, 6, 2024), rtl::Currency(150));
   t1.ValorMoraJuros = 0.5;
   t1.PercentualMulta = 2;
@@ -776,6 +780,7 @@ const TFixtureCnab kFixtures[] = {
     {"bs2400", "banco_bs2", cobBS2, c400, BS2, "218"},
     {"vortx400", "banco_vortx", cobBancoVortx, c400, Vortx, "310"},
     {"abc400", "banco_abc", cobBancoABCBrasil, c400, ABC, "246"},
+    {"abc240", "banco_abc", cobBancoABCBrasil, c240, ABC, "246"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1120,6 +1125,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"bs2400", 0, 0},
     {"vortx400", 0, 0},
     {"abc400", 2, 4},
+    {"abc240", 1, 19},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
