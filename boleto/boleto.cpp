@@ -216,6 +216,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 310: return cobBancoVortx;
     case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
+    case 604: return cobBancoIndustrialBrasil;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
     default:

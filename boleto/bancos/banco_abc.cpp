@@ -562,14 +562,16 @@ TRUViBancoABCBrasil::TRUViBancoABCBrasil(TRUViBanco& owner, const TDadosBanco& d
 std::string TRUViBancoABCBrasil::GetLocalPagamento() { return "Pagavel em toda rede bancaria"; }
 
 std::string TRUViBancoABCBrasil::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  brasil::TRUViCalcDigito& m = fpModulo;
-  m.FormulaDigito = brasil::frModulo10;
-  m.MultiplicadorInicial = 2;
-  m.MultiplicadorFinal = 1;
-  m.MultiplicadorAtual = 0;
-  m.Documento = Cedente().Agencia() + titulo.Carteira() + ZerosEsquerda(titulo.NossoNumero(), 10);
-  m.Calcular();
-  return std::to_string(m.DigitoFinal());
+  // A letter carteira ("D") counts as its code past "0", as the banks compute it.
+  const std::string digitos = Cedente().Agencia() + titulo.Carteira() + ZerosEsquerda(titulo.NossoNumero(), 10);
+  int soma = 0, peso = 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it, peso = 3 - peso) {
+    int produto = (static_cast<unsigned char>(*it) - '0') * peso;
+    if (produto < 0) throw rtl::EConvertError("'" + std::string(1, *it) + "' is not a valid integer value");
+    while (produto > 9) produto = produto / 10 + produto % 10;
+    soma += produto;
+  }
+  return std::to_string(soma % 10 == 0 ? 0 : 10 - soma % 10);
 }
 
 std::string TRUViBancoABCBrasil::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
@@ -608,6 +610,9 @@ std::string TRUViBancoABCBrasil::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrenci
 }
 
 std::span<const TRegistroCnab> TRUViBancoABCBrasil::RegistrosCnab() const { return kRegistrosABC; }
+std::span<const TRegistroCnab> TRUViBancoABCBrasil::RegistrosABC400() {
+  return std::span<const TRegistroCnab>(kRegistrosABC).first(6);
+}
 
 std::string TRUViBancoABCBrasil::CodigoEmpresa400() { return Cedente().CodigoTransmissao; }
 

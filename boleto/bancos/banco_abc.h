@@ -64,6 +64,8 @@ protected:
   virtual std::string CodigoEmpresa400();
   // Whether the detail is followed by a message record.
   virtual bool EscreveMensagem400() { return true; }
+  // The CNAB 400 records of this layout (header, details 1, 5, 2 and 4, trailer).
+  static std::span<const TRegistroCnab> RegistrosABC400();
 
 private:
   // The CNAB 240 batch being written: the last segment's number, and the titles and values of

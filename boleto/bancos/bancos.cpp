@@ -17,6 +17,7 @@
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_industrial.h"
 #include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
@@ -64,6 +65,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBS2, Criar<TRUViBancoBS2>},
     {cobBancoVortx, Criar<TRUViBancoVortx>},
     {cobBancoABCBrasil, Criar<TRUViBancoABCBrasil>},
+    {cobBancoIndustrialBrasil, Criar<TRUViBancoIndustrialBrasil>},
 };
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBS2", 218, "Banco Bs2"},
       {"cobBancoVortx", 310, "VORTX"},
       {"cobBancoABCBrasil", 246, "ABC Brasil"},
+      {"cobBancoIndustrialBrasil", 604, "BCO INDUSTRIAL"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -172,6 +173,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(218), cobBS2);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(310), cobBancoVortx);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(246), cobBancoABCBrasil);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(604), cobBancoIndustrialBrasil);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

@@ -1,13 +1,16 @@
 // Banco ABC Brasil: the worked example of its own number, the CNAB 400 fields its rules switch
 // (fine, protest days, especie, message source, NF-e records), its return's issuer check and the
-// occurrence tables that read otherwise in CNAB 240 and CNAB 400. The golden files and returns
-// are in cnab_test.cpp and bancos_golden_test.cpp.
+// occurrence tables that read otherwise in CNAB 240 and CNAB 400. Banco Industrial do Brasil on
+// the same records: the barcode's carteira, the printed own number that takes only carteiras 121
+// and 110, what its CNAB 400 writes otherwise, and the motive lookups it shares with Banco
+// Original. The golden files and returns are in cnab_test.cpp and bancos_golden_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "boleto/boleto.h"
+#include "boleto/cnab.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/numbers.h"
@@ -20,9 +23,10 @@ namespace {
 
 using testes::Mensagem;
 
-// An ABC issuer with one title of carteira 110 and own number 123, due 20/06/2024.
-TRUViTitulo& TituloABC(TRUViBoleto& b) {
-  b.Banco().SetTipoCobranca(cobBancoABCBrasil);
+// An ABC issuer (or one of Banco Industrial do Brasil) with one title of own number 123, due
+// 20/06/2024.
+TRUViTitulo& TituloABC(TRUViBoleto& b, TRUViTipoCobranca tipo = cobBancoABCBrasil, const std::string& carteira = "110") {
+  b.Banco().SetTipoCobranca(tipo);
   b.DataGeracao = rtl::EncodeDateTime(2024, 6, 12, 9, 30, 0, 0);
   TRUViCedente& c = b.Cedente();
   c.NomeCedente = "Distribuidora Exemplo Ltda";
@@ -33,8 +37,9 @@ TRUViTitulo& TituloABC(TRUViBoleto& b) {
   c.ContaDigito = "8";
   c.CodigoCedente = "4567";
   c.CodigoTransmissao = "00010004567";
+  c.Operacao = "1234567";
   TRUViTitulo& t = b.CriarTituloNaLista();
-  t.SetCarteira("110");
+  t.SetCarteira(carteira);
   t.SetNossoNumero("123");
   t.NumeroDocumento = "1001";
   t.EspecieDoc = "DM";
@@ -236,6 +241,84 @@ TEST(ABC240, RetornoDeOutroDocumentoERecusaDaCIP) {
   ASSERT_EQ(lido.MotivoRejeicaoComando.Count(), 1);
   EXPECT_EQ(lido.MotivoRejeicaoComando[0], "A1B2C3D4");
   EXPECT_EQ(lido.DescricaoMotivoRejeicaoComando[0], "A1B2C3D4");
+}
+
+// --- Banco Industrial do Brasil, on ABC's records ---------------------------------------
+
+TEST(Industrial, CarteiraDoCodigoDeBarrasENossoNumeroImpresso) {
+  const struct {
+    const char* Carteira;
+    const char* CampoLivre;  // the barcode's positions 20-44
+  } kCasos[] = {
+      {"4", "0001004123456700000001231"},  // a number is held in three digits, and kept
+      {"6", "0001006123456700000001236"},
+      {"D", "0001110123456700000001235"},  // the digit weighs "D" as 20
+      {"121", "0001121123456700000001233"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.Carteira);
+    TRUViBoleto b;
+    TRUViTitulo& t = TituloABC(b, cobBancoIndustrialBrasil, c.Carteira);
+    EXPECT_EQ(b.Banco().MontarCodigoBarras(t).substr(19), c.CampoLivre);
+  }
+  TRUViBoleto b;
+  TRUViTitulo& t = TituloABC(b, cobBancoIndustrialBrasil, "4");
+  EXPECT_EQ(t.Carteira(), "004");
+  EXPECT_EQ(Mensagem([&] { b.Banco().MontarCampoNossoNumero(t); }), "Carteira Inválida.\r\nUtilize \"121 ou 110\"");
+  t.SetCarteira("121");
+  EXPECT_EQ(b.Banco().MontarCampoNossoNumero(t), "00015/121/0000000123-3");
+  EXPECT_EQ(b.Banco().LocalPagamento(), "Pagavel em qualquer banco até o vencimento.");
+}
+
+TEST(Industrial400, CodigoDoCedenteSemMensagemEMultaFixaEmCentavos) {
+  TRUViBoleto b;
+  TRUViTitulo& t = TituloABC(b, cobBancoIndustrialBrasil, "110");
+  t.Mensagem.Add("Não receber após 30 dias");
+  t.Informativo.Add("Referente ao pedido 1");
+  t.PercentualMulta = 3.5;
+  t.MultaValorFixo = true;
+  t.Sacado.NomeSacado = "José\r\nda Silva";
+  qvtest::TTempDir dir;
+  const std::vector<std::string> l = RemessaABC(b, dir);
+  ASSERT_EQ(l.size(), 3u);  // no message record
+  for (const std::string& linha : l) EXPECT_EQ(linha.size(), 400u);
+  EXPECT_EQ(ColABC(l[0], 27, 46), "4567                ");
+  EXPECT_EQ(ColABC(l[0], 77, 94), "604BCO INDUSTRIAL ");
+  EXPECT_EQ(ColABC(l[1], 18, 37), "4567                ");
+  EXPECT_EQ(ColABC(l[1], 90, 105), "1" "0000000000350" "01");
+  EXPECT_EQ(ColABC(l[1], 108, 110), "401");
+  EXPECT_EQ(ColABC(l[1], 140, 142), "604");
+  EXPECT_EQ(ColABC(l[1], 235, 250), "JOSE  DA SILVA  ");
+  EXPECT_EQ(l[2], "9" + std::string(393, ' ') + "000003");
+}
+
+TEST(Industrial, MotivosPorTipoELetrasExatas) {
+  TRUViBoleto b;
+  TituloABC(b, cobBancoIndustrialBrasil, "110");
+  TRUViBanco& banco = b.Banco();
+  EXPECT_EQ(banco.CodOcorrenciaToTipo(4), toTipoOcorrenciaNenhum);
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toTipoOcorrenciaNenhum), "Outras ocorrências");
+  EXPECT_EQ(banco.TipoOcorrenciaToCod(toRetornoLiquidado), "");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoInstrucaoRejeitada, std::string("cb")), "cb - Outros motivos");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, std::string("36")),
+            "36 - Valor de permanência (mora) não numérico ");
+  EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, std::string("05")), "");
+}
+
+TEST(Industrial, Cnab240DaBaseERetornoDeOutroBanco) {
+  TRUViBoleto b;
+  TituloABC(b, cobBancoIndustrialBrasil, "110");
+  b.LayoutRemessa = c240;
+  qvtest::TTempDir dir;
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { RemessaABC(b, dir); }).find("não disponível"), std::string::npos);
+
+  b.LayoutRemessa = c400;
+  std::string h(400, ' ');
+  h.replace(0, 9, "02RETORNO");
+  h.replace(76, 3, "246");
+  const TLinhasRetorno r(h + "\r\n1" + std::string(399, ' ') + "\r\n9" + std::string(399, ' '));
+  b.NomeArqRetorno = "r.ret";
+  EXPECT_EQ(Mensagem([&] { b.Banco().Layout().LerRetorno400(r); }), "r.retnão é um arquivo de retorno do BCO INDUSTRIAL");
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBS2, "banco_bs2"},
     {cobBancoVortx, "banco_vortx"},
     {cobBancoABCBrasil, "banco_abc"},
+    {cobBancoIndustrialBrasil, "banco_industrial"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -204,7 +205,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_inter",
                                "banco_bs2",
                                "banco_vortx",
-                               "banco_abc"};
+                               "banco_abc",
+                               "banco_industrial"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

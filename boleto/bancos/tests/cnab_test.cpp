@@ -686,10 +686,11 @@ TCenario Vortx(TRUViLayoutRemessa layout) {
   return c;
 }
 
-TCenario ABC(TRUViLayoutRemessa layout) {
+// ABC Brasil's scenario, which Banco Industrial do Brasil writes with its own records.
+TCenario CenarioABC(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
   TCenario c;
   TRUViBoleto& b = c.b();
-  Emissor(b, cobBancoABCBrasil, layout);
+  Emissor(b, tipo, layout);
   b.Cedente().SetAgencia("0001");
   b.Cedente().AgenciaDigito = "5";
   b.Cedente().SetConta("1234567");
@@ -730,6 +731,8 @@ TCenario ABC(TRUViLayoutRemessa layout) {
   t2.OcorrenciaOriginal.Tipo = toRemessaBaixar;
   return c;
 }
+TCenario ABC(TRUViLayoutRemessa layout) { return CenarioABC(cobBancoABCBrasil, layout); }
+TCenario Industrial(TRUViLayoutRemessa layout) { return CenarioABC(cobBancoIndustrialBrasil, layout); }
 
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
@@ -781,6 +784,7 @@ const TFixtureCnab kFixtures[] = {
     {"vortx400", "banco_vortx", cobBancoVortx, c400, Vortx, "310"},
     {"abc400", "banco_abc", cobBancoABCBrasil, c400, ABC, "246"},
     {"abc240", "banco_abc", cobBancoABCBrasil, c240, ABC, "246"},
+    {"industrial400", "banco_industrial", cobBancoIndustrialBrasil, c400, Industrial, "604"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1126,6 +1130,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"vortx400", 0, 0},
     {"abc400", 2, 4},
     {"abc240", 1, 19},
+    {"industrial400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
