@@ -209,6 +209,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
+    case 212: return cobBancoOriginal;
     case 218: return cobBS2;
     case 246: return cobBancoABCBrasil;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.

@@ -388,7 +388,7 @@ public:
   // The bank type of a return file's bank code: 104 cobCaixaEconomica, 33 and 353
   // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol,
   // 21 cobBanestes, 47 cobBanese, 70 cobBRB, 389 cobBancoMercantil, 3 cobBancoDaAmazonia,
-  // 85 cobBancoCECRED, 97 cobCrediSIS, 77 cobBancoInter, 218 cobBS2, 310 cobBancoVortx, 246 cobBancoABCBrasil, 604 cobBancoIndustrialBrasil, 237
+  // 85 cobBancoCECRED, 97 cobCrediSIS, 77 cobBancoInter, 218 cobBS2, 310 cobBancoVortx, 246 cobBancoABCBrasil, 604 cobBancoIndustrialBrasil, 212 cobBancoOriginal, 237
   // cobBradesco (cobBancoCresolSCRS, the Bradesco layout of the Cresol cooperatives, while
   // Bradesco's own is not built); any other code raises ERUViBoleto "Erro ao configurar o
   // tipo de cobrança." CR LF "Número do Banco inválido: n".

@@ -561,9 +561,10 @@ TRUViBancoABCBrasil::TRUViBancoABCBrasil(TRUViBanco& owner, const TDadosBanco& d
 
 std::string TRUViBancoABCBrasil::GetLocalPagamento() { return "Pagavel em toda rede bancaria"; }
 
-std::string TRUViBancoABCBrasil::CalcularDigitoVerificador(TRUViTitulo& titulo) {
+std::string DigitoNossoNumeroABC(const std::string& agencia, const std::string& carteira,
+                                 const std::string& nossoNumero) {
   // A letter carteira ("D") counts as its code past "0", as the banks compute it.
-  const std::string digitos = Cedente().Agencia() + titulo.Carteira() + ZerosEsquerda(titulo.NossoNumero(), 10);
+  const std::string digitos = agencia + carteira + ZerosEsquerda(nossoNumero, 10);
   int soma = 0, peso = 2;
   for (auto it = digitos.rbegin(); it != digitos.rend(); ++it, peso = 3 - peso) {
     int produto = (static_cast<unsigned char>(*it) - '0') * peso;
@@ -572,6 +573,10 @@ std::string TRUViBancoABCBrasil::CalcularDigitoVerificador(TRUViTitulo& titulo) 
     soma += produto;
   }
   return std::to_string(soma % 10 == 0 ? 0 : 10 - soma % 10);
+}
+
+std::string TRUViBancoABCBrasil::CalcularDigitoVerificador(TRUViTitulo& titulo) {
+  return DigitoNossoNumeroABC(Cedente().Agencia(), titulo.Carteira(), titulo.NossoNumero());
 }
 
 std::string TRUViBancoABCBrasil::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
@@ -610,7 +615,7 @@ std::string TRUViBancoABCBrasil::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrenci
 }
 
 std::span<const TRegistroCnab> TRUViBancoABCBrasil::RegistrosCnab() const { return kRegistrosABC; }
-std::span<const TRegistroCnab> TRUViBancoABCBrasil::RegistrosABC400() {
+std::span<const TRegistroCnab> RegistrosCnab400ABC() {
   return std::span<const TRegistroCnab>(kRegistrosABC).first(6);
 }
 
@@ -695,6 +700,42 @@ void TRUViBancoABCBrasil::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TS
   }
 }
 
+void LerEspecieECaracteristica400ABC(std::string_view linha, TRUViTitulo& t, std::string_view outros) {
+  switch (Inteiro(linha, 174, 175, -1)) {
+    case 1: t.EspecieDoc = "DM"; break;
+    case 2: t.EspecieDoc = "NP"; break;
+    case 3: t.EspecieDoc = "CH"; break;
+    case 4: t.EspecieDoc = "LC"; break;
+    case 5: t.EspecieDoc = "RC"; break;
+    case 8: t.EspecieDoc = "AS"; break;
+    case 12: t.EspecieDoc = "DS"; break;
+    case 31: t.EspecieDoc = "CC"; break;
+    case 99: t.EspecieDoc = outros; break;
+    default: break;
+  }
+  const std::string carac = Texto(linha, 108, 108);
+  if (carac.find_first_not_of("0123456789") != std::string::npos)
+    throw rtl::EConvertError("'" + carac + "' is not a valid integer value");
+  switch (rtl::StrToIntDef(carac, 0)) {
+    case 1: t.CaracTitulo = tcSimples; break;
+    case 2: t.CaracTitulo = tcVinculada; break;
+    case 3: t.CaracTitulo = tcCaucionada; break;
+    case 4: t.CaracTitulo = tcDescontada; break;
+    default: break;
+  }
+}
+
+void LerMotivosRejeicao400ABC(TRUViBancoClass& banco, std::string_view linha, TRUViTitulo& t) {
+  const TRUViTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+  if (tipo != toRetornoBaixaRejeitada && tipo != toRetornoInstrucaoRejeitada && tipo != toRetornoRegistroRecusado) return;
+  for (const int coluna : {378, 380, 382}) {
+    const std::string motivo = Texto(linha, coluna, coluna + 1);
+    if (motivo == "00") continue;
+    t.MotivoRejeicaoComando.Add(motivo);
+    t.DescricaoMotivoRejeicaoComando.Add(banco.CodMotivoRejeicaoToDescricao(tipo, motivo));
+  }
+}
+
 void TRUViBancoABCBrasil::LerRetorno400(const TLinhasRetorno& retorno) {
   TRUViBoleto& boleto = Boleto();
   const std::string_view header = retorno[0];
@@ -723,37 +764,9 @@ void TRUViBancoABCBrasil::LerRetorno400(const TLinhasRetorno& retorno) {
     t.NumeroDocumento = Texto(linha, 117, 126);
     const TRUViTipoOcorrencia tipo = CodOcorrenciaToTipo(static_cast<int>(Inteiro(linha, 109, 110)));
     t.OcorrenciaOriginal.Tipo = tipo;
-    if (tipo == toRetornoBaixaRejeitada || tipo == toRetornoInstrucaoRejeitada || tipo == toRetornoRegistroRecusado) {
-      for (const int coluna : {378, 380, 382}) {
-        const std::string motivo = Texto(linha, coluna, coluna + 1);
-        if (motivo == "00") continue;
-        t.MotivoRejeicaoComando.Add(motivo);
-        t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
-      }
-    }
+    LerMotivosRejeicao400ABC(*this, linha, t);
     t.DataOcorrencia = Data(retorno, linha, 111, 113, 115, 2);
-    switch (Inteiro(linha, 174, 175, -1)) {
-      case 1: t.EspecieDoc = "DM"; break;
-      case 2: t.EspecieDoc = "NP"; break;
-      case 3: t.EspecieDoc = "CH"; break;
-      case 4: t.EspecieDoc = "LC"; break;
-      case 5: t.EspecieDoc = "RC"; break;
-      case 8: t.EspecieDoc = "AS"; break;
-      case 12: t.EspecieDoc = "DS"; break;
-      case 31: t.EspecieDoc = "CC"; break;
-      case 99: t.EspecieDoc = "OUT"; break;
-      default: break;
-    }
-    const std::string carac = Texto(linha, 108, 108);
-    if (carac.find_first_not_of("0123456789") != std::string::npos)
-      throw rtl::EConvertError("'" + carac + "' is not a valid integer value");
-    switch (rtl::StrToIntDef(carac, 0)) {
-      case 1: t.CaracTitulo = tcSimples; break;
-      case 2: t.CaracTitulo = tcVinculada; break;
-      case 3: t.CaracTitulo = tcCaucionada; break;
-      case 4: t.CaracTitulo = tcDescontada; break;
-      default: break;
-    }
+    LerEspecieECaracteristica400ABC(linha, t, "OUT");
     if (Inteiro(linha, 147, 152) != 0) t.SetVencimento(Data(retorno, linha, 147, 149, 151, 2));
     t.SetValorDocumento(Valor(linha, 153, 165));
     t.ValorDespesaCobranca = Valor(linha, 176, 188);

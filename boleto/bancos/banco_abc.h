@@ -7,10 +7,28 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "boleto/banco_class.h"
 
 namespace boleto {
+
+// The CNAB 400 records of ABC Brasil (header, details 1, 5, 2 and 4, trailer), whose header,
+// message and trailer Banco Original writes too.
+std::span<const TRegistroCnab> RegistrosCnab400ABC();
+// Module 10 (weights 2, 1 from the right, products above 9 summed by digits) over agency,
+// carteira and the own number in 10 digits; 10 − remainder, "0" for remainder 0. A letter counts
+// as its code past "0".
+std::string DigitoNossoNumeroABC(const std::string& agencia, const std::string& carteira,
+                                 const std::string& nossoNumero);
+
+// The especie (columns 174-175; 99 is `outros`) and the characteristic (column 108, a non-digit
+// raising rtl::EConvertError) of a CNAB 400 return detail; codes without a row change nothing.
+void LerEspecieECaracteristica400ABC(std::string_view linha, TRUViTitulo& t, std::string_view outros);
+
+// The motives at columns 378-383 of a CNAB 400 return detail of a rejected write-off,
+// instruction or entry (the title's occurrence already read), each but "00" with `banco`'s text.
+void LerMotivosRejeicao400ABC(TRUViBancoClass& banco, std::string_view linha, TRUViTitulo& t);
 
 class TRUViBancoABCBrasil : public TRUViBancoClass {
 public:
@@ -18,8 +36,7 @@ public:
 
   // "Pagavel em toda rede bancaria".
   std::string GetLocalPagamento() override;
-  // Module 10 (weights 2, 1 from the right, products above 9 summed by digits) over agency,
-  // carteira and the own number in 10 digits; 10 − remainder, "0" for remainder 0.
+  // DigitoNossoNumeroABC of the issuer's agency and the title's carteira and own number.
   std::string CalcularDigitoVerificador(TRUViTitulo& titulo) override;
   // Agency (4), carteira (3), operation (7), own number (10), digit.
   std::string DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) override;
@@ -64,8 +81,7 @@ protected:
   virtual std::string CodigoEmpresa400();
   // Whether the detail is followed by a message record.
   virtual bool EscreveMensagem400() { return true; }
-  // The CNAB 400 records of this layout (header, details 1, 5, 2 and 4, trailer).
-  static std::span<const TRegistroCnab> RegistrosABC400();
+
 
 private:
   // The CNAB 240 batch being written: the last segment's number, and the titles and values of

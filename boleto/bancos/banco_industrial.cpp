@@ -286,7 +286,7 @@ std::string TRUViBancoIndustrialBrasil::GerarRegistroTrailler240(rtl::TStringLis
 }
 void TRUViBancoIndustrialBrasil::LerRetorno240(const TLinhasRetorno& retorno) { TRUViBancoClass::LerRetorno240(retorno); }
 
-std::span<const TRegistroCnab> TRUViBancoIndustrialBrasil::RegistrosCnab() const { return RegistrosABC400(); }
+std::span<const TRegistroCnab> TRUViBancoIndustrialBrasil::RegistrosCnab() const { return RegistrosCnab400ABC(); }
 
 std::string TRUViBancoIndustrialBrasil::CodigoEmpresa400() { return Cedente().CodigoCedente; }
 

@@ -115,20 +115,19 @@ bool MesmoNumeroVortx(const std::string& a, const std::string& b) {
   return SemZerosEsquerda(rtl::Trim(a)) == SemZerosEsquerda(rtl::OnlyNumber(b));
 }
 
-// The fine as the record's percentage × 100: the bank takes only a percentage, so a fixed fine
-// (MultaValorFixo, an amount) goes as its share of the title's value.
-std::string PercentualMultaVortx(const TRUViTitulo& titulo) {
+}  // namespace
+
+std::string PercentualMultaDoValor(const TRUViTitulo& titulo, std::string_view banco) {
   long double percentual = titulo.PercentualMulta;
   if (titulo.MultaValorFixo && titulo.PercentualMulta > 0) {
     const long double valor = titulo.ValorDocumento().ToDouble();
     if (valor <= 0)
-      throw ERUViBoleto("Para o banco Vórtx a multa de valor fixo precisa do valor do título para ir como percentual");
+      throw ERUViBoleto("Para o banco " + std::string(banco) +
+                        " a multa de valor fixo precisa do valor do título para ir como percentual");
     percentual = titulo.PercentualMulta / valor * 100;
   }
   return std::to_string(rtl::Round(percentual * 100));
 }
-
-}  // namespace
 
 TRUViBancoVortx::TRUViBancoVortx(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosVortx) {}
 
@@ -226,7 +225,7 @@ void TRUViBancoVortx::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStrin
       kRegistrosVortx[1],
       {"100", Documento(c.CNPJCPF()), rtl::Trim(titulo.Carteira()), NumeroVortx(c.Agencia(), "a agência"),
        rtl::Copy(c.AgenciaDigito.empty() ? "0" : c.AgenciaDigito, 1, 1), NumeroVortx(c.Conta(), "a conta"),
-       titulo.SeuNumero, "310", titulo.PercentualMulta > 0 ? "2" : "0", PercentualMultaVortx(titulo), nossoNumero,
+       titulo.SeuNumero, "310", titulo.PercentualMulta > 0 ? "2" : "0", PercentualMultaDoValor(titulo, "Vórtx"), nossoNumero,
        digito, "",
        c.ResponEmissao == tbCliEmite ? "2" : "1", "", ocorrencia, titulo.NumeroDocumento,
        DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "0", especie, "A",

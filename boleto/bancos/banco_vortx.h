@@ -7,10 +7,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "boleto/banco_class.h"
 
 namespace boleto {
+
+// The fine as a record's percentage × 100, for banks that take only a percentage: a fixed fine
+// (MultaValorFixo, an amount) goes as its share of the title's value; without a value,
+// ERUViBoleto naming `banco`.
+std::string PercentualMultaDoValor(const TRUViTitulo& titulo, std::string_view banco);
 
 class TRUViBancoVortx : public TRUViBancoClass {
 public:

@@ -20,6 +20,7 @@
 #include "boleto/bancos/banco_industrial.h"
 #include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_original.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
@@ -66,6 +67,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoVortx, Criar<TRUViBancoVortx>},
     {cobBancoABCBrasil, Criar<TRUViBancoABCBrasil>},
     {cobBancoIndustrialBrasil, Criar<TRUViBancoIndustrialBrasil>},
+    {cobBancoOriginal, Criar<TRUViBancoOriginal>},
 };
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoVortx", 310, "VORTX"},
       {"cobBancoABCBrasil", 246, "ABC Brasil"},
       {"cobBancoIndustrialBrasil", 604, "BCO INDUSTRIAL"},
+      {"cobBancoOriginal", 212, "ORIGINAL"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -174,6 +175,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(310), cobBancoVortx);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(246), cobBancoABCBrasil);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(604), cobBancoIndustrialBrasil);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(212), cobBancoOriginal);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

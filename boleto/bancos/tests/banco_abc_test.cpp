@@ -321,5 +321,56 @@ TEST(Industrial, Cnab240DaBaseERetornoDeOutroBanco) {
   EXPECT_EQ(Mensagem([&] { b.Banco().Layout().LerRetorno400(r); }), "r.retnão é um arquivo de retorno do BCO INDUSTRIAL");
 }
 
+// --- Banco Original, on ABC's digit and records --------------------------------------------
+
+TEST(Original, CodigoDeBarrasSemNossoNumeroECampoLivreQueNaoCabe) {
+  TRUViBoleto b;
+  TRUViTitulo& t = TituloABC(b, cobBancoOriginal, "121");
+  b.Cedente().Operacao = "4567";  // zero-filled to its seven digits
+  EXPECT_EQ(b.Banco().MontarCodigoBarras(t).substr(19), "0001121000456700000001233");
+  b.Cedente().Operacao = "12345678";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { b.Banco().MontarCodigoBarras(t); }).find("\"12345678\" não cabe"),
+            std::string::npos);
+  t.SetNossoNumero("0000000000");
+  EXPECT_EQ(Mensagem([&] { b.Banco().MontarCodigoBarras(t); }), "Banco ORIGINAL:: Nosso Número não Informado");
+}
+
+TEST(Original400, SoEntradasMultaEspecieEMensagemDoInformativo) {
+  TRUViBoleto b;
+  TRUViTitulo& t = TituloABC(b, cobBancoOriginal, "121");
+  t.MultaValorFixo = true;  // without an amount: code 1 alone
+  t.EspecieDoc = "DMI";
+  t.Mensagem.Add("Só na mensagem");
+  qvtest::TTempDir dir;
+  std::vector<std::string> l = RemessaABC(b, dir);
+  ASSERT_EQ(l.size(), 3u);  // no message record
+  EXPECT_EQ(ColABC(l[1], 90, 105), "1" "0000000000000" "00");
+  EXPECT_EQ(ColABC(l[1], 148, 149), "99");
+  t.Informativo.Add("Pedido 1");
+  t.PercentualMulta = 2;  // R$ 2,00 of R$ 150,00
+  l = RemessaABC(b, dir);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(ColABC(l[1], 90, 105), "2" "0000000000133" "01");
+  EXPECT_EQ(ColABC(l[2], 1, 12), "20PEDIDO 1  ");
+  t.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  const std::string erro = Mensagem<ERUViBoleto>([&] { RemessaABC(b, dir); });
+  EXPECT_NE(erro.find("título 1001"), std::string::npos) << erro;
+}
+
+TEST(Original400, CedenteDoArquivoSoComLeCedenteRetorno) {
+  for (const bool leCedente : {false, true}) {
+    SCOPED_TRACE(leCedente);
+    TRUViBoleto b;
+    TituloABC(b, cobBancoOriginal, "121");
+    b.Cedente().Operacao = "7654321";
+    b.LeCedenteRetorno = leCedente;
+    b.NomeArqRetorno = qvtest::FixturePath("boleto/banco_original/retorno400.ret");
+    b.LerRetorno();
+    EXPECT_EQ(b.ListadeBoletos().Count(), 3);
+    EXPECT_EQ(b.Cedente().Operacao, leCedente ? "1234567" : "7654321");
+    EXPECT_EQ(b.Cedente().NomeCedente, leCedente ? "DISTRIBUIDORA EXEMPLO LTDA" : "Distribuidora Exemplo Ltda");
+  }
+}
+
 }  // namespace
 }  // namespace boleto

@@ -53,6 +53,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoVortx, "banco_vortx"},
     {cobBancoABCBrasil, "banco_abc"},
     {cobBancoIndustrialBrasil, "banco_industrial"},
+    {cobBancoOriginal, "banco_original"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -206,7 +207,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_bs2",
                                "banco_vortx",
                                "banco_abc",
-                               "banco_industrial"};
+                               "banco_industrial",
+                               "banco_original"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -733,6 +733,13 @@ TCenario CenarioABC(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
 }
 TCenario ABC(TRUViLayoutRemessa layout) { return CenarioABC(cobBancoABCBrasil, layout); }
 TCenario Industrial(TRUViLayoutRemessa layout) { return CenarioABC(cobBancoIndustrialBrasil, layout); }
+// Banco Original registers every title and takes a fixed fine as a percentage.
+TCenario Original(TRUViLayoutRemessa layout) {
+  TCenario c = CenarioABC(cobBancoOriginal, layout);
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  c.Titulo(1).EspecieDoc = "CHQ";
+  return c;
+}
 
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
@@ -785,6 +792,7 @@ const TFixtureCnab kFixtures[] = {
     {"abc400", "banco_abc", cobBancoABCBrasil, c400, ABC, "246"},
     {"abc240", "banco_abc", cobBancoABCBrasil, c240, ABC, "246"},
     {"industrial400", "banco_industrial", cobBancoIndustrialBrasil, c400, Industrial, "604"},
+    {"original400", "banco_original", cobBancoOriginal, c400, Original, "212"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1131,6 +1139,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"abc400", 2, 4},
     {"abc240", 1, 19},
     {"industrial400", 2, 4},
+    {"original400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
