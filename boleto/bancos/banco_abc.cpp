@@ -585,16 +585,20 @@ std::string TRUViBancoABCBrasil::DefineCampoLivreCodigoBarras(TRUViTitulo& titul
          ZerosEsquerda(titulo.NossoNumero(), 10) + CalcularDigitoVerificador(titulo);
 }
 
-std::string TRUViBancoABCBrasil::MontarCampoNossoNumero(TRUViTitulo& titulo) {
-  const TRUViCedente& c = Cedente();
+std::string NossoNumeroImpressoABC(const TRUViCedente& c, TRUViTitulo& titulo, const std::string& digito) {
   return c.Agencia() + c.AgenciaDigito + "/" + titulo.Carteira() + "/" + ZerosEsquerda(titulo.NossoNumero(), 10) +
-         "-" + CalcularDigitoVerificador(titulo);
+         "-" + digito;
 }
 
-std::string TRUViBancoABCBrasil::MontarCampoCodigoCedente(TRUViTitulo&) {
-  const TRUViCedente& c = Cedente();
+std::string CodigoCedenteImpressoABC(const TRUViCedente& c) {
   return c.Agencia() + c.AgenciaDigito + "/" + c.CodigoCedente;
 }
+
+std::string TRUViBancoABCBrasil::MontarCampoNossoNumero(TRUViTitulo& titulo) {
+  return NossoNumeroImpressoABC(Cedente(), titulo, CalcularDigitoVerificador(titulo));
+}
+
+std::string TRUViBancoABCBrasil::MontarCampoCodigoCedente(TRUViTitulo&) { return CodigoCedenteImpressoABC(Cedente()); }
 
 std::string TRUViBancoABCBrasil::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, const std::string& codMotivo) {
   const std::string codigo = TipoOcorrenciaToCod(tipo);

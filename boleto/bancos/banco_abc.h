@@ -30,6 +30,11 @@ void LerEspecieECaracteristica400ABC(std::string_view linha, TRUViTitulo& t, std
 // instruction or entry (the title's occurrence already read), each but "00" with `banco`'s text.
 void LerMotivosRejeicao400ABC(TRUViBancoClass& banco, std::string_view linha, TRUViTitulo& t);
 
+// The printed own number, agency and its digit "/" carteira "/" own number in 10 digits "-"
+// `digito`, and the printed issuer, agency and its digit "/" issuer code.
+std::string NossoNumeroImpressoABC(const TRUViCedente& c, TRUViTitulo& titulo, const std::string& digito);
+std::string CodigoCedenteImpressoABC(const TRUViCedente& c);
+
 class TRUViBancoABCBrasil : public TRUViBancoClass {
 public:
   explicit TRUViBancoABCBrasil(TRUViBanco& owner);

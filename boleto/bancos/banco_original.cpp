@@ -118,15 +118,10 @@ std::string TRUViBancoOriginal::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo
 }
 
 std::string TRUViBancoOriginal::MontarCampoNossoNumero(TRUViTitulo& titulo) {
-  const TRUViCedente& c = Cedente();
-  return c.Agencia() + c.AgenciaDigito + "/" + titulo.Carteira() + "/" + ZerosEsquerda(titulo.NossoNumero(), 10) +
-         "-" + CalcularDigitoVerificador(titulo);
+  return NossoNumeroImpressoABC(Cedente(), titulo, CalcularDigitoVerificador(titulo));
 }
 
-std::string TRUViBancoOriginal::MontarCampoCodigoCedente(TRUViTitulo&) {
-  const TRUViCedente& c = Cedente();
-  return c.Agencia() + c.AgenciaDigito + "/" + c.CodigoCedente;
-}
+std::string TRUViBancoOriginal::MontarCampoCodigoCedente(TRUViTitulo&) { return CodigoCedenteImpressoABC(Cedente()); }
 
 std::string TRUViBancoOriginal::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
   return DescricaoOcorrenciaIndustrialOriginal(tipo);

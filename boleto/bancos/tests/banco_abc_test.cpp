@@ -11,6 +11,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
+#include "boleto/bancos/tests/linhas_remessa.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/numbers.h"
@@ -52,21 +53,9 @@ TRUViTitulo& TituloABC(TRUViBoleto& b, TRUViTipoCobranca tipo = cobBancoABCBrasi
 }
 
 std::vector<std::string> RemessaABC(TRUViBoleto& b, const qvtest::TTempDir& dir) {
-  b.DirArqRemessa = dir.Path();
-  b.NomeArqRemessa = "remessa.rem";
-  const std::string bytes = qvtest::ReadFile(b.GerarRemessa(1));
-  std::vector<std::string> linhas;
-  for (std::size_t p = 0; p < bytes.size();) {
-    const std::size_t q = bytes.find("\r\n", p);
-    linhas.push_back(bytes.substr(p, q - p));
-    p = q + 2;
-  }
-  return linhas;
+  return testes::LinhasRemessa(b, dir, 1);
 }
-
-std::string ColABC(const std::string& linha, int a, int b) {
-  return linha.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
-}
+std::string ColABC(const std::string& linha, int a, int b) { return testes::Colunas(linha, a, b); }
 
 TEST(ABC, DigitoDoNossoNumeroETabelasDosDoisLeiautes) {
   TRUViBoleto b;

@@ -12,6 +12,7 @@
 #include "boleto/bancos/banco_bs2.h"
 #include "boleto/bancos/banco_vortx.h"
 #include "boleto/boleto.h"
+#include "boleto/bancos/tests/linhas_remessa.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
@@ -55,24 +56,10 @@ TRUViTitulo& TituloInter(TRUViBoleto& b, TRUViTipoCobranca tipo, const std::stri
   return t;
 }
 
-// The lines of the remittance `b` writes into `dir`.
 std::vector<std::string> RemessaInter(TRUViBoleto& b, const qvtest::TTempDir& dir, int numero = 7) {
-  b.DirArqRemessa = dir.Path();
-  if (b.NomeArqRemessa.empty()) b.NomeArqRemessa = "remessa.rem";
-  const std::string bytes = qvtest::ReadFile(b.GerarRemessa(numero));
-  std::vector<std::string> linhas;
-  for (std::size_t p = 0; p < bytes.size();) {
-    const std::size_t q = bytes.find("\r\n", p);
-    linhas.push_back(bytes.substr(p, q - p));
-    p = q + 2;
-  }
-  return linhas;
+  return testes::LinhasRemessa(b, dir, numero);
 }
-
-// Columns a-b (1-based) of a line.
-std::string ColInter(const std::string& linha, int a, int b) {
-  return linha.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
-}
+std::string ColInter(const std::string& linha, int a, int b) { return testes::Colunas(linha, a, b); }
 
 // --- Inter --------------------------------------------------------------------------------
 
