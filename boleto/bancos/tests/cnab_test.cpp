@@ -2489,6 +2489,15 @@ const TJulgamento kJulgamentos[] = {
            {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
       {9, {{"qtde_registro_lote", "000008"}}},
       {10, {{"qtde_registros", "000010"}}}}},
+    // ABC Brasil: the protest ten days after the due date; P, Q, R, S and Y for the title with an
+    // NF-e, P, Q, R and S for the other, so 9 segments in the batch.
+    {"abc240", IndiceFixture("abc240"), "240",
+     {{1, {{"codigo_banco", "246"}, {"numero_inscricao", "11222333000181"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"codigo_segmento", "P"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000015000"}, {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {4, {{"numero_sequencial_lote", "00002"}, {"codigo_segmento", "Q"}}},
+      {12, {{"qtde_registro_lote", "000011"}}},
+      {13, {{"qtde_registros", "000013"}}}}},
     // The SIGCB layout reads SICOB's own number with its digit, the fine of 2 % on 600.00 and the
     // protest days.
     {"caixasicob240", IndiceFixture("caixasicob240"), "240",
@@ -2623,6 +2632,8 @@ std::vector<TCampoJulgado> Sem(std::vector<TCampoJulgado> campos, std::string_vi
 }
 
 const TJulgamentoRetorno kJulgamentosRetorno[] = {
+    // ABC Brasil reads SeuNumero from columns 59-73 of segment T (numero_documento), not 106-130.
+    {"abc240", IndiceFixture("abc240"), "240", Sem(kCamposTU, "uso_empresa")},
     {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"cresol240", 11, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
