@@ -204,17 +204,23 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 41: return cobBanrisul;
     case 47: return cobBanese;
     case 70: return cobBRB;
+    case 77: return cobBancoInter;
     case 85: return cobBancoCECRED;
     case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
     case 99: return cobUniprime;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
+    case 212: return cobBancoOriginal;
+    case 218: return cobBS2;
+    case 246: return cobBancoABCBrasil;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
+    case 310: return cobBancoVortx;
     case 389: return cobBancoMercantil;
     case 399: return cobHSBC;
     case 422: return cobBancoSafra;
+    case 604: return cobBancoIndustrialBrasil;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
     default:
@@ -259,6 +265,11 @@ std::string TRUViBoleto::GerarRemessa(int numeroRemessa) {
   layout.EhObrigatorioConta();
   layout.EhObrigatorioContaDV();
   layout.EhObrigatorioNomeBeneficiario();
+  // Inter names its file after the remittance number, whatever name was set.
+  if (layout.Numero() == 77) {
+    NumeroArquivo = numeroRemessa;
+    NomeArqRemessa.clear();
+  }
   // The layout names the file (NomeArqRemessa inside DirArqRemessa, or a name of its own).
   const std::string arquivo = layout.CalcularNomeArquivoRemessa();
   if (!DirArqRemessa.empty() && !rtl::DirectoryExists(DirArqRemessa) &&

@@ -163,6 +163,7 @@ struct TRUViSacadoAvalista {
   TRUViPessoa Pessoa = pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
+  std::string Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP;
 };
 
 // The payer; every text is stored as given.
@@ -303,6 +304,8 @@ public:
   int DiasDeProtesto = 0;
   int DiasDeNegativacao = 0;
   rtl::TStringList Mensagem;
+  // Lines for the payer that some banks print or send apart from Mensagem.
+  rtl::TStringList Informativo;
   rtl::TStringList MotivoRejeicaoComando;
   rtl::TStringList DescricaoMotivoRejeicaoComando;
   TRUViOcorrencia OcorrenciaOriginal;
@@ -375,6 +378,8 @@ public:
   // (what the code page lacks becomes "?").
   std::string DirArqRemessa;
   std::string NomeArqRemessa;
+  // The start of the file names that a bank builds itself (Vortx: "CVX" when empty).
+  std::string PrefixArqRemessa;
   bool RemoveAcentosArqRemessa = false;
   // The return file LerRetorno reads: NomeArqRetorno as given, else inside DirArqRetorno.
   std::string DirArqRetorno;
@@ -384,7 +389,7 @@ public:
   // The bank type of a return file's bank code: 104 cobCaixaEconomica, 33 and 353
   // cobSantander, 41 cobBanrisul, 422 cobBancoSafra, 756 cobBancoob, 133 cobBancoCresol,
   // 21 cobBanestes, 47 cobBanese, 70 cobBRB, 389 cobBancoMercantil, 3 cobBancoDaAmazonia,
-  // 85 cobBancoCECRED, 97 cobCrediSIS, 237
+  // 85 cobBancoCECRED, 97 cobCrediSIS, 77 cobBancoInter, 218 cobBS2, 310 cobBancoVortx, 246 cobBancoABCBrasil, 604 cobBancoIndustrialBrasil, 212 cobBancoOriginal, 237
   // cobBradesco (cobBancoCresolSCRS, the Bradesco layout of the Cresol cooperatives, while
   // Bradesco's own is not built); any other code raises ERUViBoleto "Erro ao configurar o
   // tipo de cobrança." CR LF "Número do Banco inválido: n".

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "boleto/bancos/banco_abc.h"
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banese.h"
@@ -12,22 +13,27 @@
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_bs2.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
+#include "boleto/bancos/banco_industrial.h"
+#include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
+#include "boleto/bancos/banco_original.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
+#include "boleto/bancos/banco_sicoob.h"
+#include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_uniprime.h"
-#include "boleto/bancos/banco_unicred_es.h"
-#include "boleto/bancos/banco_sicoob.h"
+#include "boleto/bancos/banco_vortx.h"
 
 namespace boleto {
 
@@ -66,6 +72,12 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoDoNordeste, Criar<TRUViBancoNordeste>},
     {cobBicBanco, Criar<TRUViBancoBic>},
     {cobBradescoSICOOB, Criar<TRUViBancoBradescoSICOOB>},
+    {cobBancoInter, Criar<TRUViBancoInter>},
+    {cobBS2, Criar<TRUViBancoBS2>},
+    {cobBancoVortx, Criar<TRUViBancoVortx>},
+    {cobBancoABCBrasil, Criar<TRUViBancoABCBrasil>},
+    {cobBancoIndustrialBrasil, Criar<TRUViBancoIndustrialBrasil>},
+    {cobBancoOriginal, Criar<TRUViBancoOriginal>},
 };
 
 }  // namespace

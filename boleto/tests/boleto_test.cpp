@@ -125,6 +125,12 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoDoNordeste", 4, "Banco do Nordeste"},
       {"cobBicBanco", 237, "Bradesco"},
       {"cobBradescoSICOOB", 237, "Bradesco"},
+      {"cobBancoInter", 77, "INTER"},
+      {"cobBS2", 218, "Banco Bs2"},
+      {"cobBancoVortx", 310, "VORTX"},
+      {"cobBancoABCBrasil", 246, "ABC Brasil"},
+      {"cobBancoIndustrialBrasil", 604, "BCO INDUSTRIAL"},
+      {"cobBancoOriginal", 212, "ORIGINAL"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -172,6 +178,12 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(399), cobHSBC);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(99), cobUniprime);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(4), cobBancoDoNordeste);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(77), cobBancoInter);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(218), cobBS2);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(310), cobBancoVortx);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(246), cobBancoABCBrasil);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(604), cobBancoIndustrialBrasil);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(212), cobBancoOriginal);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

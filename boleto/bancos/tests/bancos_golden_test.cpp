@@ -53,6 +53,12 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoDoNordeste, "banco_nordeste"},
     {cobBicBanco, "banco_bic"},
     {cobBradescoSICOOB, "banco_bradesco_sicoob"},
+    {cobBancoInter, "banco_inter"},
+    {cobBS2, "banco_bs2"},
+    {cobBancoVortx, "banco_vortx"},
+    {cobBancoABCBrasil, "banco_abc"},
+    {cobBancoIndustrialBrasil, "banco_industrial"},
+    {cobBancoOriginal, "banco_original"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -110,6 +116,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.CodigoCedente = ler("Cedente", "CodigoCedente");
   ced.Modalidade = ler("Cedente", "Modalidade");
   ced.Convenio = ler("Cedente", "Convenio");
+  ced.Operacao = ler("Cedente", "Operacao");
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -205,7 +212,13 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_uniprime",
                                "banco_nordeste",
                                "banco_bic",
-                               "banco_bradesco_sicoob"};
+                               "banco_bradesco_sicoob",
+                               "banco_inter",
+                               "banco_bs2",
+                               "banco_vortx",
+                               "banco_abc",
+                               "banco_industrial",
+                               "banco_original"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -723,6 +723,144 @@ TCenario BradescoSICOOB(TRUViLayoutRemessa layout) {
   t2.Mensagem.Add("Primeira linha");
   t2.Mensagem.Add("Segunda linha da mensagem");
   t2.Mensagem.Add("Terceira linha");
+TCenario Inter(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoInter, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "9";
+  b.Cedente().SetConta("12345");
+  b.Cedente().ContaDigito = "6";
+  b.Cedente().CodigoCedente = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "110", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.TipoDesconto = tdValorFixoAteDataInformada;
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataLimitePagto = Dia(20, 7, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  t1.Sacado.Email = "jose@exemplo.com.br";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "112", "0", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.ValorMoraJuros = 2.5;
+  t2.CodigoMoraJuros = cjTaxaMensal;
+  t2.PercentualMulta = 3.5;
+  t2.MultaValorFixo = true;
+  return c;
+}
+
+TCenario BS2(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBS2, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "1";
+  b.Cedente().SetConta("1234567");
+  b.Cedente().ContaDigito = "8";
+  b.Cedente().CodigoCedente = "98765";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "41", "12345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataLimitePagto = Dia(20, 7, 2024);
+  t1.Sacado.Email = "jose@exemplo.com.br";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t1.ListaDadosNFe.New().ChaveNFe = "43240611222333000181550010000012341000012345";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "21", "12346", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DS";
+  t2.PercentualMulta = 3.5;
+  t2.MultaValorFixo = true;
+  t2.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+
+TCenario Vortx(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoVortx, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "2";
+  b.Cedente().SetConta("12345");
+  b.Cedente().ContaDigito = "6";
+  b.Cedente().CodigoCedente = "123456";
+  b.Cedente().CodigoTransmissao = "31000112345";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "101", "12345", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.NumeroDocumento = "1001";
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.Instrucao1 = "6";
+  t1.Mensagem.Add("Não receber após 30 dias");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "101", "98765432101", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.NumeroDocumento = "1002";
+  t2.CodigoMoraJuros = cjValorDia;
+  t2.EspecieDoc = "DS";
+  return c;
+}
+
+// ABC Brasil's scenario, which Banco Industrial do Brasil writes with its own records.
+TCenario CenarioABC(TRUViTipoCobranca tipo, TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, tipo, layout);
+  b.Cedente().SetAgencia("0001");
+  b.Cedente().AgenciaDigito = "5";
+  b.Cedente().SetConta("1234567");
+  b.Cedente().ContaDigito = "8";
+  b.Cedente().CodigoCedente = "4567";
+  b.Cedente().CodigoTransmissao = "00010004567";
+  b.Cedente().Operacao = "1234567";
+  if (layout == c240) {
+    b.Cedente().Convenio = "123456";
+    b.Cedente().Modalidade = "1";
+  }
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "110", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Informativo.Add("Referente ao pedido 1");
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t1.Sacado.SacadoAvalista.Logradouro = "Av. Paulista";
+  t1.Sacado.SacadoAvalista.Numero = "1000";
+  t1.Sacado.SacadoAvalista.Bairro = "Bela Vista";
+  t1.Sacado.SacadoAvalista.Cidade = "São Paulo";
+  t1.Sacado.SacadoAvalista.UF = "SP";
+  t1.Sacado.SacadoAvalista.CEP = "01310-100";
+  TRUViDadosNFe& nfe = t1.ListaDadosNFe.New();
+  nfe.NumNFe = "1234";
+  nfe.ValorNFe = rtl::Currency(150);
+  nfe.EmissaoNFe = Dia(10, 6, 2024);
+  nfe.ChaveNFe = "35240611222333000181550010000012341000012345";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "121", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DS";
+  t2.PercentualMulta = 3.5;
+  t2.MultaValorFixo = true;
+  t2.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+  return c;
+}
+TCenario ABC(TRUViLayoutRemessa layout) { return CenarioABC(cobBancoABCBrasil, layout); }
+TCenario Industrial(TRUViLayoutRemessa layout) { return CenarioABC(cobBancoIndustrialBrasil, layout); }
+// Banco Original registers every title and takes a fixed fine as a percentage.
+TCenario Original(TRUViLayoutRemessa layout) {
+  TCenario c = CenarioABC(cobBancoOriginal, layout);
+  c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
+  c.Titulo(1).EspecieDoc = "CHQ";
   return c;
 }
 
@@ -776,6 +914,13 @@ const TFixtureCnab kFixtures[] = {
     {"nordeste400", "banco_nordeste", cobBancoDoNordeste, c400, Nordeste, "004"},
     {"bic400", "banco_bic", cobBicBanco, c400, Bic, "237"},
     {"bradescosicoob400", "banco_bradesco_sicoob", cobBradescoSICOOB, c400, BradescoSICOOB, "237"},
+    {"inter400", "banco_inter", cobBancoInter, c400, Inter, "077"},
+    {"bs2400", "banco_bs2", cobBS2, c400, BS2, "218"},
+    {"vortx400", "banco_vortx", cobBancoVortx, c400, Vortx, "310"},
+    {"abc400", "banco_abc", cobBancoABCBrasil, c400, ABC, "246"},
+    {"abc240", "banco_abc", cobBancoABCBrasil, c240, ABC, "246"},
+    {"industrial400", "banco_industrial", cobBancoIndustrialBrasil, c400, Industrial, "604"},
+    {"original400", "banco_original", cobBancoOriginal, c400, Original, "212"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1125,6 +1270,13 @@ const TDocumentoRetorno kDocumentos[] = {
     {"nordeste400", 2, 4},
     {"bic400", 2, 4},
     {"bradescosicoob400", 2, 4},
+    {"inter400", 0, 0},
+    {"bs2400", 0, 0},
+    {"vortx400", 0, 0},
+    {"abc400", 2, 4},
+    {"abc240", 1, 19},
+    {"industrial400", 2, 4},
+    {"original400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2474,6 +2626,15 @@ const TJulgamento kJulgamentos[] = {
            {"codigo_baixa", "1"}, {"prazo_baixa", "030"}}},
       {9, {{"qtde_registro_lote", "000008"}}},
       {10, {{"qtde_registros", "000010"}}}}},
+    // ABC Brasil: the protest ten days after the due date; P, Q, R, S and Y for the title with an
+    // NF-e, P, Q, R and S for the other, so 9 segments in the batch.
+    {"abc240", IndiceFixture("abc240"), "240",
+     {{1, {{"codigo_banco", "246"}, {"numero_inscricao", "11222333000181"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"codigo_segmento", "P"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000015000"}, {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {4, {{"numero_sequencial_lote", "00002"}, {"codigo_segmento", "Q"}}},
+      {12, {{"qtde_registro_lote", "000011"}}},
+      {13, {{"qtde_registros", "000013"}}}}},
     // The SIGCB layout reads SICOB's own number with its digit, the fine of 2 % on 600.00 and the
     // protest days.
     {"caixasicob240", IndiceFixture("caixasicob240"), "240",
@@ -2630,6 +2791,8 @@ std::vector<TCampoJulgado> Sem(std::vector<TCampoJulgado> campos, std::string_vi
 }
 
 const TJulgamentoRetorno kJulgamentosRetorno[] = {
+    // ABC Brasil reads SeuNumero from columns 59-73 of segment T (numero_documento), not 106-130.
+    {"abc240", IndiceFixture("abc240"), "240", Sem(kCamposTU, "uso_empresa")},
     {"sicoob240", 8, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorPago, 15)},
                                             {'U', "valor_liquido", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
     {"cresol240", 11, "240", Com(kCamposTU, {{'U', "valor_pago", Cents(&TRUViTitulo::ValorRecebido, 15)}})},
