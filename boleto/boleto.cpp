@@ -214,6 +214,9 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 422: return cobBancoSafra;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
+    case 274: return cobMoneyPlus;
+    case 84: return cobUniprimeNortePR;
+    case 322: return cobBancoSulcredi;
     default:
       throw ERUViBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
                         std::to_string(numeroBanco));

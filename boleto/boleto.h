@@ -163,6 +163,10 @@ struct TRUViSacadoAvalista {
   TRUViPessoa Pessoa = pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
 };
 
 // The payer; every text is stored as given.
@@ -178,6 +182,8 @@ struct TRUViSacado {
   std::string UF;
   std::string CEP;
   std::string Email;
+  // The payer's own message line (MoneyPlus's CNAB 400 detail).
+  std::string Mensagem;
   TRUViSacadoAvalista SacadoAvalista;
 };
 
@@ -261,6 +267,8 @@ public:
   rtl::TDateTime DataOcorrencia = 0;
   rtl::TDateTime DataCredito = 0;
   rtl::Currency ValorDesconto;
+  // The discount for each day paid before the due date (CNAB 400 of MoneyPlus).
+  rtl::Currency ValorDescontoAntDia;
   rtl::Currency ValorDesconto2;
   rtl::Currency ValorDesconto3;
   rtl::Currency ValorIOF;

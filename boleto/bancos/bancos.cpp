@@ -16,6 +16,7 @@
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_moneyplus.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
@@ -56,6 +57,10 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
+    {cobMoneyPlus, Criar<TRUViBancoBradescoMoneyPlus>},
+    {cobBancoSisprime, Criar<TRUViBancoSisprime>},
+    {cobUniprimeNortePR, Criar<TRUViBancoSisprime>},
+    {cobBancoSulcredi, Criar<TRUViBancoSulcredi>},
 };
 
 }  // namespace

@@ -120,6 +120,10 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobSafraBradesco", 237, "Banco Safra"},
       {"cobUnicredRS", 91, "UNICRED"},
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
+      {"cobMoneyPlus", 274, "MONEYPLUS"},
+      {"cobBancoSisprime", 84, "SISPRIME"},
+      {"cobUniprimeNortePR", 84, "SISPRIME"},
+      {"cobBancoSulcredi", 322, "SULCREDI"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -164,6 +168,9 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(97), cobCrediSIS);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(85), cobBancoCECRED);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(3), cobBancoDaAmazonia);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(274), cobMoneyPlus);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(84), cobUniprimeNortePR);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(322), cobBancoSulcredi);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

@@ -48,6 +48,10 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobSafraBradesco, "banco_safra_bradesco"},
     {cobUnicredRS, "banco_unicred_rs"},
     {cobUnicredES, "banco_unicred_es"},
+    {cobMoneyPlus, "banco_moneyplus"},
+    {cobBancoSisprime, "banco_sisprime"},
+    {cobUniprimeNortePR, "banco_sisprime"},
+    {cobBancoSulcredi, "banco_sulcredi"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -195,7 +199,10 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_brasil_sicoob",
                                "banco_safra_bradesco",
                                "banco_unicred_rs",
-                               "banco_unicred_es"};
+                               "banco_unicred_es",
+                               "banco_moneyplus",
+                               "banco_sisprime",
+                               "banco_sulcredi"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

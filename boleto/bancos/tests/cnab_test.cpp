@@ -600,6 +600,79 @@ TCenario UnicredES(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario MoneyPlus(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobMoneyPlus, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "4567890";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após o vencimento");
+  t1.Mensagem.Add("Juros de 0,50 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(100));
+  t2.PercentualMulta = 2.5;
+  t2.MultaValorFixo = true;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario Sisprime(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoSisprime, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456";
+  ced.Convenio = "123456";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após o vencimento");
+  t1.Mensagem.Add("Juros de 0,50 ao dia");
+  t1.Mensagem.Add("Multa de 2%");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "7", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario Sulcredi(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoSulcredi, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.Convenio = "123";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.PercentualMulta = 2.5;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -645,6 +718,11 @@ const TFixtureCnab kFixtures[] = {
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
+    // The 237 CNAB 400 layout is the nearest the npm judges have to MoneyPlus's.
+    {"moneyplus240", "banco_moneyplus", cobMoneyPlus, c240, MoneyPlus, "274"},
+    {"moneyplus400", "banco_moneyplus", cobMoneyPlus, c400, MoneyPlus, "237"},
+    {"sisprime400", "banco_sisprime", cobBancoSisprime, c400, Sisprime, "084"},
+    {"sulcredi240", "banco_sulcredi", cobBancoSulcredi, c240, Sulcredi, "322"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -985,6 +1063,10 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredrs400", 2, 4},
     {"unicredes240", 1, 19},
     {"unicredes400", 2, 4},
+    {"moneyplus240", 1, 19},
+    {"moneyplus400", 2, 4},
+    {"sisprime400", 2, 4},
+    {"sulcredi240", 1, 19},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
