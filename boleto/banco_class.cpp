@@ -833,6 +833,15 @@ void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
   t.ValorOutrosCreditos = Valor(linha, 123, 137);
 }
 
+std::string DigitoBradesco(brasil::TRUViCalcDigito& modulo, const std::string& carteiraNossoNumero) {
+  modulo.CalculoPadrao();
+  modulo.MultiplicadorFinal = 7;
+  modulo.Documento = carteiraNossoNumero;
+  modulo.Calcular();
+  const int resto = modulo.ModuloFinal();
+  return resto == 1 ? "P" : resto == 0 ? "0" : std::to_string(11 - resto);
+}
+
 int RestoModulo11(const std::string& digitos, bool descendente) {
   int soma = 0;
   int peso = descendente ? 9 : 2;

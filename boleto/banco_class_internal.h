@@ -237,6 +237,9 @@ constexpr std::array<T, (N + ...)> Juntar(const std::array<T, N>&... partes) {
 // The remainder mod 11 of the digits of `digitos` weighed from the right with 9, 8 ... 2 and again
 // 9 (`descendente`), or with 2, 3 ... 9 and again 2; every character counts as its code minus "0".
 int RestoModulo11(const std::string& digitos, bool descendente);
+// Bradesco's own-number digit, which the banks on its rules share: module 11 with weights 2 to 7
+// from the right over carteira and own number; remainder 1 gives "P", 0 gives "0".
+std::string DigitoBradesco(brasil::TRUViCalcDigito& modulo, const std::string& carteiraNossoNumero);
 
 // The title's position (from 0) in its component's list; -1 when it is not there.
 int IndiceTitulo(TRUViTitulo& titulo);

@@ -607,17 +607,6 @@ constexpr TDadosBanco kDadosSulcredi{
 
 // --- Own number and barcode of MoneyPlus and Sisprime ------------------------------------
 
-// Module 11 with weights 2 to 7 over carteira and own number: remainder 1 gives "P", 0 gives "0".
-std::string DigitoCarteiraNossoNumero(brasil::TRUViCalcDigito& modulo, const std::string& digitos) {
-  modulo.CalculoPadrao();
-  modulo.MultiplicadorInicial = 2;
-  modulo.MultiplicadorFinal = 7;
-  modulo.Documento = digitos;
-  modulo.Calcular();
-  const int resto = modulo.ModuloFinal();
-  return resto == 1 ? "P" : resto == 0 ? "0" : std::to_string(11 - resto);
-}
-
 // Agency (4), carteira, own number, the account's last 7 and "0".
 std::string CampoLivreAgenciaCarteira(const TRUViCedente& c, TRUViTitulo& titulo, int tamanhoAgencia) {
   return ZerosEsquerda(rtl::OnlyNumber(c.Agencia()), tamanhoAgencia) + titulo.Carteira() + titulo.NossoNumero() +
@@ -1047,7 +1036,7 @@ std::string TRUViBancoBradescoMoneyPlus::MontarCarteiraNossoNumero(TRUViTitulo& 
 }
 
 std::string TRUViBancoBradescoMoneyPlus::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  return DigitoCarteiraNossoNumero(fpModulo, MontarCarteiraNossoNumero(titulo));
+  return DigitoBradesco(fpModulo, MontarCarteiraNossoNumero(titulo));
 }
 
 std::string TRUViBancoBradescoMoneyPlus::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
@@ -1216,7 +1205,7 @@ std::string TRUViBancoSisprime::MontarCarteiraNossoNumero(TRUViTitulo& titulo) {
 }
 
 std::string TRUViBancoSisprime::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  return DigitoCarteiraNossoNumero(fpModulo, MontarCarteiraNossoNumero(titulo));
+  return DigitoBradesco(fpModulo, MontarCarteiraNossoNumero(titulo));
 }
 
 std::string TRUViBancoSisprime::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
