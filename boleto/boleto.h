@@ -307,6 +307,13 @@ public:
   TRUViTipoDiasIntrucao TipoDiasNegativacao = diCorridos;
   TRUViCodigoNegativacao CodigoNegativacao = cnNenhum;
   TTipo_Pagamento TipoPagamento = tpNao_Aceita_Valor_Divergente;
+  // Divergent and partial payments: how many partial payments, and the least and most accepted
+  // as values or percentages.
+  int QtdePagamentoParcial = 0;
+  rtl::Currency ValorMinPagamento;
+  rtl::Currency ValorMaxPagamento;
+  double PercentualMinPagamento = 0;
+  double PercentualMaxPagamento = 0;
   int DiasDeProtesto = 0;
   int DiasDeNegativacao = 0;
   rtl::TStringList Mensagem;

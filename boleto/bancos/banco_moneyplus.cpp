@@ -617,14 +617,6 @@ std::string NumeroSemZeros(const std::string& s, int largura) {
   return ZerosEsquerda(std::to_string(InteiroDef(rtl::OnlyNumber(s), 0)), largura);
 }
 
-// The fine as a percentage: a fixed fine (MultaValorFixo) is that share of the document's value, 0
-// for a document without value.
-double ObterPercentualMulta(const TRUViTitulo& titulo) {
-  if (!titulo.MultaValorFixo) return titulo.PercentualMulta;
-  const double valor = titulo.ValorDocumento().ToDouble();
-  return valor > 0 ? titulo.PercentualMulta / valor * 100.0 : 0.0;
-}
-
 std::string EnderecoSacado(const TRUViSacado& s) { return s.Logradouro + " " + s.Numero + " " + s.Complemento; }
 
 // Line `i` (from 0) of the title's message, empty when it has none.
@@ -1079,17 +1071,7 @@ std::string TRUViBancoBradescoMoneyPlus::CodMotivoRejeicaoToDescricao(TRUViTipoO
 }
 
 std::string TRUViBancoBradescoMoneyPlus::DefineCodigoMovimentoRemessa(TRUViTitulo& titulo) {
-  const auto instrucao = [](const std::string& s) { return ZerosEsquerda(rtl::Trim(s), 2); };
-  const rtl::TDateTime vencimento = titulo.Vencimento();
-  if (titulo.DataProtesto > 0 && titulo.DataProtesto > vencimento) {
-    const std::string codigo = instrucao(titulo.Instrucao1);
-    return (codigo == "00" ? "06" : codigo) +
-           DiasCnab(titulo, DiasEntre(vencimento, titulo.DataProtesto), 2, "DataProtesto");
-  }
-  if (TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo) == "31") return "9999";
-  if (titulo.DataBaixa > 0 && titulo.DataBaixa > vencimento)
-    return instrucao(titulo.Instrucao2) + DiasCnab(titulo, DiasEntre(vencimento, titulo.DataBaixa), 2, "DataBaixa");
-  return instrucao(titulo.Instrucao1) + instrucao(titulo.Instrucao2);
+  return InstrucoesBradesco400(*this, titulo);
 }
 
 void TRUViBancoBradescoMoneyPlus::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
@@ -1105,7 +1087,7 @@ void TRUViBancoBradescoMoneyPlus::GerarRegistroTransacao400(TRUViTitulo& titulo,
   const std::string agencia = NumeroSemZeros(c.Agencia(), 5);
   const std::string conta = NumeroSemZeros(c.Conta(), 7);
   const std::string instrucoes = versao2 ? "" : DefineCodigoMovimentoRemessa(titulo);
-  const std::string multa = std::to_string(rtl::Round(ObterPercentualMulta(titulo) * 100.0L));
+  const std::string multa = std::to_string(rtl::Round(PercentualDaMulta(titulo) * 100.0L));
   std::string final335;
   if (versao2)
     final335 = LinhaMensagem(titulo, 0);
@@ -1155,7 +1137,7 @@ std::string TRUViBancoBradescoMoneyPlus::GerarRegistroTransacao240(TRUViTitulo& 
   const std::string emissao = ResponsavelEmissao(c.ResponEmissao);
   const bool protesto = titulo.DataProtesto > 0 && titulo.DiasDeProtesto > 0;
   const bool baixa = titulo.DataBaixa > 0 && titulo.DataBaixa > titulo.Vencimento();
-  const double multa = ObterPercentualMulta(titulo);
+  const double multa = PercentualDaMulta(titulo);
   const auto sequencia = [&](int n) { return std::to_string(3 * indice + n); };
   std::string registros = MontarRegistro(
       kRegistrosMoneyPlus[0],
@@ -1299,7 +1281,7 @@ void TRUViBancoSisprime::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TSt
       kRegistrosSisprime[1],
       {"1", "", "0", std::to_string(InteiroDef(rtl::Trim(titulo.Carteira()), 0)), NumeroSemZeros(c.Agencia(), 5),
        NumeroSemZeros(c.Conta(), 7), c.ContaDigito, titulo.SeuNumero, "084", titulo.PercentualMulta > 0 ? "2" : "0",
-       std::to_string(rtl::Round(ObterPercentualMulta(titulo) * 100.0L)), nossoNumero, digito, "",
+       std::to_string(rtl::Round(PercentualDaMulta(titulo) * 100.0L)), nossoNumero, digito, "",
        titulo.CarteiraEnvio != tceCedente ? "1" : "2", "", movimento, titulo.NumeroDocumento,
        DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "",
        CodigoEspecie(kEspeciesSisprime, rtl::Trim(titulo.EspecieDoc)), "N", DataCnab(titulo.DataDocumento, "ddmmyy"),
@@ -1523,7 +1505,7 @@ std::string TRUViBancoSulcredi::GerarRegistroTransacao240(TRUViTitulo& titulo) {
   const std::string r = MontarRegistro(
       kRegistrosSulcredi[2], {banco, "0001", "3", std::to_string(fpQtdRegsLote + 3), "R", "", movimento, "0", "0",
                               "0", "0", "0", "0", DefineCodigoMulta(titulo), DefineDataMulta(titulo, "ddmmyyyy"),
-                              std::to_string(rtl::Round(ObterPercentualMulta(titulo) * 100.0L)), "", "0",
+                              std::to_string(rtl::Round(PercentualDaMulta(titulo) * 100.0L)), "", "0",
                               "0", "0", "", "0", "", "0", ""});
   fpQtdRegsLote += 3;
   ++fpQtdRegsCobranca;

@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
@@ -61,6 +62,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoSisprime, Criar<TRUViBancoSisprime>},
     {cobUniprimeNortePR, Criar<TRUViBancoSisprime>},
     {cobBancoSulcredi, Criar<TRUViBancoSulcredi>},
+    {cobBancoC6, Criar<TRUViBancoC6>},
 };
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoSisprime", 84, "SISPRIME"},
       {"cobUniprimeNortePR", 84, "SISPRIME"},
       {"cobBancoSulcredi", 322, "SULCREDI"},
+      {"cobBancoC6", 336, "C6BANK"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -171,6 +172,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(274), cobMoneyPlus);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(84), cobUniprimeNortePR);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(322), cobBancoSulcredi);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(336), cobBancoC6);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

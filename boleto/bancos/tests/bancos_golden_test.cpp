@@ -52,6 +52,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoSisprime, "banco_sisprime"},
     {cobUniprimeNortePR, "banco_sisprime"},
     {cobBancoSulcredi, "banco_sulcredi"},
+    {cobBancoC6, "banco_c6"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -202,7 +203,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_unicred_es",
                                "banco_moneyplus",
                                "banco_sisprime",
-                               "banco_sulcredi"};
+                               "banco_sulcredi",
+                               "banco_c6"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

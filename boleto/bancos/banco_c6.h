@@ -1,0 +1,49 @@
+// C6 Bank (336): the own number of 10 digits with Bradesco's digit over carteira and own number,
+// the barcode of issuer code, own number, carteira and emission, CNAB 400 files whose detail has
+// 710 columns (the issuer, the payer's e-mail, second and third discounts and the rules of
+// divergent and partial payments) with an optional message record, and their return; no CNAB 240.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "boleto/banco_class.h"
+
+namespace boleto {
+
+class TRUViBancoC6 : public TRUViBancoClass {
+public:
+  explicit TRUViBancoC6(TRUViBanco& owner);
+
+  std::string MontarCarteiraNossoNumero(TRUViTitulo& titulo) override;
+  // Module 11 with weights 2 to 7: "P" for a remainder of 1.
+  std::string CalcularDigitoVerificador(TRUViTitulo& titulo) override;
+  // Issuer code (12), own number (10), carteira (2) and "4" when the client emits, else "3". A
+  // carteira of another width raises ERUViBoleto: the field would not have 25 digits.
+  std::string DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) override;
+  // The message beyond the detail's 30 characters as a record of four lines of 80, or empty.
+  std::string MontaInstrucoesCNAB400(TRUViTitulo& titulo, int registros) override;
+  std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) override;
+  // The own number alone.
+  std::string MontarCampoNossoNumero(TRUViTitulo& titulo) override;
+  // Agency " / " issuer code as a number.
+  std::string MontarCampoCodigoCedente(TRUViTitulo& titulo) override;
+  // The bank's reason of a return line (four characters, 0 when not a number): the occurrence's
+  // own list, then the general one, else "NNNN - Outros Motivos". Only this layout's reader asks
+  // it; the base's lookups stay empty.
+  using TRUViBancoClass::CodMotivoRejeicaoToDescricao;
+  std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, std::string_view codMotivo);
+
+  void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
+  // This bank has no CNAB 240: rtl::Exception.
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  // The detail of 710 columns and the message record after it. The title keeps its Mensagem.
+  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
+  // A file of another bank or issuer code, or without a detail line, raises rtl::Exception.
+  void LerRetorno400(const TLinhasRetorno& retorno) override;
+  void LerRetorno240(const TLinhasRetorno& retorno) override;
+  std::span<const TRegistroCnab> RegistrosCnab() const override;
+};
+
+}  // namespace boleto
