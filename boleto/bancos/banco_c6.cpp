@@ -430,6 +430,8 @@ std::string LimitePagamento(rtl::Currency valor, double percentual) {
 
 TRUViBancoC6::TRUViBancoC6(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosC6) {}
 
+TRUViBancoC6::TRUViBancoC6(TRUViBanco& owner, const TDadosBanco& dados) : TRUViBancoClass(owner, dados) {}
+
 std::span<const TRegistroCnab> TRUViBancoC6::RegistrosCnab() const {
   static const std::vector<TRegistroCnab> registros = [] {
     std::vector<TRegistroCnab> r(std::begin(kRegistrosC6), std::end(kRegistrosC6));
@@ -476,17 +478,31 @@ std::string TRUViBancoC6::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo,
   return MotivoNaoListado(motivo, 4);
 }
 
+std::string TRUViBancoC6::MontarHeader400(int numeroRemessa, const std::string& conta) {
+  const TRUViCedente& c = Cedente();
+  return rtl::UpperCase(MontarRegistro(kRegistrosC6[0], {"01REMESSA01", "COBRANCA", "", c.CodigoCedente, "",
+                                                         c.NomeCedente, rtl::IntToStrZero(fpNumero, 3), "",
+                                                         DataCnab(Agora(), "ddmmyy"), "", conta, "",
+                                                         std::to_string(numeroRemessa), "000001"}));
+}
+
 void TRUViBancoC6::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) {
   const TRUViCedente& c = Cedente();
-  remessa.Add(rtl::UpperCase(MontarRegistro(
-      kRegistrosC6[0], {"01REMESSA01", "COBRANCA", "", c.CodigoCedente, "", c.NomeCedente, "336", "",
-                        DataCnab(Agora(), "ddmmyy"), "", c.Modalidade == "2" ? "0" : c.Conta() + c.ContaDigito, "",
-                        std::to_string(numeroRemessa), "000001"})));
+  remessa.Add(MontarHeader400(numeroRemessa, c.Modalidade == "2" ? "0" : c.Conta() + c.ContaDigito));
 }
 
 std::string TRUViBancoC6::GerarRegistroHeader240(int) { throw rtl::Exception("Não permitido para o layout deste banco."); }
 
 void TRUViBancoC6::LerRetorno240(const TLinhasRetorno&) { throw rtl::Exception("Não permitido para o layout deste banco."); }
+
+std::string TRUViBancoC6::MontarMensagem400(TRUViTitulo& titulo, int registros, const std::string& linha1,
+                                            const std::string& linha2, const std::string& linha3,
+                                            const std::string& linha4) {
+  const std::string documento = titulo.NumeroDocumento.empty() ? titulo.SeuNumero : titulo.NumeroDocumento;
+  return MontarRegistro(kRegistrosC6[2], {"2", linha1, linha2, linha3, linha4, "", documento,
+                                          DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()),
+                                          std::to_string(registros + 1)});
+}
 
 std::string TRUViBancoC6::MontaInstrucoesCNAB400(TRUViTitulo& titulo, int registros) {
   // What the detail's 30 columns leave of the message.
@@ -494,13 +510,10 @@ std::string TRUViBancoC6::MontaInstrucoesCNAB400(TRUViTitulo& titulo, int regist
   const std::string resto = rtl::UTF8Length(mensagem) > 30 ? rtl::UTF8Copy(mensagem, 31, rtl::UTF8Length(mensagem)) : "";
   if (resto.empty()) return "";
   const auto parte = [&](int i) { return rtl::UTF8Copy(resto, 1 + 80 * i, 80); };
-  const std::string documento = titulo.NumeroDocumento.empty() ? titulo.SeuNumero : titulo.NumeroDocumento;
-  return MontarRegistro(kRegistrosC6[2], {"2", parte(0), parte(1), parte(2), parte(3), "", documento,
-                                          DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()),
-                                          std::to_string(registros + 1)});
+  return MontarMensagem400(titulo, registros, parte(0), parte(1), parte(2), parte(3));
 }
 
-void TRUViBancoC6::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+std::string TRUViBancoC6::MontarDetalhe710(TRUViTitulo& titulo, int sequencia, const TDetalhe710& proprio) {
   const TRUViCedente& c = Cedente();
   const TRUViSacado& s = titulo.Sacado;
   const std::string digito = CalcularDigitoVerificador(titulo);
@@ -509,25 +522,23 @@ void TRUViBancoC6::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringLi
   const std::string instrucoes = InstrucoesBradesco400(*this, titulo);
   const std::string inscricao = DefineTipoInscricaoCedente();
   const std::string documentoCedente = Documento(c.CNPJCPF());
-  const bool parcial = titulo.QtdePagamentoParcial != 0 && titulo.TipoPagamento != tpNao_Aceita_Valor_Divergente;
   const bool limites = titulo.ValorMinPagamento != rtl::Currency(0) && titulo.ValorMaxPagamento != rtl::Currency(0);
-  remessa.Add(rtl::UpperCase(MontarRegistro(
+  return rtl::UpperCase(MontarRegistro(
       kRegistrosC6[1],
-      {"1", inscricao, documentoCedente, c.Conta() + c.ContaDigito, "",
+      {"1", inscricao, documentoCedente, proprio.Conta, "",
        titulo.SeuNumero.empty() ? titulo.NumeroDocumento : titulo.SeuNumero, "0", titulo.NossoNumero(), digito, "",
-       InteiroDef(titulo.Carteira(), 0) == 20 ? "336" : "0", "", titulo.Carteira(), movimento,
+       proprio.Banco, "", titulo.Carteira(), movimento,
        titulo.NumeroDocumento.empty() ? titulo.SeuNumero : titulo.NumeroDocumento,
        DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "",
-       CodigoEspecie(kEspeciesC6, rtl::UpperCase(rtl::Trim(titulo.EspecieDoc))).substr(0, 2), "N",
+       proprio.Especie.substr(0, 2), proprio.Aceite,
        DataCnab(titulo.DataDocumento, "ddmmyy"), instrucoes, Centavos(JurosDiaC6(titulo)),
-       titulo.ValorDesconto > rtl::Currency(0) ? DataDesde2000(titulo.DataDesconto, "") : "",
+       proprio.DataDesconto,
        Centavos(titulo.ValorDesconto), DataDesde2000(titulo.DataMulta, "0"), "", Centavos(titulo.ValorAbatimento),
        DefineTipoInscricaoSacado(titulo), Documento(s.CNPJCPF), s.NomeSacado,
-       s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, s.CEP, s.Cidade, s.UF,
-       rtl::UTF8Copy(MensagemJunta(titulo), 1, 30), titulo.PercentualMulta > 0 ? "2" : "0",
-       std::to_string(rtl::Round(static_cast<long double>(PercentualDaMulta(titulo)))), "",
+       s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, proprio.Cep, s.Cidade, s.UF, proprio.Mensagem,
+       titulo.PercentualMulta > 0 ? "2" : "0", proprio.Multa, "",
        DataDesde2000(titulo.DataMoraJuros, "0"), DiasCnab(titulo, titulo.DiasDeProtesto, 2, "DiasDeProtesto"), "",
-       std::to_string(remessa.Count() + 1), inscricao, documentoCedente, c.NomeCedente,
+       std::to_string(sequencia), inscricao, documentoCedente, c.NomeCedente,
        c.Logradouro + " " + c.NumeroRes + " " + c.Complemento, c.Cidade, c.UF, rtl::OnlyNumber(c.CEP), s.Email,
        DataDesde2000(titulo.DataDesconto2, ""),
        titulo.ValorDesconto2 > rtl::Currency(0) ? ZerosEsquerda(Centavos(titulo.ValorDesconto2), 13) : "",
@@ -535,8 +546,23 @@ void TRUViBancoC6::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringLi
        titulo.ValorDesconto3 > rtl::Currency(0) ? ZerosEsquerda(Centavos(titulo.ValorDesconto3), 13) : "",
        TipoPagamentoToCod(titulo.TipoPagamento), !limites ? "" : titulo.PercentualMinPagamento > 0 ? "P" : "V",
        LimitePagamento(titulo.ValorMinPagamento, titulo.PercentualMinPagamento),
-       LimitePagamento(titulo.ValorMaxPagamento, titulo.PercentualMaxPagamento), "",
-       parcial ? rtl::IntToStrZero(titulo.QtdePagamentoParcial, 2) : ""})));
+       LimitePagamento(titulo.ValorMaxPagamento, titulo.PercentualMaxPagamento), "", proprio.Parcelas}));
+}
+
+void TRUViBancoC6::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+  const TRUViCedente& c = Cedente();
+  const bool parcial = titulo.QtdePagamentoParcial != 0 && titulo.TipoPagamento != tpNao_Aceita_Valor_Divergente;
+  remessa.Add(MontarDetalhe710(
+      titulo, remessa.Count() + 1,
+      {.Conta = c.Conta() + c.ContaDigito,
+       .Banco = InteiroDef(titulo.Carteira(), 0) == 20 ? "336" : "0",
+       .Especie = CodigoEspecie(kEspeciesC6, rtl::UpperCase(rtl::Trim(titulo.EspecieDoc))),
+       .Aceite = "N",
+       .DataDesconto = titulo.ValorDesconto > rtl::Currency(0) ? DataDesde2000(titulo.DataDesconto, "") : "",
+       .Cep = titulo.Sacado.CEP,
+       .Mensagem = rtl::UTF8Copy(MensagemJunta(titulo), 1, 30),
+       .Multa = std::to_string(rtl::Round(static_cast<long double>(PercentualDaMulta(titulo)))),
+       .Parcelas = parcial ? rtl::IntToStrZero(titulo.QtdePagamentoParcial, 2) : ""}));
   const std::string mensagem = MontaInstrucoesCNAB400(titulo, remessa.Count());
   if (!mensagem.empty()) remessa.Add(rtl::UpperCase(mensagem));
 }

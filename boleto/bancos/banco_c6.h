@@ -44,6 +44,28 @@ public:
   void LerRetorno400(const TLinhasRetorno& retorno) override;
   void LerRetorno240(const TLinhasRetorno& retorno) override;
   std::span<const TRegistroCnab> RegistrosCnab() const override;
+
+protected:
+  TRUViBancoC6(TRUViBanco& owner, const TDadosBanco& dados);
+  // What the banks on this record write in their own way.
+  struct TDetalhe710 {
+    std::string Conta;         // 18-29
+    std::string Banco;         // 83-85
+    std::string Especie;       // 148-149
+    std::string Aceite;        // 150
+    std::string DataDesconto;  // 174-179
+    std::string Cep;           // 327-334
+    std::string Mensagem;      // 352-381
+    std::string Multa;         // 383-384
+    std::string Parcelas;      // 709-710
+  };
+  // The 710-column detail of the title, numbered `sequencia`.
+  std::string MontarDetalhe710(TRUViTitulo& titulo, int sequencia, const TDetalhe710& proprio);
+  // The header with `conta` at 109-120.
+  std::string MontarHeader400(int numeroRemessa, const std::string& conta);
+  // A message record of `texto` (four lines of 80) after record `registros`.
+  std::string MontarMensagem400(TRUViTitulo& titulo, int registros, const std::string& linha1,
+                                const std::string& linha2, const std::string& linha3, const std::string& linha4);
 };
 
 }  // namespace boleto
