@@ -1,5 +1,6 @@
 #include "boleto/bancos/banco_c6.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -258,6 +259,67 @@ constexpr TTabelaOcorrencias kTabelaMovimentosC6{
     .CodigoNaoListado = "01",
 };
 
+constexpr TOcorrenciaBanco kOcorrenciasPefisa[] = {
+    Ocorrencia(2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"),
+    Ocorrencia(3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"),
+    Ocorrencia(4, toRetornoAlteracaoDadosNovaEntrada, "04-Alteração de Dados (Entrada)"),
+    Ocorrencia(5, toRetornoAlteracaoDadosBaixa, "05-Alteração de Dados (Baixa)"),
+    Ocorrencia(6, toRetornoLiquidado, "06-Liquidação Normal"),
+    Ocorrencia(7, toRetornoLiquidadoAposBaixaOuNaoRegistro, "07-Liquidação após Baixa"),
+    Ocorrencia(8, toRetornoLiquidadoEmCartorio, "08-Liquidação em Cartório"),
+    Ocorrencia(9, toRetornoBaixaSimples, "09-Baixa Simples"),
+    Ocorrencia(10, toRetornoBaixadoViaArquivo, "10-Baixa comandada do cliente arquivo"),
+    Ocorrencia(12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"),
+    Ocorrencia(13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"),
+    Ocorrencia(14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"),
+    Ocorrencia(15, toRetornoBaixaRejeitada, "15-Baixa rejeitada"),
+    Ocorrencia(16, toRetornoInstrucaoRejeitada, "16-Instrução rejeitada"),
+    Ocorrencia(17, toRetornoAlteracaoDadosRejeitados, "17-Alterações de dados rejeitados"),
+    Ocorrencia(19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirma instrução de protesto"),
+    Ocorrencia(20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirma instruão de sustação de protesto"),
+    Ocorrencia(21, toRetornoConfInstrucaoNaoProtestar, "21-Confirma instrução de não protestar"),
+    Ocorrencia(23, toRetornoEncaminhadoACartorio, "23-Protesto enviado a cartório"),
+    Ocorrencia(32, toRetornoBaixaPorProtesto, "32-Baixa por ter sido protestado"),
+    Ocorrencia(35, toRetornoAlegacaoDoSacado, "35-Alegações do sacado"),
+    Ocorrencia(36, toRetornoCustasEdital, "36-Custas de Edital"),
+    Ocorrencia(37, toRetornoCustasSustacaoJudicial, "37-Custas de sustação judicial"),
+    Ocorrencia(38, toRetornoSustadoJudicial, "38-Título sustado judicialmente"),
+    Ocorrencia(65, toRetornoChequePendenteCompensacao, "65-Pagamento com Cheque - Aguardando compensação"),
+    Ocorrencia(69, toRetornoChequeDevolvido, "69-Cancelamento de Liquidação por Cheque Devolvido"),
+    Ocorrencia(71, toRetornoEstornoProtesto, "71-Protesto cancelado pelo Cartório"),
+    Ocorrencia(72, toRetornoBaixaAutomatica),
+    Ocorrencia(74, toRetornoConfirmacaoCancelamentoBaixaAutomatica),
+    Ocorrencia(75, toRetornoLiquidadoParcialmente, "75-Pagamento Parcial"),
+    Ocorrencia(90, toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "90-Instrução de Protesto Rejeitada"),
+    Ocorrencia(95, toRetornoAlteracaoUsoCedente, "95-Troca Uso Empresa"),
+    Ocorrencia(96, toRetornoTarifaExtratoPosicao, "96-Emissão Extrato Mov. Carteira"),
+    Ocorrencia(97, toRetornoCustasSustacao, "97-Tarifa de sustação de protesto"),
+    Ocorrencia(98, toRetornoTarifaInstrucao, "98-Tarifa de protesto"),
+    Ocorrencia(99, toRetornoCustasProtesto, "99-Custas de protesto"),
+};
+constexpr TTabelaOcorrencias kTabelaOcorrenciasPefisa{
+    .Comum = kOcorrenciasPefisa,
+    .TipoNaoListado = toRetornoOutrasOcorrencias,
+    .CodigoNaoListado = "02",
+};
+
+constexpr TOcorrenciaBanco kMovimentosPefisa[] = {
+    Ocorrencia(2, toRemessaBaixar),
+    Ocorrencia(4, toRemessaConcederAbatimento),
+    Ocorrencia(5, toRemessaCancelarAbatimento),
+    Ocorrencia(6, toRemessaAlterarVencimento),
+    Ocorrencia(7, toRemessaAlterarUsoEmpresa),
+    Ocorrencia(9, toRemessaProtestar),
+    Ocorrencia(18, toRemessaCancelarInstrucaoProtestoBaixa),
+    Ocorrencia(19, toRemessaCancelarInstrucaoProtesto),
+    Ocorrencia(31, toRemessaOutrasAlteracoes),
+};
+constexpr TTabelaOcorrencias kTabelaMovimentosPefisa{
+    .Comum = kMovimentosPefisa,
+    .TipoNaoListado = toRemessaRegistrar,
+    .CodigoNaoListado = "01",
+};
+
 // The detail has 710 columns; headers, messages and trailer 400.
 constexpr int kLarguras400C6[] = {400, 710};
 
@@ -277,6 +339,29 @@ constexpr TDadosBanco kDadosC6{
     .MovimentosLidos = &kTabelaMovimentosC6,
     .MovimentosEscritos = &kTabelaMovimentosC6,
     .Larguras400 = kLarguras400C6,
+};
+
+constexpr TDadosBanco kDadosPefisa{
+    .Nome = "PEFISA",
+    .Numero = 174,
+    .Digito = 0,
+    .TamanhoMaximoNossoNum = 10,
+    .TamanhoAgencia = 4,
+    .TamanhoConta = 12,
+    .TamanhoCarteira = 2,
+    .LayoutVersaoArquivo = 22,
+    .ModuloMultiplicadorInicial = 2,
+    .ModuloMultiplicadorFinal = 7,
+    .Ocorrencias = &kTabelaOcorrenciasPefisa,
+    .MovimentosLidos = &kTabelaMovimentosPefisa,
+    .MovimentosEscritos = &kTabelaMovimentosPefisa,
+    .Larguras400 = kLarguras400C6,
+};
+
+constexpr TEspecieBanco kEspeciesPefisa[] = {
+    {"DM", "01"}, {"DS", "02"}, {"NP", "03"}, {"NS", "04"}, {"REC", "05"}, {"LC", "06"},
+    {"FC", "07"}, {"CN", "08"}, {"CT", "09"}, {"CQ", "10"}, {"CS", "11"},  {"MS", "12"},
+    {"ND", "13"}, {"DD", "15"}, {"CPS", "17"}, {"FT", "31"}, {"OUT", "99"},
 };
 
 // The CNAB 400 especie codes, compared without case; any other especie is written as it stands.
@@ -469,13 +554,23 @@ std::string TRUViBancoC6::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
   return DescricaoDoTipoListado(kTabelaOcorrenciasC6, LayoutRemessa(), tipo);
 }
 
-std::string TRUViBancoC6::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, std::string_view codMotivo) {
-  const std::string texto = rtl::Trim(std::string(codMotivo));
-  const int motivo = rtl::StrIsNumber(texto) ? rtl::StrToInt(texto) : 0;
+namespace {
+
+// The reason in the occurrence's own list, then in the general one; empty when neither has it.
+std::string MotivoListadoC6(TRUViTipoOcorrencia tipo, int motivo) {
   for (const TMotivoC6& m : kMotivosC6)
     if (m.Tipo == tipo && m.Codigo == motivo) return std::string(m.Texto);
   if (const TMotivo* m = ProcurarMotivo(kMotivosGeraisC6, motivo)) return std::string(m->Texto);
-  return MotivoNaoListado(motivo, 4);
+  return "";
+}
+
+}  // namespace
+
+std::string TRUViBancoC6::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, std::string_view codMotivo) {
+  const std::string texto = rtl::Trim(std::string(codMotivo));
+  const int motivo = rtl::StrIsNumber(texto) ? rtl::StrToInt(texto) : 0;
+  const std::string listado = MotivoListadoC6(tipo, motivo);
+  return listado.empty() ? MotivoNaoListado(motivo, 4) : listado;
 }
 
 std::string TRUViBancoC6::MontarHeader400(int numeroRemessa, const std::string& conta) {
@@ -635,6 +730,158 @@ void TRUViBancoC6::LerRetorno400(const TLinhasRetorno& retorno) {
     t.ValorMoraJuros = Valor(linha, 267, 279).ToDouble();
     t.ValorOutrosCreditos = Valor(linha, 280, 292);
     if (Inteiro(linha, 296, 301) != 0) t.DataCredito = Data(retorno, linha, 296, 298, 300, 2);
+  }
+}
+
+// --- Pefisa ---------------------------------------------------------------------------------
+
+TRUViBancoPefisa::TRUViBancoPefisa(TRUViBanco& owner) : TRUViBancoC6(owner, kDadosPefisa) {}
+
+std::string TRUViBancoPefisa::GetLocalPagamento() { return "Pagavel em toda rede bancaria"; }
+
+void TRUViBancoPefisa::EhObrigatorioAgenciaDV() {}
+
+std::string TRUViBancoPefisa::DefineEspecieDoc(TRUViTitulo& titulo) {
+  return CodigoEspecie(kEspeciesPefisa, rtl::UpperCase(titulo.EspecieDoc));
+}
+
+std::string TRUViBancoPefisa::MontarCampoNossoNumero(TRUViTitulo& titulo) {
+  return "0" + titulo.Carteira() + titulo.NossoNumero() + " " + CalcularDigitoVerificador(titulo);
+}
+
+std::string TRUViBancoPefisa::MontarCampoCodigoCedente(TRUViTitulo&) {
+  return Cedente().Agencia() + "/" + Cedente().CodigoCedente;
+}
+
+std::string TRUViBancoPefisa::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, int codMotivo) {
+  return MotivoListadoC6(tipo, codMotivo);
+}
+
+std::string TRUViBancoPefisa::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
+  return DescricaoDoTipoListado(kTabelaOcorrenciasPefisa, LayoutRemessa(), tipo);
+}
+
+std::string TRUViBancoPefisa::MontaInstrucoesCNAB400(TRUViTitulo& titulo, int registros) {
+  const rtl::TStringList& m = titulo.Mensagem;
+  if (m.Count() <= 1) return "";
+  const auto linha = [&](int i) { return i < m.Count() ? m[i] : std::string(); };
+  return MontarMensagem400(titulo, registros, linha(1), linha(2), linha(3), linha(4));
+}
+
+void TRUViBancoPefisa::GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) {
+  remessa.Add(rtl::RemoveAccents(MontarHeader400(numeroRemessa, std::string(12, ' '))));
+}
+
+std::string TRUViBancoPefisa::GerarRegistroHeader240(int) { throw rtl::Exception("Não implementado CNAB240"); }
+
+void TRUViBancoPefisa::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+  const std::string transmissao = Cedente().CodigoTransmissao;
+  remessa.Add(rtl::RemoveAccents(MontarDetalhe710(
+      titulo, remessa.Count() + 1,
+      {.Conta = transmissao + std::string(transmissao.size() < 12 ? 12 - transmissao.size() : 0, ' '),
+       .Banco = "   ",
+       .Especie = DefineEspecieDoc(titulo),
+       .Aceite = titulo.Aceite == atSim ? "A" : "N",
+       .DataDesconto = DataDesde2000(titulo.DataDesconto, "000000"),
+       .Cep = rtl::OnlyNumber(titulo.Sacado.CEP),
+       .Mensagem = "",
+       .Multa = std::to_string(rtl::Round(static_cast<long double>(PercentualDaMulta(titulo)))),
+       .Parcelas = titulo.QtdePagamentoParcial != 0 ? rtl::IntToStrZero(titulo.QtdePagamentoParcial, 2) : ""})));
+  const std::string mensagem = MontaInstrucoesCNAB400(titulo, remessa.Count());
+  if (!mensagem.empty()) remessa.Add(rtl::RemoveAccents(rtl::UpperCase(mensagem)));
+}
+
+void TRUViBancoPefisa::LerRetorno240(const TLinhasRetorno& retorno) { TRUViBancoClass::LerRetorno240(retorno); }
+
+void TRUViBancoPefisa::LerRetorno400(const TLinhasRetorno& retorno) {
+  TRUViBoleto& boleto = Boleto();
+  const std::string_view header = retorno[0];
+  if (Inteiro(header, 77, 79, -1) != fpNumero) RetornoDeOutroBanco();
+  if (retorno.Count() < 3)
+    throw rtl::Exception(boleto.NomeArqRetorno + ": o arquivo de retorno do " + fpNome + " não tem registro de detalhe");
+  const std::string_view detalhe = retorno[1];
+  const std::string codigo = TextoTrim(header, 39, 50);
+  const std::string conta = TextoTrim(header, 27, 37);
+  const std::string digito = TextoTrim(header, 38, 38);
+  boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 109, 113));
+  if (Inteiro(header, 95, 100) > 0) boleto.DataArquivo = Data(retorno, header, 95, 97, 99, 2);
+  if (Inteiro(header, 380, 385) > 0) boleto.DataCreditoLanc = Data(retorno, header, 380, 382, 384, 2);
+  const bool pessoaFisica = Inteiro(detalhe, 2, 3) == 11;
+  const std::string documento = pessoaFisica ? TextoTrim(detalhe, 7, 17) : TextoTrim(detalhe, 4, 17);
+  TRUViCedente& cedente = Cedente();
+  // The account is compared without its leading zeros: the file has 11 columns for it, the
+  // beneficiary's account is kept with 12.
+  const auto semZeros = [](const std::string& v) {
+    const std::size_t p = v.find_first_not_of('0');
+    return p == std::string::npos ? std::string() : v.substr(p);
+  };
+  if (!boleto.LeCedenteRetorno &&
+      (semZeros(conta + digito) != semZeros(rtl::Trim(cedente.CodigoTransmissao)) ||
+       semZeros(conta) != semZeros(cedente.Conta()) || digito != cedente.ContaDigito))
+    throw rtl::Exception("Código da Empresa do arquivo inválido");
+  cedente.TipoInscricao = pessoaFisica ? pFisica : pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    DocumentoCedenteRetorno(documento);
+    cedente.CodigoCedente = codigo;
+    cedente.NomeCedente.clear();
+    cedente.SetAgencia("");
+    cedente.AgenciaDigito.clear();
+    cedente.SetConta(conta);
+    cedente.ContaDigito = digito;
+    cedente.CodigoTransmissao = conta + digito;
+  }
+
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  lista.Clear();
+  // The occurrences whose first reason is listed even when it is "00".
+  static constexpr int kComMotivo[] = {2, 6, 9, 10, 15, 17};
+  for (int i = 1; i < retorno.Count() - 1; ++i) {
+    const std::string_view linha = retorno[i];
+    if (Coluna(linha, 1, 1) != "1") continue;
+    TRUViTitulo& t = boleto.CriarTituloNaLista();
+    t.SeuNumero = Texto(linha, 38, 62);
+    t.NumeroDocumento = Texto(linha, 117, 126);
+    const int ocorrencia = static_cast<int>(Inteiro(linha, 109, 110));
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+    if (ocorrencia == 19) {
+      const std::string motivo = Texto(linha, 295, 295);
+      t.MotivoRejeicaoComando.Add(motivo);
+      t.DescricaoMotivoRejeicaoComando.Add(motivo == "A" ? "A - Aceito" : "D - Desprezado");
+    } else {
+      const bool sempre = std::find(std::begin(kComMotivo), std::end(kComMotivo), ocorrencia) != std::end(kComMotivo);
+      for (int coluna = 319; coluna <= 327; coluna += 2) {
+        std::string motivo = Texto(linha, coluna, coluna + 1);
+        if (motivo == "  ") motivo = "00";
+        // A reason that is not a number stops the reading.
+        const int numero = static_cast<int>(rtl::StrToInt(motivo));
+        if (numero == 0 && coluna == 319 && !sempre) {
+          t.MotivoRejeicaoComando.Add("00");
+          t.DescricaoMotivoRejeicaoComando.Add("Sem Motivo");
+          continue;
+        }
+        if (numero == 0 && coluna != 319) continue;
+        t.MotivoRejeicaoComando.Add(motivo);
+        t.DescricaoMotivoRejeicaoComando.Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
+      }
+    }
+    if (Inteiro(linha, 111, 116) > 0) t.DataOcorrencia = Data(retorno, linha, 111, 113, 115, 2);
+    if (Inteiro(linha, 147, 152) > 0) t.SetVencimento(Data(retorno, linha, 147, 149, 151, 2));
+    t.SetValorDocumento(Valor(linha, 153, 165));
+    t.ValorIOF = Valor(linha, 215, 227);
+    t.ValorAbatimento = Valor(linha, 228, 240);
+    t.ValorDesconto = Valor(linha, 241, 253);
+    t.ValorMoraJuros = Valor(linha, 267, 279).ToDouble();
+    t.ValorOutrosCreditos = Valor(linha, 280, 292);
+    t.ValorRecebido = Valor(linha, 254, 266);
+    t.ValorPago = t.ValorRecebido;
+    t.SetNossoNumero(DefineNossoNumeroRetorno(std::string(linha)));
+    t.SetCarteira(Texto(linha, DefinePosicaoCarteiraRetorno(), DefinePosicaoCarteiraRetorno() + 2));
+    t.ValorDespesaCobranca = Valor(linha, 176, 188);
+    t.ValorOutrasDespesas = Valor(linha, 189, 201);
+    t.Liquidacao.Banco = static_cast<int>(Inteiro(linha, 166, 168, -1));
+    t.Liquidacao.Agencia = Texto(linha, 169, 172);
+    t.Liquidacao.Origem.clear();
+    if (Inteiro(linha, 296, 301) > 0) t.DataCredito = Data(retorno, linha, 296, 298, 300, 2);
   }
 }
 

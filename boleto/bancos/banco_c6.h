@@ -1,4 +1,4 @@
-// C6 Bank (336): the own number of 10 digits with Bradesco's digit over carteira and own number,
+// C6 Bank (336) and Pefisa (174), on one record. C6 Bank: the own number of 10 digits with Bradesco's digit over carteira and own number,
 // the barcode of issuer code, own number, carteira and emission, CNAB 400 files whose detail has
 // 710 columns (the issuer, the payer's e-mail, second and third discounts and the rules of
 // divergent and partial payments) with an optional message record, and their return; no CNAB 240.
@@ -66,6 +66,36 @@ protected:
   // A message record of `texto` (four lines of 80) after record `registros`.
   std::string MontarMensagem400(TRUViTitulo& titulo, int registros, const std::string& linha1,
                                 const std::string& linha2, const std::string& linha3, const std::string& linha4);
+};
+
+// Pefisa (174): C6 Bank's own number, barcode and detail with the transmission code, its own
+// especie codes and message record of lines 2 to 5, and a CNAB 400 return of the Bradesco shape;
+// its CNAB 240 returns are read by the base's reader.
+class TRUViBancoPefisa : public TRUViBancoC6 {
+public:
+  explicit TRUViBancoPefisa(TRUViBanco& owner);
+
+  std::string GetLocalPagamento() override;
+  // The agency digit is never asked.
+  void EhObrigatorioAgenciaDV() override;
+  std::string DefineEspecieDoc(TRUViTitulo& titulo) override;
+  // "0", carteira, own number, a blank and the digit.
+  std::string MontarCampoNossoNumero(TRUViTitulo& titulo) override;
+  // Agency "/" issuer code.
+  std::string MontarCampoCodigoCedente(TRUViTitulo& titulo) override;
+  // The bank's reason text, empty for a reason none of its lists has.
+  std::string CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia tipo, int codMotivo) override;
+  std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) override;
+  // Lines 2 to 5 of the message, when it has more than one.
+  std::string MontaInstrucoesCNAB400(TRUViTitulo& titulo, int registros) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
+  // This layout writes no CNAB 240: rtl::Exception.
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
+  // A file of another bank or account, or without a detail line, raises rtl::Exception.
+  void LerRetorno400(const TLinhasRetorno& retorno) override;
+  void LerRetorno240(const TLinhasRetorno& retorno) override;
 };
 
 }  // namespace boleto

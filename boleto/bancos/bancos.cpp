@@ -63,6 +63,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobUniprimeNortePR, Criar<TRUViBancoSisprime>},
     {cobBancoSulcredi, Criar<TRUViBancoSulcredi>},
     {cobBancoC6, Criar<TRUViBancoC6>},
+    {cobBancoPefisa, Criar<TRUViBancoPefisa>},
 };
 
 }  // namespace

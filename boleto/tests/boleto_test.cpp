@@ -125,6 +125,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobUniprimeNortePR", 84, "SISPRIME"},
       {"cobBancoSulcredi", 322, "SULCREDI"},
       {"cobBancoC6", 336, "C6BANK"},
+      {"cobBancoPefisa", 174, "PEFISA"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -173,6 +174,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(84), cobUniprimeNortePR);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(322), cobBancoSulcredi);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(336), cobBancoC6);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(174), cobBancoPefisa);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

@@ -53,6 +53,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobUniprimeNortePR, "banco_sisprime"},
     {cobBancoSulcredi, "banco_sulcredi"},
     {cobBancoC6, "banco_c6"},
+    {cobBancoPefisa, "banco_pefisa"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -204,7 +205,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_moneyplus",
                                "banco_sisprime",
                                "banco_sulcredi",
-                               "banco_c6"};
+                               "banco_c6",
+                               "banco_pefisa"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -706,6 +706,37 @@ TCenario C6(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Pefisa(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoPefisa, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1");
+  ced.SetConta("00000012345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "000012345678";
+  ced.CodigoTransmissao = "000000123456";
+  ced.Logradouro = "Avenida Brasil";
+  ced.NumeroRes = "500";
+  ced.Cidade = "Porto Alegre";
+  ced.UF = "RS";
+  ced.CEP = "90000-000";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "10", "1", Dia(20, 6, 2024), rtl::Currency(1000));
+  t1.ValorMoraJuros = 3;
+  t1.CodigoMoraJuros = cjTaxaMensal;
+  t1.Mensagem.Add("primeira linha");
+  t1.Mensagem.Add("segunda linha");
+  t1.Mensagem.Add("terceira linha");
+  t1.Sacado.Email = "financeiro@exemplo.com.br";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "20", "8", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.EspecieDoc = "FT";
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.DataMulta = Dia(1, 7, 2024);
+  t2.QtdePagamentoParcial = 3;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -757,6 +788,7 @@ const TFixtureCnab kFixtures[] = {
     {"sisprime400", "banco_sisprime", cobBancoSisprime, c400, Sisprime, "084"},
     {"sulcredi240", "banco_sulcredi", cobBancoSulcredi, c240, Sulcredi, "322"},
     {"c6400", "banco_c6", cobBancoC6, c400, C6, "336"},
+    {"pefisa400", "banco_pefisa", cobBancoPefisa, c400, Pefisa, "174"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1102,6 +1134,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"sisprime400", 2, 4},
     {"sulcredi240", 1, 19},
     {"c6400", 2, 4},
+    {"pefisa400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
