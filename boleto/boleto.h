@@ -167,6 +167,9 @@ struct TRUViSacadoAvalista {
   std::string Cidade;
   std::string UF;
   std::string CEP;
+  std::string Numero;
+  std::string Complemento;
+  std::string Bairro;
 };
 
 // The payer; every text is stored as given.

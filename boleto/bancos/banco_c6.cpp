@@ -471,6 +471,12 @@ const TRegistroCnab kRegistrosC6[] = {
     {"Mensagem", 400, Marca400('2'), kMensagem400C6},
 };
 
+// A return of header, trailer and no line between has no detail to read the issuer from.
+void ExigirDetalhe(const TRUViBoleto& boleto, const TLinhasRetorno& retorno, const std::string& banco) {
+  if (retorno.Count() < 3)
+    throw rtl::Exception(boleto.NomeArqRetorno + ": o arquivo de retorno do " + banco + " não tem registro de detalhe");
+}
+
 // A date of the record, or blanks (or `vazio`) before 2000.
 std::string DataDesde2000(rtl::TDateTime data, const std::string& vazio) {
   return data >= rtl::EncodeDate(2000, 1, 1) ? DataCnab(data, "ddmmyy") : vazio;
@@ -667,8 +673,7 @@ void TRUViBancoC6::LerRetorno400(const TLinhasRetorno& retorno) {
   const std::string_view header = retorno[0];
   if (Inteiro(header, 77, 79, -1) != fpNumero) RetornoDeOutroBanco();
   // The issuer's document and account are in the first detail: a file without one has none.
-  if (retorno.Count() < 3)
-    throw rtl::Exception(boleto.NomeArqRetorno + ": o arquivo de retorno do " + fpNome + " não tem registro de detalhe");
+  ExigirDetalhe(boleto, retorno, fpNome);
   const std::string_view detalhe = retorno[1];
   if (Inteiro(header, 125, 130) > 0) boleto.DataArquivo = Data(retorno, header, 125, 127, 129, 2);
   boleto.NumeroArquivo = static_cast<int>(Inteiro(header, 22, 26));
@@ -797,8 +802,7 @@ void TRUViBancoPefisa::LerRetorno400(const TLinhasRetorno& retorno) {
   TRUViBoleto& boleto = Boleto();
   const std::string_view header = retorno[0];
   if (Inteiro(header, 77, 79, -1) != fpNumero) RetornoDeOutroBanco();
-  if (retorno.Count() < 3)
-    throw rtl::Exception(boleto.NomeArqRetorno + ": o arquivo de retorno do " + fpNome + " não tem registro de detalhe");
+  ExigirDetalhe(boleto, retorno, fpNome);
   const std::string_view detalhe = retorno[1];
   const std::string codigo = TextoTrim(header, 39, 50);
   const std::string conta = TextoTrim(header, 27, 37);
@@ -882,6 +886,359 @@ void TRUViBancoPefisa::LerRetorno400(const TLinhasRetorno& retorno) {
     t.Liquidacao.Agencia = Texto(linha, 169, 172);
     t.Liquidacao.Origem.clear();
     if (Inteiro(linha, 296, 301) > 0) t.DataCredito = Data(retorno, linha, 296, 298, 300, 2);
+  }
+}
+
+// --- Banco Fibra -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr TOcorrenciaBanco kMovimentosFibra[] = {
+    Ocorrencia(2, toRemessaBaixar),
+    Ocorrencia(4, toRemessaConcederAbatimento),
+    Ocorrencia(6, toRemessaAlterarVencimento),
+    Ocorrencia(9, toRemessaProtestar),
+    Ocorrencia(18, toRemessaCancelarInstrucaoProtestoBaixa),
+};
+constexpr TTabelaOcorrencias kTabelaMovimentosFibra{
+    .Comum = kMovimentosFibra,
+    .TipoNaoListado = toRemessaRegistrar,
+    .CodigoNaoListado = "01",
+};
+
+// The bank's descriptions by code; 22 and 24 are codes no kind is written as.
+constexpr TMotivo kDescricoesFibra[] = {
+    {2, "02-Entrada Confirmada"},
+    {3, "03-Entrada Rejeitada"},
+    {5, "05-Campo Livre Alterado"},
+    {6, "06-Liquidação Normal"},
+    {8, "08-Liquidação em Cartório"},
+    {9, "09-Baixa Automática"},
+    {10, "10-Baixa por ter sido liquidado"},
+    {12, "12-Abatimento Concedido"},
+    {13, "13-Abatimento Cancelado"},
+    {14, "14-Vencimento Alterado"},
+    {15, "15-Baixa Rejeitada"},
+    {16, "16-Instrução Rejeitada"},
+    {19, "19-Confirma instrução de protesto"},
+    {20, "20-Confirma instruão de sustação de protesto"},
+    {22, "22-Confirma recebimento de ordem de não protestar"},
+    {23, "23-Protesto enviado a cartório"},
+    {24, "24-Confirma recebimento de ordem de não protestar"},
+    {28, "28-Débito de Tarifas/Custas – Correspondentes"},
+    {40, "40-Tarifa de Entrada (debitada na Liquidação)"},
+    {43, "43-Baixado por ter sido protestado"},
+    {96, "96-Tarifa Sobre Instruções - Mês Anterior"},
+    {97, "97-Tarifa de Baixas - Mês Anterior"},
+    {98, "98-Tarifa de Entradas - Mês Anterior"},
+    {99, "99-Custas de protesto - Mês Anterior"},
+};
+
+constexpr TEspecieBanco kEspeciesFibra[] = {
+    {"DM", "01"}, {"NP", "02"}, {"CQ", "03"}, {"LC", "04"}, {"REC", "05"},
+    {"AS", "08"}, {"DS", "12"}, {"CC", "31"}, {"OUT", "99"},
+};
+
+constexpr TDadosBanco kDadosFibra{
+    .Nome = "FIBRA",
+    .Numero = 224,
+    .Digito = 0,
+    .TamanhoMaximoNossoNum = 10,
+    .TamanhoAgencia = 4,
+    .TamanhoConta = 9,
+    .TamanhoCarteira = 3,
+    .LayoutVersaoArquivo = 22,
+    .OrientacoesBanco = "TÍTULO CEDIDO AO BANCO FIBRA SA A SER PAGO APENAS POR ESTE BOLETO.",
+    .Ocorrencias = &kTabelaOcorrenciasPefisa,
+    .MovimentosLidos = &kTabelaMovimentosFibra,
+    .MovimentosEscritos = &kTabelaMovimentosFibra,
+};
+
+// Header (type 0), CNAB 400 — Banco Fibra's collection layout.
+constexpr TCampoCnab kHeader400Fibra[] = {
+    {1, 11, 'X', "Identificação do registro, do arquivo e do serviço"},
+    {12, 26, 'X', "Literal de serviço"},
+    {27, 46, 'X', "Código da empresa"},
+    {47, 76, 'X', "Nome da empresa"},
+    {77, 79, '9', "Código do banco"},
+    {80, 94, 'X', "Nome do banco"},
+    {95, 100, '9', "Data de gravação"},
+    {101, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+// Detail (type 1), CNAB 400 — same layout.
+constexpr TCampoCnab kDetalhe400Fibra[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 3, '9', "Tipo de inscrição da empresa"},
+    {4, 17, '9', "Número de inscrição da empresa"},
+    {18, 37, 'X', "Código da empresa"},
+    {38, 62, 'X', "Uso da empresa"},
+    {63, 73, 'X', "Nosso número e dígito"},
+    {74, 86, '9', "Zeros"},
+    {87, 89, 'X', "Brancos"},
+    {90, 90, '9', "Tipo de multa"},
+    {91, 103, 'Z', "Multa"},
+    {104, 105, '9', "Dias para a multa"},
+    {106, 107, 'X', "Brancos"},
+    {108, 108, 'X', "Carteira"},
+    {109, 110, '9', "Código de ocorrência"},
+    {111, 120, 'X', "Seu número"},
+    {121, 126, '9', "Data de vencimento"},
+    {127, 139, '9', "Valor do título"},
+    {140, 142, '9', "Banco cobrador"},
+    {143, 146, '9', "Agência depositária"},
+    {147, 147, '9', "Zero"},
+    {148, 149, 'B', "Espécie do título"},
+    {150, 150, 'X', "Aceite"},
+    {151, 156, '9', "Data de emissão"},
+    {157, 160, 'X', "Instruções"},
+    {161, 173, '9', "Juros de mora"},
+    {174, 179, '9', "Data limite para desconto"},
+    {180, 192, '9', "Valor do desconto"},
+    {193, 205, '9', "Valor do IOF"},
+    {206, 218, '9', "Valor do abatimento"},
+    {219, 220, '9', "Tipo de inscrição do sacado"},
+    {221, 234, '9', "Número de inscrição do sacado"},
+    {235, 264, 'X', "Nome do sacado"},
+    {265, 274, 'X', "Brancos"},
+    {275, 314, 'X', "Endereço do sacado"},
+    {315, 326, 'X', "Bairro do sacado"},
+    {327, 334, 'X', "CEP do sacado"},
+    {335, 349, 'X', "Cidade do sacado"},
+    {350, 351, 'X', "UF do sacado"},
+    {352, 381, 'X', "Sacador/avalista"},
+    {382, 391, 'X', "Brancos"},
+    {392, 393, '9', "Prazo para protesto"},
+    {394, 394, '9', "Zero"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+// NF-e (type 4), CNAB 400 — same layout: three notes to a record.
+constexpr TCampoCnab kNFe400Fibra[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 16, 'X', "Número da NF-e 1"},
+    {17, 29, '9', "Valor da NF-e 1"},
+    {30, 37, '9', "Data de emissão da NF-e 1"},
+    {38, 81, '9', "Chave da NF-e 1"},
+    {82, 96, 'X', "Número da NF-e 2"},
+    {97, 109, '9', "Valor da NF-e 2"},
+    {110, 117, '9', "Data de emissão da NF-e 2"},
+    {118, 161, '9', "Chave da NF-e 2"},
+    {162, 176, 'X', "Número da NF-e 3"},
+    {177, 189, '9', "Valor da NF-e 3"},
+    {190, 197, '9', "Data de emissão da NF-e 3"},
+    {198, 241, '9', "Chave da NF-e 3"},
+    {242, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+// Guarantor (type 5), CNAB 400 — same layout.
+constexpr TCampoCnab kAvalista400Fibra[] = {
+    {1, 1, '9', "Identificação do registro"},
+    {2, 121, 'X', "Brancos"},
+    {122, 123, '9', "Tipo de inscrição do sacador/avalista"},
+    {124, 137, '9', "Número de inscrição do sacador/avalista"},
+    {138, 177, 'X', "Endereço do sacador/avalista"},
+    {178, 189, 'X', "Bairro do sacador/avalista"},
+    {190, 197, '9', "CEP do sacador/avalista"},
+    {198, 212, 'X', "Cidade do sacador/avalista"},
+    {213, 214, 'X', "UF do sacador/avalista"},
+    {215, 394, 'X', "Brancos"},
+    {395, 400, '9', "Número sequencial do registro"},
+};
+const TRegistroCnab kRegistrosFibra[] = {
+    {"Header", 400, Marca400('0'), kHeader400Fibra},
+    {"Transação", 400, Marca400('1'), kDetalhe400Fibra},
+    {"NF-e", 400, Marca400('4'), kNFe400Fibra},
+    {"Sacador/avalista", 400, Marca400('5'), kAvalista400Fibra},
+};
+
+}  // namespace
+
+TRUViBancoFibra::TRUViBancoFibra(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosFibra) {}
+
+std::span<const TRegistroCnab> TRUViBancoFibra::RegistrosCnab() const {
+  static const std::vector<TRegistroCnab> registros = [] {
+    std::vector<TRegistroCnab> r(std::begin(kRegistrosFibra), std::end(kRegistrosFibra));
+    r.push_back(RegistrosGenericos400()[1]);
+    return r;
+  }();
+  return registros;
+}
+
+std::string TRUViBancoFibra::GetLocalPagamento() { return "Pagavel em toda rede bancaria"; }
+
+std::string TRUViBancoFibra::DefineCarteiraBoleto(TRUViTitulo& titulo) {
+  const std::string& carteira = titulo.Carteira();
+  return carteira == "D" ? "110" : carteira == "6" ? "121" : carteira;
+}
+
+std::string TRUViBancoFibra::DefineCodigoCarteira(TRUViTitulo& titulo) {
+  const int carteira = InteiroDef(titulo.Carteira(), 0);
+  return carteira == 110 ? "D" : carteira == 121 ? "6" : titulo.Carteira();
+}
+
+std::string TRUViBancoFibra::CalcularDigitoVerificador(TRUViTitulo& titulo) {
+  const std::string texto = ZerosEsquerda(Cedente().Agencia(), 4) + ZerosEsquerda(DefineCarteiraBoleto(titulo), 3) +
+                            ZerosEsquerda(titulo.NossoNumero(), 10);
+  int soma = 0;
+  int peso = 2;
+  for (auto it = texto.rbegin(); it != texto.rend(); ++it) {
+    if (*it < '0' || *it > '9')
+      throw ERUViBoleto("Agência, carteira e nosso número do " + fpNome + " devem ser numéricos: " + texto);
+    const int produto = (*it - '0') * peso;
+    soma += produto > 9 ? produto / 10 + produto % 10 : produto;
+    peso = peso == 2 ? 1 : 2;
+  }
+  const int digito = 10 - soma % 10;
+  return std::to_string(digito == 10 ? 0 : digito);
+}
+
+std::string TRUViBancoFibra::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
+  const TRUViCedente& c = Cedente();
+  return ZerosEsquerda(c.Agencia(), 4) + ZerosEsquerda(DefineCarteiraBoleto(titulo), 3) + ZerosEsquerda(c.Operacao, 7) +
+         ZerosEsquerda(titulo.NossoNumero(), 10) + CalcularDigitoVerificador(titulo);
+}
+
+std::string TRUViBancoFibra::DefineEspecieDoc(TRUViTitulo& titulo) {
+  return CodigoEspecie(kEspeciesFibra, rtl::UpperCase(titulo.EspecieDoc));
+}
+
+int TRUViBancoFibra::DefinePosicaoNossoNumeroRetorno() { return LayoutRemessa() == c240 ? 38 : 63; }
+
+void TRUViBancoFibra::EhObrigatorioAgenciaDV() {}
+
+void TRUViBancoFibra::EhObrigatorioContaDV() {}
+
+std::string TRUViBancoFibra::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
+  if (tipo == toTipoOcorrenciaNenhum) return "";
+  for (const TOcorrenciaBanco& o : kOcorrenciasPefisa)
+    if (o.Escrita == tipo) {
+      const TMotivo* d = ProcurarMotivo(kDescricoesFibra, o.Codigo);
+      return d ? std::string(d->Texto) : "";
+    }
+  return "";
+}
+
+std::string TRUViBancoFibra::MontarCampoNossoNumero(TRUViTitulo& titulo) {
+  return DefineCarteiraBoleto(titulo) + "/" + titulo.NossoNumero() + "-" + CalcularDigitoVerificador(titulo);
+}
+
+std::string TRUViBancoFibra::MontarCampoCodigoCedente(TRUViTitulo&) {
+  const TRUViCedente& c = Cedente();
+  return ZerosEsquerda(c.Agencia(), 4) + "/" + ZerosEsquerda(c.Conta(), 9);
+}
+
+std::string TRUViBancoFibra::DefineTipoMulta(TRUViTitulo& titulo) {
+  if (titulo.PercentualMulta <= 0) return "0";
+  return titulo.MultaValorFixo ? "2" : "1";
+}
+
+void TRUViBancoFibra::GerarRegistroHeader400(int, rtl::TStringList& remessa) {
+  const TRUViCedente& c = Cedente();
+  remessa.Add(rtl::UpperCase(MontarRegistro(kRegistrosFibra[0], {"01REMESSA01", "COBRANCA", c.CodigoCedente,
+                                                                  c.NomeCedente, "224", fpNome,
+                                                                  DataCnab(Agora(), "ddmmyy"), "", "000001"})));
+}
+
+std::string TRUViBancoFibra::GerarRegistroHeader240(int) { throw rtl::Exception("Não implementado CNAB240"); }
+
+void TRUViBancoFibra::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+  const TRUViCedente& c = Cedente();
+  const TRUViSacado& s = titulo.Sacado;
+  const TRUViSacadoAvalista& a = s.SacadoAvalista;
+  const std::string digito = CalcularDigitoVerificador(titulo);
+  const std::string movimento =
+      MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome);
+  const int64_t diasMulta = std::max<int64_t>(DiasEntre(titulo.Vencimento(), titulo.DataMulta), 0);
+  remessa.Add(rtl::UpperCase(MontarRegistro(
+      kRegistrosFibra[1],
+      {"1", DefineTipoInscricaoCedente(), Documento(c.CNPJCPF()), c.CodigoCedente, titulo.NumeroDocumento,
+       titulo.NossoNumero() + digito, "", "", DefineTipoMulta(titulo),
+       titulo.PercentualMulta > 0 ? ZerosEsquerda(Centavos(titulo.PercentualMulta), 13) : "0",
+       DiasCnab(titulo, titulo.DataMulta > 0 ? diasMulta : 0, 2, "DataMulta"), "",
+       DefineCodigoCarteira(titulo).substr(0, 1), movimento, titulo.SeuNumero,
+       DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "224", "0000", "0",
+       DefineEspecieDoc(titulo), titulo.Aceite == atSim ? "A" : "N", DataCnab(titulo.DataDocumento, "ddmmyy"),
+       InstrucoesBradesco400(*this, titulo), Centavos(titulo.ValorMoraJuros), DataDesde2000(titulo.DataDesconto, "000000"),
+       Centavos(titulo.ValorDesconto), Centavos(titulo.ValorIOF), Centavos(titulo.ValorAbatimento),
+       DefineTipoInscricaoSacado(titulo), Documento(s.CNPJCPF), s.NomeSacado, "",
+       s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, rtl::OnlyNumber(s.CEP), s.Cidade, s.UF,
+       a.NomeAvalista, "",
+       DiasCnab(titulo, titulo.DiasDeProtesto, 2, "DiasDeProtesto"), "0", std::to_string(remessa.Count() + 1)})));
+  if (titulo.ListaDadosNFe.Count() > 0) GerarRegistrosNFe(titulo, remessa);
+  if (!a.CNPJCPF.empty())
+    remessa.Add(rtl::UpperCase(MontarRegistro(
+        kRegistrosFibra[3],
+        {"5", "", DefineTipoInscricaoAvalista(titulo), Documento(a.CNPJCPF),
+         a.Logradouro + " " + a.Numero + " " + a.Complemento, a.Bairro, rtl::OnlyNumber(a.CEP), a.Cidade, a.UF, "",
+         std::to_string(remessa.Count() + 1)})));
+}
+
+void TRUViBancoFibra::GerarRegistrosNFe(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+  const TRUViListadeNFes& notas = titulo.ListaDadosNFe;
+  for (int i = 0; i < notas.Count(); i += 3) {
+    std::string campos[3][4];
+    for (int j = 0; j < 3 && i + j < notas.Count(); ++j) {
+      const TRUViDadosNFe& n = notas.Items(i + j);
+      campos[j][0] = n.NumNFe;
+      campos[j][1] = Centavos(n.ValorNFe);
+      campos[j][2] = DataCnab(n.EmissaoNFe, "ddmmyyyy");
+      campos[j][3] = n.ChaveNFe;
+    }
+    remessa.Add(MontarRegistro(kRegistrosFibra[2], {"4", campos[0][0], campos[0][1], campos[0][2], campos[0][3],
+                                                    campos[1][0], campos[1][1], campos[1][2], campos[1][3],
+                                                    campos[2][0], campos[2][1], campos[2][2], campos[2][3], "",
+                                                    std::to_string(remessa.Count() + 1)}));
+  }
+}
+
+void TRUViBancoFibra::LerRetorno400(const TLinhasRetorno& retorno) {
+  TRUViBoleto& boleto = Boleto();
+  const std::string_view header = retorno[0];
+  if (Inteiro(header, 77, 79, -1) != fpNumero) RetornoDeOutroBanco();
+  const std::string nome = TextoTrim(header, 47, 76);
+  const std::string convenio = TextoTrim(header, 27, 46);
+  TRUViCedente& cedente = Cedente();
+  if (!boleto.LeCedenteRetorno && cedente.CodigoCedente != convenio)
+    throw rtl::Exception("Convênio: " + convenio + " do arquivo não correspondem aos dados do Cedente!");
+  ExigirDetalhe(boleto, retorno, fpNome);
+  boleto.DataArquivo = Data(retorno, header, 95, 97, 99, 2);
+  cedente.TipoInscricao = Inteiro(retorno[1], 2, 3) == 11 ? pFisica : pJuridica;
+
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  lista.Clear();
+  for (int i = 1; i < retorno.Count() - 1; ++i) {
+    const std::string_view linha = retorno[i];
+    if (Coluna(linha, 1, 1) != "1") continue;
+    TRUViTitulo& t = boleto.CriarTituloNaLista();
+    if (boleto.LeCedenteRetorno) {
+      cedente.NomeCedente = nome;
+      t.SetCarteira(Texto(linha, 83, 85));
+      cedente.SetAgencia(Texto(linha, 18, 21));
+      cedente.SetConta(Texto(linha, 22, 37));
+    }
+    t.SeuNumero = Texto(linha, 38, 62);
+    t.NumeroDocumento = Texto(linha, 117, 126);
+    t.EspecieDoc = Texto(linha, 174, 175);
+    t.EspecieDoc = DefineEspecieDoc(t);
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(Inteiro(linha, 90, 91)));
+    if (t.OcorrenciaOriginal.Tipo == toRetornoRegistroRecusado)
+      t.DescricaoMotivoRejeicaoComando.Add(Texto(linha, 241, 380));
+    if (Inteiro(linha, 119, 124) != 0) t.SetVencimento(Data(retorno, linha, 119, 121, 123, 2));
+    t.SetNossoNumero(Texto(linha, 63, 72));
+    if (Inteiro(linha, 111, 116) > 0) t.DataOcorrencia = Data(retorno, linha, 111, 113, 115, 2);
+    if (Inteiro(linha, 147, 152) > 0) t.SetVencimento(Data(retorno, linha, 147, 149, 151, 2));
+    t.SetValorDocumento(Valor(linha, 153, 165));
+    t.ValorIOF = Valor(linha, 215, 227);
+    t.ValorAbatimento = Valor(linha, 228, 240);
+    t.ValorDesconto = Valor(linha, 241, 253);
+    t.ValorMoraJuros = Valor(linha, 267, 279).ToDouble();
+    t.ValorRecebido = Valor(linha, 254, 266);
+    t.ValorPago = t.ValorRecebido;
+    if (Inteiro(linha, 386, 391) != 0) t.DataCredito = Data(retorno, linha, 386, 388, 390, 2);
+    t.ValorDespesaCobranca = Valor(linha, 176, 188);
+    t.Liquidacao.Banco = static_cast<int>(Inteiro(linha, 166, 168, -1));
+    t.Liquidacao.Agencia = Texto(linha, 169, 172);
+    t.Liquidacao.Origem.clear();
   }
 }
 

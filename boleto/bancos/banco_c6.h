@@ -1,4 +1,4 @@
-// C6 Bank (336) and Pefisa (174), on one record. C6 Bank: the own number of 10 digits with Bradesco's digit over carteira and own number,
+// C6 Bank (336) and Pefisa (174), on one record, and Banco Fibra (224) on its tables. C6 Bank: the own number of 10 digits with Bradesco's digit over carteira and own number,
 // the barcode of issuer code, own number, carteira and emission, CNAB 400 files whose detail has
 // 710 columns (the issuer, the payer's e-mail, second and third discounts and the rules of
 // divergent and partial payments) with an optional message record, and their return; no CNAB 240.
@@ -96,6 +96,55 @@ public:
   // A file of another bank or account, or without a detail line, raises rtl::Exception.
   void LerRetorno400(const TLinhasRetorno& retorno) override;
   void LerRetorno240(const TLinhasRetorno& retorno) override;
+};
+
+// Banco Fibra (224): the own number of 10 digits with its module-10 digit over agency, carteira
+// and own number, CNAB 400 remittances of 400-column records with their NF-e and guarantor
+// records, and CNAB 400 returns; its CNAB 240 returns are read by the base's reader. Occurrence
+// codes are Pefisa's, described by the bank's own list.
+class TRUViBancoFibra : public TRUViBancoClass {
+public:
+  explicit TRUViBancoFibra(TRUViBanco& owner);
+
+  std::string GetLocalPagamento() override;
+  // Agency (4), carteira (3) and own number (10), weighed 2 and 1 from the right, a product
+  // above 9 as the sum of its digits; 10 minus the sum modulo 10, 0 for 10. Never "P".
+  std::string CalcularDigitoVerificador(TRUViTitulo& titulo) override;
+  // Agency (4), carteira (3), operation (7), own number (10) and its digit.
+  std::string DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) override;
+  // The bank's especie code, compared without case; any other especie as it stands.
+  std::string DefineEspecieDoc(TRUViTitulo& titulo) override;
+  int DefinePosicaoNossoNumeroRetorno() override;
+  // Neither digit is ever asked.
+  void EhObrigatorioAgenciaDV() override;
+  void EhObrigatorioContaDV() override;
+  // The description of the code Pefisa's table gives the kind, from this bank's list; empty for
+  // a kind the table does not hold.
+  std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) override;
+  // Carteira "/" own number "-" digit.
+  std::string MontarCampoNossoNumero(TRUViTitulo& titulo) override;
+  // Agency "/" account.
+  std::string MontarCampoCodigoCedente(TRUViTitulo& titulo) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
+  // This layout writes no CNAB 240: rtl::Exception.
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  // The detail, then its NF-e records (three to a record) and, for a guarantor with a
+  // document, the guarantor record. The remittance carries no message record.
+  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
+  // A file of another bank or convênio, or without a detail line, raises rtl::Exception.
+  void LerRetorno400(const TLinhasRetorno& retorno) override;
+  std::span<const TRegistroCnab> RegistrosCnab() const override;
+
+  // "0" without a fine, "2" for a fixed one, else "1".
+  std::string DefineTipoMulta(TRUViTitulo& titulo);
+
+private:
+  // "110" for carteira "D", "121" for "6", else the carteira.
+  std::string DefineCarteiraBoleto(TRUViTitulo& titulo);
+  // "D" for carteira 110, "6" for 121, else the carteira.
+  std::string DefineCodigoCarteira(TRUViTitulo& titulo);
+  void GerarRegistrosNFe(TRUViTitulo& titulo, rtl::TStringList& remessa);
 };
 
 }  // namespace boleto

@@ -64,6 +64,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoSulcredi, Criar<TRUViBancoSulcredi>},
     {cobBancoC6, Criar<TRUViBancoC6>},
     {cobBancoPefisa, Criar<TRUViBancoPefisa>},
+    {cobBancoFibra, Criar<TRUViBancoFibra>},
 };
 
 }  // namespace

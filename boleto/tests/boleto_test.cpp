@@ -126,6 +126,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoSulcredi", 322, "SULCREDI"},
       {"cobBancoC6", 336, "C6BANK"},
       {"cobBancoPefisa", 174, "PEFISA"},
+      {"cobBancoFibra", 224, "FIBRA"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -175,6 +176,7 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(322), cobBancoSulcredi);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(336), cobBancoC6);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(174), cobBancoPefisa);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(224), cobBancoFibra);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

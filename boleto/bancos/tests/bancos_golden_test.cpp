@@ -54,6 +54,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoSulcredi, "banco_sulcredi"},
     {cobBancoC6, "banco_c6"},
     {cobBancoPefisa, "banco_pefisa"},
+    {cobBancoFibra, "banco_fibra"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -111,6 +112,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.CodigoCedente = ler("Cedente", "CodigoCedente");
   ced.Modalidade = ler("Cedente", "Modalidade");
   ced.Convenio = ler("Cedente", "Convenio");
+  ced.Operacao = ler("Cedente", "Operacao");
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -206,7 +208,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_sisprime",
                                "banco_sulcredi",
                                "banco_c6",
-                               "banco_pefisa"};
+                               "banco_pefisa",
+                               "banco_fibra"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -737,6 +737,48 @@ TCenario Pefisa(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario Fibra(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoFibra, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.SetConta("123456789");
+  ced.CodigoCedente = "00001234567890123456";
+  ced.Operacao = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "D", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(30, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  for (int i = 1; i <= 4; ++i) {
+    TRUViDadosNFe& n = t1.ListaDadosNFe.New();
+    n.NumNFe = std::to_string(1000 + i);
+    n.ValorNFe = rtl::Currency(37.5);
+    n.EmissaoNFe = Dia(10, 6, 2024);
+    n.ChaveNFe = "432406112223330001815500100000" + std::to_string(1000 + i) + "1000000" + std::to_string(i) + "00";
+  }
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t1.Sacado.SacadoAvalista.Logradouro = "Avenida Brasil";
+  t1.Sacado.SacadoAvalista.Numero = "500";
+  t1.Sacado.SacadoAvalista.Bairro = "Centro";
+  t1.Sacado.SacadoAvalista.CEP = "90000-000";
+  t1.Sacado.SacadoAvalista.Cidade = "Porto Alegre";
+  t1.Sacado.SacadoAvalista.UF = "RS";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "110", "2", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.EspecieDoc = "NP";
+  t2.Aceite = atSim;
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.Sacado.SacadoAvalista.NomeAvalista = "Fiador Sem Documento";
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -789,6 +831,7 @@ const TFixtureCnab kFixtures[] = {
     {"sulcredi240", "banco_sulcredi", cobBancoSulcredi, c240, Sulcredi, "322"},
     {"c6400", "banco_c6", cobBancoC6, c400, C6, "336"},
     {"pefisa400", "banco_pefisa", cobBancoPefisa, c400, Pefisa, "174"},
+    {"fibra400", "banco_fibra", cobBancoFibra, c400, Fibra, "224"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1135,6 +1178,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"sulcredi240", 1, 19},
     {"c6400", 2, 4},
     {"pefisa400", 2, 4},
+    {"fibra400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
