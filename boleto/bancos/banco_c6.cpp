@@ -1099,7 +1099,8 @@ std::string TRUViBancoFibra::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
 }
 
 std::string TRUViBancoFibra::DefineEspecieDoc(TRUViTitulo& titulo) {
-  return CodigoEspecie(kEspeciesFibra, rtl::UpperCase(titulo.EspecieDoc));
+  const TEspecieBanco* e = ProcurarEspecie(kEspeciesFibra, rtl::UpperCase(titulo.EspecieDoc));
+  return e ? std::string(e->Codigo) : titulo.EspecieDoc;
 }
 
 int TRUViBancoFibra::DefinePosicaoNossoNumeroRetorno() { return LayoutRemessa() == c240 ? 38 : 63; }

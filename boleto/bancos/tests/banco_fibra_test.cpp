@@ -183,6 +183,12 @@ TEST(Fibra, TabelasDePefisaEDescricoesProprias) {
   EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaCancelarInstrucaoProtestoBaixa), "18");
   EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(31), toRemessaRegistrar);
   EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 9001), "");
+  // An especie outside the table goes as it stands, and one that does not fit is refused.
+  c.Titulo->EspecieDoc = "dm";
+  EXPECT_EQ(ColFibra(c.Remessa()[1], 148, 149), "01");
+  c.Titulo->EspecieDoc = "FAT";
+  EXPECT_NE(Mensagem([&] { c.Remessa(); }).find("Espécie do título"), std::string::npos);
+  c.Titulo->EspecieDoc = "DM";
   c.Boleto.LayoutRemessa = c240;
   EXPECT_EQ(Mensagem([&] { c.Remessa(); }), "Não implementado CNAB240");
 }
