@@ -833,6 +833,35 @@ void LerValoresSegmentoU(std::string_view linha, TRUViTitulo& t) {
   t.ValorOutrosCreditos = Valor(linha, 123, 137);
 }
 
+std::string DigitoBradesco(brasil::TRUViCalcDigito& modulo, const std::string& carteiraNossoNumero) {
+  modulo.CalculoPadrao();
+  modulo.MultiplicadorFinal = 7;
+  modulo.Documento = carteiraNossoNumero;
+  modulo.Calcular();
+  const int resto = modulo.ModuloFinal();
+  return resto == 1 ? "P" : resto == 0 ? "0" : std::to_string(11 - resto);
+}
+
+double PercentualDaMulta(const TRUViTitulo& titulo) {
+  if (!titulo.MultaValorFixo) return titulo.PercentualMulta;
+  const double valor = titulo.ValorDocumento().ToDouble();
+  return valor > 0 ? titulo.PercentualMulta / valor * 100.0 : 0.0;
+}
+
+std::string InstrucoesBradesco400(TRUViBancoClass& banco, TRUViTitulo& titulo) {
+  const auto instrucao = [](const std::string& s) { return ZerosEsquerda(rtl::Trim(s), 2); };
+  const rtl::TDateTime vencimento = titulo.Vencimento();
+  if (titulo.DataProtesto > 0 && titulo.DataProtesto > vencimento) {
+    const std::string codigo = instrucao(titulo.Instrucao1);
+    return (codigo == "00" ? "06" : codigo) +
+           DiasCnab(titulo, DiasEntre(vencimento, titulo.DataProtesto), 2, "DataProtesto");
+  }
+  if (banco.TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo) == "31") return "9999";
+  if (titulo.DataBaixa > 0 && titulo.DataBaixa > vencimento)
+    return instrucao(titulo.Instrucao2) + DiasCnab(titulo, DiasEntre(vencimento, titulo.DataBaixa), 2, "DataBaixa");
+  return instrucao(titulo.Instrucao1) + instrucao(titulo.Instrucao2);
+}
+
 int RestoModulo11(const std::string& digitos, bool descendente) {
   int soma = 0;
   int peso = descendente ? 9 : 2;

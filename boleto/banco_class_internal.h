@@ -237,6 +237,17 @@ constexpr std::array<T, (N + ...)> Juntar(const std::array<T, N>&... partes) {
 // The remainder mod 11 of the digits of `digitos` weighed from the right with 9, 8 ... 2 and again
 // 9 (`descendente`), or with 2, 3 ... 9 and again 2; every character counts as its code minus "0".
 int RestoModulo11(const std::string& digitos, bool descendente);
+// Bradesco's own-number digit, which the banks on its rules share: module 11 with weights 2 to 7
+// from the right over carteira and own number; remainder 1 gives "P", 0 gives "0".
+std::string DigitoBradesco(brasil::TRUViCalcDigito& modulo, const std::string& carteiraNossoNumero);
+// The fine as a percentage: a fixed fine (MultaValorFixo) is that share of the document's value, 0
+// for a document without value.
+double PercentualDaMulta(const TRUViTitulo& titulo);
+// The four characters of the two CNAB 400 instructions of the layouts on Bradesco's rules: with a
+// protest after the due date, Instrucao1 ("06" when empty) and the days to it; "9999" for the
+// movement code "31"; with a write-off after the due date, Instrucao2 and the days to it; else
+// Instrucao1 and Instrucao2. Days that do not fit two digits raise ERUViBoleto.
+std::string InstrucoesBradesco400(TRUViBancoClass& banco, TRUViTitulo& titulo);
 
 // The title's position (from 0) in its component's list; -1 when it is not there.
 int IndiceTitulo(TRUViTitulo& titulo);

@@ -223,6 +223,12 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 604: return cobBancoIndustrialBrasil;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
+    case 274: return cobMoneyPlus;
+    case 84: return cobUniprimeNortePR;
+    case 322: return cobBancoSulcredi;
+    case 336: return cobBancoC6;
+    case 174: return cobBancoPefisa;
+    case 224: return cobBancoFibra;
     default:
       throw ERUViBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
                         std::to_string(numeroBanco));

@@ -179,6 +179,8 @@ struct TRUViSacado {
   std::string UF;
   std::string CEP;
   std::string Email;
+  // The payer's own message line (MoneyPlus's CNAB 400 detail).
+  std::string Mensagem;
   TRUViSacadoAvalista SacadoAvalista;
 };
 
@@ -301,6 +303,13 @@ public:
   TRUViTipoDiasIntrucao TipoDiasNegativacao = diCorridos;
   TRUViCodigoNegativacao CodigoNegativacao = cnNenhum;
   TTipo_Pagamento TipoPagamento = tpNao_Aceita_Valor_Divergente;
+  // Divergent and partial payments: how many partial payments, and the least and most accepted
+  // as values or percentages.
+  int QtdePagamentoParcial = 0;
+  rtl::Currency ValorMinPagamento;
+  rtl::Currency ValorMaxPagamento;
+  double PercentualMinPagamento = 0;
+  double PercentualMaxPagamento = 0;
   int DiasDeProtesto = 0;
   int DiasDeNegativacao = 0;
   rtl::TStringList Mensagem;

@@ -215,12 +215,7 @@ TRUViBancoCresolSCRS::TRUViBancoCresolSCRS(TRUViBanco& owner, const TDadosBanco&
     : TRUViBancoClass(owner, dados) {}
 
 std::string TRUViBancoCresolSCRS::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  fpModulo.CalculoPadrao();
-  fpModulo.MultiplicadorFinal = 7;
-  fpModulo.Documento = titulo.Carteira() + titulo.NossoNumero();
-  fpModulo.Calcular();
-  const int resto = fpModulo.ModuloFinal();
-  return resto == 1 ? "P" : resto == 0 ? "0" : std::to_string(11 - resto);
+  return DigitoBradesco(fpModulo, titulo.Carteira() + titulo.NossoNumero());
 }
 
 std::string TRUViBancoCresolSCRS::MontarCampoNossoNumero(TRUViTitulo& titulo) {

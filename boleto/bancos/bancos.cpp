@@ -14,6 +14,7 @@
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_bs2.h"
+#include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
@@ -23,6 +24,7 @@
 #include "boleto/bancos/banco_industrial.h"
 #include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_moneyplus.h"
 #include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_original.h"
 #include "boleto/bancos/banco_pensebank.h"
@@ -78,6 +80,13 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoABCBrasil, Criar<TRUViBancoABCBrasil>},
     {cobBancoIndustrialBrasil, Criar<TRUViBancoIndustrialBrasil>},
     {cobBancoOriginal, Criar<TRUViBancoOriginal>},
+    {cobMoneyPlus, Criar<TRUViBancoBradescoMoneyPlus>},
+    {cobBancoSisprime, Criar<TRUViBancoSisprime>},
+    {cobUniprimeNortePR, Criar<TRUViBancoSisprime>},
+    {cobBancoSulcredi, Criar<TRUViBancoSulcredi>},
+    {cobBancoC6, Criar<TRUViBancoC6>},
+    {cobBancoPefisa, Criar<TRUViBancoPefisa>},
+    {cobBancoFibra, Criar<TRUViBancoFibra>},
 };
 
 }  // namespace

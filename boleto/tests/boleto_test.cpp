@@ -131,6 +131,13 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoABCBrasil", 246, "ABC Brasil"},
       {"cobBancoIndustrialBrasil", 604, "BCO INDUSTRIAL"},
       {"cobBancoOriginal", 212, "ORIGINAL"},
+      {"cobMoneyPlus", 274, "MONEYPLUS"},
+      {"cobBancoSisprime", 84, "SISPRIME"},
+      {"cobUniprimeNortePR", 84, "SISPRIME"},
+      {"cobBancoSulcredi", 322, "SULCREDI"},
+      {"cobBancoC6", 336, "C6BANK"},
+      {"cobBancoPefisa", 174, "PEFISA"},
+      {"cobBancoFibra", 224, "FIBRA"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {
@@ -184,6 +191,12 @@ TEST(Fabrica, TipoDoBancoDeUmArquivoDeRetorno) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(246), cobBancoABCBrasil);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(604), cobBancoIndustrialBrasil);
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(212), cobBancoOriginal);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(274), cobMoneyPlus);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(84), cobUniprimeNortePR);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(322), cobBancoSulcredi);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(336), cobBancoC6);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(174), cobBancoPefisa);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(224), cobBancoFibra);
   // Bradesco's files go to the one Bradesco layout built here, that of the Cresol cooperatives.
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237), cobBancoCresolSCRS);
   // Banks whose layouts are not built here are refused like unknown ones.

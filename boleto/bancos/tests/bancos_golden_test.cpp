@@ -59,6 +59,13 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoABCBrasil, "banco_abc"},
     {cobBancoIndustrialBrasil, "banco_industrial"},
     {cobBancoOriginal, "banco_original"},
+    {cobMoneyPlus, "banco_moneyplus"},
+    {cobBancoSisprime, "banco_sisprime"},
+    {cobUniprimeNortePR, "banco_sisprime"},
+    {cobBancoSulcredi, "banco_sulcredi"},
+    {cobBancoC6, "banco_c6"},
+    {cobBancoPefisa, "banco_pefisa"},
+    {cobBancoFibra, "banco_fibra"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -218,7 +225,13 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_vortx",
                                "banco_abc",
                                "banco_industrial",
-                               "banco_original"};
+                               "banco_original",
+                               "banco_moneyplus",
+                               "banco_sisprime",
+                               "banco_sulcredi",
+                               "banco_c6",
+                               "banco_pefisa",
+                               "banco_fibra"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

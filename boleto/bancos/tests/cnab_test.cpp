@@ -654,6 +654,10 @@ TCenario Nordeste(TRUViLayoutRemessa layout) {
   TCenario c;
   TRUViBoleto& b = c.b();
   Emissor(b, cobBancoDoNordeste, layout);
+TCenario MoneyPlus(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobMoneyPlus, layout);
   TRUViCedente& ced = b.Cedente();
   ced.SetAgencia("1234");
   ced.AgenciaDigito = "0";
@@ -861,6 +865,173 @@ TCenario Original(TRUViLayoutRemessa layout) {
   TCenario c = CenarioABC(cobBancoOriginal, layout);
   c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
   c.Titulo(1).EspecieDoc = "CHQ";
+  ced.CodigoCedente = "4567890";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após o vencimento");
+  t1.Mensagem.Add("Juros de 0,50 ao dia");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(100));
+  t2.PercentualMulta = 2.5;
+  t2.MultaValorFixo = true;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario Sisprime(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoSisprime, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "123456";
+  ced.Convenio = "123456";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Não receber após o vencimento");
+  t1.Mensagem.Add("Juros de 0,50 ao dia");
+  t1.Mensagem.Add("Multa de 2%");
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "7", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  return c;
+}
+
+TCenario Sulcredi(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoSulcredi, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.Convenio = "123";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.PercentualMulta = 2.5;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
+TCenario C6(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoC6, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "000012345678";
+  ced.Logradouro = "Avenida Brasil";
+  ced.NumeroRes = "500";
+  ced.Cidade = "Porto Alegre";
+  ced.UF = "RS";
+  ced.CEP = "90000-000";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "10", "1", Dia(20, 6, 2024), rtl::Currency(1000));
+  t1.ValorMoraJuros = 3;
+  t1.CodigoMoraJuros = cjTaxaMensal;
+  t1.Mensagem.Add("  abc  ");
+  t1.Mensagem.Add("def");
+  t1.Sacado.Email = "financeiro@exemplo.com.br";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "20", "8", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.DataMulta = Dia(1, 7, 2024);
+  t2.Mensagem.Add(std::string(100, 'x'));
+  t2.TipoPagamento = tpAceita_Valores_entre_Minimo_Maximo;
+  t2.ValorMinPagamento = rtl::Currency(100);
+  t2.ValorMaxPagamento = rtl::Currency(250);
+  t2.QtdePagamentoParcial = 3;
+  return c;
+}
+
+TCenario Pefisa(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoPefisa, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1");
+  ced.SetConta("00000012345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "000012345678";
+  ced.CodigoTransmissao = "000000123456";
+  ced.Logradouro = "Avenida Brasil";
+  ced.NumeroRes = "500";
+  ced.Cidade = "Porto Alegre";
+  ced.UF = "RS";
+  ced.CEP = "90000-000";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "10", "1", Dia(20, 6, 2024), rtl::Currency(1000));
+  t1.ValorMoraJuros = 3;
+  t1.CodigoMoraJuros = cjTaxaMensal;
+  t1.Mensagem.Add("primeira linha");
+  t1.Mensagem.Add("segunda linha");
+  t1.Mensagem.Add("terceira linha");
+  t1.Sacado.Email = "financeiro@exemplo.com.br";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "20", "8", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.EspecieDoc = "FT";
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.DataMulta = Dia(1, 7, 2024);
+  t2.QtdePagamentoParcial = 3;
+  return c;
+}
+
+TCenario Fibra(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoFibra, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.SetConta("123456789");
+  ced.CodigoCedente = "00001234567890123456";
+  ced.Operacao = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "D", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(30, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  for (int i = 1; i <= 4; ++i) {
+    TRUViDadosNFe& n = t1.ListaDadosNFe.New();
+    n.NumNFe = std::to_string(1000 + i);
+    n.ValorNFe = rtl::Currency(37.5);
+    n.EmissaoNFe = Dia(10, 6, 2024);
+    n.ChaveNFe = "432406112223330001815500100000" + std::to_string(1000 + i) + "1000000" + std::to_string(i) + "00";
+  }
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t1.Sacado.SacadoAvalista.Logradouro = "Avenida Brasil";
+  t1.Sacado.SacadoAvalista.Numero = "500";
+  t1.Sacado.SacadoAvalista.Bairro = "Centro";
+  t1.Sacado.SacadoAvalista.CEP = "90000-000";
+  t1.Sacado.SacadoAvalista.Cidade = "Porto Alegre";
+  t1.Sacado.SacadoAvalista.UF = "RS";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "110", "2", Dia(30, 6, 2024), rtl::Currency(250));
+  t2.EspecieDoc = "NP";
+  t2.Aceite = atSim;
+  t2.PercentualMulta = 5;
+  t2.MultaValorFixo = true;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.Sacado.SacadoAvalista.NomeAvalista = "Fiador Sem Documento";
   return c;
 }
 
@@ -921,6 +1092,14 @@ const TFixtureCnab kFixtures[] = {
     {"abc240", "banco_abc", cobBancoABCBrasil, c240, ABC, "246"},
     {"industrial400", "banco_industrial", cobBancoIndustrialBrasil, c400, Industrial, "604"},
     {"original400", "banco_original", cobBancoOriginal, c400, Original, "212"},
+    // The 237 CNAB 400 layout is the nearest the npm judges have to MoneyPlus's.
+    {"moneyplus240", "banco_moneyplus", cobMoneyPlus, c240, MoneyPlus, "274"},
+    {"moneyplus400", "banco_moneyplus", cobMoneyPlus, c400, MoneyPlus, "237"},
+    {"sisprime400", "banco_sisprime", cobBancoSisprime, c400, Sisprime, "084"},
+    {"sulcredi240", "banco_sulcredi", cobBancoSulcredi, c240, Sulcredi, "322"},
+    {"c6400", "banco_c6", cobBancoC6, c400, C6, "336"},
+    {"pefisa400", "banco_pefisa", cobBancoPefisa, c400, Pefisa, "174"},
+    {"fibra400", "banco_fibra", cobBancoFibra, c400, Fibra, "224"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1277,6 +1456,13 @@ const TDocumentoRetorno kDocumentos[] = {
     {"abc240", 1, 19},
     {"industrial400", 2, 4},
     {"original400", 2, 4},
+    {"moneyplus240", 1, 19},
+    {"moneyplus400", 2, 4},
+    {"sisprime400", 2, 4},
+    {"sulcredi240", 1, 19},
+    {"c6400", 2, 4},
+    {"pefisa400", 2, 4},
+    {"fibra400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2710,6 +2896,28 @@ const TJulgamento kJulgamentos[] = {
            {"vencimento", "200624"}, {"valor_titulo", "0000000015000"}, {"numero_sequencial", "000002"}}},
       {3, {{"nosso_numero", "24012000346"}, {"digito_nosso_numero", "5"}, {"vencimento", "300624"},
            {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000003"}}}}},
+    {"moneyplus400", IndiceFixture("moneyplus400"), "400",
+     {{2, {{"numero_carteira", "009"}, {"agencia", "01234"}, {"conta", "0012345"}, {"conta_dv", "6"},
+           {"nosso_numero", "00000000001"}, {"vencimento", "200624"}, {"valor_titulo", "0000000015000"},
+           {"numero_sequencial", "000002"}}},
+      {4, {{"multa", "2"}, {"valor_multa", "0250"}, {"nosso_numero", "00000000002"}, {"digito_nosso_numero", "P"},
+           {"vencimento", "300624"}, {"valor_titulo", "0000000010000"}, {"numero_sequencial", "000004"}}}}},
+    {"moneyplus240", IndiceFixture("moneyplus240"), "240",
+     {{1, {{"codigo_banco", "274"}, {"agencia", "01234"}, {"versao_layout_arquivo", "084"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"codigo_segmento", "P"}, {"valor_titulo", "000000000010000"}}},
+      {8, {{"codigo_segmento", "R"}, {"codigo_multa", "2"}, {"valor_multa", "000000000000250"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
+    {"sulcredi240", IndiceFixture("sulcredi240"), "240",
+     {{1, {{"codigo_banco", "322"}, {"agencia", "01234"}, {"versao_layout_arquivo", "103"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {6, {{"numero_sequencial_lote", "00004"}, {"valor_titulo", "000000000008990"}, {"codigo_protesto", "3"}}},
+      {8, {{"numero_sequencial_lote", "00006"}, {"codigo_multa", "2"}, {"valor_multa", "000000000000250"}}},
+      {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"}}},
+      {10, {{"qtde_registros", "000010"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
