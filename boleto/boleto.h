@@ -163,6 +163,12 @@ struct TRUViSacadoAvalista {
   TRUViPessoa Pessoa = pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Numero;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
 };
 
 // The payer; every text is stored as given.
@@ -280,6 +286,8 @@ public:
   bool Verso = false;
   std::string NumeroDocumento;
   std::string SeuNumero;
+  // The own number the correspondent bank gave the title, as a return reads it.
+  std::string NossoNumeroCorrespondente;
   std::string EspecieDoc;
   std::string EspecieMod;
   std::string UsoBanco;

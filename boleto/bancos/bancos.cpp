@@ -5,6 +5,7 @@
 
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
+#include "boleto/bancos/banco_asaas.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
@@ -12,6 +13,9 @@
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_citibank.h"
+#include "boleto/bancos/banco_cora.h"
+#include "boleto/bancos/banco_daycoval.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
@@ -23,6 +27,7 @@
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_sicoob.h"
+#include "boleto/bancos/banco_sofisa.h"
 
 namespace boleto {
 
@@ -56,6 +61,12 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
+    {cobBancoSofisa, Criar<TRUViBancoSofisa>},
+    {cobBancoSofisaSantander, Criar<TRUViBancoSofisaSantander>},
+    {cobDaycoval, Criar<TRUViBancoDaycoval>},
+    {cobCitiBank, Criar<TRUViBancoCitiBank>},
+    {cobBancoCora, Criar<TRUViBancoCora>},
+    {cobBancoAsaas, Criar<TRUViBancoAsaas>},
 };
 
 }  // namespace

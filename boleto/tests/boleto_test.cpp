@@ -120,6 +120,12 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobSafraBradesco", 237, "Banco Safra"},
       {"cobUnicredRS", 91, "UNICRED"},
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
+      {"cobBancoSofisa", 637, "Banco Sofisa"},
+      {"cobBancoSofisaSantander", 33, "Banco Sofisa"},
+      {"cobDaycoval", 707, "Banco Daycoval"},
+      {"cobCitiBank", 745, "CITIBANK"},
+      {"cobBancoCora", 403, "CORA"},
+      {"cobBancoAsaas", 461, "ASAAS"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

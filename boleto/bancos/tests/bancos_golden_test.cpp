@@ -48,6 +48,12 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobSafraBradesco, "banco_safra_bradesco"},
     {cobUnicredRS, "banco_unicred_rs"},
     {cobUnicredES, "banco_unicred_es"},
+    {cobBancoSofisa, "banco_sofisa"},
+    {cobBancoSofisaSantander, "banco_sofisa_santander"},
+    {cobDaycoval, "banco_daycoval"},
+    {cobCitiBank, "banco_citibank"},
+    {cobBancoCora, "banco_cora"},
+    {cobBancoAsaas, "banco_asaas"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -105,6 +111,8 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.CodigoCedente = ler("Cedente", "CodigoCedente");
   ced.Modalidade = ler("Cedente", "Modalidade");
   ced.Convenio = ler("Cedente", "Convenio");
+  ced.Operacao = ler("Cedente", "Operacao");
+  if (ini.ValueExists("Cedente", "CNPJCPF")) ced.SetCNPJCPF(ler("Cedente", "CNPJCPF"));
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -195,7 +203,13 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_brasil_sicoob",
                                "banco_safra_bradesco",
                                "banco_unicred_rs",
-                               "banco_unicred_es"};
+                               "banco_unicred_es",
+                               "banco_sofisa",
+                               "banco_sofisa_santander",
+                               "banco_daycoval",
+                               "banco_citibank",
+                               "banco_cora",
+                               "banco_asaas"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

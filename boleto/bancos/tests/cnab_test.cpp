@@ -600,6 +600,8 @@ TCenario UnicredES(TRUViLayoutRemessa layout) {
   return c;
 }
 
+#include "boleto/bancos/tests/cenarios_cnab_sofisa.h"
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -645,6 +647,11 @@ const TFixtureCnab kFixtures[] = {
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
+    {"sofisa400", "banco_sofisa", cobBancoSofisa, c400, Sofisa, "637"},
+    {"sofisasantander400", "banco_sofisa_santander", cobBancoSofisaSantander, c400, SofisaSantander, "033"},
+    {"daycoval400", "banco_daycoval", cobDaycoval, c400, Daycoval, "707"},
+    {"citibank240", "banco_citibank", cobCitiBank, c240, CitiBank, "745"},
+    {"citibank400", "banco_citibank", cobCitiBank, c400, CitiBank, "745"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -985,6 +992,11 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredrs400", 2, 4},
     {"unicredes240", 1, 19},
     {"unicredes400", 2, 4},
+    {"sofisa400", 2, 4},
+    {"sofisasantander400", 2, 4},
+    {"daycoval400", 2, 4},
+    {"citibank240", 1, 19},
+    {"citibank400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2387,6 +2399,24 @@ const TJulgamento kJulgamentos[] = {
       {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"valor_multa", "000000000000250"}}},
       {8, {{"qtde_registro_lote", "000007"}}},
       {9, {{"qtde_registros", "000009"}}}}},
+    // Sofisa's titles under Santander keep the 033 layout's positions but the own number's.
+    {"sofisasantander400", IndiceFixture("sofisasantander400"), "400",
+     {{2, {{"codigo_inscricao", "02"}, {"numero_inscricao", "11222333000181"},
+           {"codigo_transmissao", "06370101000012345678"}, {"numero_carteira", "4"}, {"codigo_ocorrencia", "01"},
+           {"numero_documento", "NF1001    "}, {"vencimento", "200624"}, {"valor_titulo", "0000000015000"},
+           {"codigo_banco", "033"}, {"agencia_cobradora", "00000"}, {"especie", "01"}, {"data_emissao", "100624"},
+           {"numero_sequencial", "000002"}}},
+      {4, {{"numero_carteira", "5"}, {"agencia_cobradora", "01015"}, {"especie", "05"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000004"}}}}},
+    {"citibank240", IndiceFixture("citibank240"), "240",
+     {{3, {{"codigo_banco", "745"}, {"lote_servico", "0001"}, {"numero_sequencial_lote", "00001"},
+           {"codigo_ocorrencia", "01"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"especie", "03"}, {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"},
+           {"especie", "99"}, {"codigo_protesto", "3"}, {"prazo_protesto", "00"}}},
+      {7, {{"qtde_registro_lote", "000006"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000023990"}}},
+      {8, {{"qtde_lotes", "000001"}, {"qtde_registros", "000008"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
