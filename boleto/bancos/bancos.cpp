@@ -26,6 +26,7 @@
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_unicred_es.h"
+#include "boleto/bancos/banco_unicred_sc.h"
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sofisa.h"
 
@@ -67,6 +68,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobCitiBank, Criar<TRUViBancoCitiBank>},
     {cobBancoCora, Criar<TRUViBancoCora>},
     {cobBancoAsaas, Criar<TRUViBancoAsaas>},
+    {cobUnicredSC, Criar<TRUViBancoUnicredSC>},
 };
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobCitiBank", 745, "CITIBANK"},
       {"cobBancoCora", 403, "CORA"},
       {"cobBancoAsaas", 461, "ASAAS"},
+      {"cobUnicredSC", 237, "BRADESCO"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

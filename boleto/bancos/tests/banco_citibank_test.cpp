@@ -7,6 +7,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
+#include "boleto/bancos/tests/linhas_crlf.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
@@ -16,19 +17,8 @@ namespace boleto {
 namespace {
 
 using testes::Mensagem;
-
-// The lines of a file whose lines end in CR LF.
-std::vector<std::string> LinhasCiti(const std::string& bytes) {
-  std::vector<std::string> linhas;
-  for (std::size_t p = 0; p < bytes.size();) {
-    const std::size_t q = bytes.find("\r\n", p);
-    linhas.push_back(bytes.substr(p, q - p));
-    p = q == std::string::npos ? bytes.size() : q + 2;
-  }
-  return linhas;
-}
-
-rtl::TDateTime DiaCiti(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
+using testes::LinhasCrLf;
+using testes::DiaDoMes;
 
 struct TCiti {
   TRUViBoleto b;
@@ -55,14 +45,14 @@ struct TCiti {
     t.NumeroDocumento = "1001";
     t.SeuNumero = "1";
     t.EspecieDoc = "dmi";
-    t.SetVencimento(DiaCiti(20, 6, 2024));
+    t.SetVencimento(DiaDoMes(20, 6, 2024));
     t.SetValorDocumento(valor);
     t.Sacado.NomeSacado = "José da Silva";
     return t;
   }
   std::vector<std::string> Remessa(int numero = 1) {
     const std::string bytes = qvtest::ReadFile(b.GerarRemessa(numero));
-    return LinhasCiti(bytes);
+    return LinhasCrLf(bytes);
   }
 };
 
@@ -73,14 +63,14 @@ std::string ColunasCiti(const std::string& linha, int de, int ate) {
 TEST(CitiBank240, SegmentosTrailersEOTotalDeCadaArquivo) {
   TCiti c(c240);
   TRUViTitulo& t1 = c.Titulo("1");
-  t1.DataProtesto = DiaCiti(30, 6, 2024);
+  t1.DataProtesto = DiaDoMes(30, 6, 2024);
   t1.Sacado.SacadoAvalista.NomeAvalista = "Sem Documento";
   t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
   TRUViTitulo& t2 = c.Titulo("2", rtl::Currency(50));
   t2.EspecieDoc = "NP";
   t2.ValorDesconto = rtl::Currency(5);
-  t2.DataDesconto = DiaCiti(15, 6, 2024);
-  t2.DataProtesto = DiaCiti(20, 6, 2024);  // on the due date: no protest
+  t2.DataDesconto = DiaDoMes(15, 6, 2024);
+  t2.DataProtesto = DiaDoMes(20, 6, 2024);  // on the due date: no protest
   const std::vector<std::string> l = c.Remessa();
   ASSERT_EQ(l.size(), 8u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ColunasCiti(l[2 + i], 9, 14), "0000" + std::to_string(i + 1) + (i % 2 ? "Q" : "P"));
@@ -105,7 +95,7 @@ TEST(CitiBank400, RegistrosUmDoisESeteNumeradosEMensagensSoNaCopia) {
   t.Mensagem.Add("Primeira linha");
   t.Mensagem.Add("Não receber após 30 dias");
   t.Mensagem.Add("Referente ao pedido");
-  t.DataDesconto = DiaCiti(31, 12, 1999);
+  t.DataDesconto = DiaDoMes(31, 12, 1999);
   t.CodigoMoraJuros = cjTaxaMensal;
   t.ValorMoraJuros = 3;
   t.SetValorDocumento(rtl::Currency(1000));

@@ -6,6 +6,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
+#include "boleto/bancos/tests/linhas_crlf.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
@@ -15,19 +16,8 @@ namespace boleto {
 namespace {
 
 using testes::Mensagem;
-
-// The lines of a file whose lines end in CR LF.
-std::vector<std::string> LinhasDaycoval(const std::string& bytes) {
-  std::vector<std::string> linhas;
-  for (std::size_t p = 0; p < bytes.size();) {
-    const std::size_t q = bytes.find("\r\n", p);
-    linhas.push_back(bytes.substr(p, q - p));
-    p = q == std::string::npos ? bytes.size() : q + 2;
-  }
-  return linhas;
-}
-
-rtl::TDateTime DiaDaycoval(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
+using testes::LinhasCrLf;
+using testes::DiaDoMes;
 
 struct TDaycoval {
   TRUViBoleto b;
@@ -53,14 +43,14 @@ struct TDaycoval {
     t.SetNossoNumero("987");
     t.EspecieDoc = "DM";
     t.SeuNumero = "PED-1";
-    t.SetVencimento(DiaDaycoval(20, 12, 2024));
+    t.SetVencimento(DiaDoMes(20, 12, 2024));
     t.SetValorDocumento(rtl::Currency(150));
     return t;
   }
   std::vector<std::string> Remessa() {
     b.NomeArqRemessa = "remessa.rem";
     const std::string bytes = qvtest::ReadFile(b.GerarRemessa(1));
-    return LinhasDaycoval(bytes);
+    return LinhasCrLf(bytes);
   }
 };
 
@@ -107,7 +97,7 @@ TEST(Daycoval400, CarteiraPelaVersaoDoLoteEspecieMensagensENFe) {
     TRUViDadosNFe& nfe = t.ListaDadosNFe.New();
     nfe.NumNFe = n;
     nfe.ValorNFe = rtl::Currency(75);
-    nfe.EmissaoNFe = DiaDaycoval(10, 12, 2024);
+    nfe.EmissaoNFe = DiaDoMes(10, 12, 2024);
     nfe.ChaveNFe = "352412112223330001815500100000" + std::string(n) + "1000010010";
   }
   d.Titulo();  // no message, no NF-e: record 1 alone

@@ -8,6 +8,7 @@
 #include "boleto/bancos/banco_sofisa.h"
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
+#include "boleto/bancos/tests/linhas_crlf.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
@@ -17,19 +18,8 @@ namespace boleto {
 namespace {
 
 using testes::Mensagem;
-
-// The lines of a file whose lines end in CR LF.
-std::vector<std::string> LinhasSofisa(const std::string& bytes) {
-  std::vector<std::string> linhas;
-  for (std::size_t p = 0; p < bytes.size();) {
-    const std::size_t q = bytes.find("\r\n", p);
-    linhas.push_back(bytes.substr(p, q - p));
-    p = q == std::string::npos ? bytes.size() : q + 2;
-  }
-  return linhas;
-}
-
-rtl::TDateTime DiaSofisa(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
+using testes::LinhasCrLf;
+using testes::DiaDoMes;
 
 // An issuer and one title, ready to write.
 struct TSofisa {
@@ -58,8 +48,8 @@ struct TSofisa {
     t.SetNossoNumero("987");
     t.NumeroDocumento = "NF-1001";
     t.EspecieDoc = "DM";
-    t.DataDocumento = DiaSofisa(10, 6, 2024);
-    t.SetVencimento(DiaSofisa(20, 6, 2024));
+    t.DataDocumento = DiaDoMes(10, 6, 2024);
+    t.SetVencimento(DiaDoMes(20, 6, 2024));
     t.SetValorDocumento(rtl::Currency(150));
     t.Sacado.Pessoa = pFisica;
     t.Sacado.CNPJCPF = "123.456.789-09";
@@ -69,7 +59,7 @@ struct TSofisa {
   // The remittance's lines.
   std::vector<std::string> Remessa() {
     const std::string bytes = qvtest::ReadFile(b.GerarRemessa(1));
-    return LinhasSofisa(bytes);
+    return LinhasCrLf(bytes);
   }
   // Reads a return of `linhas`, each given as its columns.
   void Retorno(const std::vector<std::string>& linhas) {
@@ -124,8 +114,8 @@ TEST(Sofisa400, MultaProtestoNFeEMensagens) {
   TSofisa s(cobBancoSofisa);
   TRUViTitulo& t = s.Titulo("121");
   t.PercentualMulta = 2.5;
-  t.DataMulta = DiaSofisa(23, 6, 2024);
-  t.DataProtesto = DiaSofisa(5, 7, 2024);
+  t.DataMulta = DiaDoMes(23, 6, 2024);
+  t.DataProtesto = DiaDoMes(5, 7, 2024);
   t.ListaDadosNFe.New().ChaveNFe = "35240611222333000181550010000010011000010010";
   for (int i = 1; i <= 7; ++i) t.Mensagem.Add("Linha " + std::to_string(i));
   TRUViTitulo& fixa = s.Titulo("121");
@@ -150,7 +140,7 @@ TEST(Sofisa400, MultaProtestoNFeEMensagens) {
 TEST(Sofisa400, DiasQueNaoCabemEOcorrenciaSemCodigoRecusados) {
   TSofisa s(cobBancoSofisa);
   TRUViTitulo& t = s.Titulo("121");
-  t.DataProtesto = DiaSofisa(18, 10, 2024);  // 120 days: never sent as 12
+  t.DataProtesto = DiaDoMes(18, 10, 2024);  // 120 days: never sent as 12
   EXPECT_NE(Mensagem<ERUViBoleto>([&] { s.Remessa(); }).find("DataProtesto"), std::string::npos);
   t.DataProtesto = 0;
   t.OcorrenciaOriginal.Tipo = toRemessaAlterarControleParticipante;  // no code: not registered anew
@@ -237,9 +227,9 @@ TEST(SofisaSantander400, InstrucoesDeProtestoNaCopiaECarteiraQueNaoCabe) {
   TRUViTitulo& t = s.Titulo("101");
   t.Instrucao1 = "02";
   t.Instrucao2 = "03";
-  t.DataProtesto = DiaSofisa(30, 6, 2024);
+  t.DataProtesto = DiaDoMes(30, 6, 2024);
   TRUViTitulo& vazia = s.Titulo("102");
-  vazia.DataProtesto = DiaSofisa(30, 6, 2024);
+  vazia.DataProtesto = DiaDoMes(30, 6, 2024);
   const std::vector<std::string> l = s.Remessa();
   EXPECT_EQ(ColunasSofisa(l.at(1), 157, 160), "0200");
   EXPECT_EQ(ColunasSofisa(l.at(2), 157, 160), "0600");

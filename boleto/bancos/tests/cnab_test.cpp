@@ -574,6 +574,33 @@ TCenario UnicredRS(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario UnicredSC(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUnicredSC, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "123456789";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "9", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Nao receber apos o vencimento");
+  // A fixed fine of 10.00 on 500.00 goes as 2 %.
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "9", "2", Dia(30, 6, 2024), rtl::Currency(500));
+  t2.PercentualMulta = 10;
+  t2.MultaValorFixo = true;
+  t2.CodigoMulta = cmValorFixo;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.CodigoDesconto = cdValorFixo;
+  return c;
+}
+
 TCenario UnicredES(TRUViLayoutRemessa layout) {
   TCenario c;
   TRUViBoleto& b = c.b();
@@ -647,6 +674,7 @@ const TFixtureCnab kFixtures[] = {
     {"unicredrs400", "banco_unicred_rs", cobUnicredRS, c400, UnicredRS, "091"},
     {"unicredes240", "banco_unicred_es", cobUnicredES, c240, UnicredES, "136"},
     {"unicredes400", "banco_unicred_es", cobUnicredES, c400, UnicredES, "136"},
+    {"unicredsc400", "banco_unicred_sc", cobUnicredSC, c400, UnicredSC, "237"},
     {"sofisa400", "banco_sofisa", cobBancoSofisa, c400, Sofisa, "637"},
     {"sofisasantander400", "banco_sofisa_santander", cobBancoSofisaSantander, c400, SofisaSantander, "033"},
     {"daycoval400", "banco_daycoval", cobDaycoval, c400, Daycoval, "707"},
@@ -657,6 +685,7 @@ const TFixtureCnab kFixtures[] = {
 // Returns of layouts that write no remittance of that width.
 const TFixtureCnab kSoRetornos[] = {
     {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
+    {"unicredsc240", "banco_unicred_sc", cobUnicredSC, c240, UnicredSC, "237"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -879,6 +908,16 @@ TEST(RemessaGolden, CadaLayoutComArquivosCnabTemSuasFixtures) {
         EXPECT_TRUE(std::filesystem::exists(ArquivoRemessa(f)));
         EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
       }
+      // A layout whose remittance of this width cannot be written pins its return instead.
+      for (const TFixtureCnab& f : kSoRetornos) {
+        if (f.Layout != layout) continue;
+        TCenario c = f.Montar(f.Layout);
+        if (typeid(c.b().Banco().Layout()) != typeid(banco)) continue;
+        ++achadas;
+        qvtest::TTempDir dir;
+        EXPECT_THROW(Remessa(c, dir), ERUViBoleto);
+        EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
+      }
       EXPECT_EQ(achadas, 1);
     }
   }
@@ -992,6 +1031,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"unicredrs400", 2, 4},
     {"unicredes240", 1, 19},
     {"unicredes400", 2, 4},
+    {"unicredsc240", 1, 19},
+    {"unicredsc400", 2, 4},
     {"sofisa400", 2, 4},
     {"sofisasantander400", 2, 4},
     {"daycoval400", 2, 4},
@@ -3113,6 +3154,40 @@ TEST(UnicredES, ComplementosCanaisEOrigemDaInstrucao) {
   EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoLiquidado), "06-Liquidação Normal");
   EXPECT_EQ(banco.TipoOcorrenciaToCod(toRemessaRegistrar), "02");
   EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaRegistrar), "");
+}
+
+// Unicred SC writes Bradesco's identity on Unicred's records; a fixed fine goes as its
+// percentage and Unicred's 240 segment P has no room for Bradesco's 11-digit own number.
+TEST(UnicredSC, MultaDescontoEspecieMensagensERemessa240Recusada) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredSC(c400);
+  std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 1, 77, 94), "237BRADESCO       ");
+  EXPECT_EQ(Col(l, 2, 66, 70), "00000");
+  EXPECT_EQ(Col(l, 3, 66, 70), "20200");
+  EXPECT_EQ(Col(l, 2, 174, 179), "000000");
+  EXPECT_EQ(Col(l, 3, 174, 179), "250624");
+  EXPECT_EQ(Col(l, 2, 315, 326), "NAO RECEBER ");
+  EXPECT_EQ(Col(l, 2, 327, 334), "90010150");
+  TRUViTitulo& t = c.Titulo(0);
+  t.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  t.EspecieDoc = " DM ";
+  c.Titulo(1).EspecieDoc = "dm";
+  c.Titulo(1).PercentualMulta = 2;
+  c.Titulo(1).MultaValorFixo = false;
+  l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_EQ(Col(l, 2, 148, 149), "01");
+  EXPECT_EQ(Col(l, 3, 1, 1), "2");
+  EXPECT_EQ(Col(l, 4, 66, 70), "20200");
+  EXPECT_EQ(Col(l, 4, 148, 149), "DM");
+  c.Titulo(1).EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("DMI"), std::string::npos);
+
+  TCenario c240 = UnicredSC(boleto::c240);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c240, dir); }).find("Nosso número e dígito"), std::string::npos);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237) == cobUnicredSC, false);
 }
 
 TEST(UnicredES, LeiturasDevolvemOTamanhoDoNossoNumero) {
