@@ -359,9 +359,8 @@ void TRUViBoleto::LerRetorno() {
   }
   if (!mesmoBanco) {
     if (!LeCedenteRetorno) throw ERUViBoleto("Arquivo de retorno de banco diferente do Cedente");
-    // Sofisa's arrangements are told apart by the carteira of the first detail.
-    banco_->SetTipoCobranca(
-        GetTipoCobranca(banco, banco == 637 && linhas.Count() > 1 ? std::string(Coluna(linhas[1], 83, 85)) : "0"));
+    // A bank of several arrangements (Sofisa) tells them apart by the carteira of the first detail.
+    banco_->SetTipoCobranca(GetTipoCobranca(banco, linhas.Count() > 1 ? std::string(Coluna(linhas[1], 83, 85)) : "0"));
   }
 
   TRUViBancoClass& leiaute = banco_->Layout();

@@ -396,8 +396,8 @@ void TRUViBancoDaycoval::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TSt
   const TRUViSacado& s = titulo.Sacado;
   const std::string movimento =
       MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome);
-  static constexpr TEspecieBanco kEspecies[] = {{"DM", "01"}, {"RC", "05"}, {"DS", "12"}, {"OU", "99"}};
-  const std::string especie = CodigoEspecie(kEspecies, rtl::UpperCase(titulo.EspecieDoc));
+  static constexpr TEspecieBanco kEspeciesDaycoval[] = {{"DM", "01"}, {"RC", "05"}, {"DS", "12"}, {"OU", "99"}};
+  const std::string especie = CodigoEspecie(kEspeciesDaycoval, rtl::UpperCase(titulo.EspecieDoc));
   if (rtl::UTF8Length(especie) != 2)
     throw ERUViBoleto("Remessa CNAB 400 do " + fpNome + ", " + IdentificacaoTitulo(titulo) + ": espécie \"" + especie +
                       "\" sem código de 2 caracteres");

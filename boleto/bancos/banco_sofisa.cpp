@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "boleto/banco_class_internal.h"
+#include "platform/brasil/documentos.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -358,18 +359,21 @@ constexpr auto kDetalheSofisaNome = std::to_array<TCampoCnab>({
     {235, 264, 'X', "Nome do sacado"},
     {265, 274, 'X', "Brancos"},
 });
-constexpr auto kDetalheSofisaFim = std::to_array<TCampoCnab>({
+constexpr auto kDetalheSofisaEndereco = std::to_array<TCampoCnab>({
     {275, 314, 'X', "Endereço do sacado"},
     {315, 326, 'X', "Bairro do sacado"},
     {327, 334, 'X', "CEP do sacado"},
     {335, 349, 'X', "Cidade do sacado"},
     {350, 351, 'X', "UF do sacado"},
-    {352, 381, 'X', "Sacador/avalista"},
+});
+constexpr auto kDetalheSofisaCauda = std::to_array<TCampoCnab>({
     {382, 391, 'X', "Brancos"},
     {392, 393, '9', "Dias para protesto"},
     {394, 394, '9', "Zero"},
     {395, 400, '9', "Número sequencial do registro"},
 });
+constexpr auto kDetalheSofisaFim = Juntar(
+    kDetalheSofisaEndereco, std::to_array<TCampoCnab>({{352, 381, 'X', "Sacador/avalista"}}), kDetalheSofisaCauda);
 constexpr auto kDetalheChaveNFe = std::to_array<TCampoCnab>({{401, 444, 'X', "Chave da NF-e"}});
 
 constexpr auto kDetalhe400Sofisa = Juntar(kDetalheSofisaInicio, kDetalheSofisaNossoNumero, kDetalheSofisaMeio,
@@ -411,6 +415,27 @@ const TRegistroCnab kRegistros400SofisaSantander[] = {
     {"Header", 400, Marca400('0'), kHeader400Sofisa},
     {"Transação", 400, Marca400('1'), kDetalhe400SofisaSantander},
     {"Transação com NF-e", 444, Marca400('1'), kDetalhe444SofisaSantander},
+    {"Mensagem", 400, Marca400('2'), kMensagem400Sofisa},
+    {"Trailer", 400, Marca400('9'), kTrailer400Sofisa},
+};
+
+// Under Itaú the own number takes 13 columns after 11 zeros, and the payer's name 40; the key
+// of the NF-e (or zeros) always follows.
+constexpr auto kDetalheItauNossoNumero = std::to_array<TCampoCnab>({
+    {63, 73, '9', "Zeros"},
+    {74, 86, '9', "Nosso número"},
+    {87, 89, 'X', "Brancos"},
+});
+constexpr auto kDetalheItauNome = std::to_array<TCampoCnab>({{235, 274, 'X', "Nome do sacado"}});
+constexpr auto kDetalheItauFim =
+    Juntar(kDetalheSofisaEndereco, std::to_array<TCampoCnab>({{352, 381, 'X', "Nome do sacado"}}), kDetalheSofisaCauda);
+constexpr auto kDetalhe444SofisaItau =
+    Juntar(kDetalheSofisaInicio, kDetalheItauNossoNumero, kDetalheSofisaMeio, kDetalheCorrespondenteAgencia,
+           kDetalheSofisaTitulo, kDetalheItauNome, kDetalheItauFim, kDetalheChaveNFe);
+
+const TRegistroCnab kRegistros400SofisaItau[] = {
+    {"Header", 400, Marca400('0'), kHeader400Sofisa},
+    {"Transação", 444, Marca400('1'), kDetalhe444SofisaItau},
     {"Mensagem", 400, Marca400('2'), kMensagem400Sofisa},
     {"Trailer", 400, Marca400('9'), kTrailer400Sofisa},
 };
@@ -651,9 +676,10 @@ void TRUViBancoSofisa::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStri
     case 121: carteira = "6"; break;
     default: carteira = "1"; break;
   }
-  static constexpr TEspecieBanco kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"}, {"RC", "05"},
-                                                {"AS", "08"}, {"DS", "12"}, {"CC", "31"}, {"OU", "99"}};
-  const TEspecieBanco* e = ProcurarEspecie(kEspecies, rtl::Trim(titulo.EspecieDoc));
+  static constexpr TEspecieBanco kEspeciesSofisa[] = {{"DM", "01"}, {"NP", "02"}, {"CH", "03"},
+                                                       {"LC", "04"}, {"RC", "05"}, {"AS", "08"},
+                                                       {"DS", "12"}, {"CC", "31"}, {"OU", "99"}};
+  const TEspecieBanco* e = ProcurarEspecie(kEspeciesSofisa, rtl::Trim(titulo.EspecieDoc));
   const std::string especie = e ? std::string(e->Codigo) : titulo.EspecieDoc;
   const std::string movimento =
       MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome);
@@ -787,9 +813,10 @@ void TRUViBancoSofisaSantander::GerarRegistroTransacao400(TRUViTitulo& titulo, r
   }
   const std::string agencia =
       carteira == "5" ? ZerosEsquerda(rtl::OnlyNumber(c.Agencia()) + c.AgenciaDigito, 5) : "00000";
-  static constexpr TEspecieBanco kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},  {"RC", "05"},
-                                                {"DS", "06"}, {"LC", "07"}, {"BDP", "08"}, {"BCC", "19"}};
-  const TEspecieBanco* e = ProcurarEspecie(kEspecies, rtl::Trim(titulo.EspecieDoc));
+  static constexpr TEspecieBanco kEspeciesSofisaSantander[] = {{"DM", "01"}, {"NP", "02"},  {"NS", "03"},
+                                                                {"RC", "05"}, {"DS", "06"},  {"LC", "07"},
+                                                                {"BDP", "08"}, {"BCC", "19"}};
+  const TEspecieBanco* e = ProcurarEspecie(kEspeciesSofisaSantander, rtl::Trim(titulo.EspecieDoc));
   const std::string especie = e ? std::string(e->Codigo) : titulo.EspecieDoc;
   // Protest goes as instruction 06; the title keeps its own instructions.
   std::string instrucao1 = rtl::Trim(titulo.Instrucao1);
@@ -833,6 +860,180 @@ void TRUViBancoSofisaSantander::LerRetorno400(const TLinhasRetorno& retorno) {
                    {true, [this](TRUViTipoOcorrencia tipo, const std::string& motivo) {
                       return MotivoRejeicaoSantander(tipo, motivo);
                     }});
+}
+
+}  // namespace boleto
+
+namespace boleto {
+
+namespace {
+
+// The codes of the Itaú arrangement with their descriptions; a kind is described by its first row.
+constexpr TOcorrenciaSofisa kOcorrenciasSofisaItau[] = {
+    {toRetornoEntradaConfirmadaNaCip, 1, "01-Confirma Entrada Título na CIP"},
+    {toRetornoRegistroConfirmado, 2, "02-Entrada Confirmada"},
+    {toRetornoRegistroRecusado, 3, "03-Entrada Rejeitada"},
+    {toRetornoDadosAlterados, 5, "05-Campo Livre Alterado"},
+    {toRetornoLiquidado, 6, "06-Liquidação Normal"},
+    {toRetornoLiquidadoEmCartorio, 8, "08-Liquidação em Cartório"},
+    {toRetornoBaixaAutomatica, 9, "09-Baixa Automática"},
+    {toRetornoBaixaPorTerSidoLiquidado, 10, "10-Baixa por ter sido liquidado"},
+    {toRetornoAbatimentoConcedido, 12, "12-Confirma Abatimento"},
+    {toRetornoAbatimentoCancelado, 13, "13-Abatimento Cancelado"},
+    {toRetornoVencimentoAlterado, 14, "14-Vencimento Alterado"},
+    {toRetornoBaixaRejeitada, 15, "15-Baixa Rejeitada"},
+    {toRetornoInstrucaoRejeitada, 16, "16-Instrução Rejeitada"},
+    {toRetornoRecebimentoInstrucaoProtestar, 19, "19-Confirma Recebimento de Ordem de Protesto"},
+    {toRetornoRecebimentoInstrucaoSustarProtesto, 20, "20-Confirma Recebimento de Ordem de Sustação"},
+    {toRetornoDadosAlterados, 22, "22-Seu número alterado"},
+    {toRetornoEncaminhadoACartorio, 23, "23-Título enviado para cartório"},
+    {toRetornoRecebimentoInstrucaoNaoProtestar, 24, "24-Confirma recebimento de ordem de não protestar"},
+    {toRetornoDebitoTarifas, 28, "28-Débito de Tarifas/Custas – Correspondentes"},
+    {toRetornoTarifaDeRelacaoDasLiquidacoes, 40, "40-Tarifa de Entrada (debitada na Liquidação)"},
+    {toRetornoBaixaPorProtesto, 43, "43-Baixado por ter sido protestado"},
+    {toRetornoDebitoMensalTarifasOutrasInstrucoes, 96, "96-Tarifa Sobre Instruções – Mês anterior"},
+    {toRetornoTarifaMensalBaixasCarteira, 97, "97-Tarifa Sobre Baixas – Mês Anterior"},
+    {toRetornoTarifaMensalRefEntradasBancosCorrespCarteira, 98, "98-Tarifa Sobre Entradas – Mês Anterior"},
+    {toRetornoDebitoMensalTarifasSustacaoProtestos, 99,
+     "99-Tarifa Sobre Instruções de Protesto/Sustação – Mês Anterior"},
+};
+
+// Where the Itaú arrangement words a motive otherwise than Sofisa's lists; an empty text drops
+// the row.
+struct TMotivoSofisaItau {
+  std::string_view Codigo;
+  std::string_view Texto;
+};
+constexpr TMotivoSofisaItau kEntradaSofisaItau[] = {
+    {"29", "CEP é igual a espaço ou zeros ou não numérico"},
+    {"44", "Título zerado ou em branco ou não numérico na remessa"},
+    {"46", "Título enviado fora da faixa de Nosso Número, estipulada para o cliente."},
+    {"CK", "Análise gerencial-vencto do titulo abaixo przlongo CS Título rejeitado pela checagem de duplicatas"},
+    {"CS", ""},
+    {"G1", "Endereço do sacador incompleto ( lei 12.039)"},
+};
+constexpr TMotivoSofisaItau kInstrucaoSofisaItau[] = {
+    {"44", "Título zerado ou em branco ou não numérico na remessa"},
+};
+
+TDadosBanco DadosSofisaItau() {
+  TDadosBanco d = TRUViBancoItau::Dados();
+  d.Nome = "BANCO SOFISA SA";
+  d.NumeroCorrespondente = 637;
+  d.MovimentosLidos = &kTabelaMovimentosSofisa;
+  d.MovimentosEscritos = &kTabelaMovimentosSofisa;
+  d.Larguras400 = kLargurasSofisa400;
+  return d;
+}
+
+// The CPF or CNPJ reduced to letters and digits when its check digits hold, else empty.
+std::string DocumentoValidoSofisa(const std::string& cnpjcpf) {
+  const std::string d = Documento(cnpjcpf);
+  const bool valido = d.size() <= 11 ? brasil::CPFValido(d) : brasil::CNPJValido(d);
+  return valido ? d : std::string();
+}
+
+}  // namespace
+
+TRUViBancoSofisaItau::TRUViBancoSofisaItau(TRUViBanco& owner) : TRUViBancoItau(owner, DadosSofisaItau()) {}
+
+std::span<const TRegistroCnab> TRUViBancoSofisaItau::RegistrosCnab() const { return kRegistros400SofisaItau; }
+
+TRUViTipoOcorrencia TRUViBancoSofisaItau::CodOcorrenciaToTipo(int codOcorrencia) {
+  for (const TOcorrenciaSofisa& o : kOcorrenciasSofisaItau)
+    if (o.Codigo == codOcorrencia) return o.Tipo;
+  return toRetornoOutrasOcorrencias;
+}
+
+std::string TRUViBancoSofisaItau::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
+  const TOcorrenciaSofisa* o = OcorrenciaDoTipo(kOcorrenciasSofisaItau, tipo);
+  return o ? std::string(o->Descricao) : std::string();
+}
+
+std::string TRUViBancoSofisaItau::CodMotivoRejeicaoToDescricaoSofisa(TRUViTipoOcorrencia tipo,
+                                                                     const std::string& codMotivo) {
+  std::span<const std::string_view> lista;
+  std::span<const TMotivoSofisaItau> trocas;
+  std::span<const std::string_view> travessao;
+  switch (tipo) {
+    case toRetornoBaixaRejeitada: lista = kMotivosBaixaRejeitadaSofisa; break;
+    case toRetornoComandoRecusado:
+    case toRetornoRegistroRecusado:
+      lista = kMotivosEntradaRejeitadaSofisa;
+      trocas = kEntradaSofisaItau;
+      travessao = kTravessaoEntradaSantander;
+      break;
+    case toRetornoInstrucaoRejeitada:
+      lista = kMotivosInstrucaoRejeitadaSofisa;
+      trocas = kInstrucaoSofisaItau;
+      travessao = kTravessaoInstrucaoSantander;
+      break;
+    default: return codMotivo + " - Outros Motivos";
+  }
+  for (const TMotivoSofisaItau& m : trocas)
+    if (m.Codigo == codMotivo) return std::string(m.Texto);
+  const std::string_view* linha = RowMotivoSofisa(lista, codMotivo);
+  if (!linha) return "";
+  std::string texto(linha->substr(codMotivo.size() + 1));
+  if (std::find(travessao.begin(), travessao.end(), codMotivo) != travessao.end())
+    texto = rtl::StringReplace(texto, " - ", " – ", rtl::rfReplaceAll);
+  if (tipo != toRetornoInstrucaoRejeitada && codMotivo == "57" && !texto.ends_with('.')) texto += '.';
+  return texto;
+}
+
+void TRUViBancoSofisaItau::GerarRegistroHeader400(int, rtl::TStringList& remessa) { HeaderSofisa(*this, remessa); }
+
+std::string TRUViBancoSofisaItau::GerarRegistroHeader240(int) {
+  throw rtl::Exception("Não permitido para o layout deste banco.");
+}
+
+void TRUViBancoSofisaItau::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
+  if (InteiroDef(titulo.Carteira(), 0) != 109)
+    throw rtl::Exception("Carteira não permitida, aceita por enquanto apenas carteira 109(Código 4).");
+  const TRUViCedente& c = Cedente();
+  const TRUViSacado& s = titulo.Sacado;
+  static constexpr TEspecieBanco kEspeciesSofisaItau[] = {{"DM", "01"}, {"NP", "02"}, {"CH", "03"}, {"LC", "04"},
+                                                           {"RC", "05"}, {"AP", "08"}, {"DS", "12"}, {"99", "99"}};
+  const TEspecieBanco* e = ProcurarEspecie(kEspeciesSofisaItau, rtl::Trim(titulo.EspecieDoc));
+  const std::string especie = e ? std::string(e->Codigo) : titulo.EspecieDoc;
+  // Protest goes as instruction 06 in the first free of the two; the title keeps its own.
+  std::string instrucao1 = rtl::Trim(titulo.Instrucao1);
+  std::string instrucao2 = rtl::Trim(titulo.Instrucao2);
+  const bool protesto = titulo.DataProtesto > 0 && rtl::DateOf(titulo.DataProtesto) > rtl::DateOf(titulo.Vencimento());
+  if (protesto && instrucao1 != "06" && instrucao2 != "06") (instrucao1.empty() ? instrucao1 : instrucao2) = "06";
+  const std::string movimento =
+      MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome);
+  const rtl::TDateTime desconto = titulo.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? titulo.DataDesconto : 0;
+  const std::string chave = ChaveNFe(titulo);
+  remessa.Add(rtl::UpperCase(MontarRegistro(
+      kRegistros400SofisaItau[1],
+      {"1", c.TipoInscricao == pJuridica ? "02" : "01", DocumentoValidoSofisa(rtl::Trim(c.CNPJCPF())),
+       rtl::Trim(c.CodigoTransmissao), titulo.SeuNumero, "0", rtl::RightStr(titulo.NossoNumero(), 13), "",
+       titulo.PercentualMulta > 0 ? "2" : "0", ValorMultaSofisa(titulo),
+       DiasAposVencimento(titulo, titulo.DataMulta, "DataMulta"), "", "4", movimento, titulo.NumeroDocumento,
+       DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "341", "00000", especie, "N",
+       DataCnab(titulo.DataDocumento, "ddmmyy"), instrucao1, instrucao2, Centavos(titulo.ValorMoraJuros),
+       DataCnab(desconto, "ddmmyy"), Centavos(titulo.ValorDesconto), Centavos(titulo.ValorIOF),
+       Centavos(titulo.ValorAbatimento), InscricaoSacadoSofisa(s), DocumentoValidoSofisa(s.CNPJCPF), s.NomeSacado,
+       s.Logradouro + " " + s.Numero, s.Bairro, rtl::OnlyNumber(s.CEP), s.Cidade, s.UF, s.NomeSacado, "",
+       DiasAposVencimento(titulo, titulo.DataProtesto, "DataProtesto"), "0", Sequencia(remessa, 1),
+       chave.empty() ? std::string(44, '0') : chave})));
+  MensagemSofisa(titulo, remessa);
+}
+
+void TRUViBancoSofisaItau::LerRetorno400(const TLinhasRetorno& retorno) {
+  // Itaú's reader expects the number in force: the files carry Sofisa's.
+  const TRestaurar<int> numero(fpNumero);
+  fpNumero = fpNumeroCorrespondente;
+  if (Inteiro(retorno[0], 77, 79, -1) != fpNumero) RetornoDeOutroBanco();
+  TRUViBoleto& boleto = Boleto();
+  ExigirDetalheRetorno(boleto, retorno);
+  const std::string codigo = TextoTrim(retorno[1], 18, 37);
+  if (boleto.LeCedenteRetorno)
+    Cedente().CodigoCedente = codigo;
+  else if (codigo != rtl::Trim(Cedente().CodigoCedente))
+    throw ERUViBoleto("Código da Empresa do arquivo inválido");
+  TRUViBancoItau::LerRetorno400(retorno);
 }
 
 }  // namespace boleto

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boleto/banco_class.h"
+#include "boleto/bancos/banco_itau.h"
 
 namespace boleto {
 
@@ -86,6 +87,33 @@ public:
   std::string GerarRegistroHeader240(int numeroRemessa) override;
   void LerRetorno240(const TLinhasRetorno& retorno) override;
   // A 033 or 637 file with at least one detail.
+  void LerRetorno400(const TLinhasRetorno& retorno) override;
+  std::span<const TRegistroCnab> RegistrosCnab() const override;
+};
+
+// Carteira 109 under Itaú's layout: Itaú's bank data and return reader (341 stays the bank's
+// number; 637 is the correspondent the files carry), Sofisa's header and a detail of its own.
+class TRUViBancoSofisaItau : public TRUViBancoItau {
+public:
+  explicit TRUViBancoSofisaItau(TRUViBanco& owner);
+
+  // Sofisa's codes as this arrangement reads them; a kind is described by the code it is read
+  // from (the first, for a kind two codes read as), empty when none.
+  TRUViTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+  std::string TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) override;
+  // Sofisa's motive text (without its code) as this arrangement words it; empty for a code
+  // the kind's list lacks, "<code> - Outros Motivos" for a kind without a list. The return
+  // reader describes motives with Itaú's tables, not with this.
+  std::string CodMotivoRejeicaoToDescricaoSofisa(TRUViTipoOcorrencia tipo, const std::string& codMotivo);
+
+  void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
+  // Only carteira 109; record 1 of 444 columns (44 zeros without an NF-e) and, with messages,
+  // record 2. The title keeps its instructions.
+  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  // A 637 file with at least one detail, read by Itaú's reader under 637; the issuer code
+  // (first detail, 18-37) is taken only with LeCedenteRetorno, else must be the issuer's.
+  // Numero is 341 again afterwards, whatever happened.
   void LerRetorno400(const TLinhasRetorno& retorno) override;
   std::span<const TRegistroCnab> RegistrosCnab() const override;
 };

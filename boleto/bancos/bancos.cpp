@@ -64,6 +64,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
     {cobBancoSofisa, Criar<TRUViBancoSofisa>},
     {cobBancoSofisaSantander, Criar<TRUViBancoSofisaSantander>},
+    {cobBancoSofisaItau, Criar<TRUViBancoSofisaItau>},
     {cobDaycoval, Criar<TRUViBancoDaycoval>},
     {cobCitiBank, Criar<TRUViBancoCitiBank>},
     {cobBancoCora, Criar<TRUViBancoCora>},

@@ -122,6 +122,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
       {"cobBancoSofisa", 637, "Banco Sofisa"},
       {"cobBancoSofisaSantander", 33, "Banco Sofisa"},
+      {"cobBancoSofisaItau", 341, "BANCO SOFISA SA"},
       {"cobDaycoval", 707, "Banco Daycoval"},
       {"cobCitiBank", 745, "CITIBANK"},
       {"cobBancoCora", 403, "CORA"},

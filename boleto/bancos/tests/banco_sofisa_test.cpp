@@ -210,7 +210,10 @@ TEST(Sofisa, RetornoDe637EscolheOArranjoPelaCarteira) {
   const struct {
     const char* Carteira;
     TRUViTipoCobranca Tipo;
-  } kCasos[] = {{"121", cobBancoSofisa}, {"   ", cobBancoSofisaSantander}, {"101", cobBancoSofisaSantander}};
+  } kCasos[] = {{"121", cobBancoSofisa},
+                {"   ", cobBancoSofisaSantander},
+                {"101", cobBancoSofisaSantander},
+                {"109", cobBancoSofisaItau}};
   for (const auto& caso : kCasos) {
     SCOPED_TRACE(caso.Carteira);
     TSofisa s(cobCaixaEconomica);
@@ -267,6 +270,105 @@ TEST(SofisaSantander400, RetornoDe033Ou637EMotivosSoDoLeitor) {
   EXPECT_EQ(layout.MotivoRejeicaoSantander(toRetornoRemessaRejeitada, "CE"), "CE Título não aceito - pessoa física");
   EXPECT_EQ(layout.MotivoRejeicaoSantander(toRetornoInstrucaoRejeitada, "40"),
             "40 Instrução recusada – Reprovado no Represamento para Análise");
+}
+
+
+TEST(SofisaItau400, SoCarteira109InstrucaoDeProtestoNaCopiaEDocumentosInvalidosZerados) {
+  TSofisa s(cobBancoSofisaItau);
+  TRUViTitulo& t = s.Titulo("109");
+  t.Instrucao1 = "02";
+  t.DataProtesto = DiaDoMes(30, 6, 2024);
+  t.Sacado.CNPJCPF = "123.456.789-00";  // wrong check digits
+  t.Sacado.NomeSacado = "Jose da Silva";
+  t.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  TRUViTitulo& protesto06 = s.Titulo("109");
+  protesto06.Instrucao2 = "06";
+  protesto06.DataProtesto = DiaDoMes(30, 6, 2024);
+  const std::vector<std::string> l = s.Remessa();
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(ColunasSofisa(l[1], 157, 160), "0206");  // protest in the free second instruction
+  EXPECT_EQ(t.Instrucao2, "");                       // on a copy
+  EXPECT_EQ(ColunasSofisa(l[2], 157, 160), "0006");
+  EXPECT_EQ(ColunasSofisa(l[1], 221, 234), std::string(14, '0'));
+  EXPECT_EQ(ColunasSofisa(l[1], 352, 381), rtl::PadRight("JOSE DA SILVA", 30));
+  EXPECT_EQ(ColunasSofisa(l[1], 401, 444), std::string(44, '0'));
+
+  s.Titulo("110");
+  EXPECT_EQ(Mensagem([&] { s.Remessa(); }),
+            "Carteira não permitida, aceita por enquanto apenas carteira 109(Código 4).");
+  EXPECT_EQ(Mensagem([&] { s.b.Banco().Layout().GerarRegistroHeader240(1); }),
+            "Não permitido para o layout deste banco.");
+}
+
+TEST(SofisaItau400, RetornoSob637ENumero341DepoisDeQualquerLeitura) {
+  // Itaú's header and detail with the issuer code where Itaú has agency, account and digit.
+  const std::string header = LinhaSofisa({{1, "02RETORNO01COBRANCA"}, {27, "0101"}, {33, "12345"}, {38, "6"},
+                                          {47, "DISTRIBUIDORA EXEMPLO LTDA"}, {77, "637"}, {95, "120624"}});
+  const std::string detalhe = LinhaSofisa({{1, "102"}, {4, "11222333000181"}, {18, "1234567"}, {63, "00000987"},
+                                           {83, "109"}, {109, "06"}, {111, "200624"}});
+  TSofisa s(cobBancoSofisaItau);
+  TRUViBanco& banco = s.b.Banco();
+  EXPECT_EQ(banco.Numero(), 341);
+  s.Retorno({header, detalhe, kTrailerRetornoSofisa});
+  ASSERT_EQ(s.b.ListadeBoletos().Count(), 1);
+  EXPECT_EQ(s.b.ListadeBoletos()[0].NossoNumero(), "00000987");
+  EXPECT_EQ(banco.TipoOcorrenciaToDescricao(s.b.ListadeBoletos()[0].OcorrenciaOriginal.Tipo), "06-Liquidação Normal");
+  EXPECT_EQ(banco.Numero(), 341);
+
+  // Without LeCedenteRetorno the issuer code must be the issuer's; with it the issuer takes it.
+  s.b.Cedente().CodigoCedente = "7654321";
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { s.Retorno({header, detalhe, kTrailerRetornoSofisa}); }),
+            "Código da Empresa do arquivo inválido");
+  EXPECT_EQ(banco.Numero(), 341);
+  s.b.LeCedenteRetorno = true;
+  s.Retorno({header, detalhe, kTrailerRetornoSofisa});
+  EXPECT_EQ(s.b.Cedente().CodigoCedente, "1234567");
+
+  // Itaú's own number is no Sofisa file, and a file without a detail is not read past its end.
+  s.b.NomeArqRetorno = "r.ret";
+  std::string itau = header;
+  itau.replace(76, 3, "341");
+  const TLinhasRetorno arquivo(itau + "\r\n" + detalhe + "\r\n" + kTrailerRetornoSofisa + "\r\n");
+  EXPECT_EQ(Mensagem([&] { banco.Layout().LerRetorno400(arquivo); }),
+            "r.retnão é um arquivo de retorno do BANCO SOFISA SA");
+  EXPECT_EQ(banco.Numero(), 341);
+  const std::string semDetalhe = Mensagem<ERUViBoleto>([&] { s.Retorno({header, kTrailerRetornoSofisa}); });
+  EXPECT_NE(semDetalhe.find("não tem registro de detalhe"), std::string::npos);
+  EXPECT_EQ(banco.Numero(), 341);
+}
+
+TEST(SofisaItau, ImpressaoDoItauRecusadaEMotivosDoArranjo) {
+  TSofisa s(cobBancoSofisaItau);
+  TRUViTitulo& t = s.Titulo("109");
+  EXPECT_EQ(Mensagem<ERUViBoleto>([&] { s.b.Banco().MontarCodigoBarras(t); }),
+            "Código de barras do Banco Itaú não disponível: o leiaute do Itaú não está construído");
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { s.b.Banco().MontarCampoNossoNumero(t); }).find("leiaute do Itaú"),
+            std::string::npos);
+  auto& layout = dynamic_cast<TRUViBancoSofisaItau&>(s.b.Banco().Layout());
+  EXPECT_EQ(layout.TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), "");
+  EXPECT_EQ(layout.CodOcorrenciaToTipo(22), toRetornoDadosAlterados);
+  EXPECT_EQ(layout.CodOcorrenciaToTipo(4), toRetornoOutrasOcorrencias);
+  const struct {
+    TRUViTipoOcorrencia Tipo;
+    const char* Codigo;
+    const char* Texto;
+  } kCasos[] = {
+      {toRetornoLiquidado, "AB", "AB - Outros Motivos"},
+      {toRetornoRegistroRecusado, "CS", ""},
+      {toRetornoRegistroRecusado, "ZZ", ""},
+      {toRetornoRegistroRecusado, "03", "CEP inválido – Não temos cobrador – Cobrador não Localizado"},
+      {toRetornoComandoRecusado, "29", "CEP é igual a espaço ou zeros ou não numérico"},
+      {toRetornoRegistroRecusado, "G1", "Endereço do sacador incompleto ( lei 12.039)"},
+      {toRetornoInstrucaoRejeitada, "44", "Título zerado ou em branco ou não numérico na remessa"},
+      {toRetornoBaixaRejeitada, "06", "Solicitação de baixa para título não registrado no sistema"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.Codigo);
+    EXPECT_EQ(layout.CodMotivoRejeicaoToDescricaoSofisa(c.Tipo, c.Codigo), c.Texto);
+  }
+  const std::string m57 = layout.CodMotivoRejeicaoToDescricaoSofisa(toRetornoRegistroRecusado, "57");
+  EXPECT_TRUE(m57.ends_with("."));
+  EXPECT_NE(m57.find(" – "), std::string::npos);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobUnicredSC, "banco_unicred_sc"},
     {cobBancoSofisa, "banco_sofisa"},
     {cobBancoSofisaSantander, "banco_sofisa_santander"},
+    {cobBancoSofisaItau, "banco_sofisa_itau"},
     {cobDaycoval, "banco_daycoval"},
     {cobCitiBank, "banco_citibank"},
     {cobBancoCora, "banco_cora"},

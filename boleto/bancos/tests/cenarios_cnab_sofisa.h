@@ -40,6 +40,18 @@ TCenario SofisaSantander(TRUViLayoutRemessa) {
   return c;
 }
 
+// Carteira 109 under Itaú: a title whose protest takes the free instruction, and one with an NF-e.
+TCenario SofisaItau(TRUViLayoutRemessa) {
+  TCenario c = SofisaComum(cobBancoSofisaItau, "109", "109");
+  c.Titulo(0).Instrucao1 = "";
+  // Its returns carry Itaú's agency, account and digit where the issuer code is read.
+  c.b().Cedente().CodigoCedente = "010100123456";
+  TRUViDadosNFe& nfe = c.Titulo(1).ListaDadosNFe.New();
+  nfe.NumNFe = "1002";
+  nfe.ChaveNFe = "35240611222333000181550010000010021000010020";
+  return c;
+}
+
 // Daycoval: a title with two message lines and an NF-e, and one of carteira 121 with a discount.
 TCenario Daycoval(TRUViLayoutRemessa layout) {
   TCenario c;
