@@ -993,4 +993,23 @@ std::string MotivoNaoListado(int motivo, int largura, std::string_view sufixo) {
   return rtl::IntToStrZero(motivo, largura) + std::string(sufixo);
 }
 
+void ExigirDetalheRetorno(const TRUViBoleto& boleto, const TLinhasRetorno& retorno) {
+  if (retorno.Count() < 3)
+    throw ERUViBoleto("O arquivo de retorno " + boleto.NomeArqRetorno +
+                      " não tem registro de detalhe entre o header e o trailer; nenhum título foi lido.");
+}
+
+std::string InstrucoesProtestoBaixa400(TRUViTitulo& t, const std::string& movimento) {
+  const rtl::TDateTime vencimento = rtl::DateOf(t.Vencimento());
+  const auto duas = [](const std::string& s) { return ZerosEsquerda(rtl::Trim(s), 2); };
+  if (t.DataProtesto > 0 && rtl::DateOf(t.DataProtesto) > vencimento) {
+    const std::string instrucao = duas(t.Instrucao1) == "00" ? "06" : duas(t.Instrucao1);
+    return instrucao + DiasCnab(t, DiasEntre(vencimento, t.DataProtesto), 2, "DataProtesto");
+  }
+  if (movimento == "31") return "9999";
+  if (t.DataBaixa > 0 && rtl::DateOf(t.DataBaixa) > vencimento)
+    return duas(t.Instrucao2) + DiasCnab(t, DiasEntre(vencimento, t.DataBaixa), 2, "DataBaixa");
+  return duas(t.Instrucao1) + duas(t.Instrucao2);
+}
+
 }  // namespace boleto

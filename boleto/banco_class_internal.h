@@ -31,6 +31,7 @@ std::string Documento(const std::string& s);
 // characters, joined; a missing line is 40 blanks.
 std::string LinhasMensagem(const rtl::TStringList& mensagem, int de, int ate);
 class TRUViBancoClass;
+class TRUViBoleto;
 class TRUViCedente;
 class TRUViTitulo;
 struct TRUViSacado;
@@ -680,5 +681,16 @@ void LerRetorno400Convenio(TRUViBancoClass& banco, const TLinhasRetorno& retorno
 // fewer (trimmed), details of type 1 with an own number of 11 digits; longer, details of types 7
 // and 1 with one of 10 in a size of 20.
 const TLeituraRetorno400& LeituraConvenio400(const std::string& convenio);
+
+// A CNAB 400 return whose readers take the issuer from its first detail: ERUViBoleto naming the
+// file when it holds no line between the header and the trailer, rather than read the trailer
+// as a detail.
+void ExigirDetalheRetorno(const TRUViBoleto& boleto, const TLinhasRetorno& retorno);
+
+// The two instruction codes (4 digits) of a CNAB 400 detail of the Bradesco-shaped layouts for
+// the title whose movement code is `movimento`: Instrucao1 ("06" for none) and the days to
+// DataProtesto after the due date; else "9999" for movement 31; else Instrucao2 and the days to
+// DataBaixa after the due date; else the two instructions. A count of days over 99 is refused.
+std::string InstrucoesProtestoBaixa400(TRUViTitulo& titulo, const std::string& movimento);
 
 }  // namespace boleto

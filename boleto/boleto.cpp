@@ -194,7 +194,7 @@ TRUViBoleto::TRUViBoleto()
 
 TRUViBoleto::~TRUViBoleto() = default;
 
-TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string&) {
+TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string& carteira) {
   switch (numeroBanco) {
     case 3: return cobBancoDaAmazonia;
     case 4: return cobBancoDoNordeste;
@@ -229,6 +229,14 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 336: return cobBancoC6;
     case 174: return cobBancoPefisa;
     case 224: return cobBancoFibra;
+    case 707: return cobDaycoval;
+    case 745: return cobCitiBank;
+    case 403: return cobBancoCora;
+    case 461: return cobBancoAsaas;
+    case 637: {
+      const int c = InteiroDef(carteira, 0);
+      return c == 109 ? cobBancoSofisaItau : c == 121 ? cobBancoSofisa : cobBancoSofisaSantander;
+    }
     default:
       throw ERUViBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
                         std::to_string(numeroBanco));
@@ -371,7 +379,8 @@ void TRUViBoleto::LerRetorno() {
   }
   if (!mesmoBanco) {
     if (!LeCedenteRetorno) throw ERUViBoleto("Arquivo de retorno de banco diferente do Cedente");
-    banco_->SetTipoCobranca(GetTipoCobranca(banco, "0"));
+    // A bank of several arrangements (Sofisa) tells them apart by the carteira of the first detail.
+    banco_->SetTipoCobranca(GetTipoCobranca(banco, linhas.Count() > 1 ? std::string(Coluna(linhas[1], 83, 85)) : "0"));
   }
 
   TRUViBancoClass& leiaute = banco_->Layout();

@@ -284,6 +284,8 @@ public:
   bool Verso = false;
   std::string NumeroDocumento;
   std::string SeuNumero;
+  // The own number the correspondent bank gave the title, as a return reads it.
+  std::string NossoNumeroCorrespondente;
   std::string EspecieDoc;
   std::string EspecieMod;
   std::string UsoBanco;

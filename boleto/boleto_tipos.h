@@ -15,6 +15,16 @@ public:
   using rtl::Exception::Exception;
 };
 
+// The refusals of the layouts of Cora and Asaas, which take no CNAB files.
+class ERUViBoletoCoraException : public rtl::Exception {
+public:
+  using rtl::Exception::Exception;
+};
+class ERUViBoletoAsaasException : public rtl::Exception {
+public:
+  using rtl::Exception::Exception;
+};
+
 // The bank kinds of the factory; the monitor stores a bank account's kind as its name
 // ("cobCaixaEconomica"). The order carries no meaning.
 #define QV_BOLETO_TIPOS_COBRANCA(X) \

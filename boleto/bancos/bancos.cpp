@@ -6,6 +6,7 @@
 #include "boleto/bancos/banco_abc.h"
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
+#include "boleto/bancos/banco_asaas.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
@@ -17,9 +18,12 @@
 #include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_citibank.h"
+#include "boleto/bancos/banco_cora.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_daycoval.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_industrial.h"
 #include "boleto/bancos/banco_inter.h"
@@ -32,8 +36,10 @@
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
+#include "boleto/bancos/banco_sofisa.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_unicred_sc.h"
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_vortx.h"
 
@@ -87,6 +93,14 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoC6, Criar<TRUViBancoC6>},
     {cobBancoPefisa, Criar<TRUViBancoPefisa>},
     {cobBancoFibra, Criar<TRUViBancoFibra>},
+    {cobBancoSofisa, Criar<TRUViBancoSofisa>},
+    {cobBancoSofisaSantander, Criar<TRUViBancoSofisaSantander>},
+    {cobBancoSofisaItau, Criar<TRUViBancoSofisaItau>},
+    {cobDaycoval, Criar<TRUViBancoDaycoval>},
+    {cobCitiBank, Criar<TRUViBancoCitiBank>},
+    {cobBancoCora, Criar<TRUViBancoCora>},
+    {cobBancoAsaas, Criar<TRUViBancoAsaas>},
+    {cobUnicredSC, Criar<TRUViBancoUnicredSC>},
 };
 
 }  // namespace

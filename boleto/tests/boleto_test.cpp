@@ -138,6 +138,14 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoC6", 336, "C6BANK"},
       {"cobBancoPefisa", 174, "PEFISA"},
       {"cobBancoFibra", 224, "FIBRA"},
+      {"cobBancoSofisa", 637, "Banco Sofisa"},
+      {"cobBancoSofisaSantander", 33, "Banco Sofisa"},
+      {"cobBancoSofisaItau", 341, "BANCO SOFISA SA"},
+      {"cobDaycoval", 707, "Banco Daycoval"},
+      {"cobCitiBank", 745, "CITIBANK"},
+      {"cobBancoCora", 403, "CORA"},
+      {"cobBancoAsaas", 461, "ASAAS"},
+      {"cobUnicredSC", 237, "BRADESCO"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -66,6 +66,14 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoC6, "banco_c6"},
     {cobBancoPefisa, "banco_pefisa"},
     {cobBancoFibra, "banco_fibra"},
+    {cobUnicredSC, "banco_unicred_sc"},
+    {cobBancoSofisa, "banco_sofisa"},
+    {cobBancoSofisaSantander, "banco_sofisa_santander"},
+    {cobBancoSofisaItau, "banco_sofisa_itau"},
+    {cobDaycoval, "banco_daycoval"},
+    {cobCitiBank, "banco_citibank"},
+    {cobBancoCora, "banco_cora"},
+    {cobBancoAsaas, "banco_asaas"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -124,6 +132,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.Modalidade = ler("Cedente", "Modalidade");
   ced.Convenio = ler("Cedente", "Convenio");
   ced.Operacao = ler("Cedente", "Operacao");
+  if (ini.ValueExists("Cedente", "CNPJCPF")) ced.SetCNPJCPF(ler("Cedente", "CNPJCPF"));
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -231,7 +240,14 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_sulcredi",
                                "banco_c6",
                                "banco_pefisa",
-                               "banco_fibra"};
+                               "banco_fibra",
+                               "banco_unicred_sc",
+                               "banco_sofisa",
+                               "banco_sofisa_santander",
+                               "banco_daycoval",
+                               "banco_citibank",
+                               "banco_cora",
+                               "banco_asaas"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -574,6 +574,33 @@ TCenario UnicredRS(TRUViLayoutRemessa layout) {
   return c;
 }
 
+TCenario UnicredSC(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobUnicredSC, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "123456789";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "9", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.CodigoMoraJuros = cjValorDia;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DiasDeProtesto = 10;
+  t1.Mensagem.Add("Nao receber apos o vencimento");
+  // A fixed fine of 10.00 on 500.00 goes as 2 %.
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "9", "2", Dia(30, 6, 2024), rtl::Currency(500));
+  t2.PercentualMulta = 10;
+  t2.MultaValorFixo = true;
+  t2.CodigoMulta = cmValorFixo;
+  t2.ValorDesconto = rtl::Currency(3);
+  t2.DataDesconto = Dia(25, 6, 2024);
+  t2.CodigoDesconto = cdValorFixo;
+  return c;
+}
+
 TCenario UnicredES(TRUViLayoutRemessa layout) {
   TCenario c;
   TRUViBoleto& b = c.b();
@@ -1034,6 +1061,7 @@ TCenario Fibra(TRUViLayoutRemessa layout) {
   t2.Sacado.SacadoAvalista.NomeAvalista = "Fiador Sem Documento";
   return c;
 }
+#include "boleto/bancos/tests/cenarios_cnab_sofisa.h"
 
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
@@ -1100,6 +1128,13 @@ const TFixtureCnab kFixtures[] = {
     {"c6400", "banco_c6", cobBancoC6, c400, C6, "336"},
     {"pefisa400", "banco_pefisa", cobBancoPefisa, c400, Pefisa, "174"},
     {"fibra400", "banco_fibra", cobBancoFibra, c400, Fibra, "224"},
+    {"unicredsc400", "banco_unicred_sc", cobUnicredSC, c400, UnicredSC, "237"},
+    {"sofisa400", "banco_sofisa", cobBancoSofisa, c400, Sofisa, "637"},
+    {"sofisasantander400", "banco_sofisa_santander", cobBancoSofisaSantander, c400, SofisaSantander, "033"},
+    {"sofisaitau400", "banco_sofisa_itau", cobBancoSofisaItau, c400, SofisaItau, "637"},
+    {"daycoval400", "banco_daycoval", cobDaycoval, c400, Daycoval, "707"},
+    {"citibank240", "banco_citibank", cobCitiBank, c240, CitiBank, "745"},
+    {"citibank400", "banco_citibank", cobCitiBank, c400, CitiBank, "745"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1107,6 +1142,7 @@ const TFixtureCnab kSoRetornos[] = {
     {"amazonia400", "banco_amazonia", cobBancoDaAmazonia, c400, Amazonia, "003"},
     {"hsbc240", "banco_hsbc", cobHSBC, c240, HSBC, "399"},
     {"uniprime240", "banco_uniprime", cobUniprime, c240, Uniprime, "099"},
+    {"unicredsc240", "banco_unicred_sc", cobUnicredSC, c240, UnicredSC, "237"},
 };
 
 std::string Extensao(TRUViLayoutRemessa l) { return l == c240 ? "240" : "400"; }
@@ -1329,6 +1365,16 @@ TEST(RemessaGolden, CadaLayoutComArquivosCnabTemSuasFixtures) {
         EXPECT_TRUE(std::filesystem::exists(ArquivoRemessa(f)));
         EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
       }
+      // A layout whose remittance of this width cannot be written pins its return instead.
+      for (const TFixtureCnab& f : kSoRetornos) {
+        if (f.Layout != layout) continue;
+        TCenario c = f.Montar(f.Layout);
+        if (typeid(c.b().Banco().Layout()) != typeid(banco)) continue;
+        ++achadas;
+        qvtest::TTempDir dir;
+        EXPECT_THROW(Remessa(c, dir), ERUViBoleto);
+        EXPECT_TRUE(std::filesystem::exists(ArquivoRetorno(f, ".ret")));
+      }
       EXPECT_EQ(achadas, 1);
     }
   }
@@ -1463,6 +1509,14 @@ const TDocumentoRetorno kDocumentos[] = {
     {"c6400", 2, 4},
     {"pefisa400", 2, 4},
     {"fibra400", 0, 0},
+    {"unicredsc240", 1, 19},
+    {"unicredsc400", 2, 4},
+    {"sofisa400", 2, 4},
+    {"sofisasantander400", 2, 4},
+    {"sofisaitau400", 0, 0},
+    {"daycoval400", 2, 4},
+    {"citibank240", 1, 19},
+    {"citibank400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -2918,6 +2972,24 @@ const TJulgamento kJulgamentos[] = {
       {8, {{"numero_sequencial_lote", "00006"}, {"codigo_multa", "2"}, {"valor_multa", "000000000000250"}}},
       {9, {{"qtde_registro_lote", "000008"}, {"qtde_titulo_cobranca_simples", "000002"}}},
       {10, {{"qtde_registros", "000010"}}}}},
+    // Sofisa's titles under Santander keep the 033 layout's positions but the own number's.
+    {"sofisasantander400", IndiceFixture("sofisasantander400"), "400",
+     {{2, {{"codigo_inscricao", "02"}, {"numero_inscricao", "11222333000181"},
+           {"codigo_transmissao", "06370101000012345678"}, {"numero_carteira", "4"}, {"codigo_ocorrencia", "01"},
+           {"numero_documento", "NF1001    "}, {"vencimento", "200624"}, {"valor_titulo", "0000000015000"},
+           {"codigo_banco", "033"}, {"agencia_cobradora", "00000"}, {"especie", "01"}, {"data_emissao", "100624"},
+           {"numero_sequencial", "000002"}}},
+      {4, {{"numero_carteira", "5"}, {"agencia_cobradora", "01015"}, {"especie", "05"}, {"vencimento", "300624"},
+           {"valor_titulo", "0000000008990"}, {"numero_sequencial", "000004"}}}}},
+    {"citibank240", IndiceFixture("citibank240"), "240",
+     {{3, {{"codigo_banco", "745"}, {"lote_servico", "0001"}, {"numero_sequencial_lote", "00001"},
+           {"codigo_ocorrencia", "01"}, {"vencimento", "20062024"}, {"valor_titulo", "000000000015000"},
+           {"especie", "03"}, {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"},
+           {"especie", "99"}, {"codigo_protesto", "3"}, {"prazo_protesto", "00"}}},
+      {7, {{"qtde_registro_lote", "000006"}, {"qtde_titulo_cobranca_simples", "000002"},
+           {"valor_total_titulo_simples", "00000000000023990"}}},
+      {8, {{"qtde_lotes", "000001"}, {"qtde_registros", "000008"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
@@ -3616,6 +3688,40 @@ TEST(UnicredES, ComplementosCanaisEOrigemDaInstrucao) {
   EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoLiquidado), "06-Liquidação Normal");
   EXPECT_EQ(banco.TipoOcorrenciaToCod(toRemessaRegistrar), "02");
   EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRemessaRegistrar), "");
+}
+
+// Unicred SC writes Bradesco's identity on Unicred's records; a fixed fine goes as its
+// percentage and Unicred's 240 segment P has no room for Bradesco's 11-digit own number.
+TEST(UnicredSC, MultaDescontoEspecieMensagensERemessa240Recusada) {
+  qvtest::TTempDir dir;
+  TCenario c = UnicredSC(c400);
+  std::vector<std::string> l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(Col(l, 1, 77, 94), "237BRADESCO       ");
+  EXPECT_EQ(Col(l, 2, 66, 70), "00000");
+  EXPECT_EQ(Col(l, 3, 66, 70), "20200");
+  EXPECT_EQ(Col(l, 2, 174, 179), "000000");
+  EXPECT_EQ(Col(l, 3, 174, 179), "250624");
+  EXPECT_EQ(Col(l, 2, 315, 326), "NAO RECEBER ");
+  EXPECT_EQ(Col(l, 2, 327, 334), "90010150");
+  TRUViTitulo& t = c.Titulo(0);
+  t.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  t.EspecieDoc = " DM ";
+  c.Titulo(1).EspecieDoc = "dm";
+  c.Titulo(1).PercentualMulta = 2;
+  c.Titulo(1).MultaValorFixo = false;
+  l = Linhas(Remessa(c, dir));
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_EQ(Col(l, 2, 148, 149), "01");
+  EXPECT_EQ(Col(l, 3, 1, 1), "2");
+  EXPECT_EQ(Col(l, 4, 66, 70), "20200");
+  EXPECT_EQ(Col(l, 4, 148, 149), "DM");
+  c.Titulo(1).EspecieDoc = "DMI";
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c, dir); }).find("DMI"), std::string::npos);
+
+  TCenario c240 = UnicredSC(boleto::c240);
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { Remessa(c240, dir); }).find("Nosso número e dígito"), std::string::npos);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(237) == cobUnicredSC, false);
 }
 
 TEST(UnicredES, LeiturasDevolvemOTamanhoDoNossoNumero) {
