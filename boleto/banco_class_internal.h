@@ -237,6 +237,9 @@ constexpr std::array<T, (N + ...)> Juntar(const std::array<T, N>&... partes) {
 // The remainder mod 11 of the digits of `digitos` weighed from the right with 9, 8 ... 2 and again
 // 9 (`descendente`), or with 2, 3 ... 9 and again 2; every character counts as its code minus "0".
 int RestoModulo11(const std::string& digitos, bool descendente);
+// The Bradesco-shaped own-number digit over `digitos`: module 11, weights 2 to 7 from the right;
+// "P" for remainder 1, "0" for 0, else 11 − remainder.
+std::string DigitoModulo11P(brasil::TRUViCalcDigito& modulo, const std::string& digitos);
 
 // The title's position (from 0) in its component's list; -1 when it is not there.
 int IndiceTitulo(TRUViTitulo& titulo);

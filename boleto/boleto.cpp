@@ -194,12 +194,13 @@ TRUViBoleto::TRUViBoleto()
 
 TRUViBoleto::~TRUViBoleto() = default;
 
-TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string&) {
+TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::string& carteira) {
   switch (numeroBanco) {
     case 3: return cobBancoDaAmazonia;
     case 33:
     case 353: return cobSantander;
     case 21: return cobBanestes;
+    case 25: return cobBancoAlfa;
     case 41: return cobBanrisul;
     case 47: return cobBanese;
     case 70: return cobBRB;
@@ -212,6 +213,8 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
     case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
+    case 633: return cobBancoRendimento;
+    case 643: return rtl::Trim(carteira) == "9" || rtl::Trim(carteira) == "09" ? cobBancoPineBradesco : cobBancoPine;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
     default:

@@ -163,6 +163,13 @@ struct TRUViSacadoAvalista {
   TRUViPessoa Pessoa = pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
+  std::string Logradouro;
+  std::string Numero;
+  std::string Complemento;
+  std::string Bairro;
+  std::string Cidade;
+  std::string UF;
+  std::string CEP;
 };
 
 // The payer; every text is stored as given.
@@ -263,6 +270,7 @@ public:
   rtl::Currency ValorDesconto;
   rtl::Currency ValorDesconto2;
   rtl::Currency ValorDesconto3;
+  rtl::Currency ValorDescontoAntDia;  // the discount for each day paid early
   rtl::Currency ValorIOF;
   rtl::Currency ValorAbatimento;
   rtl::Currency ValorDespesaCobranca;
@@ -280,6 +288,7 @@ public:
   bool Verso = false;
   std::string NumeroDocumento;
   std::string SeuNumero;
+  std::string NossoNumeroCorrespondente;  // the correspondent bank's own number, read from a return
   std::string EspecieDoc;
   std::string EspecieMod;
   std::string UsoBanco;

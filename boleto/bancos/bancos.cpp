@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_alfa.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
@@ -17,6 +18,8 @@
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_pine.h"
+#include "boleto/bancos/banco_rendimento.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
@@ -56,6 +59,10 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobSafraBradesco, Criar<TRUViBancoSafraBradesco>},
     {cobUnicredRS, Criar<TRUViBancoUnicredRS>},
     {cobUnicredES, Criar<TRUViBancoUnicredES>},
+    {cobBancoPine, Criar<TRUViBancoPine>},
+    {cobBancoPineBradesco, Criar<TRUViBancoPineBradesco>},
+    {cobBancoRendimento, Criar<TRUViBancoRendimento>},
+    {cobBancoAlfa, Criar<TRUViBancoAlfa>},
 };
 
 }  // namespace

@@ -120,6 +120,10 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobSafraBradesco", 237, "Banco Safra"},
       {"cobUnicredRS", 91, "UNICRED"},
       {"cobUnicredES", 136, "UNICRED DO BRASIL"},
+      {"cobBancoPine", 643, "Pine"},
+      {"cobBancoPineBradesco", 237, "Bradesco"},
+      {"cobBancoRendimento", 633, "RENDIMENTO"},
+      {"cobBancoAlfa", 25, "BANCO ALFA S.A."},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

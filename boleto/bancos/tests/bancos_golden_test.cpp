@@ -48,6 +48,10 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobSafraBradesco, "banco_safra_bradesco"},
     {cobUnicredRS, "banco_unicred_rs"},
     {cobUnicredES, "banco_unicred_es"},
+    {cobBancoPine, "banco_pine"},
+    {cobBancoPineBradesco, "banco_pine_bradesco"},
+    {cobBancoRendimento, "banco_rendimento"},
+    {cobBancoAlfa, "banco_alfa"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -105,6 +109,7 @@ TCasoBancosGolden Carregar(const std::string& pasta) {
   ced.CodigoCedente = ler("Cedente", "CodigoCedente");
   ced.Modalidade = ler("Cedente", "Modalidade");
   ced.Convenio = ler("Cedente", "Convenio");
+  ced.Operacao = ler("Cedente", "Operacao");
   TRUViTitulo& t = b.CriarTituloNaLista();
   t.SetCarteira(ler("Titulo", "Carteira"));
   const std::string envio = ler("Titulo", "CarteiraEnvio");
@@ -195,7 +200,11 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_brasil_sicoob",
                                "banco_safra_bradesco",
                                "banco_unicred_rs",
-                               "banco_unicred_es"};
+                               "banco_unicred_es",
+                               "banco_pine",
+                               "banco_pine_bradesco",
+                               "banco_rendimento",
+                               "banco_alfa"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });
