@@ -2502,6 +2502,13 @@ const TJulgamento kJulgamentos[] = {
       {7, {{"numero_sequencial_lote", "00005"}, {"codigo_segmento", "R"}, {"valor_multa", "000000000000250"}}},
       {8, {{"qtde_registro_lote", "000007"}}},
       {9, {{"qtde_registros", "000009"}}}}},
+    // Bradesco's detail reads Pine's correspondent fields: bank 237 and the own number in 74-86.
+    {"pinebradesco400", IndiceFixture("pinebradesco400"), "400",
+     {{2, {{"codigo_banco", "237"}, {"codigo_ocorrencia", "01"}, {"vencimento", "200624"},
+           {"valor_titulo", "0000000015000"}, {"data_emissao", "100624"}, {"juros_um_dia", "0000000000050"},
+           {"sacado_numero_inscricao", "00012345678909"}, {"numero_sequencial", "000002"}}},
+      {5, {{"codigo_banco", "237"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
+           {"especie", "02"}, {"numero_sequencial", "000005"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
