@@ -240,6 +240,10 @@ int RestoModulo11(const std::string& digitos, bool descendente);
 // The Bradesco-shaped own-number digit over `digitos`: module 11, weights 2 to 7 from the right;
 // "P" for remainder 1, "0" for 0, else 11 − remainder.
 std::string DigitoModulo11P(brasil::TRUViCalcDigito& modulo, const std::string& digitos);
+// The digits of `texto` as a number (leading zeros dropped, "0" for none) zero-filled to `largura`;
+// a longer number keeps every digit, so that a record refuses it rather than cut it, and a text
+// past the range of an integer never turns into 0.
+std::string NumeroDeDigitos(const std::string& texto, int largura);
 
 // The title's position (from 0) in its component's list; -1 when it is not there.
 int IndiceTitulo(TRUViTitulo& titulo);

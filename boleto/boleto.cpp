@@ -215,6 +215,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 422: return cobBancoSafra;
     case 633: return cobBancoRendimento;
     case 643: return rtl::Trim(carteira) == "9" || rtl::Trim(carteira) == "09" ? cobBancoPineBradesco : cobBancoPine;
+    case 655: return cobBancoVotorantim;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
     default:

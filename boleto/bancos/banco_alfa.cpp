@@ -338,19 +338,17 @@ constexpr TCampoCnab kMensagem400Alfa[] = {
 constexpr TRegistroCnab kDetalheAlfa{"Transação", 400, Marca400('1'), kDetalhe400Alfa};
 constexpr TRegistroCnab kMensagemAlfa{"Mensagem", 400, Marca400('2'), kMensagem400Alfa};
 
-// A number as its digits without leading zeros ("0" for none), zero-filled to `largura`; a longer
-// one keeps every digit, so that the record's formatter refuses it rather than cut it.
-std::string DigitosAlfa(const std::string& texto, int largura) {
-  std::string d = SemZerosEsquerda(rtl::OnlyNumber(texto));
-  if (d.empty()) d = "0";
-  return static_cast<int>(d.size()) >= largura ? d : ZerosEsquerda(d, largura);
-}
-
 std::string LinhaMensagemAlfa(const rtl::TStringList& m, int i) {
   return i < m.Count() ? rtl::RemoveAccents(m[i]) : "";
 }
 
 }  // namespace
+
+std::string NumeroDeDigitos(const std::string& texto, int largura) {
+  std::string d = SemZerosEsquerda(rtl::OnlyNumber(texto));
+  if (d.empty()) d = "0";
+  return static_cast<int>(d.size()) >= largura ? d : ZerosEsquerda(d, largura);
+}
 
 TRUViBancoAlfa::TRUViBancoAlfa(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosAlfa) {}
 
@@ -372,16 +370,16 @@ std::string TRUViBancoAlfa::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
   std::string nossoNumero, digito;
   MontarNossoNumeroRemessa(titulo, nossoNumero, digito);
   const TRUViCedente& c = Cedente();
-  return DigitosAlfa(c.Agencia(), 4) + DigitosAlfa(titulo.Carteira(), 2) + DigitosAlfa(nossoNumero, 10) + digito +
+  return NumeroDeDigitos(c.Agencia(), 4) + NumeroDeDigitos(titulo.Carteira(), 2) + NumeroDeDigitos(nossoNumero, 10) + digito +
          ZerosEsquerda(rtl::RightStr(c.Conta(), 7) + c.ContaDigito, 7) + "0";
 }
 
 std::string TRUViBancoAlfa::MontarCampoNossoNumero(TRUViTitulo& titulo) {
-  return DigitosAlfa(titulo.NossoNumero(), 10) + "-" + CalcularDigitoVerificador(titulo);
+  return NumeroDeDigitos(titulo.NossoNumero(), 10) + "-" + CalcularDigitoVerificador(titulo);
 }
 
 std::string TRUViBancoAlfa::MontarCampoCodigoCedente(TRUViTitulo&) {
-  return DigitosAlfa(Cedente().Agencia(), 4) + "/" + DigitosAlfa(Cedente().Conta(), 7) + Cedente().ContaDigito;
+  return NumeroDeDigitos(Cedente().Agencia(), 4) + "/" + NumeroDeDigitos(Cedente().Conta(), 7) + Cedente().ContaDigito;
 }
 
 std::string TRUViBancoAlfa::DefineEspecieDoc(TRUViTitulo& titulo) {
@@ -410,8 +408,8 @@ std::string TRUViBancoAlfa::MontaInstrucoesCNAB400(TRUViTitulo& titulo, int regi
   const TRUViCedente& c = Cedente();
   return MontarRegistro(kMensagemAlfa,
                         {"2", LinhaMensagemAlfa(m, 1), LinhaMensagemAlfa(m, 2), LinhaMensagemAlfa(m, 3),
-                         LinhaMensagemAlfa(m, 4), "", DigitosAlfa(rtl::Trim(titulo.Carteira()), 3),
-                         DigitosAlfa(c.Agencia(), 5), DigitosAlfa(c.Conta(), 7), DigitosAlfa(c.ContaDigito, 1),
+                         LinhaMensagemAlfa(m, 4), "", NumeroDeDigitos(rtl::Trim(titulo.Carteira()), 3),
+                         NumeroDeDigitos(c.Agencia(), 5), NumeroDeDigitos(c.Conta(), 7), NumeroDeDigitos(c.ContaDigito, 1),
                          nossoNumero, digito, std::to_string(registros + 1)});
 }
 
@@ -435,8 +433,8 @@ void TRUViBancoAlfa::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TString
   const bool desconto = titulo.ValorDesconto > rtl::Currency(0) && titulo.DataDesconto > 0;
   remessa.Add(rtl::UpperCase(MontarRegistro(
       kDetalheAlfa,
-      {"1", "", "0", DigitosAlfa(rtl::Trim(titulo.Carteira()), 3), DigitosAlfa(c.Agencia(), 5),
-       DigitosAlfa(c.Conta(), 7), ZerosEsquerda(rtl::Trim(c.ContaDigito), 1), titulo.SeuNumero, "025", "00000",
+      {"1", "", "0", NumeroDeDigitos(rtl::Trim(titulo.Carteira()), 3), NumeroDeDigitos(c.Agencia(), 5),
+       NumeroDeDigitos(c.Conta(), 7), ZerosEsquerda(rtl::Trim(c.ContaDigito), 1), titulo.SeuNumero, "025", "00000",
        nossoNumero, digito, Centavos(titulo.ValorDescontoAntDia), titulo.CarteiraEnvio != tceCedente ? "1" : "2", "",
        c.Operacao, "",
        MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome),

@@ -25,6 +25,7 @@
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_unicred_es.h"
+#include "boleto/bancos/banco_votorantim.h"
 #include "boleto/bancos/banco_sicoob.h"
 
 namespace boleto {
@@ -63,6 +64,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoPineBradesco, Criar<TRUViBancoPineBradesco>},
     {cobBancoRendimento, Criar<TRUViBancoRendimento>},
     {cobBancoAlfa, Criar<TRUViBancoAlfa>},
+    {cobBancoVotorantim, Criar<TRUViBancoVotorantim>},
 };
 
 }  // namespace

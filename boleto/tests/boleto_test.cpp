@@ -124,6 +124,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoPineBradesco", 237, "Bradesco"},
       {"cobBancoRendimento", 633, "RENDIMENTO"},
       {"cobBancoAlfa", 25, "BANCO ALFA S.A."},
+      {"cobBancoVotorantim", 655, "Banco Votorantim"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

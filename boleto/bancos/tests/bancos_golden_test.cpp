@@ -52,6 +52,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoPineBradesco, "banco_pine_bradesco"},
     {cobBancoRendimento, "banco_rendimento"},
     {cobBancoAlfa, "banco_alfa"},
+    {cobBancoVotorantim, "banco_votorantim"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -204,7 +205,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_pine",
                                "banco_pine_bradesco",
                                "banco_rendimento",
-                               "banco_alfa"};
+                               "banco_alfa",
+                               "banco_votorantim"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

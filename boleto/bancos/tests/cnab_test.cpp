@@ -707,6 +707,31 @@ TCenario Alfa(TRUViLayoutRemessa layout) {
   return c;
 }
 
+// Votorantim: three titles (the trailer's sequence 000005), protest days, a discount without its
+// date and a payer of another kind.
+TCenario Votorantim(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoVotorantim, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "12345";
+  ced.Convenio = "1234567";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "9", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DiasDeProtesto = 10;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "9", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = " DS ";
+  t2.ValorDesconto = rtl::Currency(3);
+  TRUViTitulo& t3 = NovoTitulo(b, 3, "9", "123", Dia(10, 7, 2024), rtl::Currency(10));
+  t3.Sacado.Pessoa = pOutras;
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -756,6 +781,7 @@ const TFixtureCnab kFixtures[] = {
     {"pinebradesco400", "banco_pine_bradesco", cobBancoPineBradesco, c400, PineBradesco, "237"},
     {"rendimento400", "banco_rendimento", cobBancoRendimento, c400, Rendimento, "633"},
     {"alfa400", "banco_alfa", cobBancoAlfa, c400, Alfa, "025"},
+    {"votorantim400", "banco_votorantim", cobBancoVotorantim, c400, Votorantim, "655"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1100,6 +1126,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"pinebradesco400", 2, 4},
     {"rendimento400", 2, 4},
     {"alfa400", 2, 4},
+    {"votorantim400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
