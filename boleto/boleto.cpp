@@ -201,6 +201,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 33:
     case 353: return cobSantander;
     case 21: return cobBanestes;
+    case 25: return cobBancoAlfa;
     case 41: return cobBanrisul;
     case 47: return cobBanese;
     case 70: return cobBRB;
@@ -221,6 +222,9 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 399: return cobHSBC;
     case 422: return cobBancoSafra;
     case 604: return cobBancoIndustrialBrasil;
+    case 633: return cobBancoRendimento;
+    case 643: return rtl::Trim(carteira) == "9" || rtl::Trim(carteira) == "09" ? cobBancoPineBradesco : cobBancoPine;
+    case 655: return cobBancoVotorantim;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;
     case 274: return cobMoneyPlus;

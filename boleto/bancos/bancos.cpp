@@ -5,6 +5,7 @@
 
 #include "boleto/bancos/banco_abc.h"
 #include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_alfa.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_asaas.h"
 #include "boleto/bancos/banco_banese.h"
@@ -32,6 +33,8 @@
 #include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_original.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_pine.h"
+#include "boleto/bancos/banco_rendimento.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
@@ -42,6 +45,7 @@
 #include "boleto/bancos/banco_unicred_sc.h"
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_vortx.h"
+#include "boleto/bancos/banco_votorantim.h"
 
 namespace boleto {
 
@@ -101,6 +105,11 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoCora, Criar<TRUViBancoCora>},
     {cobBancoAsaas, Criar<TRUViBancoAsaas>},
     {cobUnicredSC, Criar<TRUViBancoUnicredSC>},
+    {cobBancoPine, Criar<TRUViBancoPine>},
+    {cobBancoPineBradesco, Criar<TRUViBancoPineBradesco>},
+    {cobBancoRendimento, Criar<TRUViBancoRendimento>},
+    {cobBancoAlfa, Criar<TRUViBancoAlfa>},
+    {cobBancoVotorantim, Criar<TRUViBancoVotorantim>},
 };
 
 }  // namespace

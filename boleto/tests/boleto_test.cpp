@@ -146,6 +146,11 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoCora", 403, "CORA"},
       {"cobBancoAsaas", 461, "ASAAS"},
       {"cobUnicredSC", 237, "BRADESCO"},
+      {"cobBancoPine", 643, "Pine"},
+      {"cobBancoPineBradesco", 237, "Bradesco"},
+      {"cobBancoRendimento", 633, "RENDIMENTO"},
+      {"cobBancoAlfa", 25, "BANCO ALFA S.A."},
+      {"cobBancoVotorantim", 655, "Banco Votorantim"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -74,6 +74,11 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobCitiBank, "banco_citibank"},
     {cobBancoCora, "banco_cora"},
     {cobBancoAsaas, "banco_asaas"},
+    {cobBancoPine, "banco_pine"},
+    {cobBancoPineBradesco, "banco_pine_bradesco"},
+    {cobBancoRendimento, "banco_rendimento"},
+    {cobBancoAlfa, "banco_alfa"},
+    {cobBancoVotorantim, "banco_votorantim"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -247,7 +252,12 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_daycoval",
                                "banco_citibank",
                                "banco_cora",
-                               "banco_asaas"};
+                               "banco_asaas",
+                               "banco_pine",
+                               "banco_pine_bradesco",
+                               "banco_rendimento",
+                               "banco_alfa",
+                               "banco_votorantim"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });
