@@ -1,11 +1,27 @@
 #include "erp/telas_erp.h"
 
 #include "common/form_email.h"
+#include "erp/base/aform_view.h"
+#include "erp/base/form_direito.h"
+#include "erp/base/form_restricoes.h"
+#include "erp/base/form_usuario.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
 
 namespace erp {
+
+namespace {
+
+// A base screen shown through its Qt dialog.
+template <class T>
+std::unique_ptr<ui::TTela> ComView() {
+  auto t = std::make_unique<T>();
+  UsaViewQt(*t);
+  return t;
+}
+
+}  // namespace
 
 void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("Tform_email", typeid(common::TForm_email), [] {
@@ -14,6 +30,9 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
     return std::unique_ptr<ui::TTela>(std::move(f));
   });
   registro.Registra<TForm_EditorRelatorio>("TForm_EditorRelatorio");
+  registro.Registra("TForm_Usuario", typeid(TForm_Usuario), [] { return ComView<TForm_Usuario>(); });
+  registro.Registra<TForm_direito>("TForm_direito");
+  registro.Registra<TForm_Restricoes>("TForm_Restricoes");
 }
 
 }  // namespace erp

@@ -1,0 +1,69 @@
+-- What the ERP's base screens keep: the saved search filters and the instalment shares of a
+-- payment condition.
+
+-- The saved search filters of one user on one screen (tela: the screen's name): a JSON array.
+CREATE TABLE IF NOT EXISTS filtros_tela (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tela VARCHAR(100) NOT NULL,
+  usuario INT NOT NULL DEFAULT 0,
+  filtro TEXT,
+  KEY ix_filtros_tela (usuario, tela)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- percentual_parcela: the instalment's share of the total in percent (0 or less: equal
+-- shares); juros: its interest in percent.
+ALTER TABLE items_condicao
+  ADD COLUMN IF NOT EXISTS percentual_parcela DOUBLE DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS juros DOUBLE DEFAULT 0;
+
+-- The users' screen: profiles and sectors by name, the apps' settings of a user, and the
+-- delivery people made from users.
+ALTER TABLE perfil ADD COLUMN IF NOT EXISTS nome VARCHAR(100);
+ALTER TABLE usuario
+  ADD COLUMN IF NOT EXISTS outros_setores VARCHAR(50),
+  ADD COLUMN IF NOT EXISTS caixa INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS coordenador INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS email VARCHAR(50),
+  ADD COLUMN IF NOT EXISTS fone VARCHAR(30),
+  ADD COLUMN IF NOT EXISTS tipocomunicado VARCHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS multiempresa CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS controlaestoquemobile CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS coletor CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS sem_app CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS visualiza_grafico CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS totem CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS estoque_minimo CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS solicitacao_compra CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS veiculo_entregas VARCHAR(1) DEFAULT 'A',
+  ADD COLUMN IF NOT EXISTS modo_transporte INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS quadrante INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS qtde_corridas INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS senha_pdv INT,
+  ADD COLUMN IF NOT EXISTS sincronizado VARCHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS online CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS device VARCHAR(100);
+
+CREATE TABLE IF NOT EXISTS entregador (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  nome VARCHAR(100),
+  empresa INT DEFAULT 0,
+  ativo CHAR(1) DEFAULT 'S',
+  usuario INT DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The rights screen's lists: the screens and operations rights apply to, and their verbs.
+CREATE TABLE IF NOT EXISTS tabeladireito (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  descricao VARCHAR(100)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE IF NOT EXISTS descricaodireito (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  descricao VARCHAR(100)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- A restriction belongs to a profile or, with perfil 0, to a user; form is the menu
+-- option's number.
+ALTER TABLE restricoes
+  ADD COLUMN IF NOT EXISTS usuario INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS empresa INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS form INT DEFAULT 0;
