@@ -1,11 +1,8 @@
 #include "erp/base/aform_view.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,46 +16,14 @@
 
 #include "common/dialogos.h"
 #include "erp/base/aform.h"
+#include "erp/base/grade_qt.h"
 #include "platform/rtl/exceptions.h"
 
 namespace erp {
 
-namespace {
-
-QString TextoQt(const std::string& s) { return QString::fromStdString(s); }
-QColor CorQt(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-// Enter on the grid goes to the model instead of the dialog's default button.
-class TFiltroTeclas : public QObject {
-public:
-  TFiltroTeclas(QObject* pai, std::function<bool(int)> tecla) : QObject(pai), tecla_(tecla) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (tecla_(k->key())) return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
-private:
-  std::function<bool(int)> tecla_;
-};
-
-// The close box asks the model, which may refuse while a record is being edited.
-class TJanelaAform : public QDialog {
-public:
-  std::function<void()> OnFechar;
-  void reject() override {
-    if (OnFechar) OnFechar();
-    else QDialog::reject();
-  }
-};
-
-}  // namespace
-
 struct TAformView::Impl {
   TAform& form;
-  TJanelaAform janela;
+  TJanelaModelo janela;
   QStackedWidget* paginas = nullptr;
   QLineEdit* valcod = nullptr;
   QLineEdit* edit1 = nullptr;
@@ -113,23 +78,9 @@ struct TAformView::Impl {
     QObject::connect(valcod, &QLineEdit::editingFinished, valcod, [this] {
       Evento([this] { Coleta(); form.valcodExit(); });
     });
-    grade = new QTableWidget(consulta);
-    grade->setObjectName("DBGrid1");
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    QPalette pal = grade->palette();
-    pal.setColor(QPalette::Highlight, CorQt(ui::clSkyBlue));
-    pal.setColor(QPalette::HighlightedText, CorQt(ui::clBlack));
-    grade->setPalette(pal);
+    grade = CriaGradeQt(consulta, "DBGrid1", form.DBGrid1, atualizando,
+                        [this](std::function<void()> h) { Evento(h); });
     lc->addWidget(grade, 1);
-    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
-                     [this](int c) { Evento([this, c] { form.DBGrid1.TitleClick(c); }); });
-    QObject::connect(grade, &QTableWidget::cellDoubleClicked, grade,
-                     [this](int, int) { Evento([this] { form.DBGrid1.DblClick(); }); });
-    QObject::connect(grade, &QTableWidget::currentCellChanged, grade, [this](int r, int, int, int) {
-      if (!atualizando && r >= 0 && form.query1.Active()) form.query1.SetRecNo(r + 1);
-    });
     auto* operacoes = new QHBoxLayout();
     operacoes->addWidget(Botao("bnovo", form.bnovo, consulta, [this] { form.bnovoClick(); }));
     operacoes->addWidget(Botao("balterar", form.balterar, consulta, [this] { form.balterarClick(true); }));
@@ -185,14 +136,6 @@ struct TAformView::Impl {
         form.FormKeyPress(k);
       });
     });
-    grade->installEventFilter(new TFiltroTeclas(grade, [this](int tecla) {
-      if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
-      Evento([this] {
-        char k = 13;
-        form.DBGrid1.KeyPress(k);
-      });
-      return true;
-    }));
     janela.resize(form.Escala * 8, form.Escala * 5);
   }
 
@@ -226,34 +169,8 @@ struct TAformView::Impl {
       p->setVisible(b->Visible);
     }
     rotuloUsuario->setVisible(form.Label1Visible);
+    PreencheGradeQt(*grade, form.DBGrid1, form.Escala);
     db::TQuery& q = form.query1;
-    ui::TDBGridModel& g = form.DBGrid1;
-    if (q.Active() && g.ColumnCount() == 0) g.ColunasDoDataSet();
-    grade->clear();
-    grade->setColumnCount(g.ColumnCount());
-    QStringList titulos;
-    for (int c = 0; c < g.ColumnCount(); ++c) {
-      titulos << TextoQt(g.Columns(c).Title);
-      grade->setColumnWidth(c, g.Columns(c).Width * form.Escala / 100);
-      grade->setColumnHidden(c, !g.Columns(c).Visible);
-    }
-    grade->setHorizontalHeaderLabels(titulos);
-    const bool navega = q.Active() && q.State() == db::dsBrowse;
-    grade->setRowCount(navega ? q.RecordCount() : 0);
-    if (navega && !q.IsEmpty()) {
-      const int atual = q.RecNo();
-      for (int r = 1; r <= q.RecordCount(); ++r) {
-        q.SetRecNo(r);
-        for (int c = 0; c < g.ColumnCount(); ++c) {
-          auto* item = new QTableWidgetItem(TextoQt(g.Texto(c)));
-          const ui::TAparenciaCelula a = g.Aparencia(c, 0);
-          item->setForeground(CorQt(a.Fonte));
-          grade->setItem(r - 1, c, item);
-        }
-      }
-      q.SetRecNo(atual);
-      grade->selectRow(atual - 1);
-    }
     for (auto& [nome, e] : campos) {
       const db::TField* f = q.Active() ? q.FindField(nome) : nullptr;
       const ui::TControle* c = form.Controle(nome);
