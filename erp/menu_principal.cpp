@@ -24,12 +24,13 @@ struct TArea {
 constexpr TArea kAreas[] = {
     {"FORM_USUARIO", "Cadastros", "Usuários"},
     {"FORM_EQUIPAMENTO", "Cadastros", "Equipamentos"},
-    {"FORM_PLANO", "Cadastros", "Plano de contas"},
+    {"FORM_PLANOCONTA", "Cadastros", "Plano de contas"},
     {"FORM_DIREITO", "Utilitários", "Direitos"},
     {"FORM_RESTRICOES", "Utilitários", "Restrições de acesso"},
     {"FORM_MANUAL", "Utilitários", "Manual do sistema"},
     {"FORM_EMAIL", "Utilitários", "E-mail"},
     {"FORM_EDITORRELATORIO", "Utilitários", "Editor de relatórios"},
+    {"FORM_LISTACONTABIL", "Consultas", "Conta contábil"},
 };
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include "common/form_email.h"
 #include "erp/base/aform_view.h"
 #include "erp/base/form_direito.h"
+#include "erp/base/form_equipamento.h"
+#include "erp/base/form_lista_contabil.h"
+#include "erp/base/form_manual.h"
+#include "erp/base/form_plano_conta.h"
 #include "erp/base/form_restricoes.h"
 #include "erp/base/form_usuario.h"
+#include "erp/base/lista_pesquisa_view.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
@@ -33,6 +38,13 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("TForm_Usuario", typeid(TForm_Usuario), [] { return ComView<TForm_Usuario>(); });
   registro.Registra<TForm_direito>("TForm_direito");
   registro.Registra<TForm_Restricoes>("TForm_Restricoes");
+  registro.Registra("TForm_Equipamento", typeid(TForm_Equipamento),
+                    [] { return ComView<TForm_Equipamento>(); });
+  registro.Registra("TForm_PlanoConta", typeid(TForm_PlanoConta),
+                    [] { return ComView<TForm_PlanoConta>(); });
+  registro.Registra("TForm_manual", typeid(TForm_manual), [] { return ComView<TForm_manual>(); });
+  registro.Registra("TForm_ListaContabil", typeid(TForm_ListaContabil),
+                    [] { return ComView<TForm_ListaContabil>(); });
 }
 
 }  // namespace erp

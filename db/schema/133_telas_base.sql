@@ -67,3 +67,72 @@ ALTER TABLE restricoes
   ADD COLUMN IF NOT EXISTS usuario INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS empresa INT DEFAULT 0,
   ADD COLUMN IF NOT EXISTS form INT DEFAULT 0;
+
+-- The clients' equipment and the measuring standards that serve it.
+ALTER TABLE equipamento
+  ADD COLUMN IF NOT EXISTS nome VARCHAR(100),
+  ADD COLUMN IF NOT EXISTS cliente INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS departamento INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS setor INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS tipo VARCHAR(50),
+  ADD COLUMN IF NOT EXISTS voltagem VARCHAR(80),
+  ADD COLUMN IF NOT EXISTS numero VARCHAR(50),
+  ADD COLUMN IF NOT EXISTS qrcode VARCHAR(50),
+  ADD COLUMN IF NOT EXISTS inmetro VARCHAR(50),
+  ADD COLUMN IF NOT EXISTS resolucao VARCHAR(45),
+  ADD COLUMN IF NOT EXISTS cod_fabrica VARCHAR(200),
+  ADD COLUMN IF NOT EXISTS capacidade VARCHAR(45),
+  ADD COLUMN IF NOT EXISTS ativo CHAR(1) DEFAULT 'S',
+  ADD COLUMN IF NOT EXISTS empresa INT DEFAULT 0;
+CREATE TABLE IF NOT EXISTS padrao_equipamento (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tipo INT DEFAULT 0,
+  validade DATE,
+  identificacao VARCHAR(45),
+  certificado VARCHAR(45),
+  emitente INT DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE IF NOT EXISTS equipamento_padrao (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  equipamento INT NOT NULL,
+  padrao INT NOT NULL,
+  KEY ix_equipamento_padrao (equipamento)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The chart of accounts. grupo holds a whole account number: the numbering copies one into
+-- it, and a level-4 number has 13 characters.
+CREATE TABLE IF NOT EXISTS plano (
+  reduzido INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  grupo VARCHAR(50) NOT NULL DEFAULT '',
+  principal INT DEFAULT 0,
+  conta VARCHAR(50),
+  descricao VARCHAR(200),
+  nivel INT DEFAULT 1,
+  natureza CHAR(1) DEFAULT 'C',
+  movimento CHAR(1) DEFAULT 'N',
+  analitica CHAR(1) DEFAULT 'N',
+  gerencial CHAR(1) DEFAULT 'N',
+  monetario CHAR(1) DEFAULT 'N',
+  ativo CHAR(1) DEFAULT 'S',
+  sped_natureza INT DEFAULT 0,
+  empresa INT DEFAULT 0,
+  contapai INT DEFAULT 0,
+  tamanho INT DEFAULT 0,
+  competencia VARCHAR(20),
+  ordem_dre INT DEFAULT 0,
+  data DATE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The help pages users write for a screen (tela: its component name).
+CREATE TABLE IF NOT EXISTS manual (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  tela VARCHAR(800),
+  titulo VARCHAR(800),
+  descricao TEXT,
+  imagem LONGBLOB,
+  usuario INT DEFAULT 0,
+  data DATE,
+  data_alteracao DATE,
+  usuario_alteracao INT DEFAULT 0,
+  empresa INT DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

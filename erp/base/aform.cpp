@@ -201,6 +201,16 @@ void TAform::Responde(int codigo) {
   Close();
 }
 
+bool TAform::EscolheCodigo(const std::string& tela, const std::string& campo) {
+  ui::TControle codigo(campo, ui::TTipoControle::tcMoeda);
+  common::ChamaTelaModal(tela, this, &codigo, 2);
+  if (codigo.Valor <= 0) return false;
+  if (query1.State() == db::dsEdit || query1.State() == db::dsInsert)
+    query1.FieldByName(campo).SetAsInteger(static_cast<int>(codigo.Valor));
+  Changed();
+  return true;
+}
+
 // --- Operations ------------------------------------------------------------------------------
 
 void TAform::Button2Click() { datahora = rtl::Now(); }
@@ -483,10 +493,10 @@ void TAform::DBGrid1DrawColumnCell(int, unsigned estado, ui::TAparenciaCelula& a
 
 void TAform::ManualdoSistema1Click() {
   if (PageControl1.ActivePageIndex() == kCadastro) return;
-  if (!ui::Telas().Registrada("TForm_Manual"))
+  if (!ui::Telas().Registrada("TForm_manual"))
     throw rtl::Exception("Manual do sistema não disponível.");
-  ui::TTela* t = ui::Telas().Cria("TForm_Manual", this);
-  t->SetCampo("tela", _nomeForm);
+  ui::TTela* t = ui::Telas().Cria("TForm_manual", this);
+  t->SetCampo("_tela", Name);
   t->Tag = 1;
   t->ShowModal();
   ui::Telas().Libera(t);

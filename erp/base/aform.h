@@ -125,6 +125,8 @@ public:
   void OK1Click() {
     if (PageControl1.ActivePageIndex() == kConsulta) Button1Click();
   }
+  // The manual pages of this screen (TForm_manual, tag 1, "_tela" = Name), from the search
+  // page; rtl::Exception "Manual do sistema não disponível." when it is not registered.
   virtual void ManualdoSistema1Click();
   virtual void SolicitarSuporte1Click();
 
@@ -164,6 +166,9 @@ protected:
   std::string LeCampoDoBanco(const std::string& campo) const;
   // Puts the answer into the tag and closes.
   void Responde(int codigo);
+  // Opens the screen `tela` by name in selection mode (tag 2) and puts a chosen code into
+  // query1's `campo` while a record is edited; false when nothing was chosen.
+  bool EscolheCodigo(const std::string& tela, const std::string& campo);
 
 private:
   bool criado_ = false;

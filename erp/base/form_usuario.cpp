@@ -171,26 +171,25 @@ void TForm_Usuario::Button7Click() {
 }
 
 void TForm_Usuario::Localizar1Click() {
+  if (Foco == "edPerfilFiltro") {
+    ui::TControle codigo("perfil", ui::TTipoControle::tcMoeda);
+    common::ChamaTelaModal("form_perfil", this, &codigo, 2);
+    if (codigo.Valor <= 0) return;
+    edPerfilFiltro.Valor = codigo.Valor;
+    perfilExit();
+    Changed();
+    return;
+  }
   struct TBusca {
     const char* foco;
     const char* tela;
   };
   for (const TBusca& b : {TBusca{"empresa", "form_empresa"}, {"perfil", "form_perfil"},
-                          {"setor", "form_setor"}, {"caixa", "Form_Conta"},
-                          {"edPerfilFiltro", "form_perfil"}}) {
-    if (Foco != b.foco) continue;
-    ui::TControle codigo(b.foco, ui::TTipoControle::tcMoeda);
-    common::ChamaTelaModal(b.tela, this, &codigo, 2);
-    if (codigo.Valor <= 0) return;
-    if (Foco == "edPerfilFiltro") {
-      edPerfilFiltro.Valor = codigo.Valor;
-      perfilExit();
-    } else if (query1.State() == db::dsEdit || query1.State() == db::dsInsert) {
-      query1.FieldByName(b.foco).SetAsInteger(static_cast<int>(codigo.Valor));
+                          {"setor", "form_setor"}, {"caixa", "Form_Conta"}})
+    if (Foco == b.foco) {
+      EscolheCodigo(b.tela, b.foco);
+      return;
     }
-    Changed();
-    return;
-  }
 }
 
 void TForm_Usuario::perfilExit() {

@@ -20,6 +20,7 @@
 #include "common/tests/cad_db_fixture.h"
 #include "erp/base/aform.h"
 #include "erp/menu_principal.h"
+#include "erp/telas_erp.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt/menu_qt.h"
 #include "platform/ui/telas.h"
@@ -128,6 +129,30 @@ TEST_F(AformGui, MenuPrincipalNoQtAbreATela) {
   });
   opcao->trigger();
   EXPECT_TRUE(visto);
+}
+
+// Each base screen of the registry in its dialog, grabbed to screenshots/<screen>.png.
+TEST_F(AformGui, CadaTelaBaseAbrePeloNomeNoSeuDialogo) {
+  erp::RegistraTelasErp(telas_);
+  for (const char* nome : {"Form_Usuario", "Form_Equipamento", "Form_PlanoConta", "Form_manual",
+                           "Form_ListaContabil"}) {
+    SCOPED_TRACE(nome);
+    bool visto = false;
+    QTimer::singleShot(200, [&] {
+      QDialog* d = Modal();
+      ASSERT_NE(d, nullptr);
+      EXPECT_NE(d->findChild<QTableWidget*>("DBGrid1"), nullptr);
+      EXPECT_TRUE(d->grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/") + QString::fromUtf8(nome) +
+                                 QStringLiteral(".png")));
+      auto* fechar = d->findChild<QPushButton*>("bfechar");
+      if (!fechar) fechar = d->findChild<QPushButton*>("Button1");  // a lookup list's
+      ASSERT_NE(fechar, nullptr);
+      fechar->click();
+      visto = true;
+    });
+    EXPECT_EQ(common::ChamaTelaModal(nome, 1), 0);
+    EXPECT_TRUE(visto);
+  }
 }
 
 }  // namespace
