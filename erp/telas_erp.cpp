@@ -10,6 +10,7 @@
 #include "erp/base/form_restricoes.h"
 #include "erp/base/form_usuario.h"
 #include "erp/base/lista_pesquisa_view.h"
+#include "erp/base/lista_produto.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
@@ -45,6 +46,10 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("TForm_manual", typeid(TForm_manual), [] { return ComView<TForm_manual>(); });
   registro.Registra("TForm_ListaContabil", typeid(TForm_ListaContabil),
                     [] { return ComView<TForm_ListaContabil>(); });
+  registro.Registra("TForm_ListaProdutoCompra", typeid(TForm_ListaProdutoCompra),
+                    [] { return ComView<TForm_ListaProdutoCompra>(); });
+  registro.Registra("TForm_ListaProdutomultempresa", typeid(TForm_ListaProdutomultempresa),
+                    [] { return ComView<TForm_ListaProdutomultempresa>(); });
 }
 
 }  // namespace erp

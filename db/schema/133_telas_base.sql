@@ -136,3 +136,58 @@ CREATE TABLE IF NOT EXISTS manual (
   usuario_alteracao INT DEFAULT 0,
   empresa INT DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- What the product lookup lists read: stock movements and their items (tipo "E" in, "S"
+-- out), the sectors whose stock is not counted (estoque "S"), the exchange rates of price
+-- tables quoted in a foreign currency, and the prices' minimum and company.
+CREATE TABLE IF NOT EXISTS est_mov (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  empresa INT DEFAULT 0,
+  data DATE,
+  usuario INT DEFAULT 0,
+  setor INT DEFAULT 0,
+  movimento INT DEFAULT 0,
+  sigla VARCHAR(30)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE IF NOT EXISTS est_items (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  est_mov INT DEFAULT 0,
+  produto INT NOT NULL,
+  setor INT DEFAULT 0,
+  empresa INT DEFAULT 0,
+  tipo CHAR(1) DEFAULT 'E',
+  quantidade DOUBLE DEFAULT 0,
+  valor DOUBLE DEFAULT 0,
+  lote VARCHAR(50),
+  vencimento DATE,
+  data_fabricacao DATE,
+  qtde_lote DOUBLE DEFAULT 0,
+  KEY ix_est_items_produto (produto, empresa)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE IF NOT EXISTS cambio (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  data DATE,
+  valor DOUBLE DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+ALTER TABLE setor ADD COLUMN IF NOT EXISTS estoque CHAR(1) DEFAULT 'N';
+ALTER TABLE items_tabela
+  ADD COLUMN IF NOT EXISTS valor_minimo DOUBLE DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS empresa INT DEFAULT 0;
+ALTER TABLE tabela_preco
+  ADD COLUMN IF NOT EXISTS empresa INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS supervisor CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS ativa CHAR(1) DEFAULT 'S';
+ALTER TABLE compra ADD COLUMN IF NOT EXISTS data_encerrado DATE;
+ALTER TABLE produto
+  ADD COLUMN IF NOT EXISTS est_min DOUBLE DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS modelo INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS empresa INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS grupo INT DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS tempo_servico DOUBLE DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS troca CHAR(1) DEFAULT 'N';
+-- cadastraproduto "S": the product lists offer "Novo Produto".
+ALTER TABLE parametros ADD COLUMN IF NOT EXISTS cadastraproduto CHAR(1) DEFAULT 'S';
+-- The sector whose stock a company's multi-company product list shows.
+ALTER TABLE empresa ADD COLUMN IF NOT EXISTS setor_estoque INT DEFAULT 0;
+-- margemcomissao "S": the product lists' margin is over the supervisor table's price.
+ALTER TABLE parametros ADD COLUMN IF NOT EXISTS margemcomissao CHAR(1) DEFAULT 'N';

@@ -1,10 +1,13 @@
 #include "erp/base/form_manual.h"
 
+#include <vector>
+
 #include "common/dados.h"
 #include "common/filtro_consulta.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
+#include "platform/report/print.h"
 
 namespace erp {
 
@@ -106,8 +109,71 @@ void TForm_manual::Vincularimagem1Click(const std::string& arquivo) {
   Changed();
 }
 
+report::TPreparedPages& RelatorioManual(report::TReport& relatorio) {
+  struct TPagina {
+    std::string tela, titulo, descricao;
+  };
+  std::vector<TPagina> paginas;
+  db::TQuery q(&common::Cad().erp);
+  q.SetSQL("select tela, titulo, descricao from manual order by tela, titulo, codigo");
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    paginas.push_back({q.FieldByName("tela").AsString(), q.FieldByName("titulo").AsString(),
+                       q.FieldByName("descricao").AsString()});
+
+  // Sizes in pixels as drawn; the engine's fonts are in points.
+  const auto pontos = [](double px) { return px * 72.0 / 96.0; };
+  relatorio.Title = "Manual do sistema";
+  relatorio.Page = report::TPageSetup::A4();
+  relatorio.Page.MarginLeft = relatorio.Page.MarginTop = relatorio.Page.MarginRight =
+      relatorio.Page.MarginBottom = 10;
+  const double largura = (210 - 20) * report::kPixelsPerMm;
+  report::TBand& titulo = relatorio.AddBand(report::TBandType::Title, "Titulo");
+  titulo.Height = 40;
+  report::TLabel& cabecalho = titulo.AddLabel("lbTitulo");
+  cabecalho.Caption = "MANUAL PERSONALISADO DO SISTEMA";
+  cabecalho.Font.Size = pontos(16);
+  cabecalho.Font.Bold = true;
+  cabecalho.Alignment = report::THAlign::Center;
+  cabecalho.Width = largura;
+  cabecalho.Height = 28;
+
+  report::TBand& detalhe = relatorio.AddBand(report::TBandType::Detail, "Detalhe");
+  detalhe.Height = 0;
+  report::TLabel& grupo = detalhe.AddLabel("lbGrupo");
+  grupo.Font.Size = pontos(12);
+  grupo.Font.Bold = true;
+  grupo.Width = largura;
+  grupo.Height = 22;
+  report::TMemo& texto = detalhe.AddMemo("mmDescricao");
+  texto.Font.Size = pontos(11);
+  texto.Alignment = report::THAlign::Justify;
+  texto.AutoStretch = true;
+  texto.Width = largura;
+  texto.Height = 18;
+  size_t atual = 0;
+  relatorio.NeedData = [&](int registro) {
+    if (registro < 0 || static_cast<size_t>(registro) >= paginas.size()) return false;
+    atual = static_cast<size_t>(registro);
+    const TPagina& p = paginas[atual];
+    // A header where the group (screen, title) begins.
+    const bool novoGrupo = atual == 0 || paginas[atual - 1].tela != p.tela ||
+                           paginas[atual - 1].titulo != p.titulo;
+    grupo.Caption = p.titulo;
+    grupo.Visible = novoGrupo;
+    texto.Top = novoGrupo ? grupo.Height : 0;
+    detalhe.Height = texto.Top + texto.Height;
+    texto.Caption = p.descricao;
+    return true;
+  };
+  report::TPreparedPages& preparadas = relatorio.Prepare();
+  relatorio.NeedData = nullptr;
+  return preparadas;
+}
+
 void TForm_manual::Imprimirmanualcompleto1Click() {
-  throw rtl::Exception("Impressão do manual completo não disponível.");
+  report::TReport relatorio;
+  report::Preview(RelatorioManual(relatorio), "Manual do sistema");
 }
 
 }  // namespace erp

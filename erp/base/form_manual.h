@@ -8,8 +8,14 @@
 #include <string>
 
 #include "erp/base/aform.h"
+#include "platform/report/report.h"
 
 namespace erp {
+
+// Every page of every screen, by screen and title: the title "MANUAL PERSONALISADO DO
+// SISTEMA", a header per title and the pages' texts under it; A4 portrait, 10 mm margins.
+// Read from the manual table into `relatorio`, which holds the prepared pages.
+report::TPreparedPages& RelatorioManual(report::TReport& relatorio);
 
 class TForm_manual : public TAform {
 public:
@@ -25,7 +31,7 @@ public:
   void Button1Click() override;
   // Loads the picture file into the current page's imagem.
   void Vincularimagem1Click(const std::string& arquivo);
-  // The printed manual needs the report engine's preview: refused as not available.
+  // The whole manual (RelatorioManual) in the preview.
   void Imprimirmanualcompleto1Click();
 };
 

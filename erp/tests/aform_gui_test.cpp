@@ -135,7 +135,8 @@ TEST_F(AformGui, MenuPrincipalNoQtAbreATela) {
 TEST_F(AformGui, CadaTelaBaseAbrePeloNomeNoSeuDialogo) {
   erp::RegistraTelasErp(telas_);
   for (const char* nome : {"Form_Usuario", "Form_Equipamento", "Form_PlanoConta", "Form_manual",
-                           "Form_ListaContabil"}) {
+                           "Form_ListaContabil", "Form_ListaProdutoCompra",
+                           "Form_ListaProdutomultempresa"}) {
     SCOPED_TRACE(nome);
     bool visto = false;
     QTimer::singleShot(200, [&] {

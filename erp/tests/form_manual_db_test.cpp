@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "common/tests/cad_db_fixture.h"
 #include "erp/telas_erp.h"
 #include "platform/ui/telas.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -81,6 +83,31 @@ TEST_F(FormManualTest, SozinhoSoLeEPeloCtrlMAbreADaTela) {
   EXPECT_EQ(TManualVisto::tag, 1);
   telas.LiberaTodas();
   ui::SetTelas(nullptr);
+}
+
+// The whole manual as a PDF, read back by pdftotext: the title, then each screen's titles in
+// order with their texts.
+TEST_F(FormManualTest, ManualCompletoEmPdf) {
+  Sql("update manual set descricao = concat('Texto de ', titulo)");
+  report::TReport relatorio;
+  const report::TPreparedPages& paginas = erp::RelatorioManual(relatorio);
+  ASSERT_EQ(paginas.PageCount(), 1);
+  EXPECT_DOUBLE_EQ(paginas.PageWidthMm(0), 210);
+  qvtest::TTempDir dir;
+  paginas.SaveToPDF(dir.File("manual.pdf"));
+  std::string texto;
+  FILE* p = popen(("pdftotext " + dir.File("manual.pdf") + " - 2>/dev/null").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) texto.append(buf, n);
+  ASSERT_EQ(pclose(p), 0);
+  size_t pos = 0;
+  for (const char* esperado : {"MANUAL PERSONALISADO DO SISTEMA", "CONTAS", "Texto de CONTAS",
+                               "A SENHA", "Texto de A SENHA", "B PERFIL", "Texto de B PERFIL"}) {
+    const size_t achado = texto.find(esperado, pos);
+    ASSERT_NE(achado, std::string::npos) << esperado << " in\n" << texto;
+    pos = achado + 1;
+  }
 }
 
 }  // namespace
