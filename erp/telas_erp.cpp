@@ -50,6 +50,10 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
                     [] { return ComView<TForm_ListaProdutoCompra>(); });
   registro.Registra("TForm_ListaProdutomultempresa", typeid(TForm_ListaProdutomultempresa),
                     [] { return ComView<TForm_ListaProdutomultempresa>(); });
+  registro.Registra("TForm_ListaProdutoLote", typeid(TForm_ListaProdutoLote),
+                    [] { return ComView<TForm_ListaProdutoLote>(); });
+  registro.Registra("TForm_ListaProdutoDravimo", typeid(TForm_ListaProdutoDravimo),
+                    [] { return ComView<TForm_ListaProdutoDravimo>(); });
 }
 
 }  // namespace erp

@@ -191,3 +191,8 @@ ALTER TABLE parametros ADD COLUMN IF NOT EXISTS cadastraproduto CHAR(1) DEFAULT 
 ALTER TABLE empresa ADD COLUMN IF NOT EXISTS setor_estoque INT DEFAULT 0;
 -- margemcomissao "S": the product lists' margin is over the supervisor table's price.
 ALTER TABLE parametros ADD COLUMN IF NOT EXISTS margemcomissao CHAR(1) DEFAULT 'N';
+-- The product lists: geraestoque "S" marks products at or below their minimum stock,
+-- digitos_codbarra (1 or more) how many typed characters make the barcode.
+ALTER TABLE parametros
+  ADD COLUMN IF NOT EXISTS geraestoque CHAR(1) DEFAULT 'N',
+  ADD COLUMN IF NOT EXISTS digitos_codbarra INT DEFAULT 0;

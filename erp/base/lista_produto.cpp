@@ -114,7 +114,9 @@ void TListaProduto::FormShow() {
   const common::TCad& cad = common::Cad();
   VeCusto = common::VerificaDireito("PODE VISUALIZAR PRECO CUSTO", cad._usuario, cad._perfil, false);
   const rtl::TMemIniFile ini(ArquivoIni());
-  Edit1.Text = ini.ReadString("FILTROS", IniUltimoTexto(), Edit1.Text);
+  // The list that waits for "Localizar" keeps a text given to it.
+  if (BuscaAoMostrar() || Edit1.Text.empty())
+    Edit1.Text = ini.ReadString("FILTROS", IniUltimoTexto(), Edit1.Text);
   if (BuscaAoMostrar() && !Edit1.Text.empty()) Button2Click();
   Changed();
 }
@@ -142,7 +144,7 @@ void TListaProduto::AbreConsulta(const std::string& sql, const TCondicoes& c,
     for (const std::string& s : c.Ou) ou += (ou.empty() ? "" : " or ") + s;
     texto += " and (" + ou + ")";
   }
-  texto += " order by " + (campoordenar.empty() ? ordem : campoordenar) + c.Limite;
+  texto += " order by " + (campoordenar.empty() || OrdemFixa ? ordem : campoordenar) + c.Limite;
   query1.Close();
   query1.SetSQL(texto);
   for (const auto& [nome, valor] : c.Valores) query1.ParamByName(nome).SetAsString(valor);
@@ -155,6 +157,27 @@ void TListaProduto::AbreConsulta(const std::string& sql, const TCondicoes& c,
   query1.Open();
   query1AfterScroll();
   Changed();
+}
+
+void TListaProduto::PublicaLinha() {
+  if (!TemLinha()) return;
+  // Numbers with a decimal point and dates as yyyy-mm-dd, as screen fields are read.
+  for (int i = 0; i < query1.FieldCount(); ++i) {
+    db::TField& f = query1.Fields(i);
+    const std::string nome = "query1" + f.FieldName();
+    switch (f.DataType()) {
+      case db::TFieldType::ftFloat:
+      case db::TFieldType::ftBCD:
+        SetCampoFloat(nome, f.AsFloat());
+        break;
+      case db::TFieldType::ftDate:
+      case db::TFieldType::ftDateTime:
+        SetCampo(nome, f.IsNull() ? "" : rtl::FormatDateTime("yyyy-mm-dd", f.AsDateTime()));
+        break;
+      default:
+        SetCampo(nome, f.AsString());
+    }
+  }
 }
 
 void TListaProduto::DBGrid1TitleClick(ui::TDBGridColumn& coluna) {
@@ -515,6 +538,175 @@ void TForm_ListaProdutomultempresa::Close() {
     SetCampoFloat("query1venda1", query1.FieldByName("venda1").AsFloat());
     SetCampoFloat("qcustovalor", CustoUltimaEntrada(query1.FieldByName("codigo").AsInteger()));
   }
+  TListaProduto::Close();
+}
+
+// --- Lote ------------------------------------------------------------------------------------
+
+namespace {
+
+// The product's stock in the current company over the sectors whose stock counts.
+const char* const kEstoqueEmpresa =
+    "coalesce((select sum(e.quantidade) from est_items e left join setor s on s.codigo = "
+    "e.setor where e.produto = produto.codigo and e.empresa = :qv_empresa and "
+    "coalesce(s.estoque, '') <> 'S'), 0)";
+const char* const kReservado =
+    "coalesce((select sum(ip.quantidade) from items_pedido ip join pedido pd on pd.codigo = "
+    "ip.pedido where ip.produto = produto.codigo and pd.status = 'A'), 0)";
+
+}  // namespace
+
+TForm_ListaProdutoLote::TForm_ListaProdutoLote() {
+  Caption = "Lista de produtos por Lote";
+  OrdemFixa = true;
+  struct TColuna {
+    const char *campo, *titulo;
+  };
+  for (const TColuna& c : {TColuna{"codigo", "Código"}, {"nome", "Produto/Serviço"}, {"venda", "Valor"},
+                           {"valor_minimo", "Vlr Mín"}, {"lote", "Lote"}, {"vencimento", "Vencimento"},
+                           {"vence", "Tempo"}, {"estoque", "Estoque"}, {"reservado", "Reservado"}})
+    DBGrid1.AddColumn(c.campo, c.titulo);
+  ui::TDBGridColumn& saldo = DBGrid1.AddColumn("saldo", "Saldo");
+  saldo.Kind = ui::TFieldKind::fkCalculated;
+  saldo.Valor = [](db::TDataSet& d) {
+    return rtl::FormatFloat("#,###0.000",
+                            d.FieldByName("estoque").AsFloat() - d.FieldByName("reservado").AsFloat());
+  };
+  for (const TColuna& c : {TColuna{"est_min", "Estoq mín"}, {"data_fabricacao", "Fabricação"},
+                           {"qtde_lote", "Qtde Lote"}})
+    DBGrid1.AddColumn(c.campo, c.titulo);
+  Acoes.insert(Acoes.begin() + 2, TAcao{"Button6", TBotao{"Vincular a tabela"},
+                                        [this] { VincularTabelaClick(); }});
+}
+
+void TForm_ListaProdutoLote::FormShow() {
+  if (!Campo("_grupo").empty()) _grupo = CampoInteiro("_grupo");
+  Acao("bnovo").Botao.Visible = Parametro("cadastraproduto") == "S";
+  TListaProduto::FormShow();
+}
+
+void TForm_ListaProdutoLote::Button2Click() {
+  // One row per product, lot and expiry date.
+  std::string sql =
+      std::string("select * from (select produto.codigo, produto.nome, produto.cod_barra, "
+                  "produto.est_min, produto.custo_atual, coalesce(it.valor, 0) as venda, "
+                  "coalesce(it.valor_minimo, 0) as valor_minimo, i.lote, i.vencimento, "
+                  "max(i.data_fabricacao) as data_fabricacao, sum(i.qtde_lote) as qtde_lote, "
+                  "cast(current_date - i.vencimento as signed) as vence, "
+                  "coalesce(sum(i.quantidade), 0) as estoque, ") +
+      kReservado +
+      " as reservado from produto left join est_items i on i.produto = produto.codigo left "
+      "join items_tabela it on it.produto = produto.codigo and it.tabela = :qv_tabela where "
+      "produto.ativo = 'S' and produto.empresa = :qv_empresa";
+  if (_grupo > 0) sql += " and produto.grupo = " + std::to_string(_grupo);
+  sql += " group by produto.codigo, i.lote, i.vencimento) q where true";
+  if (valcod.Valor != 0) sql += " and q.codigo = :qv_codigo";
+  TCondicoes c;
+  if (!Edit1.Text.empty()) {
+    const TTextoBusca t = DivideTextoBusca(Edit1.Text, Parametro("barrapadrao") == "S");
+    c.Adiciona("q.cod_barra = :qv_barra", "qv_barra", t.CodBarra);
+    CondicaoNome(c, "q.nome", t);
+  }
+  AbreConsulta(sql, c, "nome, lote, vencimento");
+}
+
+void TForm_ListaProdutoLote::DBGrid1DrawColumnCell(int, unsigned, ui::TAparenciaCelula& a) {
+  if (!TemLinha()) return;
+  const double estoque = query1.FieldByName("estoque").AsFloat();
+  if (estoque <= query1.FieldByName("est_min").AsFloat() ||
+      estoque - query1.FieldByName("reservado").AsFloat() <= 0)
+    a.Fonte = ui::clRed;
+}
+
+void TForm_ListaProdutoLote::Close() {
+  if (Tag > 0 && TemLinha()) {
+    PublicaLinha();
+    for (const char* c : {"lote", "vencimento", "data_fabricacao", "estoque"})
+      SetCampo(std::string("Query2") + c, Campo(std::string("query1") + c));
+  }
+  TListaProduto::Close();
+}
+
+// --- Dravimo ---------------------------------------------------------------------------------
+
+TForm_ListaProdutoDravimo::TForm_ListaProdutoDravimo() {
+  Caption = "Lista de produtos / serviços ";
+  struct TColuna {
+    const char *campo, *titulo;
+  };
+  for (const TColuna& c : {TColuna{"codigo", "Código"}, {"nome", "Produto/Serviço"}, {"descricao", "Marca"},
+                           {"cod_fabrica", "Cód Fábrica"}, {"tempo_servico", "Horas"},
+                           {"venda", "Valor"}, {"estoque", "Qtde."}, {"est_min", "Estoq mín"}})
+    DBGrid1.AddColumn(c.campo, c.titulo);
+  Acoes.insert(Acoes.begin() + 1, TAcao{"Button5", TBotao{"Alterar Produto"},
+                                        [this] { AlterarProdutoClick(); }});
+  Acoes.insert(Acoes.begin() + 2, TAcao{"Button6", TBotao{"Vincular a tabela"},
+                                        [this] { VincularTabelaClick(); }});
+  // The text printout and the product photo come with the report and picture modules.
+  Acoes.insert(Acoes.end() - 1, TAcao{"Button7", TBotao{"Imprimir"}, [] {
+                 throw rtl::Exception("Impressão da lista de produtos não disponível.");
+               }});
+  Acoes.insert(Acoes.end() - 1, TAcao{"Button8", TBotao{"Foto"}, [] {
+                 throw rtl::Exception("Foto do produto não disponível.");
+               }});
+}
+
+void TForm_ListaProdutoDravimo::FormShow() {
+  if (!Campo("marca").empty()) marca = CampoInteiro("marca");
+  if (!Campo("modelo").empty()) modelo = CampoInteiro("modelo");
+  if (!Campo("somenteproduto").empty()) somenteproduto = Campo("somenteproduto");
+  Acao("bnovo").Botao.Visible = Parametro("cadastraproduto") == "S";
+  TListaProduto::FormShow();
+}
+
+void TForm_ListaProdutoDravimo::Button2Click() {
+  const std::string colunas =
+      "produto.codigo, produto.servico, produto.nome, produto.cod_fabrica, marca.descricao, "
+      "produto.cod_barra, produto.cod_gtin_ean, produto.custo_atual, produto.tempo_servico, "
+      "produto.unidade, coalesce((select it.valor from items_tabela it where it.tabela = "
+      ":qv_tabela and it.produto = produto.codigo order by it.codigo limit 1), 0) as venda";
+  const std::string de = " from produto left join marca on marca.codigo = produto.marca where "
+                         "produto.ativo = 'S'";
+  std::string sql = "select * from (";
+  if (somenteproduto != "S")
+    sql += "select " + colunas + ", 0 as est_min, 0 as estoque" + de +
+           " and produto.servico = 'S' and produto.marca = :qv_marca and produto.modelo = "
+           ":qv_modelo union all ";
+  sql += "select " + colunas + ", round(coalesce(produto.est_min, 0), 3) as est_min, " +
+         kEstoqueEmpresa + " as estoque" + de + " and produto.servico = 'N') q where true";
+  if (valcod.Valor != 0) sql += " and q.codigo = :qv_codigo";
+  TCondicoes c;
+  c.Numeros.emplace_back("qv_marca", marca);
+  c.Numeros.emplace_back("qv_modelo", modelo);
+  if (somenteproduto == "S") c.Numeros.clear();
+  if (!Edit1.Text.empty()) {
+    int digitos = 0;
+    rtl::TryStrToInt(Parametro("digitos_codbarra"), digitos);
+    const TTextoBusca t = DivideTextoBusca(Edit1.Text, Parametro("barrapadrao") == "S", digitos);
+    c.Adiciona("q.cod_fabrica = :qv_texto", "qv_texto", t.Texto);
+    c.Adiciona("q.cod_barra like :qv_barra", "qv_barra", "%" + t.CodBarra + "%");
+    c.Adiciona("(q.servico = 'S' and q.cod_gtin_ean like :qv_gtin)", "qv_gtin", "%" + t.Texto + "%");
+    c.Adiciona("q.descricao like :qv_marca_texto", "qv_marca_texto", "%" + t.Texto + "%");
+    CondicaoNome(c, "q.nome", t);
+  }
+  AbreConsulta(sql, c, OrdemPadrao());
+}
+
+void TForm_ListaProdutoDravimo::DBGrid1DblClick() {
+  // With lot control a product must come with its lot: only services are chosen here.
+  if (TemLinha() && Parametro("controlalote") == "S" && query1.FieldByName("servico").AsString() != "S")
+    return;
+  TListaProduto::DBGrid1DblClick();
+}
+
+void TForm_ListaProdutoDravimo::DBGrid1DrawColumnCell(int, unsigned, ui::TAparenciaCelula& a) {
+  if (TemLinha() && Parametro("geraestoque") == "S" &&
+      query1.FieldByName("estoque").AsFloat() <= query1.FieldByName("est_min").AsFloat())
+    a.Fonte = ui::clRed;
+}
+
+void TForm_ListaProdutoDravimo::Close() {
+  if (Tag > 0) PublicaLinha();
   TListaProduto::Close();
 }
 

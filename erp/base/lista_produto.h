@@ -4,8 +4,9 @@
 // tag (the chosen product, below 1 none) and the current row. TListaProduto holds what the
 // family shares: the text's words and barcode candidates as bound values, the title-click
 // ordering, "Novo Produto", "Alterar Produto", "Histórico", "Vincular a tabela" and the last
-// search text in ERP.INI. TForm_ListaProdutoCompra is the purchase member and
-// TForm_ListaProdutomultempresa the multi-company one. Works on TCad's ERP connection; main
+// search text in ERP.INI. The members: TForm_ListaProdutoCompra (purchases),
+// TForm_ListaProdutomultempresa (several companies), TForm_ListaProdutoLote (one row per
+// lot) and TForm_ListaProdutoDravimo (a brand and model's services, then products). Works on TCad's ERP connection; main
 // thread only.
 #pragma once
 
@@ -84,6 +85,10 @@ protected:
   virtual int ClienteHistorico() const { return _cliente; }
   virtual std::string IniUltimoTexto() const { return "ULTIMOPRODUTOFILTRADO"; }
   virtual bool BuscaAoMostrar() const { return true; }
+  // The order is the member's own; title clicks only search again.
+  bool OrdemFixa = false;
+  // The current row's fields as "query1<campo>" for the caller.
+  void PublicaLinha();
   std::string ArquivoIni() const;
 };
 
@@ -150,6 +155,42 @@ public:
 protected:
   std::string CampoPreco() const override { return "venda1"; }
   double CustoLinha() override;
+};
+
+// "Lista de produtos por Lote": the current company's active products, one row per lot and
+// expiry date, ordered by name, lot and expiry; red when the stock is at or below the
+// minimum or the balance is 0 or less. The lot's fields are answered as "Query2<campo>".
+class TForm_ListaProdutoLote : public TListaProduto {
+public:
+  TForm_ListaProdutoLote();
+
+  int _grupo = 0;  // above 0: only this group's products
+
+  void FormShow() override;
+  void Button2Click() override;
+  void DBGrid1DrawColumnCell(int col, unsigned estado, ui::TAparenciaCelula& a) override;
+  void Close() override;
+};
+
+// "Lista de produtos / serviços ": the active services of one brand and model (unless
+// `somenteproduto` is "S") followed by the active products with their stock. With lot
+// control on only a service row can be chosen. The search waits for "Localizar".
+class TForm_ListaProdutoDravimo : public TListaProduto {
+public:
+  TForm_ListaProdutoDravimo();
+
+  int marca = 0, modelo = 0;
+  std::string somenteproduto = "N";
+
+  void FormShow() override;
+  void Button2Click() override;
+  void DBGrid1DblClick() override;
+  void DBGrid1DrawColumnCell(int col, unsigned estado, ui::TAparenciaCelula& a) override;
+  void Close() override;
+
+protected:
+  int ClienteHistorico() const override { return 0; }
+  bool BuscaAoMostrar() const override { return false; }
 };
 
 }  // namespace erp

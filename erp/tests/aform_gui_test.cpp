@@ -136,7 +136,8 @@ TEST_F(AformGui, CadaTelaBaseAbrePeloNomeNoSeuDialogo) {
   erp::RegistraTelasErp(telas_);
   for (const char* nome : {"Form_Usuario", "Form_Equipamento", "Form_PlanoConta", "Form_manual",
                            "Form_ListaContabil", "Form_ListaProdutoCompra",
-                           "Form_ListaProdutomultempresa"}) {
+                           "Form_ListaProdutomultempresa", "Form_ListaProdutoLote",
+                           "Form_ListaProdutoDravimo"}) {
     SCOPED_TRACE(nome);
     bool visto = false;
     QTimer::singleShot(200, [&] {

@@ -10,6 +10,7 @@
 #include "common/tests/cad_db_fixture.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
+#include "erp/telas_erp.h"
 #include "platform/ui/telas.h"
 #include "tests/support/test_support.h"
 
@@ -237,6 +238,105 @@ TEST_F(ListaProdutoCompraTest, MultiEmpresaEstoquesPrecosOrdemEResposta) {
   EXPECT_EQ(t.Tag, 15);
   EXPECT_DOUBLE_EQ(t.CampoFloat("query1venda1"), 80);
   EXPECT_DOUBLE_EQ(t.CampoFloat("qcustovalor"), 7.5);  // the last purchase entry, not the sale's
+}
+
+TEST_F(ListaProdutoCompraTest, LotePorLoteEVencimentoEmVermelhoSemSaldo) {
+  Sql("update produto set empresa = 1, est_min = 10");
+  Sql("delete from est_items");
+  Sql("insert into est_items (produto, empresa, quantidade, lote, vencimento) values "
+      "(15, 1, 3, 'L2', '2026-06-01'), (15, 1, 4, 'L1', '2026-01-01'), (15, 1, 30, 'L1', "
+      "'2026-01-01'), (16, 1, 2, 'P1', '2027-01-01')");
+  erp::TForm_ListaProdutoLote t;
+  t.PastaPrograma = dir_.Path();
+  t.tabela = 1;
+  t.Prepara();
+  t.Edit1.Text = "PARAFUSO SEXTAVADO";
+  t.Button2Click();
+  ASSERT_EQ(t.query1.RecordCount(), 2);
+  EXPECT_EQ(t.query1.FieldByName("lote").AsString(), "L1");
+  EXPECT_DOUBLE_EQ(t.query1.FieldByName("estoque").AsFloat(), 34);
+  EXPECT_EQ(t.DBGrid1.Aparencia(0, 0).Fonte, ui::clBlack);
+  t.DBGrid1.TitleClick(4);  // the order stays name, lot, expiry
+  EXPECT_EQ(t.query1.FieldByName("lote").AsString(), "L1");
+  t.query1.Next();
+  EXPECT_EQ(t.DBGrid1.Aparencia(0, 0).Fonte, ui::clRed);  // 3 is below the minimum 10
+  t.DBGrid1DblClick();
+  EXPECT_EQ(t.Tag, 15);
+  EXPECT_EQ(t.Campo("Query2lote"), "L2");
+  EXPECT_EQ(t.Campo("Query2vencimento"), "2026-06-01");
+  EXPECT_DOUBLE_EQ(t.CampoFloat("query1venda"), 4);
+}
+
+TEST_F(ListaProdutoCompraTest, DravimoServicosDaMarcaEModeloEComLoteSoServico) {
+  Sql("update parametros set controlalote = 'S', cadastraproduto = 'N'");
+  Sql("insert into produto (codigo, nome, servico, marca, modelo, ativo) values "
+      "(30, 'REVISAO SEXTAVADA', 'S', 1, 2, 'S'), (31, 'REVISAO OUTRA MARCA', 'S', 3, 2, 'S')");
+  erp::TForm_ListaProdutoDravimo t;
+  t.PastaPrograma = dir_.Path();
+  t.marca = 1;
+  t.modelo = 2;
+  t.tabela = 1;
+  t.Prepara();
+  EXPECT_FALSE(t.query1.Active());  // waits for "Localizar"
+  EXPECT_FALSE(t.Acao("bnovo").Botao.Visible);
+  t.Edit1.Text = "SEXTAVAD";
+  t.Button2Click();
+  std::string s;
+  for (t.query1.First(); !t.query1.Eof(); t.query1.Next()) s += t.query1.FieldByName("codigo").AsString() + " ";
+  EXPECT_EQ(s, "15 16 30 ");
+  ASSERT_TRUE(t.query1.Locate("codigo", {"15"}));
+  t.DBGrid1DblClick();  // a product: nothing with lot control
+  EXPECT_EQ(t.Tag, 0);
+  ASSERT_TRUE(t.query1.Locate("codigo", {"30"}));
+  t.DBGrid1DblClick();
+  EXPECT_EQ(t.Tag, 30);
+  t.somenteproduto = "S";
+  t.Button2Click();
+  EXPECT_EQ(t.query1.RecordCount(), 2);
+}
+
+// Every product list registered by the ERP has its caption and columns here, as the
+// screens are described; a new member fails until it is added.
+TEST_F(ListaProdutoCompraTest, CadaListaRegistradaTemSeuModelo) {
+  struct TModelo {
+    const char *classe, *caption, *colunas;
+  };
+  const TModelo modelos[] = {
+      {"TForm_ListaProdutoCompra", "Listagem de produtos para compra",
+       "Código|Descrição|Marca|Cod Fabrica|Vlr ult. compra|Custo Atual|Preço venda|Qtde.|Resserv.|"
+       "Saldo|Est. Mín.|"},
+      {"TForm_ListaProdutomultempresa", "Lista de produtos / serviços multi-empresa",
+       "Código|Produto/Serviço|Saldo Total|Valor|"},
+      {"TForm_ListaProdutoLote", "Lista de produtos por Lote",
+       "Código|Produto/Serviço|Valor|Vlr Mín|Lote|Vencimento|Tempo|Estoque|Reservado|Saldo|"
+       "Estoq mín|Fabricação|Qtde Lote|"},
+      {"TForm_ListaProdutoDravimo", "Lista de produtos / serviços ",
+       "Código|Produto/Serviço|Marca|Cód Fábrica|Horas|Valor|Qtde.|Estoq mín|"},
+  };
+  ui::TRegistroTelas telas;
+  erp::RegistraTelasErp(telas);
+  int membros = 0;
+  for (const std::string& classe : telas.Classes()) {
+    if (classe.rfind("TForm_ListaProduto", 0) != 0) continue;
+    ++membros;
+    SCOPED_TRACE(classe);
+    const TModelo* m = nullptr;
+    for (const TModelo& x : modelos)
+      if (classe == x.classe) m = &x;
+    ASSERT_NE(m, nullptr) << "no model for this product list";
+    auto* lista = dynamic_cast<erp::TListaProduto*>(telas.Cria(classe));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->Caption, m->caption);
+    std::string titulos;
+    for (int i = 0; i < lista->DBGrid1.ColumnCount(); ++i)
+      // The company stock columns are titled when shown.
+      if (const std::string& f = lista->DBGrid1.Columns(i).FieldName;
+          lista->DBGrid1.Columns(i).Visible && f != "estoque1" && f != "estoque2" && f != "estoque3")
+        titulos += lista->DBGrid1.Columns(i).Title + "|";
+    EXPECT_EQ(titulos, m->colunas);
+  }
+  EXPECT_EQ(membros, 4);
+  telas.LiberaTodas();
 }
 
 }  // namespace
