@@ -35,7 +35,17 @@ public:
     std::function<void()> Executa;
   };
   std::vector<TAcao> Acoes;
+  // Check boxes above the grid, bound to the screen's own flags.
+  struct TOpcao {
+    std::string Nome, Caption;
+    bool* Valor;
+  };
+  std::vector<TOpcao> Opcoes;
   std::string Dica;                  // a hint under the grid
+  // A second grid under the first (details of the current row); null for none.
+  ui::TDBGridModel* GradeDetalhe = nullptr;
+  // Lines about the current row shown under the grids ("Custo : "...).
+  virtual std::string Resumo() const { return ""; }
   std::string CampoCodigo = "codigo";  // the column a chosen row answers
   std::string Foco;                  // the control holding the focus, by name
 

@@ -1,5 +1,6 @@
 #include "erp/base/lista_pesquisa_view.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,9 @@ struct TListaPesquisaView::Impl {
   QLineEdit* edit1 = nullptr;
   QTableWidget* grade = nullptr;
   QPushButton* localizar = nullptr;
+  QTableWidget* detalhe = nullptr;
+  QLabel* resumo = nullptr;
+  std::vector<QCheckBox*> opcoes;  // as form.Opcoes
   std::vector<QPushButton*> botoes;  // as form.Acoes
   bool atualizando = false;
 
@@ -63,12 +67,31 @@ struct TListaPesquisaView::Impl {
     busca->addWidget(edit1, 1);
     busca->addWidget(localizar);
     raiz->addLayout(busca);
+    if (!form.Opcoes.empty()) {
+      auto* linha = new QHBoxLayout();
+      for (const TListaPesquisa::TOpcao& o : form.Opcoes) {
+        auto* c = new QCheckBox(TextoQt(o.Caption), &janela);
+        c->setObjectName(TextoQt(o.Nome));
+        linha->addWidget(c);
+        opcoes.push_back(c);
+      }
+      linha->addStretch(1);
+      raiz->addLayout(linha);
+    }
     grade = CriaGradeQt(&janela, "DBGrid1", form.DBGrid1, atualizando,
                         [this](std::function<void()> h) { Evento(h); });
     QObject::connect(grade, &QTableWidget::currentCellChanged, grade, [this](int r, int, int, int) {
       if (!atualizando && r >= 0) Evento([this] { form.query1AfterScroll(); });
     });
     raiz->addWidget(grade, 1);
+    if (form.GradeDetalhe) {
+      detalhe = CriaGradeQt(&janela, "DBGrid2", *form.GradeDetalhe, atualizando,
+                            [this](std::function<void()> h) { Evento(h); });
+      raiz->addWidget(detalhe);
+    }
+    resumo = new QLabel(&janela);
+    resumo->setObjectName("Resumo");
+    raiz->addWidget(resumo);
     if (!form.Dica.empty()) raiz->addWidget(new QLabel(TextoQt(form.Dica), &janela));
     auto* rodape = new QHBoxLayout();
     for (size_t i = 0; i < form.Acoes.size(); ++i) {
@@ -102,6 +125,7 @@ struct TListaPesquisaView::Impl {
     form.valcod.Text = valcod->text().toStdString();
     form.valcod.Valor = valcod->text().toDouble();
     form.Edit1.Text = edit1->text().toUpper().toStdString();
+    for (size_t i = 0; i < opcoes.size(); ++i) *form.Opcoes[i].Valor = opcoes[i]->isChecked();
   }
 
   void Atualiza() {
@@ -113,7 +137,11 @@ struct TListaPesquisaView::Impl {
       botoes[i]->setEnabled(form.Acoes[i].Botao.Enabled);
       botoes[i]->setVisible(form.Acoes[i].Botao.Visible);
     }
+    for (size_t i = 0; i < opcoes.size(); ++i) opcoes[i]->setChecked(*form.Opcoes[i].Valor);
     PreencheGradeQt(*grade, form.DBGrid1, 100);
+    if (detalhe) PreencheGradeQt(*detalhe, *form.GradeDetalhe, 100);
+    resumo->setText(TextoQt(form.Resumo()));
+    resumo->setVisible(!form.Resumo().empty());
     if (form.Foco == "Edit1") edit1->setFocus();
     else if (form.Foco == "DBGrid1") grade->setFocus();
     atualizando = false;

@@ -200,6 +200,11 @@ void TListaProduto::query1AfterScroll() {
   Margem = MargemLucro(query1.FieldByName(CampoPreco()).AsFloat(), custo);
 }
 
+std::string TListaProduto::Resumo() const {
+  if (Custo.empty()) return "";
+  return "Custo : " + Custo + "    Margem Lucro : " + Margem;
+}
+
 void TListaProduto::NovoProdutoClick() {
   const int codigo = AbreTelaProduto("TForm_produto", "Cadastro de produtos", this, 4, nullptr);
   if (codigo > 0) valcod.Valor = codigo;
@@ -284,8 +289,12 @@ TForm_ListaProdutoCompra::TForm_ListaProdutoCompra() {
   DBGrid1.AddColumn("est_min", "Est. Mín.", 60);
   Acoes.insert(Acoes.begin() + 1, TAcao{"Button5", TBotao{"Alterar Produto"},
                                         [this] { AlterarProdutoClick(); }});
+  Opcoes = {{"CheckBox1", "Cód barra misto", &CodBarraMisto},
+            {"CheckBox2", "Parte código barra", &CodBarraParcial},
+            {"CheckBox3", "Mostra produtos inativos", &MostraInativos}};
   qcompras.SetConnection(&common::Cad().erp);
   DBGrid2.DataSet = &qcompras;
+  GradeDetalhe = &DBGrid2;
   const std::pair<const char*, const char*> colunas[] = {
       {"empresa", "Empresa"}, {"razao", "Fornecedor"}, {"data", "Dt. Lancamento"},
       {"data_encerrado", "Dt. Faturado"}, {"compra", "Compra"}, {"documento", "Nota"},
@@ -404,6 +413,15 @@ void TForm_ListaProdutoCompra::query1AfterScroll() {
   CarregaCompras();
 }
 
+std::string TForm_ListaProdutoCompra::Resumo() const {
+  if (!TemLinha()) return "";
+  const auto f = [this](const char* c) { return query1.FieldByName(c).AsString(); };
+  return "Ult. Compra: " + f("ultimacompra") + "  Valor : " + f("val_ultimacompra") +
+         "  Qtd. : " + f("qtde_ultima_compra") + "  Fornecedor: " + f("forne_ultima_compra") +
+         "\nValor médio pago (prazo de 3 meses) : " +
+         rtl::FormatFloat("#,##0.00", query1.FieldByName("mediacompra").AsFloat());
+}
+
 void TForm_ListaProdutoCompra::CarregaCompras() {
   qcompras.Close();
   qcompras.SetSQL("select c.empresa, f.razao, c.data, c.data_encerrado, i.compra, c.documento, "
@@ -446,6 +464,7 @@ TForm_ListaProdutomultempresa::TForm_ListaProdutomultempresa() {
                                         [this] { AlterarProdutoClick(); }});
   Acoes.insert(Acoes.begin() + 2, TAcao{"Button6", TBotao{"Vincular a tabela"},
                                         [this] { VincularTabelaClick(); }});
+  Opcoes = {{"CheckBox1", "Cód barra misto", &CodBarraMisto}};
 }
 
 void TForm_ListaProdutomultempresa::FormCreate() {

@@ -51,6 +51,8 @@ public:
   // ascending order. A calculated column: "Não é possível a ordenação por este campo!".
   void DBGrid1TitleClick(ui::TDBGridColumn& coluna) override;
   void query1AfterScroll() override;
+  // "Custo : " and "Margem Lucro : " with the right.
+  std::string Resumo() const override;
   void Fecha() override {
     Tag = 0;
     Close();
@@ -118,6 +120,8 @@ public:
   void DBGrid1TitleClick(ui::TDBGridColumn& coluna) override;
   void DBGrid1DrawColumnCell(int col, unsigned estado, ui::TAparenciaCelula& a) override;
   void query1AfterScroll() override;
+  // The current row's last purchase and the 90-day average.
+  std::string Resumo() const override;
   void Fecha() override { Close(); }
   void Close() override;
   // "Visualizar compra": the purchase screen on the current closed purchase.

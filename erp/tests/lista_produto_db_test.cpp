@@ -130,6 +130,7 @@ TEST_F(ListaProdutoCompraTest, ValoresDaLinhaECompraFechadas) {
             "2025-03-01");
   EXPECT_DOUBLE_EQ(t.query1.FieldByName("val_ultimacompra").AsFloat(), 3.1);
   EXPECT_EQ(t.query1.FieldByName("forne_ultima_compra").AsString(), "METAIS SA");
+  EXPECT_NE(t.Resumo().find("Fornecedor: METAIS SA"), std::string::npos) << t.Resumo();
   ASSERT_EQ(t.qcompras.RecordCount(), 1);  // only the closed purchase
   EXPECT_EQ(t.qcompras.FieldByName("compra").AsInteger(), 1);
 
@@ -226,6 +227,7 @@ TEST_F(ListaProdutoCompraTest, MultiEmpresaEstoquesPrecosOrdemEResposta) {
   EXPECT_DOUBLE_EQ(t.query1.FieldByName("venda1").AsFloat(), 80);
   EXPECT_EQ(t.DBGrid1.Texto(2), "58,000");  // "Saldo Total"
   EXPECT_EQ(t.Margem, "60,00%");
+  EXPECT_EQ(t.Resumo(), "Custo : 50,00    Margem Lucro : 60,00%");
   t.DBGrid1.TitleClick(1);  // "Produto/Serviço": by name descending
   EXPECT_EQ(t.query1.FieldByName("codigo").AsInteger(), 16);
   t.DBGrid1.TitleClick(1);  // ascending again
