@@ -8,6 +8,9 @@
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -25,10 +28,13 @@
 #include "common/settings.h"
 #include "emission/console/enviar_nota_eletronica.h"
 #include "emission/envia_nota_eletronica.h"
+#include "erp/menu_principal.h"
 #include "erp/telas_erp.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/memoria.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/qt/menu_qt.h"
 #include "platform/ui/qt/qt_user_interface.h"
 #include "platform/ui/qt/timer_driver.h"
 #include "platform/ui/qt/tray_icon.h"
@@ -176,6 +182,12 @@ int main(int argc, char** argv) {
       form.SetTarefas(std::move(tarefas));
     }
     monitor::TTelaQuorvantixView view(form);
+    // The ERP's main menu over every registered screen, in the monitor's window.
+    ui::TMenuItem menuPrincipal;
+    erp::MontaMenuPrincipal(menuPrincipal, ui::Telas());
+    auto* barra = new QMenuBar(&view.Janela());
+    ui::qt::PreencheMenu(*barra->addMenu(QStringLiteral("ERP")), menuPrincipal);
+    if (QLayout* layout = view.Janela().layout()) layout->setMenuBar(barra);
     qtUi.SetTrayIcon(&view.Tray());
     if (!aviso.empty()) form.Log(aviso);
     status = Executa(form, app, umCiclo, false, acao);

@@ -26,6 +26,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/operacao_erp.h"
 #include "platform/ui/user_interface.h"
 
 namespace monitor {
@@ -515,7 +516,9 @@ bool TForm_TelaQuorvantix::Dever(const std::string& texto, const std::function<b
 }
 
 void TForm_TelaQuorvantix::TimerTimer() {
-  if (emCiclo_ || emWhatsapp_ || emTransporte_) return;
+  // A tick inside an ERP screen's save or row loop leaves the database to it: the timers stay
+  // armed and the duties run at the next tick.
+  if (emCiclo_ || emWhatsapp_ || emTransporte_ || ui::OperacaoErpEmCurso()) return;
   const TEmCurso emCurso(emCiclo_);
   Timer.SetEnabled(false);
   Timer1.SetEnabled(false);
@@ -650,7 +653,9 @@ void TForm_TelaQuorvantix::FimDoCiclo() {
 }
 
 void TForm_TelaQuorvantix::Timer1Timer() {
-  if (!Timer.Enabled() || emCiclo_ || emWhatsapp_ || emTransporte_) return;
+  if (!Timer.Enabled() || emCiclo_ || emWhatsapp_ || emTransporte_ ||
+      ui::OperacaoErpEmCurso())
+    return;
   const TEmCurso emCurso(emWhatsapp_);
   Timer1.SetEnabled(false);
   // Without the database the timer stays armed: the next tick tries again.
@@ -681,7 +686,9 @@ void TForm_TelaQuorvantix::Timer1Timer() {
 }
 
 void TForm_TelaQuorvantix::TimerTransporteTimer() {
-  if (!Timer.Enabled() || emCiclo_ || emWhatsapp_ || emTransporte_) return;
+  if (!Timer.Enabled() || emCiclo_ || emWhatsapp_ || emTransporte_ ||
+      ui::OperacaoErpEmCurso())
+    return;
   const TEmCurso emCurso(emTransporte_);
   TimerTransporte.SetEnabled(false);
   try {

@@ -1,11 +1,33 @@
 #include "erp/telas_erp.h"
 
 #include "common/form_email.h"
+#include "erp/base/aform_view.h"
+#include "erp/base/form_direito.h"
+#include "erp/base/form_equipamento.h"
+#include "erp/base/form_lista_contabil.h"
+#include "erp/base/form_manual.h"
+#include "erp/base/form_plano_conta.h"
+#include "erp/base/form_restricoes.h"
+#include "erp/base/form_usuario.h"
+#include "erp/base/lista_pesquisa_view.h"
+#include "erp/base/lista_produto.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
 
 namespace erp {
+
+namespace {
+
+// A base screen shown through its Qt dialog.
+template <class T>
+std::unique_ptr<ui::TTela> ComView() {
+  auto t = std::make_unique<T>();
+  UsaViewQt(*t);
+  return t;
+}
+
+}  // namespace
 
 void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("Tform_email", typeid(common::TForm_email), [] {
@@ -14,6 +36,24 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
     return std::unique_ptr<ui::TTela>(std::move(f));
   });
   registro.Registra<TForm_EditorRelatorio>("TForm_EditorRelatorio");
+  registro.Registra("TForm_Usuario", typeid(TForm_Usuario), [] { return ComView<TForm_Usuario>(); });
+  registro.Registra<TForm_direito>("TForm_direito");
+  registro.Registra<TForm_Restricoes>("TForm_Restricoes");
+  registro.Registra("TForm_Equipamento", typeid(TForm_Equipamento),
+                    [] { return ComView<TForm_Equipamento>(); });
+  registro.Registra("TForm_PlanoConta", typeid(TForm_PlanoConta),
+                    [] { return ComView<TForm_PlanoConta>(); });
+  registro.Registra("TForm_manual", typeid(TForm_manual), [] { return ComView<TForm_manual>(); });
+  registro.Registra("TForm_ListaContabil", typeid(TForm_ListaContabil),
+                    [] { return ComView<TForm_ListaContabil>(); });
+  registro.Registra("TForm_ListaProdutoCompra", typeid(TForm_ListaProdutoCompra),
+                    [] { return ComView<TForm_ListaProdutoCompra>(); });
+  registro.Registra("TForm_ListaProdutomultempresa", typeid(TForm_ListaProdutomultempresa),
+                    [] { return ComView<TForm_ListaProdutomultempresa>(); });
+  registro.Registra("TForm_ListaProdutoLote", typeid(TForm_ListaProdutoLote),
+                    [] { return ComView<TForm_ListaProdutoLote>(); });
+  registro.Registra("TForm_ListaProdutoDravimo", typeid(TForm_ListaProdutoDravimo),
+                    [] { return ComView<TForm_ListaProdutoDravimo>(); });
 }
 
 }  // namespace erp

@@ -1,5 +1,10 @@
 // Registration of the ERP's screens of this folder under their screen names: "Tform_email"
-// (the e-mail dialog on its Qt view) and "TForm_EditorRelatorio". Called once at start-up by
+// (the e-mail dialog on its Qt view), "TForm_EditorRelatorio" and the base screens of
+// erp/base/ ("TForm_Usuario", "TForm_Equipamento", "TForm_PlanoConta", "TForm_manual"
+// on their Qt dialogs, "TForm_ListaContabil" and
+// the product lists "TForm_ListaProduto" + "Compra", "multempresa", "Lote", "Dravimo" on the
+// list dialog; "TForm_direito" and "TForm_Restricoes",
+// whose windows come later). Called once at start-up by
 // a program with a desktop, before any screen opens. Main thread only.
 #pragma once
 

@@ -21,6 +21,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/operacao_erp.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_interface.h"
 #include "tests/support/test_database.h"
@@ -697,6 +698,37 @@ TEST_F(TelaQuorvantixDb, TickWhatsapp) {
   EXPECT_EQ(chamadas, std::vector<std::string>{"1"});
   EXPECT_EQ(Linhas(), std::vector<std::string>{"Erro exception no envio N8N: webhook fora do ar"});
   EXPECT_TRUE(form_->Timer1.Enabled());
+}
+
+// A tick arriving while an ERP screen saves or walks rows leaves the database to it: no duty
+// runs and the timers stay armed for the next tick.
+TEST_F(TelaQuorvantixDb, TickDentroDeUmaOperacaoDoErpEspera) {
+  Empresa(1, "NULL", "instancia-1");
+  ConectaDireto();
+  form_->ckdisparos.SetChecked(true);
+  form_->ckCte.SetChecked(true);
+  int disparos = 0;
+  form_->DisparaWhatsapp = [&](int, const std::string&, const std::string&, const std::string&,
+                               const std::string&) {
+    ++disparos;
+    return std::string("200");
+  };
+  const bool principal = form_->Timer.Enabled(), whatsapp = form_->Timer1.Enabled();
+  {
+    const ui::TOperacaoErp operacao;
+    form_->TimerTimer();
+    form_->Timer1Timer();
+    form_->TimerTransporteTimer();
+    EXPECT_EQ(tarefas_->Vezes("ProcessaBoletos"), 0);
+    EXPECT_EQ(tarefas_->Vezes("CicloTransporte"), 0);
+    EXPECT_EQ(disparos, 0);
+    EXPECT_EQ(form_->Timer.Enabled(), principal);
+    EXPECT_EQ(form_->Timer1.Enabled(), whatsapp);
+  }
+  form_->TimerTimer();
+  EXPECT_EQ(tarefas_->Vezes("ProcessaBoletos"), 1);
+  form_->Timer1Timer();
+  EXPECT_EQ(disparos, 1);
 }
 
 }  // namespace

@@ -11,7 +11,12 @@ namespace db {
 // ---- TField ---------------------------------------------------------------------------
 
 TField::TField(TDataSet& owner, int index, const TFieldDef& def)
-    : owner_(&owner), index_(index), name_(def.Name), type_(def.DataType), size_(def.Size) {}
+    : owner_(&owner),
+      index_(index),
+      name_(def.Name),
+      type_(def.DataType),
+      size_(def.Size),
+      kind_(TFieldKind::fkData) {}
 
 const TFieldValue& TField::Value() const { return owner_->CurrentValue(index_); }
 
@@ -33,7 +38,10 @@ void TField::CheckEditing() const {
   }
 }
 
-void TField::Store(TFieldValue value) { owner_->SetCurrentValue(index_, std::move(value)); }
+void TField::Store(TFieldValue value) {
+  owner_->SetCurrentValue(index_, std::move(value));
+  if (owner_->OnFieldChange) owner_->OnFieldChange(*this);
+}
 
 void TField::SetAsString(const std::string& value) {
   CheckEditing();
@@ -372,6 +380,7 @@ void TDataSet::Post() {
   int fallback = cur_;
   if (state_ == dsInsert) {
     auto rec = std::make_unique<TRecordValues>(buffer_);
+    CalculaLinha(*rec);
     InternalPost(*rec, nullptr);
     TRecordValues* row = rec.get();
     if (appending_ || savedCur_ < 0) {
@@ -391,6 +400,7 @@ void TDataSet::Post() {
     TRecordValues old = *row;
     *row = buffer_;
     try {
+      CalculaLinha(*row);
       InternalPost(*row, &old);
     } catch (...) {
       *row = std::move(old);
@@ -500,11 +510,29 @@ void TDataSet::SetFiltered(bool filtered) {
 
 void TDataSet::SetFilter(TFilter filter) { Refilter(filtered_, std::move(filter)); }
 
+void TDataSet::CalculaLinha(TRecordValues& row) {
+  const TRecordValues* antes = probe_;
+  probe_ = &row;
+  try {
+    CalcFields(row);
+  } catch (...) {
+    probe_ = antes;
+    throw;
+  }
+  probe_ = antes;
+}
+
 void TDataSet::DefineFields(const std::vector<TFieldDef>& defs) {
   fields_.clear();
   for (std::size_t i = 0; i < defs.size(); ++i) {
     fields_.push_back(std::unique_ptr<TField>(new TField(*this, static_cast<int>(i), defs[i])));
   }
+}
+
+void TDataSet::SetFieldKind(int index, TFieldKind kind, const std::string& keyFields) {
+  TField& f = Fields(index);
+  f.kind_ = kind;
+  f.keyFields_ = keyFields;
 }
 
 TRecordValues& TDataSet::AddRecord(TRecordValues values) {

@@ -49,6 +49,10 @@ enum class TFieldType {
 using TFieldValue = std::variant<std::monostate, int64_t, double, std::string>;
 using TRecordValues = std::vector<TFieldValue>;
 
+// Where a field's value comes from: the stored row, a calculation over the row, or a row of
+// another dataset found by key fields of this one. Only data fields are written anywhere.
+enum class TFieldKind { fkData, fkCalculated, fkLookup };
+
 struct TFieldDef {
   std::string Name;
   TFieldType DataType = TFieldType::ftString;
@@ -89,6 +93,9 @@ public:
   const std::string& FieldName() const { return name_; }
   TFieldType DataType() const { return type_; }
   int Size() const { return size_; }
+  TFieldKind FieldKind() const { return kind_; }
+  // fkLookup: the key fields of its own dataset; "" otherwise.
+  const std::string& KeyFields() const { return keyFields_; }
   bool IsNull() const;
 
   std::string AsString() const;
@@ -126,6 +133,8 @@ private:
   std::string name_;
   TFieldType type_;
   int size_;
+  TFieldKind kind_;
+  std::string keyFields_;
 };
 
 // The common dataset. Navigation, editing, RecordCount, RecNo, Eof, Bof, IsEmpty and Locate
@@ -200,6 +209,8 @@ public:
   // Discards the edit buffer (an unposted new row disappears); nothing in dsBrowse or when
   // closed, so an error handler may always call it.
   void Cancel();
+  // In dsEdit/dsInsert: whether a field was set since the edit began; false otherwise.
+  bool Modified() const { return state_ != dsBrowse && state_ != dsInactive && modified_; }
   // In dsInsert: Cancel. Otherwise BeforeDelete, the subclass deletes, the row goes, the
   // cursor rests on the next row (the new last one at the end), AfterDelete, AfterScroll.
   // An empty dataset raises EDatabaseError.
@@ -221,6 +232,8 @@ public:
 
   TEvent BeforeOpen, AfterOpen, BeforeClose, BeforePost, AfterPost, BeforeInsert, AfterInsert,
       BeforeEdit, BeforeDelete, AfterDelete, AfterScroll;
+  // Runs after a field's value was set in the edit buffer (the field's OnChange).
+  std::function<void(TField&)> OnFieldChange;
 
 protected:
   // Open: declare the fields with DefineFields and add the rows with AddRecord.
@@ -237,6 +250,9 @@ protected:
   virtual void InternalDelete(TRecordValues& row);
 
   void DefineFields(const std::vector<TFieldDef>& defs);
+  // Marks a defined field as calculated or lookup (`keyFields`: this dataset's key fields,
+  // names separated by ";"). Index outside the fields: rtl::EArgumentOutOfRangeException.
+  void SetFieldKind(int index, TFieldKind kind, const std::string& keyFields = "");
   // Adds a stored row at the end and returns it; call RefreshView when done.
   TRecordValues& AddRecord(TRecordValues values);
   // Removes a stored row (identity from InternalPost); call RefreshView when done.
@@ -248,6 +264,10 @@ protected:
   // raise EDatabaseError "Field '<name>' not found".
   void SetSortFields(const std::string& fieldNames);
   void CheckActive() const;
+  // Fills the calculated and lookup columns of `row`: CalcFields runs with `row` as the row
+  // its fields read. Post runs it on the row being written, before InternalPost.
+  void CalculaLinha(TRecordValues& row);
+  virtual void CalcFields(TRecordValues& /*row*/) {}
   // Posts or cancels a pending edit.
   void CheckBrowseMode();
 

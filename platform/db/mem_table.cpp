@@ -141,10 +141,42 @@ TFieldValue JsonToValue(const TJson& v, const TFieldDef& def) {
 void TMemTable::AddFieldDef(const std::string& name, TFieldType type, int size) {
   if (inferred_) {
     defs_.clear();
+    calculos_.clear();
     inferred_ = false;
   }
   if (FindDef(defs_, name) >= 0) throw EDatabaseError("Duplicate field name '" + name + "'");
   defs_.push_back({name, type, size});
+  calculos_.resize(defs_.size());
+}
+
+void TMemTable::AddCalcField(const std::string& name, TFieldType type, TCalculo calculo) {
+  AddFieldDef(name, type);
+  calculos_.back() = {TFieldKind::fkCalculated, "", std::move(calculo)};
+}
+
+void TMemTable::AddLookupField(const std::string& name, TFieldType type,
+                               const std::string& keyFields, TDataSet& lookup,
+                               const std::string& lookupKeyFields,
+                               const std::string& resultField) {
+  AddFieldDef(name, type);
+  TDataSet* fonte = &lookup;
+  calculos_.back().Kind = TFieldKind::fkLookup;
+  calculos_.back().KeyFields = keyFields;
+  calculos_.back().Calculo = [fonte, keyFields, lookupKeyFields, resultField](TDataSet& d) {
+    if (!fonte->Active()) return TFieldValue{};
+    std::vector<std::string> valores;
+    for (const std::string& k : rtl::SplitString(keyFields, ";")) valores.push_back(d.FieldByName(k).AsString());
+    const int antes = fonte->RecNo();
+    TFieldValue v;
+    if (fonte->Locate(lookupKeyFields, valores)) v = fonte->FieldByName(resultField).Value();
+    fonte->SetRecNo(antes);
+    return v;
+  };
+}
+
+void TMemTable::CalcFields(TRecordValues& row) {
+  for (std::size_t i = 0; i < calculos_.size() && i < row.size(); ++i)
+    if (calculos_[i].Calculo) row[i] = calculos_[i].Calculo(*this);
 }
 
 void TMemTable::CreateDataSet() {
@@ -165,9 +197,12 @@ void TMemTable::SetIndexFieldNames(const std::string& fieldNames) {
 
 void TMemTable::InternalOpen() {
   DefineFields(defs_);
+  for (std::size_t i = 0; i < calculos_.size() && i < defs_.size(); ++i)
+    if (calculos_[i].Kind != TFieldKind::fkData)
+      SetFieldKind(static_cast<int>(i), calculos_[i].Kind, calculos_[i].KeyFields);
   std::vector<TRecordValues> rows = std::move(pending_);
   pending_.clear();
-  for (TRecordValues& row : rows) AddRecord(std::move(row));
+  for (TRecordValues& row : rows) CalculaLinha(AddRecord(std::move(row)));
 }
 
 void TMemTable::LoadFromJSON(const std::string& jsonArrayText) {
@@ -207,6 +242,7 @@ void TMemTable::LoadFromJSON(const std::string& jsonArrayText) {
   }
 
   Close();
+  if (infer) calculos_.assign(defs.size(), {});
   defs_ = defs;
   inferred_ = infer;
   pending_ = std::move(rows);

@@ -3,6 +3,7 @@
 // only the memory. Closing releases the rows. One thread at a time.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ public:
   // EDatabaseError "Duplicate field name '<name>'".
   void AddFieldDef(const std::string& name, TFieldType type, int size = 0);
   const std::vector<TFieldDef>& FieldDefs() const { return defs_; }
+  // A calculated field (fkCalculated): `calculo` gives its value from the row's other fields
+  // (read through FieldByName) whenever a row is posted or loaded. Same duplicate rule.
+  using TCalculo = std::function<TFieldValue(TDataSet&)>;
+  void AddCalcField(const std::string& name, TFieldType type, TCalculo calculo);
+  // A lookup field (fkLookup): the `resultField` of the first row of `lookup` whose
+  // `lookupKeyFields` read as this row's `keyFields` (names separated by ";"); NULL when none
+  // or when `lookup` is closed. `lookup` is not owned, must outlive the table, and keeps its
+  // cursor.
+  void AddLookupField(const std::string& name, TFieldType type, const std::string& keyFields,
+                      TDataSet& lookup, const std::string& lookupKeyFields,
+                      const std::string& resultField);
 
   // Closes, then opens empty with the field definitions (Open does the same when closed).
   void CreateDataSet();
@@ -46,9 +58,16 @@ public:
 
 protected:
   void InternalOpen() override;
+  void CalcFields(TRecordValues& row) override;
 
 private:
   std::vector<TFieldDef> defs_;
+  struct TCampoDerivado {
+    TFieldKind Kind = TFieldKind::fkData;
+    std::string KeyFields;
+    TCalculo Calculo;  // empty for data fields
+  };
+  std::vector<TCampoDerivado> calculos_;  // per def
   bool inferred_ = false;  // defs_ came from the last LoadFromJSON
   std::string indexFieldNames_;
   std::vector<TRecordValues> pending_;  // rows waiting for InternalOpen (LoadFromJSON)
