@@ -1,6 +1,10 @@
 #include "erp/telas_erp.h"
 
 #include "common/form_email.h"
+#include "common/liberacao.h"
+#include "erp/base/form_aguarde.h"
+#include "erp/base/form_infcpf.h"
+#include "erp/base/form_liberacao_view.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
@@ -14,6 +18,10 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
     return std::unique_ptr<ui::TTela>(std::move(f));
   });
   registro.Registra<TForm_EditorRelatorio>("TForm_EditorRelatorio");
+  registro.Registra<TForm_aguarde>("TForm_aguarde");
+  registro.Registra("TForm_liberacaogeral", typeid(common::TForm_liberacaogeral), NovaLiberacaoGeral);
+  registro.Registra("TForm_liberacaosupervisor", typeid(common::TForm_liberacaosupervisor), NovaLiberacaoSupervisor);
+  registro.Registra("TForm_Infcpf", typeid(TForm_Infcpf), TForm_Infcpf::NovaComVista);
 }
 
 }  // namespace erp

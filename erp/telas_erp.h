@@ -1,6 +1,7 @@
 // Registration of the ERP's screens of this folder under their screen names: "Tform_email"
-// (the e-mail dialog on its Qt view) and "TForm_EditorRelatorio". Called once at start-up by
-// a program with a desktop, before any screen opens. Main thread only.
+// (the e-mail dialog on its Qt view), "TForm_EditorRelatorio" and the stand-alone dialogs of
+// erp/base ("TForm_aguarde", the release dialogs, "TForm_Infcpf"...). Called once at
+// start-up by a program with a desktop, before any screen opens. Main thread only.
 #pragma once
 
 namespace ui {
