@@ -3,8 +3,10 @@
 #include "common/form_email.h"
 #include "common/liberacao.h"
 #include "erp/base/form_aguarde.h"
+#include "erp/base/form_desconto_itens.h"
 #include "erp/base/form_infcpf.h"
 #include "erp/base/form_liberacao_view.h"
+#include "erp/base/form_lista_multipla_escolha.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
@@ -22,6 +24,8 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("TForm_liberacaogeral", typeid(common::TForm_liberacaogeral), NovaLiberacaoGeral);
   registro.Registra("TForm_liberacaosupervisor", typeid(common::TForm_liberacaosupervisor), NovaLiberacaoSupervisor);
   registro.Registra("TForm_Infcpf", typeid(TForm_Infcpf), TForm_Infcpf::NovaComVista);
+  registro.Registra("TForm_listaMultiplaescolha", typeid(TForm_listaMultiplaescolha), TForm_listaMultiplaescolha::NovaComVista);
+  registro.Registra("TForm_descontoitens", typeid(TForm_descontoitens), TForm_descontoitens::NovaComVista);
 }
 
 }  // namespace erp
