@@ -74,18 +74,18 @@ protected:
   erp::TForm_descontoitens form_;
 };
 
-using Valores = std::vector<double>;
+using ValoresItens = std::vector<double>;
 
 TEST_F(DescontoItensGui, PercentualEValorRateadosPelosItens) {
   Itens({{1, 100, 0}, {1, 33.33, 0}});
   form_.FormShow();
   form_.desconto = 10;
   ASSERT_TRUE(form_.Button3Click());
-  EXPECT_EQ(Coluna("desconto"), (Valores{10.00, 3.33}));
+  EXPECT_EQ(Coluna("desconto"), (ValoresItens{10.00, 3.33}));
   EXPECT_FALSE(form_.Button3Click());  // the button is disabled after a full pass
   form_.Button4Click();
-  EXPECT_EQ(Coluna("desconto"), (Valores{0, 0}));
-  EXPECT_EQ(Coluna("total"), (Valores{100, 33.33}));
+  EXPECT_EQ(Coluna("desconto"), (ValoresItens{0, 0}));
+  EXPECT_EQ(Coluna("total"), (ValoresItens{100, 33.33}));
   // 10.00 over 300.00 is 3.3333 % of each total.
   itens_.First();
   itens_.Edit();
@@ -94,7 +94,7 @@ TEST_F(DescontoItensGui, PercentualEValorRateadosPelosItens) {
   form_.modo = erp::TForm_descontoitens::mdValor;
   form_.desconto = 10;
   ASSERT_TRUE(form_.Button3Click());
-  EXPECT_EQ(Coluna("desconto"), (Valores{8.89, 1.11}));  // 266.67 and 33.33 x 3.3333 %
+  EXPECT_EQ(Coluna("desconto"), (ValoresItens{8.89, 1.11}));  // 266.67 and 33.33 x 3.3333 %
   EXPECT_EQ(form_.desconto, 0);
 }
 
@@ -115,7 +115,7 @@ TEST_F(DescontoItensGui, RecusasDeixamOsItensComoEstavam) {
   EXPECT_FALSE(form_.Button3Click());
   EXPECT_EQ(ui_.Shown().back().Text,
             "Atenção! O valor do desconto ultrapassa o limite de desconto permitido. Desconto máximo: R$5,03");
-  EXPECT_EQ(Coluna("desconto"), (Valores{0, 0}));
+  EXPECT_EQ(Coluna("desconto"), (ValoresItens{0, 0}));
   // 4 % off the unit values: the second row's total goes negative (9.60 - 9.50 - ...), so
   // use its addition: every row is put back, both buttons stop.
   Sql("update cliente set desconto_maximo = 0");
@@ -128,8 +128,8 @@ TEST_F(DescontoItensGui, RecusasDeixamOsItensComoEstavam) {
   EXPECT_FALSE(form_.Button3Click());
   EXPECT_EQ(ui_.Shown().back().Text,
             "Atenção! O total do produto não pode ser negativo. Fechar a tela e iniciar novamente.");
-  EXPECT_EQ(Coluna("valor"), (Valores{10, 10}));
-  EXPECT_EQ(Coluna("valor_aux"), (Valores{0, 0}));
+  EXPECT_EQ(Coluna("valor"), (ValoresItens{10, 10}));
+  EXPECT_EQ(Coluna("valor_aux"), (ValoresItens{0, 0}));
   EXPECT_FALSE(form_.LancarHabilitado);
   EXPECT_FALSE(form_.ZerarHabilitado);
 }
@@ -140,17 +140,17 @@ TEST_F(DescontoItensGui, ZerarNoValorUnitarioSoRestauraQuemTemValorGuardado) {
   form_.modo = erp::TForm_descontoitens::mdPercentualUnitario;
   form_.desconto = 10;
   ASSERT_TRUE(form_.Button3Click());
-  EXPECT_EQ(Coluna("valor"), (Valores{45, 18}));
-  EXPECT_EQ(Coluna("valor_aux"), (Valores{50, 20}));
+  EXPECT_EQ(Coluna("valor"), (ValoresItens{45, 18}));
+  EXPECT_EQ(Coluna("valor_aux"), (ValoresItens{50, 20}));
   itens_.Last();  // a row added afterwards, without a unit-value discount
   itens_.Append();
   itens_.FieldByName("quantidade").SetAsFloat(1);
   itens_.FieldByName("valor").SetAsFloat(7);
   itens_.Post();
   form_.Button4Click();
-  EXPECT_EQ(Coluna("valor"), (Valores{50, 20, 7}));
-  EXPECT_EQ(Coluna("valor_aux"), (Valores{0, 0, 0}));
-  EXPECT_EQ(Coluna("total"), (Valores{100, 20, 7}));
+  EXPECT_EQ(Coluna("valor"), (ValoresItens{50, 20, 7}));
+  EXPECT_EQ(Coluna("valor_aux"), (ValoresItens{0, 0, 0}));
+  EXPECT_EQ(Coluna("total"), (ValoresItens{100, 20, 7}));
 }
 
 TEST_F(DescontoItensGui, OkRecusaDescontoMaiorQueOTotalForaDaNota) {

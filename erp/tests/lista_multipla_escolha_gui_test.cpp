@@ -54,21 +54,21 @@ protected:
   erp::TForm_listaMultiplaescolha form_;
 };
 
-using Lista = std::vector<std::string>;
+using ListaCodigos = std::vector<std::string>;
 
 TEST_F(ListaMultiplaGui, EscolhaSobreviveAPesquisaEAsTrocasDeLista) {
   form_.SetCampo("Listadecodigos", "3, 5,,3");
   form_.FormShow();
-  EXPECT_EQ(form_.selecionados, (Lista{"3", "5"}));
+  EXPECT_EQ(form_.selecionados, (ListaCodigos{"3", "5"}));
   EXPECT_TRUE(form_.linhas[0].marcada);
   EXPECT_TRUE(form_.linhas[1].marcada);
   EXPECT_FALSE(form_.linhas[2].marcada);
   // "12": the description "Cartão 12x" and the code 12; not the inactive 112 (not listed).
   form_.pesquisaChange(" 12 ");
-  EXPECT_EQ(Mostradas(), (Lista{"5", "12"}));
+  EXPECT_EQ(Mostradas(), (ListaCodigos{"5", "12"}));
   form_.Marca(Posicao("12"), true);
   form_.pesquisaChange("pix");  // without case; 12 is hidden now
-  EXPECT_EQ(Mostradas(), (Lista{"40"}));
+  EXPECT_EQ(Mostradas(), (ListaCodigos{"40"}));
   form_.Marca(0, true);
   form_.mostraInativosClick(true);
   form_.pesquisaChange("");

@@ -76,7 +76,7 @@ std::string AguardeReferencia(uint32_t t, int largura, int altura, double dpi) {
 }
 
 // How much of a pixel the green covers: 0 on white, 1 on the opaque dot colour.
-double Cobertura(const QImage& q, int x, int y) {
+double CoberturaAguarde(const QImage& q, int x, int y) {
   return (255 - qRed(q.pixel(x, y))) / 243.0;
 }
 
@@ -112,11 +112,11 @@ TEST(JanelaAguarde, A144DpiOsPontosTem23PixelsEIntervalosDe9) {
   DesenhaCarregando(q, 0, 0, 100, 60, 480, 144);
   auto soma = [&](int de, int ate, bool verde) {
     double s = 0;
-    for (int x = de; x < ate; ++x) s += verde ? Cobertura(q, x, 30) : 1 - Cobertura(q, x, 30);
+    for (int x = de; x < ate; ++x) s += verde ? CoberturaAguarde(q, x, 30) : 1 - CoberturaAguarde(q, x, 30);
     return s;
   };
   int primeiro = 0;
-  while (Cobertura(q, primeiro, 30) < 0.01) ++primeiro;
+  while (CoberturaAguarde(q, primeiro, 30) < 0.01) ++primeiro;
   // The first dot with the gap after it, the gap from centre to centre (32 = 23 + 9), the
   // second dot with its gap.
   EXPECT_NEAR(soma(primeiro, primeiro + 30, true), 23, 0.1);
@@ -127,7 +127,7 @@ TEST(JanelaAguarde, A144DpiOsPontosTem23PixelsEIntervalosDe9) {
   QImage p(320, 40, QImage::Format_RGB32);
   DesenhaCarregando(p, 0, 0, 100, 40, 320, 96);
   double largura = 0;
-  for (int x = 0; x < 149; ++x) largura += Cobertura(p, x, 20);
+  for (int x = 0; x < 149; ++x) largura += CoberturaAguarde(p, x, 20);
   EXPECT_NEAR(largura, 15, 0.1);
 }
 
