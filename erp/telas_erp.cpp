@@ -2,8 +2,12 @@
 
 #include "common/form_email.h"
 #include "common/liberacao.h"
+#include "common/parcelas.h"
+#include "common/regras_cliente_produto.h"
+#include "erp/base/dialogos_pequenos.h"
 #include "erp/base/form_aguarde.h"
 #include "erp/base/form_desconto_itens.h"
+#include "erp/base/form_informacoes_cliente.h"
 #include "erp/base/form_infcpf.h"
 #include "erp/base/form_liberacao_view.h"
 #include "erp/base/form_lista_multipla_escolha.h"
@@ -26,6 +30,13 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("TForm_Infcpf", typeid(TForm_Infcpf), TForm_Infcpf::NovaComVista);
   registro.Registra("TForm_listaMultiplaescolha", typeid(TForm_listaMultiplaescolha), TForm_listaMultiplaescolha::NovaComVista);
   registro.Registra("TForm_descontoitens", typeid(TForm_descontoitens), TForm_descontoitens::NovaComVista);
+  registro.Registra("TForm_ListaCodigoAjuste", typeid(TForm_ListaCodigoAjuste), TForm_ListaCodigoAjuste::NovaComVista);
+  registro.Registra("TForm_Listamensagempadrao", typeid(TForm_Listamensagempadrao), TForm_Listamensagempadrao::NovaComVista);
+  registro.Registra("TForm_Mudatiponota", typeid(TForm_Mudatiponota), TForm_Mudatiponota::NovaComVista);
+  registro.Registra("TForm_JurosSobreJuros", typeid(TForm_JurosSobreJuros), TForm_JurosSobreJuros::NovaComVista);
+  common::DialogoJurosSobreJuros = TForm_JurosSobreJuros::PeloNome;
+  registro.Registra("Tform_informacoescliente", typeid(Tform_informacoescliente), Tform_informacoescliente::NovaComVista);
+  common::JanelaInformacoesCliente = Tform_informacoescliente::Mostra;
 }
 
 }  // namespace erp
