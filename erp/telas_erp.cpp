@@ -11,6 +11,7 @@
 #include "erp/base/form_infcpf.h"
 #include "erp/base/form_liberacao_view.h"
 #include "erp/base/form_lista_multipla_escolha.h"
+#include "erp/base/form_tef.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
 #include "platform/ui/telas.h"
@@ -37,6 +38,7 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   common::DialogoJurosSobreJuros = TForm_JurosSobreJuros::PeloNome;
   registro.Registra("Tform_informacoescliente", typeid(Tform_informacoescliente), Tform_informacoescliente::NovaComVista);
   common::JanelaInformacoesCliente = Tform_informacoescliente::Mostra;
+  registro.Registra("TForm_TEF", typeid(TForm_TEF), TForm_TEF::NovaComVista);
 }
 
 }  // namespace erp
