@@ -12,8 +12,7 @@
 #include <QTimer>
 
 #include "common/telas.h"
-#include "common/tests/cad_db_fixture.h"
-#include "erp/telas_erp.h"
+#include "erp/tests/telas_erp_db_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/telas.h"
 
@@ -23,13 +22,11 @@ struct TItemDesconto {
   double quantidade, valor, adicional;
 };
 
-class DescontoItensGui : public qvtest::TCadDbTest {
+class DescontoItensGui : public qvtest::TTelasErpDbTest {
 protected:
   void SetUp() override {
-    TCadDbTest::SetUp();
+    TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ui::SetTelas(&telas_);
-    erp::RegistraTelasErp(telas_);
     Cad()._usuario = 7;
     for (const char* c : {"quantidade", "metro", "valor", "desconto", "total", "valor_aux", "adicional"})
       itens_.AddFieldDef(c, db::TFieldType::ftFloat);
@@ -46,9 +43,7 @@ protected:
     form_.SetCampo("tabela", "items_pedido");
   }
   void TearDown() override {
-    telas_.LiberaTodas();
-    ui::SetTelas(nullptr);
-    TCadDbTest::TearDown();
+    TTelasErpDbTest::TearDown();
   }
   void Itens(std::initializer_list<TItemDesconto> itens) {
     int n = 0;
@@ -69,7 +64,6 @@ protected:
     return r;
   }
 
-  ui::TRegistroTelas telas_;
   db::TMemTable itens_;
   erp::TForm_descontoitens form_;
 };

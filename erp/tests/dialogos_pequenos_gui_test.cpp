@@ -16,30 +16,21 @@
 
 #include "common/listas_selecao.h"
 #include "common/parcelas.h"
-#include "common/tests/cad_db_fixture.h"
-#include "erp/telas_erp.h"
+#include "erp/tests/telas_erp_db_fixture.h"
 #include "platform/ui/telas.h"
 
 namespace {
 
-class DialogosPequenosGui : public qvtest::TCadDbTest {
+class DialogosPequenosGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> SchemaFiles() const override {
-    auto f = qvtest::ErpSchemaFiles();
-    f.push_back("erp/tests/dados/listas_fiscais.sql");
-    return f;
-  }
+  std::vector<std::string> Extras() const override { return {"listas_fiscais.sql"}; }
   void SetUp() override {
-    TCadDbTest::SetUp();
+    TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ui::SetTelas(&telas_);
-    erp::RegistraTelasErp(telas_);
   }
   void TearDown() override {
     common::DialogoJurosSobreJuros = nullptr;
-    telas_.LiberaTodas();
-    ui::SetTelas(nullptr);
-    TCadDbTest::TearDown();
+    TTelasErpDbTest::TearDown();
   }
   // Runs `passo` on the modal dialog once the loop runs, saving its picture as `png`.
   void NaJanela(const char* png, std::function<void(QDialog&)> passo) {
@@ -54,7 +45,6 @@ protected:
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&d, &esc);
   }
-  ui::TRegistroTelas telas_;
 };
 
 TEST_F(DialogosPequenosGui, JurosSimplesSobreVezesMaisUm) {

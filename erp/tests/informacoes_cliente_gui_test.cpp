@@ -12,8 +12,7 @@
 #include <QTreeWidget>
 
 #include "common/regras_cliente_produto.h"
-#include "common/tests/cad_db_fixture.h"
-#include "erp/telas_erp.h"
+#include "erp/tests/telas_erp_db_fixture.h"
 #include "platform/ui/telas.h"
 
 namespace {
@@ -35,18 +34,12 @@ Textos FilhosInformacoes(const std::vector<erp::TNoArvore>& raizes, const Textos
   return r;
 }
 
-class InformacoesClienteGui : public qvtest::TCadDbTest {
+class InformacoesClienteGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> SchemaFiles() const override {
-    auto f = qvtest::ErpSchemaFiles();
-    f.push_back("erp/tests/dados/cliente_informacoes.sql");
-    return f;
-  }
+  std::vector<std::string> Extras() const override { return {"cliente_informacoes.sql"}; }
   void SetUp() override {
-    TCadDbTest::SetUp();
+    TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ui::SetTelas(&telas_);
-    erp::RegistraTelasErp(telas_);
     Cad()._supervisor = "N";
     Cad()._usuario = 31;
     Cad()._perfil = 4;
@@ -65,11 +58,8 @@ protected:
   }
   void TearDown() override {
     common::JanelaInformacoesCliente = nullptr;
-    telas_.LiberaTodas();
-    ui::SetTelas(nullptr);
-    TCadDbTest::TearDown();
+    TTelasErpDbTest::TearDown();
   }
-  ui::TRegistroTelas telas_;
 };
 
 TEST_F(InformacoesClienteGui, PessoaFisicaSemDireitoVeOLimiteMasNaoAsContas) {

@@ -13,19 +13,16 @@
 #include "common/atividade.h"
 #include "common/liberacao.h"
 #include "common/settings.h"
-#include "common/tests/cad_db_fixture.h"
-#include "erp/telas_erp.h"
+#include "erp/tests/telas_erp_db_fixture.h"
 #include "platform/ui/telas.h"
 
 namespace {
 
-class LiberacaoGui : public qvtest::TCadDbTest {
+class LiberacaoGui : public qvtest::TTelasErpDbTest {
 protected:
   void SetUp() override {
-    TCadDbTest::SetUp();
+    TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ui::SetTelas(&telas_);
-    erp::RegistraTelasErp(telas_);
     qvtest::WriteFile(dir_.File("q.conf"), "[senhas]\nchave=$A5\n");
     common::Settings().Load(dir_.File("q.conf"));
     Cad()._supervisor = "N";
@@ -35,16 +32,13 @@ protected:
   }
   void TearDown() override {
     common::Settings().Load(dir_.File("ausente.conf"));
-    telas_.LiberaTodas();
-    ui::SetTelas(nullptr);
-    TCadDbTest::TearDown();
+    TTelasErpDbTest::TearDown();
   }
   static void Digita(QDialog& d, const char* login, const char* senha) {
     d.findChild<QLineEdit*>("Edit1")->setText(login);
     d.findChild<QLineEdit*>("Edit2")->setText(senha);
     d.findChild<QPushButton*>("Button1")->click();
   }
-  ui::TRegistroTelas telas_;
   qvtest::TTempDir dir_;
 };
 

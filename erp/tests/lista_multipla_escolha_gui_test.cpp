@@ -14,8 +14,7 @@
 #include <QTimer>
 
 #include "common/telas.h"
-#include "common/tests/cad_db_fixture.h"
-#include "erp/telas_erp.h"
+#include "erp/tests/telas_erp_db_fixture.h"
 #include "platform/ui/telas.h"
 
 namespace {
@@ -23,22 +22,18 @@ namespace {
 const char* const kAtivosMultipla = "select codigo, descricao from forma_pagto where codigo < 100 order by codigo";
 const char* const kTodosMultipla = "select codigo, descricao from forma_pagto order by codigo";
 
-class ListaMultiplaGui : public qvtest::TCadDbTest {
+class ListaMultiplaGui : public qvtest::TTelasErpDbTest {
 protected:
   void SetUp() override {
-    TCadDbTest::SetUp();
+    TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ui::SetTelas(&telas_);
-    erp::RegistraTelasErp(telas_);
     Sql("insert into forma_pagto (codigo, descricao) values (3, 'Dinheiro'), (5, 'Cartão 12x'), "
         "(12, 'Boleto'), (40, 'PIX'), (112, 'Cheque (inativo)')");
     form_.SetCampo("SqlAtivos", kAtivosMultipla);
     form_.SetCampo("SqlInativos", kTodosMultipla);
   }
   void TearDown() override {
-    telas_.LiberaTodas();
-    ui::SetTelas(nullptr);
-    TCadDbTest::TearDown();
+    TTelasErpDbTest::TearDown();
   }
   std::vector<std::string> Mostradas() const {
     std::vector<std::string> r;
@@ -50,7 +45,6 @@ protected:
     return static_cast<size_t>(std::find(m.begin(), m.end(), codigo) - m.begin());
   }
 
-  ui::TRegistroTelas telas_;
   erp::TForm_listaMultiplaescolha form_;
 };
 

@@ -12,8 +12,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "common/tests/cad_db_fixture.h"
-#include "erp/telas_erp.h"
+#include "erp/tests/telas_erp_db_fixture.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/tef/terminal_tef_roteiro.h"
@@ -24,18 +23,12 @@ namespace {
 using tef::TTelaMensagem;
 using TextosTef = std::vector<std::string>;
 
-class TefGui : public qvtest::TCadDbTest {
+class TefGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> SchemaFiles() const override {
-    auto f = qvtest::ErpSchemaFiles();
-    f.push_back("erp/tests/dados/parametros_tef.sql");
-    return f;
-  }
+  std::vector<std::string> Extras() const override { return {"parametros_tef.sql"}; }
   void SetUp() override {
-    TCadDbTest::SetUp();
+    TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ui::SetTelas(&telas_);
-    erp::RegistraTelasErp(telas_);
     Cad()._empresa = 3;
     Cad()._nomeusuario = "ANA";
     Sql("insert into parametros_tef (gerenciador, qrcode, confirma_pendente, auto_atendimento, "
@@ -50,9 +43,7 @@ protected:
   }
   void TearDown() override {
     tef::InstalaFabricaTerminal(nullptr);
-    telas_.LiberaTodas();
-    ui::SetTelas(nullptr);
-    TCadDbTest::TearDown();
+    TTelasErpDbTest::TearDown();
   }
   void Pagamento(erp::TForm_TEF& f) {
     f.PastaTEF = dir_.File("TEF");
@@ -74,7 +65,6 @@ protected:
     r.parcelamento = "A vista";
     return r;
   }
-  ui::TRegistroTelas telas_;
   qvtest::TTempDir dir_;
   std::function<void(tef::TTerminalTefRoteiro&)> preparo_;
   tef::TTerminalTefRoteiro* terminal_ = nullptr;
