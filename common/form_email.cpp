@@ -1,11 +1,15 @@
 #include "common/form_email.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "common/atividade.h"
+#include "common/dados.h"
 #include "common/dialogos.h"
 #include "common/email_direto.h"
 #include "common/settings.h"
 #include "platform/net/smtp_client.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -124,6 +128,41 @@ void TForm_email::chamaoutlook() {
   std::string para;
   for (const std::string& e : Enderecos(EdtPara)) para += (para.empty() ? "" : ",") + e;
   ui::Ui().OpenDocument("mailto:" + para);
+}
+
+std::string TForm_email::Pasta() const {
+  return PastaPrograma.empty() ? rtl::ProgramPath() : rtl::IncludeTrailingPathDelimiter(PastaPrograma);
+}
+
+std::string TForm_email::Button1Click() {
+  std::string nome;
+  for (const char c : EdtPara) {
+    const bool proibido = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ||
+                          std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    nome += proibido ? '_' : c;
+  }
+  const std::string pasta = Pasta() + "emails" + rtl::PathDelim;
+  const std::string base = pasta + nome + "-" + rtl::FormatDateTime("dd-mm-yyyy", rtl::Date());
+  try {
+    rtl::ForceDirectories(pasta);
+    std::string texto;
+    for (size_t i = 0; i < mensagem.size(); ++i) {
+      for (const TCelulaEmail& c : mensagem[i]) texto += c.Caractere;
+      texto += "\r\n";
+    }
+    rtl::WriteFileBytes(base + ".txt", rtl::Utf8ToCp1252(texto));
+  } catch (const rtl::Exception& e) {
+    MensagemFalha(e.Message);
+    return "";
+  }
+  MensagemInformacao("Email salvo com sucesso em: " + base);
+  return base + ".txt";
+}
+
+void TForm_email::btAnexarClick() {
+  if (!VerificaDireito("PODE ANEXAR ARQUIVO", Cad()._usuario, Cad()._perfil, true)) return;
+  const std::string arquivo = OnEscolheArquivo ? OnEscolheArquivo() : std::string();
+  if (!arquivo.empty()) Anexos.push_back(arquivo);
 }
 
 int TForm_email::ShowModal() {

@@ -61,10 +61,25 @@ public:
   bool BtnEnviarClick();
   // Opens the desktop's mail program on "mailto:" + the recipients.
   void chamaoutlook();
+  // "Salva": the message's lines, in Windows-1252, written over "<EdtPara>-dd-mm-yyyy.txt"
+  // in the folder "emails" of the program's folder (created when missing), then "Email salvo
+  // com sucesso em: " + the path without ".txt". The recipients' text is only a name there:
+  // each character a file name cannot hold ("/", "\", ":", "*", "?", '"', "<", ">", "|",
+  // control characters) becomes "_", so the file never lands outside "emails". The path
+  // written, or "" when the write failed (its reason shown as a failure).
+  std::string Button1Click();
+  // "Anexar arquivo": with the right "PODE ANEXAR ARQUIVO" (the rights check's own refusal
+  // otherwise), the file OnEscolheArquivo picks is appended to Anexos; "" (cancelled) adds
+  // nothing.
+  void btAnexarClick();
+  std::function<std::string()> OnEscolheArquivo;
 
   // FormShow, then the desktop view (OnExibe) or, in tests, OnShowModal.
   int ShowModal() override;
   std::function<int(TForm_email&)> OnExibe;
+  // The folder of ERP.INI and "emails": PastaPrograma, else the program's, with a trailing
+  // delimiter.
+  std::string Pasta() const;
 
 private:
   std::vector<TLinhaEmail> grade_;

@@ -1,6 +1,7 @@
 #include "erp/form_email_view.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,11 @@ struct TFormEmailView::Impl {
     enviar->setObjectName("BtnEnviar");
     auto* fechar = new QPushButton(QString::fromUtf8("Fechar"));
     fechar->setObjectName("BtnFechar");
+    auto* anexar = new QPushButton(QString::fromUtf8("Anexar arquivo"));
+    anexar->setObjectName("btAnexar");
+    auto* salvar = new QPushButton(QString::fromUtf8("Salva"));
+    salvar->setObjectName("Button1");
+    for (QPushButton* b : {enviar, fechar, anexar, salvar}) b->setAutoDefault(false);
     auto* topo = new QVBoxLayout;
     auto linha = [&](const char* rotulo, QWidget* w) {
       auto* h = new QHBoxLayout;
@@ -67,6 +73,8 @@ struct TFormEmailView::Impl {
     linha("Para:", para);
     linha("Assunto:", assunto);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(anexar);
+    botoes->addWidget(salvar);
     botoes->addStretch();
     botoes->addWidget(enviar);
     botoes->addWidget(fechar);
@@ -82,6 +90,19 @@ struct TFormEmailView::Impl {
       janela.done(enviado ? QDialog::Accepted : QDialog::Rejected);
     });
     QObject::connect(fechar, &QPushButton::clicked, &janela, [this] { janela.reject(); });
+    QObject::connect(salvar, &QPushButton::clicked, &janela, [this] {
+      Coleta();
+      form.Button1Click();
+    });
+    QObject::connect(anexar, &QPushButton::clicked, &janela, [this] {
+      if (!form.OnEscolheArquivo)
+        form.OnEscolheArquivo = [this] {
+          return QFileDialog::getOpenFileName(&janela, QString::fromUtf8("Anexar arquivo")).toStdString();
+        };
+      form.btAnexarClick();
+      anexos->clear();
+      for (const std::string& a : form.Anexos) anexos->addItem(Q(a));
+    });
   }
 
   void Mostra() {

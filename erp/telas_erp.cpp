@@ -1,13 +1,24 @@
 #include "erp/telas_erp.h"
 
 #include "common/form_email.h"
+#include "common/liberacao.h"
+#include "common/parcelas.h"
+#include "common/regras_cliente_produto.h"
 #include "erp/base/aform_view.h"
+#include "erp/base/dialogos_pequenos.h"
+#include "erp/base/form_aguarde.h"
+#include "erp/base/form_desconto_itens.h"
 #include "erp/base/form_direito.h"
 #include "erp/base/form_equipamento.h"
+#include "erp/base/form_infcpf.h"
+#include "erp/base/form_informacoes_cliente.h"
+#include "erp/base/form_liberacao_view.h"
 #include "erp/base/form_lista_contabil.h"
+#include "erp/base/form_lista_multipla_escolha.h"
 #include "erp/base/form_manual.h"
 #include "erp/base/form_plano_conta.h"
 #include "erp/base/form_restricoes.h"
+#include "erp/base/form_tef.h"
 #include "erp/base/form_usuario.h"
 #include "erp/base/lista_pesquisa_view.h"
 #include "erp/base/lista_produto.h"
@@ -54,6 +65,20 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
                     [] { return ComView<TForm_ListaProdutoLote>(); });
   registro.Registra("TForm_ListaProdutoDravimo", typeid(TForm_ListaProdutoDravimo),
                     [] { return ComView<TForm_ListaProdutoDravimo>(); });
+  registro.Registra<TForm_aguarde>("TForm_aguarde");
+  registro.Registra("TForm_liberacaogeral", typeid(common::TForm_liberacaogeral), NovaLiberacaoGeral);
+  registro.Registra("TForm_liberacaosupervisor", typeid(common::TForm_liberacaosupervisor), NovaLiberacaoSupervisor);
+  registro.Registra("TForm_Infcpf", typeid(TForm_Infcpf), TForm_Infcpf::NovaComVista);
+  registro.Registra("TForm_listaMultiplaescolha", typeid(TForm_listaMultiplaescolha), TForm_listaMultiplaescolha::NovaComVista);
+  registro.Registra("TForm_descontoitens", typeid(TForm_descontoitens), TForm_descontoitens::NovaComVista);
+  registro.Registra("TForm_ListaCodigoAjuste", typeid(TForm_ListaCodigoAjuste), TForm_ListaCodigoAjuste::NovaComVista);
+  registro.Registra("TForm_Listamensagempadrao", typeid(TForm_Listamensagempadrao), TForm_Listamensagempadrao::NovaComVista);
+  registro.Registra("TForm_Mudatiponota", typeid(TForm_Mudatiponota), TForm_Mudatiponota::NovaComVista);
+  registro.Registra("TForm_JurosSobreJuros", typeid(TForm_JurosSobreJuros), TForm_JurosSobreJuros::NovaComVista);
+  common::DialogoJurosSobreJuros = TForm_JurosSobreJuros::PeloNome;
+  registro.Registra("Tform_informacoescliente", typeid(Tform_informacoescliente), Tform_informacoescliente::NovaComVista);
+  common::JanelaInformacoesCliente = Tform_informacoescliente::Mostra;
+  registro.Registra("TForm_TEF", typeid(TForm_TEF), TForm_TEF::NovaComVista);
 }
 
 }  // namespace erp

@@ -11,6 +11,7 @@ CREATE TABLE cliente (
   usuario INT DEFAULT 0,
   comissao DOUBLE DEFAULT 0,
   comissao2 DOUBLE DEFAULT 0,
+  desconto_maximo DOUBLE DEFAULT 0,  -- an employee's item discount limit, percent; 0 none
   -- tipo 0 a legal entity (cnpj), otherwise a person (cpf); the tax situation, the ISS
   -- retention and the withholding rates (percent) that the invoices of the client carry.
   tipo INT DEFAULT 0,
