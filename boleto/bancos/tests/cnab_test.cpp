@@ -681,10 +681,6 @@ TCenario Nordeste(TRUViLayoutRemessa layout) {
   TCenario c;
   TRUViBoleto& b = c.b();
   Emissor(b, cobBancoDoNordeste, layout);
-TCenario MoneyPlus(TRUViLayoutRemessa layout) {
-  TCenario c;
-  TRUViBoleto& b = c.b();
-  Emissor(b, cobMoneyPlus, layout);
   TRUViCedente& ced = b.Cedente();
   ced.SetAgencia("1234");
   ced.AgenciaDigito = "0";
@@ -754,6 +750,9 @@ TCenario BradescoSICOOB(TRUViLayoutRemessa layout) {
   t2.Mensagem.Add("Primeira linha");
   t2.Mensagem.Add("Segunda linha da mensagem");
   t2.Mensagem.Add("Terceira linha");
+  return c;
+}
+
 TCenario Inter(TRUViLayoutRemessa layout) {
   TCenario c;
   TRUViBoleto& b = c.b();
@@ -892,6 +891,18 @@ TCenario Original(TRUViLayoutRemessa layout) {
   TCenario c = CenarioABC(cobBancoOriginal, layout);
   c.Titulo(1).OcorrenciaOriginal.Tipo = toRemessaRegistrar;
   c.Titulo(1).EspecieDoc = "CHQ";
+  return c;
+}
+
+TCenario MoneyPlus(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobMoneyPlus, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
   ced.CodigoCedente = "4567890";
   TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(150));
   t1.ValorMoraJuros = 0.5;
@@ -952,109 +963,6 @@ TCenario Sulcredi(TRUViLayoutRemessa layout) {
   t2.PercentualMulta = 2.5;
   t2.ValorDesconto = rtl::Currency(3);
   t2.DataDesconto = Dia(25, 6, 2024);
-// Pine and Pine through Bradesco: a fined title with messages, a guarantor and two NF-e, and a
-// title whose single message goes to the detail by instruction 94.
-TCenario PineComum(TRUViTipoCobranca tipo, const std::string& carteira, TRUViLayoutRemessa layout) {
-  TCenario c;
-  TRUViBoleto& b = c.b();
-  Emissor(b, tipo, layout);
-  TRUViCedente& ced = b.Cedente();
-  ced.SetAgencia("1234");
-  ced.AgenciaDigito = "5";
-  ced.SetConta("12345");
-  ced.ContaDigito = "6";
-  ced.CodigoCedente = "1234567";
-  ced.Operacao = "12345678";
-  TRUViTitulo& t1 = NovoTitulo(b, 1, carteira, "1", Dia(20, 6, 2024), rtl::Currency(150));
-  t1.ValorMoraJuros = 0.5;
-  t1.PercentualMulta = 2;
-  t1.DataMulta = Dia(21, 6, 2024);
-  t1.DataProtesto = Dia(20, 7, 2024);
-  t1.Mensagem.Add("Não receber após 30 dias");
-  t1.Mensagem.Add("Referente ao pedido 1");
-  TRUViSacadoAvalista& a = t1.Sacado.SacadoAvalista;
-  a.NomeAvalista = "Avalista Garantidor SA";
-  a.Pessoa = pJuridica;
-  a.CNPJCPF = "11.222.333/0001-81";
-  a.Logradouro = "Av. Brasil";
-  a.Numero = "500";
-  a.Bairro = "Centro";
-  a.CEP = "90010150";
-  a.Cidade = "Porto Alegre";
-  a.UF = "RS";
-  for (int i = 1; i <= 2; ++i) {
-    TRUViDadosNFe& n = t1.ListaDadosNFe.New();
-    n.NumNFe = std::to_string(1000 + i);
-    n.ValorNFe = rtl::Currency(75);
-    n.EmissaoNFe = Dia(10, 6, 2024);
-    n.ChaveNFe = "4324061122233300018155001000000100" + std::to_string(1000000000 + i);
-  }
-  TRUViTitulo& t2 = NovoTitulo(b, 2, carteira, "2", Dia(30, 6, 2024), rtl::Currency(89.9));
-  t2.EspecieDoc = "NP";
-  t2.PercentualMulta = 2.5;
-  t2.CodigoMulta = cmValorFixo;
-  t2.Instrucao1 = "94";
-  t2.Mensagem.Add("Pagável até o vencimento");
-  return c;
-}
-TCenario Pine(TRUViLayoutRemessa layout) { return PineComum(cobBancoPine, "112", layout); }
-TCenario PineBradesco(TRUViLayoutRemessa layout) { return PineComum(cobBancoPineBradesco, "09", layout); }
-
-// Rendimento: a fixed fine sent as its percentage, two message lines and a protest; a species
-// longer than its field.
-TCenario Rendimento(TRUViLayoutRemessa layout) {
-  TCenario c;
-  TRUViBoleto& b = c.b();
-  Emissor(b, cobBancoRendimento, layout);
-  TRUViCedente& ced = b.Cedente();
-  ced.SetAgencia("1234");
-  ced.AgenciaDigito = "5";
-  ced.SetConta("1234567");
-  ced.ContaDigito = "8";
-  ced.CodigoCedente = "12345";
-  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(250));
-  t1.PercentualMulta = 5;
-  t1.MultaValorFixo = true;
-  t1.ValorMoraJuros = 0.5;
-  t1.DataProtesto = Dia(30, 6, 2024);
-  t1.ValorDesconto = rtl::Currency(5);
-  t1.DataDesconto = Dia(15, 3, 2024);
-  t1.Mensagem.Add("Primeira linha não enviada");
-  t1.Mensagem.Add("Referente ao pedido 1");
-  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
-  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
-  t2.EspecieDoc = "DMI";
-  t2.DataProtesto = Dia(30, 6, 2024);
-  return c;
-}
-
-// Alfa: a protest of 5 days with no instruction, a discount per day paid early and three message
-// lines; a write-off after 30 days and a species without a code.
-TCenario Alfa(TRUViLayoutRemessa layout) {
-  TCenario c;
-  TRUViBoleto& b = c.b();
-  Emissor(b, cobBancoAlfa, layout);
-  TRUViCedente& ced = b.Cedente();
-  ced.SetAgencia("01234");
-  ced.AgenciaDigito = "0";
-  ced.SetConta("1234567");
-  ced.ContaDigito = "8";
-  ced.CodigoCedente = "123456";
-  ced.Operacao = "OP77";
-  TRUViTitulo& t1 = NovoTitulo(b, 1, "21", "1", Dia(20, 6, 2024), rtl::Currency(150));
-  t1.ValorMoraJuros = 0.5;
-  t1.ValorDescontoAntDia = rtl::Currency(0.1);
-  t1.ValorDesconto = rtl::Currency(5);
-  t1.DataDesconto = Dia(15, 6, 2024);
-  t1.DataProtesto = Dia(25, 6, 2024);
-  t1.Mensagem.Add("Não enviada");
-  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
-  t1.Mensagem.Add("Referente ao pedido 1");
-  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
-  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
-  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
-  t2.EspecieDoc = "DS";
-  t2.Instrucao2 = "2";
   t2.DataBaixa = Dia(30, 7, 2024);
   return c;
 }
@@ -1164,7 +1072,116 @@ TCenario Fibra(TRUViLayoutRemessa layout) {
   t2.Sacado.SacadoAvalista.NomeAvalista = "Fiador Sem Documento";
   return c;
 }
+
 #include "boleto/bancos/tests/cenarios_cnab_sofisa.h"
+
+// Pine and Pine through Bradesco: a fined title with messages, a guarantor and two NF-e, and a
+// title whose single message goes to the detail by instruction 94.
+TCenario PineComum(TRUViTipoCobranca tipo, const std::string& carteira, TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, tipo, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("12345");
+  ced.ContaDigito = "6";
+  ced.CodigoCedente = "1234567";
+  ced.Operacao = "12345678";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, carteira, "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.DataProtesto = Dia(20, 7, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  TRUViSacadoAvalista& a = t1.Sacado.SacadoAvalista;
+  a.NomeAvalista = "Avalista Garantidor SA";
+  a.Pessoa = pJuridica;
+  a.CNPJCPF = "11.222.333/0001-81";
+  a.Logradouro = "Av. Brasil";
+  a.Numero = "500";
+  a.Bairro = "Centro";
+  a.CEP = "90010150";
+  a.Cidade = "Porto Alegre";
+  a.UF = "RS";
+  for (int i = 1; i <= 2; ++i) {
+    TRUViDadosNFe& n = t1.ListaDadosNFe.New();
+    n.NumNFe = std::to_string(1000 + i);
+    n.ValorNFe = rtl::Currency(75);
+    n.EmissaoNFe = Dia(10, 6, 2024);
+    n.ChaveNFe = "4324061122233300018155001000000100" + std::to_string(1000000000 + i);
+  }
+  TRUViTitulo& t2 = NovoTitulo(b, 2, carteira, "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  t2.PercentualMulta = 2.5;
+  t2.CodigoMulta = cmValorFixo;
+  t2.Instrucao1 = "94";
+  t2.Mensagem.Add("Pagável até o vencimento");
+  return c;
+}
+TCenario Pine(TRUViLayoutRemessa layout) { return PineComum(cobBancoPine, "112", layout); }
+TCenario PineBradesco(TRUViLayoutRemessa layout) { return PineComum(cobBancoPineBradesco, "09", layout); }
+
+// Rendimento: a fixed fine sent as its percentage, two message lines and a protest; a species
+// longer than its field.
+TCenario Rendimento(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoRendimento, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "12345";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "09", "1", Dia(20, 6, 2024), rtl::Currency(250));
+  t1.PercentualMulta = 5;
+  t1.MultaValorFixo = true;
+  t1.ValorMoraJuros = 0.5;
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 3, 2024);
+  t1.Mensagem.Add("Primeira linha não enviada");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DMI";
+  t2.DataProtesto = Dia(30, 6, 2024);
+  return c;
+}
+
+// Alfa: a protest of 5 days with no instruction, a discount per day paid early and three message
+// lines; a write-off after 30 days and a species without a code.
+TCenario Alfa(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoAlfa, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("01234");
+  ced.AgenciaDigito = "0";
+  ced.SetConta("1234567");
+  ced.ContaDigito = "8";
+  ced.CodigoCedente = "123456";
+  ced.Operacao = "OP77";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "21", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.ValorDescontoAntDia = rtl::Currency(0.1);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(25, 6, 2024);
+  t1.Mensagem.Add("Não enviada");
+  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "09", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "DS";
+  t2.Instrucao2 = "2";
+  t2.DataBaixa = Dia(30, 7, 2024);
+  return c;
+}
+
 // Votorantim: three titles (the trailer's sequence 000005), protest days, a discount without its
 // date and a payer of another kind.
 TCenario Votorantim(TRUViLayoutRemessa layout) {
