@@ -144,7 +144,10 @@ TEST(Fibra, RegistrosDeNFeEDoSacadorAvalista) {
     a.CEP = "90000-000";
     const std::vector<std::string> l = c.Remessa();
     ASSERT_EQ(l.size(), 6u);
-    for (const std::string& linha : l) EXPECT_EQ(linha.size(), 400u);
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      EXPECT_EQ(l[i].size(), 400u);
+      EXPECT_EQ(std::stoi(ColFibra(l[i], 395, 400)), static_cast<int>(i + 1));
+    }
     EXPECT_EQ(ColFibra(l[1], 352, 381), "AVALISTA GARANTIDOR SA        ");
     EXPECT_EQ(ColFibra(l[2], 1, 1), "4");
     EXPECT_EQ(ColFibra(l[2], 2, 81), "nf1            000000000625010062024" + std::string(43, '4') + "1");
