@@ -31,6 +31,10 @@ constexpr TArea kAreas[] = {
     {"FORM_EMAIL", "Utilitários", "E-mail"},
     {"FORM_EDITORRELATORIO", "Utilitários", "Editor de relatórios"},
     {"FORM_LISTACONTABIL", "Consultas", "Conta contábil"},
+    {"FORM_LISTAPRODUTOCOMPRA", "Consultas", "Produtos para compra"},
+    {"FORM_LISTAPRODUTOMULTEMPRESA", "Consultas", "Produtos multi-empresa"},
+    {"FORM_LISTAPRODUTOLOTE", "Consultas", "Produtos por lote"},
+    {"FORM_LISTAPRODUTODRAVIMO", "Consultas", "Produtos e serviços"},
 };
 
 }  // namespace
