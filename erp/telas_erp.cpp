@@ -11,6 +11,7 @@
 #include "erp/base/form_infcpf.h"
 #include "erp/base/form_liberacao_view.h"
 #include "erp/base/form_lista_multipla_escolha.h"
+#include "erp/base/form_navegador.h"
 #include "erp/base/form_tef.h"
 #include "erp/editor_relatorio.h"
 #include "erp/form_email_view.h"
@@ -39,6 +40,7 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("Tform_informacoescliente", typeid(Tform_informacoescliente), Tform_informacoescliente::NovaComVista);
   common::JanelaInformacoesCliente = Tform_informacoescliente::Mostra;
   registro.Registra("TForm_TEF", typeid(TForm_TEF), TForm_TEF::NovaComVista);
+  registro.Registra("TForm_NavegadorChrome", typeid(TForm_NavegadorChrome), TForm_NavegadorChrome::NovaComVista);
 }
 
 }  // namespace erp
