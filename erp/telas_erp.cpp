@@ -7,6 +7,7 @@
 #include "erp/base/dialogos_pequenos.h"
 #include "erp/base/form_aguarde.h"
 #include "erp/base/form_desconto_itens.h"
+#include "erp/base/form_documentos_link.h"
 #include "erp/base/form_informacoes_cliente.h"
 #include "erp/base/form_infcpf.h"
 #include "erp/base/form_liberacao_view.h"
@@ -41,6 +42,7 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   common::JanelaInformacoesCliente = Tform_informacoescliente::Mostra;
   registro.Registra("TForm_TEF", typeid(TForm_TEF), TForm_TEF::NovaComVista);
   registro.Registra("TForm_NavegadorChrome", typeid(TForm_NavegadorChrome), TForm_NavegadorChrome::NovaComVista);
+  registro.Registra("TForm_Documentosporlink", typeid(TForm_Documentosporlink), TForm_Documentosporlink::NovaComVista);
 }
 
 }  // namespace erp
