@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +32,11 @@ TEST(MemoView, MirrorsTheLinesAddsAndClears) {
   auto view = std::make_unique<QPlainTextEdit>();
   TBinding binding = ui::qt::BindMemo(*view, memo);
   EXPECT_TRUE(view->isReadOnly());
-  EXPECT_TRUE(QFontInfo(view->font()).fixedPitch());
+  // Columns of the log line up: every glyph as wide as the others (some monospaced families,
+  // Noto Sans Mono among them, do not carry the fixed-pitch flag Qt reads).
+  const QFontMetrics metricas(view->font());
+  EXPECT_EQ(metricas.horizontalAdvance('i'), metricas.horizontalAdvance('M'));
+  EXPECT_EQ(metricas.horizontalAdvance('.'), metricas.horizontalAdvance('W'));
   EXPECT_EQ(view->toPlainText(), "\nCiclo iniciado");
 
   memo.Add("NF-e 123 autorizada\r\nNF-e 124 rejeitada");
