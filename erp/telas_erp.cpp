@@ -9,6 +9,7 @@
 #include "erp/base/form_aguarde.h"
 #include "erp/base/form_desconto_itens.h"
 #include "erp/base/form_direito.h"
+#include "erp/base/form_documentos_link.h"
 #include "erp/base/form_equipamento.h"
 #include "erp/base/form_infcpf.h"
 #include "erp/base/form_informacoes_cliente.h"
@@ -16,6 +17,7 @@
 #include "erp/base/form_lista_contabil.h"
 #include "erp/base/form_lista_multipla_escolha.h"
 #include "erp/base/form_manual.h"
+#include "erp/base/form_navegador.h"
 #include "erp/base/form_plano_conta.h"
 #include "erp/base/form_restricoes.h"
 #include "erp/base/form_tef.h"
@@ -79,6 +81,8 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   registro.Registra("Tform_informacoescliente", typeid(Tform_informacoescliente), Tform_informacoescliente::NovaComVista);
   common::JanelaInformacoesCliente = Tform_informacoescliente::Mostra;
   registro.Registra("TForm_TEF", typeid(TForm_TEF), TForm_TEF::NovaComVista);
+  registro.Registra("TForm_NavegadorChrome", typeid(TForm_NavegadorChrome), TForm_NavegadorChrome::NovaComVista);
+  registro.Registra("TForm_Documentosporlink", typeid(TForm_Documentosporlink), TForm_Documentosporlink::NovaComVista);
 }
 
 }  // namespace erp

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -128,7 +129,11 @@ TEST_F(InformacoesClienteGui, AbrePeloClienteEFechaComOBotao) {
     EXPECT_EQ(d->windowTitle().toStdString(), "Informações Detalhadas ");
     auto* tv = d->findChild<QTreeWidget*>("tvDados");
     ASSERT_NE(tv, nullptr);
-    EXPECT_TRUE(QFontInfo(tv->font()).fixedPitch());
+    // The padded amounts line up: every glyph as wide as the others (Noto Sans Mono, for one,
+    // does not carry the fixed-pitch flag).
+    const QFontMetrics metricas(tv->font());
+    EXPECT_EQ(metricas.horizontalAdvance('i'), metricas.horizontalAdvance('M'));
+    EXPECT_EQ(metricas.horizontalAdvance('.'), metricas.horizontalAdvance('W'));
     Textos raizes;
     for (int i = 0; i < tv->topLevelItemCount(); ++i)
       raizes.push_back(tv->topLevelItem(i)->text(0).toStdString());
