@@ -327,6 +327,9 @@ double MoraDiaCitiBank(const TRUViTitulo& t) {
 
 }  // namespace
 
+const TRegistroCnab& RegistroMensagem400CitiBank() { return kRegistrosCitiBank[8]; }
+const TRegistroCnab& RegistroAvalista400CitiBank() { return kRegistrosCitiBank[9]; }
+
 TRUViBancoCitiBank::TRUViBancoCitiBank(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosCitiBank) {}
 
 std::span<const TRegistroCnab> TRUViBancoCitiBank::RegistrosCnab() const { return kRegistrosCitiBank; }

@@ -9,6 +9,7 @@
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
+#include "boleto/bancos/banco_bocom.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -70,6 +71,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoCora, Criar<TRUViBancoCora>},
     {cobBancoAsaas, Criar<TRUViBancoAsaas>},
     {cobUnicredSC, Criar<TRUViBancoUnicredSC>},
+    {cobBancoBocomBBM, Criar<TRUViBancoBocomBBM>},
 };
 
 }  // namespace

@@ -128,6 +128,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoCora", 403, "CORA"},
       {"cobBancoAsaas", 461, "ASAAS"},
       {"cobUnicredSC", 237, "BRADESCO"},
+      {"cobBancoBocomBBM", 237, "BRADESCO"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

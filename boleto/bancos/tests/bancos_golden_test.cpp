@@ -56,6 +56,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobCitiBank, "banco_citibank"},
     {cobBancoCora, "banco_cora"},
     {cobBancoAsaas, "banco_asaas"},
+    {cobBancoBocomBBM, "banco_bocom"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -212,7 +213,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_daycoval",
                                "banco_citibank",
                                "banco_cora",
-                               "banco_asaas"};
+                               "banco_asaas",
+                               "banco_bocom"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -628,6 +628,7 @@ TCenario UnicredES(TRUViLayoutRemessa layout) {
 }
 
 #include "boleto/bancos/tests/cenarios_cnab_sofisa.h"
+#include "boleto/bancos/tests/cenarios_cnab_bocom.h"
 
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
@@ -681,6 +682,7 @@ const TFixtureCnab kFixtures[] = {
     {"daycoval400", "banco_daycoval", cobDaycoval, c400, Daycoval, "707"},
     {"citibank240", "banco_citibank", cobCitiBank, c240, CitiBank, "745"},
     {"citibank400", "banco_citibank", cobCitiBank, c400, CitiBank, "745"},
+    {"bocom400", "banco_bocom", cobBancoBocomBBM, c400, BocomBBM, "107"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1040,6 +1042,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"daycoval400", 2, 4},
     {"citibank240", 1, 19},
     {"citibank400", 2, 4},
+    {"bocom400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
