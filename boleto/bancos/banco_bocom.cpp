@@ -1,7 +1,6 @@
 #include "boleto/bancos/banco_bocom.h"
 
-#include <array>
-#include <cmath>
+#include <vector>
 
 #include "boleto/banco_class_internal.h"
 #include "boleto/bancos/banco_citibank.h"
@@ -379,7 +378,6 @@ std::span<const TMotivo> MotivosBocom(TRUViTipoOcorrencia tipo) {
   }
 }
 
-constexpr int kLargurasBocom400[] = {400, 444};
 
 TDadosBanco DadosBocom() {
   TDadosBanco d = TRUViBancoBradesco::Dados();
@@ -389,7 +387,6 @@ TDadosBanco DadosBocom() {
   d.Ocorrencias = &kTabelaOcorrenciasBocom;
   d.MovimentosLidos = &kTabelaMovimentosBocom;
   d.MovimentosEscritos = &kTabelaMovimentosBocom;
-  d.Larguras400 = kLargurasBocom400;
   return d;
 }
 
@@ -408,88 +405,12 @@ constexpr TCampoCnab kHeader400Bocom[] = {
     {395, 400, '9', "Número sequencial do registro"},
 };
 
-constexpr auto kDetalhe400Bocom = std::to_array<TCampoCnab>({
-    {1, 1, '9', "Identificação do registro"},
-    {2, 20, '9', "Zeros"},
-    {21, 21, '9', "Zero"},
-    {22, 24, '9', "Carteira"},
-    {25, 29, '9', "Agência"},
-    {30, 36, '9', "Conta"},
-    {37, 37, 'X', "Dígito da conta"},
-    {38, 62, 'X', "Número de controle do participante"},
-    {63, 65, '9', "Código do banco"},
-    {66, 66, '9', "Campo de multa"},
-    {67, 70, '9', "Percentual de multa"},
-    {71, 81, '9', "Nosso número"},
-    {82, 82, 'X', "Dígito do nosso número"},
-    {83, 92, '9', "Desconto por dia"},
-    {93, 93, '9', "Emissão do boleto"},
-    {94, 94, 'X', "Débito automático"},
-    {95, 108, 'X', "Brancos"},
-    {109, 110, '9', "Código de ocorrência"},
-    {111, 120, 'X', "Número do documento"},
-    {121, 126, '9', "Data de vencimento"},
-    {127, 139, '9', "Valor do título"},
-    {140, 147, '9', "Banco e agência cobradores"},
-    {148, 149, 'X', "Espécie do título"},
-    {150, 150, 'X', "Aceite"},
-    {151, 156, '9', "Data de emissão"},
-    {157, 160, '9', "Instruções"},
-    {161, 173, '9', "Juros de mora por dia"},
-    {174, 179, '9', "Data limite para desconto"},
-    {180, 192, '9', "Valor do desconto"},
-    {193, 205, '9', "Valor do IOF"},
-    {206, 218, '9', "Valor do abatimento"},
-    {219, 220, '9', "Tipo de inscrição do sacado"},
-    {221, 234, 'X', "CNPJ/CPF do sacado"},
-    {235, 274, 'X', "Nome do sacado"},
-    {275, 314, 'X', "Endereço do sacado"},
-    {315, 326, 'X', "Primeira mensagem"},
-    {327, 334, 'X', "CEP do sacado"},
-    {335, 349, 'X', "CNPJ/CPF do sacador/avalista"},
-    {350, 351, 'X', "Brancos"},
-    {352, 394, 'X', "Sacador/avalista"},
-    {395, 400, '9', "Número sequencial do registro"},
-});
-constexpr auto kDetalhe444Bocom =
-    Juntar(kDetalhe400Bocom, std::to_array<TCampoCnab>({{401, 444, 'X', "Chave da NF-e"}}));
-
-constexpr TCampoCnab kTrailer400Bocom[] = {
-    {1, 1, '9', "Identificação do registro"},
-    {2, 394, 'X', "Brancos"},
-    {395, 400, '9', "Número sequencial do registro"},
-};
-
-// The number of the digits of a text, without its leading zeros ("0" for none).
-std::string DigitosBocom(const std::string& texto) {
-  const std::string n = SemZerosEsquerda(rtl::OnlyNumber(texto));
-  return n.empty() ? "0" : n;
-}
-
-// The fine in hundredths of a percent; a fixed fine as its share of the document's value.
-int64_t PercentualMultaBocom(const TRUViTitulo& t) {
-  double percentual = t.PercentualMulta;
-  if (t.MultaValorFixo) {
-    const double valor = t.ValorDocumento().ToDouble();
-    percentual = valor > 0 ? t.PercentualMulta / valor * 100 : 0;
-  }
-  return static_cast<int64_t>(std::llround(percentual * 100));
-}
-
 }  // namespace
 
 TRUViBancoBocomBBM::TRUViBancoBocomBBM(TRUViBanco& owner) : TRUViBancoBradesco(owner, DadosBocom()) {}
 
 std::span<const TRegistroCnab> TRUViBancoBocomBBM::RegistrosCnab() const {
-  // Built at the first call: the message and guarantor records are Citibank's, in another unit.
-  static const TRegistroCnab registros[] = {
-      {"Header", 400, Marca400('0'), kHeader400Bocom},
-      {"Transação", 400, Marca400('1'), kDetalhe400Bocom},
-      {"Transação com NF-e", 444, Marca400('1'), kDetalhe444Bocom},
-      RegistroMensagem400CitiBank(),
-      RegistroAvalista400CitiBank(),
-      {"Trailer", 400, Marca400('9'), kTrailer400Bocom},
-  };
+  static const std::vector<TRegistroCnab> registros = RegistrosComHeader400(kHeader400Bocom);
   return registros;
 }
 
@@ -502,6 +423,8 @@ std::string TRUViBancoBocomBBM::CodMotivoRejeicaoToDescricao(TRUViTipoOcorrencia
   const TMotivo* m = ProcurarMotivo(MotivosBocom(tipo), codMotivo);
   return m ? std::string(m->Texto) : MotivoNaoListado(codMotivo, 2);
 }
+
+std::string TRUViBancoBocomBBM::CodigoBancoRegistro1() const { return "237"; }
 
 std::string TRUViBancoBocomBBM::GerarRegistroHeader240(int) {
   throw rtl::Exception("Não permitido para o layout deste banco.");
@@ -534,47 +457,8 @@ std::string TRUViBancoBocomBBM::MontaInstrucoesCNAB400(TRUViTitulo& titulo, int 
       RegistrosCnab()[3],
       {"2", linha(1), linha(2), linha(3), linha(4), DataCnab(titulo.DataDesconto2, "ddmmyy"),
        Centavos(titulo.ValorDesconto2), DataCnab(titulo.DataDesconto3, "ddmmyy"), Centavos(titulo.ValorDesconto3), "",
-       DigitosBocom(titulo.Carteira()), DigitosBocom(c.Agencia()), DigitosBocom(c.Conta()), c.ContaDigito,
-       nossoNumero, digito, std::to_string(registros)});
-}
-
-void TRUViBancoBocomBBM::GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) {
-  const TRUViCedente& c = Cedente();
-  const TRUViSacado& s = titulo.Sacado;
-  const TRUViSacadoAvalista& a = s.SacadoAvalista;
-  std::string nossoNumero, digito;
-  MontarNossoNumeroRemessa(titulo, nossoNumero, digito);
-  const std::string carteira = std::to_string(InteiroDef(titulo.Carteira(), 0));
-  const std::string contaDigito = ZerosEsquerda(rtl::Trim(c.ContaDigito).substr(0, 1), 1);
-  const std::string controle = titulo.SeuNumero.empty() ? titulo.NumeroDocumento : titulo.SeuNumero;
-  const std::string documento = titulo.NumeroDocumento.empty() ? titulo.SeuNumero : titulo.NumeroDocumento;
-  const std::string movimento =
-      MovimentoDoTitulo(titulo, TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo), fpNome);
-  const rtl::TDateTime desconto = titulo.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? titulo.DataDesconto : 0;
-  std::string linha = MontarRegistro(
-      RegistrosCnab()[1],
-      {"1", "0", "0", carteira, DigitosBocom(c.Agencia()), DigitosBocom(c.Conta()), contaDigito, controle, "237",
-       titulo.PercentualMulta > 0 ? "2" : "0", std::to_string(PercentualMultaBocom(titulo)), nossoNumero, digito,
-       "0", titulo.CarteiraEnvio == tceCedente ? "2" : "1", "N", "", movimento, documento,
-       DataCnab(titulo.Vencimento(), "ddmmyy"), Centavos(titulo.ValorDocumento()), "0", DefineEspecieDoc(titulo), "N",
-       DataCnab(titulo.DataDocumento, "ddmmyy"), InstrucoesProtestoBaixa400(titulo, movimento),
-       Centavos(titulo.ValorMoraJuros), DataCnab(desconto, "ddmmyy"), Centavos(titulo.ValorDesconto),
-       Centavos(titulo.ValorIOF), Centavos(titulo.ValorAbatimento), DefineTipoInscricaoSacado(titulo),
-       ZerosEsquerda(Documento(s.CNPJCPF), 14), s.NomeSacado, s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro, "",
-       s.CEP, ZerosEsquerda(Documento(a.CNPJCPF), 15), "", a.NomeAvalista, std::to_string(remessa.Count() + 1)});
-  if (titulo.ListaDadosNFe.Count() > 0) linha += titulo.ListaDadosNFe.Items(0).ChaveNFe;
-  remessa.Add(rtl::UpperCase(linha));
-  const std::string mensagem = MontaInstrucoesCNAB400(titulo, remessa.Count() + 1);
-  if (!mensagem.empty()) remessa.Add(rtl::UpperCase(mensagem));
-  if (!a.NomeAvalista.empty()) {
-    std::string cep = rtl::OnlyNumber(a.CEP);
-    cep = cep.substr(0, 8) + std::string(8 - std::min<std::size_t>(cep.size(), 8), '0');
-    remessa.Add(rtl::UpperCase(MontarRegistro(
-        RegistrosCnab()[4],
-        {"7", rtl::Trim(a.Logradouro + " " + a.Numero + " " + a.Bairro), cep, a.Cidade, a.UF, "", carteira,
-         DigitosBocom(c.Agencia()), DigitosBocom(c.Conta()), contaDigito, nossoNumero, digito,
-         std::to_string(remessa.Count() + 1)})));
-  }
+       DigitosSemZeros(titulo.Carteira()), DigitosSemZeros(c.Agencia()), DigitosSemZeros(c.Conta()), c.ContaDigito,
+       nossoNumero, digito, std::to_string(registros + 1)});
 }
 
 void TRUViBancoBocomBBM::LerRetorno400(const TLinhasRetorno& retorno) {

@@ -26,11 +26,13 @@ public:
   void LerRetorno240(const TLinhasRetorno& retorno) override;
   // The company is the first title's guarantor when it has a name.
   void GerarRegistroHeader400(int numeroRemessa, rtl::TStringList& remessa) override;
-  // Record 1 (444 columns with an NF-e), record 2 with messages, record 7 with a guarantor.
-  void GerarRegistroTransacao400(TRUViTitulo& titulo, rtl::TStringList& remessa) override;
   // Bradesco's reader under 107 and "BoComBBM"; 237 and "BRADESCO" again afterwards.
   void LerRetorno400(const TLinhasRetorno& retorno) override;
   std::span<const TRegistroCnab> RegistrosCnab() const override;
+
+protected:
+  // Bradesco's number, as its correspondent.
+  std::string CodigoBancoRegistro1() const override;
 };
 
 }  // namespace boleto

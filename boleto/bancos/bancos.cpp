@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bocom.h"
+#include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -72,6 +73,11 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoAsaas, Criar<TRUViBancoAsaas>},
     {cobUnicredSC, Criar<TRUViBancoUnicredSC>},
     {cobBancoBocomBBM, Criar<TRUViBancoBocomBBM>},
+    {cobBancoAthenaBradesco, Criar<TRUViBancoAthenaBradesco>},
+    {cobBancoMultiplicaBradesco, Criar<TRUViBancoMultiplicaBradesco>},
+    {cobBancoPetraBradesco, Criar<TRUViBancoPetraBradesco>},
+    {cobBancoQITechSCD, Criar<TRUViBancoQITechSCD>},
+    {cobBancoUY3, Criar<TRUViBancoUY3>},
 };
 
 }  // namespace

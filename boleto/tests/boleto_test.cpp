@@ -129,6 +129,11 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoAsaas", 461, "ASAAS"},
       {"cobUnicredSC", 237, "BRADESCO"},
       {"cobBancoBocomBBM", 237, "BRADESCO"},
+      {"cobBancoAthenaBradesco", 237, "BRADESCO"},
+      {"cobBancoMultiplicaBradesco", 237, "BRADESCO"},
+      {"cobBancoPetraBradesco", 237, "BRADESCO"},
+      {"cobBancoQITechSCD", 329, "QI SCD"},
+      {"cobBancoUY3", 457, "UY3"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -1,4 +1,5 @@
-// Bocom BBM: the rules of its records and of its return that the golden files do not show.
+// Bocom BBM and the layouts on Bradesco: the rules of their records and returns that the golden
+// files do not show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,8 +25,8 @@ struct TBocom {
   TRUViBoleto b;
   qvtest::TTempDir dir;
 
-  TBocom() {
-    b.Banco().SetTipoCobranca(cobBancoBocomBBM);
+  explicit TBocom(TRUViTipoCobranca tipo = cobBancoBocomBBM) {
+    b.Banco().SetTipoCobranca(tipo);
     b.LayoutRemessa = c400;
     b.DataGeracao = rtl::EncodeDateTime(2024, 6, 12, 9, 30, 15, 0);
     TRUViCedente& c = b.Cedente();
@@ -144,6 +145,46 @@ TEST(BocomBBM, OrientacaoDoBoletoETabelas) {
   EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(20), toRemessaRegistrar);
   EXPECT_EQ(banco.TipoOcorrenciaToCodRemessa(toRemessaAcertarRateioCredito), "01");
   EXPECT_EQ(banco.CodOcorrenciaToTipoRemessa(68), toRemessaAcertarRateioCredito);
+}
+
+TEST(SobreBradesco400, AthenaSoORegistro1SemContaEOsNomesDosHeaders) {
+  TBocom athena(cobBancoAthenaBradesco);
+  TRUViTitulo& t = athena.Titulo(rtl::Currency(150));
+  for (const char* m : {"Nao receber apos 30 dias", "Juros de R$ 0,50 ao dia", "Referente ao pedido 1"})
+    t.Mensagem.Add(m);
+  t.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  const std::vector<std::string> l = athena.Remessa();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(ColunasBocom(l[1], 21, 37), std::string(17, '0'));
+  EXPECT_EQ(ColunasBocom(l[1], 1, 1) + ColunasBocom(l[1], 38, 42), "1123  ");
+  EXPECT_EQ(ColunasBocom(l[2], 395, 400), "000003");
+  EXPECT_EQ(t.Mensagem[1], "Juros de R$ 0,50 ao dia");
+
+  const struct {
+    TRUViTipoCobranca Tipo;
+    const char* Nome;
+  } kCasos[] = {{cobBancoMultiplicaBradesco, "MULTIPLICABANCO"}, {cobBancoPetraBradesco, "PETRABANCO     "}};
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.Nome);
+    TBocom s(c.Tipo);
+    s.Titulo(rtl::Currency(150));
+    EXPECT_EQ(ColunasBocom(s.Remessa().at(0), 77, 94), std::string("237") + c.Nome);
+  }
+}
+
+TEST(SobreBradesco, QITechEUY3ComNumeroENomeProprios) {
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(329), cobBancoQITechSCD);
+  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(457), cobBancoUY3);
+  TBocom qi(cobBancoQITechSCD);
+  EXPECT_EQ(qi.b.Banco().Layout().GetLocalPagamento(), "Pagável preferencialmente na QI SCD");
+  qi.Titulo(rtl::Currency(150));
+  EXPECT_EQ(ColunasBocom(qi.Remessa().at(0), 77, 94), "329QI SCD         ");
+  TBocom uy3(cobBancoUY3);
+  EXPECT_EQ(uy3.b.Banco().Layout().GetLocalPagamento(), "Pagar preferencialmente nas agencias do UY3");
+  // Bradesco's own CNAB 240 is not built: refused, naming it.
+  uy3.b.LayoutRemessa = c240;
+  uy3.Titulo(rtl::Currency(150));
+  EXPECT_NE(Mensagem<ERUViBoleto>([&] { uy3.Remessa(); }).find("leiaute próprio do Bradesco"), std::string::npos);
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoCora, "banco_cora"},
     {cobBancoAsaas, "banco_asaas"},
     {cobBancoBocomBBM, "banco_bocom"},
+    {cobBancoAthenaBradesco, "banco_athena_bradesco"},
+    {cobBancoMultiplicaBradesco, "banco_multiplica_bradesco"},
+    {cobBancoPetraBradesco, "banco_petra_bradesco"},
+    {cobBancoQITechSCD, "banco_qitech_scd"},
+    {cobBancoUY3, "banco_uy3"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -214,7 +219,12 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_citibank",
                                "banco_cora",
                                "banco_asaas",
-                               "banco_bocom"};
+                               "banco_bocom",
+                               "banco_athena_bradesco",
+                               "banco_multiplica_bradesco",
+                               "banco_petra_bradesco",
+                               "banco_qitech_scd",
+                               "banco_uy3"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

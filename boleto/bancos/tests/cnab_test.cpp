@@ -683,6 +683,11 @@ const TFixtureCnab kFixtures[] = {
     {"citibank240", "banco_citibank", cobCitiBank, c240, CitiBank, "745"},
     {"citibank400", "banco_citibank", cobCitiBank, c400, CitiBank, "745"},
     {"bocom400", "banco_bocom", cobBancoBocomBBM, c400, BocomBBM, "107"},
+    {"athena400", "banco_athena_bradesco", cobBancoAthenaBradesco, c400, AthenaBradesco, "237"},
+    {"multiplica400", "banco_multiplica_bradesco", cobBancoMultiplicaBradesco, c400, MultiplicaBradesco, "237"},
+    {"petra400", "banco_petra_bradesco", cobBancoPetraBradesco, c400, PetraBradesco, "237"},
+    {"qitech400", "banco_qitech_scd", cobBancoQITechSCD, c400, QITechSCD, "329"},
+    {"uy3400", "banco_uy3", cobBancoUY3, c400, UY3, "457"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1043,6 +1048,11 @@ const TDocumentoRetorno kDocumentos[] = {
     {"citibank240", 1, 19},
     {"citibank400", 2, 4},
     {"bocom400", 2, 4},
+    {"athena400", 2, 4},
+    {"multiplica400", 2, 4},
+    {"petra400", 2, 4},
+    {"qitech400", 2, 4},
+    {"uy3400", 2, 4},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
