@@ -239,9 +239,7 @@ void TRUViBancoBradesco::LerRetorno400(const TLinhasRetorno& retorno) {
 }
 
 void TRUViBancoBradesco::LerRetorno400Transacao4(std::string_view linha, TRUViTitulo* titulo) {
-  const std::string url = TextoTrim(linha, 29, 105);
-  const std::string txId = TextoTrim(linha, 106, 140);
-  if (titulo && !url.empty() && !txId.empty()) titulo->QrCode.PIXQRCodeDinamico(url, txId, *titulo);
+  LerPixTransacao4(linha, titulo);
 }
 
 // --- Athena, Multiplica, Petra ---------------------------------------------------------------
