@@ -999,6 +999,12 @@ void ExigirDetalheRetorno(const TRUViBoleto& boleto, const TLinhasRetorno& retor
                       " não tem registro de detalhe entre o header e o trailer; nenhum título foi lido.");
 }
 
+void LerPixTransacao4(std::string_view linha, TRUViTitulo* titulo) {
+  const std::string url = TextoTrim(linha, 29, 105);
+  const std::string txId = TextoTrim(linha, 106, 140);
+  if (titulo && !url.empty() && !txId.empty()) titulo->QrCode.PIXQRCodeDinamico(url, txId, *titulo);
+}
+
 std::string InstrucoesProtestoBaixa400(TRUViTitulo& t, const std::string& movimento) {
   const rtl::TDateTime vencimento = rtl::DateOf(t.Vencimento());
   const auto duas = [](const std::string& s) { return ZerosEsquerda(rtl::Trim(s), 2); };

@@ -694,6 +694,10 @@ const TLeituraRetorno400& LeituraConvenio400(const std::string& convenio);
 // as a detail.
 void ExigirDetalheRetorno(const TRUViBoleto& boleto, const TLinhasRetorno& retorno);
 
+// The dynamic PIX of a type-4 line of a Bradesco-shaped CNAB 400 return (URL 29-105, TXID 106-140)
+// into the title read before it, when both are there.
+void LerPixTransacao4(std::string_view linha, TRUViTitulo* titulo);
+
 // The two instruction codes (4 digits) of a CNAB 400 detail of the Bradesco-shaped layouts for
 // the title whose movement code is `movimento`: Instrucao1 ("06" for none) and the days to
 // DataProtesto after the due date; else "9999" for movement 31; else Instrucao2 and the days to

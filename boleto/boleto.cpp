@@ -237,6 +237,9 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 745: return cobCitiBank;
     case 403: return cobBancoCora;
     case 461: return cobBancoAsaas;
+    case 107: return cobBancoBocomBBM;
+    case 329: return cobBancoQITechSCD;
+    case 457: return cobBancoUY3;
     case 637: {
       const int c = InteiroDef(carteira, 0);
       return c == 109 ? cobBancoSofisaItau : c == 121 ? cobBancoSofisa : cobBancoSofisaSantander;

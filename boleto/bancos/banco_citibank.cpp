@@ -327,6 +327,9 @@ double MoraDiaCitiBank(const TRUViTitulo& t) {
 
 }  // namespace
 
+const TRegistroCnab& RegistroMensagem400CitiBank() { return kRegistrosCitiBank[8]; }
+const TRegistroCnab& RegistroAvalista400CitiBank() { return kRegistrosCitiBank[9]; }
+
 TRUViBancoCitiBank::TRUViBancoCitiBank(TRUViBanco& owner) : TRUViBancoClass(owner, kDadosCitiBank) {}
 
 std::span<const TRegistroCnab> TRUViBancoCitiBank::RegistrosCnab() const { return kRegistrosCitiBank; }
@@ -500,9 +503,7 @@ void TRUViBancoCitiBank::LerRetorno400(const TLinhasRetorno& retorno) {
 }
 
 void TRUViBancoCitiBank::LerRetorno400Transacao4(std::string_view linha, TRUViTitulo* titulo) {
-  const std::string url = TextoTrim(linha, 29, 105);
-  const std::string txId = TextoTrim(linha, 106, 140);
-  if (titulo && !url.empty() && !txId.empty()) titulo->QrCode.PIXQRCodeDinamico(url, txId, *titulo);
+  LerPixTransacao4(linha, titulo);
 }
 
 }  // namespace boleto

@@ -51,4 +51,8 @@ private:
   double fValorTotalDocs = 0;
 };
 
+// The CNAB 400 message (type 2) and guarantor (type 7) records, which Bocom BBM writes alike.
+const TRegistroCnab& RegistroMensagem400CitiBank();
+const TRegistroCnab& RegistroAvalista400CitiBank();
+
 }  // namespace boleto

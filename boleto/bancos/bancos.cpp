@@ -12,6 +12,8 @@
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bic.h"
+#include "boleto/bancos/banco_bocom.h"
+#include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
@@ -110,6 +112,12 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoRendimento, Criar<TRUViBancoRendimento>},
     {cobBancoAlfa, Criar<TRUViBancoAlfa>},
     {cobBancoVotorantim, Criar<TRUViBancoVotorantim>},
+    {cobBancoBocomBBM, Criar<TRUViBancoBocomBBM>},
+    {cobBancoAthenaBradesco, Criar<TRUViBancoAthenaBradesco>},
+    {cobBancoMultiplicaBradesco, Criar<TRUViBancoMultiplicaBradesco>},
+    {cobBancoPetraBradesco, Criar<TRUViBancoPetraBradesco>},
+    {cobBancoQITechSCD, Criar<TRUViBancoQITechSCD>},
+    {cobBancoUY3, Criar<TRUViBancoUY3>},
 };
 
 }  // namespace

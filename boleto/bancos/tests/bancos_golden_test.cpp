@@ -79,6 +79,12 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoRendimento, "banco_rendimento"},
     {cobBancoAlfa, "banco_alfa"},
     {cobBancoVotorantim, "banco_votorantim"},
+    {cobBancoBocomBBM, "banco_bocom"},
+    {cobBancoAthenaBradesco, "banco_athena_bradesco"},
+    {cobBancoMultiplicaBradesco, "banco_multiplica_bradesco"},
+    {cobBancoPetraBradesco, "banco_petra_bradesco"},
+    {cobBancoQITechSCD, "banco_qitech_scd"},
+    {cobBancoUY3, "banco_uy3"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -257,7 +263,13 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_pine_bradesco",
                                "banco_rendimento",
                                "banco_alfa",
-                               "banco_votorantim"};
+                               "banco_votorantim",
+                               "banco_bocom",
+                               "banco_athena_bradesco",
+                               "banco_multiplica_bradesco",
+                               "banco_petra_bradesco",
+                               "banco_qitech_scd",
+                               "banco_uy3"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

@@ -1074,6 +1074,7 @@ TCenario Fibra(TRUViLayoutRemessa layout) {
 }
 
 #include "boleto/bancos/tests/cenarios_cnab_sofisa.h"
+#include "boleto/bancos/tests/cenarios_cnab_bocom.h"
 
 // Pine and Pine through Bradesco: a fined title with messages, a guarantor and two NF-e, and a
 // title whose single message goes to the detail by instruction 94.
@@ -1279,6 +1280,12 @@ const TFixtureCnab kFixtures[] = {
     {"daycoval400", "banco_daycoval", cobDaycoval, c400, Daycoval, "707"},
     {"citibank240", "banco_citibank", cobCitiBank, c240, CitiBank, "745"},
     {"citibank400", "banco_citibank", cobCitiBank, c400, CitiBank, "745"},
+    {"bocom400", "banco_bocom", cobBancoBocomBBM, c400, BocomBBM, "107"},
+    {"athena400", "banco_athena_bradesco", cobBancoAthenaBradesco, c400, AthenaBradesco, "237"},
+    {"multiplica400", "banco_multiplica_bradesco", cobBancoMultiplicaBradesco, c400, MultiplicaBradesco, "237"},
+    {"petra400", "banco_petra_bradesco", cobBancoPetraBradesco, c400, PetraBradesco, "237"},
+    {"qitech400", "banco_qitech_scd", cobBancoQITechSCD, c400, QITechSCD, "329"},
+    {"uy3400", "banco_uy3", cobBancoUY3, c400, UY3, "457"},
     {"pine400", "banco_pine", cobBancoPine, c400, Pine, "643"},
     {"pinebradesco400", "banco_pine_bradesco", cobBancoPineBradesco, c400, PineBradesco, "237"},
     {"rendimento400", "banco_rendimento", cobBancoRendimento, c400, Rendimento, "633"},
@@ -1666,6 +1673,12 @@ const TDocumentoRetorno kDocumentos[] = {
     {"daycoval400", 2, 4},
     {"citibank240", 1, 19},
     {"citibank400", 2, 4},
+    {"bocom400", 2, 4},
+    {"athena400", 2, 4},
+    {"multiplica400", 2, 4},
+    {"petra400", 2, 4},
+    {"qitech400", 2, 4},
+    {"uy3400", 2, 4},
     {"pine400", 2, 4},
     {"pinebradesco400", 2, 4},
     {"rendimento400", 2, 4},
