@@ -8,7 +8,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/cnab.h"
-#include "boleto/bancos/tests/linhas_crlf.h"
+#include "boleto/bancos/tests/linhas_remessa.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
