@@ -209,12 +209,13 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
+    case 208: return cobBTGPactual;
     // Bradesco's files; of its layouts only the Cresol cooperatives' one is built so far.
     case 237: return LayoutDisponivel(cobBradesco) ? cobBradesco : cobBancoCresolSCRS;
     case 389: return cobBancoMercantil;
     case 422: return cobBancoSafra;
     case 633: return cobBancoRendimento;
-    case 643: return rtl::Trim(carteira) == "9" || rtl::Trim(carteira) == "09" ? cobBancoPineBradesco : cobBancoPine;
+    case 643: return InteiroDef(carteira, 0) == 9 ? cobBancoPineBradesco : cobBancoPine;
     case 655: return cobBancoVotorantim;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;

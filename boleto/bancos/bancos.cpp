@@ -11,6 +11,7 @@
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_btg.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
@@ -65,6 +66,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoRendimento, Criar<TRUViBancoRendimento>},
     {cobBancoAlfa, Criar<TRUViBancoAlfa>},
     {cobBancoVotorantim, Criar<TRUViBancoVotorantim>},
+    {cobBTGPactual, Criar<TRUViBancoBTGPactual>},
 };
 
 }  // namespace

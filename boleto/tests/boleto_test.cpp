@@ -125,6 +125,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoRendimento", 633, "RENDIMENTO"},
       {"cobBancoAlfa", 25, "BANCO ALFA S.A."},
       {"cobBancoVotorantim", 655, "Banco Votorantim"},
+      {"cobBTGPactual", 208, "BTG Pactual"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -53,6 +53,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoRendimento, "banco_rendimento"},
     {cobBancoAlfa, "banco_alfa"},
     {cobBancoVotorantim, "banco_votorantim"},
+    {cobBTGPactual, "banco_btg"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -206,7 +207,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_pine_bradesco",
                                "banco_rendimento",
                                "banco_alfa",
-                               "banco_votorantim"};
+                               "banco_votorantim",
+                               "banco_btg"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });
