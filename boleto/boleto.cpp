@@ -205,6 +205,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 47: return cobBanese;
     case 70: return cobBRB;
     case 85: return cobBancoCECRED;
+    case 89: return cobBancoCredisan;
     case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
     case 104: return cobCaixaEconomica;

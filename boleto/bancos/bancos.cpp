@@ -14,6 +14,7 @@
 #include "boleto/bancos/banco_btg.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_credisan.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
@@ -67,6 +68,7 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoAlfa, Criar<TRUViBancoAlfa>},
     {cobBancoVotorantim, Criar<TRUViBancoVotorantim>},
     {cobBTGPactual, Criar<TRUViBancoBTGPactual>},
+    {cobBancoCredisan, Criar<TRUViBancoCredisan>},
 };
 
 }  // namespace

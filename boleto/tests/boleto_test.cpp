@@ -126,6 +126,7 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoAlfa", 25, "BANCO ALFA S.A."},
       {"cobBancoVotorantim", 655, "Banco Votorantim"},
       {"cobBTGPactual", 208, "BTG Pactual"},
+      {"cobBancoCredisan", 89, "CREDISANCED"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

@@ -54,6 +54,7 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoAlfa, "banco_alfa"},
     {cobBancoVotorantim, "banco_votorantim"},
     {cobBTGPactual, "banco_btg"},
+    {cobBancoCredisan, "banco_credisan"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -208,7 +209,8 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_rendimento",
                                "banco_alfa",
                                "banco_votorantim",
-                               "banco_btg"};
+                               "banco_btg",
+                               "banco_credisan"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

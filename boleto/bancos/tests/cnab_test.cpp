@@ -763,6 +763,38 @@ TCenario BTG(TRUViLayoutRemessa layout) {
   return c;
 }
 
+// Credisan: a title with monthly interest and fine, a discount, protest days and a company
+// guarantor; one with a message line, negativação days and a species without a code.
+TCenario Credisan(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoCredisan, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("678");
+  ced.ContaDigito = "9";
+  ced.Convenio = "123456";
+  ced.Modalidade = "01";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.CodigoMoraJuros = cjTaxaMensal;
+  t1.ValorMoraJuros = 2;
+  t1.PercentualMulta = 2.5;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor Comercial SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "BDA";
+  t2.Parcela = 2;
+  t2.DiasDeProtesto = 10;
+  t2.DiasDeNegativacao = 3;
+  t2.Mensagem.Add("Não receber após 30 dias");
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -814,6 +846,7 @@ const TFixtureCnab kFixtures[] = {
     {"alfa400", "banco_alfa", cobBancoAlfa, c400, Alfa, "025"},
     {"votorantim400", "banco_votorantim", cobBancoVotorantim, c400, Votorantim, "655"},
     {"btg240", "banco_btg", cobBTGPactual, c240, BTG, "208"},
+    {"credisan400", "banco_credisan", cobBancoCredisan, c400, Credisan, "089"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1160,6 +1193,7 @@ const TDocumentoRetorno kDocumentos[] = {
     {"alfa400", 2, 4},
     {"votorantim400", 2, 4},
     {"btg240", 1, 19},
+    {"credisan400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
