@@ -679,6 +679,8 @@ struct TLeituraRetorno400 {
   // is the issuer code too (CrediSIS, Banco da Amazônia).
   bool CedenteSempre;
   bool ConvenioDoCodigo;
+  // Occurrences 85 and 86 bring a motive too (Credisan).
+  bool MotivoEm85e86 = false;
 };
 // A CNAB 400 return: the header's bank (columns 77-79), agency and account (checked by
 // ValidarDadosRetorno unless LeCedenteRetorno), file number and date; then one title per detail

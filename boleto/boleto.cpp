@@ -207,11 +207,13 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 70: return cobBRB;
     case 77: return cobBancoInter;
     case 85: return cobBancoCECRED;
+    case 89: return cobBancoCredisan;
     case 91: return cobUnicredRS;
     case 97: return cobCrediSIS;
     case 99: return cobUniprime;
     case 104: return cobCaixaEconomica;
     case 133: return cobBancoCresol;
+    case 208: return cobBTGPactual;
     case 212: return cobBancoOriginal;
     case 218: return cobBS2;
     case 246: return cobBancoABCBrasil;
@@ -223,7 +225,7 @@ TRUViTipoCobranca TRUViBoleto::GetTipoCobranca(int numeroBanco, const std::strin
     case 422: return cobBancoSafra;
     case 604: return cobBancoIndustrialBrasil;
     case 633: return cobBancoRendimento;
-    case 643: return rtl::Trim(carteira) == "9" || rtl::Trim(carteira) == "09" ? cobBancoPineBradesco : cobBancoPine;
+    case 643: return InteiroDef(carteira, 0) == 9 ? cobBancoPineBradesco : cobBancoPine;
     case 655: return cobBancoVotorantim;
     case 756: return cobBancoob;
     case 136: return cobUnicredES;

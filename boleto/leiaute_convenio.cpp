@@ -374,7 +374,8 @@ void LerRetorno400Convenio(TRUViBancoClass& banco, const TLinhasRetorno& retorno
         break;
       default: break;
     }
-    if (codigoOcorrencia >= 2 && codigoOcorrencia <= 10)
+    if ((codigoOcorrencia >= 2 && codigoOcorrencia <= 10) ||
+        (l.MotivoEm85e86 && (codigoOcorrencia == 85 || codigoOcorrencia == 86)))
       AdicionarMotivoRetorno(banco, t, Coluna(linha, l.ColunaMotivo, l.ColunaMotivo + 1));
     t.DataOcorrencia = Data(retorno, linha, 111, 113, 115, 2);
     t.SetVencimento(Data(retorno, linha, 147, 149, 151, 2));

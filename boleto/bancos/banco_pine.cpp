@@ -506,19 +506,28 @@ std::string TRUViBancoPineBradesco::CalcularDigitoVerificador(TRUViTitulo& titul
   return DigitoModulo11P(fpModulo, titulo.Carteira() + titulo.NossoNumero());
 }
 
+std::string CampoLivreBradesco(const TRUViCedente& cedente, TRUViTitulo& titulo) {
+  return ZerosEsquerda(rtl::OnlyNumber(cedente.Agencia()), 4) + titulo.Carteira() + titulo.NossoNumero() +
+         ZerosEsquerda(rtl::RightStr(cedente.Conta(), 7), 7) + "0";
+}
+
+std::string NossoNumeroBradesco(TRUViTitulo& titulo, const std::string& digito) {
+  return titulo.Carteira() + "/" + titulo.NossoNumero() + "-" + digito;
+}
+
+std::string CodigoCedenteBradesco(const TRUViCedente& c) {
+  return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
+}
+
 std::string TRUViBancoPineBradesco::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
-  return ZerosEsquerda(rtl::OnlyNumber(Cedente().Agencia()), 4) + titulo.Carteira() + titulo.NossoNumero() +
-         ZerosEsquerda(rtl::RightStr(Cedente().Conta(), 7), 7) + "0";
+  return CampoLivreBradesco(Cedente(), titulo);
 }
 
 std::string TRUViBancoPineBradesco::MontarCampoNossoNumero(TRUViTitulo& titulo) {
-  return titulo.Carteira() + "/" + titulo.NossoNumero() + "-" + CalcularDigitoVerificador(titulo);
+  return NossoNumeroBradesco(titulo, CalcularDigitoVerificador(titulo));
 }
 
-std::string TRUViBancoPineBradesco::MontarCampoCodigoCedente(TRUViTitulo&) {
-  const TRUViCedente& c = Cedente();
-  return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
-}
+std::string TRUViBancoPineBradesco::MontarCampoCodigoCedente(TRUViTitulo&) { return CodigoCedenteBradesco(Cedente()); }
 
 std::string TRUViBancoPineBradesco::MontarCampoNossoNumeroRemessa(TRUViTitulo& titulo) {
   const std::string numero = Cedente().ResponEmissao == tbCliEmite

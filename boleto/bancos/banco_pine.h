@@ -79,4 +79,11 @@ public:
   void LerNossoNumeroRetorno(std::string_view linha, TRUViTitulo& titulo) override;
 };
 
+// The Bradesco-shaped fields that Pine on Bradesco and Rendimento share: the free field of the
+// agency (4), carteira, own number, the account's last 7 and "0"; "carteira/own number-digit";
+// "agency-digit/account-digit".
+std::string CampoLivreBradesco(const TRUViCedente& cedente, TRUViTitulo& titulo);
+std::string NossoNumeroBradesco(TRUViTitulo& titulo, const std::string& digito);
+std::string CodigoCedenteBradesco(const TRUViCedente& cedente);
+
 }  // namespace boleto

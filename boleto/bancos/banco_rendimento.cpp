@@ -1,6 +1,7 @@
 #include "boleto/bancos/banco_rendimento.h"
 
 #include "boleto/banco_class_internal.h"
+#include "boleto/bancos/banco_pine.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
@@ -261,18 +262,14 @@ std::string TRUViBancoRendimento::CalcularDigitoVerificador(TRUViTitulo& titulo)
 }
 
 std::string TRUViBancoRendimento::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {
-  return ZerosEsquerda(rtl::OnlyNumber(Cedente().Agencia()), 4) + titulo.Carteira() + titulo.NossoNumero() +
-         ZerosEsquerda(rtl::RightStr(Cedente().Conta(), 7), 7) + "0";
+  return CampoLivreBradesco(Cedente(), titulo);
 }
 
 std::string TRUViBancoRendimento::MontarCampoNossoNumero(TRUViTitulo& titulo) {
-  return titulo.Carteira() + "/" + titulo.NossoNumero() + "-" + CalcularDigitoVerificador(titulo);
+  return NossoNumeroBradesco(titulo, CalcularDigitoVerificador(titulo));
 }
 
-std::string TRUViBancoRendimento::MontarCampoCodigoCedente(TRUViTitulo&) {
-  const TRUViCedente& c = Cedente();
-  return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
-}
+std::string TRUViBancoRendimento::MontarCampoCodigoCedente(TRUViTitulo&) { return CodigoCedenteBradesco(Cedente()); }
 
 std::string TRUViBancoRendimento::TipoOcorrenciaToDescricao(TRUViTipoOcorrencia tipo) {
   return DescricaoDoTipoListado(kTabelaOcorrenciasRendimento, LayoutRemessa(), tipo);

@@ -18,11 +18,13 @@
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_bs2.h"
+#include "boleto/bancos/banco_btg.h"
 #include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_citibank.h"
 #include "boleto/bancos/banco_cora.h"
+#include "boleto/bancos/banco_credisan.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
@@ -118,6 +120,8 @@ constexpr TLayoutRegistrado kLayouts[] = {
     {cobBancoPetraBradesco, Criar<TRUViBancoPetraBradesco>},
     {cobBancoQITechSCD, Criar<TRUViBancoQITechSCD>},
     {cobBancoUY3, Criar<TRUViBancoUY3>},
+    {cobBTGPactual, Criar<TRUViBancoBTGPactual>},
+    {cobBancoCredisan, Criar<TRUViBancoCredisan>},
 };
 
 }  // namespace

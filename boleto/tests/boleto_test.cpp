@@ -157,6 +157,8 @@ TEST(Fabrica, CriaOLayoutDoTipoGuardadoParaAConta) {
       {"cobBancoRendimento", 633, "RENDIMENTO"},
       {"cobBancoAlfa", 25, "BANCO ALFA S.A."},
       {"cobBancoVotorantim", 655, "Banco Votorantim"},
+      {"cobBTGPactual", 208, "BTG Pactual"},
+      {"cobBancoCredisan", 89, "CREDISANCED"},
   };
   TRUViBoleto b;
   for (const auto& c : kCasos) {

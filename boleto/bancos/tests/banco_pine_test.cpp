@@ -173,7 +173,8 @@ TEST(Pine400, EspecieUFEDiasQueNaoCabemRecusados) {
 
 TEST(Pine, TipoDeCobrancaPelaCarteiraEOcorrenciasSemCodigo) {
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(643, "0"), cobBancoPine);
-  EXPECT_EQ(TRUViBoleto::GetTipoCobranca(643, "9"), cobBancoPineBradesco);
+  for (const char* carteira : {"9", "09", "009"})
+    EXPECT_EQ(TRUViBoleto::GetTipoCobranca(643, carteira), cobBancoPineBradesco) << carteira;
   EXPECT_EQ(TRUViBoleto::GetTipoCobranca(643), cobBancoPine);
   auto b = BoletoPine(cobBancoPine);
   EXPECT_EQ(b->Banco().TipoOcorrenciaToCod(toRemessaBaixar), "");

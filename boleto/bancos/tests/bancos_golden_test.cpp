@@ -85,6 +85,8 @@ constexpr TFixtureLayout kFixturesBancosGolden[] = {
     {cobBancoPetraBradesco, "banco_petra_bradesco"},
     {cobBancoQITechSCD, "banco_qitech_scd"},
     {cobBancoUY3, "banco_uy3"},
+    {cobBTGPactual, "banco_btg"},
+    {cobBancoCredisan, "banco_credisan"},
 };
 
 std::string ArquivoFixture(const std::string& pasta) {
@@ -269,7 +271,9 @@ const char* const kPastas[] = {"banco_caixa",       "banco_santander", "banco_ba
                                "banco_multiplica_bradesco",
                                "banco_petra_bradesco",
                                "banco_qitech_scd",
-                               "banco_uy3"};
+                               "banco_uy3",
+                               "banco_btg",
+                               "banco_credisan"};
 
 INSTANTIATE_TEST_SUITE_P(Bancos, Golden, ::testing::ValuesIn(kPastas),
                          [](const auto& i) { return std::string(i.param); });

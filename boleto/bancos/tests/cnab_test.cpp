@@ -1208,6 +1208,69 @@ TCenario Votorantim(TRUViLayoutRemessa layout) {
   return c;
 }
 
+// BTG Pactual: a fined title with three message lines (P, Q, R, S), protest and write-off days;
+// a plain title (P, Q).
+TCenario BTG(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBTGPactual, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.SetConta("1234567");
+  ced.CodigoCedente = "123456";
+  ced.Convenio = "998877";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "01", "1", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.ValorMoraJuros = 0.5;
+  t1.DataMoraJuros = Dia(21, 6, 2024);
+  t1.PercentualMulta = 2;
+  t1.DataMulta = Dia(21, 6, 2024);
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DataProtesto = Dia(30, 6, 2024);
+  t1.DataBaixa = Dia(20, 8, 2024);
+  t1.Mensagem.Add("Não receber após 30 dias");
+  t1.Mensagem.Add("Juros de R$ 0,50 ao dia");
+  t1.Mensagem.Add("Referente ao pedido 1");
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "01", "2", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "NP";
+  return c;
+}
+
+// Credisan: a title with monthly interest and fine, a discount, protest days and a company
+// guarantor; one with a message line, negativação days and a species without a code.
+TCenario Credisan(TRUViLayoutRemessa layout) {
+  TCenario c;
+  TRUViBoleto& b = c.b();
+  Emissor(b, cobBancoCredisan, layout);
+  TRUViCedente& ced = b.Cedente();
+  ced.SetAgencia("1234");
+  ced.AgenciaDigito = "5";
+  ced.SetConta("678");
+  ced.ContaDigito = "9";
+  ced.Convenio = "123456";
+  ced.Modalidade = "01";
+  TRUViTitulo& t1 = NovoTitulo(b, 1, "1", "123", Dia(20, 6, 2024), rtl::Currency(150));
+  t1.CodigoMoraJuros = cjTaxaMensal;
+  t1.ValorMoraJuros = 2;
+  t1.PercentualMulta = 2.5;
+  t1.ValorDesconto = rtl::Currency(5);
+  t1.DataDesconto = Dia(15, 6, 2024);
+  t1.DiasDeProtesto = 5;
+  t1.Sacado.SacadoAvalista.NomeAvalista = "Avalista Garantidor Comercial SA";
+  t1.Sacado.SacadoAvalista.Pessoa = pJuridica;
+  t1.Sacado.SacadoAvalista.CNPJCPF = "11222333000181";
+  TRUViTitulo& t2 = NovoTitulo(b, 2, "1", "124", Dia(30, 6, 2024), rtl::Currency(89.9));
+  t2.EspecieDoc = "BDA";
+  t2.Parcela = 2;
+  t2.DiasDeProtesto = 10;
+  t2.DiasDeNegativacao = 3;
+  t2.Mensagem.Add("Não receber após 30 dias");
+  return c;
+}
+
 struct TFixtureCnab {
   const char* Nome;  // folder and test name
   const char* Pasta;
@@ -1291,6 +1354,8 @@ const TFixtureCnab kFixtures[] = {
     {"rendimento400", "banco_rendimento", cobBancoRendimento, c400, Rendimento, "633"},
     {"alfa400", "banco_alfa", cobBancoAlfa, c400, Alfa, "025"},
     {"votorantim400", "banco_votorantim", cobBancoVotorantim, c400, Votorantim, "655"},
+    {"btg240", "banco_btg", cobBTGPactual, c240, BTG, "208"},
+    {"credisan400", "banco_credisan", cobBancoCredisan, c400, Credisan, "089"},
 };
 
 // Returns of layouts that write no remittance of that width.
@@ -1684,6 +1749,8 @@ const TDocumentoRetorno kDocumentos[] = {
     {"rendimento400", 2, 4},
     {"alfa400", 2, 4},
     {"votorantim400", 2, 4},
+    {"btg240", 1, 19},
+    {"credisan400", 0, 0},
 };
 
 std::string JuntarLinhas(const std::vector<std::string>& linhas) {
@@ -3164,6 +3231,17 @@ const TJulgamento kJulgamentos[] = {
            {"sacado_numero_inscricao", "00012345678909"}, {"numero_sequencial", "000002"}}},
       {5, {{"codigo_banco", "237"}, {"vencimento", "300624"}, {"valor_titulo", "0000000008990"},
            {"especie", "02"}, {"numero_sequencial", "000005"}}}}},
+    // The generic layout over BTG's segments: P, Q, R and S of the fined title, then P and Q.
+    {"btg240", IndiceFixture("btg240"), "240",
+     {{1, {{"codigo_banco", "208"}, {"numero_inscricao", "11222333000181"}, {"agencia", "01234"},
+           {"numero_sequencial_arquivo", "000007"}, {"versao_layout_arquivo", "103"}}},
+      {3, {{"numero_sequencial_lote", "00001"}, {"codigo_segmento", "P"}, {"vencimento", "20062024"},
+           {"valor_titulo", "000000000015000"}, {"codigo_protesto", "1"}, {"prazo_protesto", "10"}}},
+      {5, {{"numero_sequencial_lote", "00003"}, {"codigo_segmento", "R"}, {"codigo_multa", "2"},
+           {"valor_multa", "000000000000200"}}},
+      {7, {{"numero_sequencial_lote", "00005"}, {"vencimento", "30062024"}, {"valor_titulo", "000000000008990"}}},
+      {9, {{"qtde_registro_lote", "000008"}}},
+      {10, {{"qtde_lotes", "000001"}, {"qtde_registros", "000010"}}}}},
 };
 
 class JuizCnab : public ::testing::TestWithParam<TJulgamento> {};
