@@ -849,17 +849,7 @@ double PercentualDaMulta(const TRUViTitulo& titulo) {
 }
 
 std::string InstrucoesBradesco400(TRUViBancoClass& banco, TRUViTitulo& titulo) {
-  const auto instrucao = [](const std::string& s) { return ZerosEsquerda(rtl::Trim(s), 2); };
-  const rtl::TDateTime vencimento = titulo.Vencimento();
-  if (titulo.DataProtesto > 0 && titulo.DataProtesto > vencimento) {
-    const std::string codigo = instrucao(titulo.Instrucao1);
-    return (codigo == "00" ? "06" : codigo) +
-           DiasCnab(titulo, DiasEntre(vencimento, titulo.DataProtesto), 2, "DataProtesto");
-  }
-  if (banco.TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo) == "31") return "9999";
-  if (titulo.DataBaixa > 0 && titulo.DataBaixa > vencimento)
-    return instrucao(titulo.Instrucao2) + DiasCnab(titulo, DiasEntre(vencimento, titulo.DataBaixa), 2, "DataBaixa");
-  return instrucao(titulo.Instrucao1) + instrucao(titulo.Instrucao2);
+  return InstrucoesProtestoBaixa400(titulo, banco.TipoOcorrenciaToCodRemessa(titulo.OcorrenciaOriginal.Tipo));
 }
 
 int RestoModulo11(const std::string& digitos, bool descendente) {

@@ -249,9 +249,6 @@ double PercentualDaMulta(const TRUViTitulo& titulo);
 // movement code "31"; with a write-off after the due date, Instrucao2 and the days to it; else
 // Instrucao1 and Instrucao2. Days that do not fit two digits raise ERUViBoleto.
 std::string InstrucoesBradesco400(TRUViBancoClass& banco, TRUViTitulo& titulo);
-// The Bradesco-shaped own-number digit over `digitos`: module 11, weights 2 to 7 from the right;
-// "P" for remainder 1, "0" for 0, else 11 − remainder.
-std::string DigitoModulo11P(brasil::TRUViCalcDigito& modulo, const std::string& digitos);
 // The digits of `texto` as a number (leading zeros dropped, "0" for none) zero-filled to `largura`;
 // a longer number keeps every digit, so that a record refuses it rather than cut it, and a text
 // past the range of an integer never turns into 0.

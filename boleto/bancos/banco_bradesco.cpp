@@ -118,15 +118,7 @@ TRUViBancoBradesco::TRUViBancoBradesco(TRUViBanco& owner, const TDadosBanco& dad
     : TRUViBancoClass(owner, dados) {}
 
 std::string TRUViBancoBradesco::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  const std::string digitos = rtl::Trim(titulo.Carteira()) + titulo.NossoNumero();
-  int soma = 0;
-  int peso = 2;
-  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
-    soma += (*it - '0') * peso;
-    peso = peso == 7 ? 2 : peso + 1;
-  }
-  const int resto = soma % 11;
-  return resto == 1 ? "P" : resto == 0 ? "0" : std::to_string(11 - resto);
+  return DigitoBradesco(fpModulo, rtl::Trim(titulo.Carteira()) + titulo.NossoNumero());
 }
 
 std::string TRUViBancoBradesco::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {

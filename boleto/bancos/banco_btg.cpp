@@ -351,7 +351,7 @@ TRUViBancoBTGPactual::TRUViBancoBTGPactual(TRUViBanco& owner) : TRUViBancoClass(
 std::span<const TRegistroCnab> TRUViBancoBTGPactual::RegistrosCnab() const { return kRegistros240BTG; }
 
 std::string TRUViBancoBTGPactual::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  return DigitoModulo11P(fpModulo, titulo.Carteira() + titulo.NossoNumero());
+  return DigitoBradesco(fpModulo, titulo.Carteira() + titulo.NossoNumero());
 }
 
 std::string TRUViBancoBTGPactual::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {

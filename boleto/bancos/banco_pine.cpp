@@ -489,21 +489,12 @@ void TRUViBancoPine::LerRetorno400(const TLinhasRetorno& retorno) {
   }
 }
 
-std::string DigitoModulo11P(brasil::TRUViCalcDigito& modulo, const std::string& digitos) {
-  modulo.CalculoPadrao();
-  modulo.MultiplicadorFinal = 7;
-  modulo.Documento = digitos;
-  modulo.Calcular();
-  const int resto = modulo.ModuloFinal();
-  return resto == 1 ? "P" : resto == 0 ? "0" : std::to_string(11 - resto);
-}
-
 // --- Pine through Bradesco --------------------------------------------------------------
 
 TRUViBancoPineBradesco::TRUViBancoPineBradesco(TRUViBanco& owner) : TRUViBancoPine(owner, kDadosPineBradesco, true) {}
 
 std::string TRUViBancoPineBradesco::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  return DigitoModulo11P(fpModulo, titulo.Carteira() + titulo.NossoNumero());
+  return DigitoBradesco(fpModulo, titulo.Carteira() + titulo.NossoNumero());
 }
 
 std::string CampoLivreBradesco(const TRUViCedente& cedente, TRUViTitulo& titulo) {

@@ -258,7 +258,7 @@ TRUViBancoRendimento::TRUViBancoRendimento(TRUViBanco& owner) : TRUViBancoClass(
 std::span<const TRegistroCnab> TRUViBancoRendimento::RegistrosCnab() const { return kRegistros400Rendimento; }
 
 std::string TRUViBancoRendimento::CalcularDigitoVerificador(TRUViTitulo& titulo) {
-  return DigitoModulo11P(fpModulo, titulo.Carteira() + titulo.NossoNumero());
+  return DigitoBradesco(fpModulo, titulo.Carteira() + titulo.NossoNumero());
 }
 
 std::string TRUViBancoRendimento::DefineCampoLivreCodigoBarras(TRUViTitulo& titulo) {

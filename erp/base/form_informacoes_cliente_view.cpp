@@ -17,9 +17,9 @@ namespace {
 
 using ui::qt::ToQString;
 
-void Adiciona(QTreeWidgetItem* pai, const TNoArvore& no) {
+void AdicionaNoArvore(QTreeWidgetItem* pai, const TNoArvore& no) {
   auto* item = new QTreeWidgetItem(pai, {ToQString(no.texto)});
-  for (const TNoArvore& f : no.filhos) Adiciona(item, f);
+  for (const TNoArvore& f : no.filhos) AdicionaNoArvore(item, f);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ std::unique_ptr<ui::TTela> Tform_informacoescliente::NovaComVista() {
     tv->setFont(fonte);
     for (const TNoArvore& raiz : form.tvDados) {
       auto* item = new QTreeWidgetItem(tv, {ToQString(raiz.texto)});
-      for (const TNoArvore& filho : raiz.filhos) Adiciona(item, filho);
+      for (const TNoArvore& filho : raiz.filhos) AdicionaNoArvore(item, filho);
     }
     tv->expandAll();
     auto* fechar = new QPushButton(QStringLiteral("Fechar (ESC)"));

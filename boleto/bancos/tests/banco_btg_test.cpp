@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boleto/bancos/tests/remessa_teste.h"
+#include "boleto/bancos/tests/linhas_remessa.h"
 #include "boleto/boleto.h"
 #include "boleto/tests/mensagem_erro.h"
 #include "platform/rtl/datetime.h"
