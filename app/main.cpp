@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  // The ERP's embedded browser (Qt WebEngine) needs shared GL contexts set before the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quorvantix");
   QApplication::setQuitOnLastWindowClosed(false);
