@@ -25,6 +25,7 @@ constexpr TArea kAreas[] = {
     {"FORM_USUARIO", "Cadastros", "Usuários"},
     {"FORM_EQUIPAMENTO", "Cadastros", "Equipamentos"},
     {"FORM_PLANOCONTA", "Cadastros", "Plano de contas"},
+    {"FORM_TABELAGENERICA", "Cadastros", "Tabela genérica"},
     {"FORM_DIREITO", "Utilitários", "Direitos"},
     {"FORM_RESTRICOES", "Utilitários", "Restrições de acesso"},
     {"FORM_MANUAL", "Utilitários", "Manual do sistema"},
@@ -37,7 +38,20 @@ constexpr TArea kAreas[] = {
     {"FORM_LISTAPRODUTODRAVIMO", "Consultas", "Produtos e serviços"},
 };
 
+ui::TMenuItem* emUso = nullptr;
+
+// The menu in use for one option's click, put back after it whatever way it ends.
+struct TMenuEmUso {
+  explicit TMenuEmUso(ui::TMenuItem* m) : anterior(emUso) { emUso = m; }
+  ~TMenuEmUso() { emUso = anterior; }
+  TMenuEmUso(const TMenuEmUso&) = delete;
+  TMenuEmUso& operator=(const TMenuEmUso&) = delete;
+  ui::TMenuItem* anterior;
+};
+
 }  // namespace
+
+ui::TMenuItem* MenuPrincipalEmUso() { return emUso; }
 
 std::string NomeTela(const std::string& classe) {
   return classe.size() > 1 && (classe[0] == 'T' || classe[0] == 't') ? classe.substr(1) : classe;
@@ -70,7 +84,8 @@ void MontaMenuPrincipal(ui::TMenuItem& menu, const ui::TRegistroTelas& registro)
     item.Name = nome + "1";
     item.Caption = caption;
     // A menu click is an event of its own: its failure is shown, not raised into the toolkit.
-    item.OnClick = [nome](ui::TMenuItem&) {
+    item.OnClick = [nome, &menu](ui::TMenuItem&) {
+      const TMenuEmUso uso(&menu);
       try {
         common::ChamaTela(nome, nullptr, false);
       } catch (const rtl::EAbort&) {

@@ -19,6 +19,10 @@ namespace erp {
 // class not named "T" + "Form_..." (any case) is not a screen of the menu.
 void MontaMenuPrincipal(ui::TMenuItem& menu, const ui::TRegistroTelas& registro);
 
+// The menu whose option is opening a screen, while it does; nullptr otherwise. The
+// restrictions screen copies it when its opener lent it no menu.
+ui::TMenuItem* MenuPrincipalEmUso();
+
 // The screen's name opened by an option ("Form_Usuario" for "TForm_Usuario").
 std::string NomeTela(const std::string& classe);
 

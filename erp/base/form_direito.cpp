@@ -187,6 +187,10 @@ void TForm_direito::Button1Click() {
 
 void TForm_direito::Button6Click() { Fecha(); }
 
+void TForm_direito::Button2Click() { common::ChamaTela("Form_TabelaDireito", this, false); }
+
+void TForm_direito::Button11Click() { common::ChamaTela("Form_DescricaoDireito", this, false); }
+
 void TForm_direito::FormKeyPress(char& key) {
   if (key != 27) return;
   key = 0;

@@ -5,6 +5,8 @@
 // ERP connection; main thread only.
 #pragma once
 
+#include <memory>
+
 #include "platform/db/query.h"
 #include "platform/ui/formulario.h"
 #include "platform/ui/grid_model.h"
@@ -31,9 +33,13 @@ public:
   void Button4Click();  // "<": the current granted right
   void Button5Click();  // "<<": every granted right shown
   void Button1Click();  // "Ok (Ctrl+O)"
+  void Button2Click();  // "Telas/Opera.": the screen "Form_TabelaDireito", when registered
+  void Button11Click(); // "Direitos": the screen "Form_DescricaoDireito", when registered
   void Button6Click();  // "Cancelar (Esc)"
   void FormKeyPress(char& key);
   int ShowModal() override;
+  // The screen with its Qt dialog (form_direito_view.cpp).
+  static std::unique_ptr<ui::TTela> NovaComVista();
 
 private:
   bool PodeAlterar();

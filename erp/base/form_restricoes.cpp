@@ -5,6 +5,7 @@
 #include "common/dados.h"
 #include "common/dialogos.h"
 #include "common/sql.h"
+#include "erp/menu_principal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -70,6 +71,7 @@ void TForm_Restricoes::FormShow() {
   client.SetIndexFieldNames("nome");
   Menu_Senha.Items.clear();
   if (!Menu_Principal) Menu_Principal = static_cast<ui::TMenuItem*>(Objeto("Menu_Principal"));
+  if (!Menu_Principal) Menu_Principal = MenuPrincipalEmUso();
   if (Menu_Principal) Copia(*Menu_Principal, Menu_Senha, 1);
   db::TQuery q(&common::Cad().erp);
   q.SetSQL("select nome from restricoes where perfil = :perfil order by nome");

@@ -7,6 +7,8 @@
 // "PODE ALTERAR RESTRICOES". Works on TCad's ERP connection; main thread only.
 #pragma once
 
+#include <memory>
+
 #include "platform/db/mem_table.h"
 #include "platform/ui/formulario.h"
 #include "platform/ui/menu.h"
@@ -32,6 +34,8 @@ public:
   void Marcar_desmarcar(ui::TMenuItem& item);
   void SincronizaRestricoes();
   int ShowModal() override;
+  // The screen with its Qt dialog (form_restricoes_view.cpp).
+  static std::unique_ptr<ui::TTela> NovaComVista();
 
 private:
   void Copia(const ui::TMenuItem& origem, ui::TMenuItem& destino, int nivel);
