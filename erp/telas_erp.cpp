@@ -20,6 +20,7 @@
 #include "erp/base/form_navegador.h"
 #include "erp/base/form_plano_conta.h"
 #include "erp/base/form_restricoes.h"
+#include "erp/base/form_tabela_generica.h"
 #include "erp/base/form_tef.h"
 #include "erp/base/form_usuario.h"
 #include "erp/base/lista_pesquisa_view.h"
@@ -50,12 +51,13 @@ void RegistraTelasErp(ui::TRegistroTelas& registro) {
   });
   registro.Registra<TForm_EditorRelatorio>("TForm_EditorRelatorio");
   registro.Registra("TForm_Usuario", typeid(TForm_Usuario), [] { return ComView<TForm_Usuario>(); });
-  registro.Registra<TForm_direito>("TForm_direito");
-  registro.Registra<TForm_Restricoes>("TForm_Restricoes");
+  registro.Registra("TForm_direito", typeid(TForm_direito), TForm_direito::NovaComVista);
+  registro.Registra("TForm_Restricoes", typeid(TForm_Restricoes), TForm_Restricoes::NovaComVista);
   registro.Registra("TForm_Equipamento", typeid(TForm_Equipamento),
                     [] { return ComView<TForm_Equipamento>(); });
   registro.Registra("TForm_PlanoConta", typeid(TForm_PlanoConta),
                     [] { return ComView<TForm_PlanoConta>(); });
+  registro.Registra("TForm_TabelaGenerica", typeid(TForm_TabelaGenerica), [] { return ComView<TForm_TabelaGenerica>(); });
   registro.Registra("TForm_manual", typeid(TForm_manual), [] { return ComView<TForm_manual>(); });
   registro.Registra("TForm_ListaContabil", typeid(TForm_ListaContabil),
                     [] { return ComView<TForm_ListaContabil>(); });

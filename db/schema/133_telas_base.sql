@@ -196,3 +196,15 @@ ALTER TABLE parametros ADD COLUMN IF NOT EXISTS margemcomissao CHAR(1) DEFAULT '
 ALTER TABLE parametros
   ADD COLUMN IF NOT EXISTS geraestoque CHAR(1) DEFAULT 'N',
   ADD COLUMN IF NOT EXISTS digitos_codbarra INT DEFAULT 0;
+
+-- The generic table screen: short lists kept apart by their type (tipo).
+CREATE TABLE IF NOT EXISTS tabela_generica (
+  codigo INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  descricao VARCHAR(200),
+  ativo CHAR(1) DEFAULT 'S',
+  tipo VARCHAR(45),
+  usuario_alteracao INT DEFAULT 0,
+  data_alteracao DATETIME,
+  empresa INT DEFAULT 0,
+  KEY ix_tabela_generica_tipo (tipo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
