@@ -44,6 +44,8 @@ public:
   std::string Dica;                  // a hint under the grid
   // A second grid under the first (details of the current row); null for none.
   ui::TDBGridModel* GradeDetalhe = nullptr;
+  // The detail grid's popup menu, in order.
+  std::vector<TAcao> AcoesDetalhe;
   // Lines about the current row shown under the grids ("Custo : "...).
   virtual std::string Resumo() const { return ""; }
   std::string CampoCodigo = "codigo";  // the column a chosen row answers

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -88,6 +89,21 @@ struct TListaPesquisaView::Impl {
       detalhe = CriaGradeQt(&janela, "DBGrid2", *form.GradeDetalhe, atualizando,
                             [this](std::function<void()> h) { Evento(h); });
       raiz->addWidget(detalhe);
+      if (!form.AcoesDetalhe.empty()) {
+        auto* menu = new QMenu(detalhe);
+        for (size_t i = 0; i < form.AcoesDetalhe.size(); ++i) {
+          QAction* a = menu->addAction(TextoQt(form.AcoesDetalhe[i].Botao.Caption));
+          a->setObjectName(TextoQt(form.AcoesDetalhe[i].Nome));
+          QObject::connect(a, &QAction::triggered, a, [this, i] {
+            Evento([this, i] {
+              if (form.AcoesDetalhe[i].Executa) form.AcoesDetalhe[i].Executa();
+            });
+          });
+        }
+        detalhe->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(detalhe, &QWidget::customContextMenuRequested, menu,
+                         [this, menu](const QPoint& p) { menu->popup(detalhe->viewport()->mapToGlobal(p)); });
+      }
     }
     resumo = new QLabel(&janela);
     resumo->setObjectName("Resumo");

@@ -295,6 +295,7 @@ TForm_ListaProdutoCompra::TForm_ListaProdutoCompra() {
   qcompras.SetConnection(&common::Cad().erp);
   DBGrid2.DataSet = &qcompras;
   GradeDetalhe = &DBGrid2;
+  AcoesDetalhe.push_back(TAcao{"Visualizarcompra1", TBotao{"Visualizar compra"}, [this] { VisualizarCompraClick(); }});
   const std::pair<const char*, const char*> colunas[] = {
       {"empresa", "Empresa"}, {"razao", "Fornecedor"}, {"data", "Dt. Lancamento"},
       {"data_encerrado", "Dt. Faturado"}, {"compra", "Compra"}, {"documento", "Nota"},

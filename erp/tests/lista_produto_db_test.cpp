@@ -9,6 +9,7 @@
 
 #include "common/tests/cad_db_fixture.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "erp/telas_erp.h"
 #include "platform/ui/telas.h"
@@ -141,6 +142,41 @@ TEST_F(ListaProdutoCompraTest, ValoresDaLinhaECompraFechadas) {
   erp::TForm_ListaProdutoCompra comCambio;
   Abre(comCambio, 2, "PARAFUSO SEXTAVADO");
   EXPECT_DOUBLE_EQ(comCambio.query1.FieldByName("venda").AsFloat(), 21);
+}
+
+// The purchase screen of the purchases module, as opened from the closed purchases' menu.
+class TCompraAberta : public ui::TTela {
+public:
+  int ShowModal() override {
+    visto = std::to_string(Tag) + "|" + Campo("valcod") + "|" + Campo("empresa");
+    return 1;
+  }
+  static inline std::string visto;
+};
+
+TEST_F(ListaProdutoCompraTest, VisualizarCompraDoMenuDasComprasFechadas) {
+  ui::TRegistroTelas telas;
+  ui::SetTelas(&telas);
+  Sql("update compra set empresa = 3 where codigo = 1");
+  erp::TForm_ListaProdutoCompra t;
+  Abre(t, 1, "PARAFUSO SEXTAVADO");
+  ASSERT_EQ(t.AcoesDetalhe.size(), 1u);
+  EXPECT_EQ(t.AcoesDetalhe[0].Botao.Caption, "Visualizar compra");
+  EXPECT_THROW(
+      {
+        try {
+          t.AcoesDetalhe[0].Executa();
+        } catch (const rtl::Exception& e) {
+          EXPECT_EQ(e.Message, "Compras não disponível.");
+          throw;
+        }
+      },
+      rtl::Exception);
+  telas.Registra<TCompraAberta>("TForm_Compra");
+  t.AcoesDetalhe[0].Executa();
+  EXPECT_EQ(TCompraAberta::visto, "1|1|3");  // tag 1, purchase 1 of company 3
+  telas.LiberaTodas();
+  ui::SetTelas(nullptr);
 }
 
 TEST_F(ListaProdutoCompraTest, FecharDevolveOProdutoSemPrecoEEnterComAUltimaCompra) {
