@@ -44,6 +44,9 @@ public:
   std::string Dica;                  // a hint under the grid
   // A second grid under the first (details of the current row); null for none.
   ui::TDBGridModel* GradeDetalhe = nullptr;
+  // A picture box beside the grid (TemFoto) showing the bytes of Foto; empty shows none.
+  bool TemFoto = false;
+  std::string Foto;
   // The detail grid's popup menu, in order.
   std::vector<TAcao> AcoesDetalhe;
   // Lines about the current row shown under the grids ("Custo : "...).

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -29,6 +30,7 @@ struct TListaPesquisaView::Impl {
   QPushButton* localizar = nullptr;
   QTableWidget* detalhe = nullptr;
   QLabel* resumo = nullptr;
+  QLabel* foto = nullptr;  // the picture box, when the list has one
   std::vector<QCheckBox*> opcoes;  // as form.Opcoes
   std::vector<QPushButton*> botoes;  // as form.Acoes
   bool atualizando = false;
@@ -84,7 +86,19 @@ struct TListaPesquisaView::Impl {
     QObject::connect(grade, &QTableWidget::currentCellChanged, grade, [this](int r, int, int, int) {
       if (!atualizando && r >= 0) Evento([this] { form.query1AfterScroll(); });
     });
-    raiz->addWidget(grade, 1);
+    if (form.TemFoto) {
+      foto = new QLabel(&janela);
+      foto->setObjectName("Image1");
+      foto->setFixedSize(200, 200);
+      foto->setScaledContents(true);
+      foto->setFrameShape(QFrame::Box);
+      auto* lado = new QHBoxLayout();
+      lado->addWidget(grade, 1);
+      lado->addWidget(foto, 0, Qt::AlignTop);
+      raiz->addLayout(lado, 1);
+    } else {
+      raiz->addWidget(grade, 1);
+    }
     if (form.GradeDetalhe) {
       detalhe = CriaGradeQt(&janela, "DBGrid2", *form.GradeDetalhe, atualizando,
                             [this](std::function<void()> h) { Evento(h); });
@@ -156,6 +170,15 @@ struct TListaPesquisaView::Impl {
     for (size_t i = 0; i < opcoes.size(); ++i) opcoes[i]->setChecked(*form.Opcoes[i].Valor);
     PreencheGradeQt(*grade, form.DBGrid1, 100);
     if (detalhe) PreencheGradeQt(*detalhe, *form.GradeDetalhe, 100);
+    if (foto) {
+      QPixmap imagem;
+      const std::string& bytes = form.Foto;
+      if (!bytes.empty() && imagem.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                                static_cast<uint>(bytes.size())))
+        foto->setPixmap(imagem);
+      else
+        foto->clear();
+    }
     resumo->setText(TextoQt(form.Resumo()));
     resumo->setVisible(!form.Resumo().empty());
     if (form.Foco == "Edit1") edit1->setFocus();

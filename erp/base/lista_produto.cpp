@@ -662,13 +662,30 @@ TForm_ListaProdutoDravimo::TForm_ListaProdutoDravimo() {
                                         [this] { AlterarProdutoClick(); }});
   Acoes.insert(Acoes.begin() + 2, TAcao{"Button6", TBotao{"Vincular a tabela"},
                                         [this] { VincularTabelaClick(); }});
-  // The text printout and the product photo come with the report and picture modules.
+  // The text printout comes with the text report engine.
   Acoes.insert(Acoes.end() - 1, TAcao{"Button7", TBotao{"Imprimir"}, [] {
                  throw rtl::Exception("Impressão da lista de produtos não disponível.");
                }});
-  Acoes.insert(Acoes.end() - 1, TAcao{"Button8", TBotao{"Foto"}, [] {
-                 throw rtl::Exception("Foto do produto não disponível.");
-               }});
+  Acoes.insert(Acoes.end() - 1, TAcao{"Button8", TBotao{"Foto"}, [this] { FotoClick(); }});
+  TemFoto = true;
+}
+
+void TForm_ListaProdutoDravimo::FotoClick() {
+  Foto.clear();
+  if (TemLinha()) {
+    db::TQuery q(&common::Cad().erp);
+    q.SetSQL("select foto from fotos where produto = :produto and foto is not null "
+             "order by codigo desc limit 1");
+    q.ParamByName("produto").SetAsInteger(query1.FieldByName("codigo").AsInteger());
+    q.Open();
+    if (!q.IsEmpty()) Foto = q.FieldByName("foto").AsBytes();
+  }
+  Changed();
+}
+
+void TForm_ListaProdutoDravimo::query1AfterScroll() {
+  TListaProduto::query1AfterScroll();
+  Foto.clear();
 }
 
 void TForm_ListaProdutoDravimo::FormShow() {

@@ -191,6 +191,10 @@ public:
   void DBGrid1DblClick() override;
   void DBGrid1DrawColumnCell(int col, unsigned estado, ui::TAparenciaCelula& a) override;
   void Close() override;
+  // "Foto": the current product's newest picture of fotos into Foto; none clears it.
+  void FotoClick();
+  // Another row clears the picture.
+  void query1AfterScroll() override;
 
 protected:
   int ClienteHistorico() const override { return 0; }

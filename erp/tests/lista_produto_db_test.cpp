@@ -333,6 +333,25 @@ TEST_F(ListaProdutoCompraTest, DravimoServicosDaMarcaEModeloEComLoteSoServico) {
   EXPECT_EQ(t.query1.RecordCount(), 2);
 }
 
+TEST_F(ListaProdutoCompraTest, DravimoFotoMaisNovaDoProdutoELimpaAoMudarDeLinha) {
+  Sql("insert into fotos (produto, foto) values (15, x'FFD8FF01'), (15, x'FFD8FF02'), "
+      "(16, x'FFD8FF03'), (15, null)");
+  erp::TForm_ListaProdutoDravimo t;
+  t.PastaPrograma = dir_.Path();
+  t.tabela = 1;
+  t.Prepara();
+  EXPECT_TRUE(t.TemFoto);
+  t.Acao("Button8").Executa();  // no list yet: no picture
+  EXPECT_TRUE(t.Foto.empty());
+  t.Edit1.Text = "SEXTAVAD";
+  t.Button2Click();
+  ASSERT_TRUE(t.query1.Locate("codigo", {"15"}));
+  t.Acao("Button8").Executa();
+  EXPECT_EQ(t.Foto, std::string("\xFF\xD8\xFF\x02"));  // the newest stored picture
+  t.query1AfterScroll();
+  EXPECT_TRUE(t.Foto.empty());
+}
+
 // Every product list registered by the ERP has its caption and columns here, as the
 // screens are described; a new member fails until it is added.
 TEST_F(ListaProdutoCompraTest, CadaListaRegistradaTemSeuModelo) {
