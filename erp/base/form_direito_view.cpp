@@ -13,10 +13,8 @@
 #include <QVBoxLayout>
 
 #include "common/dados.h"
-#include "common/dialogos.h"
 #include "erp/base/form_direito.h"
 #include "erp/base/grade_qt.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
 
 namespace erp {
@@ -29,6 +27,9 @@ public:
     setObjectName(QStringLiteral("Form_direito"));
     setWindowTitle(TextoQt(form.Caption));
     resize(980, 560);
+    Tela = &form;
+    OnColeta = [this] { Coleta(); };
+    OnAtualiza = [this] { Preenche(); };
     OnFechar = [this] { Evento([this] { form_.Button6Click(); }); };
     auto evento = [this](std::function<void()> f) { Evento(std::move(f)); };
     telas_ = Grade("DBGrid2", form.DBGrid2, evento);
@@ -43,12 +44,12 @@ public:
     auto* meio = new QVBoxLayout;
     meio->addWidget(direitos_, 1);
     auto* grade = new QGridLayout;
-    grade->addWidget(Botao("Button3", ">", [this] { form_.Button3Click(); }), 0, 0);
-    grade->addWidget(Botao("Button7", ">>", [this] { form_.Button7Click(); }), 0, 1);
-    grade->addWidget(Botao("Button4", "<", [this] { form_.Button4Click(); }), 1, 0);
-    grade->addWidget(Botao("Button5", "<<", [this] { form_.Button5Click(); }), 1, 1);
+    grade->addWidget(BotaoEvento("Button3", ">", [this] { form_.Button3Click(); }), 0, 0);
+    grade->addWidget(BotaoEvento("Button7", ">>", [this] { form_.Button7Click(); }), 0, 1);
+    grade->addWidget(BotaoEvento("Button4", "<", [this] { form_.Button4Click(); }), 1, 0);
+    grade->addWidget(BotaoEvento("Button5", "<<", [this] { form_.Button5Click(); }), 1, 1);
     meio->addLayout(grade);
-    meio->addWidget(Botao("Button10", "Adicionar todos", [this] { form_.Button10Click(); }));
+    meio->addWidget(BotaoEvento("Button10", "Adicionar todos", [this] { form_.Button10Click(); }));
 
     auto* listas = new QHBoxLayout;
     listas->addLayout(Lista(edit2_, "Button9", [this] { form_.Button9Click(); }, telas_), 3);
@@ -56,10 +57,10 @@ public:
     listas->addLayout(Lista(edit3_, "Button8", [this] { form_.Button8Click(); }, concedidos_), 4);
 
     auto* rodape = new QHBoxLayout;
-    rodape->addWidget(Botao("Button2", "Telas/Opera.", [this] { form_.Button2Click(); }));
-    rodape->addWidget(Botao("Button11", "Direitos", [this] { form_.Button11Click(); }));
+    rodape->addWidget(BotaoEvento("Button2", "Telas/Opera.", [this] { form_.Button2Click(); }));
+    rodape->addWidget(BotaoEvento("Button11", "Direitos", [this] { form_.Button11Click(); }));
     rodape->addStretch();
-    rodape->addWidget(Botao("Button1", "Ok (Ctrl+O)", [this] { form_.Button1Click(); }));
+    rodape->addWidget(BotaoEvento("Button1", "Ok (Ctrl+O)", [this] { form_.Button1Click(); }));
     auto* v = new QVBoxLayout(this);
     v->addWidget(cabecalho);
     v->addLayout(listas, 1);
@@ -84,18 +85,11 @@ private:
     t->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return t;
   }
-  QPushButton* Botao(const char* nome, const char* texto, std::function<void()> f) {
-    auto* b = new QPushButton(QString::fromUtf8(texto));
-    b->setObjectName(QString::fromUtf8(nome));
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, f] { Evento(f); });
-    return b;
-  }
   QVBoxLayout* Lista(QLineEdit* edit, const char* localizar, std::function<void()> f,
                      QTableWidget* t) {
     auto* busca = new QHBoxLayout;
     busca->addWidget(edit, 1);
-    busca->addWidget(Botao(localizar, "Localizar", f));
+    busca->addWidget(BotaoEvento(localizar, "Localizar", f));
     connect(edit, &QLineEdit::returnPressed, this, [this, f] { Evento(f); });
     auto* v = new QVBoxLayout;
     v->addLayout(busca);
@@ -103,25 +97,13 @@ private:
     return v;
   }
 
-  // The grids' selections become the models' marks, the typed searches their edits; the
-  // handler's failure is shown, and the lists are drawn again or the dialog closes.
-  void Evento(const std::function<void()>& f) {
+  // The grids' selections become the models' marks, the typed searches their edits.
+  void Coleta() {
     form_.Edit2.Text = edit2_->text().toStdString();
     form_.Edit3.Text = edit3_->text().toStdString();
     for (auto [t, g] : {std::pair{telas_, &form_.DBGrid2}, std::pair{direitos_, &form_.DBGrid4},
                         std::pair{concedidos_, &form_.DBGrid3}})
       Marca(*t, *g);
-    try {
-      f();
-    } catch (const rtl::EAbort&) {
-    } catch (const rtl::Exception& e) {
-      common::MensagemFalha(e.what());
-    }
-    if (form_.Released()) {
-      done(ui::mrOk);
-      return;
-    }
-    Preenche();
   }
   void Marca(QTableWidget& t, ui::TDBGridModel& g) {
     g.LimpaMarcas();

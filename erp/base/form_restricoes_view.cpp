@@ -15,10 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/dialogos.h"
 #include "erp/base/form_restricoes.h"
 #include "erp/base/grade_qt.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/qt/menu_qt.h"
 
@@ -32,6 +30,8 @@ public:
     setObjectName(QStringLiteral("Form_Restricoes"));
     setWindowTitle(TextoQt(form.Caption));
     resize(760, 520);
+    Tela = &form;
+    OnAtualiza = [this] { Preenche(); };
     OnFechar = [this] { Evento([this] { form_.SpeedButton4Click(); }); };
     barra_->setObjectName(QStringLiteral("Menu_Senha"));
     barra_->setNativeMenuBar(false);
@@ -52,11 +52,11 @@ public:
     connect(mudar, &QShortcut::activated, this, [this] { Evento([this] { form_.Mudar1Click(); }); });
 
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(Botao("SpeedButton1", "Restringir todas as opções", [this] { form_.SpeedButton1Click(); }));
-    botoes->addWidget(Botao("SpeedButton2", "Liberar todas as opções", [this] { form_.SpeedButton2Click(); }));
+    botoes->addWidget(BotaoEvento("SpeedButton1", "Restringir todas as opções", [this] { form_.SpeedButton1Click(); }));
+    botoes->addWidget(BotaoEvento("SpeedButton2", "Liberar todas as opções", [this] { form_.SpeedButton2Click(); }));
     botoes->addStretch();
-    botoes->addWidget(Botao("SpeedButton3", "Salvar ", [this] { form_.SpeedButton3Click(); }));
-    botoes->addWidget(Botao("SpeedButton4", "Fechar", [this] { form_.SpeedButton4Click(); }));
+    botoes->addWidget(BotaoEvento("SpeedButton3", "Salvar ", [this] { form_.SpeedButton3Click(); }));
+    botoes->addWidget(BotaoEvento("SpeedButton4", "Fechar", [this] { form_.SpeedButton4Click(); }));
     auto* v = new QVBoxLayout(this);
     v->setMenuBar(barra_);
     v->addWidget(grade_, 1);
@@ -66,26 +66,6 @@ public:
   }
 
 private:
-  QPushButton* Botao(const char* nome, const char* texto, std::function<void()> f) {
-    auto* b = new QPushButton(QString::fromUtf8(texto));
-    b->setObjectName(QString::fromUtf8(nome));
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, f] { Evento(f); });
-    return b;
-  }
-  void Evento(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rtl::EAbort&) {
-    } catch (const rtl::Exception& e) {
-      common::MensagemFalha(e.what());
-    }
-    if (form_.Released()) {
-      done(ui::mrOk);
-      return;
-    }
-    Preenche();
-  }
   // The copied menu, whose options mark the model; built once, as FormShow made it.
   void MontaMenu() {
     ui::qt::PreencheMenuBar(*barra_, form_.Menu_Senha);

@@ -3,10 +3,15 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include "platform/db/dataset.h"
+#include "common/dialogos.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid_model.h"
+#include "platform/ui/telas.h"
 
 namespace erp {
 
@@ -31,6 +36,29 @@ private:
 };
 
 }  // namespace
+
+void TJanelaModelo::Evento(const std::function<void()>& f) {
+  if (OnColeta) OnColeta();
+  try {
+    f();
+  } catch (const rtl::EAbort&) {
+  } catch (const rtl::Exception& e) {
+    common::MensagemFalha(e.what());
+  }
+  if (Tela && Tela->Released()) {
+    done(ui::mrOk);
+    return;
+  }
+  if (OnAtualiza) OnAtualiza();
+}
+
+QPushButton* TJanelaModelo::BotaoEvento(const char* nome, const char* texto, std::function<void()> f) {
+  auto* b = new QPushButton(QString::fromUtf8(texto));
+  b->setObjectName(QString::fromUtf8(nome));
+  b->setAutoDefault(false);
+  connect(b, &QPushButton::clicked, this, [this, f] { Evento(f); });
+  return b;
+}
 
 QTableWidget* CriaGradeQt(QWidget* pai, const char* nome, ui::TDBGridModel& g,
                           const bool& atualizando, std::function<void(std::function<void()>)> evento) {

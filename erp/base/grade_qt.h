@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -19,6 +20,7 @@ class TDataSet;
 }
 namespace ui {
 class TDBGridModel;
+class TTela;
 }
 
 namespace erp {
@@ -31,6 +33,16 @@ public:
     if (OnFechar) OnFechar();
     else QDialog::reject();
   }
+
+  // For Evento: the typed values into the model first, the model drawn again after; the
+  // screen whose release closes the dialog.
+  std::function<void()> OnColeta, OnAtualiza;
+  const ui::TTela* Tela = nullptr;
+  // Runs a handler of the model as an event of its own: its failure is shown, an abort is
+  // quiet; then the dialog closes when Tela was released, else OnAtualiza runs.
+  void Evento(const std::function<void()>& f);
+  // A button named `nome` whose click runs `f` through Evento.
+  QPushButton* BotaoEvento(const char* nome, const char* texto, std::function<void()> f);
 };
 
 inline QString TextoQt(const std::string& s) { return QString::fromStdString(s); }
