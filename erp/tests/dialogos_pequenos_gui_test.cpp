@@ -23,7 +23,6 @@ namespace {
 
 class DialogosPequenosGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> Extras() const override { return {"listas_fiscais.sql"}; }
   void SetUp() override {
     TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

@@ -22,7 +22,6 @@ using NomesLinks = std::vector<std::string>;
 
 class DocumentosLinkGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> Extras() const override { return {"fotos_links.sql"}; }
   void SetUp() override {
     TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

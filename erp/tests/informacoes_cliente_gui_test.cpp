@@ -37,7 +37,6 @@ Textos FilhosInformacoes(const std::vector<erp::TNoArvore>& raizes, const Textos
 
 class InformacoesClienteGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> Extras() const override { return {"cliente_informacoes.sql"}; }
   void SetUp() override {
     TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

@@ -25,7 +25,6 @@ using TextosTef = std::vector<std::string>;
 
 class TefGui : public qvtest::TTelasErpDbTest {
 protected:
-  std::vector<std::string> Extras() const override { return {"parametros_tef.sql"}; }
   void SetUp() override {
     TTelasErpDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
