@@ -8,6 +8,7 @@
 #include "common/telas.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/operacao_erp.h"
+#include "platform/ui/telas.h"
 #include "platform/ui/user_interface.h"
 
 namespace erp {
@@ -187,9 +188,19 @@ void TForm_direito::Button1Click() {
 
 void TForm_direito::Button6Click() { Fecha(); }
 
-void TForm_direito::Button2Click() { common::ChamaTela("Form_TabelaDireito", this, false); }
+namespace {
 
-void TForm_direito::Button11Click() { common::ChamaTela("Form_DescricaoDireito", this, false); }
+// The rights tables' own screens come with their module: until then the buttons say so.
+void ChamaTelaDeDireitos(const std::string& nome, ui::TTela* chamador) {
+  if (!ui::Telas().Registrada("T" + nome)) throw rtl::Exception("Tela " + nome + " não disponível");
+  common::ChamaTela(nome, chamador, false);
+}
+
+}  // namespace
+
+void TForm_direito::Button2Click() { ChamaTelaDeDireitos("Form_TabelaDireito", this); }
+
+void TForm_direito::Button11Click() { ChamaTelaDeDireitos("Form_DescricaoDireito", this); }
 
 void TForm_direito::FormKeyPress(char& key) {
   if (key != 27) return;

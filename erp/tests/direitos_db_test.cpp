@@ -8,6 +8,7 @@
 #include "common/tests/cad_db_fixture.h"
 #include "erp/base/form_direito.h"
 #include "erp/base/form_restricoes.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/menu.h"
 
 namespace {
@@ -73,6 +74,15 @@ TEST_F(DireitosTest, SemSupervisorNemDireitoNadaMuda) {
   Sql("insert into direito (usuario, form) values (9, 'PODE ALTERAR DIREITO')");
   t.Button3Click();
   EXPECT_EQ(Valor("select count(*) from direito where perfil = 3"), "1");
+  // The rights tables' screens are not built: their buttons refuse instead of doing nothing.
+  for (auto clique : {&erp::TForm_direito::Button2Click, &erp::TForm_direito::Button11Click}) {
+    try {
+      (t.*clique)();
+      ADD_FAILURE() << "the button opened nothing and said nothing";
+    } catch (const rtl::Exception& e) {
+      EXPECT_NE(std::string(e.what()).find("não disponível"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(DireitosTest, RestricoesDoPerfilEDoUsuarioPeloMenuCopiado) {
